@@ -180,6 +180,7 @@ struct FmodSound;
 struct FmodChannel;
 struct FmodChannelGroup;
 struct FmodDsp;
+struct FmodReverb;
 
 struct FmodVector
 {
@@ -419,6 +420,22 @@ FmodResult FmodChannelGroupGetParentGroup(FmodChannelGroup* group, FmodChannelGr
 FmodResult FmodChannelGroupGetNumGroups(FmodChannelGroup* group, int32_t* count);
 FmodResult FmodChannelGroupGetGroup(FmodChannelGroup* group, int32_t index, FmodChannelGroup** child);
 FmodResult FmodChannelGroupAddDSP(FmodChannelGroup* group, FmodDsp* dsp);
+
+// 3D reverbs: a place with an inner and an outer distance and a property record. The kit weighs
+// each by the listener's place: 1 within the inner distance, 0 beyond the outer, linearly between,
+// 0 while inactive (this mixer does not yet run the reverbs it weighs).
+FmodResult FmodSystemCreateReverb(FmodSystem* system, FmodReverb** reverb);
+FmodResult FmodReverbRelease(FmodReverb* reverb);
+FmodResult FmodReverbSetActive(FmodReverb* reverb, bool active);
+FmodResult FmodReverbGetActive(FmodReverb* reverb, bool* active);
+// A negative minimum or a maximum below the minimum answers 37 and changes nothing.
+FmodResult FmodReverbSet3DAttributes(FmodReverb* reverb, const FmodVector* position, float minDistance,
+                                     float maxDistance);
+FmodResult FmodReverbGet3DAttributes(FmodReverb* reverb, FmodVector* position, float* minDistance,
+                                     float* maxDistance);
+FmodResult FmodReverbSetProperties(FmodReverb* reverb, const FmodReverbProperties* properties);
+FmodResult FmodReverbGetProperties(FmodReverb* reverb, FmodReverbProperties* properties);
+FmodResult FmodReverbGetWeight(FmodReverb* reverb, float* weight);
 
 FmodResult FmodDspRelease(FmodDsp* dsp);
 // Takes the unit out of whatever chain holds it.

@@ -431,6 +431,17 @@ FmodResult RunUnit(FmodDsp* dsp, const float* in, float* out, uint32_t length, i
 
 namespace audiokit
 {
+void FreeReverbs(FmodSystem& system)
+{
+    for (FmodReverb* reverb = system.reverbs; reverb != nullptr;)
+    {
+        FmodReverb* next = reverb->nextOfSystem;
+        KitDelete(reverb);
+        reverb = next;
+    }
+    system.reverbs = nullptr;
+}
+
 void DeleteEffectUnit(void* effect)
 {
     auto* unit = static_cast<kit_effects::Unit*>(effect);
@@ -527,4 +538,118 @@ FmodResult FmodTestRunDsp(FmodDsp* dsp, const float* in, float* out, uint32_t fr
     }
     int32_t outChannels = channels;
     return dsp->description.read(dsp, in, out, frames, channels, &outChannels);
+}
+
+FmodResult FmodSystemCreateReverb(FmodSystem* system, FmodReverb** reverb)
+{
+    if (system == nullptr || reverb == nullptr)
+        return kFmodErrInvalidParam;
+    *reverb = nullptr;
+    if (FmodResult injected = audiokit::InjectedFailure("FmodSystemCreateReverb"))
+        return injected;
+    std::lock_guard<std::recursive_mutex> hold(system->lock);
+    FmodReverb* created = audiokit::KitNew<FmodReverb>();
+    if (created == nullptr)
+        return kFmodErrMemory;
+    created->system = system;
+    created->nextOfSystem = system->reverbs;
+    system->reverbs = created;
+    *reverb = created;
+    return kFmodOk;
+}
+
+FmodResult FmodReverbRelease(FmodReverb* reverb)
+{
+    if (reverb == nullptr)
+        return kFmodErrInvalidParam;
+    FmodSystem& system = *reverb->system;
+    std::lock_guard<std::recursive_mutex> hold(system.lock);
+    for (FmodReverb** link = &system.reverbs; *link != nullptr; link = &(*link)->nextOfSystem)
+        if (*link == reverb)
+        {
+            *link = reverb->nextOfSystem;
+            audiokit::KitDelete(reverb);
+            return kFmodOk;
+        }
+    return kFmodErrInvalidHandle;
+}
+
+FmodResult FmodReverbSetActive(FmodReverb* reverb, bool active)
+{
+    if (reverb == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
+    reverb->active = active;
+    return kFmodOk;
+}
+
+FmodResult FmodReverbGetActive(FmodReverb* reverb, bool* active)
+{
+    if (reverb == nullptr || active == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
+    *active = reverb->active;
+    return kFmodOk;
+}
+
+FmodResult FmodReverbSet3DAttributes(FmodReverb* reverb, const FmodVector* position, float minDistance,
+                                     float maxDistance)
+{
+    if (reverb == nullptr || position == nullptr || !(minDistance >= 0.0f) || !(maxDistance >= minDistance))
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
+    reverb->position = *position;
+    reverb->minDistance = minDistance;
+    reverb->maxDistance = maxDistance;
+    return kFmodOk;
+}
+
+FmodResult FmodReverbGet3DAttributes(FmodReverb* reverb, FmodVector* position, float* minDistance,
+                                     float* maxDistance)
+{
+    if (reverb == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
+    if (position != nullptr)
+        *position = reverb->position;
+    if (minDistance != nullptr)
+        *minDistance = reverb->minDistance;
+    if (maxDistance != nullptr)
+        *maxDistance = reverb->maxDistance;
+    return kFmodOk;
+}
+
+FmodResult FmodReverbSetProperties(FmodReverb* reverb, const FmodReverbProperties* properties)
+{
+    if (reverb == nullptr || properties == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
+    reverb->properties = *properties;
+    return kFmodOk;
+}
+
+FmodResult FmodReverbGetProperties(FmodReverb* reverb, FmodReverbProperties* properties)
+{
+    if (reverb == nullptr || properties == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
+    *properties = reverb->properties;
+    return kFmodOk;
+}
+
+FmodResult FmodReverbGetWeight(FmodReverb* reverb, float* weight)
+{
+    if (reverb == nullptr || weight == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
+    const FmodVector& at = reverb->system->listenerPosition;
+    const float dx = at.x - reverb->position.x, dy = at.y - reverb->position.y, dz = at.z - reverb->position.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!reverb->active || distance >= reverb->maxDistance)
+        *weight = 0.0f;
+    else if (distance <= reverb->minDistance)
+        *weight = 1.0f;
+    else
+        *weight = (reverb->maxDistance - distance) / (reverb->maxDistance - reverb->minDistance);
+    return kFmodOk;
 }

@@ -144,6 +144,18 @@ struct FmodDsp
     void* effect = nullptr;
 };
 
+// A 3D reverb: its place, distances, properties and whether it is active.
+struct FmodReverb
+{
+    FmodSystem* system = nullptr;
+    bool active = false;
+    FmodVector position = {0, 0, 0};
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    FmodReverbProperties properties = {};
+    FmodReverb* nextOfSystem = nullptr;
+};
+
 struct FmodSound
 {
     FmodSystem* system = nullptr;
@@ -220,6 +232,7 @@ struct FmodSystem
     FmodChannelGroup* groups = nullptr;
     FmodSound* sounds = nullptr;
     FmodDsp* dsps = nullptr;
+    FmodReverb* reverbs = nullptr;
     // Two blocks of dsp buffer length × kMaxMixChannels floats for a channel's own mix and its DSP chain.
     float* scratch[2] = {nullptr, nullptr};
     uint32_t outputDevice = 0;
@@ -260,6 +273,8 @@ FmodResult OpenOutput(FmodSystem& system);
 void CloseOutput(FmodSystem& system);
 int32_t CountSdlDrivers();
 
+// Frees every 3D reverb of the system (KitEffects.cpp).
+void FreeReverbs(FmodSystem& system);
 // Frees a built-in effect unit's state (KitEffects.cpp); null is nothing.
 void DeleteEffectUnit(void* effect);
 

@@ -171,6 +171,7 @@ FmodResult FmodSystemRelease(FmodSystem* system)
         audiokit::KitDelete(dsp);
         dsp = next;
     }
+    audiokit::FreeReverbs(*system);
     audiokit::UnregisterSystem(*system);
     audiokit::KitDelete(system);
     return kFmodOk;

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Audio/AudioTestSupport.h"
@@ -169,5 +171,94 @@ TEST_F(AudioFilters, ADisabledFiltersUnitIsMadeOnRequestBypassedAndEnablingLetsI
     m_Manager->RestartKit();
     EXPECT_EQ(loose->GetDspIfMade(), nullptr);
     EXPECT_NE(loose->GetDsp(), nullptr);
+}
+TEST_F(AudioFilters, AReverbZoneStartsFromPresetOneAndHoldsItsDistancesAndReferences)
+{
+    auto* zone = Loose<AudioReverbZone>(kClassAudioReverbZone);
+    EXPECT_FLOAT_EQ(zone->GetMinDistance(), 10.0f);
+    EXPECT_FLOAT_EQ(zone->GetMaxDistance(), 15.0f);
+    EXPECT_EQ(zone->GetReverbPreset(), 1);
+    const FmodReverbProperties one = zone->GetProperties();
+    EXPECT_EQ(one.room, -1000);
+    EXPECT_EQ(one.roomHF, -100);
+    EXPECT_FLOAT_EQ(one.decayTime, 1.49f);
+    EXPECT_FLOAT_EQ(one.decayHFRatio, 0.83f);
+    EXPECT_EQ(one.reflections, -2602);
+    EXPECT_FLOAT_EQ(one.reflectionsDelay, 0.007f);
+    EXPECT_EQ(one.reverb, 200);
+    EXPECT_FLOAT_EQ(one.reverbDelay, 0.011f);
+    EXPECT_FLOAT_EQ(one.diffusion, 100.0f);
+    EXPECT_FLOAT_EQ(one.density, 100.0f);
+    EXPECT_FLOAT_EQ(one.hfReference, 5000.0f);
+    EXPECT_FLOAT_EQ(one.lfReference, 250.0f);
+    EXPECT_EQ(one.roomLF, 0);
+    EXPECT_EQ(zone->GetRoom(), -1000);
+
+    // The user's own setting: stored and read back, held, and sent as its own record.
+    auto* own = Loose<AudioReverbZone>(kClassAudioReverbZone);
+    own->SetReverbPreset(27);
+    own->SetHFReference(500.0f);
+    own->SetMinDistance(-5.0f);
+    own->SetMaxDistance(-2.0f);
+    auto* read = Loose<AudioReverbZone>(kClassAudioReverbZone);
+    bool outOfBounds = true;
+    ReadStream(*read, WriteStream(*own), kNoTransferFlags, &outOfBounds);
+    EXPECT_FALSE(outOfBounds);
+    read->CheckConsistency();
+    EXPECT_FLOAT_EQ(read->GetHFReference(), 1000.0f);
+    EXPECT_FLOAT_EQ(read->GetMinDistance(), 0.0f);
+    EXPECT_FLOAT_EQ(read->GetMaxDistance(), 0.0f);
+    const FmodReverbProperties record = read->GetProperties();
+    EXPECT_EQ(record.flags, 0x33Fu);
+    EXPECT_EQ(record.environment, -1);
+    EXPECT_FLOAT_EQ(record.hfReference, 1000.0f);
+}
+
+TEST_F(AudioFilters, DisablingAZoneDeactivatesItsReverbAndEnablingSendsItsPlaceAndPropertiesAgain)
+{
+    Ormel::GameObject* gameObject =
+        CreateGameObjectWithComponentsAndFlags("Hall", true, 0, "Transform", "AudioReverbZone", nullptr);
+    m_Made.push_back(gameObject);
+    auto* zone = static_cast<AudioReverbZone*>(gameObject->QueryComponent(kClassAudioReverbZone));
+    FmodReverb* reverb = zone->GetReverb();
+    ASSERT_NE(reverb, nullptr);
+    bool active = false;
+    ASSERT_EQ(FmodReverbGetActive(reverb, &active), kFmodOk);
+    EXPECT_TRUE(active);
+
+    zone->SetEnabled(false);
+    EXPECT_EQ(zone->GetReverb(), reverb);
+    FmodReverbGetActive(reverb, &active);
+    EXPECT_FALSE(active);
+    gameObject->GetTransform()->SetLocalPosition(Vector3f(0, 0, 20));
+    zone->SetReverbPreset(3);
+    zone->SetEnabled(true);
+    FmodReverbGetActive(reverb, &active);
+    EXPECT_TRUE(active);
+    FmodVector place = {};
+    float inner = 0.0f, outer = 0.0f;
+    ASSERT_EQ(FmodReverbGet3DAttributes(reverb, &place, &inner, &outer), kFmodOk);
+    EXPECT_FLOAT_EQ(place.z, 20.0f);
+    EXPECT_FLOAT_EQ(inner, 10.0f);
+    EXPECT_FLOAT_EQ(outer, 15.0f);
+    FmodReverbProperties sent = {};
+    ASSERT_EQ(FmodReverbGetProperties(reverb, &sent), kFmodOk);
+    EXPECT_EQ(sent.roomHF, -454);
+
+    // The kit weighs the zone by the listener's place between its distances.
+    struct Case
+    {
+        float listenerZ;
+        float weight;
+    };
+    for (const Case& c : {Case{20.0f, 1.0f}, Case{32.5f, 0.5f}, Case{40.0f, 0.0f}})
+    {
+        const FmodVector at = {0, 0, c.listenerZ};
+        ASSERT_EQ(FmodSystemSet3DListenerAttributes(m_Manager->GetKitSystem(), 0, &at, nullptr, nullptr, nullptr),
+                  kFmodOk);
+        float weight = -1.0f;
+        ASSERT_EQ(FmodReverbGetWeight(reverb, &weight), kFmodOk);
+        EXPECT_FLOAT_EQ(weight, c.weight) << c.listenerZ;
+    }
 }
 } // namespace
