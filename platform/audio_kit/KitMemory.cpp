@@ -192,9 +192,10 @@ FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* ge
 
 uint64_t NextChannelGeneration()
 {
-    static std::atomic<uint64_t> s_Generation{1};
-    // 40 bits a handle holds; wrapping takes longer than any run.
-    return (s_Generation++ & 0xFFFFFFFFFFull) | 1;
+    static std::atomic<uint64_t> s_Generation{0};
+    // 1 ... 2^40 - 1, the 40 bits a handle holds, each once before the count wraps (which takes
+    // longer than any run); never 0, so that no handle is null.
+    return s_Generation++ % 0xFFFFFFFFFFull + 1;
 }
 } // namespace audiokit
 

@@ -97,6 +97,23 @@ TEST_F(AudioKitMixer, AnEndDelayAndTheSoundsEndFinishTheChannelAndItsSlotServesA
     EXPECT_EQ(position, 0u);
 }
 
+TEST_F(AudioKitMixer, EveryPlayOfASlotGetsAHandleNoEarlierPlayHad)
+{
+    FmodSound* sound = Sound16(Sine16(100), 1);
+    std::vector<FmodChannel*> handles;
+    for (int play = 0; play < 64; ++play)
+    {
+        FmodChannel* channel = Play(sound);
+        for (FmodChannel* earlier : handles)
+            ASSERT_NE(channel, earlier) << "play " << play;
+        handles.push_back(channel);
+        ASSERT_EQ(FmodChannelStop(channel), kFmodOk);
+    }
+    float volume = 0.0f;
+    for (FmodChannel* handle : handles)
+        EXPECT_EQ(FmodChannelGetVolume(handle, &volume), kFmodErrInvalidHandle);
+}
+
 TEST_F(AudioKitMixer, GroupVolumesMultiplyDownTheTreeAndAPausedGroupIsSilent)
 {
     FmodChannelGroup* outer = nullptr;
