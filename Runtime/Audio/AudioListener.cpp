@@ -1,8 +1,12 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -56,6 +60,26 @@ void AudioListener::RemoveFromManager()
 
 void AudioListener::AttachFilters()
 {
+    Ormel::GameObject* gameObject = GetGameObject();
+    AudioManager* manager = GetAudioManagerPtr();
+    FmodChannelGroup* group = manager != nullptr ? manager->GetFXIgnoreVolumeGroup() : nullptr;
+    if (gameObject == nullptr || group == nullptr)
+        return;
+    // Built-in filters give their units; script filters give theirs once they exist.
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        if (!::IsDerivedFrom(gameObject->GetComponentClassIDAtIndex(i), kClassAudioFilter))
+            continue;
+        auto* filter = static_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i));
+        FmodDsp* unit = filter != nullptr ? filter->GetDsp() : nullptr;
+        if (unit == nullptr)
+            continue;
+        FmodResult result = FmodDspRemove(unit);
+        if (result == kFmodOk)
+            result = FmodChannelGroupAddDSP(group, unit);
+        if (result != kFmodOk)
+            ErrorString(FmodErrorString(result));
+    }
 }
 
 bool AudioListener::RunsIn(uint32_t mode)
@@ -94,4 +118,20 @@ void AudioListener::UpdateAttributes()
     m_LastPosition = position;
 }
 
-ORMEL_IMPLEMENT_CLASS(AudioListener, nullptr, nullptr, nullptr);
+namespace audiolistener_detail
+{
+void OnListenerDidAddComponent(Object* receiver, int, MessageData&)
+{
+    auto* listener = static_cast<AudioListener*>(receiver);
+    if (listener->IsAddedToManager())
+        listener->AttachFilters();
+}
+} // namespace audiolistener_detail
+
+void AudioListener::InitializeClass()
+{
+    RegisterMessageHandler(kClassAudioListener, kDidAddComponent, audiolistener_detail::OnListenerDidAddComponent,
+                           kClassComponent);
+}
+
+ORMEL_IMPLEMENT_CLASS(AudioListener, AudioListener::InitializeClass, nullptr, nullptr);

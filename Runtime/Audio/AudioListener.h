@@ -2,8 +2,8 @@
 // The component that hears the scene: each frame (or fixed step, under a rigid body) it gives
 // the kit's listener 0 its game object's position, velocity and orientation. Of several
 // registered listeners the one registered last is updated last, so it is the kit's listener
-// and the one sources measure from. Its filters join the manager's "FX_IgnoreVol" group when the
-// filters exist; none does yet.
+// and the one sources measure from. Its game object's filters join the manager's "FX_IgnoreVol"
+// group, so they act on every source that does not bypass listener effects.
 
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Math/Vector3.h"
@@ -21,9 +21,11 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    // The game object's filters into "FX_IgnoreVol"; the built-in and script filters come
-    // with their own work, so there is nothing to attach yet.
+    // The game object's filter units out of their chains and into "FX_IgnoreVol" (kit failures
+    // are logged and the others still attached); also when a component joins a registered
+    // listener's game object and after a kit restart. Script filters join once they exist.
     void AttachFilters();
+    static void InitializeClass();
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
     // 0 until the first update, then 1 (fixed step) or 2 (frame).
     uint32_t GetUpdateMode() const { return m_UpdateMode; }

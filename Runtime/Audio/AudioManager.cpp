@@ -6,7 +6,10 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -324,6 +327,9 @@ void AudioManager::ShutdownKit()
     {
         ForEachLoaded<AudioSource>(kClassAudioSource, [](AudioSource& source) { source.ReleaseKitState(); });
         ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
+        // The filters' units go with the system; their source or listener makes them again.
+        ForEachLoaded<AudioFilter>(kClassAudioFilter, [](AudioFilter& filter) { filter.ReleaseDsp(); });
+        ForEachLoaded<AudioReverbZone>(kClassAudioReverbZone, [](AudioReverbZone& zone) { zone.ReleaseReverb(); });
         for (FmodChannelGroup** group : {&m_FXIgnoreVolume, &m_NoFXIgnoreVolume, &m_FXUseVolume, &m_NoFXUseVolume})
         {
             if (*group != nullptr)
@@ -342,8 +348,15 @@ void AudioManager::RestartKit()
     ShutdownKit();
     InitKit();
     ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReloadAfterRestart(); });
-    // Sources rebuild their kit state from their settings when they load again.
+    // Sources rebuild their kit state from their settings when they load again; registered
+    // listeners hang their filters in again and registered zones make their reverbs again.
     ForEachLoaded<AudioSource>(kClassAudioSource, [](AudioSource& source) { source.AfterLoad(kAfterLoadDefault); });
+    for (ListNode<Behaviour>* node = m_Listeners.Begin(); node != m_Listeners.End(); node = node->GetNext())
+        if (node->GetOwner()->GetClassID() == kClassAudioListener)
+            static_cast<AudioListener*>(node->GetOwner())->AttachFilters();
+    for (ListNode<Behaviour>* node = m_ReverbZones.Begin(); node != m_ReverbZones.End(); node = node->GetNext())
+        if (node->GetOwner()->GetClassID() == kClassAudioReverbZone)
+            static_cast<AudioReverbZone*>(node->GetOwner())->Activate();
 }
 
 void AudioManager::AfterLoad(AfterLoadMode mode)

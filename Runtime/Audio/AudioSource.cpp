@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Misc/IPhysics.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObject.h"
@@ -23,10 +28,30 @@ float Bounded(float value, float low, float high, float fallback)
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
 }
 
-// Equal as sent: the same bits (a NaN never equals what was sent, so it is sent again).
-bool SameBits(float sent, float value)
+uint32_t FloatBits(float value)
 {
-    return sent == value && std::signbit(sent) == std::signbit(value);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// Non-zero when the bits differ. Values are compared by their bits, without branches (every
+// source asks this of each value each frame): the same bits sent again would change nothing the
+// kit holds, and a value it refused it would refuse again.
+uint32_t Differs(float last, float value)
+{
+    return FloatBits(last) ^ FloatBits(value);
+}
+
+uint32_t Differs(const FmodVector& last, const FmodVector& value)
+{
+    return Differs(last.x, value.x) | Differs(last.y, value.y) | Differs(last.z, value.z);
+}
+
+uint32_t Differs(const Quaternionf& last, const Quaternionf& rotation)
+{
+    return Differs(last.x, rotation.x) | Differs(last.y, rotation.y) | Differs(last.z, rotation.z) |
+           Differs(last.w, rotation.w);
 }
 } // namespace
 
@@ -156,6 +181,12 @@ void AudioSource::SetPan2D(float pan)
 {
     m_Pan2D = Bounded(pan, -1.0f, 1.0f, m_Pan2D);
     ForEachChannel([this](FmodChannel* channel, OneShot*) { FmodChannelSetPan(channel, m_Pan2D); });
+}
+
+void AudioSource::SetBypassEffects(bool bypass)
+{
+    m_BypassEffects = bypass;
+    BuildGroups();
 }
 
 void AudioSource::SetRolloffCurve(const AnimationCurve& curve)
@@ -441,10 +472,59 @@ void AudioSource::BuildGroups()
         check(FmodChannelGroupAddGroup(m_WetGroup, m_DryGroup));
         check(FmodChannelGroupAddGroup(target, m_WetGroup));
     }
+    // The built-in filters run only where the wet group hears the dry one.
+    std::vector<FmodDsp*> units;
+    GetFilterDSPs(units);
+    for (FmodDsp* unit : units)
+        FmodDspSetActive(unit, !m_BypassEffects);
     // No reverb on this mixer: the send is still given, so that the channels say what they were
     // asked.
     const FmodReverbChannelProperties reverb = {0, m_BypassReverbZones ? -10000 : 0, 0, nullptr};
     ForEachChannel([&reverb](FmodChannel* channel, OneShot*) { FmodChannelSetReverbProperties(channel, &reverb); });
+}
+
+void AudioSource::GetFilterDSPs(std::vector<FmodDsp*>& units)
+{
+    units.clear();
+    m_MayHaveLowPass = false;
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        const ClassID classID = gameObject->GetComponentClassIDAtIndex(i);
+        if (!::IsDerivedFrom(classID, kClassAudioFilter))
+            continue;
+        m_MayHaveLowPass = m_MayHaveLowPass || classID == kClassAudioLowPassFilter;
+        auto* filter = static_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i));
+        if (FmodDsp* unit = filter != nullptr ? filter->GetDsp() : nullptr)
+            units.push_back(unit);
+    }
+}
+
+void AudioSource::AttachFilters()
+{
+    if (m_WetGroup == nullptr)
+        return;
+    std::vector<FmodDsp*> units;
+    GetFilterDSPs(units);
+    for (FmodDsp* unit : units)
+    {
+        FmodResult result = FmodDspRemove(unit);
+        if (result == kFmodOk)
+            result = FmodChannelGroupAddDSP(m_WetGroup, unit);
+        if (result != kFmodOk)
+            ErrorString(FmodErrorString(result));
+    }
+}
+
+void AudioSource::DetachFilters()
+{
+    std::vector<FmodDsp*> units;
+    GetFilterDSPs(units);
+    for (FmodDsp* unit : units)
+        if (FmodResult result = FmodDspRemove(unit))
+            ErrorString(FmodErrorString(result));
 }
 
 void AudioSource::ApplyChannelSettings()
@@ -492,19 +572,32 @@ void AudioSource::Play(double startValue)
         }
         StopMainChannel();
     }
-    // Without a clip a script filter plays as the sound; until script filters exist a source
-    // without a clip has nothing to play.
+    // Without a clip the first filter plays as the sound when it is a script filter; script
+    // filters come with their own work, so a source without a clip plays nothing yet.
     if (clip == nullptr)
+    {
+        std::vector<FmodDsp*> units;
+        GetFilterDSPs(units);
+        if (!units.empty())
+        {
+            Ormel::GameObject* gameObject = GetGameObject();
+            const std::string name = gameObject != nullptr ? gameObject->GetName() : "";
+            ReportLogMessage(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                              "audiosource (" + name + ").").c_str(),
+                             0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
+        }
         return;
+    }
     FmodChannel* channel = clip->CreateChannel(GetInstanceID());
     if (channel == nullptr)
         return;
     m_Channel = channel;
     FmodChannelSetChannelGroup(channel, m_DryGroup);
+    AttachFilters();
     FmodChannelSetUserData(channel, this);
     ApplyChannelSettings();
-    const Vector3f velocity(0, 0, 0);
-    Update3DChannel(channel, velocity);
+    const Vector3f still(0, 0, 0);
+    Update3DChannel(channel, MeasurePlacement(&still));
     FmodChannelSetPosition(channel, m_StartOffset);
     GetAudioManager().ScheduleSource(*this, startValue);
     m_OwnPaused = false;
@@ -532,6 +625,7 @@ void AudioSource::PlayOneShot(InstanceID clipID, float volumeScale)
     FmodChannel* channel = clip->CreateChannel(GetInstanceID());
     if (channel == nullptr)
         return;
+    AttachFilters();
     auto* shot = new OneShot{channel, clipID, Bounded(volumeScale, 0.0f, 3.4028235e38f, 0.0f), this};
     FmodChannelSetUserData(channel, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(shot) | 1u));
     if (m_DryGroup != nullptr)
@@ -567,6 +661,8 @@ void AudioSource::LeaveListsWhenSilent()
 {
     if (m_Channel != nullptr || !m_OneShots.empty())
         return;
+    if (m_Node.IsInList() || m_ScheduledNode.IsInList())
+        DetachFilters();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->RemoveSource(*this);
     else
@@ -609,95 +705,167 @@ void AudioSource::ChannelEnded(FmodChannel* channel)
     LeaveListsWhenSilent();
 }
 
-bool AudioSource::Update3DChannel(FmodChannel* channel, const Vector3f& velocity, bool checked)
+AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
 {
-    bool paused = false;
-    if (!checked && FmodChannelGetPaused(channel, &paused) == kFmodErrInvalidHandle)
-        return false;
-    // Only the main channel's values are remembered; a new channel starts from nothing.
-    Sent3DValues* sent = channel == m_Channel ? &m_Sent3D : nullptr;
-    if (sent != nullptr && sent->channel != channel)
-        *sent = Sent3DValues{channel, {NAN, NAN, NAN}, NAN, NAN};
+    Placement3D placement;
+    Values3D& values = placement.values;
+    Vector3f position(0, 0, 0);
     Ormel::GameObject* gameObject = GetGameObject();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    Vector3f position(0, 0, 0);
-    Quaternionf rotation = Quaternionf::identity();
     if (transform != nullptr)
-        transform->GetWorldPositionAndRotation(position, rotation);
-    // The cone's angles stay at 360 degrees, so its direction is never heard: the forward axis.
-    Vector3f forward = transform != nullptr ? RotateVectorByQuat(rotation, Vector3f(0, 0, 1)) : Vector3f(0, 0, 0);
-    const float length = Magnitude(forward);
-    forward = length > 0.00001f ? forward / length : Vector3f(0, 0, 0);
-    const FmodVector orientation{forward.x, forward.y, forward.z};
-    const FmodVector kitPosition{position.x, position.y, position.z};
-    const FmodVector kitVelocity{velocity.x, velocity.y, velocity.z};
-    if (sent == nullptr || !SameBits(sent->orientation[0], orientation.x) ||
-        !SameBits(sent->orientation[1], orientation.y) || !SameBits(sent->orientation[2], orientation.z))
     {
-        FmodChannelSet3DConeOrientation(channel, &orientation);
-        if (sent != nullptr)
+        Quaternionf rotation;
+        transform->GetWorldPositionAndRotation(position, rotation);
+        // The cone's angles stay at 360 degrees, so its direction is never heard: the forward
+        // axis, worked out again only when the rotation changed.
+        if (Differs(m_MeasuredRotation, rotation) != 0)
         {
-            sent->orientation[0] = orientation.x;
-            sent->orientation[1] = orientation.y;
-            sent->orientation[2] = orientation.z;
+            Vector3f forward = RotateVectorByQuat(rotation, Vector3f(0, 0, 1));
+            const float length = Magnitude(forward);
+            forward = length > 0.00001f ? forward / length : Vector3f(0, 0, 0);
+            m_MeasuredRotation = rotation;
+            m_MeasuredForward = FmodVector{forward.x, forward.y, forward.z};
         }
+        values.orientation = m_MeasuredForward;
     }
-    FmodChannelSet3DAttributes(channel, &kitPosition, &kitVelocity);
+    values.position = FmodVector{position.x, position.y, position.z};
+    Vector3f motion(0, 0, 0);
+    if (velocity != nullptr)
+        motion = *velocity;
+    else if (const TimeManager* time = GetTimeManagerPtr())
+        motion = (position - m_LastPosition) * time->GetInvDeltaTime();
+    values.velocity = FmodVector{motion.x, motion.y, motion.z};
     AudioManager* manager = GetAudioManagerPtr();
     Behaviour* listener = manager != nullptr ? manager->GetFirstListener() : nullptr;
-    if (listener != nullptr && listener->GetClassID() == kClassAudioListener)
+    placement.hasListener = listener != nullptr && listener->GetClassID() == kClassAudioListener;
+    if (!placement.hasListener)
+        return placement;
+    // The low-pass filter's cutoff follows its curve by distance when the curve has two keys.
+    Ormel::GameObject* owner = m_MayHaveLowPass ? GetGameObject() : nullptr;
+    auto* lowPass = owner != nullptr ? static_cast<AudioLowPassFilter*>(owner->QueryComponent(kClassAudioLowPassFilter))
+                                     : nullptr;
+    if (lowPass != nullptr && lowPass->GetLowpassLevelCurve().GetKeyCount() < 2)
+        lowPass = nullptr;
+    // A curve of one key gives its value at any distance.
+    const bool needsDistance =
+        m_PanLevelCustomCurve.GetKeyCount() > 1 || m_SpreadCustomCurve.GetKeyCount() > 1 || lowPass != nullptr;
+    const float distance =
+        needsDistance ? Magnitude(position - static_cast<AudioListener*>(listener)->GetLastPosition()) : 0.0f;
+    auto atDistance = [this, distance](const AnimationCurve& curve) {
+        if (curve.GetKeyCount() == 1)
+            return curve.GetKey(0).value;
+        if (curve.GetKeyCount() == 0)
+            return 0.0f;
+        const float t = std::clamp(m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f, curve.GetKey(0).time,
+                                   curve.GetKey(curve.GetKeyCount() - 1).time);
+        return AnimationCurveEvaluateWithoutCache(curve, t);
+    };
+    values.panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
+    values.spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
+    if (lowPass != nullptr)
     {
-        const float distance = Magnitude(position - static_cast<AudioListener*>(listener)->GetLastPosition());
-        auto atDistance = [this, distance](const AnimationCurve& curve) {
-            if (curve.GetKeyCount() == 1)
-                return curve.GetKey(0).value;
-            if (curve.GetKeyCount() == 0)
-                return 0.0f;
-            const float t = std::clamp(m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f,
-                                       curve.GetKey(0).time, curve.GetKey(curve.GetKeyCount() - 1).time);
-            return AnimationCurveEvaluateWithoutCache(curve, t);
-        };
-        const float panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
-        if (sent == nullptr || !SameBits(sent->panLevel, panLevel))
+        lowPass->SetCutoffFrequency(22000.0f - 21990.0f * atDistance(lowPass->GetLowpassLevelCurve()));
+        lowPass->Update();
+    }
+    return placement;
+}
+
+void AudioSource::Update3DChannel(FmodChannel* channel, const Placement3D& placement)
+{
+    const Values3D& now = placement.values;
+    m_LastPosition = Vector3f(now.position.x, now.position.y, now.position.z);
+    // Only the main channel's values are remembered; a new channel starts from nothing, and a
+    // one-shot is sent everything.
+    Sent3DValues* sent = channel == m_Channel ? &m_Sent3D : nullptr;
+    uint32_t send = Sent3DValues::kAll;
+    if (sent != nullptr)
+    {
+        if (sent->channel != channel)
+            *sent = Sent3DValues{channel};
+        // Without a listener the pan level and spread are not sent. Everything held and equal to
+        // its bits: nothing to send.
+        if (placement.hasListener ? sent->held == Sent3DValues::kAll &&
+                                        std::memcmp(&sent->values, &now, sizeof(Values3D)) == 0
+                                  : (sent->held & (Sent3DValues::kOrientation | Sent3DValues::kAttributes)) ==
+                                            (Sent3DValues::kOrientation | Sent3DValues::kAttributes) &&
+                                        std::memcmp(&sent->values, &now, offsetof(Values3D, panLevel)) == 0)
+            return;
+        // A value is sent when the channel does not hold it yet or it changed.
+        const Values3D& last = sent->values;
+        send = ~sent->held & Sent3DValues::kAll;
+        send |= Differs(last.orientation, now.orientation) != 0 ? Sent3DValues::kOrientation : 0u;
+        send |= (Differs(last.position, now.position) | Differs(last.velocity, now.velocity)) != 0
+                    ? Sent3DValues::kAttributes
+                    : 0u;
+        send |= Differs(last.panLevel, now.panLevel) != 0 ? Sent3DValues::kPanLevel : 0u;
+        send |= Differs(last.spread, now.spread) != 0 ? Sent3DValues::kSpread : 0u;
+        if (!placement.hasListener)
+            send &= Sent3DValues::kOrientation | Sent3DValues::kAttributes;
+    }
+    if ((send & Sent3DValues::kOrientation) != 0)
+    {
+        FmodChannelSet3DConeOrientation(channel, &now.orientation);
+        if (sent != nullptr)
         {
-            FmodChannelSet3DPanLevel(channel, panLevel);
-            if (sent != nullptr)
-                sent->panLevel = panLevel;
-        }
-        if (GetClipPointer() != nullptr)
-        {
-            const float spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
-            if (sent == nullptr || !SameBits(sent->spread, spread))
-            {
-                FmodChannelSet3DSpread(channel, spread);
-                if (sent != nullptr)
-                    sent->spread = spread;
-            }
+            sent->values.orientation = now.orientation;
+            sent->held |= Sent3DValues::kOrientation;
         }
     }
-    m_LastPosition = position;
-    return true;
+    if ((send & Sent3DValues::kAttributes) != 0)
+    {
+        // A 2D channel keeps no position: what it refused is sent again next time.
+        const bool stored = FmodChannelSet3DAttributes(channel, &now.position, &now.velocity) == kFmodOk;
+        if (sent != nullptr)
+        {
+            sent->values.position = now.position;
+            sent->values.velocity = now.velocity;
+            sent->held = stored ? sent->held | Sent3DValues::kAttributes : sent->held & ~Sent3DValues::kAttributes;
+        }
+    }
+    if (!placement.hasListener)
+        return;
+    if ((send & Sent3DValues::kPanLevel) != 0)
+    {
+        FmodChannelSet3DPanLevel(channel, now.panLevel);
+        if (sent != nullptr)
+        {
+            sent->values.panLevel = now.panLevel;
+            sent->held |= Sent3DValues::kPanLevel;
+        }
+    }
+    // The clip is looked up only when the spread would change.
+    if ((send & Sent3DValues::kSpread) != 0 && GetClipPointer() != nullptr)
+    {
+        FmodChannelSet3DSpread(channel, now.spread);
+        if (sent != nullptr)
+        {
+            sent->values.spread = now.spread;
+            sent->held |= Sent3DValues::kSpread;
+        }
+    }
 }
 
 void AudioSource::Update3D()
 {
     if (!GetEnabled() || !IsGameObjectActive())
         return;
-    // One velocity for every channel of the step: each channel's update stores the position.
-    Vector3f velocity(0, 0, 0);
+    // One placement for every channel of the step, its transform read once.
+    Vector3f bodyVelocity(0, 0, 0);
     Ormel::GameObject* gameObject = GetGameObject();
     Component* body = gameObject != nullptr ? gameObject->QueryComponent(kClassRigidbody) : nullptr;
-    if (body != nullptr && GetPhysicsModule() != nullptr)
+    const bool hasBody = body != nullptr && GetPhysicsModule() != nullptr;
+    if (hasBody)
         // The body's class is the physics module's; its component base is its only base.
-        velocity = GetPhysicsModule()->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
-    else if (const TimeManager* time = GetTimeManagerPtr())
-        velocity = (WorldPosition() - m_LastPosition) * time->GetInvDeltaTime();
+        bodyVelocity = GetPhysicsModule()->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
+    const Placement3D placement = MeasurePlacement(hasBody ? &bodyVelocity : nullptr);
     for (auto it = m_OneShots.begin(); it != m_OneShots.end();)
     {
-        bool playing = false;
-        if (FmodChannelIsPlaying((*it)->channel, &playing) == kFmodOk && playing &&
-            Update3DChannel((*it)->channel, velocity))
+        // The pause answers whether the kit still holds the channel; a paused one-shot is placed all
+        // the same.
+        bool paused = false;
+        if (FmodChannelGetPaused((*it)->channel, &paused) == kFmodOk)
         {
+            Update3DChannel((*it)->channel, placement);
             ++it;
             continue;
         }
@@ -715,7 +883,7 @@ void AudioSource::Update3D()
             m_Channel = nullptr;
         }
         else if (!paused)
-            Update3DChannel(m_Channel, velocity, true);
+            Update3DChannel(m_Channel, placement);
     }
     LeaveListsWhenSilent();
 }
@@ -774,4 +942,18 @@ void AudioSource::AfterLoad(AfterLoadMode mode)
 }
 
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(AudioBehaviour, nullptr, nullptr, nullptr);
-ORMEL_IMPLEMENT_CLASS(AudioSource, nullptr, nullptr, nullptr);
+namespace audiosource_detail
+{
+void OnSourceDidAddComponent(Object* receiver, int, MessageData&)
+{
+    static_cast<AudioSource*>(receiver)->AttachFilters();
+}
+} // namespace audiosource_detail
+
+void AudioSource::InitializeClass()
+{
+    RegisterMessageHandler(kClassAudioSource, kDidAddComponent, audiosource_detail::OnSourceDidAddComponent,
+                           kClassComponent);
+}
+
+ORMEL_IMPLEMENT_CLASS(AudioSource, AudioSource::InitializeClass, nullptr, nullptr);

@@ -4,6 +4,7 @@
 // group tree; follows its game object in 3D each frame (or fixed step under a rigid body) and
 // answers the kit's rolloff callback with its attenuation.
 
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/LinkedList.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
 #include "platform/audio_kit/AudioKit.h"
@@ -67,6 +69,9 @@ public:
     bool GetMute() const { return m_Mute; }
     void SetMute(bool mute);
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
+    bool GetBypassEffects() const { return m_BypassEffects; }
+    // The groups are built again: with the bypass the dry group goes round the filters.
+    void SetBypassEffects(bool bypass);
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
     const AnimationCurve& GetRolloffCurve() const { return m_RolloffCustomCurve; }
     void SetRolloffCurve(const AnimationCurve& curve);
@@ -148,6 +153,16 @@ public:
     // Cone, Doppler level, pitch, priority, distances, pan, volume, loop and mute to every
     // channel, then the main channel's 3D or 2D mode after the clip.
     void ApplyChannelSettings();
+    // The units of the game object's filters in component order, each built-in filter's made
+    // when missing. Script filters give theirs once they exist; none does yet.
+    void GetFilterDSPs(std::vector<FmodDsp*>& units);
+    // Every filter unit out of its chain and into the wet group (when there is one), so that
+    // the filters act on every channel of the source after its dry group; also when a component
+    // joins the game object.
+    void AttachFilters();
+    // Every filter unit out of its chain, once nothing plays.
+    void DetachFilters();
+    static void InitializeClass();
 
     // Play on awake; leaving the managers stops everything.
     void AddToManager() override;
@@ -184,9 +199,28 @@ private:
     // The channel's pause under the global pause, and the source filed by it.
     void Unpause(FmodChannel* channel);
     void RunIn(uint32_t mode);
+    // What one 3D step gives every channel: the world position, the velocity (the given one, or
+    // the motion since the last step × the frame's inverse time), the cone direction and, with a
+    // listener, the pan level and spread at the distance from it. Kept in one block without
+    // padding, so that the main channel's record of what it took is compared with it at once.
+    struct Values3D
+    {
+        FmodVector position{0, 0, 0};
+        FmodVector velocity{0, 0, 0};
+        FmodVector orientation{0, 0, 0};
+        float panLevel = 1.0f;
+        float spread = 0.0f;
+    };
+    static_assert(sizeof(Values3D) == 11 * sizeof(float), "the values are compared as one block");
+    struct Placement3D
+    {
+        Values3D values;
+        bool hasListener = false;
+    };
+    Placement3D MeasurePlacement(const Vector3f* velocity);
     void Update3D();
-    // `checked`: the caller has just seen the channel valid and playing.
-    bool Update3DChannel(FmodChannel* channel, const Vector3f& velocity, bool checked = false);
+    // Sends the placement; for the main channel only what changed since the last values it took.
+    void Update3DChannel(FmodChannel* channel, const Placement3D& placement);
     // The position of the game object, (0, 0, 0) without a transform.
     Vector3f WorldPosition() const;
     // Leaves the manager's lists once nothing plays.
@@ -239,17 +273,24 @@ private:
     bool m_HasScheduledEnd;
     uint32_t m_UpdateMode;
     Vector3f m_LastPosition;
-    // What the last 3D update gave the main channel, so that an unchanged cone, pan level or
-    // spread is not sent again each frame; `channel` null when nothing was sent.
+    // The rotation the forward axis was last worked out from, and that axis.
+    Quaternionf m_MeasuredRotation{NAN, NAN, NAN, NAN};
+    FmodVector m_MeasuredForward{0, 0, 0};
+    // What the last 3D update gave the main channel, so that an unchanged placement, cone, pan
+    // level or spread is not sent again each frame; `channel` null when nothing was sent, and
+    // `held` the values the channel holds (a position a 2D channel refused is not held).
     struct Sent3DValues
     {
+        static constexpr uint32_t kOrientation = 1, kAttributes = 2, kPanLevel = 4, kSpread = 8, kAll = 15;
         FmodChannel* channel = nullptr;
-        float orientation[3] = {0, 0, 0};
-        float panLevel = -1.0f;
-        float spread = -1.0f;
+        uint32_t held = 0;
+        Values3D values;
     } m_Sent3D;
     // Frames into the clip where the next play starts.
     uint32_t m_StartOffset;
+    // The game object had a low-pass filter when its filters were last gathered: only then is
+    // one looked for in the 3D step (a filter that went is not found).
+    bool m_MayHaveLowPass = false;
 };
 
 // The kit's 3D rolloff callback: the gain of the source whose channel it is (the channel's user

@@ -157,11 +157,30 @@ enum
     kFmodTimeUnitRawBytes = 8
 };
 
+// The built-in effect units (FmodSystemCreateDSPByType) and their parameters by index:
+// low-pass and high-pass 0 cutoff (Hz, 10-22000), 1 resonance (1-10); echo 0 delay (ms,
+// 10-5000), 1 decay ratio, 2 channels (unused), 3 dry mix, 4 wet mix; distortion 0 level (0-1);
+// chorus 0 dry mix, 1-3 the three taps' wet mixes, 4 delay (ms, 0.1-100), 5 rate (Hz, 0-20),
+// 6 depth (0-1); reverb 0 dry level, 1 room, 2 room HF (mB, -10000-0), 3 decay time (s, 0.1-20),
+// 4 decay HF ratio (0.1-2), 5 reflections (mB, -10000-1000), 6 reflections delay (s, 0-0.3),
+// 7 reverb (mB, -10000-2000), 8 reverb delay (s, 0-0.1), 9 diffusion and 10 density (%), 11 HF
+// reference (Hz, 20-20000), 12 room LF (mB), 13 LF reference (Hz, 20-10000).
+enum FmodDspType : int32_t
+{
+    kFmodDspTypeLowPass = 3,
+    kFmodDspTypeHighPass = 5,
+    kFmodDspTypeEcho = 6,
+    kFmodDspTypeDistortion = 8,
+    kFmodDspTypeChorus = 12,
+    kFmodDspTypeReverb = 17
+};
+
 struct FmodSystem;
 struct FmodSound;
 struct FmodChannel;
 struct FmodChannelGroup;
 struct FmodDsp;
+struct FmodReverb;
 
 struct FmodVector
 {
@@ -228,6 +247,32 @@ struct FmodCreateSoundExInfo
 };
 static_assert(sizeof(void*) != 8 || sizeof(FmodCreateSoundExInfo) == 216, "the creation record is 216 bytes");
 
+// A reverb's properties: levels in millibels, times in seconds, references in Hz, diffusion and
+// density in percent.
+struct FmodReverbProperties
+{
+    int32_t instance;
+    int32_t environment;
+    float environmentDiffusion;
+    int32_t room;
+    int32_t roomHF;
+    int32_t roomLF;
+    float decayTime;
+    float decayHFRatio;
+    float decayLFRatio;
+    int32_t reflections;
+    float reflectionsDelay;
+    int32_t reverb;
+    float reverbDelay;
+    float modulationTime;
+    float modulationDepth;
+    float hfReference;
+    float lfReference;
+    float diffusion;
+    float density;
+    uint32_t flags;
+};
+
 struct FmodDspDescription
 {
     char name[32];
@@ -279,6 +324,8 @@ FmodResult FmodSystemCreateSound(FmodSystem* system, const char* nameOrData, uin
 FmodResult FmodSystemPlaySound(FmodSystem* system, int32_t index, FmodSound* sound, bool paused,
                                FmodChannel** channel);
 FmodResult FmodSystemCreateDSP(FmodSystem* system, const FmodDspDescription* description, FmodDsp** dsp);
+// A built-in effect unit with its parameters' defaults; a type not built in answers 80.
+FmodResult FmodSystemCreateDSPByType(FmodSystem* system, int32_t type, FmodDsp** dsp);
 // Mixes `frames` frames on the no-sound output into `out` (interleaved output channels; null
 // drops them) and advances the clock.
 // Copies everything the output mixes from now on into a 16-bit WAV file at the path, whose
@@ -374,9 +421,34 @@ FmodResult FmodChannelGroupGetNumGroups(FmodChannelGroup* group, int32_t* count)
 FmodResult FmodChannelGroupGetGroup(FmodChannelGroup* group, int32_t index, FmodChannelGroup** child);
 FmodResult FmodChannelGroupAddDSP(FmodChannelGroup* group, FmodDsp* dsp);
 
+// 3D reverbs: a place with an inner and an outer distance and a property record. The kit weighs
+// each by the listener's place: 1 within the inner distance, 0 beyond the outer, linearly between,
+// 0 while inactive (this mixer does not yet run the reverbs it weighs).
+FmodResult FmodSystemCreateReverb(FmodSystem* system, FmodReverb** reverb);
+FmodResult FmodReverbRelease(FmodReverb* reverb);
+FmodResult FmodReverbSetActive(FmodReverb* reverb, bool active);
+FmodResult FmodReverbGetActive(FmodReverb* reverb, bool* active);
+// A negative minimum or a maximum below the minimum answers 37 and changes nothing.
+FmodResult FmodReverbSet3DAttributes(FmodReverb* reverb, const FmodVector* position, float minDistance,
+                                     float maxDistance);
+FmodResult FmodReverbGet3DAttributes(FmodReverb* reverb, FmodVector* position, float* minDistance,
+                                     float* maxDistance);
+FmodResult FmodReverbSetProperties(FmodReverb* reverb, const FmodReverbProperties* properties);
+FmodResult FmodReverbGetProperties(FmodReverb* reverb, FmodReverbProperties* properties);
+FmodResult FmodReverbGetWeight(FmodReverb* reverb, float* weight);
+
 FmodResult FmodDspRelease(FmodDsp* dsp);
 // Takes the unit out of whatever chain holds it.
 FmodResult FmodDspRemove(FmodDsp* dsp);
 FmodResult FmodDspSetBypass(FmodDsp* dsp, bool bypass);
+// An inactive unit is skipped in its chain like a bypassed one; units start active.
+FmodResult FmodDspSetActive(FmodDsp* dsp, bool active);
+FmodResult FmodDspGetActive(FmodDsp* dsp, bool* active);
 FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass);
 FmodResult FmodDspGetUserData(FmodDsp* dsp, void** userData);
+// A built-in unit's parameter by index; an index the type does not have or a value outside its
+// range answers 37 and changes nothing.
+FmodResult FmodDspSetParameter(FmodDsp* dsp, int32_t index, float value);
+FmodResult FmodDspGetParameter(FmodDsp* dsp, int32_t index, float* value);
+// The built-in type, 0 for a unit of the caller's.
+FmodResult FmodDspGetType(FmodDsp* dsp, int32_t* type);

@@ -54,3 +54,6 @@ FmodResult FmodTestRaiseSystemCallback(FmodSystem* system, int32_t type);
 // Blocks the kit holds through the memory callbacks, counted per memory type bit.
 int64_t FmodTestLiveBlocks();
 int64_t FmodTestBlocksOfType(uint32_t type);
+// Runs the unit's read callback once over `frames` interleaved frames of `channels` from `in`
+// into `out`, under the system's lock as the mixer does (a bypassed unit copies its input).
+FmodResult FmodTestRunDsp(FmodDsp* dsp, const float* in, float* out, uint32_t frames, int32_t channels);

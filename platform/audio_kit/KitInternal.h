@@ -2,6 +2,7 @@
 // The kit's records, shared by its sources. Every block comes from KitAllocate, which goes
 // through the memory callbacks of FmodMemoryInitialize.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +65,19 @@ constexpr uint32_t kDefaultDspBufferLength = 1024;
 constexpr int32_t kDefaultDspBufferCount = 4;
 constexpr int32_t kMaxSystems = 16;
 
+// A channel's generation, whether it is in use and its pause in one word, so that a pause check
+// reads it without the system's lock, which the mixer holds for a whole block. Only
+// PublishSlotState writes it (under the system's lock); copying a slot leaves the word as it is.
+struct PublishedSlotState
+{
+    static constexpr uint64_t kPaused = 1;
+    static constexpr uint64_t kInUse = 2;
+    std::atomic<uint64_t> word{0};
+    PublishedSlotState() = default;
+    PublishedSlotState(const PublishedSlotState&) {}
+    PublishedSlotState& operator=(const PublishedSlotState&) { return *this; }
+};
+
 struct ChannelSlot
 {
     uint64_t generation = 1;
@@ -102,7 +116,16 @@ struct ChannelSlot
     uint64_t playOrder = 0;
     // The reading state of a compressed sample or a stream; null for samples.
     DecodeCursor* cursor = nullptr;
+    PublishedSlotState published;
 };
+
+// Publishes the slot's generation, use and pause after any of them changed.
+inline void PublishSlotState(ChannelSlot& slot)
+{
+    slot.published.word.store(slot.generation << 2 | (slot.inUse ? PublishedSlotState::kInUse : 0) |
+                                  (slot.paused ? PublishedSlotState::kPaused : 0),
+                              std::memory_order_release);
+}
 } // namespace audiokit
 
 struct FmodDsp
@@ -110,10 +133,27 @@ struct FmodDsp
     FmodSystem* system = nullptr;
     FmodDspDescription description = {};
     bool bypass = false;
+    // An inactive unit is skipped like a bypassed one (its owner has no signal for it).
+    bool active = true;
     FmodDsp* next = nullptr;
     // The chain's head pointer that holds the unit, null when it is in none.
     FmodDsp** chain = nullptr;
     FmodDsp* nextOfSystem = nullptr;
+    // A built-in effect unit's type and state (KitEffects.cpp); 0 and null for the caller's units.
+    int32_t type = 0;
+    void* effect = nullptr;
+};
+
+// A 3D reverb: its place, distances, properties and whether it is active.
+struct FmodReverb
+{
+    FmodSystem* system = nullptr;
+    bool active = false;
+    FmodVector position = {0, 0, 0};
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    FmodReverbProperties properties = {};
+    FmodReverb* nextOfSystem = nullptr;
 };
 
 struct FmodSound
@@ -192,6 +232,7 @@ struct FmodSystem
     FmodChannelGroup* groups = nullptr;
     FmodSound* sounds = nullptr;
     FmodDsp* dsps = nullptr;
+    FmodReverb* reverbs = nullptr;
     // Two blocks of dsp buffer length × kMaxMixChannels floats for a channel's own mix and its DSP chain.
     float* scratch[2] = {nullptr, nullptr};
     uint32_t outputDevice = 0;
@@ -210,6 +251,8 @@ namespace audiokit
 // The system and slot a channel handle names, and the generation it carries; null for a handle
 // of no live system. The caller compares the generation under the system's lock.
 FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation);
+// The same without the registry's lock, for reads of a slot's published word only.
+FmodSystem* ResolveChannelWithoutLock(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation);
 // A generation no handle has carried yet, in any system: a handle of a channel taken back, or
 // of a system closed and started again, never names a later channel.
 uint64_t NextChannelGeneration();
@@ -229,6 +272,11 @@ void UnregisterSystem(FmodSystem& system);
 FmodResult OpenOutput(FmodSystem& system);
 void CloseOutput(FmodSystem& system);
 int32_t CountSdlDrivers();
+
+// Frees every 3D reverb of the system (KitEffects.cpp).
+void FreeReverbs(FmodSystem& system);
+// Frees a built-in effect unit's state (KitEffects.cpp); null is nothing.
+void DeleteEffectUnit(void* effect);
 
 // Streams and decoded channels (KitStream.cpp).
 // Makes the sound a stream over the decoder (taken), filled before this returns and then kept

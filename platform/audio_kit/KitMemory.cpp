@@ -45,8 +45,10 @@ int32_t s_KitTestDriverCount = -1;
 uint32_t s_KitTestDriverCaps = 0;
 int32_t s_KitTestDriverSpeakerMode = kFmodSpeakerModeStereo;
 
+// Entries change under the lock; they are atomic so that the pause read can resolve a handle
+// without taking it.
 std::mutex s_KitSystemsLock;
-FmodSystem* s_KitSystems[audiokit::kMaxSystems] = {};
+std::atomic<FmodSystem*> s_KitSystems[audiokit::kMaxSystems] = {};
 
 void SetKitFailure(const char* operation, int32_t onCall, FmodResult code)
 {
@@ -142,9 +144,9 @@ void RegisterSystem(FmodSystem& system)
 {
     std::lock_guard<std::mutex> hold(s_KitSystemsLock);
     for (int32_t i = 0; i < kMaxSystems; ++i)
-        if (s_KitSystems[i] == nullptr)
+        if (s_KitSystems[i].load(std::memory_order_relaxed) == nullptr)
         {
-            s_KitSystems[i] = &system;
+            s_KitSystems[i].store(&system, std::memory_order_release);
             system.slot = i;
             return;
         }
@@ -154,7 +156,7 @@ void UnregisterSystem(FmodSystem& system)
 {
     std::lock_guard<std::mutex> hold(s_KitSystemsLock);
     if (system.slot >= 0)
-        s_KitSystems[system.slot] = nullptr;
+        s_KitSystems[system.slot].store(nullptr, std::memory_order_release);
     system.slot = -1;
 }
 
@@ -167,27 +169,33 @@ FmodChannel* ChannelHandle(const FmodSystem& system, int32_t index)
     return reinterpret_cast<FmodChannel*>((uintptr_t)value);
 }
 
-FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation)
+FmodSystem* ResolveChannelWithoutLock(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation)
 {
     const uint64_t value = (uint64_t)reinterpret_cast<uintptr_t>(handle);
     const int32_t index = (int32_t)(value & 0xFFFF) - 1;
     const int32_t systemSlot = (int32_t)((value >> 16) & 0xFF);
     *generation = value >> 24;
-    std::lock_guard<std::mutex> hold(s_KitSystemsLock);
     if (index < 0 || systemSlot >= kMaxSystems)
         return nullptr;
-    FmodSystem* system = s_KitSystems[systemSlot];
+    FmodSystem* system = s_KitSystems[systemSlot].load(std::memory_order_acquire);
     if (system == nullptr || system->channels == nullptr || index >= system->maxChannels)
         return nullptr;
     *slot = &system->channels[index];
     return system;
 }
 
+FmodSystem* ResolveChannel(FmodChannel* handle, ChannelSlot** slot, uint64_t* generation)
+{
+    std::lock_guard<std::mutex> hold(s_KitSystemsLock);
+    return ResolveChannelWithoutLock(handle, slot, generation);
+}
+
 uint64_t NextChannelGeneration()
 {
-    static std::atomic<uint64_t> s_Generation{1};
-    // 40 bits a handle holds; wrapping takes longer than any run.
-    return (s_Generation++ & 0xFFFFFFFFFFull) | 1;
+    static std::atomic<uint64_t> s_Generation{0};
+    // 1 ... 2^40 - 1, the 40 bits a handle holds, each once before the count wraps (which takes
+    // longer than any run); never 0, so that no handle is null.
+    return s_Generation++ % 0xFFFFFFFFFFull + 1;
 }
 } // namespace audiokit
 

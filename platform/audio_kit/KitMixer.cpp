@@ -91,7 +91,7 @@ float* RunDspChain(FmodDsp* chain, float* buffer, float* spare, uint32_t frames,
 {
     for (FmodDsp* dsp = chain; dsp != nullptr; dsp = dsp->next)
     {
-        if (dsp->bypass || dsp->description.read == nullptr)
+        if (dsp->bypass || !dsp->active || dsp->description.read == nullptr)
             continue;
         int32_t outChannels = channels;
         if (dsp->description.read(dsp, buffer, spare, frames, channels, &outChannels) != kFmodOk)
@@ -400,6 +400,7 @@ void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot)
     FreeChannelCursor(slot);
     slot = ChannelSlot();
     slot.generation = NextChannelGeneration();
+    PublishSlotState(slot);
 }
 
 void MixBlock(FmodSystem& system, uint32_t frames, float* out)
@@ -514,6 +515,7 @@ FmodResult FmodChannelSetPaused(FmodChannel* channel, bool paused)
 {
     KIT_CHANNEL(channel, "FmodChannelSetPaused");
     slot->paused = paused;
+    audiokit::PublishSlotState(*slot);
     return kFmodOk;
 }
 
@@ -521,8 +523,18 @@ FmodResult FmodChannelGetPaused(FmodChannel* channel, bool* paused)
 {
     if (paused == nullptr)
         return kFmodErrInvalidParam;
-    KIT_CHANNEL(channel, "FmodChannelGetPaused");
-    *paused = slot->paused;
+    if (FmodResult injected = audiokit::InjectedFailure("FmodChannelGetPaused"))
+        return injected;
+    // Read from the published word without a lock: the audio code asks every source's pause
+    // each frame, and the mixer may hold the system's lock for a whole block meanwhile.
+    ChannelSlot* slot = nullptr;
+    uint64_t generation = 0;
+    if (audiokit::ResolveChannelWithoutLock(channel, &slot, &generation) == nullptr)
+        return kFmodErrInvalidHandle;
+    const uint64_t word = slot->published.word.load(std::memory_order_acquire);
+    if ((word & audiokit::PublishedSlotState::kInUse) == 0 || word >> 2 != generation)
+        return kFmodErrInvalidHandle;
+    *paused = (word & audiokit::PublishedSlotState::kPaused) != 0;
     return kFmodOk;
 }
 
@@ -973,6 +985,7 @@ FmodResult FmodDspRelease(FmodDsp* dsp)
             *link = dsp->nextOfSystem;
             break;
         }
+    audiokit::DeleteEffectUnit(dsp->effect);
     audiokit::KitDelete(dsp);
     return kFmodOk;
 }
@@ -991,6 +1004,24 @@ FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass)
     if (dsp == nullptr || bypass == nullptr)
         return kFmodErrInvalidParam;
     *bypass = dsp->bypass;
+    return kFmodOk;
+}
+
+FmodResult FmodDspSetActive(FmodDsp* dsp, bool active)
+{
+    if (dsp == nullptr)
+        return kFmodErrDspNotFound;
+    std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
+    dsp->active = active;
+    return kFmodOk;
+}
+
+FmodResult FmodDspGetActive(FmodDsp* dsp, bool* active)
+{
+    if (dsp == nullptr || active == nullptr)
+        return kFmodErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> hold(dsp->system->lock);
+    *active = dsp->active;
     return kFmodOk;
 }
 

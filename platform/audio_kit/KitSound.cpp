@@ -505,6 +505,7 @@ FmodResult FmodSystemPlaySound(FmodSystem* system, int32_t index, FmodSound* sou
     slot.generation = generation;
     slot.inUse = true;
     slot.paused = paused;
+    audiokit::PublishSlotState(slot);
     slot.sound = sound;
     slot.group = system->master;
     slot.frequency = sound->frequency;

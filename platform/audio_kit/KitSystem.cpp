@@ -167,9 +167,11 @@ FmodResult FmodSystemRelease(FmodSystem* system)
     for (FmodDsp* dsp = system->dsps; dsp != nullptr;)
     {
         FmodDsp* next = dsp->nextOfSystem;
+        audiokit::DeleteEffectUnit(dsp->effect);
         audiokit::KitDelete(dsp);
         dsp = next;
     }
+    audiokit::FreeReverbs(*system);
     audiokit::UnregisterSystem(*system);
     audiokit::KitDelete(system);
     return kFmodOk;
@@ -325,7 +327,10 @@ FmodResult FmodSystemInit(FmodSystem* system, int32_t maxChannels, uint32_t flag
     for (int32_t i = 0; i < maxChannels; ++i)
         new (&system->channels[i]) audiokit::ChannelSlot();
     for (int32_t i = 0; i < maxChannels; ++i)
+    {
         system->channels[i].generation = audiokit::NextChannelGeneration();
+        audiokit::PublishSlotState(system->channels[i]);
+    }
     system->maxChannels = maxChannels;
     system->master = NewGroup(*system, "master");
     if (system->master == nullptr)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
@@ -323,6 +324,121 @@ TEST_F(AudioSourcePlayback, ThreeDSourcesFollowTheirGainAndMeasureFromTheLastLis
     Frame(0.02);
     FmodChannelGetSettings(source->GetChannel(), &settings);
     EXPECT_NEAR(settings.velocity.x, 50.0f, 1e-3f);
+}
+
+TEST_F(AudioSourcePlayback, TheThreeDUpdateFollowsEveryChangeAndGivesAChannelTurned3DItsPlace)
+{
+    Listener(Vector3f(0, 0, 0));
+    AudioSource* source = Source(Clip(2.0f, 48000, true), Vector3f(0, 0, 5));
+    Transform* transform = source->GetGameObject()->GetTransform();
+    source->Play();
+    Frame(0.02);
+    FmodChannelSettings settings = {};
+    auto read = [&settings, source] {
+        ASSERT_EQ(FmodChannelGetSettings(source->GetChannel(), &settings), kFmodOk);
+    };
+    read();
+    EXPECT_FLOAT_EQ(settings.position.z, 5.0f);
+    EXPECT_FLOAT_EQ(settings.coneOrientation.z, 1.0f);
+    // Turned a quarter round the vertical axis: the cone faces +x, the place stays.
+    transform->SetLocalRotation(EulerToQuaternion(Vector3f(0, 1.5707964f, 0)));
+    Frame(0.02);
+    read();
+    EXPECT_NEAR(settings.coneOrientation.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(settings.coneOrientation.z, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(settings.position.z, 5.0f);
+    // Moved 2 units in a frame, then standing still: the velocity goes back to 0.
+    transform->SetLocalPosition(Vector3f(2, 0, 5));
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.position.x, 2.0f);
+    EXPECT_NEAR(settings.velocity.x, 100.0f, 1e-3f);
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.velocity.x, 0.0f);
+    // A paused source is left where it was until it plays again.
+    source->Pause();
+    transform->SetLocalPosition(Vector3f(4, 0, 5));
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.position.x, 2.0f);
+    source->Play();
+    Frame(0.02);
+    read();
+    EXPECT_FLOAT_EQ(settings.position.x, 4.0f);
+
+    // A 2D channel refuses a position; once the channel is 3D it is given its place.
+    AudioSource* flat = Source(Clip(2.0f), Vector3f(0, 0, 3));
+    flat->Play();
+    Frame(0.02);
+    ASSERT_EQ(FmodChannelSetMode(flat->GetChannel(), kFmod3D), kFmodOk);
+    Frame(0.02);
+    ASSERT_EQ(FmodChannelGetSettings(flat->GetChannel(), &settings), kFmodOk);
+    EXPECT_FLOAT_EQ(settings.position.z, 3.0f);
+}
+
+TEST_F(AudioSourcePlayback, FiltersActAfterTheDryGroupUnlessBypassedAndTheListenersOnEverySourceThatHearsThem)
+{
+    const float full = FullLevel();
+    std::string error;
+    // A distortion at level 0.5 lifts the clips' constant 0.5 to 0.75.
+    auto distort = [&error](Ormel::GameObject* gameObject) {
+        auto* filter = static_cast<AudioDistortionFilter*>(
+            CreateAndAddComponent(*gameObject, kClassAudioDistortionFilter, &error));
+        EXPECT_NE(filter, nullptr) << error;
+        return filter;
+    };
+    AudioSource* source = Source(Clip(2.0f));
+    distort(source->GetGameObject());
+    source->Play();
+    EXPECT_NEAR(Left(64)[32], full * 1.5f, 1e-4f);
+    source->SetBypassEffects(true);
+    EXPECT_NEAR(Left(64)[32], full, 1e-4f) << "the dry group goes round the filter";
+    source->SetBypassEffects(false);
+    EXPECT_NEAR(Left(64)[32], full * 1.5f, 1e-4f);
+    source->Stop();
+
+    // The listener's filter sits in "FX_IgnoreVol": a plain source hears it, one that bypasses
+    // listener effects does not.
+    AudioListener* listener = Listener(Vector3f(0, 0, 0));
+    distort(listener->GetGameObject());
+    AudioSource* plain = Source(Clip(2.0f));
+    plain->Play();
+    EXPECT_NEAR(Left(64)[32], full * 1.5f, 1e-4f);
+    plain->Stop();
+
+    // Without a clip a built-in filter cannot be played.
+    AudioSource* silent = Source(nullptr);
+    silent->GetGameObject()->SetName("Quiet");
+    distort(silent->GetGameObject());
+    LogRecorder log;
+    silent->Play();
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.GetMessages()[0].text,
+              "Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource "
+              "(Quiet).");
+    EXPECT_EQ(silent->GetChannel(), nullptr);
+}
+
+TEST_F(AudioSourcePlayback, ALowPassCutoffFollowsItsCurveByTheDistanceFromTheListener)
+{
+    Listener(Vector3f(0, 0, 0));
+    AudioSource* source = Source(Clip(2.0f, 48000, true), Vector3f(0, 0, 5));
+    source->SetMaxDistance(10.0f);
+    std::string error;
+    auto* lowPass = static_cast<AudioLowPassFilter*>(
+        CreateAndAddComponent(*source->GetGameObject(), kClassAudioLowPassFilter, &error));
+    ASSERT_NE(lowPass, nullptr) << error;
+    AnimationCurve::Key keys[2] = {};
+    keys[0].value = 1.0f;
+    keys[1].time = 1.0f;
+    lowPass->GetLowpassLevelCurve().SetKeys(keys, 2);
+    source->Play();
+    Frame(0.02);
+    EXPECT_NEAR(lowPass->GetCutoffFrequency(), 22000.0f - 21990.0f * 0.5f, 0.05f);
+    float cutoff = 0.0f;
+    ASSERT_EQ(FmodDspGetParameter(lowPass->GetDspIfMade(), 0, &cutoff), kFmodOk);
+    EXPECT_FLOAT_EQ(cutoff, lowPass->GetCutoffFrequency());
 }
 
 TEST_F(AudioSourcePlayback, UnderARigidBodyTheSourceMovesInTheFixedStepWithTheBodysVelocity)

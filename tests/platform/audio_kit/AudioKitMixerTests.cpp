@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/audio_kit/AudioKitTestSupport.h"
@@ -93,6 +97,23 @@ TEST_F(AudioKitMixer, AnEndDelayAndTheSoundsEndFinishTheChannelAndItsSlotServesA
     EXPECT_EQ(position, 0u);
 }
 
+TEST_F(AudioKitMixer, EveryPlayOfASlotGetsAHandleNoEarlierPlayHad)
+{
+    FmodSound* sound = Sound16(Sine16(100), 1);
+    std::vector<FmodChannel*> handles;
+    for (int play = 0; play < 64; ++play)
+    {
+        FmodChannel* channel = Play(sound);
+        for (FmodChannel* earlier : handles)
+            ASSERT_NE(channel, earlier) << "play " << play;
+        handles.push_back(channel);
+        ASSERT_EQ(FmodChannelStop(channel), kFmodOk);
+    }
+    float volume = 0.0f;
+    for (FmodChannel* handle : handles)
+        EXPECT_EQ(FmodChannelGetVolume(handle, &volume), kFmodErrInvalidHandle);
+}
+
 TEST_F(AudioKitMixer, GroupVolumesMultiplyDownTheTreeAndAPausedGroupIsSilent)
 {
     FmodChannelGroup* outer = nullptr;
@@ -180,6 +201,66 @@ TEST_F(AudioKitMixer, DspChainsRunInOrderOnChannelsAndGroupsAndBypassedUnitsAreS
     out = Mix(32);
     EXPECT_FLOAT_EQ(out[0], 0.25f);
     EXPECT_EQ(doubled, 3);
+}
+
+// 1 while a block is held inside the mixer, 2 once the test lets it go, 3 when it waited in vain.
+std::atomic<int> s_HeldMixer{0};
+
+FmodResult HoldTheMixer(FmodDsp*, const float* in, float* out, uint32_t length, int32_t inChannels,
+                        int32_t* outChannels)
+{
+    std::memcpy(out, in, sizeof(float) * length * (size_t)inChannels);
+    *outChannels = inChannels;
+    s_HeldMixer = 1;
+    for (int wait = 0; wait < 2000 && s_HeldMixer.load() != 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (s_HeldMixer.load() != 2)
+        s_HeldMixer = 3;
+    return kFmodOk;
+}
+
+TEST_F(AudioKitMixer, ThePauseIsAnsweredWhileTheMixerHoldsABlockAndNotForAChannelThatIsGone)
+{
+    FmodSound* sound = Sound16(Sine16(3000), 1);
+    FmodChannel* channel = Play(sound);
+    bool paused = true;
+    ASSERT_EQ(FmodChannelGetPaused(channel, &paused), kFmodOk);
+    EXPECT_FALSE(paused);
+    ASSERT_EQ(FmodChannelSetPaused(channel, true), kFmodOk);
+    ASSERT_EQ(FmodChannelGetPaused(channel, &paused), kFmodOk);
+    EXPECT_TRUE(paused);
+    FmodChannelSetPaused(channel, false);
+
+    // A unit on the channel keeps the mixer inside a block on another thread: the pause is
+    // answered before the block is let go.
+    s_HeldMixer = 0;
+    FmodDspDescription hold = {"hold", HoldTheMixer, nullptr};
+    FmodDsp* dsp = nullptr;
+    ASSERT_EQ(FmodSystemCreateDSP(m_System, &hold, &dsp), kFmodOk);
+    ASSERT_EQ(FmodChannelAddDSP(channel, dsp), kFmodOk);
+    std::thread mixer([this] { FmodSystemMixNoSound(m_System, 256, nullptr); });
+    for (int wait = 0; wait < 2000 && s_HeldMixer.load() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    paused = true;
+    EXPECT_EQ(FmodChannelGetPaused(channel, &paused), kFmodOk);
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(s_HeldMixer.load(), 1) << "the pause waited for the mixer";
+    s_HeldMixer = 2;
+    mixer.join();
+    FmodDspRemove(dsp);
+
+    // Stopped, finished, and a handle whose slot serves a new channel.
+    ASSERT_EQ(FmodChannelStop(channel), kFmodOk);
+    EXPECT_EQ(FmodChannelGetPaused(channel, &paused), kFmodErrInvalidHandle);
+    FmodChannel* runsOut = Play(sound);
+    Mix(3000);
+    EXPECT_EQ(FmodChannelGetPaused(runsOut, &paused), kFmodErrInvalidHandle);
+    FmodChannel* again = Play(sound, nullptr, true);
+    EXPECT_EQ(FmodChannelGetPaused(runsOut, &paused), kFmodErrInvalidHandle);
+    ASSERT_EQ(FmodChannelGetPaused(again, &paused), kFmodOk);
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(FmodChannelGetPaused(nullptr, &paused), kFmodErrInvalidHandle);
+    EXPECT_EQ(FmodChannelGetPaused(again, nullptr), kFmodErrInvalidParam);
 }
 
 struct RolloffCall
