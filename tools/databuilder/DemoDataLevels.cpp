@@ -785,6 +785,8 @@ Font* MakeDemoTextFont(const char* name, MadeObjects& made, std::vector<Object*>
     for (Object* asset : std::initializer_list<Object*>{font, fontTexture, textShader, textMaterial})
         assets.push_back(asset);
     return font;
+}
+
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up)
 {
     Quaternionf rotation = Quaternionf::identity();
