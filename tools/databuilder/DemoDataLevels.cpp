@@ -877,6 +877,9 @@ bool PlaceIntroMovieDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
     std::vector<Object*> assets = {quad.shader, quad.material, quad.mesh};
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);
+    return true;
+}
+
 Ormel::GameObject* PlaceRaycastOverlay(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made,
                                        const DemoLevelFiles& files, const char* name, std::string& error)
 {
