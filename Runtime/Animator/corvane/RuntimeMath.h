@@ -56,7 +56,6 @@ CORVANE_MATH_INLINE float4 operator*(const float4& a, float w) { return {a.x * w
 CORVANE_MATH_INLINE float4 operator-(const float4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
 #endif
 
-CORVANE_MATH_INLINE float dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // The reciprocal square root: the estimate, then two Newton steps.
 CORVANE_MATH_INLINE float rsqrt(float value)
@@ -86,7 +85,39 @@ inline float rcp(float value)
         estimate = clamp(estimate * (2.0f - value * estimate));
     return estimate;
 }
+#if defined(__SSE2__)
+// The four reciprocals at once, each lane as the one-lane form computes it.
+CORVANE_MATH_INLINE float4 rcp(const float4& v)
+{
+    const __m128 value = _mm_loadu_ps(&v.x);
+    const __m128 high = _mm_set1_ps(std::numeric_limits<float>::max());
+    const __m128 low = _mm_set1_ps(-std::numeric_limits<float>::max());
+    // min and max answer their second operand when either is a NaN, so a NaN passes as the
+    // one-lane clamp passes it.
+    const auto clamp = [high, low](__m128 x) { return _mm_min_ps(high, _mm_max_ps(low, x)); };
+    __m128 estimate = clamp(_mm_rcp_ps(value));
+    for (int step = 0; step < 2; ++step)
+        estimate = clamp(_mm_mul_ps(estimate, _mm_sub_ps(_mm_set1_ps(2.0f), _mm_mul_ps(value, estimate))));
+    float4 r;
+    _mm_storeu_ps(&r.x, estimate);
+    return r;
+}
+#else
 inline float4 rcp(const float4& v) { return {rcp(v.x), rcp(v.y), rcp(v.z), rcp(v.w)}; }
+#endif
+
+// v with the lanes chosen negated (signs flipped exactly, a NaN's too).
+CORVANE_MATH_INLINE float4 negateLanes(const float4& v, bool x, bool y, bool z, bool w)
+{
+#if defined(__SSE2__)
+    const __m128 signs = _mm_set_ps(w ? -0.0f : 0.0f, z ? -0.0f : 0.0f, y ? -0.0f : 0.0f, x ? -0.0f : 0.0f);
+    float4 r;
+    _mm_storeu_ps(&r.x, _mm_xor_ps(_mm_loadu_ps(&v.x), signs));
+    return r;
+#else
+    return {x ? -v.x : v.x, y ? -v.y : v.y, z ? -v.z : v.z, w ? -v.w : v.w};
+#endif
+}
 
 #if defined(__SSE2__)
 // Four-lane forms of the quaternion operations. Each lane multiplies and adds in the order of
@@ -132,6 +163,11 @@ CORVANE_MATH_INLINE __m128 rotate(__m128 q, __m128 v)
 } // namespace lanes
 #endif
 
+#if defined(__SSE2__)
+CORVANE_MATH_INLINE float dot(const float4& a, const float4& b) { return lanes::dot(lanes::load(a), lanes::load(b)); }
+#else
+CORVANE_MATH_INLINE float dot(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+#endif
 #if defined(__SSE2__)
 CORVANE_MATH_INLINE float4 normalize(const float4& q) { return lanes::store(lanes::normalize(lanes::load(q))); }
 #else
@@ -186,7 +222,15 @@ CORVANE_MATH_INLINE float4 rotate(const float4& q, const float4& v)
 }
 
 // The rotation with its vector part scaled by w: a partial rotation, normalised.
-inline float4 qweight(const float4& q, float w) { return normalize(float4{q.x * w, q.y * w, q.z * w, q.w}); }
+inline float4 qweight(const float4& q, float w)
+{
+#if defined(__SSE2__)
+    // w lane times 1, which leaves every value as it is.
+    return normalize(q * float4{w, w, w, 1.0f});
+#else
+    return normalize(float4{q.x * w, q.y * w, q.z * w, q.w});
+#endif
+}
 
 // parent ∘ local.
 CORVANE_MATH_INLINE xform mul(const xform& parent, const xform& local)

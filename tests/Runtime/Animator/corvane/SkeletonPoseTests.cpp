@@ -240,6 +240,9 @@ TEST(RuntimeMathTest, QuaternionAndTransformOperationsGiveTheOneLaneBits)
             const float4 difference = math::sub3(a, b);
             const float4 expectedDifference{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
             ExpectSameBits(&difference.x, &expectedDifference.x, 4, "sub3 " + pair);
+            const float4 reciprocal = math::rcp(a);
+            const float4 expectedReciprocal{math::rcp(a.x), math::rcp(a.y), math::rcp(a.z), math::rcp(a.w)};
+            ExpectSameBits(&reciprocal.x, &expectedReciprocal.x, 4, "rcp " + pair);
         }
 }
 } // namespace skeletonposetest
