@@ -6,7 +6,9 @@
 //
 // The counts of one frame of the measured path, taken once with counters put into the single
 // curve sampling and into `mul`/`invmul`: 134 curves sampled whole, 56 single curves read by
-// the transform readers, 23 compositions.
+// the transform readers, 23 compositions; and 9 relative transforms a⁻¹ ∘ b the root motion
+// forms itself (the correction's two, the cycle, the new root, both feet, the way to the
+// target, the body and the step), which the bare loop forms too (it left them out at first).
 //
 // The measured path samples the clip at the clip time of the state's time, as the layer
 // evaluation does, so the previous time of a frame is the time the clip stood at.
@@ -36,12 +38,23 @@ using namespace corvane::animation;
 const uint32_t kCurves = 134;
 const uint32_t kSingleCurves = 56;
 const uint32_t kCompositions = 23;
+const uint32_t kRelatives = 9;
 const uint32_t kFrames = 300;
 const float kStep = 1.0f / 30.0f;
 
 float SampleTime(uint32_t frame)
 {
     return (float)frame * kStep + kStep / 3.0f;
+}
+
+// a⁻¹ ∘ b, scale ignored, as the root motion forms it.
+corvane::xform RelativeOf(const corvane::xform& a, const corvane::xform& b)
+{
+    const corvane::float4 inverse = corvane::math::conj(a.q);
+    corvane::xform r;
+    r.t = corvane::math::rotate(inverse, corvane::math::sub3(b.t, a.t));
+    r.q = corvane::math::normalize(corvane::math::qmul(inverse, b.q));
+    return r;
 }
 
 const std::vector<runtimeclips::Frame>& Frames()
@@ -74,6 +87,8 @@ void BareLoop(benchmark::State& state)
             chain[0].t.x = output[0];
             for (uint32_t i = 1; i <= kCompositions; ++i)
                 chain[i] = corvane::math::mul(chain[i - 1], chain[i]);
+            for (uint32_t i = 1; i <= kRelatives; ++i)
+                chain[i] = RelativeOf(chain[i], chain[i - 1]);
             benchmark::DoNotOptimize(output.data());
             benchmark::DoNotOptimize(chain.data());
             benchmark::ClobberMemory();

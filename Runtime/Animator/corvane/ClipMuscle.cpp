@@ -36,7 +36,7 @@ void SetName(uint32_t slot, const char* a, const char* b = "", const char* c = "
 CLIPMUSCLE_INLINE float4 Rotation(const float4& q)
 {
     const float length = math::dot(q, q);
-    return length > 0.0f ? math::normalize(q) : float4{0, 0, 0, 1};
+    return length > 0.0f ? math::operator*(q, math::rsqrt(length)) : float4{0, 0, 0, 1};
 }
 
 // Translation x, y, z and rotation x, y, z, w.

@@ -148,9 +148,8 @@ CLIPROOTMOTION_INLINE xform Inverse(const xform& a)
 CLIPROOTMOTION_INLINE xform Mirrored(const xform& x)
 {
     xform r = x;
-    r.t.x = -r.t.x;
-    r.q.y = -r.q.y;
-    r.q.z = -r.q.z;
+    r.t = math::negateLanes(x.t, true, false, false, false);
+    r.q = math::negateLanes(x.q, false, true, true, false);
     return r;
 }
 

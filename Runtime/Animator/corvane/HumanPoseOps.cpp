@@ -81,9 +81,8 @@ void MaskedOp(HumanPose& d, const HumanPose& s, const animation::HumanPoseMask& 
 
 void MirrorTransform(xform& x)
 {
-    x.t.x = -x.t.x;
-    x.q.y = -x.q.y;
-    x.q.z = -x.q.z;
+    x.t = math::negateLanes(x.t, true, false, false, false);
+    x.q = math::negateLanes(x.q, false, true, true, false);
 }
 
 template <class T>

@@ -1,8 +1,11 @@
 // Skeleton poses: identity poses, copies, local to global and back over the whole skeleton and
-// along chains, node lookups and index maps, and the transform weight and blend helpers.
+// along chains, node lookups and index maps, the transform weight and blend helpers, and the
+// quaternion and transform operations giving the bits of their written-out one-lane formulas.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Animator/corvane/ChainedAllocator.h"
@@ -154,5 +157,92 @@ TEST_F(SkeletonPoseTest, WeightAndBlendOfTransforms)
     ExpectNearX(blended, Transform({1, 2, 0, 0}, {0, 0.3f, 0, 0.9f}, 2.0f), "blend");
     const xform weighted = xformWeight(b, 0.5f);
     ExpectNearX(weighted, Transform({1, 2, 0, 0}, {0, -0.3f, 0, -0.8f}, 1.0f), "weight");
+}
+// The one-lane formulas, each lane added left to right: the operations work on four lanes at
+// once and must round exactly as these do, signed zeros and infinities included (a NaN only
+// has to stay a NaN: which operand's it carries, and so its sign bit, may differ).
+float4 ReferenceQmul(const float4& a, const float4& b)
+{
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+float4 ReferenceNormalize(const float4& q)
+{
+    const float r = corvane::math::rsqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return {q.x * r, q.y * r, q.z * r, q.w * r};
+}
+
+float4 ReferenceRotate(const float4& q, const float4& v)
+{
+    const float4 r = ReferenceQmul(ReferenceQmul(q, float4{v.x, v.y, v.z, 0.0f}), float4{-q.x, -q.y, -q.z, q.w});
+    return {r.x, r.y, r.z, 0.0f};
+}
+
+xform ReferenceMul(const xform& p, const xform& l)
+{
+    const float4 scaled{p.s.x * l.t.x, p.s.y * l.t.y, p.s.z * l.t.z, p.s.w * l.t.w};
+    const float4 turned = ReferenceRotate(p.q, scaled);
+    xform r;
+    r.t = {p.t.x + turned.x, p.t.y + turned.y, p.t.z + turned.z, p.t.w + turned.w};
+    r.q = ReferenceNormalize(ReferenceQmul(p.q, l.q));
+    r.s = {p.s.x * l.s.x, p.s.y * l.s.y, p.s.z * l.s.z, p.s.w * l.s.w};
+    return r;
+}
+
+void ExpectSameBits(const float* actual, const float* expected, int count, const std::string& what)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (std::isnan(expected[i]))
+        {
+            EXPECT_TRUE(std::isnan(actual[i])) << what << " lane " << i << ": " << actual[i];
+            continue;
+        }
+        uint32_t a, e;
+        std::memcpy(&a, actual + i, 4);
+        std::memcpy(&e, expected + i, 4);
+        EXPECT_EQ(a, e) << what << " lane " << i << ": " << actual[i] << " against " << expected[i];
+    }
+}
+
+TEST(RuntimeMathTest, QuaternionAndTransformOperationsGiveTheOneLaneBits)
+{
+    namespace math = corvane::math;
+    const float inf = std::numeric_limits<float>::infinity();
+    // Values whose sums round differently in another order, signed zeros and an infinity.
+    const std::vector<float4> values = {
+        {0.1f, -0.7f, 0.3f, 0.6f}, {1e8f, 1.0f, -1e8f, 3e-8f}, {-0.0f, 0.0f, -0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f},
+        {0.0f, 0.0f, 1.0f, 0.0f},  {1.0f / 3, 2.0f / 7, -5.0f / 11, 0.123457f},      {inf, 0.5f, -2.0f, 1.0f},
+        {-3.5f, 1e-20f, 7.25f, -0.0f}};
+    for (size_t i = 0; i < values.size(); ++i)
+        for (size_t j = 0; j < values.size(); ++j)
+        {
+            const float4& a = values[i];
+            const float4& b = values[j];
+            const std::string pair = std::to_string(i) + "," + std::to_string(j);
+            const float4 product = math::qmul(a, b);
+            const float4 expectedProduct = ReferenceQmul(a, b);
+            ExpectSameBits(&product.x, &expectedProduct.x, 4, "qmul " + pair);
+            const float4 turned = math::rotate(a, b);
+            const float4 expectedTurned = ReferenceRotate(a, b);
+            ExpectSameBits(&turned.x, &expectedTurned.x, 4, "rotate " + pair);
+            xform p, l;
+            p.t = a;
+            p.q = ReferenceNormalize(values[(i + 1) % values.size()]);
+            p.s = {2.0f, 0.5f, 3.0f, 1.0f};
+            l.t = b;
+            l.q = values[j];
+            l.s = {0.25f, 4.0f, -1.0f, 1.0f};
+            const xform composed = math::mul(p, l);
+            const xform expectedComposed = ReferenceMul(p, l);
+            ExpectSameBits(&composed.t.x, &expectedComposed.t.x, 12, "mul " + pair);
+            const float4 difference = math::sub3(a, b);
+            const float4 expectedDifference{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f};
+            ExpectSameBits(&difference.x, &expectedDifference.x, 4, "sub3 " + pair);
+            const float4 reciprocal = math::rcp(a);
+            const float4 expectedReciprocal{math::rcp(a.x), math::rcp(a.y), math::rcp(a.z), math::rcp(a.w)};
+            ExpectSameBits(&reciprocal.x, &expectedReciprocal.x, 4, "rcp " + pair);
+        }
 }
 } // namespace skeletonposetest
