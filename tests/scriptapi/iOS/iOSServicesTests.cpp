@@ -1,6 +1,7 @@
 // The device services through the script API and their internal calls: ad banners (types,
-// placing by script, loaded ads and taps reaching the static events), the device generation,
-// full-screen movies, and local notifications with their dates, user data and schedule.
+// placing by script, loaded ads and taps reaching the static events), interstitials' loads,
+// the device generation, full-screen movies, and local notifications with their dates, user
+// data and schedule.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "platform/apple/MoviePlayer.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/iOS/ADBannerView.h"
+#include "scriptapi/iOS/ADInterstitialAd.h"
 #include "scriptapi/iOS/Handheld.h"
 #include "scriptapi/iOS/LocalNotification.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
@@ -65,6 +67,7 @@ protected:
         BannerListeners::clicks = 0;
         ADBannerView::onBannerWasLoaded = nullptr;
         ADBannerView::onBannerWasClicked = nullptr;
+        ADInterstitialAd::onInterstitialWasLoaded = nullptr;
     }
     void TearDown() override
     {
@@ -72,6 +75,7 @@ protected:
         apple::SetSystemVersion(8, 1);
         ADBannerView::onBannerWasLoaded = nullptr;
         ADBannerView::onBannerWasClicked = nullptr;
+        ADInterstitialAd::onInterstitialWasLoaded = nullptr;
     }
 
     ADBannerView* NewBanner(ADBannerView::Type type, ADBannerView::Layout layout)
@@ -234,6 +238,30 @@ TEST_F(ScriptBanners, AHandlerAddedTwiceRunsTwicePerLoadAndOnceAfterOneRemoval)
     DeliverShellNotifications();
     EXPECT_EQ(3, BannerListeners::loads);
     banner->Finalize();
+}
+
+TEST_F(ScriptBanners, AnInterstitialsLoadReachesItsHandlersOnceAtTheNextDelivery)
+{
+    auto* loaded = Handler<ADInterstitialAd::InterstitialWasLoadedDelegate>("Loaded");
+    ADInterstitialAd::add_onInterstitialWasLoaded(loaded);
+    ADInterstitialAd::add_onInterstitialWasLoaded(loaded);
+    MarkInterstitialLoaded();
+    MarkInterstitialLoaded();
+    EXPECT_EQ(0, BannerListeners::loads);
+    DeliverShellNotifications();
+    EXPECT_EQ(2, BannerListeners::loads) << "each handler once, however often it was marked";
+    DeliverShellNotifications();
+    EXPECT_EQ(2, BannerListeners::loads);
+
+    ADInterstitialAd::remove_onInterstitialWasLoaded(loaded);
+    MarkInterstitialLoaded();
+    DeliverShellNotifications();
+    EXPECT_EQ(3, BannerListeners::loads);
+    ADInterstitialAd::remove_onInterstitialWasLoaded(loaded);
+    EXPECT_EQ(nullptr, ADInterstitialAd::onInterstitialWasLoaded);
+    MarkInterstitialLoaded();
+    DeliverShellNotifications();
+    EXPECT_EQ(3, BannerListeners::loads);
 }
 
 TEST(ScriptDevice, TheGenerationIsTheModelTables)
