@@ -17,6 +17,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GameKit.h"
+#include "platform/apple/RunLoop.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Object.h"
@@ -96,6 +97,14 @@ BREVIX_DEFINE_CLASS(GameCenterProbe, OrmelEngine::BrevixBehaviour, "Game.dll", "
 
 namespace
 {
+// A frame, then the main run loop's turn that the shell's loop makes between frames.
+bool FrameAndTurn()
+{
+    const bool running = ShellFrameStep();
+    apple::RunMainRunLoopOnce();
+    return running;
+}
+
 // The probe's lines since the last call, frames counted from the probe's first.
 std::vector<std::string> ProbeLines(LogRecorder& log, int firstFrame)
 {
@@ -132,34 +141,41 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
     OrmelEngine::Object::DontDestroyOnLoad(probe);
 
     LogRecorder log;
-    ASSERT_TRUE(ShellFrameStep());
+    ASSERT_TRUE(FrameAndTurn());
     EXPECT_EQ(std::vector<std::string>({"frame 0 asked to sign in", "frame 0 update, signed in no"}),
               ProbeLines(log, firstFrame))
         << log.Texts();
     EXPECT_EQ(std::vector<std::string>({"authenticate"}), apple::GameKitRequestLog());
 
-    // The service signs the player in between frames: the answer waits for the end of the
-    // next frame, after its Update.
+    // The service signs the player in between frames, its completion on a thread of its own.
+    // The completion is done at the main run loop's turn after the next frame, and its result
+    // reaches the script at the end of the frame after that.
     apple::GameKitAnswerAllRequests();
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 1 update, signed in yes", "frame 1 signed in true Racer"}),
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 1 update, signed in yes"}), ProbeLines(log, firstFrame)) << log.Texts();
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 2 update, signed in yes", "frame 2 signed in true Racer"}),
               ProbeLines(log, firstFrame))
         << log.Texts();
 
-    // Both reports answered at once: one answer a frame. The progress is reported once the
-    // achievements it is reported against are loaded.
+    // Both reports answered at once. The progress is reported once the achievements it is
+    // reported against are loaded, which the run loop's turn after frame 3 does.
     EXPECT_EQ(std::vector<std::string>({"authenticate", "reportScore", "loadAchievements"}), apple::GameKitRequestLog());
     apple::GameKitAnswerAllRequests();
+    EXPECT_EQ(0u, apple::GameKitPendingRequestCount());
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 3 update, signed in yes"}), ProbeLines(log, firstFrame));
     EXPECT_EQ(1u, apple::GameKitPendingRequestCount());
     apple::GameKitAnswerAllRequests();
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 2 update, signed in yes", "frame 2 score reported true"}),
+    // One answer a frame.
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 4 update, signed in yes", "frame 4 score reported true"}),
               ProbeLines(log, firstFrame));
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 3 update, signed in yes", "frame 3 progress reported true"}),
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 5 update, signed in yes", "frame 5 progress reported true"}),
               ProbeLines(log, firstFrame));
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 4 update, signed in yes"}), ProbeLines(log, firstFrame));
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 6 update, signed in yes"}), ProbeLines(log, firstFrame));
     EXPECT_EQ(1234, apple::GameKitGetService().leaderboards.at(0).scores.at(0).value);
 
     ShellShutdown();
