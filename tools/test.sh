@@ -38,7 +38,8 @@ step_done asan-build
 # device's skinning jobs, its worker thread, the procedural texture system's worker, shader
 # property names registered from many threads, the Metal stand-in's completion thread and the
 # particle systems' update jobs, the network kit's peers with their service threads, and the
-# accelerometer's samples arriving on the motion manager's queue thread while frames close. Only
+# accelerometer's samples arriving on the motion manager's queue thread while frames close, and
+# the headless player's Game Center completions arriving on the service's thread. Only
 # these programs and what they link are built. Paths are below build/tsan/tests/Runtime.
 tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
             Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
@@ -47,7 +48,7 @@ tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Mi
             GfxDevice/test_gfxdevice_batching GfxDevice/test_gfxdevice_threaded
             Graphics/Substance/test_graphics_substance Shaders/test_shaders_threads
             ../platform/metal/test_platform_metal Particles/test_particles_jobs
-            Network/test_network ../Classes/test_shell_input)
+            Network/test_network ../Classes/test_shell_input ../Classes/test_player_game_center)
 cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1 -Wno-tsan" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
