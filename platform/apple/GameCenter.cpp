@@ -241,7 +241,8 @@ void GameCenterLoadAchievementDescriptions()
 {
     if (!GameCenterAvailable())
         return;
-    GameKitLoadAchievementDescriptions(OnMainRunLoop([](bool ok, std::vector<GameKitAchievementDescription> descriptions) {
+    using Descriptions = std::vector<GameKitAchievementDescription>;
+    GameKitLoadAchievementDescriptions(OnMainRunLoop([](bool ok, Descriptions descriptions) {
         if (GameCenterAnswers* answers = Answers())
         {
             int32_t count = ok ? (int32_t)descriptions.size() : 0;

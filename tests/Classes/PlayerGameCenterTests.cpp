@@ -211,7 +211,8 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
     ASSERT_TRUE(FrameAndTurn());
     EXPECT_EQ(std::vector<std::string>({"frame 6 update, signed in yes"}), ProbeLines(log, firstFrame));
     ASSERT_TRUE(FrameAndTurn());
-    EXPECT_EQ(std::vector<std::string>({"frame 7 update, signed in yes", "frame 7 descriptions first-race:4 ten-laps:none"}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {"frame 7 update, signed in yes", "frame 7 descriptions first-race:4 ten-laps:none"}),
               ProbeLines(log, firstFrame));
     ASSERT_TRUE(FrameAndTurn());
     EXPECT_EQ(std::vector<std::string>({"frame 8 update, signed in yes"}), ProbeLines(log, firstFrame));

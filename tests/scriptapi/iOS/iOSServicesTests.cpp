@@ -344,7 +344,8 @@ TEST_F(ScriptNotifications, UserDataCrossesAsPropertyListValuesAndBack)
     notification->set_userInfo(AsDictionary(info));
 
     // The platform's side: the values' kinds and codes; the null value left out.
-    const PropertyListValue& stored = *static_cast<apple::LocalNotification*>(notification->notificationWrapper)->userInfo;
+    const auto* native = static_cast<apple::LocalNotification*>(notification->notificationWrapper);
+    const PropertyListValue& stored = *native->userInfo;
     EXPECT_EQ(10u, stored.entries.size());
     EXPECT_EQ(nullptr, stored.Find("nothing"));
     EXPECT_EQ(PropertyListValue::MakeInt(3), *stored.Find("kart"));
@@ -387,8 +388,7 @@ TEST_F(ScriptNotifications, UserDataCrossesAsPropertyListValuesAndBack)
                      ->get_Count());
 
     // A platform number of another type code (a short integer) is dropped.
-    apple::LocalNotification* native = static_cast<apple::LocalNotification*>(notification->notificationWrapper);
-    native->userInfo->Set("short", PropertyListValue::MakeNumber("s", 5));
+    static_cast<apple::LocalNotification*>(notification->notificationWrapper)->userInfo->Set("short", PropertyListValue::MakeNumber("s", 5));
     EXPECT_EQ(10, AsTable(notification->get_userInfo())->get_Count());
 
     notification->set_userInfo(nullptr);
