@@ -38,8 +38,7 @@ step_done asan-build
 # device's skinning jobs, its worker thread, the procedural texture system's worker, shader
 # property names registered from many threads, the Metal stand-in's completion thread and the
 # particle systems' update jobs, the network kit's peers with their service threads, and the
-# accelerometer's samples arriving on the motion manager's queue thread while frames close, and
-# the headless player's Game Center completions arriving on the service's thread. Only
+# accelerometer's samples arriving on the motion manager's queue thread while frames close. Only
 # these programs and what they link are built. Paths are below build/tsan/tests/Runtime.
 tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
             Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
@@ -48,12 +47,12 @@ tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Mi
             GfxDevice/test_gfxdevice_batching GfxDevice/test_gfxdevice_threaded
             Graphics/Substance/test_graphics_substance Shaders/test_shaders_threads
             ../platform/metal/test_platform_metal Particles/test_particles_jobs
-            Network/test_network ../Classes/test_shell_input ../Classes/test_player_game_center)
+            Network/test_network ../Classes/test_shell_input)
 cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1 -Wno-tsan" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON >/dev/null
-cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}"
+cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}" test_player_game_center
 step_done tsan-build
 # The programs run side by side, as many as the build's jobs; each one's output is shown when
 # it fails.
@@ -68,6 +67,16 @@ run_tsan_test() {
 }
 export -f run_tsan_test
 printf '%s\n' "${tsan_tests[@]}" | xargs -P "$jobs" -n 1 bash -c 'run_tsan_test "$0"'
+# The headless player's Game Center completions arrive on the service's thread. The player
+# starts once per process, so it runs three times as three processes instead of repeating.
+for run in 1 2 3; do
+  if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    build/tsan/tests/Classes/test_player_game_center --gtest_brief=1 >build/tsan/test_player_game_center.log 2>&1; then
+    cat build/tsan/test_player_game_center.log
+    echo "ThreadSanitizer run failed: test_player_game_center"
+    exit 1
+  fi
+done
 step_done tsan-tests
 
 # The collector must see real stack frames: no fake stacks for use-after-return.
