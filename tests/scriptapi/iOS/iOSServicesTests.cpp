@@ -443,6 +443,19 @@ TEST_F(ScriptNotifications, UserDataOfAnotherKeyOrValueOrTooDeepIsRefusedLeaving
         EXPECT_EQ(1, AsTable(notification->get_userInfo())->get_Count()) << what;
     }
     EXPECT_EQ("", RaisedBy([&] { notification->set_userInfo(AsDictionary(nested(64))); }));
+
+    // A platform date that no DateTime holds (or no number at all) is refused, not overflowed.
+    auto* native = static_cast<apple::LocalNotification*>(notification->notificationWrapper);
+    for (double seconds : {1e20, -1e20, std::nan("")})
+    {
+        native->userInfo = apple::PropertyListValue::MakeDictionary();
+        native->userInfo->Set("at", apple::PropertyListValue::MakeDate(seconds));
+        EXPECT_EQ(kInvalid, RaisedBy([&] { notification->get_userInfo(); })) << seconds;
+    }
+    // The last tick DateTime holds still converts.
+    native->userInfo->Set("at", apple::PropertyListValue::MakeDate(
+                                    static_cast<double>(brevix::DateTime::MaxTicks - 631139040000000000) / 1e7));
+    EXPECT_EQ(1, AsTable(notification->get_userInfo())->get_Count());
     notification->Destroy();
 }
 
