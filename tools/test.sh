@@ -52,7 +52,7 @@ cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1 -Wno-tsan" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON >/dev/null
-cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}"
+cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}" test_player_game_center
 step_done tsan-build
 # The programs run side by side, as many as the build's jobs; each one's output is shown when
 # it fails.
@@ -67,6 +67,16 @@ run_tsan_test() {
 }
 export -f run_tsan_test
 printf '%s\n' "${tsan_tests[@]}" | xargs -P "$jobs" -n 1 bash -c 'run_tsan_test "$0"'
+# The headless player's Game Center completions arrive on the service's thread. The player
+# starts once per process, so it runs three times as three processes instead of repeating.
+for run in 1 2 3; do
+  if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    build/tsan/tests/Classes/test_player_game_center --gtest_brief=1 >build/tsan/test_player_game_center.log 2>&1; then
+    cat build/tsan/test_player_game_center.log
+    echo "ThreadSanitizer run failed: test_player_game_center"
+    exit 1
+  fi
+done
 step_done tsan-tests
 
 # The collector must see real stack frames: no fake stacks for use-after-return.

@@ -535,8 +535,10 @@ void AddLightToSH(const VisibleNode& node, const ActiveLight& active, float sh[k
 
 // On processors with AVX2 a second copy, everything it calls compiled in, takes the
 // three-operand instructions (no fused multiply-add: the results stay those of the one-light
-// rules to the bit).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// rules to the bit). Not under ThreadSanitizer: the copies' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and its instrumented code would crash there.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default"), flatten))
 #endif
 size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,

@@ -19,12 +19,12 @@
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
+#include "Runtime/ScriptBindings/PropertyListConversion.h"
 #include "platform/apple/AdBanner.h"
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/LocalNotifications.h"
 #include "platform/apple/MoviePlayer.h"
 #include "platform/script_runtime/corlib/Collections/Hashtable.h"
-#include "platform/script_runtime/corlib/Enumerator.h"
 
 namespace
 {
@@ -46,8 +46,6 @@ int32_t iPhone_get_generation()
 
 // ---- OrmelEngine.LocalNotification ---------------------------------------------------------
 
-using UserInfoValue = apple::UserInfoValue;
-
 void DestroyNotification(void* record)
 {
     delete static_cast<apple::LocalNotification*>(record);
@@ -66,70 +64,6 @@ ScriptingObject* WrapNotification(ScriptingClassPtr klass, const apple::LocalNot
     AddLiveNativeRecord(record, DestroyNotification);
     ScriptHandleSlot(wrapper) = record;
     return wrapper;
-}
-
-[[noreturn]] void RaiseInvalidUserInfo()
-{
-    RaiseOrmelException("Invalid key/value type.");
-}
-
-UserInfoValue UserInfoValueFrom(brevix::Object* value)
-{
-    UserInfoValue converted;
-    if (value == nullptr)
-        RaiseInvalidUserInfo();
-    brevix::Class* klass = value->klass;
-    void* data = klass->valueType ? brevix::Unbox(value) : nullptr;
-    if (klass == brevix::ClassOf<brevix::String*>())
-        converted.text = brevix::ToUtf8(static_cast<brevix::String*>(value));
-    else if (klass == brevix::ClassOf<bool>())
-    {
-        converted.kind = UserInfoValue::Kind::Boolean;
-        converted.integer = *static_cast<bool*>(data) ? 1 : 0;
-    }
-    else if (klass == brevix::ClassOf<int32_t>())
-    {
-        converted.kind = UserInfoValue::Kind::Int32;
-        converted.integer = *static_cast<int32_t*>(data);
-    }
-    else if (klass == brevix::ClassOf<int64_t>())
-    {
-        converted.kind = UserInfoValue::Kind::Int64;
-        converted.integer = *static_cast<int64_t*>(data);
-    }
-    else if (klass == brevix::ClassOf<float>())
-    {
-        converted.kind = UserInfoValue::Kind::Single;
-        converted.number = *static_cast<float*>(data);
-    }
-    else if (klass == brevix::ClassOf<double>())
-    {
-        converted.kind = UserInfoValue::Kind::Double;
-        converted.number = *static_cast<double*>(data);
-    }
-    else
-        RaiseInvalidUserInfo();
-    return converted;
-}
-
-brevix::Object* ScriptValueOf(const UserInfoValue& value)
-{
-    switch (value.kind)
-    {
-    case UserInfoValue::Kind::Boolean:
-        return brevix::BoxValue(value.integer != 0);
-    case UserInfoValue::Kind::Int32:
-        return brevix::BoxValue(static_cast<int32_t>(value.integer));
-    case UserInfoValue::Kind::Int64:
-        return brevix::BoxValue(value.integer);
-    case UserInfoValue::Kind::Single:
-        return brevix::BoxValue(static_cast<float>(value.number));
-    case UserInfoValue::Kind::Double:
-        return brevix::BoxValue(value.number);
-    case UserInfoValue::Kind::String:
-        break;
-    }
-    return brevix::NewStringUtf8(value.text);
 }
 
 void LocalNotification_InitWrapper(ScriptingObject* self)
@@ -174,16 +108,15 @@ void LocalNotification_set_alertBody(ScriptingObject* self, ScriptingString* val
 ScriptingObject* LocalNotification_get_userInfo(ScriptingObject* self)
 {
     apple::LocalNotification* notification = Notification(self);
-    if (notification == nullptr || !notification->userInfo.has_value())
+    if (notification == nullptr)
         return nullptr;
-    brevix::Hashtable* table = brevix::Hashtable::Create();
-    for (const auto& [key, value] : *notification->userInfo)
-        table->Add(brevix::NewStringUtf8(key), ScriptValueOf(value));
-    return table;
+    if (!notification->userInfo.has_value())
+        return brevix::Hashtable::Create();
+    return DictionaryToHashtable(*notification->userInfo);
 }
 
-// The whole dictionary is read before anything is stored: a bad entry leaves the user data
-// as it was.
+// The whole dictionary is converted before anything is stored: a bad entry leaves the user
+// data as it was.
 void LocalNotification_set_userInfo(ScriptingObject* self, ScriptingObject* value)
 {
     apple::LocalNotification* notification = Notification(self);
@@ -194,19 +127,7 @@ void LocalNotification_set_userInfo(ScriptingObject* self, ScriptingObject* valu
         notification->userInfo.reset();
         return;
     }
-    apple::UserInfo userInfo;
-    brevix::Object* entries = brevix::GetEnumerator(value);
-    while (brevix::EnumeratorMoveNext(entries))
-    {
-        brevix::Object* current = brevix::EnumeratorCurrent(entries);
-        if (current == nullptr || current->klass != brevix::DictionaryEntry::StaticClass())
-            RaiseInvalidUserInfo();
-        const auto* entry = static_cast<const brevix::DictionaryEntry*>(brevix::Unbox(current));
-        if (entry->_key == nullptr || entry->_key->klass != brevix::ClassOf<brevix::String*>())
-            RaiseInvalidUserInfo();
-        userInfo[brevix::ToUtf8(static_cast<brevix::String*>(entry->_key))] = UserInfoValueFrom(entry->_value);
-    }
-    notification->userInfo = std::move(userInfo);
+    notification->userInfo = HashtableToDictionary(value);
 }
 
 void LocalNotification_Destroy(ScriptingObject* self)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/apple/DeviceInfo.h"
+#include "platform/apple/RunLoop.h"
 
 namespace apple
 {
@@ -54,10 +55,21 @@ int32_t Flag(bool value)
     return value ? 1 : 0;
 }
 
+// The service's completions arrive on threads of its own. What they do is queued to the main
+// run loop and done there at its next turn, so the achievement cache, the leaderboard records
+// and the answers to the scripts are only ever touched on the main thread.
+template <class F>
+auto OnMainRunLoop(F done)
+{
+    return [done = std::move(done)](auto... results) {
+        PerformOnMainRunLoop([done, results...]() mutable { done(std::move(results)...); });
+    };
+}
+
 // A result that queues its answer with the outcome.
 std::function<void(bool)> QueueOutcome(const char* method)
 {
-    return [method](bool ok) { GameCenterQueueResult(method, Flag(ok)); };
+    return OnMainRunLoop([method](bool ok) { GameCenterQueueResult(method, Flag(ok)); });
 }
 
 void CacheAchievements(const std::vector<GameKitAchievement>& achievements)
@@ -190,7 +202,7 @@ void GameCenterLoadFriends()
 {
     if (!GameCenterAuthenticated())
         return GameCenterQueueResult("TriggerFriendsCallbackWrapper", 0);
-    GameKitLoadFriends([](bool ok, std::vector<GameKitPlayer> friends) {
+    GameKitLoadFriends(OnMainRunLoop([](bool ok, std::vector<GameKitPlayer> friends) {
         GameCenterAnswers* answers = Answers();
         if (ok && answers != nullptr)
         {
@@ -203,14 +215,14 @@ void GameCenterLoadFriends()
                     answers->SetFriendImage(*friends[i].photo, i);
         }
         GameCenterQueueResult("TriggerFriendsCallbackWrapper", Flag(ok));
-    });
+    }));
 }
 
 void GameCenterLoadUsers(const std::vector<std::string>& playerIDs)
 {
     if (!GameCenterAvailable())
         return;
-    GameKitLoadPlayers(playerIDs, [](bool ok, std::vector<GameKitPlayer> players) {
+    GameKitLoadPlayers(playerIDs, OnMainRunLoop([](bool ok, std::vector<GameKitPlayer> players) {
         if (GameCenterAnswers* answers = Answers())
         {
             int32_t count = ok ? (int32_t)players.size() : 0;
@@ -222,14 +234,15 @@ void GameCenterLoadUsers(const std::vector<std::string>& playerIDs)
                     answers->SetUserImage(*players[i].photo, i);
         }
         GameCenterQueueResult("TriggerUsersCallbackWrapper", kGameCenterNoArgument);
-    });
+    }));
 }
 
 void GameCenterLoadAchievementDescriptions()
 {
     if (!GameCenterAvailable())
         return;
-    GameKitLoadAchievementDescriptions([](bool ok, std::vector<GameKitAchievementDescription> descriptions) {
+    using Descriptions = std::vector<GameKitAchievementDescription>;
+    GameKitLoadAchievementDescriptions(OnMainRunLoop([](bool ok, Descriptions descriptions) {
         if (GameCenterAnswers* answers = Answers())
         {
             int32_t count = ok ? (int32_t)descriptions.size() : 0;
@@ -241,19 +254,19 @@ void GameCenterLoadAchievementDescriptions()
                     answers->SetAchievementDescriptionImage(*descriptions[i].image, i);
         }
         GameCenterQueueResult("TriggerAchievementDescriptionCallback", kGameCenterNoArgument);
-    });
+    }));
 }
 
 void GameCenterLoadAchievements()
 {
     if (!GameCenterAvailable())
         return;
-    GameKitLoadAchievements([](bool ok, std::vector<GameKitAchievement> achievements) {
+    GameKitLoadAchievements(OnMainRunLoop([](bool ok, std::vector<GameKitAchievement> achievements) {
         if (ok)
             CacheAchievements(achievements);
         if (GameCenterAnswers* answers = Answers())
             answers->Achievements(achievements);
-    });
+    }));
 }
 
 void GameCenterReportProgress(const std::string& identifier, double percent)
@@ -264,13 +277,13 @@ void GameCenterReportProgress(const std::string& identifier, double percent)
         ReportProgressWithCache(identifier, percent);
     // The achievements are loaded again in any case, and the report made against them: a
     // cache made meanwhile by another load is kept.
-    GameKitLoadAchievements([identifier, percent](bool ok, std::vector<GameKitAchievement> achievements) {
+    GameKitLoadAchievements(OnMainRunLoop([identifier, percent](bool ok, std::vector<GameKitAchievement> achievements) {
         if (!ok)
             return;
         if (!GetGameCenterState().achievementsCached)
             CacheAchievements(achievements);
         ReportProgressWithCache(identifier, percent);
-    });
+    }));
 }
 
 void GameCenterReportScore(int64_t score, const std::string& category)
@@ -295,10 +308,10 @@ void GameCenterLoadScoresForCategory(const std::string& category)
     query.playerScope = 0;
     query.rangeFrom = 1;
     query.rangeCount = 1;
-    GameKitLoadLeaderboard(query, [](bool, GameKitLeaderboardResult result) {
+    GameKitLoadLeaderboard(query, OnMainRunLoop([](bool, GameKitLeaderboardResult result) {
         if (GameCenterAnswers* answers = Answers())
             answers->Scores(result.scores);
-    });
+    }));
 }
 
 void GameCenterShowAchievementsUI()
@@ -335,7 +348,7 @@ GcLeaderboardRecord* GcLeaderboardRecordLoad(const GameKitLeaderboardQuery& quer
     ++GetGameCenterState().liveRecords;
     record->owner = owner;
     record->loading = true;
-    GameKitLoadLeaderboard(query, [record](bool ok, GameKitLeaderboardResult result) {
+    GameKitLoadLeaderboard(query, OnMainRunLoop([record](bool ok, GameKitLeaderboardResult result) {
         record->loading = false;
         if (record->owner != 0)
         {
@@ -346,7 +359,7 @@ GcLeaderboardRecord* GcLeaderboardRecordLoad(const GameKitLeaderboardQuery& quer
         }
         if (record->released)
             FreeRecord(record);
-    });
+    }));
     return record;
 }
 

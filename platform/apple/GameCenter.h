@@ -1,11 +1,14 @@
 #pragma once
 // The shell's Game Center layer over the platform's service (GameKit.h): what the engine's
 // Game Center calls ask of it, and how the answers come back. Answers reach the scripts in
-// two ways, both on the main thread:
+// two ways, both on the main thread. The service's completions arrive on threads of its own;
+// each is queued to the main run loop and done at its next turn, so everything below (the
+// achievement cache, the leaderboard records, the answers) is touched on the main thread only,
+// and a completion takes effect at that turn, not when it arrives.
 //
 // - Records (friends, players, achievement descriptions with their images, achievements,
-//   scores, leaderboard contents) go straight from the service's completion handlers to the
-//   installed GameCenterAnswers.
+//   scores, leaderboard contents) go from the completions, done on the main run loop, straight
+//   to the installed GameCenterAnswers.
 // - Results (authentication, the final trigger of a collection, reports, failures) go
 //   through a locked queue of (script method name, argument) entries; the frame hands at
 //   most one of them to the scripts, at the end of the frame (DeliverGameCenterResult).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <deque>
+#include <thread>
 
 namespace apple
 {
@@ -271,7 +272,10 @@ bool GameKitAnswerNextRequest(bool fail)
     // Taken off first: the answer may make new requests.
     Answer answer = std::move(state.waiting.front());
     state.waiting.pop_front();
-    answer(fail);
+    // The completion arrives on the service's own thread, as the platform's do; the caller
+    // waits for it, so the service's knowledge is read and written by one thread at a time.
+    std::thread completion([&answer, fail] { answer(fail); });
+    completion.join();
     return true;
 }
 

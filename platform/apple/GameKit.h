@@ -3,7 +3,9 @@
 // achievements and their descriptions, scores and leaderboards. Here the service lives in
 // the process: tests say what it knows (GameKitGetService) and answer the requests made of
 // it one by one (GameKitAnswerNextRequest), as the network would, some time after they were
-// made. Completion handlers run where the answer is given: the main thread. The desktop has
+// made. Completion handlers run on a thread of the service's own while the answering thread
+// waits, as the platform's arrive on threads of its own; whoever waits for them on the main
+// thread queues them to the main run loop. The desktop has
 // no Game Center, so the service is unavailable until a test makes it available.
 //
 // What the service keeps up to date itself: a reported score stands in its leaderboard (the

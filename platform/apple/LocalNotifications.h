@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/apple/PropertyList.h"
+
 namespace apple
 {
 // A value of a notification's user data: text, a truth value or a number of the kind the
@@ -41,7 +43,8 @@ struct LocalNotification
     // The zone in which the fire date is read; none for an absolute time.
     std::optional<std::string> timeZone;
     std::optional<std::string> alertBody;
-    std::optional<UserInfo> userInfo;
+    // A dictionary of property-list values.
+    std::optional<PropertyListValue> userInfo;
 
     bool operator==(const LocalNotification&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "platform/apple/RunLoop.h"
 
 #include <deque>
+#include <mutex>
 #include <thread>
 
 #include "platform/apple/WWWConnection.h"
@@ -9,6 +10,12 @@ namespace apple
 {
 namespace run_loop_detail
 {
+std::mutex& PerformsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::deque<std::function<void()>>& Performs()
 {
     static std::deque<std::function<void()>> performs;
@@ -18,15 +25,20 @@ std::deque<std::function<void()>>& Performs()
 
 void PerformOnMainRunLoop(std::function<void()> work)
 {
-    if (work)
-        run_loop_detail::Performs().push_back(std::move(work));
+    if (!work)
+        return;
+    std::lock_guard<std::mutex> lock(run_loop_detail::PerformsLock());
+    run_loop_detail::Performs().push_back(std::move(work));
 }
 
 void RunMainRunLoopPerforms()
 {
     // Work queued while this runs waits for the next turn.
     std::deque<std::function<void()>> due;
-    due.swap(run_loop_detail::Performs());
+    {
+        std::lock_guard<std::mutex> lock(run_loop_detail::PerformsLock());
+        due.swap(run_loop_detail::Performs());
+    }
     for (auto& work : due)
         work();
 }

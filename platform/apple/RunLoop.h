@@ -13,8 +13,8 @@ namespace apple
 void RunMainRunLoopUntil(std::chrono::steady_clock::time_point deadline);
 // Serves what has arrived, without waiting.
 void RunMainRunLoopOnce();
-// Queues work for the next turn of the run loop, in order (the main thread's queue); main
-// thread only.
+// Queues work for the next turn of the run loop, in order (the main thread's queue). Any
+// thread may queue (the frameworks' completion threads do); the work runs on the main thread.
 void PerformOnMainRunLoop(std::function<void()> work);
 // Runs the work queued so far (each turn does so first).
 void RunMainRunLoopPerforms();

@@ -26,6 +26,7 @@
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Graphics/Display.h"
 #include "scriptapi/iOS/ADBannerView.h"
+#include "scriptapi/iOS/ADInterstitialAd.h"
 #include "support/InternalCallTexts.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
@@ -47,6 +48,7 @@ struct DisplayListeners : brevix::Object
     }
     static void BannerClicked() { heard.push_back("clicked"); }
     static void BannerLoaded() { heard.push_back("loaded"); }
+    static void InterstitialLoaded() { heard.push_back("interstitial"); }
     BREVIX_CLASS(DisplayListeners)
 };
 int32_t DisplayListeners::calls;
@@ -60,6 +62,7 @@ BREVIX_DEFINE_CLASS(displaytest::DisplayListeners, brevix::Object, bridgetest::k
     d.AddMethod<&displaytest::DisplayListeners::Updated>("Updated", brevix::kMethodPublic);
     d.AddMethod<&displaytest::DisplayListeners::BannerClicked>("BannerClicked", brevix::kMethodPublic);
     d.AddMethod<&displaytest::DisplayListeners::BannerLoaded>("BannerLoaded", brevix::kMethodPublic);
+    d.AddMethod<&displaytest::DisplayListeners::InterstitialLoaded>("InterstitialLoaded", brevix::kMethodPublic);
 }
 
 namespace
@@ -247,6 +250,7 @@ TEST_F(ShellDisplays, AnEmptyListIsStoredAndRaisesKeepingTheMainDisplayAndNullRa
 TEST_F(ShellDisplays, ShellEventsReachScriptsOnceAFrameInTheirOrder)
 {
     using OrmelEngine::ADBannerView;
+    using OrmelEngine::ADInterstitialAd;
     DisplayListeners::heard.clear();
     ShellDeliverScriptEvents(); // the start's display report
     DisplayListeners::heard.clear();
@@ -255,8 +259,14 @@ TEST_F(ShellDisplays, ShellEventsReachScriptsOnceAFrameInTheirOrder)
         nullptr, brevix::ClassFindMethod(DisplayListeners::StaticClass(), "BannerClicked", 0)));
     ADBannerView::add_onBannerWasLoaded(brevix::NewDelegate<ADBannerView::BannerWasLoadedDelegate>(
         nullptr, brevix::ClassFindMethod(DisplayListeners::StaticClass(), "BannerLoaded", 0)));
+    ADInterstitialAd::add_onInterstitialWasLoaded(brevix::NewDelegate<ADInterstitialAd::InterstitialWasLoadedDelegate>(
+        nullptr, brevix::ClassFindMethod(DisplayListeners::StaticClass(), "InterstitialLoaded", 0)));
 
     // Marked in another order, twice each: heard once each, displays first.
+    apple::UIViewController controller;
+    OrmelInterstitialAd interstitial(&controller, true);
+    apple::ADInterstitialAdServiceLoad(interstitial.Ad());
+    apple::ADInterstitialAdServiceLoad(interstitial.Ad());
     apple::AdBanner* banner = apple::AdBannerCreate(apple::kAdBannerTypeBanner, 0);
     apple::AdBannerLoadAd(banner);
     apple::AdBannerLoadAd(banner);
@@ -265,9 +275,9 @@ TEST_F(ShellDisplays, ShellEventsReachScriptsOnceAFrameInTheirOrder)
     apple::Screen* second = apple::ConnectScreen(1280, 720);
     EXPECT_TRUE(DisplayListeners::heard.empty()) << "nothing before the frame's delivery";
     ShellDeliverScriptEvents();
-    EXPECT_EQ((std::vector<std::string>{"displays", "clicked", "loaded"}), DisplayListeners::heard);
+    EXPECT_EQ((std::vector<std::string>{"displays", "clicked", "loaded", "interstitial"}), DisplayListeners::heard);
     ShellDeliverScriptEvents();
-    EXPECT_EQ(3u, DisplayListeners::heard.size()) << "delivered once";
+    EXPECT_EQ(4u, DisplayListeners::heard.size()) << "delivered once";
 
     apple::AdBannerDestroy(banner);
     apple::DisconnectScreen(second);
@@ -275,6 +285,8 @@ TEST_F(ShellDisplays, ShellEventsReachScriptsOnceAFrameInTheirOrder)
     Display::remove_onDisplaysUpdated(Display::onDisplaysUpdated);
     ADBannerView::remove_onBannerWasClicked(ADBannerView::onBannerWasClicked);
     ADBannerView::remove_onBannerWasLoaded(ADBannerView::onBannerWasLoaded);
+    ADInterstitialAd::remove_onInterstitialWasLoaded(ADInterstitialAd::onInterstitialWasLoaded);
+    EXPECT_EQ(nullptr, ADInterstitialAd::onInterstitialWasLoaded);
 }
 
 TEST_F(ShellDisplays, AnInterstitialPausesTheGameWhileItCoversTheMainViewAndReloadsAfterAFailure)

@@ -1,8 +1,9 @@
 // The player, headless and in this process, on the demo data folder, with a script that
-// signs in to Game Center through the stand-in service and reports a score and an
-// achievement. The test plays the service between frames; the script logs, with the frame
-// number, every Update and every answer. Answers reach the scripts at the end of a frame,
-// one a frame.
+// signs in to Game Center through the stand-in service, reports a score and an achievement
+// and loads the achievement descriptions with their images. The service's completions run on
+// a thread of its own and are done on the main run loop between frames. The test plays the
+// service between frames; the script logs, with the frame number, every Update and every
+// answer. Answers reach the scripts at the end of a frame, one a frame.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GameKit.h"
+#include "platform/apple/RunLoop.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Object.h"
@@ -43,6 +45,7 @@ struct GameCenterProbe : BrevixBehaviour
     void Authenticated(bool ok);
     void ScoreReported(bool ok);
     void ProgressReported(bool ok);
+    void Descriptions(brevix::Array<IAchievementDescription*>* descriptions);
     BREVIX_CLASS(GameCenterProbe)
 };
 
@@ -79,7 +82,26 @@ void GameCenterProbe::Authenticated(bool ok)
 }
 
 void GameCenterProbe::ScoreReported(bool ok) { Say(std::string("score reported ") + (ok ? "true" : "false")); }
-void GameCenterProbe::ProgressReported(bool ok) { Say(std::string("progress reported ") + (ok ? "true" : "false")); }
+void GameCenterProbe::ProgressReported(bool ok)
+{
+    Say(std::string("progress reported ") + (ok ? "true" : "false"));
+    platform->LoadAchievementDescriptions(brevix::NewDelegate<AchievementDescriptionsCallback>(
+        this, brevix::ClassFindMethod(GameCenterProbe::StaticClass(), "Descriptions", 1)));
+}
+
+// The descriptions with the width of each one's image.
+void GameCenterProbe::Descriptions(brevix::Array<IAchievementDescription*>* descriptions)
+{
+    std::string line = "descriptions";
+    for (int32_t i = 0; i < descriptions->Count(); ++i)
+    {
+        auto* description = reinterpret_cast<Impl::AchievementDescription*>((*descriptions)[i]);
+        Texture2D* image = description->get_image();
+        line += " " + brevix::ToUtf8(description->get_id()) + ":" +
+                (image != nullptr ? std::to_string(image->get_width()) : std::string("none"));
+    }
+    Say(line);
+}
 
 BREVIX_DEFINE_CLASS(GameCenterProbe, OrmelEngine::BrevixBehaviour, "Game.dll", "PlayerGameCenterTest",
                     "GameCenterProbe", brevix::kTypePublic)
@@ -91,11 +113,20 @@ BREVIX_DEFINE_CLASS(GameCenterProbe, OrmelEngine::BrevixBehaviour, "Game.dll", "
     d.AddMethod<&P::Authenticated>("Authenticated", brevix::kMethodPrivate, {"ok"});
     d.AddMethod<&P::ScoreReported>("ScoreReported", brevix::kMethodPrivate, {"ok"});
     d.AddMethod<&P::ProgressReported>("ProgressReported", brevix::kMethodPrivate, {"ok"});
+    d.AddMethod<&P::Descriptions>("Descriptions", brevix::kMethodPrivate, {"descriptions"});
 }
 } // namespace PlayerGameCenterTest
 
 namespace
 {
+// A frame, then the main run loop's turn that the shell's loop makes between frames.
+bool FrameAndTurn()
+{
+    const bool running = ShellFrameStep();
+    apple::RunMainRunLoopOnce();
+    return running;
+}
+
 // The probe's lines since the last call, frames counted from the probe's first.
 std::vector<std::string> ProbeLines(LogRecorder& log, int firstFrame)
 {
@@ -120,6 +151,14 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
     service.available = true;
     service.localPlayer = apple::GameKitPlayer{"G:1", "Racer", {}};
     service.players = {service.localPlayer};
+    apple::GameKitAchievementDescription firstRace;
+    firstRace.identifier = "first-race";
+    firstRace.title = "First race";
+    firstRace.image = apple::GameKitImage{4, 4, std::vector<uint8_t>(4 * 4 * 4, 200)};
+    apple::GameKitAchievementDescription tenLaps;
+    tenLaps.identifier = "ten-laps";
+    tenLaps.title = "Ten laps";
+    service.descriptions = {firstRace, tenLaps};
 
     ShellInitEngineNoGraphics(bundle.path);
     ShellInitEngineGraphics();
@@ -132,34 +171,51 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
     OrmelEngine::Object::DontDestroyOnLoad(probe);
 
     LogRecorder log;
-    ASSERT_TRUE(ShellFrameStep());
+    ASSERT_TRUE(FrameAndTurn());
     EXPECT_EQ(std::vector<std::string>({"frame 0 asked to sign in", "frame 0 update, signed in no"}),
               ProbeLines(log, firstFrame))
         << log.Texts();
     EXPECT_EQ(std::vector<std::string>({"authenticate"}), apple::GameKitRequestLog());
 
-    // The service signs the player in between frames: the answer waits for the end of the
-    // next frame, after its Update.
+    // The service signs the player in between frames, its completion on a thread of its own.
+    // The completion is done at the main run loop's turn after the next frame, and its result
+    // reaches the script at the end of the frame after that.
     apple::GameKitAnswerAllRequests();
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 1 update, signed in yes", "frame 1 signed in true Racer"}),
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 1 update, signed in yes"}), ProbeLines(log, firstFrame)) << log.Texts();
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 2 update, signed in yes", "frame 2 signed in true Racer"}),
               ProbeLines(log, firstFrame))
         << log.Texts();
 
-    // Both reports answered at once: one answer a frame. The progress is reported once the
-    // achievements it is reported against are loaded.
+    // Both reports answered at once. The progress is reported once the achievements it is
+    // reported against are loaded, which the run loop's turn after frame 3 does.
     EXPECT_EQ(std::vector<std::string>({"authenticate", "reportScore", "loadAchievements"}), apple::GameKitRequestLog());
     apple::GameKitAnswerAllRequests();
+    EXPECT_EQ(0u, apple::GameKitPendingRequestCount());
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 3 update, signed in yes"}), ProbeLines(log, firstFrame));
     EXPECT_EQ(1u, apple::GameKitPendingRequestCount());
     apple::GameKitAnswerAllRequests();
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 2 update, signed in yes", "frame 2 score reported true"}),
+    // One answer a frame.
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 4 update, signed in yes", "frame 4 score reported true"}),
               ProbeLines(log, firstFrame));
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 3 update, signed in yes", "frame 3 progress reported true"}),
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 5 update, signed in yes", "frame 5 progress reported true"}),
               ProbeLines(log, firstFrame));
-    ASSERT_TRUE(ShellFrameStep());
-    EXPECT_EQ(std::vector<std::string>({"frame 4 update, signed in yes"}), ProbeLines(log, firstFrame));
+    // The descriptions, asked for at the end of frame 5, are loaded with their images at the
+    // turn after frame 6; their trigger reaches the script at the end of frame 7.
+    EXPECT_EQ("loadAchievementDescriptions", apple::GameKitRequestLog().back());
+    apple::GameKitAnswerAllRequests();
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 6 update, signed in yes"}), ProbeLines(log, firstFrame));
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>(
+                  {"frame 7 update, signed in yes", "frame 7 descriptions first-race:4 ten-laps:none"}),
+              ProbeLines(log, firstFrame));
+    ASSERT_TRUE(FrameAndTurn());
+    EXPECT_EQ(std::vector<std::string>({"frame 8 update, signed in yes"}), ProbeLines(log, firstFrame));
     EXPECT_EQ(1234, apple::GameKitGetService().leaderboards.at(0).scores.at(0).value);
 
     ShellShutdown();

@@ -9,6 +9,7 @@
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GameKit.h"
+#include "platform/apple/RunLoop.h"
 
 using namespace apple;
 
@@ -124,6 +125,7 @@ protected:
     {
         GameCenterAuthenticate();
         GameKitAnswerAllRequests();
+        RunMainRunLoopPerforms();
         answers.DeliverAll();
         answers.Take();
     }
@@ -145,6 +147,7 @@ TEST_F(GameCenterLayer, AuthenticationQueuesItsAnswerAndTheQueueHandsOneResultPe
     EXPECT_FALSE(GameCenterAuthenticated());
     EXPECT_EQ("", GameCenterPlayerAlias());
     ASSERT_TRUE(GameKitAnswerNextRequest());
+    RunMainRunLoopPerforms();
     EXPECT_TRUE(GameCenterAuthenticated());
     EXPECT_EQ("Me", GameCenterPlayerAlias());
     EXPECT_EQ("G:1", GameCenterPlayerID());
@@ -169,6 +172,7 @@ TEST_F(GameCenterLayer, ARefusedSignInAnswersFalse)
     GameKitGetService().signInAccepted = false;
     GameCenterAuthenticate();
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     answers.DeliverAll();
     EXPECT_EQ(std::vector<std::string>({"AuthenticateCallbackWrapper(0)"}), answers.Take());
     EXPECT_FALSE(GameCenterAuthenticated());
@@ -188,6 +192,7 @@ TEST_F(GameCenterLayer, CollectionsGoStraightToTheAnswersAndTheirTriggerThroughT
                                         GameKitAchievementDescription{"a2", "Two", "", "", true, 10, {}}};
     GameCenterLoadAchievementDescriptions();
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     EXPECT_EQ(std::vector<std::string>({"ClearFriends 2", "SetFriend Ann 0", "SetFriend Bob 1", "SetFriendImage 8 0",
                                         "ClearUsers 2", "SetUser Cy 0 0", "SetUser Ann 1 1", "SetUserImage 1",
                                         "ClearAchievementDescriptions 2", "SetAchievementDescription a1 0",
@@ -203,6 +208,7 @@ TEST_F(GameCenterLayer, CollectionsGoStraightToTheAnswersAndTheirTriggerThroughT
     // A failed load clears to nothing before its trigger.
     GameCenterLoadUsers({"G:2"});
     GameKitAnswerAllRequests(true);
+    RunMainRunLoopPerforms();
     answers.DeliverAll();
     EXPECT_EQ(std::vector<std::string>({"ClearUsers 0", "TriggerUsersCallbackWrapper()"}), answers.Take());
 }
@@ -215,10 +221,13 @@ TEST_F(GameCenterLayer, ReportsAnswerThroughTheQueueAndTheServiceKeepsWhatWasRep
     GameCenterReportProgress("a1", 100.0);
     GameCenterReportProgress("a2", 40.0);
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     // The progress reports are made once the achievements are loaded.
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     GameCenterReportScore(1, "laps");
     GameKitAnswerNextRequest(true);
+    RunMainRunLoopPerforms();
     answers.DeliverAll();
     EXPECT_EQ(std::vector<std::string>({"ScoreCallbackWrapper(1)", "ScoreCallbackWrapper(1)",
                                         "ProgressCallbackWrapper(1)", "ProgressCallbackWrapper(1)",
@@ -228,6 +237,7 @@ TEST_F(GameCenterLayer, ReportsAnswerThroughTheQueueAndTheServiceKeepsWhatWasRep
     GameCenterLoadAchievements();
     GameCenterLoadScoresForCategory("laps");
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     // The best score of all time, one rank: the lower report did not replace 80.
     EXPECT_EQ(std::vector<std::string>({"Achievements a1:100:1 a2:40:0", "Scores G:4:90:1"}), answers.Take());
     const GameKitLeaderboardQuery query = GameKitLeaderboardQueries().back();
@@ -238,8 +248,10 @@ TEST_F(GameCenterLayer, ReportsAnswerThroughTheQueueAndTheServiceKeepsWhatWasRep
 
     GameCenterResetAchievements();
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     GameCenterLoadAchievements();
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     answers.DeliverAll();
     EXPECT_EQ(std::vector<std::string>({"Achievements", "TriggerResetAchievementCallback(1)"}), answers.Take());
 }
@@ -274,8 +286,7 @@ TEST_F(GameCenterLayer, ProgressIsReportedAgainstTheAchievementCache)
     {
         GameCenterReportProgress(step.identifier, step.percent);
         while (GameKitAnswerAllRequests() != 0)
-        {
-        }
+            RunMainRunLoopPerforms();
         answers.DeliverAll();
         EXPECT_EQ(answers.Take(), step.results) << step.what;
         EXPECT_EQ(reports(), step.reportsAfter) << step.what;
@@ -283,8 +294,10 @@ TEST_F(GameCenterLayer, ProgressIsReportedAgainstTheAchievementCache)
     // A reset keeps the cache: a1 stays complete.
     GameCenterResetAchievements();
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     GameCenterReportProgress("a1", 100.0);
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     answers.DeliverAll();
     EXPECT_EQ(answers.Take(), (std::vector<std::string>{"TriggerResetAchievementCallback(1)", "ProgressCallbackWrapper(0)",
                                                         "ProgressCallbackWrapper(0)"}));
@@ -301,6 +314,7 @@ TEST_F(GameCenterLayer, ALeaderboardRecordHandsItsOwnerTheContentsThenTheTrigger
     GcLeaderboardRecord* record = GcLeaderboardRecordLoad(query, 7);
     EXPECT_TRUE(GcLeaderboardRecordLoading(record));
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     EXPECT_FALSE(GcLeaderboardRecordLoading(record));
     answers.DeliverAll();
     // Friends only: the local player (70) above Ann (50); Cy is no friend.
@@ -313,6 +327,7 @@ TEST_F(GameCenterLayer, ALeaderboardRecordHandsItsOwnerTheContentsThenTheTrigger
     query.category = "unknown";
     record = GcLeaderboardRecordLoad(query, 8);
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     answers.DeliverAll();
     EXPECT_EQ(std::vector<std::string>({"Release 8", "LeaderboardCallbackWrapper(0)"}), answers.Take());
     GcLeaderboardRecordRelease(record);
@@ -332,6 +347,7 @@ TEST_F(GameCenterLayer, ARecordReleasedWhileLoadingLivesUntilItsAnswerAndADroppe
     EXPECT_EQ(2u, GcLeaderboardRecordCount());
 
     GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
     answers.DeliverAll();
     EXPECT_EQ(0u, GcLeaderboardRecordCount());
     EXPECT_EQ(std::vector<std::string>({"LeaderboardLoaded 1 Fastest laps max 3 local 2 G:4:1 G:1:2 G:2:3", "Release 1",

@@ -189,7 +189,8 @@ TEST(LocalNotifications, TheScheduleKeepsCopiesAndCancelTakesAnEqualOne)
     LocalNotification first;
     first.fireDate = 10.0;
     first.alertBody = "Energy full";
-    first.userInfo = UserInfo{{"kart", UserInfoValue{UserInfoValue::Kind::Int32, "", 3, 0.0}}};
+    first.userInfo = PropertyListValue::MakeDictionary();
+    first.userInfo->Set("kart", PropertyListValue::MakeInt(3));
     LocalNotification second = first;
     second.timeZone = "Europe/Paris";
     ScheduleLocalNotification(first);

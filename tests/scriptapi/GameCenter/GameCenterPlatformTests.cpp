@@ -4,6 +4,7 @@
 // native requests the calls make.
 #include <gtest/gtest.h>
 
+#include "platform/apple/RunLoop.h"
 #include "scriptapi/SocialPlatforms/SocialPlatformsCommon.h"
 #include "tests/scriptapi/GameCenter/GameCenterTestSupport.h"
 
@@ -80,6 +81,7 @@ TEST_F(PlatformTest, TwoAuthenticationsBeforeTheAnswerCallOnlyTheSecondAndEveryL
     platform->Authenticate(nullptr, Second());
     EXPECT_EQ(std::vector<std::string>({"authenticate", "authenticate"}), apple::GameKitRequestLog());
     apple::GameKitAnswerNextRequest();
+    apple::RunMainRunLoopPerforms();
     EXPECT_TRUE(Calls().empty());
     // The answer waits in the queue for the end of a frame.
     EXPECT_TRUE(apple::DeliverGameCenterResult());
@@ -121,6 +123,7 @@ TEST_F(PlatformTest, ReadingTheLocalUserOfAnAuthenticatedPlatformFillsAUserNever
     // Authenticated on the service, the answer not yet delivered.
     apple::GameCenterAuthenticate();
     apple::GameKitAnswerAllRequests();
+    apple::RunMainRunLoopPerforms();
     ASSERT_TRUE(GameCenterPlatform::Internal_Authenticated());
     ILocalUser* user = platform->get_localUser();
     ASSERT_NE(nullptr, user);
@@ -165,6 +168,7 @@ TEST_F(PlatformTest, FriendsAndUsersArriveWithTheirImages)
     SignIn();
     platform->LoadFriends(nullptr, First());
     apple::GameKitAnswerAllRequests();
+    apple::RunMainRunLoopPerforms();
     // The records are in; the trigger waits for the end of the frame.
     EXPECT_EQ(2, GameCenterPlatform::s_friends->Count());
     EXPECT_TRUE(Calls().empty());
@@ -247,8 +251,10 @@ TEST_F(PlatformTest, ReportsAndScoresComeBackThroughTheirCallbacks)
     platform->ReportScore(80, Text("laps"), First());
     platform->ReportProgress(Text("a1"), 40.0, Second());
     apple::GameKitAnswerAllRequests();
+    apple::RunMainRunLoopPerforms();
     // The progress is reported once the achievements are loaded.
     apple::GameKitAnswerAllRequests();
+    apple::RunMainRunLoopPerforms();
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(apple::DeliverGameCenterResult());
     EXPECT_EQ(std::vector<std::string>({"first true"}), Calls());
@@ -360,10 +366,12 @@ TEST_F(PlatformTest, ASecondLoadLetsGoOfTheFirstRecordOnlyOnceItsAnswerIsIn)
     EXPECT_NE(first, gcBoard->m_InternalLeaderboard);
     EXPECT_EQ(before + 2, apple::GcLeaderboardRecordCount());
     apple::GameKitAnswerNextRequest();
+    apple::RunMainRunLoopPerforms();
     EXPECT_EQ(before + 1, apple::GcLeaderboardRecordCount());
     // The first answer still reached the board through its record.
     EXPECT_EQ(1, board->get_scores()->Count());
     apple::GameKitAnswerNextRequest();
+    apple::RunMainRunLoopPerforms();
     EXPECT_EQ(3, board->get_scores()->Count());
     DeliverAll();
 
@@ -383,6 +391,7 @@ TEST_F(PlatformTest, ASecondLoadLetsGoOfTheFirstRecordOnlyOnceItsAnswerIsIn)
     gcBoard->Dispose();
     board->SetTitle(Text("before"));
     apple::GameKitAnswerAllRequests();
+    apple::RunMainRunLoopPerforms();
     EXPECT_EQ("before", Utf8(board->get_title()));
     EXPECT_EQ(0u, apple::GameCenterQueuedResultCount());
     EXPECT_EQ(before, apple::GcLeaderboardRecordCount());

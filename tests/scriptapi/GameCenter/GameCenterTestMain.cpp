@@ -6,6 +6,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/ScriptBindings/GameCenterBindings.h"
+#include "platform/apple/RunLoop.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/scriptapi/GameCenter/GameCenterTestSupport.h"
 
@@ -116,6 +117,7 @@ void GameCenterTest::DeliverAll()
 void GameCenterTest::AnswerAndDeliver(bool fail)
 {
     apple::GameKitAnswerAllRequests(fail);
+    apple::RunMainRunLoopPerforms();
     DeliverAll();
 }
 } // namespace gctest

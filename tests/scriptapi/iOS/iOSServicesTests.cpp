@@ -1,6 +1,7 @@
 // The device services through the script API and their internal calls: ad banners (types,
-// placing by script, loaded ads and taps reaching the static events), the device generation,
-// full-screen movies, and local notifications with their dates, user data and schedule.
+// placing by script, loaded ads and taps reaching the static events), interstitials' loads,
+// the device generation, full-screen movies, and local notifications with their dates, user
+// data and schedule.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +13,11 @@
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/LocalNotifications.h"
 #include "platform/apple/MoviePlayer.h"
+#include "platform/apple/PropertyList.h"
+#include "platform/script_runtime/corlib/Collections/ArrayList.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/iOS/ADBannerView.h"
+#include "scriptapi/iOS/ADInterstitialAd.h"
 #include "scriptapi/iOS/Handheld.h"
 #include "scriptapi/iOS/LocalNotification.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
@@ -65,6 +69,7 @@ protected:
         BannerListeners::clicks = 0;
         ADBannerView::onBannerWasLoaded = nullptr;
         ADBannerView::onBannerWasClicked = nullptr;
+        ADInterstitialAd::onInterstitialWasLoaded = nullptr;
     }
     void TearDown() override
     {
@@ -72,6 +77,7 @@ protected:
         apple::SetSystemVersion(8, 1);
         ADBannerView::onBannerWasLoaded = nullptr;
         ADBannerView::onBannerWasClicked = nullptr;
+        ADInterstitialAd::onInterstitialWasLoaded = nullptr;
     }
 
     ADBannerView* NewBanner(ADBannerView::Type type, ADBannerView::Layout layout)
@@ -236,6 +242,30 @@ TEST_F(ScriptBanners, AHandlerAddedTwiceRunsTwicePerLoadAndOnceAfterOneRemoval)
     banner->Finalize();
 }
 
+TEST_F(ScriptBanners, AnInterstitialsLoadReachesItsHandlersOnceAtTheNextDelivery)
+{
+    auto* loaded = Handler<ADInterstitialAd::InterstitialWasLoadedDelegate>("Loaded");
+    ADInterstitialAd::add_onInterstitialWasLoaded(loaded);
+    ADInterstitialAd::add_onInterstitialWasLoaded(loaded);
+    MarkInterstitialLoaded();
+    MarkInterstitialLoaded();
+    EXPECT_EQ(0, BannerListeners::loads);
+    DeliverShellNotifications();
+    EXPECT_EQ(2, BannerListeners::loads) << "each handler once, however often it was marked";
+    DeliverShellNotifications();
+    EXPECT_EQ(2, BannerListeners::loads);
+
+    ADInterstitialAd::remove_onInterstitialWasLoaded(loaded);
+    MarkInterstitialLoaded();
+    DeliverShellNotifications();
+    EXPECT_EQ(3, BannerListeners::loads);
+    ADInterstitialAd::remove_onInterstitialWasLoaded(loaded);
+    EXPECT_EQ(nullptr, ADInterstitialAd::onInterstitialWasLoaded);
+    MarkInterstitialLoaded();
+    DeliverShellNotifications();
+    EXPECT_EQ(3, BannerListeners::loads);
+}
+
 TEST(ScriptDevice, TheGenerationIsTheModelTables)
 {
     EXPECT_EQ(apple::DeviceGenerationFromModel(apple::GetDeviceModel()), (int)iPhone::get_generation());
@@ -282,40 +312,150 @@ TEST_F(ScriptNotifications, FireDatesAreSecondsFromTheReferenceDate)
               FireDateOf(local));
 }
 
-TEST_F(ScriptNotifications, UserDataKeepsStringKeysAndTheValuesKindsAndRefusesOtherKeys)
+TEST_F(ScriptNotifications, UserDataCrossesAsPropertyListValuesAndBack)
 {
+    using apple::PropertyListValue;
     LocalNotification* notification = NewNotification();
-    EXPECT_EQ(nullptr, notification->get_userInfo());
+    brevix::Hashtable* none = AsTable(notification->get_userInfo());
+    ASSERT_NE(nullptr, none);
+    EXPECT_EQ(0, none->get_Count());
 
     brevix::Hashtable* info = Table();
     info->Add(Text("kart"), brevix::BoxValue(int32_t{3}));
+    info->Add(Text("laps"), brevix::BoxValue(int64_t{1} << 40));
     info->Add(Text("energy"), brevix::BoxValue(2.5));
+    info->Add(Text("speed"), brevix::BoxValue(1.25f));
     info->Add(Text("name"), Text("Zip"));
     info->Add(Text("full"), brevix::BoxValue(true));
+    info->Add(Text("at"), brevix::BoxValue(brevix::DateTime::Create(2001, 1, 1, 0, 0, 0, brevix::DateTimeKind::Utc)));
+    info->Add(Text("nothing"), nullptr);
+    brevix::ArrayList* bytes = brevix::ArrayList::Create();
+    bytes->Add(brevix::BoxValue(uint8_t{7}));
+    bytes->Add(brevix::BoxValue(uint8_t{255}));
+    info->Add(Text("bytes"), bytes);
+    info->Add(Text("empty"), brevix::ArrayList::Create());
+    brevix::Hashtable* inner = Table();
+    brevix::ArrayList* mixed = brevix::ArrayList::Create();
+    mixed->Add(Text("a"));
+    mixed->Add(nullptr);
+    mixed->Add(brevix::BoxValue(int32_t{1}));
+    inner->Add(Text("mixed"), mixed);
+    info->Add(Text("inner"), inner);
     notification->set_userInfo(AsDictionary(info));
+
+    // The platform's side: the values' kinds and codes; the null value left out.
+    const auto* native = static_cast<apple::LocalNotification*>(notification->notificationWrapper);
+    const PropertyListValue& stored = *native->userInfo;
+    EXPECT_EQ(10u, stored.entries.size());
+    EXPECT_EQ(nullptr, stored.Find("nothing"));
+    EXPECT_EQ(PropertyListValue::MakeInt(3), *stored.Find("kart"));
+    EXPECT_EQ(PropertyListValue::MakeInteger(int64_t{1} << 40), *stored.Find("laps"));
+    EXPECT_EQ(PropertyListValue::MakeFloat(1.25f), *stored.Find("speed"));
+    EXPECT_EQ(PropertyListValue::MakeBool(true), *stored.Find("full"));
+    EXPECT_EQ(PropertyListValue::MakeDate(0.0), *stored.Find("at"));
+    EXPECT_EQ(PropertyListValue::MakeData({7, 255}), *stored.Find("bytes"));
+    EXPECT_EQ(PropertyListValue::MakeArray(), *stored.Find("empty"));
+    const PropertyListValue* storedMixed = stored.Find("inner")->Find("mixed");
+    ASSERT_NE(nullptr, storedMixed);
+    EXPECT_EQ(2u, storedMixed->elements.size()) << "the null element left out";
+
+    // And back as a new table of the scripts' values.
     auto* copy = AsTable(notification->get_userInfo());
     ASSERT_NE(nullptr, copy);
     EXPECT_NE(info, copy);
-    EXPECT_EQ(4, copy->get_Count());
+    EXPECT_EQ(10, copy->get_Count());
     EXPECT_EQ(3, *static_cast<int32_t*>(brevix::Unbox(copy->get_Item(Text("kart")))));
+    EXPECT_EQ(int64_t{1} << 40, *static_cast<int64_t*>(brevix::Unbox(copy->get_Item(Text("laps")))));
     EXPECT_EQ(2.5, *static_cast<double*>(brevix::Unbox(copy->get_Item(Text("energy")))));
+    EXPECT_EQ(1.25f, *static_cast<float*>(brevix::Unbox(copy->get_Item(Text("speed")))));
     EXPECT_EQ("Zip", brevix::ToUtf8(static_cast<brevix::String*>(copy->get_Item(Text("name")))));
-    EXPECT_TRUE(*static_cast<bool*>(brevix::Unbox(copy->get_Item(Text("full")))));
+    brevix::Object* full = copy->get_Item(Text("full"));
+    ASSERT_EQ(brevix::ClassOf<bool>(), full->klass) << "a boolean returns boxed";
+    EXPECT_TRUE(*static_cast<bool*>(brevix::Unbox(full)));
+    brevix::Object* at = copy->get_Item(Text("at"));
+    ASSERT_EQ(brevix::ClassOf<brevix::DateTime>(), at->klass);
+    EXPECT_EQ(631139040000000000, static_cast<brevix::DateTime*>(brevix::Unbox(at))->get_Ticks());
+    brevix::Object* byteList = copy->get_Item(Text("bytes"));
+    ASSERT_EQ(brevix::ArrayList::StaticClass(), byteList->klass);
+    auto* returned = static_cast<brevix::ArrayList*>(byteList);
+    ASSERT_EQ(2, returned->get_Count());
+    EXPECT_EQ(brevix::ClassOf<uint8_t>(), returned->get_Item(1)->klass);
+    EXPECT_EQ(255, *static_cast<uint8_t*>(brevix::Unbox(returned->get_Item(1))));
+    EXPECT_EQ(0, static_cast<brevix::ArrayList*>(copy->get_Item(Text("empty")))->get_Count());
+    brevix::Object* innerCopy = copy->get_Item(Text("inner"));
+    ASSERT_EQ(brevix::Hashtable::StaticClass(), innerCopy->klass);
+    EXPECT_EQ(2, static_cast<brevix::ArrayList*>(static_cast<brevix::Hashtable*>(innerCopy)->get_Item(Text("mixed")))
+                     ->get_Count());
 
-    const char* kInvalid = "OrmelException: Invalid key/value type.";
+    // A platform number of another type code (a short integer) is dropped.
+    static_cast<apple::LocalNotification*>(notification->notificationWrapper)->userInfo->Set("short", PropertyListValue::MakeNumber("s", 5));
+    EXPECT_EQ(10, AsTable(notification->get_userInfo())->get_Count());
+
+    notification->set_userInfo(nullptr);
+    EXPECT_EQ(0, AsTable(notification->get_userInfo())->get_Count());
+    notification->Destroy();
+}
+
+TEST_F(ScriptNotifications, UserDataOfAnotherKeyOrValueOrTooDeepIsRefusedLeavingTheDataAsItWas)
+{
+    LocalNotification* notification = NewNotification();
+    brevix::Hashtable* kept = Table();
+    kept->Add(Text("kart"), brevix::BoxValue(int32_t{3}));
+    notification->set_userInfo(AsDictionary(kept));
+
+    // Dictionaries nested `levels` deep, the innermost holding a number.
+    auto nested = [](int levels) {
+        brevix::Hashtable* outer = Table();
+        brevix::Hashtable* current = outer;
+        for (int level = 1; level < levels; ++level)
+        {
+            brevix::Hashtable* next = Table();
+            current->Add(Text("next"), next);
+            current = next;
+        }
+        current->Add(Text("n"), brevix::BoxValue(int32_t{1}));
+        return outer;
+    };
     brevix::Hashtable* numberKey = Table();
     numberKey->Add(brevix::BoxValue(int32_t{1}), Text("one"));
-    EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(numberKey)); }));
-    brevix::Hashtable* objectValue = Table();
-    objectValue->Add(Text("table"), Table());
-    EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(objectValue)); }));
-    brevix::Hashtable* nullValue = Table();
-    nullValue->Add(Text("nothing"), nullptr);
-    EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(nullValue)); }));
-    // A refused dictionary leaves the user data as it was.
-    EXPECT_EQ(4, AsTable(notification->get_userInfo())->get_Count());
-    notification->set_userInfo(nullptr);
-    EXPECT_EQ(nullptr, notification->get_userInfo());
+    brevix::Hashtable* shortValue = Table();
+    shortValue->Add(Text("short"), brevix::BoxValue(int16_t{2}));
+    brevix::Hashtable* badByte = Table();
+    brevix::ArrayList* bytes = brevix::ArrayList::Create();
+    bytes->Add(brevix::BoxValue(uint8_t{1}));
+    bytes->Add(brevix::BoxValue(int32_t{2}));
+    badByte->Add(Text("bytes"), bytes);
+    brevix::Hashtable* itself = Table();
+    itself->Add(Text("me"), itself);
+    brevix::Hashtable* listInItself = Table();
+    brevix::ArrayList* loop = brevix::ArrayList::Create();
+    loop->Add(loop);
+    listInItself->Add(Text("loop"), loop);
+
+    const char* kInvalid = "OrmelException: Invalid key/value type.";
+    const std::pair<const char*, brevix::Hashtable*> refused[] = {
+        {"an integer key", numberKey},  {"a short value", shortValue},        {"a list of bytes and more", badByte},
+        {"a table in itself", itself}, {"a list in itself", listInItself}, {"65 deep", nested(65)},
+    };
+    for (const auto& [what, table] : refused)
+    {
+        EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(table)); })) << what;
+        EXPECT_EQ(1, AsTable(notification->get_userInfo())->get_Count()) << what;
+    }
+    EXPECT_EQ("", RaisedBy([&] { notification->set_userInfo(AsDictionary(nested(64))); }));
+
+    // A platform date that no DateTime holds (or no number at all) is refused, not overflowed.
+    auto* native = static_cast<apple::LocalNotification*>(notification->notificationWrapper);
+    for (double seconds : {1e20, -1e20, std::nan("")})
+    {
+        native->userInfo = apple::PropertyListValue::MakeDictionary();
+        native->userInfo->Set("at", apple::PropertyListValue::MakeDate(seconds));
+        EXPECT_EQ(kInvalid, RaisedBy([&] { notification->get_userInfo(); })) << seconds;
+    }
+    // The last tick DateTime holds still converts.
+    native->userInfo->Set("at", apple::PropertyListValue::MakeDate(
+                                    static_cast<double>(brevix::DateTime::MaxTicks - 631139040000000000) / 1e7));
+    EXPECT_EQ(1, AsTable(notification->get_userInfo())->get_Count());
     notification->Destroy();
 }
 
@@ -369,7 +509,7 @@ TEST_F(ScriptNotifications, AfterDestroyEveryCallDoesNothing)
     notification->set_alertBody(Text("late"));
     notification->set_timeZone(Text("UTC"));
     notification->set_userInfo(AsDictionary(Table()));
-    EXPECT_EQ(nullptr, notification->get_userInfo());
+    EXPECT_EQ(nullptr, notification->get_userInfo()) << "null for a destroyed notification";
     NotificationServices::ScheduleLocalNotification(notification);
     NotificationServices::CancelLocalNotification(notification);
     EXPECT_TRUE(apple::ScheduledLocalNotifications().empty());
