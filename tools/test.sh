@@ -68,10 +68,12 @@ run_tsan_test() {
 export -f run_tsan_test
 printf '%s\n' "${tsan_tests[@]}" | xargs -P "$jobs" -n 1 bash -c 'run_tsan_test "$0"'
 # The headless player's Game Center completions arrive on the service's thread. The player
-# starts once per process, so it runs three times as three processes instead of repeating.
+# starts once per process, so it runs three times as three processes instead of repeating. It
+# runs from its build folder, as the test runner starts it, since it finds the data builder from
+# there.
 for run in 1 2 3; do
-  if ! TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-    build/tsan/tests/Classes/test_player_game_center --gtest_brief=1 >build/tsan/test_player_game_center.log 2>&1; then
+  if ! (cd build/tsan/tests/Classes && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    ./test_player_game_center --gtest_brief=1 >../../test_player_game_center.log 2>&1); then
     cat build/tsan/test_player_game_center.log
     echo "ThreadSanitizer run failed: test_player_game_center"
     exit 1
