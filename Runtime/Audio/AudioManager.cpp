@@ -535,11 +535,6 @@ void AudioManager::RemoveListener(ListNode<Behaviour>& listener)
     listener.RemoveFromList();
 }
 
-Behaviour* AudioManager::GetFirstListener() const
-{
-    return m_Listeners.IsEmpty() ? nullptr : m_Listeners.End()->GetPrevious()->GetOwner();
-}
-
 void AudioManager::AddReverbZone(ListNode<Behaviour>& zone)
 {
     m_ReverbZones.PushBack(zone);

@@ -88,7 +88,10 @@ public:
     void AddListener(ListNode<Behaviour>& listener);
     void RemoveListener(ListNode<Behaviour>& listener);
     // The listener registered last; null with none.
-    Behaviour* GetFirstListener() const;
+    Behaviour* GetFirstListener() const
+    {
+        return m_Listeners.IsEmpty() ? nullptr : m_Listeners.End()->GetPrevious()->GetOwner();
+    }
     void AddReverbZone(ListNode<Behaviour>& zone);
     void RemoveReverbZone(ListNode<Behaviour>& zone);
     // 1 (fixed step) when the game object or an ancestor has a rigid body, else 2 (frame).

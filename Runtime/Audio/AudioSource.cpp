@@ -134,6 +134,7 @@ void AudioSource::HoldSettings()
                                         {audiosource_detail::CurveKey(0, 1), audiosource_detail::CurveKey(1, 0)});
     audiosource_detail::GiveDefaultKeys(m_PanLevelCustomCurve, {audiosource_detail::CurveKey(0, 1)});
     audiosource_detail::GiveDefaultKeys(m_SpreadCustomCurve, {audiosource_detail::CurveKey(0, 0)});
+    m_CurveLevels.valid = false;
     RefreshRolloffSnapshot();
 }
 
@@ -487,6 +488,7 @@ void AudioSource::GetFilterDSPs(std::vector<FmodDsp*>& units)
 {
     units.clear();
     m_MayHaveLowPass = false;
+    m_Lookups.valid = false;
     Ormel::GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr)
         return;
@@ -597,7 +599,7 @@ void AudioSource::Play(double startValue)
     FmodChannelSetUserData(channel, this);
     ApplyChannelSettings();
     const Vector3f still(0, 0, 0);
-    Update3DChannel(channel, MeasurePlacement(&still));
+    Update3DChannel(channel, MeasurePlacement(LookUpComponents(), &still));
     FmodChannelSetPosition(channel, m_StartOffset);
     GetAudioManager().ScheduleSource(*this, startValue);
     m_OwnPaused = false;
@@ -705,13 +707,34 @@ void AudioSource::ChannelEnded(FmodChannel* channel)
     LeaveListsWhenSilent();
 }
 
-AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
+inline const AudioSource::ComponentLookups& AudioSource::LookUpComponents()
+{
+    // Read before looking, so that a change made meanwhile makes the next step look again.
+    const uint32_t generation = Ormel::GetComponentQueryGeneration();
+    Ormel::GameObject* gameObject = GetGameObject();
+    if (m_Lookups.valid && m_Lookups.generation == generation && m_Lookups.gameObject == gameObject)
+        return m_Lookups;
+    RefreshLookups(generation, gameObject);
+    return m_Lookups;
+}
+
+void AudioSource::RefreshLookups(uint32_t generation, Ormel::GameObject* gameObject)
+{
+    m_Lookups.valid = true;
+    m_Lookups.generation = generation;
+    m_Lookups.gameObject = gameObject;
+    m_Lookups.transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    m_Lookups.body = gameObject != nullptr ? gameObject->QueryComponent(kClassRigidbody) : nullptr;
+    m_Lookups.lowPass =
+        gameObject != nullptr && m_MayHaveLowPass ? gameObject->QueryComponent(kClassAudioLowPassFilter) : nullptr;
+}
+
+AudioSource::Placement3D AudioSource::MeasurePlacement(const ComponentLookups& lookups, const Vector3f* velocity)
 {
     Placement3D placement;
     Values3D& values = placement.values;
     Vector3f position(0, 0, 0);
-    Ormel::GameObject* gameObject = GetGameObject();
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Transform* transform = lookups.transform;
     if (transform != nullptr)
     {
         Quaternionf rotation;
@@ -741,30 +764,38 @@ AudioSource::Placement3D AudioSource::MeasurePlacement(const Vector3f* velocity)
     if (!placement.hasListener)
         return placement;
     // The low-pass filter's cutoff follows its curve by distance when the curve has two keys.
-    Ormel::GameObject* owner = m_MayHaveLowPass ? GetGameObject() : nullptr;
-    auto* lowPass = owner != nullptr ? static_cast<AudioLowPassFilter*>(owner->QueryComponent(kClassAudioLowPassFilter))
-                                     : nullptr;
+    auto* lowPass = static_cast<AudioLowPassFilter*>(lookups.lowPass);
     if (lowPass != nullptr && lowPass->GetLowpassLevelCurve().GetKeyCount() < 2)
         lowPass = nullptr;
     // A curve of one key gives its value at any distance.
-    const bool needsDistance =
-        m_PanLevelCustomCurve.GetKeyCount() > 1 || m_SpreadCustomCurve.GetKeyCount() > 1 || lowPass != nullptr;
+    CurveLevels& levels = m_CurveLevels;
+    if (!levels.valid)
+        levels.needsDistance = m_PanLevelCustomCurve.GetKeyCount() > 1 || m_SpreadCustomCurve.GetKeyCount() > 1;
+    const bool needsDistance = levels.needsDistance || lowPass != nullptr;
     const float distance =
         needsDistance ? Magnitude(position - static_cast<AudioListener*>(listener)->GetLastPosition()) : 0.0f;
-    auto atDistance = [this, distance](const AnimationCurve& curve) {
+    const float ratio = m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f;
+    auto atRatio = [ratio](const AnimationCurve& curve) {
         if (curve.GetKeyCount() == 1)
             return curve.GetKey(0).value;
         if (curve.GetKeyCount() == 0)
             return 0.0f;
-        const float t = std::clamp(m_MaxDistance > 0.0f ? distance / m_MaxDistance : 0.0f, curve.GetKey(0).time,
-                                   curve.GetKey(curve.GetKeyCount() - 1).time);
+        const float t = std::clamp(ratio, curve.GetKey(0).time, curve.GetKey(curve.GetKeyCount() - 1).time);
         return AnimationCurveEvaluateWithoutCache(curve, t);
     };
-    values.panLevel = Bounded(atDistance(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
-    values.spread = Bounded(atDistance(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
+    // The curves give the same levels at the same ratio: evaluated again only when it moved.
+    if (!levels.valid || (levels.needsDistance && Differs(levels.ratio, ratio) != 0))
+    {
+        levels.valid = true;
+        levels.ratio = ratio;
+        levels.panLevel = Bounded(atRatio(m_PanLevelCustomCurve), 0.0f, 1.0f, 1.0f);
+        levels.spread = Bounded(atRatio(m_SpreadCustomCurve) * 360.0f, 0.0f, 360.0f, 0.0f);
+    }
+    values.panLevel = levels.panLevel;
+    values.spread = levels.spread;
     if (lowPass != nullptr)
     {
-        lowPass->SetCutoffFrequency(22000.0f - 21990.0f * atDistance(lowPass->GetLowpassLevelCurve()));
+        lowPass->SetCutoffFrequency(22000.0f - 21990.0f * atRatio(lowPass->GetLowpassLevelCurve()));
         lowPass->Update();
     }
     return placement;
@@ -851,13 +882,13 @@ void AudioSource::Update3D()
         return;
     // One placement for every channel of the step, its transform read once.
     Vector3f bodyVelocity(0, 0, 0);
-    Ormel::GameObject* gameObject = GetGameObject();
-    Component* body = gameObject != nullptr ? gameObject->QueryComponent(kClassRigidbody) : nullptr;
+    const ComponentLookups& lookups = LookUpComponents();
+    Component* body = lookups.body;
     const bool hasBody = body != nullptr && GetPhysicsModule() != nullptr;
     if (hasBody)
         // The body's class is the physics module's; its component base is its only base.
         bodyVelocity = GetPhysicsModule()->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
-    const Placement3D placement = MeasurePlacement(hasBody ? &bodyVelocity : nullptr);
+    const Placement3D placement = MeasurePlacement(lookups, hasBody ? &bodyVelocity : nullptr);
     for (auto it = m_OneShots.begin(); it != m_OneShots.end();)
     {
         // The pause answers whether the kit still holds the channel; a paused one-shot is placed all
@@ -888,7 +919,7 @@ void AudioSource::Update3D()
     LeaveListsWhenSilent();
 }
 
-void AudioSource::RunIn(uint32_t mode)
+inline void AudioSource::RunIn(uint32_t mode)
 {
     if (m_UpdateMode == 0)
         m_UpdateMode = (uint32_t)AudioManager::GetUpdateMode(GetGameObject());

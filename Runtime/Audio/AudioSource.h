@@ -17,6 +17,8 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "platform/audio_kit/AudioKit.h"
 
+class Transform;
+
 // Everything that plays or hears sound on a game object.
 class AudioBehaviour : public Behaviour
 {
@@ -217,7 +219,22 @@ private:
         Values3D values;
         bool hasListener = false;
     };
-    Placement3D MeasurePlacement(const Vector3f* velocity);
+    // What the 3D step finds on the game object: its transform, its rigid body and, when it had
+    // one as the filters were last gathered, its low-pass filter. Kept while the component
+    // query generation stays the same and the filters are not gathered again, since each step
+    // would otherwise walk the component list for each of them.
+    struct ComponentLookups
+    {
+        bool valid = false;
+        uint32_t generation = 0;
+        Ormel::GameObject* gameObject = nullptr;
+        Transform* transform = nullptr;
+        Component* body = nullptr;
+        Component* lowPass = nullptr;
+    };
+    const ComponentLookups& LookUpComponents();
+    void RefreshLookups(uint32_t generation, Ormel::GameObject* gameObject);
+    Placement3D MeasurePlacement(const ComponentLookups& lookups, const Vector3f* velocity);
     void Update3D();
     // Sends the placement; for the main channel only what changed since the last values it took.
     void Update3DChannel(FmodChannel* channel, const Placement3D& placement);
@@ -291,6 +308,18 @@ private:
     // The game object had a low-pass filter when its filters were last gathered: only then is
     // one looked for in the 3D step (a filter that went is not found).
     bool m_MayHaveLowPass = false;
+    ComponentLookups m_Lookups;
+    // The pan level and spread last worked out from their curves, at `ratio` (distance ÷
+    // maximum) when a curve has keys enough to depend on it; cleared whenever the settings are
+    // held again (the curves change only then), so that an unchanged distance evaluates nothing.
+    struct CurveLevels
+    {
+        bool valid = false;
+        bool needsDistance = false;
+        float ratio = 0.0f;
+        float panLevel = 1.0f;
+        float spread = 0.0f;
+    } m_CurveLevels;
 };
 
 // The kit's 3D rolloff callback: the gain of the source whose channel it is (the channel's user

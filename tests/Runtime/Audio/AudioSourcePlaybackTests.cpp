@@ -324,6 +324,16 @@ TEST_F(AudioSourcePlayback, ThreeDSourcesFollowTheirGainAndMeasureFromTheLastLis
     Frame(0.02);
     FmodChannelGetSettings(source->GetChannel(), &settings);
     EXPECT_NEAR(settings.velocity.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(settings.panLevel, AnimationCurveEvaluateWithoutCache(panLevel, std::sqrt(26.0f) / 10.0f), 1e-5f)
+        << "the curve follows the distance";
+    EXPECT_LT(settings.panLevel, 0.499f);
+    // A curve held again is read again, though nothing moved.
+    keys[0].value = 0.2f;
+    panLevel.SetKeys(keys, 1);
+    source->CheckConsistency();
+    Frame(0.02);
+    FmodChannelGetSettings(source->GetChannel(), &settings);
+    EXPECT_NEAR(settings.panLevel, 0.2f, 1e-5f);
 }
 
 TEST_F(AudioSourcePlayback, TheThreeDUpdateFollowsEveryChangeAndGivesAChannelTurned3DItsPlace)
@@ -462,6 +472,30 @@ TEST_F(AudioSourcePlayback, UnderARigidBodyTheSourceMovesInTheFixedStepWithTheBo
     EXPECT_FLOAT_EQ(settings.position.z, 3.0f);
     EXPECT_NEAR(settings.velocity.z, body->GetVelocity().z, 1e-5f);
     EXPECT_NE(settings.velocity.z, 0.0f);
+
+    // A body that joins a source already playing gives its velocity from the next step on, and
+    // once it leaves the motion does again.
+    Ormel::GameObject* late = CreateGameObjectWithComponentsAndFlags("Late", true, 0, "Transform", "AudioSource", nullptr);
+    m_Made.push_back(late);
+    auto* lateSource = static_cast<AudioSource*>(late->QueryComponent(kClassAudioSource));
+    lateSource->SetClip(Clip(2.0f, 48000, true)->GetInstanceID());
+    lateSource->Play();
+    Frame(0.02);
+    std::string error;
+    auto* lateBody = static_cast<Rigidbody*>(CreateAndAddComponent(*late, kClassRigidbody, &error));
+    ASSERT_NE(lateBody, nullptr) << error;
+    lateBody->SetVelocity(Vector3f(0, 0, 9));
+    late->GetTransform()->SetLocalPosition(Vector3f(0, 0, 1));
+    Frame(0.02);
+    ASSERT_EQ(FmodChannelGetSettings(lateSource->GetChannel(), &settings), kFmodOk);
+    EXPECT_FLOAT_EQ(settings.position.z, 1.0f);
+    EXPECT_NEAR(settings.velocity.z, lateBody->GetVelocity().z, 1e-5f);
+    EXPECT_NE(settings.velocity.z, 50.0f);
+    DestroyObjectHighLevel(lateBody);
+    late->GetTransform()->SetLocalPosition(Vector3f(0, 0, 2));
+    Frame(0.02);
+    FmodChannelGetSettings(lateSource->GetChannel(), &settings);
+    EXPECT_NEAR(settings.velocity.z, 50.0f, 1e-3f);
 }
 } // namespace
 
