@@ -1,5 +1,7 @@
 #include "Classes/Ormel/CMVideoSampling.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Classes/Ormel/CVTextureCache.h"
@@ -37,12 +39,29 @@ void ChooseBGRAUpload(CMVideoSampling* sampling)
     }
 }
 
-void UploadBGRA(const CMVideoSampling* sampling, const uint8_t* pixels, int width, int height, size_t bytesPerRow)
+// Writes the pixels into the bound texture glTex[1]: into its storage when that already has the
+// frame's size and internal format, else specifying it anew.
+void UploadInto(CMVideoSampling* sampling, GLenum internalFormat, GLenum format, int width, int height,
+                const void* pixels)
 {
-    if (sampling->uploadFormat != 0 && bytesPerRow == (size_t)width * 4u)
+    if (sampling->glTexWidth[1] == width && sampling->glTexHeight[1] == height &&
+        sampling->glTexInternalFormat[1] == internalFormat)
     {
-        gGL.glTexImage2D(GL_TEXTURE_2D, 0, (GLint)sampling->uploadInternalFormat, width, height, 0,
-                         sampling->uploadFormat, GL_UNSIGNED_BYTE, pixels);
+        gGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    gGL.glTexImage2D(GL_TEXTURE_2D, 0, (GLint)internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    sampling->glTexWidth[1] = width;
+    sampling->glTexHeight[1] = height;
+    sampling->glTexInternalFormat[1] = internalFormat;
+}
+
+void UploadBGRA(CMVideoSampling* sampling, const uint8_t* pixels, int width, int height, size_t bytesPerRow)
+{
+    const size_t packedRow = (size_t)width * 4u;
+    if (sampling->uploadFormat != 0 && bytesPerRow == packedRow)
+    {
+        UploadInto(sampling, sampling->uploadInternalFormat, sampling->uploadFormat, width, height, pixels);
         return;
     }
     // Swizzled (and packed) into RGBA.
@@ -51,7 +70,7 @@ void UploadBGRA(const CMVideoSampling* sampling, const uint8_t* pixels, int widt
     for (int y = 0; y < height; ++y)
     {
         const uint8_t* from = pixels + (size_t)y * bytesPerRow;
-        uint8_t* to = rgba.data() + (size_t)y * (size_t)width * 4u;
+        uint8_t* to = rgba.data() + (size_t)y * packedRow;
         for (int x = 0; x < width; ++x, from += 4, to += 4)
         {
             to[0] = from[2];
@@ -60,7 +79,7 @@ void UploadBGRA(const CMVideoSampling* sampling, const uint8_t* pixels, int widt
             to[3] = from[3];
         }
     }
-    gGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    UploadInto(sampling, GL_RGBA, GL_RGBA, width, height, rgba.data());
 }
 } // namespace video_sampling_detail
 
@@ -102,6 +121,12 @@ void VideoSamplingRelease(CMVideoSampling* sampling)
         CheckGLError(video_sampling_detail::kSamplingFile, 38);
         sampling->glTex[0] = 0;
         sampling->glTex[1] = 0;
+        for (int i = 0; i < 2; ++i)
+        {
+            sampling->glTexWidth[i] = 0;
+            sampling->glTexHeight[i] = 0;
+            sampling->glTexInternalFormat[i] = 0;
+        }
     }
 }
 
@@ -139,9 +164,11 @@ intptr_t VideoSamplingUpdate(CMVideoSampling* sampling, apple::CMSampleBuffer* s
         CheckGLError(video_sampling_detail::kSamplingFile, 76);
         apple::CVPixelBufferUnlockBaseAddress(image, apple::kCVPixelBufferLock_ReadOnly);
         // The next frame goes into the other texture.
-        const GLuint filled = sampling->glTex[1];
-        sampling->glTex[1] = sampling->glTex[0];
-        sampling->glTex[0] = filled;
+        std::swap(sampling->glTex[0], sampling->glTex[1]);
+        std::swap(sampling->glTexWidth[0], sampling->glTexWidth[1]);
+        std::swap(sampling->glTexHeight[0], sampling->glTexHeight[1]);
+        std::swap(sampling->glTexInternalFormat[0], sampling->glTexInternalFormat[1]);
+        const GLuint filled = sampling->glTex[0];
         texture = (intptr_t)filled;
     }
     sampling->cvImageBuffer = image;

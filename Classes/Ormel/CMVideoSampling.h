@@ -26,6 +26,11 @@ struct CMVideoSampling
     apple::CVPixelBuffer* cvImageBuffer = nullptr;
     // Without a cache: the texture the last frame went into first, the next one's second.
     GLuint glTex[2] = {0, 0};
+    // The storage each of glTex holds (swapped with it): a frame of the same size and internal
+    // format is written into it in place rather than the texture being specified anew.
+    int glTexWidth[2] = {0, 0};
+    int glTexHeight[2] = {0, 0};
+    GLenum glTexInternalFormat[2] = {0, 0};
     // How the implementation takes BGRA pixels (set when the GL textures are made): internal
     // format and format of the upload; 0 when the pixels go up swizzled to RGBA.
     GLenum uploadInternalFormat = 0;

@@ -320,9 +320,13 @@ TEST_F(CameraCapture, WithoutACacheTwoLinearClampedTexturesTakeTheFramesInTurn)
         EXPECT_EQ(width, 4u);
         EXPECT_EQ(height, 2u);
         const std::string name = std::to_string(textures.back());
-        EXPECT_EQ(m_Recorder.CallsTo("glTexImage2D"),
-                  std::vector<std::string>{"glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 2, 0, GL_BGRA_EXT, "
-                                           "GL_UNSIGNED_BYTE, data)"});
+        // Each texture's storage is specified by its first frame and written in place after.
+        const std::vector<std::string> specified{"glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 2, 0, GL_BGRA_EXT, "
+                                                 "GL_UNSIGNED_BYTE, data)"};
+        const std::vector<std::string> rewritten{
+            "glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 2, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"};
+        EXPECT_EQ(m_Recorder.CallsTo("glTexImage2D"), frame < 2 ? specified : std::vector<std::string>{});
+        EXPECT_EQ(m_Recorder.CallsTo("glTexSubImage2D"), frame < 2 ? std::vector<std::string>{} : rewritten);
         ASSERT_EQ(m_Recorder.Uploads().size(), 1u);
         EXPECT_EQ(m_Recorder.Uploads()[0].bytes[0], frame) << "the frame's own pixels";
         EXPECT_EQ(m_Recorder.CallsTo("glTexParameteri"),
@@ -346,6 +350,57 @@ TEST_F(CameraCapture, WithoutACacheTwoLinearClampedTexturesTakeTheFramesInTurn)
     EXPECT_EQ(sampling.glTex[0], 0u);
     EXPECT_EQ(sampling.cvImageBuffer, nullptr);
     EXPECT_EQ(apple::CMSampleBuffersAlive(), 0);
+}
+
+TEST_F(CameraCapture, AFrameOfAnotherSizeSpecifiesItsTextureAnew)
+{
+    CMVideoSampling sampling;
+    VideoSamplingInit(&sampling);
+    const std::string image = "glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ";
+    const std::string sub = "glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, ";
+    struct Case
+    {
+        int width, height;
+        std::string call;
+    };
+    // The frames alternate between the textures, so each change of size reaches both in turn.
+    const Case cases[] = {
+        {4, 2, image + "4, 2, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"},
+        {3, 2, image + "3, 2, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"},
+        {3, 2, image + "3, 2, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"},
+        {3, 5, image + "3, 5, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"},
+        {3, 2, sub + "3, 2, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"},
+        {3, 2, image + "3, 2, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"},
+        {3, 2, sub + "3, 2, GL_BGRA_EXT, GL_UNSIGNED_BYTE, data)"},
+    };
+    int frame = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(frame);
+        m_Recorder.Clear();
+        apple::CMSampleBuffer* sample = MakeSample(c.width, c.height, (uint8_t)frame);
+        size_t width = 0, height = 0;
+        VideoSamplingUpdate(&sampling, sample, &width, &height);
+        apple::CMSampleBufferRelease(sample);
+        const std::string function = c.call.substr(0, c.call.find('('));
+        EXPECT_EQ(m_Recorder.CallsTo(function), std::vector<std::string>{c.call});
+        EXPECT_EQ(m_Recorder.Count(function == "glTexImage2D" ? "glTexSubImage2D" : "glTexImage2D"), 0);
+        ASSERT_EQ(m_Recorder.Uploads().size(), 1u);
+        EXPECT_EQ(m_Recorder.Uploads()[0].bytes.size(), (size_t)c.width * (size_t)c.height * 4u);
+        EXPECT_EQ(m_Recorder.Uploads()[0].bytes[0], frame) << "the frame's own pixels";
+        ++frame;
+    }
+    // Released and made again, the textures are new and specified anew.
+    VideoSamplingRelease(&sampling);
+    VideoSamplingInit(&sampling);
+    m_Recorder.Clear();
+    apple::CMSampleBuffer* sample = MakeSample(3, 2, 1);
+    size_t width = 0, height = 0;
+    VideoSamplingUpdate(&sampling, sample, &width, &height);
+    apple::CMSampleBufferRelease(sample);
+    EXPECT_EQ(m_Recorder.Count("glTexImage2D"), 1);
+    EXPECT_EQ(m_Recorder.Count("glTexSubImage2D"), 0);
+    VideoSamplingRelease(&sampling);
 }
 
 TEST_F(CameraCapture, UploadsSwizzleToRGBAWhereTheImplementationTakesNoBGRA)
