@@ -5,6 +5,7 @@
 
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/Char.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/CoreCommon.h"
@@ -21,11 +22,6 @@ namespace inputfieldfile
 constexpr char16_t kEmailSpecialCharacters[] = u"!#$%&'*+-/=?^_`{|}~";
 constexpr int32_t kKeyDown = 4;
 
-std::u16string_view View(brevix::String* s)
-{
-    return s != nullptr ? s->View() : std::u16string_view{};
-}
-
 brevix::String* Make(std::u16string_view text)
 {
     return brevix::NewString(text);
@@ -33,13 +29,13 @@ brevix::String* Make(std::u16string_view text)
 
 bool Holds(brevix::String* s, char16_t c)
 {
-    return View(s).find(c) != std::u16string_view::npos;
+    return InputField::ViewOf(s).find(c) != std::u16string_view::npos;
 }
 
 // The character at the index clamped into the text, or the stand-in for an empty text.
 char16_t ClampedAt(brevix::String* s, int32_t index, char16_t empty)
 {
-    std::u16string_view text = View(s);
+    std::u16string_view text = InputField::ViewOf(s);
     if (text.empty())
         return empty;
     return text[(size_t)std::clamp(index, 0, (int32_t)text.size() - 1)];
@@ -48,15 +44,6 @@ char16_t ClampedAt(brevix::String* s, int32_t index, char16_t empty)
 bool IsPlainAlphanumeric(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-}
-
-bool StringsEqual(brevix::String* a, brevix::String* b)
-{
-    if (a == b)
-        return true;
-    if (a == nullptr || b == nullptr)
-        return false;
-    return a->View() == b->View();
 }
 
 template <class T>
@@ -115,7 +102,7 @@ brevix::String* InputField::get_text()
 
 void InputField::set_text(brevix::String* value)
 {
-    if (inputfieldfile::StringsEqual(get_text(), value))
+    if (brevix::Strings::Equals(get_text(), value))
         return;
     m_Text = brevix::NotNull(value);
     if (m_Keyboard != nullptr)
@@ -193,7 +180,7 @@ void InputField::set_characterValidation(CharacterValidation value)
 
 int32_t InputField::get_caretPosition()
 {
-    return m_CaretPosition + inputfieldfile::View(Input::get_compositionString()).size();
+    return m_CaretPosition + InputField::ViewOf(Input::get_compositionString()).size();
 }
 
 void InputField::set_caretPosition(int32_t value)
@@ -204,7 +191,7 @@ void InputField::set_caretPosition(int32_t value)
 
 int32_t InputField::get_caretSelectPos()
 {
-    return m_CaretSelectPosition + inputfieldfile::View(Input::get_compositionString()).size();
+    return m_CaretSelectPosition + InputField::ViewOf(Input::get_compositionString()).size();
 }
 
 void InputField::set_caretSelectPos(int32_t value)
@@ -222,7 +209,7 @@ TextGenerator* InputField::get_cachedInputTextGenerator()
 
 void InputField::ClampPos(int32_t& pos)
 {
-    const int32_t length = (int32_t)inputfieldfile::View(get_text()).size();
+    const int32_t length = (int32_t)InputField::ViewOf(get_text()).size();
     pos = std::clamp(pos, 0, length);
 }
 
@@ -278,7 +265,7 @@ char16_t InputField::Validate(brevix::String* text, int32_t pos, char16_t ch)
     using inputfieldfile::Holds;
     if (m_CharacterValidation == CharacterValidation::None || !get_enabled())
         return ch;
-    const std::u16string_view view = inputfieldfile::View(text);
+    const std::u16string_view view = InputField::ViewOf(text);
     switch (m_CharacterValidation)
     {
     case CharacterValidation::Integer:
@@ -344,7 +331,7 @@ void InputField::Append(brevix::String* input)
 {
     if (!InPlaceEditing())
         return;
-    const std::u16string characters(inputfieldfile::View(input));
+    const std::u16string characters(InputField::ViewOf(input));
     for (char16_t c : characters)
         if (c >= u' ')
             Append(c);
@@ -366,7 +353,7 @@ void InputField::Append(char16_t input)
 void InputField::Insert(char16_t c)
 {
     Delete();
-    std::u16string text(inputfieldfile::View(get_text()));
+    std::u16string text(InputField::ViewOf(get_text()));
     if (m_CharacterLimit > 0 && (int32_t)text.size() >= m_CharacterLimit)
         return;
     ClampPos(m_CaretPosition);
@@ -394,7 +381,7 @@ void InputField::Delete()
         return;
     ClampPos(m_CaretPosition);
     ClampPos(m_CaretSelectPosition);
-    std::u16string text(inputfieldfile::View(get_text()));
+    std::u16string text(InputField::ViewOf(get_text()));
     const int32_t from = std::min(m_CaretPosition, m_CaretSelectPosition);
     const int32_t to = std::max(m_CaretPosition, m_CaretSelectPosition);
     text.erase((size_t)from, (size_t)(to - from));
@@ -416,7 +403,7 @@ void InputField::Backspace()
     ClampPos(m_CaretPosition);
     if (m_CaretPosition <= 0)
         return;
-    std::u16string text(inputfieldfile::View(get_text()));
+    std::u16string text(InputField::ViewOf(get_text()));
     text.erase((size_t)(m_CaretPosition - 1), 1);
     m_Text = inputfieldfile::Make(text);
     const int32_t previous = m_CaretPosition - 1;
@@ -434,7 +421,7 @@ void InputField::ForwardSpace()
         return;
     }
     ClampPos(m_CaretPosition);
-    std::u16string text(inputfieldfile::View(get_text()));
+    std::u16string text(InputField::ViewOf(get_text()));
     if (m_CaretPosition >= (int32_t)text.size())
         return;
     text.erase((size_t)m_CaretPosition, 1);
@@ -451,7 +438,7 @@ brevix::String* InputField::GetSelectedString()
     ClampPos(to);
     if (from > to)
         std::swap(from, to);
-    return inputfieldfile::Make(inputfieldfile::View(get_text()).substr((size_t)from, (size_t)(to - from)));
+    return inputfieldfile::Make(InputField::ViewOf(get_text()).substr((size_t)from, (size_t)(to - from)));
 }
 
 brevix::String* InputField::get_clipboard()
@@ -505,7 +492,7 @@ void InputField::MoveRight(bool shift, bool ctrl)
 
 int32_t InputField::FindtPrevWordBegin()
 {
-    const std::u16string_view text = inputfieldfile::View(get_text());
+    const std::u16string_view text = InputField::ViewOf(get_text());
     const int32_t from = get_caretSelectPos() - 2;
     if (from < 0)
         return 0;
@@ -518,7 +505,7 @@ int32_t InputField::FindtPrevWordBegin()
 
 int32_t InputField::FindtNextWordBegin()
 {
-    const std::u16string_view text = inputfieldfile::View(get_text());
+    const std::u16string_view text = InputField::ViewOf(get_text());
     const int32_t from = get_caretSelectPos() + 1;
     if (from >= (int32_t)text.size())
         return (int32_t)text.size();
@@ -556,7 +543,7 @@ void InputField::MoveDown(bool shift, bool goToLastChar)
         set_caretPosition(larger);
     }
     const int32_t position = get_multiLine() ? LineDownCharacterPosition(get_caretSelectPos(), goToLastChar)
-                                             : (int32_t)inputfieldfile::View(get_text()).size();
+                                             : (int32_t)InputField::ViewOf(get_text()).size();
     if (shift)
         set_caretSelectPos(position);
     else
@@ -580,7 +567,7 @@ void InputField::MoveTextStart(bool shift)
 
 void InputField::MoveTextEnd(bool shift)
 {
-    const int32_t length = (int32_t)inputfieldfile::View(get_text()).size();
+    const int32_t length = (int32_t)InputField::ViewOf(get_text()).size();
     if (shift)
         set_caretSelectPos(length);
     else
@@ -593,7 +580,7 @@ void InputField::MoveTextEnd(bool shift)
 
 void InputField::SelectAll()
 {
-    set_caretPosition((int32_t)inputfieldfile::View(get_text()).size());
+    set_caretPosition((int32_t)InputField::ViewOf(get_text()).size());
     set_caretSelectPos(0);
 }
 
@@ -663,7 +650,7 @@ InputField::EditState InputField::KeyPressed(Event* evt)
         c = u'\n';
     if (IsValidChar(c))
         Append(c);
-    if (c == 0 && !inputfieldfile::View(Input::get_compositionString()).empty())
+    if (c == 0 && !InputField::ViewOf(Input::get_compositionString()).empty())
         UpdateLabel();
     return EditState::Continue;
 }
@@ -773,10 +760,10 @@ void InputField::LateUpdate()
         return;
     }
     brevix::String* typed = m_Keyboard->get_text();
-    if (!inputfieldfile::StringsEqual(m_Text, typed))
+    if (!brevix::Strings::Equals(m_Text, typed))
     {
         std::u16string text;
-        const std::u16string keyboardText(inputfieldfile::View(typed));
+        const std::u16string keyboardText(InputField::ViewOf(typed));
         for (char16_t c : keyboardText)
         {
             if (c == 3 || c == 13)
@@ -800,7 +787,7 @@ void InputField::LateUpdate()
             text.resize((size_t)m_CharacterLimit);
         m_Text = inputfieldfile::Make(text);
         m_CaretPosition = m_CaretSelectPosition = (int32_t)text.size();
-        if (inputfieldfile::View(typed) != text)
+        if (InputField::ViewOf(typed) != text)
             m_Keyboard->set_text(m_Text);
         SendOnValueChangedAndUpdateLabel();
     }

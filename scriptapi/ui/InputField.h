@@ -11,6 +11,7 @@
 // Copy and cut put nothing into the copy buffer for a password field, and caret or selection
 // indices past the text are clamped before use.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Core/TouchScreenKeyboard.h"
@@ -128,6 +129,8 @@ struct InputField : Selectable
 
     void ctor();
     static void cctor();
+    // A text's characters; none for null.
+    static std::u16string_view ViewOf(brevix::String* s) { return s != nullptr ? s->View() : std::u16string_view{}; }
 
     // Properties.
     brevix::String* get_text();

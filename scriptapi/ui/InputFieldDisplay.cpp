@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/script_runtime/Runtime.h"
-#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/Input.h"
@@ -21,24 +20,6 @@ namespace OrmelEngine::UI
 {
 namespace inputdisplayfile
 {
-std::u16string_view View(brevix::String* s)
-{
-    return s != nullptr ? s->View() : std::u16string_view{};
-}
-
-bool ShowsOwnInputLine(bool hideMobileInput)
-{
-    switch (Application::get_platform())
-    {
-    case RuntimePlatform::IPhonePlayer:
-    case RuntimePlatform::Android:
-    case RuntimePlatform::BlackBerryPlayer:
-        return !hideMobileInput;
-    default:
-        return false;
-    }
-}
-
 // Items of a generator's lists, read through their bounds checks.
 UICharInfo CharAt(TextGenerator* generator, int32_t index)
 {
@@ -137,8 +118,8 @@ void InputField::UpdateLabel()
     if (!OrmelEngine::Object::op_Inequality(m_TextComponent, nullptr) ||
         !OrmelEngine::Object::op_Inequality(m_TextComponent->get_font(), nullptr))
         return;
-    std::u16string fullText(inputdisplayfile::View(get_text()));
-    const std::u16string_view composition = inputdisplayfile::View(Input::get_compositionString());
+    std::u16string fullText(ViewOf(get_text()));
+    const std::u16string_view composition = ViewOf(Input::get_compositionString());
     if (!composition.empty())
         fullText.insert((size_t)std::clamp(m_CaretPosition, 0, (int32_t)fullText.size()), composition);
     std::u16string shown =
@@ -320,7 +301,7 @@ int32_t InputField::LineUpCharacterPosition(int32_t originalPos, bool goToFirstC
 int32_t InputField::LineDownCharacterPosition(int32_t originalPos, bool goToLastChar)
 {
     TextGenerator* gen = get_cachedInputTextGenerator();
-    const int32_t length = (int32_t)inputdisplayfile::View(get_text()).size();
+    const int32_t length = (int32_t)ViewOf(get_text()).size();
     if (originalPos >= gen->get_characterCountVisible())
         return length;
     const UICharInfo original = inputdisplayfile::CharAt(gen, originalPos);
@@ -350,7 +331,8 @@ void InputField::Rebuild(CanvasUpdate update)
 
 void InputField::UpdateGeometry()
 {
-    if (inputdisplayfile::ShowsOwnInputLine(m_HideMobileInput))
+    // Where the device keyboard shows its own input line, the field draws no caret or selection.
+    if (!get_shouldHideMobileInput())
         return;
     if (m_CachedInputRenderer == nullptr && OrmelEngine::Object::op_Inequality(m_TextComponent, nullptr))
     {

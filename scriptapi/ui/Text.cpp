@@ -5,6 +5,7 @@
 
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/Runtime.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Graphics/Canvas.h"
@@ -23,11 +24,6 @@ int32_t ScaledSize(float ppu, int32_t size)
 {
     return std::min((int32_t)std::floor(ppu * (float)size), kMaxGeneratedSize);
 }
-
-bool IsNullOrEmpty(brevix::String* s)
-{
-    return s == nullptr || s->length == 0;
-}
 } // namespace textfile
 
 Material* Text::s_DefaultText;
@@ -42,7 +38,7 @@ void Text::ctor()
 TextGenerator* Text::get_cachedTextGenerator()
 {
     if (m_TextCache == nullptr)
-        m_TextCache = textfile::IsNullOrEmpty(m_Text) ? TextGenerator::Create() : TextGenerator::Create(m_Text->length);
+        m_TextCache = brevix::Strings::IsNullOrEmpty(m_Text) ? TextGenerator::Create() : TextGenerator::Create(m_Text->length);
     return m_TextCache;
 }
 
@@ -108,14 +104,14 @@ void Text::set_font(Font* value)
 
 void Text::set_text(brevix::String* value)
 {
-    if (textfile::IsNullOrEmpty(value))
+    if (brevix::Strings::IsNullOrEmpty(value))
     {
-        if (textfile::IsNullOrEmpty(m_Text))
+        if (brevix::Strings::IsNullOrEmpty(m_Text))
             return;
         m_Text = brevix::EmptyString();
         CallSetVerticesDirty();
     }
-    else if (m_Text == nullptr || m_Text->View() != value->View())
+    else if (!brevix::Strings::Equals(m_Text, value))
     {
         m_Text = value;
         CallSetVerticesDirty();
