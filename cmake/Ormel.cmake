@@ -29,14 +29,34 @@ function(ormel_engine_library name)
   ormel_whole_library(${name} ${ARGN})
 endfunction()
 
-# A test program: one CTest entry per program keeps the run short under the sanitizers.
+# A test program: one CTest entry per program keeps the run short under the sanitizers. Each
+# entry is labelled with its program's name, and the programs are listed with their files in
+# "test-programs.txt" of the build folder, so that the test command can build, run and delete
+# them a group at a time: every sanitizer build of a program links the whole engine, and all
+# of them together would not fit on a small disk.
+option(ORMEL_TEST_PROGRAMS_IN_ALL "Build the test programs with the default target" ON)
 function(ormel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  if(ORMEL_TEST_PROGRAMS_IN_ALL)
+    add_executable(${name} ${ARG_SOURCES})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS ${name})
+  set_property(GLOBAL APPEND PROPERTY ORMEL_TEST_PROGRAMS ${name})
+endfunction()
+
+# Writes "test-programs.txt": a line per test program, its name and its file.
+function(ormel_write_test_programs)
+  get_property(programs GLOBAL PROPERTY ORMEL_TEST_PROGRAMS)
+  set(content "")
+  foreach(program ${programs})
+    string(APPEND content "${program} $<TARGET_FILE:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/test-programs.txt" CONTENT "${content}")
 endfunction()
 
 function(ormel_bench name)

@@ -24,9 +24,12 @@ step_done layers
 jobs=${ORMEL_JOBS:-$(nproc)}
 # Unoptimised with line tables only: the sanitizers report file and line, and compiling takes
 # half the time it takes at -O1, which is most of a cold run.
+# The test programs are left out of the default target: each links the whole engine (up to a
+# third of a gigabyte under the sanitizers), so they are built, run and deleted a group at a
+# time below, and the disk holds the libraries and one group's programs at once.
 cmake -S . -B build/asan -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
-  -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON >/dev/null
+  -DORMEL_SANITIZE=ON -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON -DORMEL_TEST_PROGRAMS_IN_ALL=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 step_done asan-build
 
@@ -86,7 +89,36 @@ export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_err
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside third-party libraries the tests load (Mesa's LLVM), never the engine's.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
-ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@" | tee build/asan/ctest.log
+# Lines of "name file", one per test program; each program's entries carry its name as label.
+mapfile -t programs < build/asan/test-programs.txt
+if [ $# -gt 0 ]; then
+  # Arguments go to ctest as they are: every program is built first, and kept.
+  cmake --build build/asan -j "$jobs" --target "${programs[@]%% *}"
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@" | tee build/asan/ctest.log
+else
+  : >build/asan/ctest.log
+  failed=0
+  group_size=24
+  for ((first = 0; first < ${#programs[@]}; first += group_size)); do
+    group=("${programs[@]:first:group_size}")
+    names=("${group[@]%% *}")
+    cmake --build build/asan -j "$jobs" --target "${names[@]}"
+    labels=$(IFS='|'; echo "^(${names[*]})\$")
+    if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "$labels" | tee -a build/asan/ctest.log; then
+      failed=1
+    fi
+    rm -f "${group[@]#* }"
+  done
+  # The entries that run no program of their own (the layer checks).
+  if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE '.+' | tee -a build/asan/ctest.log; then
+    failed=1
+  fi
+  if [ "$failed" -ne 0 ]; then
+    grep -E '^ *[0-9]+ - .*\((Failed|Timeout|Subprocess|SEGFAULT|Not Run|Exception)' build/asan/ctest.log || true
+    echo "Some tests failed."
+    exit 1
+  fi
+fi
 step_done asan-tests
 echo "The ten slowest test programs:"
 grep -E 'Test +#[0-9]+: .* sec$' build/asan/ctest.log | awk '{ print $(NF-1), $4 }' | sort -rn | head -10 |
