@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -65,13 +66,21 @@ void AudioListener::AttachFilters()
     FmodChannelGroup* group = manager != nullptr ? manager->GetFXIgnoreVolumeGroup() : nullptr;
     if (gameObject == nullptr || group == nullptr)
         return;
-    // Built-in filters give their units; script filters give theirs once they exist.
+    // Built-in filters give their units, script behaviours theirs, made when their scripts read
+    // audio.
+    IAudioFilterScripts* scripts = GetAudioFilterScripts();
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        if (!::IsDerivedFrom(gameObject->GetComponentClassIDAtIndex(i), kClassAudioFilter))
-            continue;
-        auto* filter = static_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i));
-        FmodDsp* unit = filter != nullptr ? filter->GetDsp() : nullptr;
+        const ClassID classID = gameObject->GetComponentClassIDAtIndex(i);
+        FmodDsp* unit = nullptr;
+        if (::IsDerivedFrom(classID, kClassAudioFilter))
+        {
+            auto* filter = static_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i));
+            unit = filter != nullptr ? filter->GetDsp() : nullptr;
+        }
+        else if (scripts != nullptr && ::IsDerivedFrom(classID, kClassBrevixBehaviour))
+            if (Ormel::Component* component = gameObject->GetComponentAtIndex(i))
+                unit = scripts->GetFilterUnit(*component, true);
         if (unit == nullptr)
             continue;
         FmodResult result = FmodDspRemove(unit);

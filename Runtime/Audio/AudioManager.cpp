@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -329,6 +330,8 @@ void AudioManager::ShutdownKit()
         ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReleaseSounds(); });
         // The filters' units go with the system; their source or listener makes them again.
         ForEachLoaded<AudioFilter>(kClassAudioFilter, [](AudioFilter& filter) { filter.ReleaseDsp(); });
+        if (IAudioFilterScripts* scripts = GetAudioFilterScripts())
+            scripts->ReleaseFilterUnits();
         ForEachLoaded<AudioReverbZone>(kClassAudioReverbZone, [](AudioReverbZone& zone) { zone.ReleaseReverb(); });
         for (FmodChannelGroup** group : {&m_FXIgnoreVolume, &m_NoFXIgnoreVolume, &m_FXUseVolume, &m_NoFXUseVolume})
         {
@@ -348,6 +351,8 @@ void AudioManager::RestartKit()
     ShutdownKit();
     InitKit();
     ForEachLoaded<AudioClip>(kClassAudioClip, [](AudioClip& clip) { clip.ReloadAfterRestart(); });
+    if (IAudioFilterScripts* scripts = GetAudioFilterScripts())
+        scripts->RestoreFiltersAfterRestart();
     // Sources rebuild their kit state from their settings when they load again; registered
     // listeners hang their filters in again and registered zones make their reverbs again.
     ForEachLoaded<AudioSource>(kClassAudioSource, [](AudioSource& source) { source.AfterLoad(kAfterLoadDefault); });

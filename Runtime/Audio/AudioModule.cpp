@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -99,21 +100,17 @@ bool AudioModule::IsFormatSupportedByFileName(const char* text)
 
 FmodDsp* AudioModule::GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter)
 {
-    // Script filters come with their own work: no behaviour has one yet.
-    (void)filter;
-    return nullptr;
+    return filter != nullptr ? filter->GetDsp() : nullptr;
 }
 
 AudioCustomFilter* AudioModule::CreateAudioCustomFilter(BrevixBehaviour* behaviour)
 {
-    (void)behaviour;
-    return nullptr;
+    return new AudioCustomFilter(behaviour);
 }
 
 FmodDsp* AudioModule::GetDSPFromAudioCustomFilter(AudioCustomFilter* filter)
 {
-    (void)filter;
-    return nullptr;
+    return filter != nullptr ? filter->GetDspIfCreated() : nullptr;
 }
 
 int32_t AudioModule::SetBypassOnDSP(FmodDsp* dsp, bool bypass)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -61,7 +62,7 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
       m_RolloffMode(kRolloffLogarithmic), m_Loop(false), m_Mute(false), m_BypassEffects(false),
       m_BypassListenerEffects(false), m_BypassReverbZones(false), m_PlayOnAwake(true), m_SnapshotMinDistance(1.0f),
       m_SnapshotMaxDistance(500.0f), m_SnapshotMode(kRolloffLogarithmic), m_Volume(1.0f), m_Pitch(1.0f),
-      m_Node(this), m_ScheduledNode(this), m_ScheduledStartValue(0.0), m_Channel(nullptr), m_DryGroup(nullptr),
+      m_Node(this), m_ScheduledNode(this), m_ScheduledStartValue(0.0), m_Channel(nullptr), m_PlayedFilterUnit(nullptr), m_DryGroup(nullptr),
       m_WetGroup(nullptr), m_OwnPaused(true), m_IgnoreListenerPause(false), m_IgnoreListenerVolume(false),
       m_HasScheduledStart(false), m_HasScheduledEnd(false), m_UpdateMode(0), m_LastPosition(0, 0, 0), m_StartOffset(0)
 {
@@ -484,7 +485,7 @@ void AudioSource::BuildGroups()
     ForEachChannel([&reverb](FmodChannel* channel, OneShot*) { FmodChannelSetReverbProperties(channel, &reverb); });
 }
 
-void AudioSource::GetFilterDSPs(std::vector<FmodDsp*>& units)
+void AudioSource::GetFilterDSPs(std::vector<FmodDsp*>& units, bool create)
 {
     units.clear();
     m_MayHaveLowPass = false;
@@ -496,7 +497,14 @@ void AudioSource::GetFilterDSPs(std::vector<FmodDsp*>& units)
     {
         const ClassID classID = gameObject->GetComponentClassIDAtIndex(i);
         if (!::IsDerivedFrom(classID, kClassAudioFilter))
+        {
+            IAudioFilterScripts* scripts = GetAudioFilterScripts();
+            if (scripts != nullptr && ::IsDerivedFrom(classID, kClassBrevixBehaviour))
+                if (Ormel::Component* component = gameObject->GetComponentAtIndex(i))
+                    if (FmodDsp* unit = scripts->GetFilterUnit(*component, create))
+                        units.push_back(unit);
             continue;
+        }
         m_MayHaveLowPass = m_MayHaveLowPass || classID == kClassAudioLowPassFilter;
         auto* filter = static_cast<AudioFilter*>(gameObject->GetComponentAtIndex(i));
         if (FmodDsp* unit = filter != nullptr ? filter->GetDsp() : nullptr)
@@ -512,6 +520,9 @@ void AudioSource::AttachFilters()
     GetFilterDSPs(units);
     for (FmodDsp* unit : units)
     {
+        // The played unit is the sound itself, ahead of the chain.
+        if (unit == m_PlayedFilterUnit)
+            continue;
         FmodResult result = FmodDspRemove(unit);
         if (result == kFmodOk)
             result = FmodChannelGroupAddDSP(m_WetGroup, unit);
@@ -523,7 +534,7 @@ void AudioSource::AttachFilters()
 void AudioSource::DetachFilters()
 {
     std::vector<FmodDsp*> units;
-    GetFilterDSPs(units);
+    GetFilterDSPs(units, false);
     for (FmodDsp* unit : units)
         if (FmodResult result = FmodDspRemove(unit))
             ErrorString(FmodErrorString(result));
@@ -574,23 +585,8 @@ void AudioSource::Play(double startValue)
         }
         StopMainChannel();
     }
-    // Without a clip the first filter plays as the sound when it is a script filter; script
-    // filters come with their own work, so a source without a clip plays nothing yet.
-    if (clip == nullptr)
-    {
-        std::vector<FmodDsp*> units;
-        GetFilterDSPs(units);
-        if (!units.empty())
-        {
-            Ormel::GameObject* gameObject = GetGameObject();
-            const std::string name = gameObject != nullptr ? gameObject->GetName() : "";
-            ReportLogMessage(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
-                              "audiosource (" + name + ").").c_str(),
-                             0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
-        }
-        return;
-    }
-    FmodChannel* channel = clip->CreateChannel(GetInstanceID());
+    // Without a clip the first filter plays as the sound when it is a script filter.
+    FmodChannel* channel = clip != nullptr ? clip->CreateChannel(GetInstanceID()) : PlayFirstScriptFilter();
     if (channel == nullptr)
         return;
     m_Channel = channel;
@@ -657,6 +653,46 @@ void AudioSource::StopMainChannel()
     if (m_Channel != nullptr)
         FmodChannelStop(m_Channel);
     m_Channel = nullptr;
+    if (m_PlayedFilterUnit != nullptr)
+    {
+        FmodDspRemove(m_PlayedFilterUnit);
+        if (AudioCustomFilter* filter = ScriptFilterOfUnit(m_PlayedFilterUnit))
+            filter->SetAttachedSource(nullptr);
+        m_PlayedFilterUnit = nullptr;
+    }
+}
+
+FmodChannel* AudioSource::PlayFirstScriptFilter()
+{
+    std::vector<FmodDsp*> units;
+    GetFilterDSPs(units);
+    if (units.empty())
+        return nullptr;
+    AudioCustomFilter* filter = ScriptFilterOfUnit(units.front());
+    if (filter == nullptr)
+    {
+        Ormel::GameObject* gameObject = GetGameObject();
+        const std::string name = gameObject != nullptr ? gameObject->GetName() : "";
+        ReportLogMessage(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                          "audiosource (" + name + ").").c_str(),
+                         0, __FILE__, __LINE__, kLogModeWarning, GetInstanceID(), 0);
+        return nullptr;
+    }
+    FmodSystem* system = GetAudioManager().GetKitSystem();
+    filter->SetAttachedSource(this);
+    m_PlayedFilterUnit = units.front();
+    FmodDspRemove(m_PlayedFilterUnit);
+    FmodChannel* channel = nullptr;
+    if (FmodResult result = FmodSystemPlayDSP(system, -1, m_PlayedFilterUnit, true, &channel))
+    {
+        ErrorString(FmodErrorString(result));
+        filter->SetAttachedSource(nullptr);
+        m_PlayedFilterUnit = nullptr;
+        return nullptr;
+    }
+    if (FmodResult result = FmodChannelSetMode(channel, kFmod3D))
+        ErrorString(FmodErrorString(result));
+    return channel;
 }
 
 void AudioSource::LeaveListsWhenSilent()

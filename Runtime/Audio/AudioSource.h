@@ -155,15 +155,19 @@ public:
     // Cone, Doppler level, pitch, priority, distances, pan, volume, loop and mute to every
     // channel, then the main channel's 3D or 2D mode after the clip.
     void ApplyChannelSettings();
-    // The units of the game object's filters in component order, each built-in filter's made
-    // when missing. Script filters give theirs once they exist; none does yet.
-    void GetFilterDSPs(std::vector<FmodDsp*>& units);
+    // The units of the game object's filters in component order: each built-in filter's, made
+    // when missing; each script behaviour's, made when `create` is set and its script reads
+    // audio, else only when its filter exists.
+    void GetFilterDSPs(std::vector<FmodDsp*>& units, bool create = true);
     // Every filter unit out of its chain and into the wet group (when there is one), so that
     // the filters act on every channel of the source after its dry group; also when a component
     // joins the game object.
     void AttachFilters();
     // Every filter unit out of its chain, once nothing plays.
     void DetachFilters();
+    // Without a clip: the first filter's unit played as the sound on a new paused channel when it
+    // is a script filter's (the warning when it is a built-in one's); null without a channel.
+    FmodChannel* PlayFirstScriptFilter();
     static void InitializeClass();
 
     // Play on awake; leaving the managers stops everything.
@@ -281,6 +285,8 @@ private:
     ListNode<AudioSource> m_ScheduledNode;
     double m_ScheduledStartValue;
     FmodChannel* m_Channel;
+    // A script filter's unit played as the sound when there is no clip; null otherwise.
+    FmodDsp* m_PlayedFilterUnit;
     FmodChannelGroup* m_DryGroup;
     FmodChannelGroup* m_WetGroup;
     bool m_OwnPaused;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Brevix/BrevixBehaviourPropertyBinding.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
@@ -21,6 +22,8 @@
 #include "Runtime/Scene/ScriptComponentHooks.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/Misc/IAudio.h"
+#include "Runtime/Misc/ModuleInterfaces.h"
 
 namespace
 {
@@ -65,6 +68,10 @@ BrevixBehaviour::BrevixBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 BrevixBehaviour::~BrevixBehaviour()
 {
+    // First: the filter stops the source playing its unit, and the unit's release waits for the
+    // mixer's block in progress, so no block reads this behaviour once it is gone.
+    delete m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
     {
         // Readers on the loading thread see the script object under this lock.
         ObjectRegistryAutoLock lock;
@@ -88,6 +95,33 @@ void BrevixBehaviour::ReleaseScriptInstance()
         m_ScriptCache = nullptr;
         Ormel::NoteComponentQueryChange();
     }
+}
+
+FmodDsp* BrevixBehaviour::GetAudioCustomFilter()
+{
+    IAudio* audio = GetAudioModule();
+    if (audio == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr)
+    {
+        if (!HasMethod(kAudioFilterReadMethod))
+            return nullptr;
+        m_AudioCustomFilter = audio->CreateAudioCustomFilter(this);
+        if (m_AudioCustomFilter == nullptr)
+            return nullptr;
+        // A new unit starts bypassed; one made for a behaviour already in its managers would not
+        // hear its script until the behaviour left and joined them again.
+        if (FmodDsp* unit = audio->GetDSPFromAudioCustomFilter(m_AudioCustomFilter); unit != nullptr && IsAddedToManager())
+            audio->SetBypassOnDSP(unit, false);
+    }
+    return audio->GetOrCreateDSPFromCustomFilter(m_AudioCustomFilter);
+}
+
+FmodDsp* BrevixBehaviour::GetAudioCustomFilterIfCreated() const
+{
+    IAudio* audio = GetAudioModule();
+    return audio != nullptr && m_AudioCustomFilter != nullptr ? audio->GetDSPFromAudioCustomFilter(m_AudioCustomFilter)
+                                                              : nullptr;
 }
 
 void BrevixBehaviour::UnlinkFromManagers()
@@ -535,6 +569,8 @@ void BrevixBehaviour::AddToManager()
             return;
     }
     AddImageFilterToCamera();
+    if (FmodDsp* unit = GetAudioCustomFilterIfCreated())
+        GetAudioModule()->SetBypassOnDSP(unit, false);
 }
 
 void BrevixBehaviour::RemoveFromManager()
@@ -545,6 +581,8 @@ void BrevixBehaviour::RemoveFromManager()
     // Here, not with the other lists: the destructor unlinks too, when the game object may be
     // gone; a behaviour leaves its managers before it is destroyed.
     RemoveImageFilterFromCamera();
+    if (FmodDsp* unit = GetAudioCustomFilterIfCreated())
+        GetAudioModule()->SetBypassOnDSP(unit, true);
     const InstanceID self = GetInstanceID();
     if (m_DidAwake != 0)
     {

@@ -15,8 +15,10 @@
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 
+class AudioCustomFilter;
 class BrevixBehaviour;
 class BinaryReadTransfer;
+struct FmodDsp;
 class BinaryWriteTransfer;
 class ReferenceRemapTransfer;
 class TypeTreeBuilder;
@@ -168,6 +170,14 @@ public:
     // The methods of the table present for the script.
     bool HasMethod(int index) const { return m_Methods != nullptr && !m_Methods[index].IsNull(); }
 
+    // ---- Audio -----------------------------------------------------------------------------
+    // The kit unit of the behaviour's script filter, the filter made first when the script reads
+    // audio ("OnAudioFilterRead"); null without the audio module or such a script.
+    FmodDsp* GetAudioCustomFilter();
+    // The unit when the filter exists, else null.
+    FmodDsp* GetAudioCustomFilterIfCreated() const;
+    AudioCustomFilter* GetAudioCustomFilterRecord() const { return m_AudioCustomFilter; }
+
 private:
     void CallAwake();
     // A scriptable object's "OnDisable", then "OnDisableINTERNAL" while it lives.
@@ -209,6 +219,8 @@ private:
     BehaviourListNode m_RenderObjectNode;
     CoroutineList m_Coroutines;
     ObjectGUIState* m_ObjectGUIState = nullptr;
+    // Owned; made when a source or listener first asks for the unit.
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
 };
 
 // Whether the behaviour with the identifier still exists with its script object: every

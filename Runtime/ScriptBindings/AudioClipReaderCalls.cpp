@@ -12,37 +12,11 @@
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/ScriptBindings/ScriptThreadScope.h"
 
 namespace audioclipreader_detail
 {
-// Attaches a kit thread to the script runtime for one call; the main thread is attached.
-class ScriptThreadScope
-{
-public:
-    ScriptThreadScope() : m_Attached(false), m_Usable(true)
-    {
-        if (Thread::CurrentThreadIsMainThread())
-            return;
-        m_Attached = AttachNativeThreadToScripts() != 0;
-        m_Usable = m_Attached;
-    }
-    ~ScriptThreadScope()
-    {
-        if (m_Attached)
-            DetachNativeThreadFromScripts();
-    }
-    ScriptThreadScope(const ScriptThreadScope&) = delete;
-    ScriptThreadScope& operator=(const ScriptThreadScope&) = delete;
-    bool Usable() const { return m_Usable; }
-
-private:
-    bool m_Attached;
-    bool m_Usable;
-};
-
 class AudioClipScripts final : public IAudioClipScripts
 {
 public:

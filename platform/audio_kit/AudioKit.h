@@ -446,6 +446,10 @@ FmodResult FmodDspSetActive(FmodDsp* dsp, bool active);
 FmodResult FmodDspGetActive(FmodDsp* dsp, bool* active);
 FmodResult FmodDspGetBypass(FmodDsp* dsp, bool* bypass);
 FmodResult FmodDspGetUserData(FmodDsp* dsp, void** userData);
+// Plays the unit as a channel's sound (index -1: a free channel, else the oldest): each block its
+// read callback gets silence at the output's channel count, and the channel's own units follow.
+// The channel plays until stopped or the unit is released.
+FmodResult FmodSystemPlayDSP(FmodSystem* system, int32_t index, FmodDsp* dsp, bool paused, FmodChannel** channel);
 // A built-in unit's parameter by index; an index the type does not have or a value outside its
 // range answers 37 and changes nothing.
 FmodResult FmodDspSetParameter(FmodDsp* dsp, int32_t index, float value);

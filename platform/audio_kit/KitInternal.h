@@ -84,6 +84,9 @@ struct ChannelSlot
     bool inUse = false;
     bool paused = false;
     FmodSound* sound = nullptr;
+    // A unit played as the channel's sound (FmodSystemPlayDSP): its read callback makes the
+    // samples from silence. Null for sound channels.
+    FmodDsp* playedDsp = nullptr;
     FmodChannelGroup* group = nullptr;
     float volume = 1.0f;
     float pan = 0.0f;
@@ -259,6 +262,10 @@ uint64_t NextChannelGeneration();
 FmodChannel* ChannelHandle(const FmodSystem& system, int32_t index);
 // Frees the slot's channel: its handle answers 36 from now on.
 void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot);
+// Takes the slot at `index`, or with -1 the first free one or else the one played longest ago,
+// releasing what it played; the slot is in use, paused as asked, in the master group. Under the
+// system's lock.
+int32_t TakeChannelSlot(FmodSystem& system, int32_t index, bool paused);
 // Mixes `frames` (at most the dsp buffer length) into out, or into nothing when out is null.
 // Hangs the child below the parent (out of its old parent).
 void LinkChildGroup(FmodChannelGroup& parent, FmodChannelGroup& child);

@@ -285,6 +285,27 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         slot.audibility = attenuation;
         gain *= attenuation;
     }
+    if (slot.playedDsp != nullptr)
+    {
+        // A played unit makes its samples from silence, at the output's channel count.
+        int32_t channels = system.outputChannels;
+        float* buffer = system.scratch[0];
+        std::memset(buffer, 0, sizeof(float) * count * channels);
+        float* spare = system.scratch[1];
+        FmodDsp* played = slot.playedDsp;
+        int32_t outChannels = channels;
+        if (!played->bypass && played->active && played->description.read != nullptr &&
+            played->description.read(played, buffer, spare, count, channels, &outChannels) == kFmodOk)
+        {
+            channels = std::clamp(outChannels, 1, audiokit::kMaxMixChannels);
+            std::swap(buffer, spare);
+        }
+        const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, spare, count, channels) : buffer;
+        AddIntoGroup(mixed, channels, slot.group->buffer, system.outputChannels, offset, count, gain, pan);
+        if (slot.hasEnd && slot.endClock <= blockStart + offset + count)
+            audiokit::ReleaseChannelSlot(system, slot);
+        return;
+    }
     int32_t channels = slot.sound->channels;
     if (slot.sound->kind != audiokit::kSoundSample)
     {
@@ -401,6 +422,41 @@ void ReleaseChannelSlot(FmodSystem& system, ChannelSlot& slot)
     slot = ChannelSlot();
     slot.generation = NextChannelGeneration();
     PublishSlotState(slot);
+}
+
+int32_t TakeChannelSlot(FmodSystem& system, int32_t index, bool paused)
+{
+    int32_t chosen = index;
+    if (chosen == -1)
+    {
+        uint64_t oldest = UINT64_MAX;
+        for (int32_t i = 0; i < system.maxChannels; ++i)
+        {
+            const ChannelSlot& slot = system.channels[i];
+            if (!slot.inUse)
+            {
+                chosen = i;
+                break;
+            }
+            if (slot.playOrder < oldest)
+            {
+                oldest = slot.playOrder;
+                chosen = i;
+            }
+        }
+    }
+    ChannelSlot& slot = system.channels[chosen];
+    if (slot.inUse)
+        ReleaseChannelSlot(system, slot);
+    const uint64_t generation = slot.generation;
+    slot = ChannelSlot();
+    slot.generation = generation;
+    slot.inUse = true;
+    slot.paused = paused;
+    PublishSlotState(slot);
+    slot.group = system.master;
+    slot.playOrder = ++system.playCounter;
+    return chosen;
 }
 
 void MixBlock(FmodSystem& system, uint32_t frames, float* out)
@@ -678,6 +734,8 @@ FmodResult FmodChannelGetPosition(FmodChannel* channel, uint32_t* frames)
 FmodResult FmodChannelSetPosition(FmodChannel* channel, uint32_t frames)
 {
     KIT_CHANNEL(channel, "FmodChannelSetPosition");
+    if (slot->playedDsp != nullptr)
+        return frames == 0 ? kFmodOk : kFmodErrInvalidParam;
     // A stream still arriving may not know its length.
     if (frames > slot->sound->frames && !(slot->sound->kind == audiokit::kSoundStream && slot->sound->frames == 0))
         return kFmodErrInvalidParam;
@@ -953,6 +1011,29 @@ FmodResult FmodSystemCreateDSP(FmodSystem* system, const FmodDspDescription* des
     return kFmodOk;
 }
 
+FmodResult FmodSystemPlayDSP(FmodSystem* system, int32_t index, FmodDsp* dsp, bool paused, FmodChannel** channel)
+{
+    if (system == nullptr || dsp == nullptr || channel == nullptr)
+        return kFmodErrInvalidParam;
+    *channel = nullptr;
+    if (FmodResult injected = audiokit::InjectedFailure("FmodSystemPlayDSP"))
+        return injected;
+    std::lock_guard<std::recursive_mutex> hold(system->lock);
+    if (!system->initialized)
+        return kFmodErrNotReady;
+    if (dsp->system != system || index < -1 || index >= system->maxChannels)
+        return kFmodErrInvalidParam;
+    // A unit plays as the sound of one channel: it is no longer part of a chain.
+    FmodDspRemove(dsp);
+    const int32_t chosen = audiokit::TakeChannelSlot(*system, index, paused);
+    audiokit::ChannelSlot& slot = system->channels[chosen];
+    slot.playedDsp = dsp;
+    slot.frequency = (float)system->sampleRate;
+    slot.mode = kFmod2D;
+    *channel = audiokit::ChannelHandle(*system, chosen);
+    return kFmodOk;
+}
+
 FmodResult FmodDspRemove(FmodDsp* dsp)
 {
     if (dsp == nullptr)
@@ -977,7 +1058,11 @@ FmodResult FmodDspRelease(FmodDsp* dsp)
     if (FmodResult injected = audiokit::InjectedFailure("FmodDspRelease"))
         return injected;
     FmodSystem& system = *dsp->system;
+    // The mixer holds the lock for a whole block: a unit is never released inside its callback.
     std::lock_guard<std::recursive_mutex> hold(system.lock);
+    for (int32_t i = 0; i < system.maxChannels; ++i)
+        if (system.channels[i].inUse && system.channels[i].playedDsp == dsp)
+            audiokit::ReleaseChannelSlot(system, system.channels[i]);
     FmodDspRemove(dsp);
     for (FmodDsp** link = &system.dsps; *link != nullptr; link = &(*link)->nextOfSystem)
         if (*link == dsp)

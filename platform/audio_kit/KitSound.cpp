@@ -478,39 +478,11 @@ FmodResult FmodSystemPlaySound(FmodSystem* system, int32_t index, FmodSound* sou
         return kFmodErrNotReady;
     if (sound->system != system || index < -1 || index >= system->maxChannels)
         return kFmodErrInvalidParam;
-    int32_t chosen = index;
-    if (chosen == -1)
-    {
-        uint64_t oldest = UINT64_MAX;
-        for (int32_t i = 0; i < system->maxChannels; ++i)
-        {
-            const audiokit::ChannelSlot& slot = system->channels[i];
-            if (!slot.inUse)
-            {
-                chosen = i;
-                break;
-            }
-            if (slot.playOrder < oldest)
-            {
-                oldest = slot.playOrder;
-                chosen = i;
-            }
-        }
-    }
+    const int32_t chosen = audiokit::TakeChannelSlot(*system, index, paused);
     audiokit::ChannelSlot& slot = system->channels[chosen];
-    if (slot.inUse)
-        audiokit::ReleaseChannelSlot(*system, slot);
-    const uint64_t generation = slot.generation;
-    slot = audiokit::ChannelSlot();
-    slot.generation = generation;
-    slot.inUse = true;
-    slot.paused = paused;
-    audiokit::PublishSlotState(slot);
     slot.sound = sound;
-    slot.group = system->master;
     slot.frequency = sound->frequency;
     slot.mode = sound->mode;
-    slot.playOrder = ++system->playCounter;
     if (sound->kind != audiokit::kSoundSample)
     {
         // A stream plays on one channel at a time: a new play takes it from the old one.
