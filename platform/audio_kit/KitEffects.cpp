@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "platform/audio_kit/KitInternal.h"
 
 namespace kit_effects
@@ -175,6 +177,14 @@ void BiquadFrames(const Biquad& f, const float* in, float* out, uint32_t length,
     }
 }
 
+// Whether this processor runs the 16-lane distortion; tests turn it off to compare.
+bool s_WidePathsAllowed = true;
+bool WidePaths()
+{
+    static const bool supported = __builtin_cpu_supports("avx512f");
+    return supported && s_WidePathsAllowed;
+}
+
 void RunBiquad(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
 {
     Biquad& f = unit.biquad;
@@ -217,12 +227,31 @@ void RunEcho(Unit& unit, const float* in, float* out, uint32_t length, int32_t c
     unit.position = position;
 }
 
+// The soft clip sixteen samples at a time, the division by a refined reciprocal (within a unit
+// in the last place of the quotient). Returns the samples done.
+__attribute__((target("avx512f"))) size_t DistortionWide(const float* in, float* out, size_t count, float k)
+{
+    const __m512 gain = _mm512_set1_ps(1.0f + k), slope = _mm512_set1_ps(k), one = _mm512_set1_ps(1.0f);
+    const __m512 two = _mm512_set1_ps(2.0f);
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m512 x = _mm512_loadu_ps(in + i);
+        const __m512 d = _mm512_fmadd_ps(slope, _mm512_abs_ps(x), one);
+        __m512 r = _mm512_maskz_rcp14_ps((__mmask16)0xFFFF, d);
+        r = _mm512_mul_ps(r, _mm512_fnmadd_ps(d, r, two));
+        _mm512_storeu_ps(out + i, _mm512_mul_ps(_mm512_mul_ps(gain, x), r));
+    }
+    return i;
+}
+
 void RunDistortion(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
 {
     const float level = std::min(unit.parameters[0], 0.999f);
     const float k = 2.0f * level / (1.0f - level);
     const size_t count = (size_t)length * channels;
-    for (size_t i = 0; i < count; ++i)
+    size_t i = WidePaths() ? DistortionWide(in, out, count, k) : 0;
+    for (; i < count; ++i)
         out[i] = (1.0f + k) * in[i] / (1.0f + k * std::fabs(in[i]));
 }
 
@@ -522,6 +551,16 @@ FmodResult FmodDspGetType(FmodDsp* dsp, int32_t* type)
         return kFmodErrInvalidParam;
     *type = dsp->type;
     return kFmodOk;
+}
+
+void FmodTestAllowWideEffects(bool allowed)
+{
+    kit_effects::s_WidePathsAllowed = allowed;
+}
+
+bool FmodTestWideEffects()
+{
+    return kit_effects::WidePaths();
 }
 
 FmodResult FmodTestRunDsp(FmodDsp* dsp, const float* in, float* out, uint32_t frames, int32_t channels)

@@ -227,3 +227,42 @@ TEST_F(EffectFixture, TheReverbAddsADecayingTailAfterItsDelaysAndASilentRoomLeav
         ASSERT_TRUE(std::isfinite(sample));
 }
 } // namespace
+
+namespace
+{
+// The distortion takes a 16-lane path on processors that have one: over blocks of every length
+// (whole vectors and the rest) it gives what the portable path gives, within the refined
+// reciprocal's last place.
+TEST_F(EffectFixture, TheWideDistortionGivesWhatThePortableOneGives)
+{
+    if (!FmodTestWideEffects())
+        GTEST_SKIP() << "this processor runs the portable paths only";
+    const uint32_t lengths[] = {1024, 7, 8, 9, 1, 333, 16, 1030};
+    std::vector<float> input;
+    for (uint32_t i = 0; i < 2 * 4096; ++i)
+        input.push_back(0.6f * (float)std::sin(0.0123 * i) + 0.3f * (float)std::sin(0.91 * i + (i % 2)));
+    for (float level : {0.5f, 0.99f, 0.0f})
+    {
+        std::vector<float> outputs[2];
+        for (int wide = 0; wide < 2; ++wide)
+        {
+            FmodTestAllowWideEffects(wide == 1);
+            FmodDsp* dsp = Unit(kFmodDspTypeDistortion);
+            FmodDspSetParameter(dsp, 0, level);
+            uint32_t at = 0;
+            for (uint32_t length : lengths)
+            {
+                std::vector<float> out(2 * length, -9.0f);
+                ASSERT_EQ(FmodTestRunDsp(dsp, input.data() + 2 * at, out.data(), length, 2), kFmodOk);
+                outputs[wide].insert(outputs[wide].end(), out.begin(), out.end());
+                at += length;
+            }
+            FmodDspRelease(dsp);
+        }
+        FmodTestAllowWideEffects(true);
+        ASSERT_EQ(outputs[0].size(), outputs[1].size());
+        for (size_t i = 0; i < outputs[0].size(); ++i)
+            ASSERT_NEAR(outputs[1][i], outputs[0][i], 4e-7f * std::fabs(outputs[0][i])) << level << " at " << i;
+    }
+}
+} // namespace
