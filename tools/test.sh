@@ -57,6 +57,10 @@ cmake -S . -B build/tsan -G Ninja \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}" test_player_game_center
 step_done tsan-build
+# Mesa's software rasteriser shares its buffers with its own threads through synchronisation
+# the sanitizer cannot see (it is not instrumented), which shows as races inside the driver:
+# under ThreadSanitizer it renders on the calling thread.
+export LP_NUM_THREADS=0
 # The programs run side by side, as many as the build's jobs; each one's output is shown when
 # it fails.
 run_tsan_test() {
@@ -84,6 +88,7 @@ for run in 1 2 3; do
 done
 step_done tsan-tests
 
+unset LP_NUM_THREADS
 # The collector must see real stack frames: no fake stacks for use-after-return.
 export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
