@@ -78,6 +78,10 @@ void AppendPlaced(VertexList* vbo, brevix::List<UIVertex>* verts, const Placemen
     }
 }
 
+InternalCallSlot<bool(CanvasRenderer*, brevix::Object*, float, Vector2&)> s_TrySetPlacedVertices(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetPlacedVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>,"
+    "System.Single,OrmelEngine.Vector2&)");
+
 // Whether the object's class fills its vertices with Text's own OnFillVBO.
 bool FillsWithTextsOwn(Text* text)
 {
@@ -225,9 +229,9 @@ void Text::UpdateGeometry()
 {
     if (OrmelEngine::Object::op_Equality(get_font(), nullptr))
         return;
-    // A text that fills its vertices itself and that nothing modifies skips the lent vertex list
-    // when its vertices need no scaling or snapping: the generator's own list goes to the
-    // renderer, one copy rather than two. Anything else takes the graphic's way.
+    // A text that fills its vertices itself and that nothing modifies skips the lent vertex list:
+    // the generator's own list goes to the renderer, which scales and snaps the vertices on the
+    // way in when they move; one copy rather than two. Anything else takes the graphic's way.
     RectTransform* rectTransform = get_rectTransform();
     if (rectTransform == nullptr || !KnownWithoutVertexModifiers() || !textfile::FillsWithTextsOwn(this) ||
         !OrmelEngine::Object::op_Implicit(get_font()))
@@ -251,6 +255,12 @@ void Text::UpdateGeometry()
         SetRendererVertices(verts);
         return;
     }
+    // A renderer held and alive takes the vertices placed; a gone one and an oversized list
+    // (which warns) go the lent list's way.
+    Vector2 offset = placement.offset;
+    if (verts->get_Count() <= CanvasRenderer::kMaxVertices &&
+        textfile::s_TrySetPlacedVertices.Get()(m_CanvasRender, verts, placement.unitsPerPixel, offset))
+        return;
     VertexList* vbo = LendRebuildList();
     textfile::AppendPlaced(vbo, verts, placement);
     SetRendererVertices(vbo);

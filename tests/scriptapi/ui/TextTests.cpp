@@ -380,35 +380,41 @@ TEST_F(Texts, AFontRebuildDuringItsOwnPopulationNeitherInvalidatesNorDirtiesIt)
     EXPECT_EQ(RendererOf(fontless)->GetVertexCount(), 0);
 }
 
-// A text nothing scales, snaps or modifies hands the generator's own vertices to its renderer
-// without a lent list; each of those conditions, and an override of the fill, takes the list, and
-// both ways draw the same vertices.
-TEST_F(Texts, UnmovedVerticesGoStraightFromTheGeneratorAndEachConditionTakesTheListWay)
+// A text nothing modifies hands the generator's own vertices to its renderer without a lent list,
+// the renderer scaling and snapping them on the way in; the vertices are the text's own fill's
+// in every case. A vertex modifier, an override of the fill and a renderer that is gone take the
+// list.
+TEST_F(Texts, TheGeneratorsVerticesGoStraightToTheRendererUnlessSomethingElseFillsOrModifiesThem)
 {
     Ormel::GameObject* canvas = m_Root;
     Text* text = MakeText("abc", m_Dynamic);
     Frame();
     EXPECT_FALSE(RebuildLentAList(text)) << "scale 1, no snapping, no modifier";
     ExpectRendererHoldsTheFill(text, "straight from the generator");
-    const int32_t unscaledFirstX = (int32_t)RendererOf(text)->GetVertices()[0].position.x;
+    const float unscaledFirstX = RendererOf(text)->GetVertices()[0].position.x;
 
     NativeCanvas(canvas)->SetScaleFactor(2.0f);
-    EXPECT_TRUE(RebuildLentAList(text)) << "canvas scale 2";
+    EXPECT_FALSE(RebuildLentAList(text)) << "canvas scale 2";
     ExpectRendererHoldsTheFill(text, "scaled");
-    NativeCanvas(canvas)->SetScaleFactor(1.0f);
-    EXPECT_FALSE(RebuildLentAList(text)) << "back to scale 1";
-    EXPECT_EQ((int32_t)RendererOf(text)->GetVertices()[0].position.x, unscaledFirstX);
-
-    // Pixel-perfect at a fractional place the snapping moves the vertices; at a whole one it does not.
+    // Pixel-perfect at a fractional place the snapping moves the vertices too.
     NativeCanvas(canvas)->SetPixelPerfect(true);
     auto* rect = static_cast<UI::RectTransform*>(m_Elements.at(text)->GetTransform());
     rect->SetAnchoredPosition(Vector2f(0.3f, 0.2f));
-    EXPECT_TRUE(RebuildLentAList(text)) << "snapped";
+    EXPECT_FALSE(RebuildLentAList(text)) << "scaled and snapped";
+    ExpectRendererHoldsTheFill(text, "scaled and snapped");
+    NativeCanvas(canvas)->SetScaleFactor(1.0f);
+    EXPECT_FALSE(RebuildLentAList(text)) << "snapped";
     ExpectRendererHoldsTheFill(text, "snapped");
-    rect->SetAnchoredPosition(Vector2f(0.0f, 0.0f));
-    EXPECT_FALSE(RebuildLentAList(text)) << "pixel-perfect on whole pixels";
-    ExpectRendererHoldsTheFill(text, "pixel-perfect on whole pixels");
+
+    // A renderer replaced since the last rebuild is found again through the list.
+    DestroyObjectHighLevel(Renderer(m_Elements.at(text)));
+    CreateAndAddComponent(*m_Elements.at(text), kClassCanvasRenderer, nullptr);
+    EXPECT_TRUE(RebuildLentAList(text)) << "the renderer replaced";
+    ExpectRendererHoldsTheFill(text, "the new renderer");
     NativeCanvas(canvas)->SetPixelPerfect(false);
+    rect->SetAnchoredPosition(Vector2f(0.0f, 0.0f));
+    EXPECT_FALSE(RebuildLentAList(text)) << "unmoved again";
+    EXPECT_EQ(RendererOf(text)->GetVertices()[0].position.x, unscaledFirstX);
 
     // A vertex modifier added after a straight rebuild is heard at the next one.
     auto* probe =
