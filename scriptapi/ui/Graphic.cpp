@@ -38,8 +38,6 @@ InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
 InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
 
-// ForEachComponentOf for a role that is usually absent (the modifiers): once a query found none,
-// later ones are skipped until a component list changes anywhere.
 // What a query that found no modifier leaves in its field: one more than the component-set
 // generation it saw, so that 0 stays "not known".
 int64_t NoneMarkNow()
@@ -47,6 +45,8 @@ int64_t NoneMarkNow()
     return (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration() + 1;
 }
 
+// ForEachComponentOf for a role that is usually absent (the modifiers): once a query found none,
+// later ones are skipped until a component list changes anywhere.
 template <class F>
 void ForEachModifierOf(Component* owner, brevix::Class* role, int64_t& noneAt, F action)
 {
