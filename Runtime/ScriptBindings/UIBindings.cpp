@@ -109,16 +109,16 @@ uint64_t VertexRecordsIn(ScriptingArray* array)
 }
 
 // Never more records than the array holds: a count beyond it (or below 0) is cut, so the copy
-// cannot read past the array.
-void SetVerticesFrom(UI::CanvasRenderer& renderer, ScriptingArray* array, int64_t count)
+// cannot read past the array. The records of a list's array, or none.
+const UI::UIVertex* VertexRecords(ScriptingArray* array, int64_t& count)
 {
     count = std::min<int64_t>(std::max<int64_t>(count, 0), (int64_t)std::min<uint64_t>(VertexRecordsIn(array), INT32_MAX));
-    if (count == 0)
-    {
-        renderer.SetVertices(nullptr, 0);
-        return;
-    }
-    renderer.SetVertices(reinterpret_cast<const UI::UIVertex*>(ScriptArrayElementAddress(array, 0, 1)), (int)count);
+    return count == 0 ? nullptr : reinterpret_cast<const UI::UIVertex*>(ScriptArrayElementAddress(array, 0, 1));
+}
+void SetVerticesFrom(UI::CanvasRenderer& renderer, ScriptingArray* array, int64_t count)
+{
+    const UI::UIVertex* records = VertexRecords(array, count);
+    renderer.SetVertices(records, (int)count);
 }
 
 void CanvasRenderer_INTERNAL_CALL_SetColor(ScriptingObject* self, ColorRGBAf& color)
@@ -161,6 +161,23 @@ bool CanvasRenderer_INTERNAL_TrySetVertices(ScriptingObject* self, ScriptingObje
     else
         SetVerticesFrom(*renderer, static_cast<ScriptListLayout*>(vertices)->items,
                         static_cast<ScriptListLayout*>(vertices)->size);
+    return true;
+}
+// The same with the vertices placed on the way in (see SetPlacedVertices).
+bool CanvasRenderer_INTERNAL_TrySetPlacedVertices(ScriptingObject* self, ScriptingObject* vertices, float scale,
+                                                  Vector2f& offset)
+{
+    UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(self);
+    if (renderer == nullptr)
+        return false;
+    int64_t count = 0;
+    const UI::UIVertex* records = nullptr;
+    if (vertices != nullptr)
+    {
+        count = static_cast<ScriptListLayout*>(vertices)->size;
+        records = VertexRecords(static_cast<ScriptListLayout*>(vertices)->items, count);
+    }
+    renderer->SetPlacedVertices(records, (int)count, scale, offset);
     return true;
 }
 void CanvasRenderer_SetVerticesInternalArray(ScriptingObject* self, ScriptingArray* vertices, int32_t size)
@@ -342,6 +359,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternal),
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternalArray),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetVertices),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetPlacedVertices),
     ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
     ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_alpha),

@@ -195,6 +195,26 @@ void CanvasRenderer::SetVertices(const UIVertex* source, int count)
     SetDirty(kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);
 }
 
+void CanvasRenderer::SetPlacedVertices(const UIVertex* source, int count, float scale, const Vector2f& offset)
+{
+    SetVertices(source, count);
+    // The positions placed where they now lie: measured faster than placing each record on its
+    // way across, or a block at a time. Adding a zero offset would still turn -0 into +0, so an
+    // unmoved vertex gets no addition.
+    const bool moves = offset.x != 0.0f || offset.y != 0.0f;
+    for (UIVertex* vertex = m_Vertices; vertex != m_Vertices + m_VertexCount; ++vertex)
+    {
+        vertex->position.x *= scale;
+        vertex->position.y *= scale;
+        vertex->position.z *= scale;
+        if (moves)
+        {
+            vertex->position.x += offset.x;
+            vertex->position.y += offset.y;
+        }
+    }
+}
+
 void CanvasRenderer::SetMaterial(Ormel::Material* material, Object* texture)
 {
     InstanceID materialID = material != nullptr ? material->GetInstanceID() : 0;

@@ -62,6 +62,9 @@ public:
     // Copies count records; the array is reallocated only when the count changes, and none
     // is kept for 0. A negative count counts as 0.
     void SetVertices(const UIVertex* source, int count);
+    // The same with each position then scaled and, when the offset is not zero, moved by it in x
+    // and y: placed vertices stored in one copy instead of a copy placed and copied again.
+    void SetPlacedVertices(const UIVertex* source, int count, float scale, const Vector2f& offset);
     int GetVertexCount() const { return m_VertexCount; }
     const UIVertex* GetVertices() const { return m_Vertices; }
     // Null for either clears it. A new material remakes a mask's stencil copies.

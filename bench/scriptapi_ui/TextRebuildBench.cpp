@@ -1,8 +1,9 @@
 // A canvas text of 200 characters rebuilt while nothing about it changed: the generator answers
 // from its last result, and the text turns its 800 vertices (and the generator's closing empty
 // quad) into canvas units and hands them to its canvas renderer. Against a plain copy of the
-// same vertices. Warm rebuilds must allocate
-// nothing, and the subject is checked to hand the renderer all of them.
+// same vertices; on a canvas of scale 1, where the vertices stay as generated (the goal), and,
+// measured alone, on one of scale 2, where the renderer scales each on the way in. Warm rebuilds
+// must allocate nothing, and the subject is checked to hand the renderer all of them.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,17 +31,19 @@ namespace textrebuildbench
 constexpr const char* kImage = "Bench.dll";
 constexpr int kCharacters = 200;
 
-Ormel::GameObject* s_Element;
-uint32_t s_TextHandle;
+// The canvases and the text under each: [0] of scale 1, [1] of scale 2.
+Ormel::GameObject* s_Roots[2];
+Ormel::GameObject* s_Elements[2];
+uint32_t s_TextHandles[2];
 
-OrmelEngine::UI::Text* TheText()
+OrmelEngine::UI::Text* TheText(int canvas)
 {
-    return static_cast<OrmelEngine::UI::Text*>(ScriptGCHandleTarget(s_TextHandle));
+    return static_cast<OrmelEngine::UI::Text*>(ScriptGCHandleTarget(s_TextHandles[canvas]));
 }
 
 void BareVertexCopy(benchmark::State& state)
 {
-    const UI::CanvasRenderer* renderer = s_Element->QueryComponent<UI::CanvasRenderer>();
+    const UI::CanvasRenderer* renderer = s_Elements[0]->QueryComponent<UI::CanvasRenderer>();
     std::vector<UI::UIVertex> source(renderer->GetVertices(), renderer->GetVertices() + renderer->GetVertexCount());
     std::vector<UI::UIVertex> copy(source.size());
     for (auto _ : state)
@@ -51,10 +54,10 @@ void BareVertexCopy(benchmark::State& state)
     }
 }
 
-void UnchangedTextRebuild(benchmark::State& state)
+void Rebuild(benchmark::State& state, int canvas)
 {
-    OrmelEngine::UI::Text* text = TheText();
-    const UI::CanvasRenderer* renderer = s_Element->QueryComponent<UI::CanvasRenderer>();
+    OrmelEngine::UI::Text* text = TheText(canvas);
+    const UI::CanvasRenderer* renderer = s_Elements[canvas]->QueryComponent<UI::CanvasRenderer>();
     auto rebuild = [&] {
         text->m_VertsDirty = true;
         text->Rebuild(OrmelEngine::UI::CanvasUpdate::PreRender);
@@ -69,8 +72,52 @@ void UnchangedTextRebuild(benchmark::State& state)
         rebuild();
 }
 
+void UnchangedTextRebuild(benchmark::State& state)
+{
+    Rebuild(state, 0);
+}
+
+void UnchangedScaledTextRebuild(benchmark::State& state)
+{
+    Rebuild(state, 1);
+}
+
+// A canvas of the scale with a text of 200 characters on one line.
+void MakeCanvasWithText(int index, float scale, OrmelEngine::Font* font)
+{
+    auto* root = static_cast<Ormel::GameObject*>(
+        CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    root->Reset();
+    CreateAndAddComponent(*root, kClassRectTransform, nullptr);
+    static_cast<UI::Canvas*>(CreateAndAddComponent(*root, kClassCanvas, nullptr))->SetScaleFactor(scale);
+    root->Activate();
+    s_Roots[index] = root;
+
+    auto* element = static_cast<Ormel::GameObject*>(
+        CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    element->Reset();
+    auto* rect = static_cast<UI::RectTransform*>(CreateAndAddComponent(*element, kClassRectTransform, nullptr));
+    // Wide enough for the whole line: every character is drawn.
+    rect->SetSizeDelta(Vector2f(4000.0f, 40.0f));
+    CreateAndAddComponent(*element, kClassCanvasRenderer, nullptr);
+    auto* behaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*element, kClassBrevixBehaviour, nullptr));
+    behaviour->SetScript(PPtr<BrevixScript>(CreateBrevixScriptForClass(OrmelEngine::UI::Text::StaticClass())));
+    element->GetTransform()->SetParent(root->GetTransform(), kLocalPositionStays);
+    element->Activate();
+    auto* text = static_cast<OrmelEngine::UI::Text*>(behaviour->GetScriptObject());
+    s_Elements[index] = element;
+    s_TextHandles[index] = ScriptGCHandleNew(text);
+    text->set_font(font);
+    std::string content;
+    for (int i = 0; i < kCharacters; ++i)
+        content += (char)('a' + i % 26);
+    text->set_text(brevix::NewStringUtf8(content.c_str()));
+    text->set_horizontalOverflow(OrmelEngine::HorizontalWrapMode::Overflow);
+}
+
 BENCHMARK(BareVertexCopy);
 BENCHMARK(UnchangedTextRebuild);
+BENCHMARK(UnchangedScaledTextRebuild);
 } // namespace textrebuildbench
 
 int main(int argc, char** argv)
@@ -83,41 +130,24 @@ int main(int argc, char** argv)
     font->SetConvertCase(Font::kDynamicConvertCase);
     font->SetFontSize(16);
 
-    auto* root = static_cast<Ormel::GameObject*>(
-        CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
-    root->Reset();
-    CreateAndAddComponent(*root, kClassRectTransform, nullptr);
-    CreateAndAddComponent(*root, kClassCanvas, nullptr);
-    root->Activate();
-
-    s_Element = static_cast<Ormel::GameObject*>(
-        CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
-    s_Element->Reset();
-    auto* rect = static_cast<UI::RectTransform*>(CreateAndAddComponent(*s_Element, kClassRectTransform, nullptr));
-    // Wide enough for the whole line: every character is drawn.
-    rect->SetSizeDelta(Vector2f(4000.0f, 40.0f));
-    CreateAndAddComponent(*s_Element, kClassCanvasRenderer, nullptr);
-    auto* behaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*s_Element, kClassBrevixBehaviour, nullptr));
-    behaviour->SetScript(PPtr<BrevixScript>(CreateBrevixScriptForClass(OrmelEngine::UI::Text::StaticClass())));
-    s_Element->GetTransform()->SetParent(root->GetTransform(), kLocalPositionStays);
-    s_Element->Activate();
-    auto* text = static_cast<OrmelEngine::UI::Text*>(behaviour->GetScriptObject());
-    s_TextHandle = ScriptGCHandleNew(text);
-    text->set_font(static_cast<OrmelEngine::Font*>(ScriptObjectFor(font)));
-    std::string content;
-    for (int i = 0; i < kCharacters; ++i)
-        content += (char)('a' + i % 26);
-    text->set_text(brevix::NewStringUtf8(content.c_str()));
-    text->set_horizontalOverflow(OrmelEngine::HorizontalWrapMode::Overflow);
+    auto* scriptFont = static_cast<OrmelEngine::Font*>(ScriptObjectFor(font));
+    MakeCanvasWithText(0, 1.0f, scriptFont);
+    MakeCanvasWithText(1, 2.0f, scriptFont);
     OrmelEngine::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
 
     const int result = ormel::bench::RunWithRatios(
-        argc, argv, {{"UnchangedTextRebuild", "BareVertexCopy", 2.0}},
+        argc, argv, {{"UnchangedTextRebuild", "BareVertexCopy", 2.0}, {"UnchangedScaledTextRebuild", "BareVertexCopy", 0.0}},
         {{"UnchangedTextRebuild", "heap_allocations_per_iteration", 0},
          {"UnchangedTextRebuild", "engine_allocations_per_iteration", 0},
-         {"UnchangedTextRebuild", "collector_bytes_per_iteration", 0}});
-    DestroyObjectHighLevel(s_Element);
-    DestroyObjectHighLevel(root);
+         {"UnchangedTextRebuild", "collector_bytes_per_iteration", 0},
+         {"UnchangedScaledTextRebuild", "heap_allocations_per_iteration", 0},
+         {"UnchangedScaledTextRebuild", "engine_allocations_per_iteration", 0},
+         {"UnchangedScaledTextRebuild", "collector_bytes_per_iteration", 0}});
+    for (int i = 0; i < 2; ++i)
+    {
+        DestroyObjectHighLevel(s_Elements[i]);
+        DestroyObjectHighLevel(s_Roots[i]);
+    }
     DestroyObjectHighLevel(font);
     return result;
 }

@@ -38,13 +38,20 @@ InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
 InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
 
+// What a query that found no modifier leaves in its field: one more than the component-set
+// generation it saw, so that 0 stays "not known".
+int64_t NoneMarkNow()
+{
+    return (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration() + 1;
+}
+
 // ForEachComponentOf for a role that is usually absent (the modifiers): once a query found none,
 // later ones are skipped until a component list changes anywhere.
 template <class F>
 void ForEachModifierOf(Component* owner, brevix::Class* role, int64_t& noneAt, F action)
 {
-    const int64_t generation = (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration();
-    if (noneAt == generation + 1)
+    const int64_t mark = NoneMarkNow();
+    if (noneAt == mark)
         return;
     brevix::List<Component*>* components = ComponentListPool::Get();
     owner->GetComponents(brevix::TypeOfClass(role), components);
@@ -52,7 +59,7 @@ void ForEachModifierOf(Component* owner, brevix::Class* role, int64_t& noneAt, F
     for (int32_t i = 0; i < components->get_Count(); ++i)
         action(components->get_Item(i));
     ComponentListPool::Release(components);
-    noneAt = found == 0 ? generation + 1 : 0;
+    noneAt = found == 0 ? mark : 0;
 }
 
 Events::OrmelAction* Combined(Events::OrmelAction* a, Events::OrmelAction* b)
@@ -307,11 +314,19 @@ void Graphic::UpdateGeometry()
     }
     graphicfile::ForEachModifierOf(this, IVertexModifier::StaticClass(), m_NoVertexModifiersAt,
                                    [&](Component* modifier) { IVertexModifier::CallModifyVertices(modifier, vbo); });
-    // The renderer held and alive takes the vertices at once; a gone one is looked for again, as
-    // canvasRenderer does, and an oversized list takes the checked way with its warning.
+    SetRendererVertices(vbo);
+    ReturnRebuildList(vbo);
+}
+
+bool Graphic::KnownWithoutVertexModifiers()
+{
+    return m_NoVertexModifiersAt == graphicfile::NoneMarkNow();
+}
+
+void Graphic::SetRendererVertices(VertexList* vbo)
+{
     if (vbo->get_Count() > CanvasRenderer::kMaxVertices || !graphicfile::s_TrySetVertices.Get()(m_CanvasRender, vbo))
         brevix::NotNull(get_canvasRenderer())->SetVertices(vbo);
-    ReturnRebuildList(vbo);
 }
 
 void Graphic::UpdateMaterial()

@@ -91,6 +91,13 @@ struct Graphic : EventSystems::UIBehaviour
     static void ReadRectAndPivot(RectTransform* rectTransform, Rect& rect, Vector2& pivot);
     static VertexList* LendRebuildList();
     static void ReturnRebuildList(VertexList* list);
+    // Whether the last query for vertex modifiers on the game object found none and no component
+    // list has changed since; false when not known.
+    bool KnownWithoutVertexModifiers();
+    // The list's vertices to the renderer: the one held at once while it lives, else the one
+    // looked for again (as canvasRenderer does); an oversized list takes the checked way with its
+    // warning.
+    void SetRendererVertices(VertexList* vbo);
 
     Color get_color() { return m_Color; }
     void set_color(Color value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/Runtime.h"
@@ -23,6 +24,71 @@ constexpr int32_t kMaxGeneratedSize = 1000;
 int32_t ScaledSize(float ppu, int32_t size)
 {
     return std::min((int32_t)std::floor(ppu * (float)size), kMaxGeneratedSize);
+}
+
+// How the generator's pixel-space vertices become canvas units: scaled by the units per pixel,
+// then moved by the pixel-snapping offset. A scale of exactly 1 and no offset leave every value
+// as it is.
+struct Placement
+{
+    float unitsPerPixel;
+    Vector2 offset;
+    bool snaps;
+
+    bool Moves() const { return unitsPerPixel != 1.0f || snaps; }
+};
+
+// The generator populated for the rectangle (answering from its last result when nothing
+// changed), and where its vertices go.
+Placement Populate(Text* text, const Rect& rect)
+{
+    text->get_cachedTextGenerator()->Populate(text->m_Text, text->GetGenerationSettings(rect.get_size()));
+    // Centred text snaps by its left or top edge.
+    const Vector2 pivot = Text::GetTextAnchorPivot(text->m_FontData.m_Alignment);
+    const Vector2 reference{pivot.x == 1.0f ? rect.get_xMax() : rect.get_xMin(),
+                            pivot.y == 0.0f ? rect.get_yMin() : rect.get_yMax()};
+    const Vector2 adjusted = text->PixelAdjustPoint(reference);
+    Placement placement;
+    placement.offset = Vector2{adjusted.x - reference.x, adjusted.y - reference.y};
+    placement.snaps = placement.offset.x != 0.0f || placement.offset.y != 0.0f;
+    placement.unitsPerPixel = 1.0f / text->get_pixelsPerUnit();
+    return placement;
+}
+
+// The generator's vertices appended as a block, then scaled and moved in place when they move.
+void AppendPlaced(VertexList* vbo, brevix::List<UIVertex>* verts, const Placement& placement)
+{
+    const int32_t first = vbo->get_Count();
+    vbo->AddRange(verts);
+    if (!placement.Moves())
+        return;
+    const float scale = placement.unitsPerPixel;
+    UIVertex* vertex = vbo->_items->data() + first;
+    UIVertex* const end = vbo->_items->data() + vbo->get_Count();
+    for (; vertex != end; ++vertex)
+    {
+        vertex->position.x *= scale;
+        vertex->position.y *= scale;
+        vertex->position.z *= scale;
+        if (placement.snaps)
+        {
+            vertex->position.x += placement.offset.x;
+            vertex->position.y += placement.offset.y;
+        }
+    }
+}
+
+InternalCallSlot<bool(CanvasRenderer*, brevix::Object*, float, Vector2&)> s_TrySetPlacedVertices(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetPlacedVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>,"
+    "System.Single,OrmelEngine.Vector2&)");
+
+// Whether the object's class fills its vertices with Text's own OnFillVBO.
+bool FillsWithTextsOwn(Text* text)
+{
+    const brevix::Method* own = BREVIX_METHOD(Text, "OnFillVBO", 1);
+    const std::vector<const brevix::Method*>& vtable = text->klass->vtable;
+    const size_t slot = (size_t)own->slot;
+    return slot >= vtable.size() || vtable[slot] == own;
 }
 } // namespace textfile
 
@@ -161,8 +227,44 @@ void Text::OnDisable()
 
 void Text::UpdateGeometry()
 {
-    if (OrmelEngine::Object::op_Inequality(get_font(), nullptr))
+    if (OrmelEngine::Object::op_Equality(get_font(), nullptr))
+        return;
+    // A text that fills its vertices itself and that nothing modifies skips the lent vertex list:
+    // the generator's own list goes to the renderer, which scales and snaps the vertices on the
+    // way in when they move; one copy rather than two. Anything else takes the graphic's way.
+    RectTransform* rectTransform = get_rectTransform();
+    if (rectTransform == nullptr || !KnownWithoutVertexModifiers() || !textfile::FillsWithTextsOwn(this) ||
+        !OrmelEngine::Object::op_Implicit(get_font()))
+    {
         Graphic::UpdateGeometry();
+        return;
+    }
+    const Rect rect = rectTransform->get_rect();
+    // A negative size draws nothing; NaN counts as negative too.
+    if (!(rect.get_width() >= 0.0f && rect.get_height() >= 0.0f))
+    {
+        Graphic::UpdateGeometry();
+        return;
+    }
+    m_DisableFontTextureChangedCallback = true;
+    const textfile::Placement placement = textfile::Populate(this, rect);
+    brevix::List<UIVertex>* verts = get_cachedTextGenerator()->get_verts();
+    m_DisableFontTextureChangedCallback = false;
+    if (!placement.Moves())
+    {
+        SetRendererVertices(verts);
+        return;
+    }
+    // A renderer held and alive takes the vertices placed; a gone one and an oversized list
+    // (which warns) go the lent list's way.
+    Vector2 offset = placement.offset;
+    if (verts->get_Count() <= CanvasRenderer::kMaxVertices &&
+        textfile::s_TrySetPlacedVertices.Get()(m_CanvasRender, verts, placement.unitsPerPixel, offset))
+        return;
+    VertexList* vbo = LendRebuildList();
+    textfile::AppendPlaced(vbo, verts, placement);
+    SetRendererVertices(vbo);
+    ReturnRebuildList(vbo);
 }
 
 TextGenerationSettings Text::GetGenerationSettings(Vector2 extents)
@@ -213,40 +315,9 @@ void Text::OnFillVBO(VertexList* vbo)
     if (!OrmelEngine::Object::op_Implicit(get_font()))
         return;
     m_DisableFontTextureChangedCallback = true;
-    RectTransform* rectTransform = brevix::NotNull(get_rectTransform());
-    const Rect rect = rectTransform->get_rect();
-    TextGenerator* generator = get_cachedTextGenerator();
-    generator->Populate(m_Text, GetGenerationSettings(rect.get_size()));
-
-    // Centred text snaps by its left or top edge.
-    const Vector2 pivot = GetTextAnchorPivot(m_FontData.m_Alignment);
-    const Vector2 reference{pivot.x == 1.0f ? rect.get_xMax() : rect.get_xMin(),
-                            pivot.y == 0.0f ? rect.get_yMin() : rect.get_yMax()};
-    const Vector2 adjusted = PixelAdjustPoint(reference);
-    const Vector2 offset{adjusted.x - reference.x, adjusted.y - reference.y};
-    const bool round = offset.x != 0.0f || offset.y != 0.0f;
-
-    // The generator's vertices go in as a block, then are scaled and moved in place; a scale of
-    // exactly 1 leaves every value as it is, so it is skipped.
-    const float unitsPerPixel = 1.0f / get_pixelsPerUnit();
-    const int32_t first = vbo->get_Count();
-    vbo->AddRange(generator->get_verts());
-    if (unitsPerPixel != 1.0f || round)
-    {
-        UIVertex* vertex = vbo->_items->data() + first;
-        UIVertex* const end = vbo->_items->data() + vbo->get_Count();
-        for (; vertex != end; ++vertex)
-        {
-            vertex->position.x *= unitsPerPixel;
-            vertex->position.y *= unitsPerPixel;
-            vertex->position.z *= unitsPerPixel;
-            if (round)
-            {
-                vertex->position.x += offset.x;
-                vertex->position.y += offset.y;
-            }
-        }
-    }
+    const Rect rect = brevix::NotNull(get_rectTransform())->get_rect();
+    const textfile::Placement placement = textfile::Populate(this, rect);
+    textfile::AppendPlaced(vbo, get_cachedTextGenerator()->get_verts(), placement);
     m_DisableFontTextureChangedCallback = false;
 }
 

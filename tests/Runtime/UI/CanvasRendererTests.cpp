@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,42 @@ TEST_F(CanvasRendererScene, VertexListsReuseTheirArrayAndNeverReadPastTheSource)
     EXPECT_EQ(renderer->GetVertices(), nullptr);
     EXPECT_EQ(renderer->GetDirtyFlags() & (UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect),
               UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect);
+}
+
+// Placed vertices: positions scaled, then moved in x and y when the offset is not zero; every
+// other channel, and a -0 nothing moves, kept bit for bit.
+TEST_F(CanvasRendererScene, PlacedVerticesAreScaledAndMovedAndKeepEverythingElse)
+{
+    UI::CanvasRenderer* renderer = RendererOf(MakeElement("element"));
+    std::vector<UI::UIVertex> quad = Quad(2.0f, 4.0f, 10.0f);
+    quad[0].position = Vector3f(-0.0f, -0.0f, -0.0f);
+    quad[1].normal = Vector3f(0.0f, 0.0f, -1.0f);
+    quad[1].uv0 = Vector2f(0.25f, 0.75f);
+    quad[1].color = ColorRGBA32(1, 2, 3, 4);
+    struct Case
+    {
+        float scale;
+        Vector2f offset;
+    };
+    for (const Case& c : {Case{2.0f, Vector2f(0.0f, 0.0f)}, Case{0.5f, Vector2f(0.25f, -0.5f)},
+                          Case{1.0f, Vector2f(0.0f, 3.0f)}})
+    {
+        renderer->SetPlacedVertices(quad.data(), 4, c.scale, c.offset);
+        ASSERT_EQ(renderer->GetVertexCount(), 4);
+        const bool moves = c.offset.x != 0.0f || c.offset.y != 0.0f;
+        for (int i = 0; i < 4; ++i)
+        {
+            UI::UIVertex expected = quad[(size_t)i];
+            expected.position.x = expected.position.x * c.scale + (moves ? c.offset.x : -0.0f);
+            expected.position.y = expected.position.y * c.scale + (moves ? c.offset.y : -0.0f);
+            expected.position.z = expected.position.z * c.scale;
+            EXPECT_EQ(std::memcmp(&renderer->GetVertices()[i], &expected, sizeof(expected)), 0) << c.scale << " " << i;
+        }
+        EXPECT_EQ(std::signbit(renderer->GetVertices()[0].position.x), !moves) << "-0 stays -0 unmoved only";
+    }
+    renderer->SetPlacedVertices(quad.data(), -4, 2.0f, Vector2f(1.0f, 1.0f));
+    EXPECT_EQ(renderer->GetVertexCount(), 0);
+    EXPECT_NE(renderer->GetDirtyFlags() & UI::kCanvasDirtyVertices, 0);
 }
 
 TEST_F(CanvasRendererScene, TheFlushAppliesItsHandlersInOrder)

@@ -111,6 +111,9 @@ InternalCallSlot<void(Twin*, Twin*)> s_SetVerticesList(
     "OrmelEngine.CanvasRenderer::SetVerticesInternal(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
 InternalCallSlot<void(Twin*, brevix::ArrayBase*, int32_t)> s_SetVerticesArray(
     "OrmelEngine.CanvasRenderer::SetVerticesInternalArray(OrmelEngine.UIVertex[],System.Int32)");
+InternalCallSlot<bool(Twin*, Twin*, float, Vector2f&)> s_TrySetPlacedVertices(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetPlacedVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>,"
+    "System.Single,OrmelEngine.Vector2&)");
 InternalCallSlot<void(Twin*)> s_Clear("OrmelEngine.CanvasRenderer::Clear()");
 InternalCallSlot<int32_t(Twin*)> s_AbsoluteDepth("OrmelEngine.CanvasRenderer::get_absoluteDepth()");
 InternalCallSlot<void(Twin*, bool)> s_SetIsMask("OrmelEngine.CanvasRenderer::set_isMask(System.Boolean)");
@@ -197,6 +200,21 @@ TEST_F(CanvasBindings, CanvasRendererCallsReachTheNativeRenderer)
     EXPECT_EQ(renderer->GetVertexCount(), 0);
     s_SetVerticesList.Get()(twin, nullptr);
     EXPECT_EQ(renderer->GetVertexCount(), 0);
+
+    // Placed on the way in, cut the same way; false, and nothing done, for a renderer that is gone.
+    list->_items = Vertices(8);
+    list->_size = 50;
+    Vector2f offset(0.5f, 0.0f);
+    ASSERT_TRUE(s_TrySetPlacedVertices.Get()(twin, list, 2.0f, offset));
+    ASSERT_EQ(renderer->GetVertexCount(), 8);
+    EXPECT_EQ(renderer->GetVertices()[5].position.x, 10.5f);
+    list->_size = -1;
+    ASSERT_TRUE(s_TrySetPlacedVertices.Get()(twin, list, 2.0f, offset));
+    EXPECT_EQ(renderer->GetVertexCount(), 0);
+    list->_size = 3;
+    ASSERT_TRUE(s_TrySetPlacedVertices.Get()(twin, nullptr, 2.0f, offset));
+    EXPECT_EQ(renderer->GetVertexCount(), 0);
+    EXPECT_FALSE(s_TrySetPlacedVertices.Get()(nullptr, list, 2.0f, offset));
 
     s_Clear.Get()(twin);
     EXPECT_EQ(s_GetColor.Get()(twin).g, 1.0f);

@@ -4,6 +4,7 @@
 // the alignment's edges, and font texture rebuilds during and outside the text's own population.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,47 @@ BREVIX_DEFINE_CLASS(DirtyNotes, brevix::Object, bridgetest::kImage, "Tests", "Di
     d.AddMethod<&DirtyNotes::Layout>("Layout", brevix::kMethodPublic | brevix::kMethodStatic);
     d.AddMethod<&DirtyNotes::Vertices>("Vertices", brevix::kMethodPublic | brevix::kMethodStatic);
 }
+
+// A text whose class fills its vertices through an override of its own, noting each fill.
+struct NotedFillText : Text
+{
+    void OnFillVBO(oe::UI::VertexList* vbo)
+    {
+        uitest::Journal().push_back("fill");
+        Text::OnFillVBO(vbo);
+    }
+    BREVIX_CLASS(NotedFillText)
+};
+
+BREVIX_DEFINE_CLASS(NotedFillText, Text, bridgetest::kImage, "Tests", "NotedFillText", brevix::kTypePublic)
+{
+    d.AddCtor<&Text::ctor>();
+    d.AddMethod<&NotedFillText::OnFillVBO>("OnFillVBO", brevix::kMethodFamily | brevix::kMethodVirtual, {"vbo"});
+}
+
+// Whether a rebuild between two marks lent one of the graphics' rebuild lists: a lent list comes
+// back with a new version, and with none waiting a new one is made.
+struct RebuildListMark
+{
+    int32_t count = 0;
+    int32_t topVersion = -1;
+
+    static RebuildListMark Now()
+    {
+        RebuildListMark mark;
+        brevix::List<oe::UI::VertexList*>* lists = oe::UI::Graphic::s_RebuildLists;
+        if (lists != nullptr && lists->get_Count() > 0)
+        {
+            mark.count = lists->get_Count();
+            mark.topVersion = lists->get_Item(mark.count - 1)->_version;
+        }
+        return mark;
+    }
+    bool operator!=(const RebuildListMark& other) const
+    {
+        return count != other.count || topVersion != other.topVersion;
+    }
+};
 
 class Texts : public uitest::GraphicScene
 {
@@ -86,6 +128,27 @@ protected:
     }
 
     const UI::CanvasRenderer* RendererOf(Text* text) { return Renderer(m_Elements.at(text)); }
+
+    // Rebuilds the text's vertices; whether the rebuild went through a lent vertex list.
+    static bool RebuildLentAList(Text* text)
+    {
+        text->CallSetVerticesDirty();
+        const RebuildListMark before = RebuildListMark::Now();
+        Frame();
+        return RebuildListMark::Now() != before;
+    }
+
+    // The renderer holds exactly what the text's own fill writes into an empty list.
+    void ExpectRendererHoldsTheFill(Text* text, const char* why)
+    {
+        oe::UI::VertexList* fill = oe::UI::VertexList::Create(0);
+        text->Text::OnFillVBO(fill);
+        const UI::CanvasRenderer* renderer = RendererOf(text);
+        ASSERT_GT(fill->get_Count(), 0) << why;
+        ASSERT_EQ(renderer->GetVertexCount(), fill->get_Count()) << why;
+        EXPECT_EQ(std::memcmp(renderer->GetVertices(), fill->_items->data(), sizeof(UI::UIVertex) * fill->get_Count()), 0)
+            << why;
+    }
 
     FixedGlyphFonts m_Glyphs;
     std::map<Text*, Ormel::GameObject*> m_Elements;
@@ -315,4 +378,67 @@ TEST_F(Texts, AFontRebuildDuringItsOwnPopulationNeitherInvalidatesNorDirtiesIt)
     Text* fontless = MakeText("abc", nullptr);
     Frame();
     EXPECT_EQ(RendererOf(fontless)->GetVertexCount(), 0);
+}
+
+// A text nothing modifies hands the generator's own vertices to its renderer without a lent list,
+// the renderer scaling and snapping them on the way in; the vertices are the text's own fill's
+// in every case. A vertex modifier, an override of the fill and a renderer that is gone take the
+// list.
+TEST_F(Texts, TheGeneratorsVerticesGoStraightToTheRendererUnlessSomethingElseFillsOrModifiesThem)
+{
+    Ormel::GameObject* canvas = m_Root;
+    Text* text = MakeText("abc", m_Dynamic);
+    Frame();
+    EXPECT_FALSE(RebuildLentAList(text)) << "scale 1, no snapping, no modifier";
+    ExpectRendererHoldsTheFill(text, "straight from the generator");
+    const float unscaledFirstX = RendererOf(text)->GetVertices()[0].position.x;
+
+    NativeCanvas(canvas)->SetScaleFactor(2.0f);
+    EXPECT_FALSE(RebuildLentAList(text)) << "canvas scale 2";
+    ExpectRendererHoldsTheFill(text, "scaled");
+    // Pixel-perfect at a fractional place the snapping moves the vertices too.
+    NativeCanvas(canvas)->SetPixelPerfect(true);
+    auto* rect = static_cast<UI::RectTransform*>(m_Elements.at(text)->GetTransform());
+    rect->SetAnchoredPosition(Vector2f(0.3f, 0.2f));
+    EXPECT_FALSE(RebuildLentAList(text)) << "scaled and snapped";
+    ExpectRendererHoldsTheFill(text, "scaled and snapped");
+    NativeCanvas(canvas)->SetScaleFactor(1.0f);
+    EXPECT_FALSE(RebuildLentAList(text)) << "snapped";
+    ExpectRendererHoldsTheFill(text, "snapped");
+
+    // A renderer replaced since the last rebuild is found again through the list.
+    DestroyObjectHighLevel(Renderer(m_Elements.at(text)));
+    CreateAndAddComponent(*m_Elements.at(text), kClassCanvasRenderer, nullptr);
+    EXPECT_TRUE(RebuildLentAList(text)) << "the renderer replaced";
+    ExpectRendererHoldsTheFill(text, "the new renderer");
+    NativeCanvas(canvas)->SetPixelPerfect(false);
+    rect->SetAnchoredPosition(Vector2f(0.0f, 0.0f));
+    EXPECT_FALSE(RebuildLentAList(text)) << "unmoved again";
+    EXPECT_EQ(RendererOf(text)->GetVertices()[0].position.x, unscaledFirstX);
+
+    // A vertex modifier added after a straight rebuild is heard at the next one.
+    auto* probe =
+        static_cast<BrevixBehaviour*>(CreateAndAddComponent(*m_Elements.at(text), kClassBrevixBehaviour, nullptr));
+    probe->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(uitest::VertexProbe::StaticClass())));
+    uitest::Journal().clear();
+    EXPECT_TRUE(RebuildLentAList(text)) << "a modifier";
+    EXPECT_EQ(Notes(), "modify 16") << "three characters and the closing quad";
+    ExpectRendererHoldsTheFill(text, "modified by a probe that changes nothing");
+    DestroyObjectHighLevel(probe);
+    EXPECT_TRUE(RebuildLentAList(text)) << "the first rebuild after a component change asks again";
+    EXPECT_FALSE(RebuildLentAList(text)) << "the modifier gone, once the query found none";
+    EXPECT_EQ(Notes(), "");
+
+    // A class of its own filling the vertices is asked every time.
+    Ormel::GameObject* element = Make("noted", m_Root, {texttest::NotedFillText::StaticClass()});
+    auto* noted = Script<texttest::NotedFillText>(element);
+    m_Elements[noted] = element;
+    noted->set_font(m_Dynamic);
+    noted->set_text(uitest::Text("abc"));
+    Frame();
+    uitest::Journal().clear();
+    EXPECT_TRUE(RebuildLentAList(noted)) << "an overridden fill";
+    EXPECT_TRUE(RebuildLentAList(noted));
+    EXPECT_EQ(Notes(), "fill fill");
+    ExpectRendererHoldsTheFill(noted, "overridden fill");
 }
