@@ -1,0 +1,536 @@
+// The queries that walk a corridor or the surface: straight paths through a polygon corridor,
+// moves along the surface, ray casts and wall segments.
+
+#include <cfloat>
+#include <cmath>
+
+#include <recastnavigation/DetourCommon.h>
+
+#include "Runtime/NavMesh/NavMeshQuery.h"
+
+namespace Ormel
+{
+namespace navmeshquerypaths_detail
+{
+// Appends a vertex unless it repeats the last one (then the last one takes its flags and
+// reference). DT_IN_PROGRESS while there is room and the end is not reached.
+dtStatus AppendVertex(const float* pos, uint8_t flags, dtPolyRef ref, float* straightPath, uint8_t* straightPathFlags,
+                      dtPolyRef* straightPathRefs, int* straightPathCount, int maxStraightPath)
+{
+    if (*straightPathCount > 0 && dtVequal(&straightPath[(*straightPathCount - 1) * 3], pos))
+    {
+        if (straightPathFlags != nullptr)
+            straightPathFlags[*straightPathCount - 1] = flags;
+        if (straightPathRefs != nullptr)
+            straightPathRefs[*straightPathCount - 1] = ref;
+        return DT_IN_PROGRESS;
+    }
+    dtVcopy(&straightPath[*straightPathCount * 3], pos);
+    if (straightPathFlags != nullptr)
+        straightPathFlags[*straightPathCount] = flags;
+    if (straightPathRefs != nullptr)
+        straightPathRefs[*straightPathCount] = ref;
+    ++*straightPathCount;
+    if (*straightPathCount >= maxStraightPath)
+        return DT_SUCCESS | DT_BUFFER_TOO_SMALL;
+    if (flags == kStraightPathEnd)
+        return DT_SUCCESS;
+    return DT_IN_PROGRESS;
+}
+
+int AreaOf(const dtNavMesh& mesh, dtPolyRef ref)
+{
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(mesh.getTileAndPolyByRef(ref, &tile, &poly)))
+        return poly->getArea();
+    const dtRuntimeConnection* con = mesh.getRuntimeConnection(ref);
+    return con != nullptr ? con->area : -1;
+}
+} // namespace navmeshquerypaths_detail
+
+dtStatus dtNavMeshQuery::findStraightPath(const float* startPos, const float* endPos, const dtPolyRef* path,
+                                          int pathSize, float* straightPath, uint8_t* straightPathFlags,
+                                          dtPolyRef* straightPathRefs, int* straightPathCount, int maxStraightPath,
+                                          int options) const
+{
+    using namespace navmeshquerypaths_detail;
+    if (straightPathCount == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    *straightPathCount = 0;
+    if (m_nav == nullptr || startPos == nullptr || !dtVisfinite(startPos) || endPos == nullptr ||
+        !dtVisfinite(endPos) || path == nullptr || pathSize <= 0 || path[0] == 0 || straightPath == nullptr ||
+        maxStraightPath <= 0)
+        return DT_FAILURE | DT_INVALID_PARAM;
+
+    float closestStartPos[3], closestEndPos[3];
+    if (dtStatusFailed(closestPointOnPolyBoundary(path[0], startPos, closestStartPos)) ||
+        dtStatusFailed(closestPointOnPolyBoundary(path[pathSize - 1], endPos, closestEndPos)))
+        return DT_FAILURE | DT_INVALID_PARAM;
+
+    auto append = [&](const float* pos, uint8_t flags, dtPolyRef ref) {
+        return AppendVertex(pos, flags, ref, straightPath, straightPathFlags, straightPathRefs, straightPathCount,
+                            maxStraightPath);
+    };
+    // A vertex where the corridor's edges cross the segment from the last vertex to end.
+    auto appendPortals = [&](int startIdx, int endIdx, const float* end) -> dtStatus {
+        const float* start = &straightPath[(*straightPathCount - 1) * 3];
+        for (int i = startIdx; i < endIdx; ++i)
+        {
+            float left[3], right[3];
+            if (dtStatusFailed(getPortalPoints(path[i], path[i + 1], left, right, nullptr, nullptr)))
+                break;
+            if ((options & kStraightPathAreaCrossings) && !(options & kStraightPathAllCrossings) &&
+                AreaOf(*m_nav, path[i]) == AreaOf(*m_nav, path[i + 1]))
+                continue;
+            float s, t;
+            if (dtIntersectSegSeg2D(start, end, left, right, s, t))
+            {
+                float pt[3];
+                dtVlerp(pt, left, right, t);
+                const dtStatus stat = append(pt, 0, path[i + 1]);
+                if (stat != DT_IN_PROGRESS)
+                    return stat;
+            }
+        }
+        return DT_IN_PROGRESS;
+    };
+    const bool crossings = (options & (kStraightPathAreaCrossings | kStraightPathAllCrossings)) != 0;
+
+    dtStatus stat = append(closestStartPos, kStraightPathStart, path[0]);
+    if (stat != DT_IN_PROGRESS)
+        return stat;
+
+    if (pathSize > 1)
+    {
+        float portalApex[3], portalLeft[3], portalRight[3];
+        dtVcopy(portalApex, closestStartPos);
+        dtVcopy(portalLeft, portalApex);
+        dtVcopy(portalRight, portalApex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        uint8_t leftPolyType = 0, rightPolyType = 0;
+        dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+        // Each restart moves the apex on; the bound only guards against damaged geometry.
+        int guard = 4 * pathSize + 4 * maxStraightPath + 16;
+        for (int i = 0; i < pathSize; ++i)
+        {
+            if (--guard < 0)
+                return DT_FAILURE;
+            float left[3], right[3];
+            uint8_t toType = kNavMeshPolyTypeGround;
+            if (i + 1 < pathSize)
+            {
+                uint8_t fromType;
+                if (dtStatusFailed(getPortalPoints(path[i], path[i + 1], left, right, &fromType, &toType)))
+                {
+                    // path[i + 1] is not a neighbour: end at path[i] with what we have.
+                    if (dtStatusFailed(closestPointOnPolyBoundary(path[i], endPos, closestEndPos)))
+                        return DT_FAILURE | DT_INVALID_PARAM;
+                    if (crossings)
+                        appendPortals(apexIndex, i, closestEndPos);
+                    append(closestEndPos, 0, path[i]);
+                    return DT_SUCCESS | DT_PARTIAL_RESULT |
+                           (*straightPathCount >= maxStraightPath ? DT_BUFFER_TOO_SMALL : 0);
+                }
+                // Starting right at the portal: advance.
+                if (i == 0)
+                {
+                    float t;
+                    if (dtDistancePtSegSqr2D(portalApex, left, right, t) < dtSqr(0.001f))
+                        continue;
+                }
+            }
+            else
+            {
+                dtVcopy(left, closestEndPos);
+                dtVcopy(right, closestEndPos);
+            }
+
+            if (dtTriArea2D(portalApex, portalRight, right) <= 0.0f)
+            {
+                if (dtVequal(portalApex, portalRight) || dtTriArea2D(portalApex, portalLeft, right) > 0.0f)
+                {
+                    dtVcopy(portalRight, right);
+                    rightPolyRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    rightPolyType = toType;
+                    rightIndex = i;
+                }
+                else
+                {
+                    if (crossings)
+                    {
+                        stat = appendPortals(apexIndex, leftIndex, portalLeft);
+                        if (stat != DT_IN_PROGRESS)
+                            return stat;
+                    }
+                    dtVcopy(portalApex, portalLeft);
+                    apexIndex = leftIndex;
+                    uint8_t flags = 0;
+                    if (leftPolyRef == 0)
+                        flags = kStraightPathEnd;
+                    else if (leftPolyType == kNavMeshPolyTypeOffMesh)
+                        flags = kStraightPathOffMeshConnection;
+                    stat = append(portalApex, flags, leftPolyRef);
+                    if (stat != DT_IN_PROGRESS)
+                        return stat;
+                    dtVcopy(portalLeft, portalApex);
+                    dtVcopy(portalRight, portalApex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+
+            if (dtTriArea2D(portalApex, portalLeft, left) >= 0.0f)
+            {
+                if (dtVequal(portalApex, portalLeft) || dtTriArea2D(portalApex, portalRight, left) < 0.0f)
+                {
+                    dtVcopy(portalLeft, left);
+                    leftPolyRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    leftPolyType = toType;
+                    leftIndex = i;
+                }
+                else
+                {
+                    if (crossings)
+                    {
+                        stat = appendPortals(apexIndex, rightIndex, portalRight);
+                        if (stat != DT_IN_PROGRESS)
+                            return stat;
+                    }
+                    dtVcopy(portalApex, portalRight);
+                    apexIndex = rightIndex;
+                    uint8_t flags = 0;
+                    if (rightPolyRef == 0)
+                        flags = kStraightPathEnd;
+                    else if (rightPolyType == kNavMeshPolyTypeOffMesh)
+                        flags = kStraightPathOffMeshConnection;
+                    stat = append(portalApex, flags, rightPolyRef);
+                    if (stat != DT_IN_PROGRESS)
+                        return stat;
+                    dtVcopy(portalLeft, portalApex);
+                    dtVcopy(portalRight, portalApex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+        if (crossings)
+        {
+            stat = appendPortals(apexIndex, pathSize - 1, closestEndPos);
+            if (stat != DT_IN_PROGRESS)
+                return stat;
+        }
+    }
+    append(closestEndPos, kStraightPathEnd, 0);
+    return DT_SUCCESS | (*straightPathCount >= maxStraightPath ? DT_BUFFER_TOO_SMALL : 0);
+}
+
+dtStatus dtNavMeshQuery::moveAlongSurface(dtPolyRef startRef, const float* startPos, const float* endPos,
+                                          const dtQueryFilter* filter, float* resultPos, dtPolyRef* visited,
+                                          int* visitedCount, int maxVisitedSize) const
+{
+    if (visitedCount == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    *visitedCount = 0;
+    if (m_nav == nullptr || m_tinyNodePool == nullptr || !m_nav->isValidPolyRef(startRef) || startPos == nullptr ||
+        !dtVisfinite(startPos) || endPos == nullptr || !dtVisfinite(endPos) || filter == nullptr ||
+        resultPos == nullptr || visited == nullptr || maxVisitedSize <= 0)
+        return DT_FAILURE | DT_INVALID_PARAM;
+
+    dtStatus status = DT_SUCCESS;
+    constexpr int kMaxStack = 48;
+    dtNode* stack[kMaxStack];
+    int nstack = 0;
+    m_tinyNodePool->clear();
+    dtNode* startNode = m_tinyNodePool->getNode(startRef);
+    startNode->pidx = 0;
+    startNode->cost = 0;
+    startNode->total = 0;
+    startNode->id = startRef;
+    startNode->flags = DT_NODE_CLOSED;
+    stack[nstack++] = startNode;
+
+    float bestPos[3];
+    float bestDist = FLT_MAX;
+    dtNode* bestNode = nullptr;
+    dtVcopy(bestPos, startPos);
+    float searchPos[3];
+    dtVlerp(searchPos, startPos, endPos, 0.5f);
+    const float searchRadSqr = dtSqr(dtVdist(startPos, endPos) / 2.0f + 0.001f);
+    float verts[kNavMeshVertsPerPolygon * 3];
+
+    while (nstack > 0)
+    {
+        dtNode* curNode = stack[0];
+        for (int i = 0; i < nstack - 1; ++i)
+            stack[i] = stack[i + 1];
+        --nstack;
+        const dtMeshTile* curTile = nullptr;
+        const dtPoly* curPoly = nullptr;
+        m_nav->getTileAndPolyByRefUnsafe(curNode->id, &curTile, &curPoly);
+        const int nverts = curPoly->vertCount;
+        for (int i = 0; i < nverts; ++i)
+            dtVcopy(&verts[i * 3], &curTile->verts[curPoly->verts[i] * 3]);
+        if (dtPointInPolygon(endPos, verts, nverts))
+        {
+            bestNode = curNode;
+            dtVcopy(bestPos, endPos);
+            break;
+        }
+        for (int i = 0, j = nverts - 1; i < nverts; j = i++)
+        {
+            constexpr int kMaxNeis = 8;
+            int nneis = 0;
+            dtPolyRef neis[kMaxNeis];
+            if (curPoly->neis[j] & kNavMeshExternalLink)
+            {
+                for (uint32_t k = curPoly->firstLink; k != kNavMeshNullLink; k = curTile->links[k].next)
+                {
+                    const dtLink* link = &curTile->links[k];
+                    if (link->edge != j || link->ref == 0)
+                        continue;
+                    const dtMeshTile* neiTile = nullptr;
+                    const dtPoly* neiPoly = nullptr;
+                    m_nav->getTileAndPolyByRefUnsafe(link->ref, &neiTile, &neiPoly);
+                    if (filter->passFilter(link->ref, neiTile, neiPoly) && nneis < kMaxNeis)
+                        neis[nneis++] = link->ref;
+                }
+            }
+            else if (curPoly->neis[j])
+            {
+                const uint32_t idx = (uint32_t)(curPoly->neis[j] - 1);
+                const dtPolyRef ref = m_nav->getPolyRefBase(curTile) | idx;
+                if (filter->passFilter(ref, curTile, &curTile->polys[idx]))
+                    neis[nneis++] = ref;
+            }
+            if (nneis == 0)
+            {
+                const float* vj = &verts[j * 3];
+                const float* vi = &verts[i * 3];
+                float tseg;
+                const float distSqr = dtDistancePtSegSqr2D(endPos, vj, vi, tseg);
+                if (distSqr < bestDist)
+                {
+                    dtVlerp(bestPos, vj, vi, tseg);
+                    bestDist = distSqr;
+                    bestNode = curNode;
+                }
+                continue;
+            }
+            for (int k = 0; k < nneis; ++k)
+            {
+                dtNode* neighbourNode = m_tinyNodePool->getNode(neis[k]);
+                if (neighbourNode == nullptr || (neighbourNode->flags & DT_NODE_CLOSED))
+                    continue;
+                const float* vj = &verts[j * 3];
+                const float* vi = &verts[i * 3];
+                float tseg;
+                if (dtDistancePtSegSqr2D(searchPos, vj, vi, tseg) > searchRadSqr)
+                    continue;
+                if (nstack < kMaxStack)
+                {
+                    neighbourNode->pidx = m_tinyNodePool->getNodeIdx(curNode);
+                    neighbourNode->flags |= DT_NODE_CLOSED;
+                    stack[nstack++] = neighbourNode;
+                }
+            }
+        }
+    }
+
+    int n = 0;
+    if (bestNode != nullptr)
+    {
+        dtNode* prev = nullptr;
+        dtNode* node = bestNode;
+        do
+        {
+            dtNode* next = m_tinyNodePool->getNodeAtIdx(node->pidx);
+            node->pidx = m_tinyNodePool->getNodeIdx(prev);
+            prev = node;
+            node = next;
+        } while (node != nullptr);
+        node = prev;
+        do
+        {
+            visited[n++] = node->id;
+            if (n >= maxVisitedSize)
+            {
+                status |= DT_BUFFER_TOO_SMALL;
+                break;
+            }
+            node = m_tinyNodePool->getNodeAtIdx(node->pidx);
+        } while (node != nullptr);
+    }
+    dtVcopy(resultPos, bestPos);
+    *visitedCount = n;
+    return status;
+}
+
+dtStatus dtNavMeshQuery::raycast(dtPolyRef startRef, const float* startPos, const float* endPos,
+                                 const dtQueryFilter* filter, float* t, float* hitNormal, dtPolyRef* path,
+                                 int* pathCount, int maxPath) const
+{
+    if (t == nullptr || hitNormal == nullptr || pathCount == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    *t = 0;
+    *pathCount = 0;
+    if (m_nav == nullptr || !m_nav->isValidPolyRef(startRef) || startPos == nullptr || !dtVisfinite(startPos) ||
+        endPos == nullptr || !dtVisfinite(endPos) || filter == nullptr || (path == nullptr && maxPath > 0) ||
+        maxPath < 0)
+        return DT_FAILURE | DT_INVALID_PARAM;
+
+    dtStatus status = DT_SUCCESS;
+    dtVset(hitNormal, 0, 0, 0);
+    float verts[kNavMeshVertsPerPolygon * 3 + 3];
+    int n = 0;
+    dtPolyRef curRef = startRef;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    m_nav->getTileAndPolyByRefUnsafe(curRef, &tile, &poly);
+    // A segment crosses each convex polygon once: more steps than polygons means bad links.
+    int guard = m_nav->getTotalPolyCount() + 1;
+    while (curRef != 0)
+    {
+        if (--guard < 0)
+            return DT_FAILURE;
+        const int nv = poly->vertCount;
+        for (int i = 0; i < nv; ++i)
+            dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        float tmin, tmax;
+        int segMin, segMax;
+        if (!dtIntersectSegmentPoly2D(startPos, endPos, verts, nv, tmin, tmax, segMin, segMax))
+        {
+            *pathCount = n;
+            return status;
+        }
+        if (tmax > *t)
+            *t = tmax;
+        if (n < maxPath)
+            path[n++] = curRef;
+        else
+            status |= DT_BUFFER_TOO_SMALL;
+        if (segMax == -1)
+        {
+            *t = FLT_MAX;
+            *pathCount = n;
+            return status;
+        }
+        dtPolyRef nextRef = 0;
+        const dtMeshTile* nextTile = nullptr;
+        const dtPoly* nextPoly = nullptr;
+        for (uint32_t i = poly->firstLink; i != kNavMeshNullLink; i = tile->links[i].next)
+        {
+            const dtLink* link = &tile->links[i];
+            if ((int)link->edge != segMax)
+                continue;
+            m_nav->getTileAndPolyByRefUnsafe(link->ref, &nextTile, &nextPoly);
+            if (nextPoly->getType() == kNavMeshPolyTypeOffMesh)
+                continue;
+            if (!filter->passFilter(link->ref, nextTile, nextPoly))
+                continue;
+            if (link->side == 0xff || (link->bmin == 0 && link->bmax == 255))
+            {
+                nextRef = link->ref;
+                break;
+            }
+            const int v0 = poly->verts[link->edge];
+            const int v1 = poly->verts[(link->edge + 1) % poly->vertCount];
+            const float* left = &tile->verts[v0 * 3];
+            const float* right = &tile->verts[v1 * 3];
+            const int axis = (link->side == 0 || link->side == 4) ? 2 : (link->side == 2 || link->side == 6) ? 0 : -1;
+            if (axis < 0)
+                continue;
+            const float s = 1.0f / 255.0f;
+            float lmin = left[axis] + (right[axis] - left[axis]) * (link->bmin * s);
+            float lmax = left[axis] + (right[axis] - left[axis]) * (link->bmax * s);
+            if (lmin > lmax)
+                dtSwap(lmin, lmax);
+            const float c = startPos[axis] + (endPos[axis] - startPos[axis]) * tmax;
+            if (c >= lmin && c <= lmax)
+            {
+                nextRef = link->ref;
+                break;
+            }
+        }
+        if (nextRef == 0)
+        {
+            const int a = segMax;
+            const int b = segMax + 1 < nv ? segMax + 1 : 0;
+            const float* va = &verts[a * 3];
+            const float* vb = &verts[b * 3];
+            hitNormal[0] = vb[2] - va[2];
+            hitNormal[1] = 0;
+            hitNormal[2] = -(vb[0] - va[0]);
+            dtVnormalize(hitNormal);
+            *pathCount = n;
+            return status;
+        }
+        curRef = nextRef;
+        tile = nextTile;
+        poly = nextPoly;
+    }
+    *pathCount = n;
+    return status;
+}
+
+dtStatus dtNavMeshQuery::getPolyWallSegments(dtPolyRef ref, const dtQueryFilter* filter, float* segmentVerts,
+                                             dtPolyRef* segmentRefs, int* segmentCount, int maxSegments) const
+{
+    if (segmentCount == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    *segmentCount = 0;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (m_nav == nullptr || filter == nullptr || segmentVerts == nullptr || maxSegments < 0 ||
+        dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly)))
+        return DT_FAILURE | DT_INVALID_PARAM;
+    int n = 0;
+    dtStatus status = DT_SUCCESS;
+    for (int i = 0, j = poly->vertCount - 1; i < poly->vertCount; j = i++)
+    {
+        // A wall edge: no neighbour that passes the filter (tile borders are walls where no
+        // link covers them; the covered parts are left out here).
+        dtPolyRef neiRef = 0;
+        if (poly->neis[j] & kNavMeshExternalLink)
+        {
+            for (uint32_t k = poly->firstLink; k != kNavMeshNullLink; k = tile->links[k].next)
+            {
+                const dtLink* link = &tile->links[k];
+                if (link->edge != j)
+                    continue;
+                const dtMeshTile* neiTile = nullptr;
+                const dtPoly* neiPoly = nullptr;
+                m_nav->getTileAndPolyByRefUnsafe(link->ref, &neiTile, &neiPoly);
+                if (filter->passFilter(link->ref, neiTile, neiPoly))
+                {
+                    neiRef = link->ref;
+                    break;
+                }
+            }
+        }
+        else if (poly->neis[j])
+        {
+            const uint32_t idx = (uint32_t)(poly->neis[j] - 1);
+            const dtPolyRef candidate = m_nav->getPolyRefBase(tile) | idx;
+            if (filter->passFilter(candidate, tile, &tile->polys[idx]))
+                neiRef = candidate;
+        }
+        if (neiRef != 0 && segmentRefs == nullptr)
+            continue;
+        if (n >= maxSegments)
+        {
+            status |= DT_BUFFER_TOO_SMALL;
+            continue;
+        }
+        dtVcopy(&segmentVerts[n * 6], &tile->verts[poly->verts[j] * 3]);
+        dtVcopy(&segmentVerts[n * 6 + 3], &tile->verts[poly->verts[i] * 3]);
+        if (segmentRefs != nullptr)
+            segmentRefs[n] = neiRef;
+        ++n;
+    }
+    *segmentCount = n;
+    return status;
+}
+} // namespace Ormel
