@@ -138,7 +138,8 @@ dtStatus dtNavMeshQuery::init(const dtNavMesh* nav, int maxNodes)
             void* memory = NavMeshAllocate(sizeof(dtNodePool));
             if (memory == nullptr)
                 return DT_FAILURE | DT_OUT_OF_MEMORY;
-            m_nodePool = new (memory) dtNodePool(maxNodes, (int)dtNextPow2((unsigned int)(maxNodes / 4)));
+            // The hash needs at least one bucket, however small the pool.
+            m_nodePool = new (memory) dtNodePool(maxNodes, (int)dtMax(1u, dtNextPow2((unsigned int)(maxNodes / 4))));
         }
         else
             m_nodePool->clear();

@@ -1,0 +1,216 @@
+// Off-mesh connections: run-time ones placed, priced, (de)activated and removed with the
+// change stamp, found by the path search through their links; static ones switched by their
+// polygon's flags; the filter's cost factors.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "Runtime/NavMesh/NavMeshCore.h"
+#include "Runtime/NavMesh/NavMeshQuery.h"
+#include "tests/Runtime/NavMesh/NavMeshTestTiles.h"
+
+
+namespace navmeshconnectiontests
+{
+struct TwoTiles
+{
+    Ormel::dtNavMesh mesh;
+    dtTileRef west = 0;
+    dtTileRef east = 0;
+
+    explicit TwoTiles(bool withEast = true)
+    {
+        Ormel::dtNavMeshParams p{};
+        p.tileWidth = p.tileHeight = 2.0f;
+        p.maxTiles = 4;
+        p.maxPolys = 16;
+        EXPECT_EQ(mesh.init(p, 4), DT_SUCCESS);
+        navmeshtest::TestTileSpec spec;
+        navmeshtest::TestConnection con;
+        con.start[0] = 0.5f; con.start[1] = 0.0f; con.start[2] = 0.5f;
+        con.end[0] = 1.5f; con.end[1] = 0.0f; con.end[2] = 1.5f;
+        con.area = 2;
+        con.userId = 77;
+        spec.connections.push_back(con);
+        Add(navmeshtest::MakeTile(spec), &west);
+        if (withEast)
+            Add(navmeshtest::MakeTile(navmeshtest::TestTileSpec{1}), &east);
+    }
+    void Add(const std::vector<uint8_t>& data, dtTileRef* ref)
+    {
+        unsigned char* copy = navmeshtest::OwnedCopy(data);
+        EXPECT_EQ(mesh.addTile(copy, (int)data.size(), Ormel::kNavMeshTileFreeData, 0, ref), DT_SUCCESS);
+    }
+};
+
+const float kStart[3] = {0.5f, 0.0f, 0.5f};
+const float kFarEnd[3] = {3.5f, 0.0f, 1.5f};
+} // namespace navmeshconnectiontests
+using navmeshconnectiontests::kFarEnd;
+using navmeshconnectiontests::kStart;
+using navmeshconnectiontests::TwoTiles;
+
+TEST(NavMeshConnections, EndInATileNotLoadedGivesNoConnection)
+{
+    TwoTiles tiles(false);
+    const int32_t stamp = tiles.mesh.getChangeStamp();
+    EXPECT_EQ(tiles.mesh.addRuntimeConnection(kStart, kFarEnd, 5, true, 3), 0u);
+    EXPECT_EQ(tiles.mesh.getChangeStamp(), stamp);
+    // Off the mesh at either end, or an area beyond 31: none either.
+    const float high[3] = {3.5f, 2.0f, 1.5f};
+    TwoTiles both;
+    EXPECT_EQ(both.mesh.addRuntimeConnection(kStart, high, 5, true, 3), 0u);
+    EXPECT_EQ(both.mesh.addRuntimeConnection(kStart, kFarEnd, 5, true, 32), 0u);
+    EXPECT_EQ(both.mesh.getChangeStamp(), stamp);
+}
+
+TEST(NavMeshConnections, ChangesAdvanceTheStampAndUserIdentifiersDoNot)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMesh& mesh = tiles.mesh;
+    int32_t stamp = mesh.getChangeStamp();
+    const dtPolyRef con = mesh.addRuntimeConnection(kStart, kFarEnd, 5, true, 3);
+    ASSERT_NE(con, 0u);
+    EXPECT_EQ(mesh.getChangeStamp(), ++stamp);
+    EXPECT_TRUE(mesh.isRuntimeConnectionRef(con));
+    // The reference is the tile base plus polygon count plus the record index.
+    EXPECT_EQ(con, mesh.getConnectionRef((int)mesh.decodePolyIdTile(tiles.west), 0));
+
+    uint32_t id = 0;
+    ASSERT_EQ(mesh.setConnectionUserId(con, 9), DT_SUCCESS);
+    EXPECT_EQ(mesh.getChangeStamp(), stamp);
+    ASSERT_EQ(mesh.getConnectionUserId(con, &id), DT_SUCCESS);
+    EXPECT_EQ(id, 9u);
+    EXPECT_EQ(mesh.setConnectionActive(con, false), DT_SUCCESS);
+    EXPECT_EQ(mesh.getChangeStamp(), ++stamp);
+    EXPECT_EQ(mesh.setConnectionCost(con, 4.0f), DT_SUCCESS);
+    EXPECT_EQ(mesh.getChangeStamp(), ++stamp);
+
+    // The stamp wraps from -1 to 1, never 0.
+    mesh.setChangeStamp(-1);
+    EXPECT_EQ(mesh.setConnectionCost(con, -3.0f), DT_SUCCESS);
+    EXPECT_EQ(mesh.getChangeStamp(), 1);
+    mesh.setChangeStamp(0x7FFFFFFF);
+    EXPECT_EQ(mesh.setConnectionActive(con, true), DT_SUCCESS);
+    EXPECT_EQ(mesh.getChangeStamp(), (int32_t)0x80000000);
+
+    const dtPolyRef startPoly = tiles.west | 0;
+    EXPECT_TRUE(mesh.linksTo(startPoly, con));
+    ASSERT_EQ(mesh.removeRuntimeConnection(con), DT_SUCCESS);
+    EXPECT_EQ(mesh.getChangeStamp(), (int32_t)0x80000001);
+    EXPECT_FALSE(mesh.isRuntimeConnectionRef(con));
+    EXPECT_FALSE(mesh.linksTo(startPoly, con) && mesh.isRuntimeConnectionRef(con));
+    EXPECT_EQ(mesh.removeRuntimeConnection(con), DT_FAILURE | DT_INVALID_PARAM);
+    EXPECT_EQ(mesh.getConnectionUserId(con, &id), DT_FAILURE | DT_INVALID_PARAM);
+}
+
+TEST(NavMeshConnections, StaticConnectionSwitchesByItsFlagsAndKeepsItsLinks)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMesh& mesh = tiles.mesh;
+    const dtPolyRef con = tiles.west | 4;
+    ASSERT_EQ(mesh.getStaticConnectionIndex(con), 0);
+    EXPECT_EQ(mesh.getStaticConnectionIndex(tiles.west | 1), -1);
+    uint32_t id = 0;
+    ASSERT_EQ(mesh.getConnectionUserId(con, &id), DT_SUCCESS);
+    EXPECT_EQ(id, 77u);
+    const Ormel::dtMeshTile* tile = mesh.getTileAt(0, 0, 0);
+    const Ormel::dtPoly* poly = &tile->polys[4];
+    ASSERT_NE(poly->firstLink, Ormel::kNavMeshNullLink);
+
+    Ormel::dtQueryFilter everything;
+    everything.setIncludeFlags(0xFFFFFFFFu);
+    ASSERT_EQ(mesh.setConnectionActive(con, false), DT_SUCCESS);
+    EXPECT_EQ(poly->flags, 0u);
+    EXPECT_FALSE(everything.passFilter(mesh, con));
+    EXPECT_NE(poly->firstLink, Ormel::kNavMeshNullLink);
+    ASSERT_EQ(mesh.setConnectionActive(con, true), DT_SUCCESS);
+    EXPECT_EQ(poly->flags, 1u << 2);
+    EXPECT_TRUE(everything.passFilter(mesh, con));
+
+    // Cost factors: the connection's own cost, else its area's; the largest float for unknowns.
+    everything.setAreaCost(2, 6.0f);
+    EXPECT_EQ(everything.getCostFactor(mesh, con), 6.0f);
+    ASSERT_EQ(mesh.setConnectionCost(con, 1.5f), DT_SUCCESS);
+    EXPECT_EQ(everything.getCostFactor(mesh, con), 1.5f);
+    EXPECT_EQ(everything.getCostFactor(mesh, 0), 3.4028235e38f);
+    EXPECT_EQ(everything.getCostFactor(mesh, tiles.west | 9), FLT_MAX);
+    float start[3], end[3];
+    ASSERT_EQ(mesh.getOffMeshConnectionPolyEndPoints(tiles.west | 0, con, start, end), DT_SUCCESS);
+    EXPECT_FLOAT_EQ(start[0], 0.5f);
+    EXPECT_FLOAT_EQ(end[0], 1.5f);
+    ASSERT_EQ(mesh.getOffMeshConnectionPolyEndPoints(tiles.west | 3, con, start, end), DT_SUCCESS);
+    EXPECT_FLOAT_EQ(start[0], 1.5f);
+}
+
+TEST(NavMeshConnections, PathSearchTakesACheapRuntimeConnection)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMesh& mesh = tiles.mesh;
+    const dtPolyRef con = mesh.addRuntimeConnection(kStart, kFarEnd, 5, false, 3);
+    ASSERT_NE(con, 0u);
+    Ormel::dtNavMeshQuery query;
+    ASSERT_EQ(query.init(&mesh, 64), DT_SUCCESS);
+    Ormel::dtQueryFilter filter;
+    filter.setAreaCost(0, 10.0f);
+    filter.setAreaCost(2, 1000.0f);
+    const dtPolyRef startPoly = tiles.west | 0;
+    const dtPolyRef endPoly = tiles.east | 3;
+    const float endPos[3] = {3.5f, 0.0f, 1.5f};
+    const float from[3] = {0.3f, 0.0f, 0.3f};
+    ASSERT_EQ(query.initSlicedFindPath(startPoly, endPoly, from, endPos, &filter), DT_IN_PROGRESS);
+    EXPECT_EQ(query.updateSlicedFindPath(1000, nullptr), DT_SUCCESS);
+    dtPolyRef path[16];
+    int count = 0;
+    ASSERT_EQ(query.finalizeSlicedFindPath(path, &count, 16), DT_SUCCESS);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(path[0], startPoly);
+    EXPECT_EQ(path[1], con);
+    EXPECT_EQ(path[2], endPoly);
+    float straight[3 * 8];
+    uint8_t flags[8];
+    dtPolyRef refs[8];
+    int corners = 0;
+    ASSERT_TRUE(dtStatusSucceed(query.findStraightPath(from, endPos, path, count, straight, flags, refs, &corners, 8)));
+    ASSERT_GE(corners, 3);
+    EXPECT_EQ(flags[0], Ormel::kStraightPathStart);
+    EXPECT_EQ(flags[corners - 2] & Ormel::kStraightPathOffMeshConnection, Ormel::kStraightPathOffMeshConnection);
+    EXPECT_EQ(refs[corners - 2], con);
+
+    // One way only: from the far end the search walks.
+    ASSERT_EQ(query.initSlicedFindPath(endPoly, startPoly, endPos, from, &filter), DT_IN_PROGRESS);
+    query.updateSlicedFindPath(1000, nullptr);
+    ASSERT_EQ(query.finalizeSlicedFindPath(path, &count, 16), DT_SUCCESS);
+    for (int i = 0; i < count; ++i)
+        EXPECT_NE(path[i], con);
+
+    // Deactivated, it fails the filter; removing the east tile drops the links into it.
+    ASSERT_EQ(mesh.setConnectionActive(con, false), DT_SUCCESS);
+    EXPECT_FALSE(query.isValidPolyRef(con, &filter));
+    ASSERT_EQ(mesh.setConnectionActive(con, true), DT_SUCCESS);
+    EXPECT_TRUE(query.isValidPolyRef(con, &filter));
+    ASSERT_EQ(mesh.removeTile(tiles.east, nullptr, nullptr), DT_SUCCESS);
+    float a[3], b[3];
+    EXPECT_EQ(mesh.getOffMeshConnectionPolyEndPoints(endPoly, con, a, b), DT_FAILURE);
+    ASSERT_EQ(mesh.getOffMeshConnectionPolyEndPoints(startPoly, con, a, b), DT_SUCCESS);
+    mesh.discardRuntimeConnections();
+    EXPECT_FALSE(mesh.isRuntimeConnectionRef(con));
+}
+
+TEST(NavMeshConnections, TooFewNodesIsReportedAsOutOfNodes)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMeshQuery query;
+    ASSERT_EQ(query.init(&tiles.mesh, 2), DT_SUCCESS);
+    Ormel::dtQueryFilter filter;
+    const float endPos[3] = {3.5f, 0.0f, 1.5f};
+    ASSERT_EQ(query.initSlicedFindPath(tiles.west | 0, tiles.east | 3, kStart, endPos, &filter), DT_IN_PROGRESS);
+    const dtStatus status = query.updateSlicedFindPath(100, nullptr);
+    EXPECT_TRUE(dtStatusDetail(status, DT_OUT_OF_NODES));
+    dtPolyRef path[8];
+    int count = 0;
+    const dtStatus final = query.finalizeSlicedFindPath(path, &count, 8);
+    EXPECT_TRUE(dtStatusDetail(final, DT_OUT_OF_NODES));
+    EXPECT_TRUE(dtStatusDetail(final, DT_PARTIAL_RESULT));
+}
