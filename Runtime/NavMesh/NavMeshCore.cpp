@@ -236,61 +236,6 @@ void ClosestPointOnDetailEdges(const dtMeshTile* tile, const dtPoly* poly, const
     dtVlerp(closest, pmin, pmax, tmin);
 }
 
-// Visits the candidate polygons of a tile overlapping the box: the bounding-volume tree when
-// the tile has one, else every ground polygon's vertex bounds. Quantisation is clamped so that
-// no value leaves the 16-bit range.
-template <class Visit>
-void ForPolygonsInTile(const dtMeshTile* tile, const float* qmin, const float* qmax, Visit&& visit)
-{
-    if (tile->bvTree != nullptr)
-    {
-        const dtBVNode* node = &tile->bvTree[0];
-        const dtBVNode* end = &tile->bvTree[tile->header->bvNodeCount];
-        const float* tbmin = tile->header->bmin;
-        const float* tbmax = tile->header->bmax;
-        const float qfac = tile->header->bvQuantFactor;
-        unsigned short bmin[3], bmax[3];
-        for (int a = 0; a < 3; ++a)
-        {
-            const float lo = dtClamp(qmin[a], tbmin[a], tbmax[a]) - tbmin[a];
-            const float hi = dtClamp(qmax[a], tbmin[a], tbmax[a]) - tbmin[a];
-            const float qlo = dtClamp(qfac * lo, 0.0f, 65535.0f);
-            const float qhi = dtClamp(qfac * hi + 1.0f, 0.0f, 65535.0f);
-            bmin[a] = (unsigned short)((unsigned short)qlo & 0xfffe);
-            bmax[a] = (unsigned short)((unsigned short)qhi | 1);
-        }
-        while (node < end)
-        {
-            const bool overlap = dtOverlapQuantBounds(bmin, bmax, node->bmin, node->bmax);
-            const bool isLeaf = node->i >= 0;
-            if (isLeaf && overlap)
-                visit(node->i);
-            if (overlap || isLeaf)
-                ++node;
-            else
-                node += -node->i;
-        }
-        return;
-    }
-    for (int i = 0; i < tile->header->polyCount; ++i)
-    {
-        const dtPoly* p = &tile->polys[i];
-        if (p->getType() == kNavMeshPolyTypeOffMesh)
-            continue;
-        float bmin[3], bmax[3];
-        const float* v = &tile->verts[p->verts[0] * 3];
-        dtVcopy(bmin, v);
-        dtVcopy(bmax, v);
-        for (int j = 1; j < p->vertCount; ++j)
-        {
-            v = &tile->verts[p->verts[j] * 3];
-            dtVmin(bmin, v);
-            dtVmax(bmax, v);
-        }
-        if (dtOverlapBounds(qmin, qmax, bmin, bmax))
-            visit(i);
-    }
-}
 } // namespace navmeshcore_detail
 
 void* NavMeshAllocate(size_t size)
@@ -682,7 +627,12 @@ int dtNavMesh::getNeighbourTilesAtMutable(int x, int y, int side, dtMeshTile** t
     static const int kStepY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     if (side < 0 || side > 7)
         return 0;
-    return getTilesAtMutable(x + kStepX[side], y + kStepY[side], tiles, maxTiles);
+    // Tile coordinates come from the data: the step must not leave the int range.
+    const int64_t nx = (int64_t)x + kStepX[side];
+    const int64_t ny = (int64_t)y + kStepY[side];
+    if (nx < INT_MIN || nx > INT_MAX || ny < INT_MIN || ny > INT_MAX)
+        return 0;
+    return getTilesAtMutable((int)nx, (int)ny, tiles, maxTiles);
 }
 
 int dtNavMesh::getNeighbourTilesAt(int x, int y, int side, const dtMeshTile** tiles, int maxTiles) const
@@ -1316,7 +1266,7 @@ int dtNavMesh::queryPolygonsInTile(const dtMeshTile* tile, const float* qmin, co
 {
     int n = 0;
     const dtPolyRef base = getPolyRefBase(tile);
-    navmeshcore_detail::ForPolygonsInTile(tile, qmin, qmax, [&](int i) {
+    forPolygonsInTile(tile, qmin, qmax, [&](int i) {
         if (n < maxPolys)
             polys[n++] = base | (dtPolyRef)i;
     });

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourStatus.h>
 
@@ -300,6 +301,9 @@ public:
                             int maxPolys) const;
     dtPolyRef findNearestPolyInTile(const dtMeshTile* tile, const float* center, const float* halfExtents,
                                     float* nearestPt) const;
+    // Every candidate polygon index of the tile for the box, in tree order.
+    template <class Visit>
+    static void forPolygonsInTile(const dtMeshTile* tile, const float* qmin, const float* qmax, Visit&& visit);
 
 private:
     dtMeshTile* getTileAtMutable(int x, int y, int layer);
@@ -340,4 +344,60 @@ private:
 
 dtNavMesh* dtAllocNavMesh();
 void dtFreeNavMesh(dtNavMesh* mesh);
+
+// Visits the candidate polygons of a tile overlapping the box: the bounding-volume tree when
+// the tile has one, else every ground polygon's vertex bounds. Quantisation is clamped so that
+// no value leaves the 16-bit range.
+template <class Visit>
+inline void dtNavMesh::forPolygonsInTile(const dtMeshTile* tile, const float* qmin, const float* qmax, Visit&& visit)
+{
+    if (tile->bvTree != nullptr)
+    {
+        const dtBVNode* node = &tile->bvTree[0];
+        const dtBVNode* end = &tile->bvTree[tile->header->bvNodeCount];
+        const float* tbmin = tile->header->bmin;
+        const float* tbmax = tile->header->bmax;
+        const float qfac = tile->header->bvQuantFactor;
+        unsigned short bmin[3], bmax[3];
+        for (int a = 0; a < 3; ++a)
+        {
+            const float lo = dtClamp(qmin[a], tbmin[a], tbmax[a]) - tbmin[a];
+            const float hi = dtClamp(qmax[a], tbmin[a], tbmax[a]) - tbmin[a];
+            const float qlo = dtClamp(qfac * lo, 0.0f, 65535.0f);
+            const float qhi = dtClamp(qfac * hi + 1.0f, 0.0f, 65535.0f);
+            bmin[a] = (unsigned short)((unsigned short)qlo & 0xfffe);
+            bmax[a] = (unsigned short)((unsigned short)qhi | 1);
+        }
+        while (node < end)
+        {
+            const bool overlap = dtOverlapQuantBounds(bmin, bmax, node->bmin, node->bmax);
+            const bool isLeaf = node->i >= 0;
+            if (isLeaf && overlap)
+                visit(node->i);
+            if (overlap || isLeaf)
+                ++node;
+            else
+                node += -node->i;
+        }
+        return;
+    }
+    for (int i = 0; i < tile->header->polyCount; ++i)
+    {
+        const dtPoly* p = &tile->polys[i];
+        if (p->getType() == kNavMeshPolyTypeOffMesh)
+            continue;
+        float bmin[3], bmax[3];
+        const float* v = &tile->verts[p->verts[0] * 3];
+        dtVcopy(bmin, v);
+        dtVcopy(bmax, v);
+        for (int j = 1; j < p->vertCount; ++j)
+        {
+            v = &tile->verts[p->verts[j] * 3];
+            dtVmin(bmin, v);
+            dtVmax(bmax, v);
+        }
+        if (dtOverlapBounds(qmin, qmax, bmin, bmax))
+            visit(i);
+    }
+}
 } // namespace Ormel

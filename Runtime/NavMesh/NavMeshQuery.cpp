@@ -61,6 +61,44 @@ int WalkLimit(const dtNavMesh& mesh)
 {
     return mesh.getTotalPolyCount() + 16;
 }
+
+// Visits every loaded tile whose coordinates lie in the box's tile range. A range wider than
+// the mesh has slots walks the slots instead, so that no box (or tile size) makes a long loop.
+template <class Visit>
+void ForTilesInBox(const dtNavMesh& mesh, const float* bmin, const float* bmax, Visit&& visit)
+{
+    int minx, miny, maxx, maxy, tminx, tminy, tmaxx, tmaxy;
+    mesh.calcTileLoc(bmin, &minx, &miny);
+    mesh.calcTileLoc(bmax, &maxx, &maxy);
+    if (!mesh.getTileBounds(tminx, tminy, tmaxx, tmaxy))
+        return;
+    minx = dtMax(minx, tminx);
+    miny = dtMax(miny, tminy);
+    maxx = dtMin(maxx, tmaxx);
+    maxy = dtMin(maxy, tmaxy);
+    if (minx > maxx || miny > maxy)
+        return;
+    const int64_t cells = ((int64_t)maxx - minx + 1) * ((int64_t)maxy - miny + 1);
+    if (cells > (int64_t)mesh.getMaxTiles())
+    {
+        for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        {
+            const dtMeshTile* tile = mesh.getTile(i);
+            if (tile->header != nullptr && tile->header->x >= minx && tile->header->x <= maxx &&
+                tile->header->y >= miny && tile->header->y <= maxy)
+                visit(tile);
+        }
+        return;
+    }
+    const dtMeshTile* neis[kNavMeshMaxNeighbourTiles];
+    for (int y = miny; y <= maxy; ++y)
+        for (int x = minx; x <= maxx; ++x)
+        {
+            const int nneis = mesh.getTilesAt(x, y, neis, kNavMeshMaxNeighbourTiles);
+            for (int j = 0; j < nneis; ++j)
+                visit(neis[j]);
+        }
+}
 } // namespace navmeshquery_detail
 
 dtQueryFilter::dtQueryFilter() : m_includeFlags(0xFFFFFFFFu)
@@ -303,40 +341,20 @@ dtStatus dtNavMeshQuery::queryPolygons(const float* center, const float* halfExt
     float bmin[3], bmax[3];
     dtVsub(bmin, center, halfExtents);
     dtVadd(bmax, center, halfExtents);
-    int minx, miny, maxx, maxy, tminx, tminy, tmaxx, tmaxy;
-    m_nav->calcTileLoc(bmin, &minx, &miny);
-    m_nav->calcTileLoc(bmax, &maxx, &maxy);
-    // Only tiles that exist are visited, however large the box.
-    if (!m_nav->getTileBounds(tminx, tminy, tmaxx, tmaxy))
-        return DT_SUCCESS;
-    minx = dtMax(minx, tminx);
-    miny = dtMax(miny, tminy);
-    maxx = dtMin(maxx, tmaxx);
-    maxy = dtMin(maxy, tmaxy);
     int n = 0;
     bool overflow = false;
-    const dtMeshTile* neis[kNavMeshMaxNeighbourTiles];
-    for (int y = miny; y <= maxy; ++y)
-        for (int x = minx; x <= maxx; ++x)
-        {
-            const int nneis = m_nav->getTilesAt(x, y, neis, kNavMeshMaxNeighbourTiles);
-            for (int j = 0; j < nneis; ++j)
-            {
-                const dtMeshTile* tile = neis[j];
-                dtPolyRef found[128];
-                const int count = m_nav->queryPolygonsInTile(tile, bmin, bmax, found, 128);
-                for (int k = 0; k < count; ++k)
-                {
-                    const dtPoly* poly = &tile->polys[m_nav->decodePolyIdPoly(found[k])];
-                    if (!filter->passFilter(found[k], tile, poly))
-                        continue;
-                    if (n < maxPolys)
-                        polys[n++] = found[k];
-                    else
-                        overflow = true;
-                }
-            }
-        }
+    navmeshquery_detail::ForTilesInBox(*m_nav, bmin, bmax, [&](const dtMeshTile* tile) {
+        const dtPolyRef base = m_nav->getPolyRefBase(tile);
+        dtNavMesh::forPolygonsInTile(tile, bmin, bmax, [&](int i) {
+            const dtPolyRef ref = base | (dtPolyRef)i;
+            if (!filter->passFilter(ref, tile, &tile->polys[i]))
+                return;
+            if (n < maxPolys)
+                polys[n++] = ref;
+            else
+                overflow = true;
+        });
+    });
     *polyCount = n;
     return DT_SUCCESS | (overflow ? DT_BUFFER_TOO_SMALL : 0);
 }
@@ -354,70 +372,49 @@ dtStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfE
     float bmin[3], bmax[3];
     dtVsub(bmin, center, halfExtents);
     dtVadd(bmax, center, halfExtents);
-    int minx, miny, maxx, maxy, tminx, tminy, tmaxx, tmaxy;
-    m_nav->calcTileLoc(bmin, &minx, &miny);
-    m_nav->calcTileLoc(bmax, &maxx, &maxy);
-    if (!m_nav->getTileBounds(tminx, tminy, tmaxx, tmaxy))
-        return DT_SUCCESS;
-    minx = dtMax(minx, tminx);
-    miny = dtMax(miny, tminy);
-    maxx = dtMin(maxx, tmaxx);
-    maxy = dtMin(maxy, tmaxy);
-
     dtPolyRef nearest = 0;
     float nearestPoint[3] = {center[0], center[1], center[2]};
     float nearestDistanceSqr = FLT_MAX;
-    const dtMeshTile* neis[kNavMeshMaxNeighbourTiles];
-    for (int y = miny; y <= maxy; ++y)
-        for (int x = minx; x <= maxx; ++x)
-        {
-            const int nneis = m_nav->getTilesAt(x, y, neis, kNavMeshMaxNeighbourTiles);
-            for (int j = 0; j < nneis; ++j)
+    navmeshquery_detail::ForTilesInBox(*m_nav, bmin, bmax, [&](const dtMeshTile* tile) {
+        const dtPolyRef base = m_nav->getPolyRefBase(tile);
+        // Candidates are measured in batches, as they come from the tile's tree.
+        dtPolyRef batch[32];
+        int n = 0;
+        auto measure = [&]() {
+            for (int k = 0; k < n; ++k)
             {
-                const dtMeshTile* tile = neis[j];
-                const dtPolyRef base = m_nav->getPolyRefBase(tile);
-                // Candidates are measured in batches, as they come from the tile's tree.
-                dtPolyRef batch[32];
-                int n = 0;
-                auto measure = [&]() {
-                    for (int k = 0; k < n; ++k)
-                    {
-                        float closest[3];
-                        bool posOverPoly = false;
-                        closestPointOnPolyUnchecked(batch[k], center, closest, &posOverPoly);
-                        float diff[3];
-                        dtVsub(diff, center, closest);
-                        float d;
-                        if (posOverPoly)
-                        {
-                            d = std::fabs(diff[1]) - tile->header->walkableClimb;
-                            d = d > 0 ? d * d : 0;
-                        }
-                        else
-                            d = dtVlenSqr(diff);
-                        if (d < nearestDistanceSqr)
-                        {
-                            dtVcopy(nearestPoint, closest);
-                            nearestDistanceSqr = d;
-                            nearest = batch[k];
-                        }
-                    }
-                    n = 0;
-                };
-                dtPolyRef found[128];
-                const int count = m_nav->queryPolygonsInTile(tile, bmin, bmax, found, 128);
-                for (int k = 0; k < count; ++k)
+                float closest[3];
+                bool posOverPoly = false;
+                closestPointOnPolyUnchecked(batch[k], center, closest, &posOverPoly);
+                float diff[3];
+                dtVsub(diff, center, closest);
+                float d;
+                if (posOverPoly)
                 {
-                    const dtPoly* poly = &tile->polys[found[k] & ~base];
-                    if (!filter->passFilter(found[k], tile, poly))
-                        continue;
-                    batch[n++] = found[k];
-                    if (n == 32)
-                        measure();
+                    d = std::fabs(diff[1]) - tile->header->walkableClimb;
+                    d = d > 0 ? d * d : 0;
                 }
-                measure();
+                else
+                    d = dtVlenSqr(diff);
+                if (d < nearestDistanceSqr)
+                {
+                    dtVcopy(nearestPoint, closest);
+                    nearestDistanceSqr = d;
+                    nearest = batch[k];
+                }
             }
-        }
+            n = 0;
+        };
+        dtNavMesh::forPolygonsInTile(tile, bmin, bmax, [&](int i) {
+            const dtPolyRef ref = base | (dtPolyRef)i;
+            if (!filter->passFilter(ref, tile, &tile->polys[i]))
+                return;
+            batch[n++] = ref;
+            if (n == 32)
+                measure();
+        });
+        measure();
+    });
     *nearestRef = nearest;
     if (nearestPt != nullptr && nearest != 0)
         dtVcopy(nearestPt, nearestPoint);
