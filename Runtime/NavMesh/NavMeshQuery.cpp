@@ -56,6 +56,27 @@ float CostFactor(const dtQueryFilter& filter, const Resolved& r)
     return filter.getAreaCost(r.poly->getArea());
 }
 
+// The squared horizontal distance from pt to the segment pq and the segment parameter of the
+// nearest point: the library's formula, inlined for the search's inner loop.
+inline float SegmentDistanceSqr2D(const float* pt, const float* p, const float* q, float& t)
+{
+    const float pqx = q[0] - p[0];
+    const float pqz = q[2] - p[2];
+    float dx = pt[0] - p[0];
+    float dz = pt[2] - p[2];
+    const float d = pqx * pqx + pqz * pqz;
+    t = pqx * dx + pqz * dz;
+    if (d > 0)
+        t /= d;
+    if (t < 0)
+        t = 0;
+    else if (t > 1)
+        t = 1;
+    dx = p[0] + t * pqx - pt[0];
+    dz = p[2] + t * pqz - pt[2];
+    return dx * dx + dz * dz;
+}
+
 // Bounded so that damaged links can never keep a walk going for ever.
 int WalkLimit(const dtNavMesh& mesh)
 {
@@ -519,25 +540,63 @@ float dtNavMeshQuery::heuristicDistance(dtPolyRef ref, const float* endPos) cons
         return dtMin(dtVdist(endPos, r.con->snappedStart), dtVdist(endPos, r.con->snappedEnd));
     if (r.poly == nullptr)
         return FLT_MAX;
-    const dtMeshTile* tile = r.tile;
-    const dtPoly* poly = r.poly;
+    return polygonHeuristic(r.tile, r.poly, endPos);
+}
+
+float dtNavMeshQuery::polygonHeuristic(const dtMeshTile* tile, const dtPoly* poly, const float* endPos) const
+{
+    using namespace navmeshquery_detail;
     if (poly->getType() == kNavMeshPolyTypeOffMesh)
         return kHeuristicScale * dtMin(dtVdist(endPos, &tile->verts[poly->verts[0] * 3]),
                                        dtVdist(endPos, &tile->verts[poly->verts[1] * 3]));
-    float verts[kNavMeshVertsPerPolygon * 3];
-    float edged[kNavMeshVertsPerPolygon];
-    float edget[kNavMeshVertsPerPolygon];
+    // Inside the outline the end itself is nearest; else the nearest point of the outline,
+    // which on a convex polygon lies on an edge that has the end on its outer side. The sum of
+    // the edges' cross products is twice the polygon's signed area, whatever the point: its sign
+    // tells the outer side.
     const int nv = poly->vertCount;
+    const float px = endPos[0], pz = endPos[2];
+    float cross[kNavMeshVertsPerPolygon];
+    float area = 0.0f;
+    const float* vj = &tile->verts[poly->verts[nv - 1] * 3];
     for (int i = 0; i < nv; ++i)
-        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    if (dtDistancePtPolyEdgesSqr(endPos, verts, nv, edged, edget))
+    {
+        const float* vi = &tile->verts[poly->verts[i] * 3];
+        cross[i] = (vi[0] - vj[0]) * (pz - vj[2]) - (vi[2] - vj[2]) * (px - vj[0]);
+        area += cross[i];
+        vj = vi;
+    }
+    bool inside = true;
+    for (int i = 0; i < nv; ++i)
+        if (area > 0 ? cross[i] < 0 : cross[i] > 0)
+            inside = false;
+    if (area == 0.0f)
+        inside = false;
+    float dmin = FLT_MAX, tmin = 0;
+    const float* amin = nullptr;
+    const float* bmin = nullptr;
+    vj = &tile->verts[poly->verts[nv - 1] * 3];
+    for (int i = 0; i < nv && !inside; ++i)
+    {
+        const float* vi = &tile->verts[poly->verts[i] * 3];
+        const bool outer = area == 0.0f || (area > 0 ? cross[i] < 0 : cross[i] > 0);
+        if (outer)
+        {
+            float t;
+            const float d = SegmentDistanceSqr2D(endPos, vj, vi, t);
+            if (d < dmin)
+            {
+                dmin = d;
+                tmin = t;
+                amin = vj;
+                bmin = vi;
+            }
+        }
+        vj = vi;
+    }
+    if (inside || amin == nullptr)
         return 0.0f;
-    int imin = 0;
-    for (int i = 1; i < nv; ++i)
-        if (edged[i] < edged[imin])
-            imin = i;
     float nearest[3];
-    dtVlerp(nearest, &verts[imin * 3], &verts[((imin + 1) % nv) * 3], edget[imin]);
+    dtVlerp(nearest, amin, bmin, tmin);
     return kHeuristicScale * dtVdist(endPos, nearest);
 }
 
@@ -628,10 +687,16 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         }
         const float bestFactor = CostFactor(filter, best);
 
-        auto expand = [&](dtPolyRef neighbourRef) {
+        // staticLink: the tile link that leads to the neighbour (trusted: links are made by the
+        // mesh and dropped with their tiles), null for run-time links.
+        auto expand = [&](dtPolyRef neighbourRef, const dtLink* staticLink) {
             if (neighbourRef == 0 || neighbourRef == parentRef)
                 return;
-            const Resolved neighbour = Resolve(*m_nav, neighbourRef);
+            Resolved neighbour;
+            if (staticLink != nullptr)
+                m_nav->getTileAndPolyByRefUnsafe(neighbourRef, &neighbour.tile, &neighbour.poly);
+            else
+                neighbour = Resolve(*m_nav, neighbourRef);
             if (!neighbour.valid() || !Passes(filter, neighbourRef, neighbour))
                 return;
             dtNode* neighbourNode = m_nodePool->getNode(neighbourRef, 0);
@@ -640,12 +705,33 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
                 m_query.status |= DT_OUT_OF_NODES;
                 return;
             }
-            if (neighbourNode->flags == 0)
+            const bool fresh = neighbourNode->flags == 0;
+            if (fresh)
             {
                 // A new node sits on the portal, at the point nearest to where we come from,
                 // kept off the portal's ends.
                 float left[3], right[3];
-                if (!searchPortal(bestRef, neighbourRef, left, right))
+                const bool groundPortal = staticLink != nullptr && best.poly->getType() == kNavMeshPolyTypeGround &&
+                                          neighbour.poly->getType() == kNavMeshPolyTypeGround &&
+                                          staticLink->edge < best.poly->vertCount;
+                if (groundPortal)
+                {
+                    const float* v0 = &best.tile->verts[best.poly->verts[staticLink->edge] * 3];
+                    const int next = staticLink->edge + 1 < best.poly->vertCount ? staticLink->edge + 1 : 0;
+                    const float* v1 = &best.tile->verts[best.poly->verts[next] * 3];
+                    if (staticLink->side != kInsideSide && (staticLink->bmin != 0 || staticLink->bmax != 255))
+                    {
+                        const float scale = 1.0f / 255.0f;
+                        dtVlerp(left, v0, v1, staticLink->bmin * scale);
+                        dtVlerp(right, v0, v1, staticLink->bmax * scale);
+                    }
+                    else
+                    {
+                        dtVcopy(left, v0);
+                        dtVcopy(right, v1);
+                    }
+                }
+                else if (!searchPortal(bestRef, neighbourRef, left, right))
                 {
                     dtVcopy(left, bestNode->pos);
                     dtVcopy(right, bestNode->pos);
@@ -655,7 +741,7 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
                 else
                 {
                     float t;
-                    dtDistancePtSegSqr2D(bestNode->pos, left, right, t);
+                    SegmentDistanceSqr2D(bestNode->pos, left, right, t);
                     dtVlerp(neighbourNode->pos, left, right, dtClamp(t, 0.05f, 0.95f));
                 }
             }
@@ -666,8 +752,12 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
                 cost += dtVdist(m_query.endPos, neighbourNode->pos) * CostFactor(filter, neighbour);
                 heuristic = 0;
             }
+            else if (fresh)
+                heuristic = neighbour.con != nullptr ? heuristicDistance(neighbourRef, m_query.endPos)
+                                                     : polygonHeuristic(neighbour.tile, neighbour.poly, m_query.endPos);
             else
-                heuristic = heuristicDistance(neighbourRef, m_query.endPos);
+                // A polygon's heuristic depends on it alone: the node keeps it as total - cost.
+                heuristic = neighbourNode->total - neighbourNode->cost;
             const float total = cost + heuristic;
             if ((neighbourNode->flags & (DT_NODE_OPEN | DT_NODE_CLOSED)) && total >= neighbourNode->total)
                 return;
@@ -695,14 +785,14 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         if (best.con != nullptr)
         {
             for (int32_t l = best.con->firstLink; l != -1; l = runtime->links[l].next)
-                expand(runtime->links[l].ref);
+                expand(runtime->links[l].ref, nullptr);
             continue;
         }
         const int ip = (int)(best.poly - best.tile->polys);
         for (int32_t l = runtime->polyLinks[ip]; l != -1; l = runtime->links[l].next)
-            expand(runtime->links[l].ref);
+            expand(runtime->links[l].ref, nullptr);
         for (uint32_t i = best.poly->firstLink; i != kNavMeshNullLink; i = best.tile->links[i].next)
-            expand(best.tile->links[i].ref);
+            expand(best.tile->links[i].ref, &best.tile->links[i]);
     }
     if (m_openList->empty())
         m_query.status = DT_SUCCESS | (m_query.status & DT_STATUS_DETAIL_MASK);

@@ -121,6 +121,7 @@ private:
     void closestPointOnPolyUnchecked(dtPolyRef ref, const float* pos, float* closest, bool* posOverPoly) const;
     // The search's heuristic distance from the end position to a reference.
     float heuristicDistance(dtPolyRef ref, const float* endPos) const;
+    float polygonHeuristic(const dtMeshTile* tile, const dtPoly* poly, const float* endPos) const;
     bool searchPortal(dtPolyRef from, dtPolyRef to, float* left, float* right) const;
 
     const dtNavMesh* m_nav;

@@ -149,6 +149,26 @@ size_t LibraryNearest()
     return sum;
 }
 
+// The nodes each search expands, summed over the paths.
+void CountIterations(int& ours, int& theirs)
+{
+    Ormel::dtQueryFilter filter;
+    ::dtQueryFilter libraryFilter;
+    ours = theirs = 0;
+    for (int i = 0; i < kPaths; ++i)
+    {
+        const Endpoint& a = s_Starts[(size_t)i];
+        const Endpoint& b = s_Ends[(size_t)i];
+        int done = 0;
+        s_OurQuery.initSlicedFindPath(a.ref, b.ref, a.pos, b.pos, &filter);
+        s_OurQuery.updateSlicedFindPath(1 << 20, &done);
+        ours += done;
+        s_LibraryQuery->initSlicedFindPath(a.ref, b.ref, a.pos, b.pos, &libraryFilter);
+        s_LibraryQuery->updateSlicedFindPath(1 << 20, &done);
+        theirs += done;
+    }
+}
+
 void BM_OurPaths(benchmark::State& state)
 {
     for (auto _ : state)
@@ -188,6 +208,9 @@ int main(int argc, char** argv)
     const size_t ours = OurPaths(), theirs = LibraryPaths();
     std::printf("%d tiles, %d paths: corners ours %zu, library %zu; nearest sums %s\n", s_Ours.getLoadedTileCount(),
                 kPaths, ours, theirs, OurNearest() == LibraryNearest() ? "equal" : "differ");
+    int ourNodes = 0, theirNodes = 0;
+    CountIterations(ourNodes, theirNodes);
+    std::printf("nodes expanded: ours %d, library %d\n", ourNodes, theirNodes);
     if (OurNearest() != LibraryNearest() || ours == 0 || theirs == 0)
         return 1;
     return ormel::bench::RunWithRatios(argc, argv,
