@@ -72,6 +72,8 @@ public:
     const dtNavMesh* getAttachedNavMesh() const { return m_nav; }
     void setHeightQuery(const dtHeightQuery* query) { m_heightQuery = query; }
     const dtHeightQuery* getHeightQuery() const { return m_heightQuery; }
+    // The path search's nodes (positions, costs), as the last search left them.
+    const dtNodePool* getNodePool() const { return m_nodePool; }
 
     dtStatus findNearestPoly(const float* center, const float* halfExtents, const dtQueryFilter* filter,
                              dtPolyRef* nearestRef, float* nearestPt) const;

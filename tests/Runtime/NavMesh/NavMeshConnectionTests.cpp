@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 #include "Runtime/NavMesh/NavMeshCore.h"
 #include "Runtime/NavMesh/NavMeshQuery.h"
@@ -213,4 +214,40 @@ TEST(NavMeshConnections, TooFewNodesIsReportedAsOutOfNodes)
     const dtStatus final = query.finalizeSlicedFindPath(path, &count, 8);
     EXPECT_TRUE(dtStatusDetail(final, DT_OUT_OF_NODES));
     EXPECT_TRUE(dtStatusDetail(final, DT_PARTIAL_RESULT));
+}
+
+TEST(NavMeshConnections, SearchNodesSitOnClampedPortalsWithTheirHeuristics)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMesh& mesh = tiles.mesh;
+    const float near[3] = {0.1f, 0.0f, 0.01f};
+    const float endPos[3] = {1.5f, 0.0f, 1.5f};
+    const float conStart[3] = {0.5f, 0.0f, 0.5f};
+    const float conEnd[3] = {3.5f, 0.0f, 0.5f};
+    const dtPolyRef con = mesh.addRuntimeConnection(conStart, conEnd, 1, true, 3);
+    ASSERT_NE(con, 0u);
+    Ormel::dtNavMeshQuery query;
+    ASSERT_EQ(query.init(&mesh, 64), DT_SUCCESS);
+    Ormel::dtQueryFilter filter;
+    ASSERT_EQ(query.initSlicedFindPath(tiles.west | 0, tiles.west | 3, near, endPos, &filter), DT_IN_PROGRESS);
+    // One step expands the start polygon only.
+    query.updateSlicedFindPath(1, nullptr);
+    auto* pool = const_cast<dtNodePool*>(query.getNodePool());
+    // East of the start: the portal x = 1, z 0..1; the nearest point z 0.01 is kept 0.05 off its end.
+    const dtNode* east = pool->findNode(tiles.west | 1, 0);
+    ASSERT_NE(east, nullptr);
+    EXPECT_FLOAT_EQ(east->pos[0], 1.0f);
+    EXPECT_FLOAT_EQ(east->pos[2], 0.05f);
+    // Its heuristic: 0.999 x the distance from the end to the polygon's nearest point (1.5, 0, 1).
+    EXPECT_NEAR(east->total - east->cost, 0.999f * 0.5f, 1e-5f);
+    // North likewise: the portal z = 1, x 0..1, nearest x 0.1.
+    const dtNode* north = pool->findNode(tiles.west | 2, 0);
+    ASSERT_NE(north, nullptr);
+    EXPECT_FLOAT_EQ(north->pos[0], 0.1f);
+    EXPECT_FLOAT_EQ(north->pos[2], 1.0f);
+    // The run-time connection: the distance to its nearer end, not scaled.
+    const dtNode* connection = pool->findNode(con, 0);
+    ASSERT_NE(connection, nullptr);
+    const float toStart = std::sqrt(2.0f);
+    EXPECT_NEAR(connection->total - connection->cost, toStart, 1e-5f);
 }
