@@ -100,6 +100,11 @@ public:
     // t is FLT_MAX when the ray ends inside the mesh; the hit normal is zero then.
     dtStatus raycast(dtPolyRef startRef, const float* startPos, const float* endPos, const dtQueryFilter* filter,
                      float* t, float* hitNormal, dtPolyRef* path, int* pathCount, int maxPath) const;
+    // The ray cast that prices the way: the hit fraction (1 when the segment ends on the mesh),
+    // the hit normal (zero without a hit), the flags of the polygon where it stopped, the area
+    // cost over the part of the segment inside each polygon, and the height at the reached point.
+    dtStatus raycastCost(dtPolyRef startRef, const float* startPos, const float* endPos, const dtQueryFilter* filter,
+                         float* t, float* hitNormal, uint32_t* hitFlags, float* cost, float* height) const;
     dtStatus getPolyWallSegments(dtPolyRef ref, const dtQueryFilter* filter, float* segmentVerts,
                                  dtPolyRef* segmentRefs, int* segmentCount, int maxSegments) const;
 

@@ -475,6 +475,95 @@ dtStatus dtNavMeshQuery::raycast(dtPolyRef startRef, const float* startPos, cons
     return status;
 }
 
+dtStatus dtNavMeshQuery::raycastCost(dtPolyRef startRef, const float* startPos, const float* endPos,
+                                     const dtQueryFilter* filter, float* t, float* hitNormal, uint32_t* hitFlags,
+                                     float* cost, float* height) const
+{
+    if (t == nullptr || hitNormal == nullptr || hitFlags == nullptr || cost == nullptr || height == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    *t = 0;
+    *hitFlags = 0;
+    *cost = 0;
+    dtVset(hitNormal, 0, 0, 0);
+    if (m_nav == nullptr || !m_nav->isValidPolyRef(startRef) || startPos == nullptr || !dtVisfinite(startPos) ||
+        endPos == nullptr || !dtVisfinite(endPos) || filter == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    *height = startPos[1];
+    const float length = dtVdist(startPos, endPos);
+    float verts[kNavMeshVertsPerPolygon * 3];
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    m_nav->getTileAndPolyByRefUnsafe(startRef, &tile, &poly);
+    const dtMeshTile* lastTile = nullptr;
+    const dtPoly* lastPoly = nullptr;
+    float entry = 0.0f;
+    int guard = m_nav->getTotalPolyCount() + 1;
+    while (poly != nullptr && --guard >= 0)
+    {
+        const dtPolyRef ref = m_nav->getPolyRefBase(tile) | (dtPolyRef)(poly - tile->polys);
+        if (!filter->passFilter(ref, tile, poly))
+            break;
+        lastTile = tile;
+        lastPoly = poly;
+        *hitFlags = poly->flags;
+        const int nv = poly->vertCount;
+        for (int i = 0; i < nv; ++i)
+            dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        float tmin, tmax;
+        int segMin, segMax;
+        if (!dtIntersectSegmentPoly2D(startPos, endPos, verts, nv, tmin, tmax, segMin, segMax))
+            break;
+        const float areaCost = filter->getAreaCost(poly->getArea());
+        if (segMax == -1 || tmax > 0.9999f)
+        {
+            // The segment ends inside this polygon.
+            *cost += length * (1.0f - entry) * areaCost;
+            *t = 1.0f;
+            break;
+        }
+        *cost += length * (tmax - entry) * areaCost;
+        entry = tmax;
+        *t = tmax;
+        const dtMeshTile* nextTile = nullptr;
+        const dtPoly* nextPoly = nullptr;
+        for (uint32_t i = poly->firstLink; i != kNavMeshNullLink; i = tile->links[i].next)
+        {
+            const dtLink* link = &tile->links[i];
+            if ((int)link->edge != segMax)
+                continue;
+            const dtMeshTile* candidateTile = nullptr;
+            const dtPoly* candidate = nullptr;
+            m_nav->getTileAndPolyByRefUnsafe(link->ref, &candidateTile, &candidate);
+            if (candidate->getType() == kNavMeshPolyTypeOffMesh)
+                continue;
+            nextTile = candidateTile;
+            nextPoly = candidate;
+            break;
+        }
+        if (nextPoly == nullptr)
+        {
+            // A wall: the edge's horizontal normal.
+            const float* va = &verts[segMax * 3];
+            const float* vb = &verts[(segMax + 1 < nv ? segMax + 1 : 0) * 3];
+            hitNormal[0] = vb[2] - va[2];
+            hitNormal[1] = 0;
+            hitNormal[2] = -(vb[0] - va[0]);
+            dtVnormalize(hitNormal);
+            break;
+        }
+        tile = nextTile;
+        poly = nextPoly;
+    }
+    float reached[3];
+    dtVlerp(reached, startPos, endPos, *t);
+    float h = 0;
+    if (lastPoly != nullptr && polyHeight(lastTile, lastPoly, reached, &h))
+        *height = h;
+    else
+        *height = startPos[1] + (endPos[1] - startPos[1]) * *t;
+    return DT_SUCCESS;
+}
+
 dtStatus dtNavMeshQuery::getPolyWallSegments(dtPolyRef ref, const dtQueryFilter* filter, float* segmentVerts,
                                              dtPolyRef* segmentRefs, int* segmentCount, int maxSegments) const
 {

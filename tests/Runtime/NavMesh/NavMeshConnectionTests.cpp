@@ -251,3 +251,44 @@ TEST(NavMeshConnections, SearchNodesSitOnClampedPortalsWithTheirHeuristics)
     const float toStart = std::sqrt(2.0f);
     EXPECT_NEAR(connection->total - connection->cost, toStart, 1e-5f);
 }
+
+TEST(NavMeshConnections, CostRayCastPricesThePartsAndStopsAtWalls)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMeshQuery query;
+    ASSERT_EQ(query.init(&tiles.mesh, 0), DT_SUCCESS);
+    Ormel::dtQueryFilter filter;
+    filter.setAreaCost(0, 2.0f);
+    const float start[3] = {0.5f, 0.0f, 0.5f};
+    struct Case
+    {
+        const char* what;
+        float end[3];
+        float t;
+        float cost;
+        float normalX;
+    } cases[] = {
+        {"ends on the east tile", {3.5f, 0.0f, 0.5f}, 1.0f, 6.0f, 0.0f},
+        {"through the east wall", {4.5f, 0.0f, 0.5f}, 0.875f, 7.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        float t = 0, normal[3], cost = 0, height = -1;
+        uint32_t flags = 0;
+        ASSERT_EQ(query.raycastCost(tiles.west | 0, start, c.end, &filter, &t, normal, &flags, &cost, &height), DT_SUCCESS)
+            << c.what;
+        EXPECT_NEAR(t, c.t, 1e-5f) << c.what;
+        EXPECT_NEAR(cost, c.cost, 1e-4f) << c.what;
+        EXPECT_NEAR(std::fabs(normal[0]), c.normalX, 1e-5f) << c.what;
+        EXPECT_EQ(flags, 1u) << c.what;
+        EXPECT_FLOAT_EQ(height, 0.0f) << c.what;
+    }
+    // A polygon that fails the filter ends the walk where it was reached.
+    filter.setIncludeFlags(0);
+    float t = 0, normal[3], cost = 0, height = -1;
+    uint32_t flags = 0;
+    ASSERT_EQ(query.raycastCost(tiles.west | 0, start, cases[0].end, &filter, &t, normal, &flags, &cost, &height),
+              DT_SUCCESS);
+    EXPECT_EQ(t, 0.0f);
+    EXPECT_EQ(cost, 0.0f);
+}
