@@ -100,6 +100,10 @@ public:
     // t is FLT_MAX when the ray ends inside the mesh; the hit normal is zero then.
     dtStatus raycast(dtPolyRef startRef, const float* startPos, const float* endPos, const dtQueryFilter* filter,
                      float* t, float* hitNormal, dtPolyRef* path, int* pathCount, int maxPath) const;
+    // The polygons around a circle that do not overlap one another, with their parents.
+    dtStatus findLocalNeighbourhood(dtPolyRef startRef, const float* centerPos, float radius,
+                                    const dtQueryFilter* filter, dtPolyRef* resultRef, dtPolyRef* resultParent,
+                                    int* resultCount, int maxResult) const;
     // The ray cast that prices the way: the hit fraction (1 when the segment ends on the mesh),
     // the hit normal (zero without a hit), the flags of the polygon where it stopped, the area
     // cost over the part of the segment inside each polygon, and the height at the reached point.

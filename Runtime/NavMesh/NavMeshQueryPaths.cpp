@@ -475,6 +475,111 @@ dtStatus dtNavMeshQuery::raycast(dtPolyRef startRef, const float* startPos, cons
     return status;
 }
 
+dtStatus dtNavMeshQuery::findLocalNeighbourhood(dtPolyRef startRef, const float* centerPos, float radius,
+                                                const dtQueryFilter* filter, dtPolyRef* resultRef,
+                                                dtPolyRef* resultParent, int* resultCount, int maxResult) const
+{
+    if (resultCount == nullptr)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    *resultCount = 0;
+    if (m_nav == nullptr || m_tinyNodePool == nullptr || !m_nav->isValidPolyRef(startRef) || centerPos == nullptr ||
+        !dtVisfinite(centerPos) || !(radius >= 0.0f) || !std::isfinite(radius) || filter == nullptr ||
+        resultRef == nullptr || maxResult <= 0)
+        return DT_FAILURE | DT_INVALID_PARAM;
+    constexpr int kMaxStack = 48;
+    dtNode* stack[kMaxStack];
+    int nstack = 0;
+    m_tinyNodePool->clear();
+    dtNode* startNode = m_tinyNodePool->getNode(startRef);
+    startNode->pidx = 0;
+    startNode->id = startRef;
+    startNode->flags = DT_NODE_CLOSED;
+    stack[nstack++] = startNode;
+    const float radiusSqr = dtSqr(radius);
+    float pa[kNavMeshVertsPerPolygon * 3];
+    float pb[kNavMeshVertsPerPolygon * 3];
+    dtStatus status = DT_SUCCESS;
+    int n = 0;
+    resultRef[n] = startRef;
+    if (resultParent != nullptr)
+        resultParent[n] = 0;
+    ++n;
+    while (nstack > 0)
+    {
+        dtNode* curNode = stack[0];
+        for (int i = 0; i < nstack - 1; ++i)
+            stack[i] = stack[i + 1];
+        --nstack;
+        const dtPolyRef curRef = curNode->id;
+        const dtMeshTile* curTile = nullptr;
+        const dtPoly* curPoly = nullptr;
+        m_nav->getTileAndPolyByRefUnsafe(curRef, &curTile, &curPoly);
+        for (uint32_t i = curPoly->firstLink; i != kNavMeshNullLink; i = curTile->links[i].next)
+        {
+            const dtPolyRef neighbourRef = curTile->links[i].ref;
+            if (neighbourRef == 0)
+                continue;
+            dtNode* neighbourNode = m_tinyNodePool->getNode(neighbourRef);
+            if (neighbourNode == nullptr || (neighbourNode->flags & DT_NODE_CLOSED))
+                continue;
+            const dtMeshTile* neighbourTile = nullptr;
+            const dtPoly* neighbourPoly = nullptr;
+            m_nav->getTileAndPolyByRefUnsafe(neighbourRef, &neighbourTile, &neighbourPoly);
+            if (neighbourPoly->getType() == kNavMeshPolyTypeOffMesh ||
+                !filter->passFilter(neighbourRef, neighbourTile, neighbourPoly))
+                continue;
+            float va[3], vb[3];
+            if (!searchPortal(curRef, neighbourRef, va, vb))
+                continue;
+            float tseg;
+            if (dtDistancePtSegSqr2D(centerPos, va, vb, tseg) > radiusSqr)
+                continue;
+            // Visited before the overlap test, so that a polygon that fails it is not tried again.
+            neighbourNode->flags |= DT_NODE_CLOSED;
+            neighbourNode->pidx = m_tinyNodePool->getNodeIdx(curNode);
+            const int npa = neighbourPoly->vertCount;
+            for (int k = 0; k < npa; ++k)
+                dtVcopy(&pa[k * 3], &neighbourTile->verts[neighbourPoly->verts[k] * 3]);
+            bool overlap = false;
+            for (int j = 0; j < n && !overlap; ++j)
+            {
+                const dtPolyRef pastRef = resultRef[j];
+                bool connected = false;
+                for (uint32_t k = curPoly->firstLink; k != kNavMeshNullLink; k = curTile->links[k].next)
+                    if (curTile->links[k].ref == pastRef)
+                    {
+                        connected = true;
+                        break;
+                    }
+                if (connected)
+                    continue;
+                const dtMeshTile* pastTile = nullptr;
+                const dtPoly* pastPoly = nullptr;
+                m_nav->getTileAndPolyByRefUnsafe(pastRef, &pastTile, &pastPoly);
+                const int npb = pastPoly->vertCount;
+                for (int k = 0; k < npb; ++k)
+                    dtVcopy(&pb[k * 3], &pastTile->verts[pastPoly->verts[k] * 3]);
+                overlap = dtOverlapPolyPoly2D(pa, npa, pb, npb);
+            }
+            if (overlap)
+                continue;
+            if (n < maxResult)
+            {
+                resultRef[n] = neighbourRef;
+                if (resultParent != nullptr)
+                    resultParent[n] = curRef;
+                ++n;
+            }
+            else
+                status |= DT_BUFFER_TOO_SMALL;
+            if (nstack < kMaxStack)
+                stack[nstack++] = neighbourNode;
+        }
+    }
+    *resultCount = n;
+    return status;
+}
+
 dtStatus dtNavMeshQuery::raycastCost(dtPolyRef startRef, const float* startPos, const float* endPos,
                                      const dtQueryFilter* filter, float* t, float* hitNormal, uint32_t* hitFlags,
                                      float* cost, float* height) const

@@ -183,7 +183,7 @@ TEST(NavMeshDemo, StraightPathsOverTheSameCorridorAgree)
     EXPECT_GT(compared, 20);
 }
 
-TEST(NavMeshDemo, SurfaceMovesAndRayCastsAgree)
+TEST(NavMeshDemo, SurfaceMovesRayCastsAndNeighbourhoodsAgree)
 {
     auto& d = TheDemo();
     Points points;
@@ -220,6 +220,18 @@ TEST(NavMeshDemo, SurfaceMovesAndRayCastsAgree)
         ASSERT_EQ(ourPathCount, theirPathCount) << i;
         for (int k = 0; k < ourPathCount; ++k)
             EXPECT_EQ(ourPath[k], theirPath[k]) << i;
+
+        dtPolyRef ourNeighbours[32], theirNeighbours[32], ourParents[32], theirParents[32];
+        int ourNeighbourCount = 0, theirNeighbourCount = 0;
+        d.ourQuery.findLocalNeighbourhood(s0, a, 6.0f, &filter, ourNeighbours, ourParents, &ourNeighbourCount, 32);
+        d.libraryQuery->findLocalNeighbourhood(s0, a, 6.0f, &libraryFilter, theirNeighbours, theirParents,
+                                               &theirNeighbourCount, 32);
+        ASSERT_EQ(ourNeighbourCount, theirNeighbourCount) << i;
+        for (int k = 0; k < ourNeighbourCount; ++k)
+        {
+            EXPECT_EQ(ourNeighbours[k], theirNeighbours[k]) << i;
+            EXPECT_EQ(ourParents[k], theirParents[k]) << i;
+        }
         ++compared;
     }
     EXPECT_GT(compared, 75);
