@@ -38,6 +38,26 @@ dtStatus AppendVertex(const float* pos, uint8_t flags, dtPolyRef ref, float* str
     return DT_IN_PROGRESS;
 }
 
+// A covered stretch of a tile-border edge, in 1/255ths of the edge.
+struct SegmentInterval
+{
+    dtPolyRef ref;
+    int16_t tmin, tmax;
+};
+
+void InsertInterval(SegmentInterval* ints, int& nints, int maxInts, int16_t tmin, int16_t tmax, dtPolyRef ref)
+{
+    if (nints + 1 > maxInts)
+        return;
+    int idx = 0;
+    while (idx < nints && tmax > ints[idx].tmin)
+        ++idx;
+    for (int k = nints; k > idx; --k)
+        ints[k] = ints[k - 1];
+    ints[idx] = SegmentInterval{ref, tmin, tmax};
+    ++nints;
+}
+
 int AreaOf(const dtNavMesh& mesh, dtPolyRef ref)
 {
     const dtMeshTile* tile = nullptr;
@@ -672,6 +692,7 @@ dtStatus dtNavMeshQuery::raycastCost(dtPolyRef startRef, const float* startPos, 
 dtStatus dtNavMeshQuery::getPolyWallSegments(dtPolyRef ref, const dtQueryFilter* filter, float* segmentVerts,
                                              dtPolyRef* segmentRefs, int* segmentCount, int maxSegments) const
 {
+    using namespace navmeshquerypaths_detail;
     if (segmentCount == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
     *segmentCount = 0;
@@ -681,48 +702,68 @@ dtStatus dtNavMeshQuery::getPolyWallSegments(dtPolyRef ref, const dtQueryFilter*
         dtStatusFailed(m_nav->getTileAndPolyByRef(ref, &tile, &poly)))
         return DT_FAILURE | DT_INVALID_PARAM;
     int n = 0;
+    constexpr int kMaxIntervals = 16;
+    SegmentInterval ints[kMaxIntervals];
+    const bool storePortals = segmentRefs != nullptr;
     dtStatus status = DT_SUCCESS;
+    auto store = [&](const float* vj, const float* vi, float tmin, float tmax, dtPolyRef segmentRef) {
+        if (n >= maxSegments)
+        {
+            status |= DT_BUFFER_TOO_SMALL;
+            return;
+        }
+        dtVlerp(&segmentVerts[n * 6], vj, vi, tmin);
+        dtVlerp(&segmentVerts[n * 6 + 3], vj, vi, tmax);
+        if (segmentRefs != nullptr)
+            segmentRefs[n] = segmentRef;
+        ++n;
+    };
     for (int i = 0, j = poly->vertCount - 1; i < poly->vertCount; j = i++)
     {
-        // A wall edge: no neighbour that passes the filter (tile borders are walls where no
-        // link covers them; the covered parts are left out here).
-        dtPolyRef neiRef = 0;
+        const float* vj = &tile->verts[poly->verts[j] * 3];
+        const float* vi = &tile->verts[poly->verts[i] * 3];
+        int nints = 0;
         if (poly->neis[j] & kNavMeshExternalLink)
         {
+            // A tile border: walls where no link covers it.
             for (uint32_t k = poly->firstLink; k != kNavMeshNullLink; k = tile->links[k].next)
             {
                 const dtLink* link = &tile->links[k];
-                if (link->edge != j)
+                if (link->edge != j || link->ref == 0)
                     continue;
                 const dtMeshTile* neiTile = nullptr;
                 const dtPoly* neiPoly = nullptr;
                 m_nav->getTileAndPolyByRefUnsafe(link->ref, &neiTile, &neiPoly);
                 if (filter->passFilter(link->ref, neiTile, neiPoly))
-                {
-                    neiRef = link->ref;
-                    break;
-                }
+                    InsertInterval(ints, nints, kMaxIntervals, link->bmin, link->bmax, link->ref);
             }
         }
-        else if (poly->neis[j])
+        else
         {
-            const uint32_t idx = (uint32_t)(poly->neis[j] - 1);
-            const dtPolyRef candidate = m_nav->getPolyRefBase(tile) | idx;
-            if (filter->passFilter(candidate, tile, &tile->polys[idx]))
-                neiRef = candidate;
-        }
-        if (neiRef != 0 && segmentRefs == nullptr)
+            dtPolyRef neiRef = 0;
+            if (poly->neis[j])
+            {
+                const uint32_t idx = (uint32_t)(poly->neis[j] - 1);
+                neiRef = m_nav->getPolyRefBase(tile) | idx;
+                if (!filter->passFilter(neiRef, tile, &tile->polys[idx]))
+                    neiRef = 0;
+            }
+            if (neiRef != 0 && !storePortals)
+                continue;
+            store(vj, vi, 0.0f, 1.0f, neiRef);
             continue;
-        if (n >= maxSegments)
+        }
+        InsertInterval(ints, nints, kMaxIntervals, -1, 0, 0);
+        InsertInterval(ints, nints, kMaxIntervals, 255, 256, 0);
+        for (int k = 1; k < nints; ++k)
         {
-            status |= DT_BUFFER_TOO_SMALL;
-            continue;
+            if (storePortals && ints[k].ref != 0)
+                store(vj, vi, ints[k].tmin / 255.0f, ints[k].tmax / 255.0f, ints[k].ref);
+            const int imin = ints[k - 1].tmax;
+            const int imax = ints[k].tmin;
+            if (imin != imax)
+                store(vj, vi, imin / 255.0f, imax / 255.0f, 0);
         }
-        dtVcopy(&segmentVerts[n * 6], &tile->verts[poly->verts[j] * 3]);
-        dtVcopy(&segmentVerts[n * 6 + 3], &tile->verts[poly->verts[i] * 3]);
-        if (segmentRefs != nullptr)
-            segmentRefs[n] = neiRef;
-        ++n;
     }
     *segmentCount = n;
     return status;

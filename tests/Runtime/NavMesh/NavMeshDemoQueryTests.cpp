@@ -183,7 +183,7 @@ TEST(NavMeshDemo, StraightPathsOverTheSameCorridorAgree)
     EXPECT_GT(compared, 20);
 }
 
-TEST(NavMeshDemo, SurfaceMovesRayCastsAndNeighbourhoodsAgree)
+TEST(NavMeshDemo, SurfaceMovesRayCastsNeighbourhoodsAndWallsAgree)
 {
     auto& d = TheDemo();
     Points points;
@@ -231,6 +231,18 @@ TEST(NavMeshDemo, SurfaceMovesRayCastsAndNeighbourhoodsAgree)
         {
             EXPECT_EQ(ourNeighbours[k], theirNeighbours[k]) << i;
             EXPECT_EQ(ourParents[k], theirParents[k]) << i;
+        }
+        float ourSegments[6 * 32], theirSegments[6 * 32];
+        dtPolyRef ourSegmentRefs[32], theirSegmentRefs[32];
+        int ourSegmentCount = 0, theirSegmentCount = 0;
+        d.ourQuery.getPolyWallSegments(s0, &filter, ourSegments, ourSegmentRefs, &ourSegmentCount, 32);
+        d.libraryQuery->getPolyWallSegments(s0, &libraryFilter, theirSegments, theirSegmentRefs, &theirSegmentCount, 32);
+        ASSERT_EQ(ourSegmentCount, theirSegmentCount) << i;
+        for (int k = 0; k < ourSegmentCount; ++k)
+        {
+            EXPECT_EQ(ourSegmentRefs[k], theirSegmentRefs[k]) << i;
+            ExpectNear(&ourSegments[k * 6], &theirSegments[k * 6], "wall start", i);
+            ExpectNear(&ourSegments[k * 6 + 3], &theirSegments[k * 6 + 3], "wall end", i);
         }
         ++compared;
     }
