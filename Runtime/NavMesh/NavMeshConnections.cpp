@@ -63,6 +63,17 @@ bool GrowPool(Record*& records, int32_t& capacity, int32_t& freeHead)
     capacity = newCapacity;
     return true;
 }
+// A record off the pool's free list, the pool grown first when it is empty; -1 without memory.
+template <class Record>
+int32_t PopRecord(Record*& records, int32_t& capacity, int32_t& freeHead)
+{
+    if (freeHead == -1 && !GrowPool(records, capacity, freeHead))
+        return -1;
+    const int32_t index = freeHead;
+    freeHead = records[index].next;
+    records[index].next = -1;
+    return index;
+}
 } // namespace navmeshconnections_detail
 
 void dtNavMesh::advanceChangeStamp()
@@ -74,24 +85,13 @@ void dtNavMesh::advanceChangeStamp()
 
 int32_t dtNavMesh::allocRuntimeLink(dtTileRuntime& runtime)
 {
-    if (runtime.linkFree == -1 &&
-        !navmeshconnections_detail::GrowPool(runtime.links, runtime.linkCapacity, runtime.linkFree))
-        return -1;
-    const int32_t index = runtime.linkFree;
-    runtime.linkFree = runtime.links[index].next;
-    runtime.links[index].next = -1;
-    return index;
+    return navmeshconnections_detail::PopRecord(runtime.links, runtime.linkCapacity, runtime.linkFree);
 }
 
 int32_t dtNavMesh::allocRuntimeConnection(dtTileRuntime& runtime)
 {
-    if (runtime.connectionFree == -1 &&
-        !navmeshconnections_detail::GrowPool(runtime.connections, runtime.connectionCapacity, runtime.connectionFree))
-        return -1;
-    const int32_t index = runtime.connectionFree;
-    runtime.connectionFree = runtime.connections[index].next;
-    runtime.connections[index].next = -1;
-    return index;
+    return navmeshconnections_detail::PopRecord(runtime.connections, runtime.connectionCapacity,
+                                                runtime.connectionFree);
 }
 
 void dtNavMesh::removeRuntimeLinkFromList(dtTileRuntime& runtime, int32_t& head, dtPolyRef target)

@@ -77,11 +77,14 @@ inline float SegmentDistanceSqr2D(const float* pt, const float* p, const float* 
     return dx * dx + dz * dz;
 }
 
-// Bounded so that damaged links can never keep a walk going for ever.
-int WalkLimit(const dtNavMesh& mesh)
+// A query box: finite centre, finite non-negative half extents, a mesh and a filter.
+bool ValidBox(const dtNavMesh* mesh, const float* center, const float* halfExtents, const dtQueryFilter* filter)
 {
-    return mesh.getTotalPolyCount() + 16;
+    return mesh != nullptr && center != nullptr && dtVisfinite(center) && halfExtents != nullptr &&
+           dtVisfinite(halfExtents) && halfExtents[0] >= 0 && halfExtents[1] >= 0 && halfExtents[2] >= 0 &&
+           filter != nullptr;
 }
+
 
 // Visits every loaded tile whose coordinates lie in the box's tile range. A range wider than
 // the mesh has slots walks the slots instead, so that no box (or tile size) makes a long loop.
@@ -355,9 +358,8 @@ dtStatus dtNavMeshQuery::queryPolygons(const float* center, const float* halfExt
 {
     if (polyCount != nullptr)
         *polyCount = 0;
-    if (m_nav == nullptr || center == nullptr || !dtVisfinite(center) || halfExtents == nullptr ||
-        !dtVisfinite(halfExtents) || halfExtents[0] < 0 || halfExtents[1] < 0 || halfExtents[2] < 0 ||
-        filter == nullptr || polys == nullptr || polyCount == nullptr || maxPolys < 0)
+    if (!navmeshquery_detail::ValidBox(m_nav, center, halfExtents, filter) || polys == nullptr || polyCount == nullptr ||
+        maxPolys < 0)
         return DT_FAILURE | DT_INVALID_PARAM;
     float bmin[3], bmax[3];
     dtVsub(bmin, center, halfExtents);
@@ -386,9 +388,7 @@ dtStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfE
     if (nearestRef == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
     *nearestRef = 0;
-    if (m_nav == nullptr || center == nullptr || !dtVisfinite(center) || halfExtents == nullptr ||
-        !dtVisfinite(halfExtents) || halfExtents[0] < 0 || halfExtents[1] < 0 || halfExtents[2] < 0 ||
-        filter == nullptr)
+    if (!navmeshquery_detail::ValidBox(m_nav, center, halfExtents, filter))
         return DT_FAILURE | DT_INVALID_PARAM;
     float bmin[3], bmax[3];
     dtVsub(bmin, center, halfExtents);

@@ -130,6 +130,30 @@ dtStatus dtNavMeshQuery::findStraightPath(const float* startPos, const float* en
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         uint8_t leftPolyType = 0, rightPolyType = 0;
         dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+        // The funnel's apex moves to a side's end: a corner (the end, or an off-mesh connection's
+        // start, by the side's polygon), and the funnel starts again from it.
+        auto moveApex = [&](const float* corner, int cornerIndex, dtPolyRef cornerRef, uint8_t cornerType) -> dtStatus {
+            if (crossings)
+            {
+                const dtStatus crossed = appendPortals(apexIndex, cornerIndex, corner);
+                if (crossed != DT_IN_PROGRESS)
+                    return crossed;
+            }
+            dtVcopy(portalApex, corner);
+            apexIndex = cornerIndex;
+            uint8_t flags = 0;
+            if (cornerRef == 0)
+                flags = kStraightPathEnd;
+            else if (cornerType == kNavMeshPolyTypeOffMesh)
+                flags = kStraightPathOffMeshConnection;
+            const dtStatus appended = append(portalApex, flags, cornerRef);
+            if (appended != DT_IN_PROGRESS)
+                return appended;
+            dtVcopy(portalLeft, portalApex);
+            dtVcopy(portalRight, portalApex);
+            leftIndex = rightIndex = apexIndex;
+            return DT_IN_PROGRESS;
+        };
         // Each restart moves the apex on; the bound only guards against damaged geometry.
         int guard = 4 * pathSize + 4 * maxStraightPath + 16;
         for (int i = 0; i < pathSize; ++i)
@@ -177,25 +201,10 @@ dtStatus dtNavMeshQuery::findStraightPath(const float* startPos, const float* en
                 }
                 else
                 {
-                    if (crossings)
-                    {
-                        stat = appendPortals(apexIndex, leftIndex, portalLeft);
-                        if (stat != DT_IN_PROGRESS)
-                            return stat;
-                    }
-                    dtVcopy(portalApex, portalLeft);
-                    apexIndex = leftIndex;
-                    uint8_t flags = 0;
-                    if (leftPolyRef == 0)
-                        flags = kStraightPathEnd;
-                    else if (leftPolyType == kNavMeshPolyTypeOffMesh)
-                        flags = kStraightPathOffMeshConnection;
-                    stat = append(portalApex, flags, leftPolyRef);
+                    // The left side blocks the right: its end becomes the next corner.
+                    stat = moveApex(portalLeft, leftIndex, leftPolyRef, leftPolyType);
                     if (stat != DT_IN_PROGRESS)
                         return stat;
-                    dtVcopy(portalLeft, portalApex);
-                    dtVcopy(portalRight, portalApex);
-                    leftIndex = rightIndex = apexIndex;
                     i = apexIndex;
                     continue;
                 }
@@ -212,25 +221,9 @@ dtStatus dtNavMeshQuery::findStraightPath(const float* startPos, const float* en
                 }
                 else
                 {
-                    if (crossings)
-                    {
-                        stat = appendPortals(apexIndex, rightIndex, portalRight);
-                        if (stat != DT_IN_PROGRESS)
-                            return stat;
-                    }
-                    dtVcopy(portalApex, portalRight);
-                    apexIndex = rightIndex;
-                    uint8_t flags = 0;
-                    if (rightPolyRef == 0)
-                        flags = kStraightPathEnd;
-                    else if (rightPolyType == kNavMeshPolyTypeOffMesh)
-                        flags = kStraightPathOffMeshConnection;
-                    stat = append(portalApex, flags, rightPolyRef);
+                    stat = moveApex(portalRight, rightIndex, rightPolyRef, rightPolyType);
                     if (stat != DT_IN_PROGRESS)
                         return stat;
-                    dtVcopy(portalLeft, portalApex);
-                    dtVcopy(portalRight, portalApex);
-                    leftIndex = rightIndex = apexIndex;
                     i = apexIndex;
                     continue;
                 }
