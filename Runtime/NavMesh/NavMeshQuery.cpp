@@ -77,6 +77,17 @@ inline float SegmentDistanceSqr2D(const float* pt, const float* p, const float* 
     return dx * dx + dz * dz;
 }
 
+// Destroys a node pool or queue made in navigation memory; null stays null.
+template <class T>
+void DestroyNavObject(T*& object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    NavMeshFree(object);
+    object = nullptr;
+}
+
 // A query box: finite centre, finite non-negative half extents, a mesh and a filter.
 bool ValidBox(const dtNavMesh* mesh, const float* center, const float* halfExtents, const dtQueryFilter* filter)
 {
@@ -149,21 +160,9 @@ dtNavMeshQuery::dtNavMeshQuery()
 
 dtNavMeshQuery::~dtNavMeshQuery()
 {
-    if (m_tinyNodePool != nullptr)
-    {
-        m_tinyNodePool->~dtNodePool();
-        NavMeshFree(m_tinyNodePool);
-    }
-    if (m_nodePool != nullptr)
-    {
-        m_nodePool->~dtNodePool();
-        NavMeshFree(m_nodePool);
-    }
-    if (m_openList != nullptr)
-    {
-        m_openList->~dtNodeQueue();
-        NavMeshFree(m_openList);
-    }
+    navmeshquery_detail::DestroyNavObject(m_tinyNodePool);
+    navmeshquery_detail::DestroyNavObject(m_nodePool);
+    navmeshquery_detail::DestroyNavObject(m_openList);
 }
 
 dtNavMeshQuery* dtAllocNavMeshQuery()
@@ -191,12 +190,7 @@ dtStatus dtNavMeshQuery::init(const dtNavMesh* nav, int maxNodes)
     {
         if (m_nodePool == nullptr || m_nodePool->getMaxNodes() < maxNodes)
         {
-            if (m_nodePool != nullptr)
-            {
-                m_nodePool->~dtNodePool();
-                NavMeshFree(m_nodePool);
-                m_nodePool = nullptr;
-            }
+            navmeshquery_detail::DestroyNavObject(m_nodePool);
             void* memory = NavMeshAllocate(sizeof(dtNodePool));
             if (memory == nullptr)
                 return DT_FAILURE | DT_OUT_OF_MEMORY;
@@ -207,12 +201,7 @@ dtStatus dtNavMeshQuery::init(const dtNavMesh* nav, int maxNodes)
             m_nodePool->clear();
         if (m_openList == nullptr || m_openList->getCapacity() < maxNodes)
         {
-            if (m_openList != nullptr)
-            {
-                m_openList->~dtNodeQueue();
-                NavMeshFree(m_openList);
-                m_openList = nullptr;
-            }
+            navmeshquery_detail::DestroyNavObject(m_openList);
             void* memory = NavMeshAllocate(sizeof(dtNodeQueue));
             if (memory == nullptr)
                 return DT_FAILURE | DT_OUT_OF_MEMORY;
