@@ -12,6 +12,8 @@
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "tests/common/StoredFormBuilder.h"
 #include "tests/Runtime/NavMesh/NavMeshTestTiles.h"
 
 namespace navmeshassettests
@@ -283,4 +285,32 @@ TEST(HeightMeshQuery, MissingOrUncoveringTerrainsArePassedOverAndNothingIsAFailu
     const float away[3] = {7.0f, 2.5f, 7.0f};
     EXPECT_EQ(none.getHeight(&tile.tile, &tile.poly, away, &h), DT_FAILURE);
     EXPECT_EQ(h, 2.5f);
+}
+
+TEST(NavMeshAsset, StoredFormIsNameMeshDataAlignedThenHeightmaps)
+{
+    NavMesh* asset = NewNavMesh();
+    asset->SetName("Level nav");
+    const uint8_t data[5] = {1, 2, 3, 4, 5};
+    asset->SetMeshData(data, 5);
+    HeightmapData entry;
+    entry.position = Vector3f(1.0f, 2.0f, 3.0f);
+    asset->GetHeightmaps().push_back(entry);
+    const ByteBuffer stored = WriteStream(*asset);
+    StoredFormBuilder expected;
+    expected.String("Level nav").Int(5);
+    for (uint8_t b : data)
+        expected.Byte(b);
+    expected.Align().Int(1).Floats({1.0f, 2.0f, 3.0f}).Reference();
+    EXPECT_EQ(ToVector(stored), ToVector(expected.Bytes()));
+
+    NavMesh* read = NewNavMesh();
+    bool outOfBounds = true;
+    EXPECT_EQ(ReadStream(*read, stored, kNoTransferFlags, &outOfBounds), stored.size());
+    EXPECT_FALSE(outOfBounds);
+    EXPECT_EQ(ToVector(read->GetMeshData()), std::vector<uint8_t>(data, data + 5));
+    ASSERT_EQ(read->GetHeightmaps().size(), 1u);
+    EXPECT_EQ(read->GetHeightmaps()[0].position.z, 3.0f);
+    DeleteObject(asset);
+    DeleteObject(read);
 }
