@@ -359,7 +359,7 @@ bool ValidateNavMeshTileData(const unsigned char* data, int dataSize)
 dtNavMesh::dtNavMesh()
     : m_params(), m_orig{0, 0, 0}, m_tileWidth(0), m_tileHeight(0), m_maxTiles(0), m_tileLutSize(0),
       m_tileLutMask(0), m_posLookup(nullptr), m_nextFree(nullptr), m_tiles(nullptr), m_runtime(nullptr),
-      m_saltBits(0), m_tileBits(0), m_polyBits(0), m_saltMask(0), m_tileMask(0), m_polyMask(0), m_changeStamp(1),
+      m_saltBits(0), m_tileBits(0), m_polyBits(0), m_saltMask(0), m_tileMask(0), m_polyMask(0), m_changeStamp(1), m_tileGeneration(0),
       m_loadedTileCount(0), m_totalPolyCount(0), m_minTileX(INT_MAX), m_minTileY(INT_MAX), m_maxTileX(INT_MIN),
       m_maxTileY(INT_MIN)
 {
@@ -448,7 +448,7 @@ dtStatus dtNavMesh::init(const dtNavMeshParams& params, int tileSlots)
         m_tiles[i].next = m_nextFree;
         m_nextFree = &m_tiles[i];
         dtTileRuntime& runtime = m_runtime[i];
-        runtime = dtTileRuntime{0, nullptr, -1, 0, nullptr, -1, 0, nullptr, -1};
+        runtime = dtTileRuntime{0, nullptr, -1, 0, nullptr, -1, 0, nullptr, -1, 1};
     }
     return DT_SUCCESS;
 }
@@ -806,7 +806,23 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
 
     const int slot = (int)(tile - m_tiles);
     dtTileRuntime& runtime = m_runtime[slot];
-    runtime = dtTileRuntime{header->polyCount, nullptr, -1, 0, nullptr, -1, 0, nullptr, -1};
+    runtime = dtTileRuntime{header->polyCount, nullptr, -1, 0, nullptr, -1, 0, nullptr, -1, 1};
+    for (int i = 0; i < header->offMeshBase; ++i)
+    {
+        const dtPoly& p = tile->polys[i];
+        float area = 0;
+        for (int a = 0, b = p.vertCount - 1; a < p.vertCount; b = a++)
+        {
+            const float* va = &tile->verts[p.verts[a] * 3];
+            const float* vb = &tile->verts[p.verts[b] * 3];
+            area += vb[0] * va[2] - va[0] * vb[2];
+        }
+        if (area != 0)
+        {
+            runtime.winding = area > 0 ? 1 : -1;
+            break;
+        }
+    }
     if (header->polyCount > 0)
     {
         runtime.polyLinks = static_cast<int32_t*>(NavMeshAllocate(sizeof(int32_t) * (size_t)header->polyCount));
@@ -820,6 +836,7 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
     }
 
     ++m_loadedTileCount;
+    ++m_tileGeneration;
     m_totalPolyCount += header->polyCount;
     m_minTileX = dtMin(m_minTileX, header->x);
     m_minTileY = dtMin(m_minTileY, header->y);
@@ -1086,7 +1103,7 @@ void dtNavMesh::releaseRuntime(int slot)
     NavMeshFree(runtime.polyLinks);
     NavMeshFree(runtime.links);
     NavMeshFree(runtime.connections);
-    runtime = dtTileRuntime{0, nullptr, -1, 0, nullptr, -1, 0, nullptr, -1};
+    runtime = dtTileRuntime{0, nullptr, -1, 0, nullptr, -1, 0, nullptr, -1, 1};
 }
 
 void dtNavMesh::dropRuntimeLinksInto(dtTileRuntime& runtime, uint32_t targetSlot)
@@ -1197,6 +1214,7 @@ dtStatus dtNavMesh::removeTile(dtTileRef ref, unsigned char** data, int* dataSiz
     tile->next = m_nextFree;
     m_nextFree = tile;
     --m_loadedTileCount;
+    ++m_tileGeneration;
     m_totalPolyCount -= polyCount;
     return DT_SUCCESS;
 }

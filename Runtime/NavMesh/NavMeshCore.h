@@ -193,6 +193,9 @@ struct dtTileRuntime
     int32_t connectionCapacity;
     dtRuntimeConnection* connections;
     int32_t connectionHead;
+    // The sign of the polygons' winding seen from above (1 or -1), from the first polygon
+    // with an area: the path search's heuristic tells the outer side of an edge by it.
+    int32_t winding;
 };
 
 struct dtNavMeshParams
@@ -282,6 +285,9 @@ public:
     bool linksTo(dtPolyRef polyRef, dtPolyRef connectionRef) const;
     void discardRuntimeConnections();
     int32_t getChangeStamp() const { return m_changeStamp; }
+    // Advances whenever a tile is added or removed: a sliced search checks its polygons again
+    // only after a change.
+    uint32_t getTileGeneration() const { return m_tileGeneration; }
     // Tests start the stamp near its wrap.
     void setChangeStamp(int32_t stamp) { m_changeStamp = stamp; }
 
@@ -337,6 +343,7 @@ private:
     int m_saltBits, m_tileBits, m_polyBits;
     uint32_t m_saltMask, m_tileMask, m_polyMask;
     int32_t m_changeStamp;
+    uint32_t m_tileGeneration;
     int m_loadedTileCount;
     int m_totalPolyCount;
     int m_minTileX, m_minTileY, m_maxTileX, m_maxTileY;

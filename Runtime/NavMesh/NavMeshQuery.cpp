@@ -539,37 +539,23 @@ float dtNavMeshQuery::polygonHeuristic(const dtMeshTile* tile, const dtPoly* pol
         return kHeuristicScale * dtMin(dtVdist(endPos, &tile->verts[poly->verts[0] * 3]),
                                        dtVdist(endPos, &tile->verts[poly->verts[1] * 3]));
     // Inside the outline the end itself is nearest; else the nearest point of the outline,
-    // which on a convex polygon lies on an edge that has the end on its outer side. The sum of
-    // the edges' cross products is twice the polygon's signed area, whatever the point: its sign
-    // tells the outer side.
+    // which on a convex polygon lies on an edge that has the end on its outer side (told by the
+    // tile's winding).
     const int nv = poly->vertCount;
     const float px = endPos[0], pz = endPos[2];
-    float cross[kNavMeshVertsPerPolygon];
-    float area = 0.0f;
+    const bool clockwise = m_nav->getTileRuntime(tile)->winding < 0;
+    bool inside = true;
+    float dmin = FLT_MAX, tmin = 0;
+    const float* amin = nullptr;
+    const float* bmin = nullptr;
     const float* vj = &tile->verts[poly->verts[nv - 1] * 3];
     for (int i = 0; i < nv; ++i)
     {
         const float* vi = &tile->verts[poly->verts[i] * 3];
-        cross[i] = (vi[0] - vj[0]) * (pz - vj[2]) - (vi[2] - vj[2]) * (px - vj[0]);
-        area += cross[i];
-        vj = vi;
-    }
-    bool inside = true;
-    for (int i = 0; i < nv; ++i)
-        if (area > 0 ? cross[i] < 0 : cross[i] > 0)
-            inside = false;
-    if (area == 0.0f)
-        inside = false;
-    float dmin = FLT_MAX, tmin = 0;
-    const float* amin = nullptr;
-    const float* bmin = nullptr;
-    vj = &tile->verts[poly->verts[nv - 1] * 3];
-    for (int i = 0; i < nv && !inside; ++i)
-    {
-        const float* vi = &tile->verts[poly->verts[i] * 3];
-        const bool outer = area == 0.0f || (area > 0 ? cross[i] < 0 : cross[i] > 0);
-        if (outer)
+        const float cross = (vi[0] - vj[0]) * (pz - vj[2]) - (vi[2] - vj[2]) * (px - vj[0]);
+        if (clockwise ? cross > 0 : cross < 0)
         {
+            inside = false;
             float t;
             const float d = SegmentDistanceSqr2D(endPos, vj, vi, t);
             if (d < dmin)
@@ -621,6 +607,7 @@ dtStatus dtNavMeshQuery::initSlicedFindPath(dtPolyRef startRef, dtPolyRef endRef
     startNode->flags = DT_NODE_OPEN;
     m_openList->push(startNode);
     m_query.status = DT_IN_PROGRESS;
+    m_query.tileGeneration = m_nav->getTileGeneration();
     m_query.lastBestNode = startNode;
     m_query.lastBestNodeCost = startNode->total;
     return m_query.status;
@@ -655,7 +642,19 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
             return m_query.status;
         }
         const dtPolyRef bestRef = bestNode->id;
-        const Resolved best = Resolve(*m_nav, bestRef);
+        Resolved best;
+        // Until a tile comes or goes, every node's polygon is still there.
+        const bool check = m_nav->getTileGeneration() != m_query.tileGeneration;
+        // Run-time connections come and go without that: they are always looked up.
+        const dtMeshTile* bestTile = check ? nullptr : m_nav->getTile((int)m_nav->decodePolyIdTile(bestRef));
+        const uint32_t bestIndex = m_nav->decodePolyIdPoly(bestRef);
+        if (bestTile != nullptr && bestIndex < (uint32_t)bestTile->header->polyCount)
+        {
+            best.tile = bestTile;
+            best.poly = &bestTile->polys[bestIndex];
+        }
+        else
+            best = Resolve(*m_nav, bestRef);
         if (!best.valid())
         {
             // The polygon went away during the sliced search.
@@ -667,7 +666,7 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         dtPolyRef parentRef = 0;
         if (bestNode->pidx)
             parentRef = m_nodePool->getNodeAtIdx(bestNode->pidx)->id;
-        if (parentRef != 0 && !Resolve(*m_nav, parentRef).valid())
+        if (check && parentRef != 0 && !Resolve(*m_nav, parentRef).valid())
         {
             m_query.status = DT_FAILURE;
             if (doneIters != nullptr)

@@ -125,6 +125,7 @@ private:
         dtPolyRef startRef, endRef;
         float startPos[3], endPos[3];
         const dtQueryFilter* filter;
+        uint32_t tileGeneration;
     };
 
     // The polygon height with the attached height query, if any.

@@ -199,6 +199,23 @@ TEST(NavMeshConnections, PathSearchTakesACheapRuntimeConnection)
     EXPECT_FALSE(mesh.isRuntimeConnectionRef(con));
 }
 
+TEST(NavMeshConnections, SlicedSearchFailsWhenItsTileGoes)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMeshQuery query;
+    ASSERT_EQ(query.init(&tiles.mesh, 64), DT_SUCCESS);
+    Ormel::dtQueryFilter filter;
+    const float endPos[3] = {3.5f, 0.0f, 1.5f};
+    ASSERT_EQ(query.initSlicedFindPath(tiles.west | 1, tiles.west | 0, endPos, kStart, &filter), DT_IN_PROGRESS);
+    ASSERT_EQ(query.updateSlicedFindPath(1, nullptr), DT_IN_PROGRESS);
+    ASSERT_EQ(tiles.mesh.removeTile(tiles.west, nullptr, nullptr), DT_SUCCESS);
+    EXPECT_EQ(query.updateSlicedFindPath(10, nullptr), DT_FAILURE);
+    dtPolyRef path[8];
+    int count = 0;
+    EXPECT_EQ(query.finalizeSlicedFindPath(path, &count, 8), DT_FAILURE);
+    EXPECT_EQ(count, 0);
+}
+
 TEST(NavMeshConnections, TooFewNodesIsReportedAsOutOfNodes)
 {
     TwoTiles tiles;
