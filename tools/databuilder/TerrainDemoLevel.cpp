@@ -24,7 +24,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
+#include "Runtime/NavMesh/NavMesh.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/NavMeshBake.h"
 #include "tools/databuilder/TerrainDemoHeights.h"
 #include "tools/databuilder/TerrainShaders.h"
 
@@ -237,6 +239,20 @@ bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     if (grass == nullptr)
         return false;
     assets.push_back(grass);
+
+    // The navigation mesh baked over the same ground, its heights topped by the terrain's.
+    {
+        NavMeshBakeResult bake;
+        if (!BakeNavMesh(TerrainDemoNavMeshGeometry(), NavMeshBakeSettings(), bake, error))
+            return false;
+        auto* navMesh = static_cast<NavMesh*>(MakeObject(kClassNavMesh, made));
+        navMesh->SetName("Hills NavMesh");
+        navMesh->SetMeshData(bake.set.data(), bake.set.size());
+        HeightmapData hills;
+        hills.terrainData = PPtr<Object>(data);
+        navMesh->GetHeightmaps().push_back(hills);
+        assets.push_back(navMesh);
+    }
     DetailDatabase& details = data->GetDetailDatabase();
     DetailPrototype blades;
     blades.prototypeTexture = PPtr<Texture2D>(grass);
