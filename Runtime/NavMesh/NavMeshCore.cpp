@@ -711,6 +711,21 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
     if (getTileAt(header->x, header->y, header->layer) != nullptr)
         return DT_FAILURE;
 
+    // The run-time link heads first: past this point nothing fails but the slot.
+    int32_t* polyLinks = nullptr;
+    if (header->polyCount > 0)
+    {
+        polyLinks = static_cast<int32_t*>(NavMeshAllocate(sizeof(int32_t) * (size_t)header->polyCount));
+        if (polyLinks == nullptr)
+            return DT_FAILURE | DT_OUT_OF_MEMORY;
+        for (int i = 0; i < header->polyCount; ++i)
+            polyLinks[i] = -1;
+    }
+    auto refuse = [&](dtStatus status) {
+        NavMeshFree(polyLinks);
+        return status;
+    };
+
     dtMeshTile* tile = nullptr;
     if (lastRef == 0)
     {
@@ -727,9 +742,9 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
         decodePolyId(lastRef, salt, tileIndex, poly);
         // Salt 0 would give polygon references of 0, which mean none.
         if (salt == 0)
-            return DT_FAILURE | DT_INVALID_PARAM;
+            return refuse(DT_FAILURE | DT_INVALID_PARAM);
         if (tileIndex >= (uint32_t)m_maxTiles)
-            return DT_FAILURE | DT_OUT_OF_MEMORY;
+            return refuse(DT_FAILURE | DT_OUT_OF_MEMORY);
         dtMeshTile* target = &m_tiles[tileIndex];
         dtMeshTile* prev = nullptr;
         tile = m_nextFree;
@@ -739,7 +754,7 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
             tile = tile->next;
         }
         if (tile != target)
-            return DT_FAILURE | DT_OUT_OF_MEMORY;
+            return refuse(DT_FAILURE | DT_OUT_OF_MEMORY);
         if (prev == nullptr)
             m_nextFree = tile->next;
         else
@@ -747,7 +762,7 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
         tile->salt = salt;
     }
     if (tile == nullptr)
-        return DT_FAILURE | DT_OUT_OF_MEMORY;
+        return refuse(DT_FAILURE | DT_OUT_OF_MEMORY);
 
     const uint32_t h = ComputeTileHash(header->x, header->y, m_tileLutMask);
     tile->next = m_posLookup[h];
@@ -806,7 +821,7 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
 
     const int slot = (int)(tile - m_tiles);
     dtTileRuntime& runtime = m_runtime[slot];
-    runtime = dtTileRuntime{header->polyCount, nullptr, -1, 0, nullptr, -1, 0, nullptr, -1, 1};
+    runtime = dtTileRuntime{header->polyCount, polyLinks, -1, 0, nullptr, -1, 0, nullptr, -1, 1};
     for (int i = 0; i < header->offMeshBase; ++i)
     {
         const dtPoly& p = tile->polys[i];
@@ -822,17 +837,6 @@ dtStatus dtNavMesh::addTile(unsigned char* data, int dataSize, int flags, dtTile
             runtime.winding = area > 0 ? 1 : -1;
             break;
         }
-    }
-    if (header->polyCount > 0)
-    {
-        runtime.polyLinks = static_cast<int32_t*>(NavMeshAllocate(sizeof(int32_t) * (size_t)header->polyCount));
-        if (runtime.polyLinks == nullptr)
-        {
-            removeTile(getTileRef(tile), nullptr, nullptr);
-            return DT_FAILURE | DT_OUT_OF_MEMORY;
-        }
-        for (int i = 0; i < header->polyCount; ++i)
-            runtime.polyLinks[i] = -1;
     }
 
     ++m_loadedTileCount;
