@@ -675,9 +675,10 @@ dtStatus dtNavMeshQuery::updateSlicedFindPath(int maxIter, int* doneIters)
         }
         const float bestFactor = CostFactor(filter, best);
 
+        // Inlined at its three calls: it is the search's inner loop.
         // staticLink: the tile link that leads to the neighbour (trusted: links are made by the
         // mesh and dropped with their tiles), null for run-time links.
-        auto expand = [&](dtPolyRef neighbourRef, const dtLink* staticLink) {
+        auto expand = [&](dtPolyRef neighbourRef, const dtLink* staticLink) __attribute__((always_inline)) {
             if (neighbourRef == 0 || neighbourRef == parentRef)
                 return;
             Resolved neighbour;
