@@ -253,6 +253,13 @@ void InstallNavMeshAllocator()
     dtAllocSetCustom(navmeshcore_detail::DetourAllocate, navmeshcore_detail::DetourFree);
 }
 
+namespace navmeshcore_detail
+{
+// Installed before main, so that no block of the library's is freed by another allocator than
+// the one that made it.
+const bool s_NavMeshAllocatorInstalled = (InstallNavMeshAllocator(), true);
+} // namespace navmeshcore_detail
+
 bool ValidateNavMeshTileData(const unsigned char* data, int dataSize)
 {
     using namespace navmeshcore_detail;
