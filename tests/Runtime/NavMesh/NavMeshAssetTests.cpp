@@ -11,6 +11,7 @@
 #include "Runtime/Misc/ITerrainManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/NavMesh/NavMesh.h"
+#include "support/EngineAllocationCounter.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/common/StoredFormBuilder.h"
@@ -313,4 +314,37 @@ TEST(NavMeshAsset, StoredFormIsNameMeshDataAlignedThenHeightmaps)
     EXPECT_EQ(read->GetHeightmaps()[0].position.z, 3.0f);
     DeleteObject(asset);
     DeleteObject(read);
+}
+
+TEST(NavMeshAsset, RunningOutOfNavigationMemoryIsReportedAndLeavesNothing)
+{
+    const std::vector<uint8_t> set = OneTileSet(0);
+    NavMesh* asset = NewNavMesh();
+    asset->SetMeshData(set.data(), set.size());
+    {
+        LogRecorder log;
+        FailEngineAllocations(kMemNavigation, 1);
+        asset->AfterLoad(kAfterLoadDefault);
+        FailEngineAllocations(kMemNavigation, 0);
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.GetMessages()[0].text, "Creating NavMesh failed");
+        EXPECT_EQ(asset->GetNavMesh(), nullptr);
+        EXPECT_EQ(asset->GetNavMeshQuery(), nullptr);
+    }
+    // A tile whose run-time record cannot be made is refused before it takes a slot.
+    Ormel::dtNavMesh mesh;
+    Ormel::dtNavMeshParams params{};
+    params.tileWidth = params.tileHeight = 2.0f;
+    params.maxTiles = 2;
+    params.maxPolys = 8;
+    ASSERT_EQ(mesh.init(params, 2), DT_SUCCESS);
+    const std::vector<uint8_t> tile = navmeshtest::MakeTile(navmeshtest::TestTileSpec());
+    unsigned char* copy = navmeshtest::OwnedCopy(tile);
+    FailEngineAllocations(kMemNavigation, 1);
+    const dtStatus status = mesh.addTile(copy, (int)tile.size(), Ormel::kNavMeshTileFreeData, 0, nullptr);
+    FailEngineAllocations(kMemNavigation, 0);
+    EXPECT_EQ(status, DT_FAILURE | DT_OUT_OF_MEMORY);
+    EXPECT_EQ(mesh.getLoadedTileCount(), 0);
+    EXPECT_EQ(mesh.addTile(copy, (int)tile.size(), Ormel::kNavMeshTileFreeData, 0, nullptr), DT_SUCCESS);
+    DeleteObject(asset);
 }
