@@ -817,7 +817,8 @@ dtStatus StorePath(dtNodePool& pool, dtNode* node, dtPolyRef* path, int maxPath,
 }
 } // namespace navmeshquery_detail
 
-dtStatus dtNavMeshQuery::finalizeSlicedFindPath(dtPolyRef* path, int* pathCount, int maxPath)
+dtStatus dtNavMeshQuery::finishSlicedFindPath(const dtPolyRef* existing, int existingSize, dtPolyRef* path,
+                                              int* pathCount, int maxPath)
 {
     if (pathCount == nullptr)
         return DT_FAILURE | DT_INVALID_PARAM;
@@ -834,42 +835,15 @@ dtStatus dtNavMeshQuery::finalizeSlicedFindPath(dtPolyRef* path, int* pathCount,
         path[n++] = m_query.startRef;
     else
     {
-        if (m_query.lastBestNode->id != m_query.endRef)
-            m_query.status |= DT_PARTIAL_RESULT;
-        m_query.status |= navmeshquery_detail::StorePath(*m_nodePool, m_query.lastBestNode, path, maxPath, n);
-    }
-    const dtStatus details = m_query.status & DT_STATUS_DETAIL_MASK;
-    std::memset(&m_query, 0, sizeof(m_query));
-    *pathCount = n;
-    return DT_SUCCESS | details;
-}
-
-dtStatus dtNavMeshQuery::finalizeSlicedFindPathPartial(const dtPolyRef* existing, int existingSize, dtPolyRef* path,
-                                                       int* pathCount, int maxPath)
-{
-    if (pathCount == nullptr)
-        return DT_FAILURE | DT_INVALID_PARAM;
-    *pathCount = 0;
-    if (existing == nullptr || existingSize <= 0 || path == nullptr || maxPath <= 0)
-        return DT_FAILURE | DT_INVALID_PARAM;
-    if (dtStatusFailed(m_query.status))
-    {
-        std::memset(&m_query, 0, sizeof(m_query));
-        return DT_FAILURE;
-    }
-    int n = 0;
-    if (m_query.startRef == m_query.endRef)
-        path[n++] = m_query.startRef;
-    else
-    {
-        // The furthest polygon of the existing path that the search reached.
+        // With an existing path: the furthest of its polygons that the search reached.
         dtNode* node = nullptr;
         for (int i = existingSize - 1; i >= 0 && node == nullptr; --i)
             m_nodePool->findNodes(existing[i], &node, 1);
         if (node == nullptr)
         {
-            m_query.status |= DT_PARTIAL_RESULT;
             node = m_query.lastBestNode;
+            if (existing != nullptr || node->id != m_query.endRef)
+                m_query.status |= DT_PARTIAL_RESULT;
         }
         m_query.status |= navmeshquery_detail::StorePath(*m_nodePool, node, path, maxPath, n);
     }
@@ -877,5 +851,22 @@ dtStatus dtNavMeshQuery::finalizeSlicedFindPathPartial(const dtPolyRef* existing
     std::memset(&m_query, 0, sizeof(m_query));
     *pathCount = n;
     return DT_SUCCESS | details;
+}
+
+dtStatus dtNavMeshQuery::finalizeSlicedFindPath(dtPolyRef* path, int* pathCount, int maxPath)
+{
+    return finishSlicedFindPath(nullptr, 0, path, pathCount, maxPath);
+}
+
+dtStatus dtNavMeshQuery::finalizeSlicedFindPathPartial(const dtPolyRef* existing, int existingSize, dtPolyRef* path,
+                                                       int* pathCount, int maxPath)
+{
+    if (existing == nullptr || existingSize <= 0)
+    {
+        if (pathCount != nullptr)
+            *pathCount = 0;
+        return DT_FAILURE | DT_INVALID_PARAM;
+    }
+    return finishSlicedFindPath(existing, existingSize, path, pathCount, maxPath);
 }
 } // namespace Ormel

@@ -135,6 +135,10 @@ private:
     float heuristicDistance(dtPolyRef ref, const float* endPos) const;
     float polygonHeuristic(const dtMeshTile* tile, const dtPoly* poly, const float* endPos) const;
     bool searchPortal(dtPolyRef from, dtPolyRef to, float* left, float* right) const;
+    // Both finalisers: the path to the last best node, or (with an existing path) to the
+    // furthest of its polygons the search reached.
+    dtStatus finishSlicedFindPath(const dtPolyRef* existing, int existingSize, dtPolyRef* path, int* pathCount,
+                                  int maxPath);
 
     const dtNavMesh* m_nav;
     const dtHeightQuery* m_heightQuery;

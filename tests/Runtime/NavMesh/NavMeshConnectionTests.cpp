@@ -309,3 +309,23 @@ TEST(NavMeshConnections, CostRayCastPricesThePartsAndStopsAtWalls)
     EXPECT_EQ(t, 0.0f);
     EXPECT_EQ(cost, 0.0f);
 }
+
+TEST(NavMeshConnections, PartialFinaliseEndsAtTheFurthestReachedPolygonOfTheOldPath)
+{
+    TwoTiles tiles;
+    Ormel::dtNavMeshQuery query;
+    ASSERT_EQ(query.init(&tiles.mesh, 64), DT_SUCCESS);
+    Ormel::dtQueryFilter filter;
+    const float endPos[3] = {3.5f, 0.0f, 1.5f};
+    ASSERT_EQ(query.initSlicedFindPath(tiles.west | 0, tiles.east | 3, kStart, endPos, &filter), DT_IN_PROGRESS);
+    query.updateSlicedFindPath(1, nullptr);
+    // After one step the search has reached polygon 1 of the old path, not its end.
+    const dtPolyRef existing[3] = {tiles.west | 0, tiles.west | 1, tiles.east | 0};
+    dtPolyRef path[8];
+    int count = 0;
+    const dtStatus status = query.finalizeSlicedFindPathPartial(existing, 3, path, &count, 8);
+    EXPECT_EQ(status, DT_SUCCESS);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(path[1], tiles.west | 1);
+    EXPECT_EQ(query.finalizeSlicedFindPathPartial(nullptr, 0, path, &count, 8), DT_FAILURE | DT_INVALID_PARAM);
+}
