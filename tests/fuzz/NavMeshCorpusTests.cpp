@@ -22,27 +22,27 @@ std::vector<uint8_t> WithMode(uint8_t mode, const std::vector<uint8_t>& body)
     return bytes;
 }
 
-navmeshtest::TestTileSpec WithConnection(int x)
+navmeshtest::TestTileShape WithConnection(int x)
 {
-    navmeshtest::TestTileSpec spec;
-    spec.x = x;
+    navmeshtest::TestTileShape shape;
+    shape.x = x;
     navmeshtest::TestConnection con;
     con.start[0] = 2.0f * (float)x + 0.5f; con.start[1] = 0.0f; con.start[2] = 0.5f;
     con.end[0] = 2.0f * (float)x + 1.5f; con.end[1] = 0.0f; con.end[2] = 1.5f;
-    spec.connections.push_back(con);
-    return spec;
+    shape.connections.push_back(con);
+    return shape;
 }
 
 // A connection from the west tile whose end lies in the east one.
-navmeshtest::TestTileSpec WithEastwardConnection()
+navmeshtest::TestTileShape WithEastwardConnection()
 {
-    navmeshtest::TestTileSpec spec;
+    navmeshtest::TestTileShape shape;
     navmeshtest::TestConnection con;
     con.start[0] = 1.5f; con.start[1] = 0.0f; con.start[2] = 0.5f;
     con.end[0] = 2.5f; con.end[1] = 0.0f; con.end[2] = 0.5f;
     con.side = 0;
-    spec.connections.push_back(con);
-    return spec;
+    shape.connections.push_back(con);
+    return shape;
 }
 } // namespace navmeshcorpustests
 

@@ -26,9 +26,9 @@ NavMesh* NewNavMesh()
 
 std::vector<uint8_t> OneTileSet(uint32_t flags)
 {
-    navmeshtest::TestTileSpec spec;
-    spec.flags = flags;
-    return navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 0, 3), navmeshtest::MakeTile(spec)}}, 1, 5);
+    navmeshtest::TestTileShape shape;
+    shape.flags = flags;
+    return navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 0, 3), navmeshtest::MakeTile(shape)}}, 1, 5);
 }
 
 // Terrains by their data object: a flat height over x in [0, 10].
@@ -196,8 +196,8 @@ TEST(NavMeshAsset, LoadingAgainReplacesWhatTheLastLoadBuilt)
     asset->AfterLoad(kAfterLoadDefault);
     ASSERT_NE(asset->GetHeightMeshQuery(), nullptr);
     const std::vector<uint8_t> two = navmeshtest::MakeSet(
-        {{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileSpec{0})},
-         {navmeshtest::SlotRef(1, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileSpec{1})}},
+        {{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileShape{0})},
+         {navmeshtest::SlotRef(1, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileShape{1})}},
         2, 5);
     asset->SetMeshData(two.data(), two.size());
     asset->AfterLoad(kAfterLoadDefault);
@@ -338,7 +338,7 @@ TEST(NavMeshAsset, RunningOutOfNavigationMemoryIsReportedAndLeavesNothing)
     params.maxTiles = 2;
     params.maxPolys = 8;
     ASSERT_EQ(mesh.init(params, 2), DT_SUCCESS);
-    const std::vector<uint8_t> tile = navmeshtest::MakeTile(navmeshtest::TestTileSpec());
+    const std::vector<uint8_t> tile = navmeshtest::MakeTile(navmeshtest::TestTileShape());
     unsigned char* copy = navmeshtest::OwnedCopy(tile);
     FailEngineAllocations(kMemNavigation, 1);
     const dtStatus status = mesh.addTile(copy, (int)tile.size(), Ormel::kNavMeshTileFreeData, 0, nullptr);

@@ -27,16 +27,16 @@ struct TwoTiles
         p.maxTiles = 4;
         p.maxPolys = 16;
         EXPECT_EQ(mesh.init(p, 4), DT_SUCCESS);
-        navmeshtest::TestTileSpec spec;
+        navmeshtest::TestTileShape shape;
         navmeshtest::TestConnection con;
         con.start[0] = 0.5f; con.start[1] = 0.0f; con.start[2] = 0.5f;
         con.end[0] = 1.5f; con.end[1] = 0.0f; con.end[2] = 1.5f;
         con.area = 2;
         con.userId = 77;
-        spec.connections.push_back(con);
-        Add(navmeshtest::MakeTile(spec), &west);
+        shape.connections.push_back(con);
+        Add(navmeshtest::MakeTile(shape), &west);
         if (withEast)
-            Add(navmeshtest::MakeTile(navmeshtest::TestTileSpec{1}), &east);
+            Add(navmeshtest::MakeTile(navmeshtest::TestTileShape{1}), &east);
     }
     void Add(const std::vector<uint8_t>& data, dtTileRef* ref)
     {

@@ -22,7 +22,7 @@ struct TestConnection
     uint32_t userId = 0;
 };
 
-struct TestTileSpec
+struct TestTileShape
 {
     int x = 0;
     int y = 0;
@@ -44,7 +44,7 @@ inline void Put(std::vector<uint8_t>& out, const T& value)
     std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
-inline std::vector<uint8_t> MakeTile(const TestTileSpec& s)
+inline std::vector<uint8_t> MakeTile(const TestTileShape& s)
 {
     const int n = s.cells;
     const float size = (float)n * s.cellSize;

@@ -49,20 +49,20 @@ TEST(NavMeshTiles, WrongMagicVersionPlaceAndBitsAreRefused)
 {
     Ormel::dtNavMesh mesh;
     ASSERT_EQ(mesh.init(Params(4, 16), 4), DT_SUCCESS);
-    navmeshtest::TestTileSpec old;
+    navmeshtest::TestTileShape old;
     old.version = 7;
     EXPECT_EQ(AddOwned(mesh, navmeshtest::MakeTile(old)), 0x80000002u);
-    navmeshtest::TestTileSpec set;
+    navmeshtest::TestTileShape set;
     set.magic = Ormel::kNavMeshSetMagic;
     EXPECT_EQ(AddOwned(mesh, navmeshtest::MakeTile(set)), 0x80000001u);
 
     dtTileRef first = 0;
-    ASSERT_EQ(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileSpec()), 0, &first), DT_SUCCESS);
-    navmeshtest::TestTileSpec east;
+    ASSERT_EQ(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileShape()), 0, &first), DT_SUCCESS);
+    navmeshtest::TestTileShape east;
     east.x = 1;
     ASSERT_EQ(AddOwned(mesh, navmeshtest::MakeTile(east)), DT_SUCCESS);
     // A second tile at (0, 0, 0) fails; the first keeps its links to the east tile.
-    EXPECT_TRUE(dtStatusFailed(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileSpec()))));
+    EXPECT_TRUE(dtStatusFailed(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileShape()))));
     EXPECT_EQ(mesh.getLoadedTileCount(), 2);
     const Ormel::dtMeshTile* tile = mesh.getTileAt(0, 0, 0);
     ASSERT_NE(tile, nullptr);
@@ -82,7 +82,7 @@ TEST(NavMeshTiles, ReaddedTileGetsTheNextSaltAndOldReferencesDie)
 {
     Ormel::dtNavMesh mesh;
     ASSERT_EQ(mesh.init(Params(4, 16), 4), DT_SUCCESS);
-    const std::vector<uint8_t> data = navmeshtest::MakeTile(navmeshtest::TestTileSpec());
+    const std::vector<uint8_t> data = navmeshtest::MakeTile(navmeshtest::TestTileShape());
     dtTileRef ref = 0;
     ASSERT_EQ(AddOwned(mesh, data, 0, &ref), DT_SUCCESS);
     const dtPolyRef poly = ref | 3;
@@ -100,8 +100,8 @@ TEST(NavMeshTiles, ReaddedTileGetsTheNextSaltAndOldReferencesDie)
     EXPECT_FALSE(mesh.isValidPolyRef(poly));
     EXPECT_TRUE(mesh.isValidPolyRef(again | 3));
     // A reference naming a slot that is in use is out of memory; salt 0 is never taken.
-    EXPECT_EQ(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileSpec{1}), again), DT_FAILURE | DT_OUT_OF_MEMORY);
-    EXPECT_TRUE(dtStatusFailed(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileSpec{1}), mesh.encodePolyId(0, 2, 0))));
+    EXPECT_EQ(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileShape{1}), again), DT_FAILURE | DT_OUT_OF_MEMORY);
+    EXPECT_TRUE(dtStatusFailed(AddOwned(mesh, navmeshtest::MakeTile(navmeshtest::TestTileShape{1}), mesh.encodePolyId(0, 2, 0))));
 }
 
 TEST(NavMeshTiles, SaltThatWrapsSkipsZero)
@@ -109,7 +109,7 @@ TEST(NavMeshTiles, SaltThatWrapsSkipsZero)
     Ormel::dtNavMesh mesh;
     ASSERT_EQ(mesh.init(Params(1 << 12, 1 << 10), 1), DT_SUCCESS);
     ASSERT_EQ(mesh.getSaltBits(), 10);
-    const std::vector<uint8_t> data = navmeshtest::MakeTile(navmeshtest::TestTileSpec());
+    const std::vector<uint8_t> data = navmeshtest::MakeTile(navmeshtest::TestTileShape());
     const dtTileRef last = mesh.encodePolyId(1023, 0, 0);
     dtTileRef ref = 0;
     ASSERT_EQ(AddOwned(mesh, data, last, &ref), DT_SUCCESS);
@@ -123,12 +123,12 @@ TEST(NavMeshTiles, SaltThatWrapsSkipsZero)
 
 TEST(NavMeshTiles, DamagedCountsAndIndicesAreRefused)
 {
-    navmeshtest::TestTileSpec spec;
+    navmeshtest::TestTileShape shape;
     navmeshtest::TestConnection con;
     con.start[0] = 0.5f; con.start[1] = 0.0f; con.start[2] = 0.5f;
     con.end[0] = 1.5f; con.end[1] = 0.0f; con.end[2] = 1.5f;
-    spec.connections.push_back(con);
-    const std::vector<uint8_t> good = navmeshtest::MakeTile(spec);
+    shape.connections.push_back(con);
+    const std::vector<uint8_t> good = navmeshtest::MakeTile(shape);
     using Ormel::dtMeshHeader;
     using Ormel::dtPoly;
     const size_t polysAt = sizeof(dtMeshHeader) + 12 * (size_t)(9 + 2);
@@ -191,7 +191,7 @@ TEST(NavMeshTiles, DamagedCountsAndIndicesAreRefused)
 TEST(NavMeshTiles, SetsCheckTheirRecordsAndKeepTheStoredReferences)
 {
     const uint32_t ref1 = navmeshtest::SlotRef(1, 1, 3);
-    const std::vector<uint8_t> set = navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileSpec{0})}, {ref1, navmeshtest::MakeTile(navmeshtest::TestTileSpec{1})}}, 2, 5);
+    const std::vector<uint8_t> set = navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileShape{0})}, {ref1, navmeshtest::MakeTile(navmeshtest::TestTileShape{1})}}, 2, 5);
     {
         Ormel::dtNavMesh mesh;
         ASSERT_EQ(mesh.initFromSet(set.data(), set.size()), DT_SUCCESS);
@@ -224,9 +224,9 @@ TEST(NavMeshTiles, SetsCheckTheirRecordsAndKeepTheStoredReferences)
         {"version 2", navmeshtest::MakeSet({}, 1, 1, 2.0f, Ormel::kNavMeshSetMagic, 2), DT_FAILURE | DT_WRONG_VERSION},
         {"a record past the end", truncated, DT_FAILURE | DT_INVALID_PARAM},
         {"more records than bytes", hugeCount, DT_FAILURE | DT_INVALID_PARAM},
-        {"the same place twice", navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileSpec{0})}, {ref1, navmeshtest::MakeTile(navmeshtest::TestTileSpec{0})}}, 2, 5),
+        {"the same place twice", navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileShape{0})}, {ref1, navmeshtest::MakeTile(navmeshtest::TestTileShape{0})}}, 2, 5),
          DT_FAILURE},
-        {"no tile slot", navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileSpec{0})}}, 2, 5, 0.0f), DT_FAILURE | DT_INVALID_PARAM},
+        {"no tile slot", navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 1, 3), navmeshtest::MakeTile(navmeshtest::TestTileShape{0})}}, 2, 5, 0.0f), DT_FAILURE | DT_INVALID_PARAM},
     };
     for (const Case& c : cases)
     {
