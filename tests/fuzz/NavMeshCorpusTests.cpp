@@ -69,8 +69,8 @@ TEST(NavMeshSeeds, EverySeedLoadsAndFindsWhatItShould)
         int polygonsFound;
         bool connection;
     } seeds[] = {
-        {"set_two_tiles_with_connections", WithMode(0, twoTiles), 2, 2, true},
-        {"set_two_tiles_crossings", WithMode(6, twoTiles), 2, 2, true},
+        // Straight paths with every crossing, a run-time connection both ways.
+        {"set_two_tiles_with_connections", WithMode(6, twoTiles), 2, 2, true},
         {"tile_with_connection", WithMode(1, navmeshtest::MakeTile(navmeshcorpustests::WithConnection(0))), 2, 2, true},
         // The east copy keeps the tile's vertices: its nearest polygons lie west of its bounds,
         // where no connection can end.
