@@ -29,3 +29,14 @@ endif()
 if(ORMEL_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The navigation library (Debian's librecast-dev): the navigation mesh links its format-free
+# parts (geometry helpers, node pools, the allocator hook), the data builder bakes with Recast,
+# and tests and benchmarks compare with its own mesh.
+find_path(RECASTNAVIGATION_INCLUDE_DIR recastnavigation/DetourCommon.h REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+add_library(ormel_detour INTERFACE)
+target_link_libraries(ormel_detour INTERFACE ${DETOUR_LIBRARY})
+add_library(ormel_recast INTERFACE)
+target_link_libraries(ormel_recast INTERFACE ${RECAST_LIBRARY})

@@ -24,7 +24,10 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
+#include "Runtime/NavMesh/NavMesh.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/NavMeshBake.h"
+#include "tools/databuilder/TerrainDemoHeights.h"
 #include "tools/databuilder/TerrainShaders.h"
 
 namespace databuilder
@@ -33,8 +36,6 @@ namespace terraindemolevel
 {
 constexpr int kLevels = 4;               // 16 * 2^4 + 1 = 257 samples a side
 constexpr int kSide = (16 << kLevels) + 1;
-constexpr float kSize = 256.0f;          // units a side
-constexpr float kHeight = 36.0f;         // units at the highest sample
 constexpr int kAlphamapResolution = 128;
 constexpr int kDetailPatches = 16;
 constexpr int kDetailSamples = 16;
@@ -52,18 +53,6 @@ struct Random
     }
     float Unit() { return (float)(Next() & 0xffffff) / (float)0x1000000; }
 };
-
-// Height in 0..1 at x, z in 0..1: rolling hills rising towards the north, a low valley across
-// them a third of the way north, beyond the camera's grassy foreground.
-float Height01(float x, float z)
-{
-    const float pi = 3.14159265f;
-    const float rolling = 0.5f + 0.25f * std::sin(x * 2.0f * pi * 1.5f + 0.7f) * std::cos(z * 2.0f * pi * 1.2f) +
-                          0.12f * std::sin(x * 2.0f * pi * 4.0f) * std::sin(z * 2.0f * pi * 3.5f + 1.1f);
-    const float rise = 0.25f + 0.75f * std::clamp(z * 1.3f, 0.0f, 1.0f);
-    const float valley = 1.0f - 0.8f * std::exp(-((z - 0.34f) * (z - 0.34f)) / 0.006f);
-    return std::clamp(rolling * rise * valley, 0.0f, 1.0f);
-}
 
 // The slope's steepness (0 flat) from the height's change over about one sample.
 float Steepness(float x, float z)
@@ -250,6 +239,20 @@ bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     if (grass == nullptr)
         return false;
     assets.push_back(grass);
+
+    // The navigation mesh baked over the same ground, its heights topped by the terrain's.
+    {
+        NavMeshBakeResult bake;
+        if (!BakeNavMesh(TerrainDemoNavMeshGeometry(), NavMeshBakeSettings(), bake, error))
+            return false;
+        auto* navMesh = static_cast<NavMesh*>(MakeObject(kClassNavMesh, made));
+        navMesh->SetName("Hills NavMesh");
+        navMesh->SetMeshData(bake.set.data(), bake.set.size());
+        HeightmapData hills;
+        hills.terrainData = PPtr<Object>(data);
+        navMesh->GetHeightmaps().push_back(hills);
+        assets.push_back(navMesh);
+    }
     DetailDatabase& details = data->GetDetailDatabase();
     DetailPrototype blades;
     blades.prototypeTexture = PPtr<Texture2D>(grass);
