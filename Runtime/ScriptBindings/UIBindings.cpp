@@ -83,6 +83,36 @@ void RectTransform_INTERNAL_set_pivot(ScriptingObject* self, Vector2f& value)
 {
     RectSelf(self)->SetPivot(value);
 }
+// The anchors on the edge (0 for left and bottom, 1 for right and top), the size and the inset
+// from the edge along its axis, as the script-side form wrote them through the four setters: each
+// value read just before its write and written only when it differs exactly (the setter stores
+// nothing for a value within its tolerance anyway). A write that goes through tells scripts of
+// the new rectangle, so the receiver is looked up afresh after it.
+void RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* self, int32_t edge, float inset,
+                                                               float size)
+{
+    const int axis = (edge == 2 || edge == 3) ? 1 : 0;
+    const bool end = edge == 1 || edge == 2;
+    using Getter = const Vector2f& (UI::RectTransform::*)() const;
+    using Setter = void (UI::RectTransform::*)(const Vector2f&);
+    UI::RectTransform* rect = RectSelf(self);
+    auto write = [&](Getter get, Setter set, float value) {
+        Vector2f current = (rect->*get)();
+        float& component = axis == 0 ? current.x : current.y;
+        if (component == value)
+            return;
+        component = value;
+        (rect->*set)(current);
+        rect = RectSelf(self);
+    };
+    write(&UI::RectTransform::GetAnchorMin, &UI::RectTransform::SetAnchorMin, end ? 1.0f : 0.0f);
+    write(&UI::RectTransform::GetAnchorMax, &UI::RectTransform::SetAnchorMax, end ? 1.0f : 0.0f);
+    write(&UI::RectTransform::GetSizeDelta, &UI::RectTransform::SetSizeDelta, size);
+    const Vector2f pivot = rect->GetPivot();
+    const float p = axis == 0 ? pivot.x : pivot.y;
+    write(&UI::RectTransform::GetAnchoredPosition, &UI::RectTransform::SetAnchoredPosition,
+          end ? -inset - size * (1.0f - p) : inset + size * p);
+}
 
 // ---- CanvasRenderer ------------------------------------------------------------------------------
 
@@ -325,6 +355,7 @@ Rectf RectTransformUtility_PixelAdjustRect(ScriptingObject* rectTransform, Scrip
 const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),

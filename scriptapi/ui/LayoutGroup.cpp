@@ -60,17 +60,18 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     m_RectChildren->Clear();
     m_RectChildRecords->Clear();
-    RectTransform* rect = get_rectTransform();
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+    const LayoutComponents::Children children(get_rectTransform());
+    for (int32_t i = 0; i < children.Count(); ++i)
     {
-        Transform* child = rect->GetChild(i);
+        // Read before any ignorer ran: a child one of them destroyed is passed over.
+        Transform* child = children.Live(i);
         if (!LayoutComponents::IsRectTransform(child))
             continue;
         LayoutComponents* record = LayoutComponents::For(static_cast<RectTransform*>(child));
         Component* ignorer = record->Ignorer();
         if (!brevix::NotNull(child->get_gameObject())->get_activeInHierarchy())
             continue;
-        if (OrmelEngine::Object::op_Implicit(ignorer) &&
+        if (ignorer != nullptr && OrmelEngine::Object::op_Implicit(ignorer) &&
             brevix::CallVirtual<bool>(ignorer, BREVIX_METHOD(ILayoutIgnorer, "get_ignoreLayout", 0)))
             continue;
         m_RectChildren->Add(static_cast<RectTransform*>(child));

@@ -176,6 +176,48 @@ BREVIX_DEFINE_INTERFACE(ILayoutIgnorer, kEngineImage, kUINamespace, "ILayoutIgno
 
 // ---- What the components of a rect transform do --------------------------------------------------
 
+brevix::List<brevix::List<Transform*>*>* LayoutComponents::s_FreeChildLists;
+
+LayoutComponents::Children::Children(Transform* parent)
+    : m_List(nullptr), m_Generation(0), m_Pooled(false)
+{
+    // Most rect transforms of a layout are leaves: the count alone answers for them.
+    if (parent->get_childCount() == 0)
+        return;
+    m_Generation = GameObject::Internal_GetComponentQueryGeneration();
+    m_Pooled = brevix::IsMainThread();
+    if (m_Pooled)
+    {
+        if (s_FreeChildLists == nullptr)
+            s_FreeChildLists = brevix::List<brevix::List<Transform*>*>::Create();
+        const int32_t free = s_FreeChildLists->_size;
+        if (free > 0)
+        {
+            m_List = (*s_FreeChildLists->_items)[(size_t)(free - 1)];
+            s_FreeChildLists->RemoveAt(free - 1);
+        }
+    }
+    if (m_List == nullptr)
+        m_List = brevix::List<Transform*>::Create();
+    parent->GetChildren(m_List);
+}
+
+LayoutComponents::Children::~Children()
+{
+    // The children stay in the list until it is lent again: emptying it would cost a write per
+    // child, and the list never outlives the hierarchy it was filled from by more than that.
+    if (m_Pooled)
+        s_FreeChildLists->Add(m_List);
+}
+
+Transform* LayoutComponents::Children::Live(int32_t i) const
+{
+    Transform* child = (*this)[i];
+    if (m_Generation != GameObject::Internal_GetComponentQueryGeneration() && !OrmelEngine::Object::op_Implicit(child))
+        return nullptr;
+    return child;
+}
+
 brevix::Array<brevix::Object*>* LayoutComponents::s_Records;
 int32_t LayoutComponents::s_RecordCount;
 int32_t LayoutComponents::s_Generation;
@@ -285,6 +327,7 @@ BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace
     d.AddStaticField("s_Records", &Self::s_Records, kFieldPrivate);
     d.AddStaticField("s_RecordCount", &Self::s_RecordCount, kFieldPrivate);
     d.AddStaticField("s_Generation", &Self::s_Generation, kFieldPrivate);
+    d.AddStaticField("s_FreeChildLists", &Self::s_FreeChildLists, kFieldPrivate);
 }
 
 // ---- The rebuilder ------------------------------------------------------------------------------
@@ -353,8 +396,11 @@ void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAct
     brevix::Array<Component*>* components = LayoutComponents::For(rect)->Elements();
     if (components == nullptr)
         return;
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutCalculation(AsRectTransform(rect->GetChild(i)), action);
+    {
+        const LayoutComponents::Children children(rect);
+        for (int32_t i = 0; i < children.Count(); ++i)
+            PerformLayoutCalculation(AsRectTransform(children.Live(i)), action);
+    }
     for (Component* component : *components)
         action(component);
 }
@@ -373,8 +419,9 @@ void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction 
     for (Component* component : *components)
         if (!brevix::IsInstanceOf(component, ILayoutSelfController::StaticClass()))
             action(component);
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutControl(AsRectTransform(rect->GetChild(i)), action);
+    const LayoutComponents::Children children(rect);
+    for (int32_t i = 0; i < children.Count(); ++i)
+        PerformLayoutControl(AsRectTransform(children.Live(i)), action);
 }
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
@@ -531,22 +578,74 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min
     GetLayoutSizes(rect, nullptr, axis, min, preferred, flexible);
 }
 
+namespace layoutsizefile
+{
+// The overrides of the priority and the three sizes along one axis that a class uses, found
+// together for the last class seen (one test of the class instead of four).
+struct ResolvedSizes
+{
+    brevix::Class* klass = nullptr;
+    const brevix::Method* methods[4] = {};
+};
+
+template <class R>
+R CallResolved(brevix::Object* target, const brevix::Method* base, const brevix::Method* method)
+{
+    if (method->thunk == nullptr)
+        brevix::detail::RaiseMissingOverride(target, base);
+    void* self = method->klass->valueType ? brevix::Unbox(target) : target;
+    return reinterpret_cast<R (*)(void*)>(method->thunk)(self);
+}
+} // namespace layoutsizefile
+
 void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record, int32_t axis, float& min,
                                    float& preferred, float& flexible)
 {
     min = preferred = flexible = 0.0f;
-    if (!OrmelEngine::Object::op_Implicit(rect))
-        return;
+    // A current record was made for a live rect transform, and destroying it would have
+    // removed components since: only without one is the rect transform asked whether it lives.
     if (record == nullptr || record->m_Rect != rect || !record->IsCurrent())
+    {
+        if (!OrmelEngine::Object::op_Implicit(rect))
+            return;
         record = LayoutComponents::For(rect);
-    const Property properties[3] = {axis == 0 ? &MinWidth : &MinHeight, axis == 0 ? &PreferredWidth : &PreferredHeight,
-                                    axis == 0 ? &FlexibleWidth : &FlexibleHeight};
+    }
+    brevix::Array<Component*>* components = record->Elements();
+    if (components == nullptr)
+        return;
+    const brevix::Method* const bases[4] = {
+        BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0),
+        axis == 0 ? BREVIX_METHOD(ILayoutElement, "get_minWidth", 0) : BREVIX_METHOD(ILayoutElement, "get_minHeight", 0),
+        axis == 0 ? BREVIX_METHOD(ILayoutElement, "get_preferredWidth", 0)
+                  : BREVIX_METHOD(ILayoutElement, "get_preferredHeight", 0),
+        axis == 0 ? BREVIX_METHOD(ILayoutElement, "get_flexibleWidth", 0)
+                  : BREVIX_METHOD(ILayoutElement, "get_flexibleHeight", 0)};
+    static thread_local layoutsizefile::ResolvedSizes resolvedByAxis[2];
+    layoutsizefile::ResolvedSizes& resolved = resolvedByAxis[axis == 0 ? 0 : 1];
     layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
-    layoutsizefile::ForEachLiveElement(record->Elements(), [&](ILayoutElement* element, int32_t priority) {
+    for (Component* component : *components)
+    {
+        brevix::Object* target = brevix::NotNull(static_cast<brevix::Object*>(component));
+        if (resolved.klass != target->klass)
+        {
+            // Filled before the class is kept, so that a failed look-up leaves nothing half made.
+            layoutsizefile::ResolvedSizes found;
+            for (int m = 0; m < 4; ++m)
+                found.methods[m] = brevix::VirtualMethod(target, bases[m]);
+            found.klass = target->klass;
+            resolved = found;
+        }
+        auto* element = reinterpret_cast<ILayoutElement*>(target);
+        const int32_t priority = layoutsizefile::CallResolved<int32_t>(target, bases[0], resolved.methods[0]);
+        // Read again after each call: an element's getter may lay out another class in between.
         for (int p = 0; p < 3; ++p)
             if (sizes[p].Counts(priority))
-                sizes[p].Offer(element, priority, properties[p](element));
-    });
+            {
+                const brevix::Method* method =
+                    resolved.klass == target->klass ? resolved.methods[p + 1] : brevix::VirtualMethod(target, bases[p + 1]);
+                sizes[p].Offer(element, priority, layoutsizefile::CallResolved<float>(target, bases[p + 1], method));
+            }
+    }
     min = sizes[0].best;
     preferred = std::max(sizes[0].best, sizes[1].best);
     flexible = sizes[2].best;

@@ -83,12 +83,35 @@ struct LayoutComponents : brevix::Object
     bool HasLayoutGroup();
     Component* Ignorer();
 
+    // A list of the rect transform's children (GetChildren), lent from a pool kept on the main
+    // thread and given back when the holder goes; a new list elsewhere. A walk over children
+    // reads them once instead of asking for the count and each child.
+    // A transform without children lends nothing.
+    struct Children
+    {
+        explicit Children(Transform* parent);
+        ~Children();
+        Children(const Children&) = delete;
+        Children& operator=(const Children&) = delete;
+        int32_t Count() const { return m_List != nullptr ? m_List->_size : 0; }
+        Transform* operator[](int32_t i) const { return (*m_List->_items)[(size_t)i]; }
+        // Child i, unless it was destroyed since the children were read (a walk that read them
+        // one at a time would no longer find it). A destruction removes components, so only
+        // then does a child need asking.
+        Transform* Live(int32_t i) const;
+        brevix::List<Transform*>* m_List;
+        int32_t m_Generation;
+        bool m_Pooled;
+    };
+
     // The records of the current generation by rect transform (open addressing over pairs of
     // rect transform and record, a power of two of them), how many there are and the generation
     // they belong to.
     static brevix::Array<brevix::Object*>* s_Records;
     static int32_t s_RecordCount;
     static int32_t s_Generation;
+    // The children lists not lent out.
+    static brevix::List<brevix::List<Transform*>*>* s_FreeChildLists;
     BREVIX_CLASS(LayoutComponents)
 };
 
