@@ -91,27 +91,39 @@ void RectTransform_INTERNAL_set_pivot(ScriptingObject* self, Vector2f& value)
 void RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* self, int32_t edge, float inset,
                                                                float size)
 {
-    const int axis = (edge == 2 || edge == 3) ? 1 : 0;
+    const bool vertical = edge == 2 || edge == 3;
     const bool end = edge == 1 || edge == 2;
-    using Getter = const Vector2f& (UI::RectTransform::*)() const;
-    using Setter = void (UI::RectTransform::*)(const Vector2f&);
+    const float anchor = end ? 1.0f : 0.0f;
     UI::RectTransform* rect = RectSelf(self);
-    auto write = [&](Getter get, Setter set, float value) {
-        Vector2f current = (rect->*get)();
-        float& component = axis == 0 ? current.x : current.y;
-        if (component == value)
-            return;
-        component = value;
-        (rect->*set)(current);
+    Vector2f value = rect->GetAnchorMin();
+    if ((vertical ? value.y : value.x) != anchor)
+    {
+        (vertical ? value.y : value.x) = anchor;
+        rect->SetAnchorMin(value);
         rect = RectSelf(self);
-    };
-    write(&UI::RectTransform::GetAnchorMin, &UI::RectTransform::SetAnchorMin, end ? 1.0f : 0.0f);
-    write(&UI::RectTransform::GetAnchorMax, &UI::RectTransform::SetAnchorMax, end ? 1.0f : 0.0f);
-    write(&UI::RectTransform::GetSizeDelta, &UI::RectTransform::SetSizeDelta, size);
-    const Vector2f pivot = rect->GetPivot();
-    const float p = axis == 0 ? pivot.x : pivot.y;
-    write(&UI::RectTransform::GetAnchoredPosition, &UI::RectTransform::SetAnchoredPosition,
-          end ? -inset - size * (1.0f - p) : inset + size * p);
+    }
+    value = rect->GetAnchorMax();
+    if ((vertical ? value.y : value.x) != anchor)
+    {
+        (vertical ? value.y : value.x) = anchor;
+        rect->SetAnchorMax(value);
+        rect = RectSelf(self);
+    }
+    value = rect->GetSizeDelta();
+    if ((vertical ? value.y : value.x) != size)
+    {
+        (vertical ? value.y : value.x) = size;
+        rect->SetSizeDelta(value);
+        rect = RectSelf(self);
+    }
+    const float pivot = vertical ? rect->GetPivot().y : rect->GetPivot().x;
+    const float position = end ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    value = rect->GetAnchoredPosition();
+    if ((vertical ? value.y : value.x) != position)
+    {
+        (vertical ? value.y : value.x) = position;
+        rect->SetAnchoredPosition(value);
+    }
 }
 
 // ---- CanvasRenderer ------------------------------------------------------------------------------

@@ -64,15 +64,15 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
     for (int32_t i = 0; i < children.Count(); ++i)
     {
         // Read before any ignorer ran: a child one of them destroyed is passed over.
-        Transform* child = children.Live(i);
+        int32_t generation;
+        Transform* child = children.Live(i, generation);
         if (!LayoutComponents::IsRectTransform(child))
             continue;
-        LayoutComponents* record = LayoutComponents::For(static_cast<RectTransform*>(child));
+        LayoutComponents* record = LayoutComponents::For(static_cast<RectTransform*>(child), generation);
         Component* ignorer = record->Ignorer();
-        if (!brevix::NotNull(child->get_gameObject())->get_activeInHierarchy())
+        if (!brevix::NotNull(record->GameObjectOf())->get_activeInHierarchy())
             continue;
-        if (ignorer != nullptr && OrmelEngine::Object::op_Implicit(ignorer) &&
-            brevix::CallVirtual<bool>(ignorer, BREVIX_METHOD(ILayoutIgnorer, "get_ignoreLayout", 0)))
+        if (ignorer != nullptr && OrmelEngine::Object::op_Implicit(ignorer) && ILayoutIgnorer::CallIgnoreLayout(ignorer))
             continue;
         m_RectChildren->Add(static_cast<RectTransform*>(child));
         m_RectChildRecords->Add(record);

@@ -71,6 +71,16 @@ void SetVertical(Component* controller)
 
 namespace layoutcomponentsfile
 {
+// Whether this thread is the script runtime's main thread, asked once per thread (the main
+// thread is fixed before any script object exists). Layout asks it for every rect transform.
+bool OnMainThread()
+{
+    static thread_local int8_t known = -1;
+    if (known < 0)
+        known = brevix::IsMainThread() ? 1 : 0;
+    return known == 1;
+}
+
 // The live components of the role on the rect transform, in component order, in an array of
 // their own (one indirection less for the passes that read it); null when there are none.
 brevix::Array<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* role)
@@ -138,6 +148,12 @@ void ILayoutController::CallSetLayoutVertical(Component* controller)
     CallOn<void>(controller, BREVIX_METHOD(ILayoutController, "SetLayoutVertical", 0), last);
 }
 
+bool ILayoutIgnorer::CallIgnoreLayout(Component* ignorer)
+{
+    static thread_local ResolvedOverride last;
+    return CallOn<bool>(ignorer, BREVIX_METHOD(ILayoutIgnorer, "get_ignoreLayout", 0), last);
+}
+
 BREVIX_DEFINE_INTERFACE(ILayoutElement, kEngineImage, kUINamespace, "ILayoutElement")
 {
     using namespace brevix;
@@ -185,7 +201,7 @@ LayoutComponents::Children::Children(Transform* parent)
     if (parent->get_childCount() == 0)
         return;
     m_Generation = GameObject::Internal_GetComponentQueryGeneration();
-    m_Pooled = brevix::IsMainThread();
+    m_Pooled = layoutcomponentsfile::OnMainThread();
     if (m_Pooled)
     {
         if (s_FreeChildLists == nullptr)
@@ -210,10 +226,11 @@ LayoutComponents::Children::~Children()
         s_FreeChildLists->Add(m_List);
 }
 
-Transform* LayoutComponents::Children::Live(int32_t i) const
+Transform* LayoutComponents::Children::Live(int32_t i, int32_t& generation) const
 {
     Transform* child = (*this)[i];
-    if (m_Generation != GameObject::Internal_GetComponentQueryGeneration() && !OrmelEngine::Object::op_Implicit(child))
+    generation = GameObject::Internal_GetComponentQueryGeneration();
+    if (m_Generation != generation && !OrmelEngine::Object::op_Implicit(child))
         return nullptr;
     return child;
 }
@@ -224,8 +241,12 @@ int32_t LayoutComponents::s_Generation;
 
 LayoutComponents* LayoutComponents::For(RectTransform* rect)
 {
-    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
-    if (!brevix::IsMainThread())
+    return For(rect, GameObject::Internal_GetComponentQueryGeneration());
+}
+
+LayoutComponents* LayoutComponents::For(RectTransform* rect, int32_t generation)
+{
+    if (!layoutcomponentsfile::OnMainThread())
         return layoutcomponentsfile::NewLayoutComponents(rect, generation);
     if (s_Records == nullptr)
         s_Records = brevix::NewArray<brevix::Object*>(2 * 64);
@@ -312,6 +333,16 @@ Component* LayoutComponents::Ignorer()
     return m_Ignorer;
 }
 
+GameObject* LayoutComponents::GameObjectOf()
+{
+    if ((m_Known & kGameObject) == 0)
+    {
+        m_GameObject = m_Rect->get_gameObject();
+        m_Known |= kGameObject;
+    }
+    return m_GameObject;
+}
+
 BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace, "LayoutComponents",
                     brevix::kTypeSealed)
 {
@@ -321,6 +352,7 @@ BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace
     d.AddField("m_Elements", &Self::m_Elements, kFieldPrivate);
     d.AddField("m_Controllers", &Self::m_Controllers, kFieldPrivate);
     d.AddField("m_Ignorer", &Self::m_Ignorer, kFieldPrivate);
+    d.AddField("m_GameObject", &Self::m_GameObject, kFieldPrivate);
     d.AddField("m_HasLayoutGroup", &Self::m_HasLayoutGroup, kFieldPrivate);
     d.AddField("m_Known", &Self::m_Known, kFieldPrivate);
     d.AddField("m_Generation", &Self::m_Generation, kFieldPrivate);
@@ -389,27 +421,51 @@ void LayoutRebuilder::StripDisabledBehavioursFromList(brevix::List<Component*>* 
     components->RemoveAll([](Component* component) { return !IsLiveBehaviour(component); });
 }
 
+namespace layoutwalkfile
+{
+void Calculate(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation);
+void Control(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation);
+} // namespace layoutwalkfile
+
 void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    brevix::Array<Component*>* components = LayoutComponents::For(rect)->Elements();
-    if (components == nullptr)
-        return;
-    {
-        const LayoutComponents::Children children(rect);
-        for (int32_t i = 0; i < children.Count(); ++i)
-            PerformLayoutCalculation(AsRectTransform(children.Live(i)), action);
-    }
-    for (Component* component : *components)
-        action(component);
+    layoutwalkfile::Calculate(rect, action, GameObject::Internal_GetComponentQueryGeneration());
 }
 
 void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    brevix::Array<Component*>* components = LayoutComponents::For(rect)->Controllers();
+    layoutwalkfile::Control(rect, action, GameObject::Internal_GetComponentQueryGeneration());
+}
+
+namespace layoutwalkfile
+{
+// The walks below a rect transform, given the generation just read (by the caller's check of
+// the child), so that each rect transform costs one reading of it.
+void Calculate(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation)
+{
+    brevix::Array<Component*>* components = LayoutComponents::For(rect, generation)->Elements();
+    if (components == nullptr)
+        return;
+    {
+        const LayoutComponents::Children children(rect);
+        for (int32_t i = 0; i < children.Count(); ++i)
+        {
+            int32_t now;
+            if (RectTransform* child = AsRectTransform(children.Live(i, now)))
+                Calculate(child, action, now);
+        }
+    }
+    for (Component* component : *components)
+        action(component);
+}
+
+void Control(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation)
+{
+    brevix::Array<Component*>* components = LayoutComponents::For(rect, generation)->Controllers();
     if (components == nullptr)
         return;
     // The rect transform's own size before its children are placed.
@@ -421,8 +477,13 @@ void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction 
             action(component);
     const LayoutComponents::Children children(rect);
     for (int32_t i = 0; i < children.Count(); ++i)
-        PerformLayoutControl(AsRectTransform(children.Live(i)), action);
+    {
+        int32_t now;
+        if (RectTransform* child = AsRectTransform(children.Live(i, now)))
+            Control(child, action, now);
+    }
 }
+} // namespace layoutwalkfile
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
 {
@@ -588,6 +649,17 @@ struct ResolvedSizes
     const brevix::Method* methods[4] = {};
 };
 
+// The priority and the minimum, preferred and flexible size of ILayoutElement along an axis.
+const brevix::Method* const* SizeBases(int32_t axis)
+{
+    static const brevix::Method* const bases[2][4] = {
+        {BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0), BREVIX_METHOD(ILayoutElement, "get_minWidth", 0),
+         BREVIX_METHOD(ILayoutElement, "get_preferredWidth", 0), BREVIX_METHOD(ILayoutElement, "get_flexibleWidth", 0)},
+        {BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0), BREVIX_METHOD(ILayoutElement, "get_minHeight", 0),
+         BREVIX_METHOD(ILayoutElement, "get_preferredHeight", 0), BREVIX_METHOD(ILayoutElement, "get_flexibleHeight", 0)}};
+    return bases[axis == 0 ? 0 : 1];
+}
+
 template <class R>
 R CallResolved(brevix::Object* target, const brevix::Method* base, const brevix::Method* method)
 {
@@ -613,13 +685,7 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record
     brevix::Array<Component*>* components = record->Elements();
     if (components == nullptr)
         return;
-    const brevix::Method* const bases[4] = {
-        BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0),
-        axis == 0 ? BREVIX_METHOD(ILayoutElement, "get_minWidth", 0) : BREVIX_METHOD(ILayoutElement, "get_minHeight", 0),
-        axis == 0 ? BREVIX_METHOD(ILayoutElement, "get_preferredWidth", 0)
-                  : BREVIX_METHOD(ILayoutElement, "get_preferredHeight", 0),
-        axis == 0 ? BREVIX_METHOD(ILayoutElement, "get_flexibleWidth", 0)
-                  : BREVIX_METHOD(ILayoutElement, "get_flexibleHeight", 0)};
+    const brevix::Method* const* bases = layoutsizefile::SizeBases(axis);
     static thread_local layoutsizefile::ResolvedSizes resolvedByAxis[2];
     layoutsizefile::ResolvedSizes& resolved = resolvedByAxis[axis == 0 ? 0 : 1];
     layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
@@ -637,10 +703,11 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record
         }
         auto* element = reinterpret_cast<ILayoutElement*>(target);
         const int32_t priority = layoutsizefile::CallResolved<int32_t>(target, bases[0], resolved.methods[0]);
-        // Read again after each call: an element's getter may lay out another class in between.
         for (int p = 0; p < 3; ++p)
             if (sizes[p].Counts(priority))
             {
+                // Looked at again after each call: an element's getter may ask the sizes of
+                // another class in between.
                 const brevix::Method* method =
                     resolved.klass == target->klass ? resolved.methods[p + 1] : brevix::VirtualMethod(target, bases[p + 1]);
                 sizes[p].Offer(element, priority, layoutsizefile::CallResolved<float>(target, bases[p + 1], method));

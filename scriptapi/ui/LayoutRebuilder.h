@@ -44,6 +44,7 @@ struct ILayoutSelfController : brevix::Object
 };
 struct ILayoutIgnorer : brevix::Object
 {
+    static bool CallIgnoreLayout(Component* ignorer);
     BREVIX_CLASS(ILayoutIgnorer)
 };
 
@@ -61,6 +62,8 @@ struct LayoutComponents : brevix::Object
     brevix::Array<Component*>* m_Controllers;
     // The first layout ignorer, live or not, as GetComponent finds it.
     Component* m_Ignorer;
+    // The rect transform's game object (a component never changes game objects).
+    GameObject* m_GameObject;
     bool m_HasLayoutGroup;
     int32_t m_Known; // the parts asked so far (Part bits)
     int32_t m_Generation; // the component query generation it was made in
@@ -71,10 +74,13 @@ struct LayoutComponents : brevix::Object
         kControllers = 2,
         kLayoutGroup = 4,
         kIgnorer = 8,
+        kGameObject = 16,
     };
 
     // The record of a live rect transform.
     static LayoutComponents* For(RectTransform* rect);
+    // The same for a caller that has just read the component query generation.
+    static LayoutComponents* For(RectTransform* rect, int32_t generation);
     // Made in the current generation: what it holds is what the queries would answer now.
     bool IsCurrent();
     static bool IsRectTransform(Transform* transform);
@@ -82,6 +88,7 @@ struct LayoutComponents : brevix::Object
     brevix::Array<Component*>* Controllers();
     bool HasLayoutGroup();
     Component* Ignorer();
+    GameObject* GameObjectOf();
 
     // A list of the rect transform's children (GetChildren), lent from a pool kept on the main
     // thread and given back when the holder goes; a new list elsewhere. A walk over children
@@ -98,7 +105,13 @@ struct LayoutComponents : brevix::Object
         // Child i, unless it was destroyed since the children were read (a walk that read them
         // one at a time would no longer find it). A destruction removes components, so only
         // then does a child need asking.
-        Transform* Live(int32_t i) const;
+        Transform* Live(int32_t i) const
+        {
+            int32_t generation;
+            return Live(i, generation);
+        }
+        // The same, with the generation it was checked against.
+        Transform* Live(int32_t i, int32_t& generation) const;
         brevix::List<Transform*>* m_List;
         int32_t m_Generation;
         bool m_Pooled;
