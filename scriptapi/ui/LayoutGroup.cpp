@@ -72,7 +72,9 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
         Component* ignorer = record->Ignorer();
         if (!brevix::NotNull(record->GameObjectOf())->get_activeInHierarchy())
             continue;
-        if (ignorer != nullptr && OrmelEngine::Object::op_Implicit(ignorer) && ILayoutIgnorer::CallIgnoreLayout(ignorer))
+        // The record is of this generation: an ignorer it found is still there (destroying it
+        // would have started a new one), so only its answer is asked.
+        if (ignorer != nullptr && ILayoutIgnorer::CallIgnoreLayout(ignorer))
             continue;
         m_RectChildren->Add(static_cast<RectTransform*>(child));
         m_RectChildRecords->Add(record);

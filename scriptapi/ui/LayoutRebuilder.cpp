@@ -109,7 +109,7 @@ LayoutComponents* NewLayoutComponents(RectTransform* rect, int32_t generation)
 
 // The table keeps each rect transform beside its record, so that a probe compares keys without
 // visiting the records.
-size_t RecordSlot(RectTransform* rect, size_t mask)
+inline size_t RecordSlot(RectTransform* rect, size_t mask)
 {
     return (size_t)(((uintptr_t)rect >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
 }
