@@ -285,14 +285,6 @@ bool LayoutComponents::IsCurrent()
     return m_Generation == GameObject::Internal_GetComponentQueryGeneration();
 }
 
-bool LayoutComponents::IsRectTransform(Transform* transform)
-{
-    // Most transforms of a canvas are exactly rect transforms: one comparison spares the
-    // subclass test.
-    return transform != nullptr && (transform->klass == RectTransform::StaticClass() ||
-                                    brevix::IsInstanceOf(transform, RectTransform::StaticClass()));
-}
-
 brevix::Array<Component*>* LayoutComponents::Elements()
 {
     if ((m_Known & kElements) == 0)

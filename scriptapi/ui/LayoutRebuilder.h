@@ -83,7 +83,15 @@ struct LayoutComponents : brevix::Object
     static LayoutComponents* For(RectTransform* rect, int32_t generation);
     // Made in the current generation: what it holds is what the queries would answer now.
     bool IsCurrent();
-    static bool IsRectTransform(Transform* transform);
+    // Most transforms of a canvas are exactly rect transforms: one comparison spares the
+    // subclass test.
+    static bool IsRectTransform(Transform* transform)
+    {
+        if (transform == nullptr)
+            return false;
+        static brevix::Class* const rectClass = RectTransform::StaticClass();
+        return transform->klass == rectClass || brevix::IsInstanceOf(transform, rectClass);
+    }
     brevix::Array<Component*>* Elements();
     brevix::Array<Component*>* Controllers();
     bool HasLayoutGroup();
