@@ -60,7 +60,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     m_RectChildren->Clear();
     m_RectChildRecords->Clear();
-    const LayoutComponents::Children children(get_rectTransform());
+    RectTransform* rect = get_rectTransform();
+    const LayoutComponents::Children children(rect, LayoutComponents::For(rect));
     for (int32_t i = 0; i < children.Count(); ++i)
     {
         // Read before any ignorer ran: a child one of them destroyed is passed over.
@@ -68,7 +69,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
         Transform* child = children.Live(i, generation);
         if (!LayoutComponents::IsRectTransform(child))
             continue;
-        LayoutComponents* record = LayoutComponents::For(static_cast<RectTransform*>(child), generation);
+        LayoutComponents* record = children.Record(i, generation);
         Component* ignorer = record->Ignorer();
         if (!brevix::NotNull(record->GameObjectOf())->get_activeInHierarchy())
             continue;

@@ -99,6 +99,31 @@ brevix::Array<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* 
     return kept;
 }
 
+// The records of the children just read, kept by their parent's record: the same arrays while
+// the children are the same ones in the same order, new ones (never the old ones rewritten, a
+// walk further out may be reading them) when they changed.
+brevix::Array<LayoutComponents*>* KeepChildRecords(LayoutComponents* parent, brevix::List<Transform*>* children,
+                                                   int32_t generation)
+{
+    const int32_t count = children->_size;
+    brevix::Array<Transform*>* kept = parent->m_ChildTwins;
+    if (kept != nullptr && kept->Count() == count && std::equal(kept->begin(), kept->end(), children->_items->begin()))
+        return parent->m_ChildRecords;
+    auto* twins = brevix::NewArray<Transform*>((uint64_t)count);
+    auto* records = brevix::NewArray<LayoutComponents*>((uint64_t)count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Transform* child = (*children->_items)[(size_t)i];
+        (*twins)[(size_t)i] = child;
+        (*records)[(size_t)i] = LayoutComponents::IsRectTransform(child)
+                                    ? LayoutComponents::For(static_cast<RectTransform*>(child), generation)
+                                    : nullptr;
+    }
+    parent->m_ChildTwins = twins;
+    parent->m_ChildRecords = records;
+    return records;
+}
+
 LayoutComponents* NewLayoutComponents(RectTransform* rect, int32_t generation)
 {
     auto* record = brevix::New<LayoutComponents>();
@@ -194,8 +219,8 @@ BREVIX_DEFINE_INTERFACE(ILayoutIgnorer, kEngineImage, kUINamespace, "ILayoutIgno
 
 brevix::List<brevix::List<Transform*>*>* LayoutComponents::s_FreeChildLists;
 
-LayoutComponents::Children::Children(Transform* parent)
-    : m_List(nullptr), m_Generation(0), m_Pooled(false)
+LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parentRecord)
+    : m_List(nullptr), m_Records(nullptr), m_Generation(0), m_Pooled(false)
 {
     // Most rect transforms of a layout are leaves: the count alone answers for them.
     if (parent->get_childCount() == 0)
@@ -216,6 +241,16 @@ LayoutComponents::Children::Children(Transform* parent)
     if (m_List == nullptr)
         m_List = brevix::List<Transform*>::Create();
     parent->GetChildren(m_List);
+    if (parentRecord != nullptr && parentRecord->m_Generation == m_Generation)
+        m_Records = layoutcomponentsfile::KeepChildRecords(parentRecord, m_List, m_Generation);
+}
+
+LayoutComponents* LayoutComponents::Children::Record(int32_t i, int32_t generation) const
+{
+    if (m_Records != nullptr && generation == m_Generation)
+        if (LayoutComponents* record = (*m_Records)[(size_t)i])
+            return record;
+    return For(static_cast<RectTransform*>((*this)[i]), generation);
 }
 
 LayoutComponents::Children::~Children()
@@ -345,6 +380,8 @@ BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace
     d.AddField("m_Controllers", &Self::m_Controllers, kFieldPrivate);
     d.AddField("m_Ignorer", &Self::m_Ignorer, kFieldPrivate);
     d.AddField("m_GameObject", &Self::m_GameObject, kFieldPrivate);
+    d.AddField("m_ChildTwins", &Self::m_ChildTwins, kFieldPrivate);
+    d.AddField("m_ChildRecords", &Self::m_ChildRecords, kFieldPrivate);
     d.AddField("m_HasLayoutGroup", &Self::m_HasLayoutGroup, kFieldPrivate);
     d.AddField("m_Known", &Self::m_Known, kFieldPrivate);
     d.AddField("m_Generation", &Self::m_Generation, kFieldPrivate);
@@ -415,49 +452,49 @@ void LayoutRebuilder::StripDisabledBehavioursFromList(brevix::List<Component*>* 
 
 namespace layoutwalkfile
 {
-void Calculate(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation);
-void Control(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation);
+void Calculate(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action);
+void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action);
 } // namespace layoutwalkfile
 
 void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    layoutwalkfile::Calculate(rect, action, GameObject::Internal_GetComponentQueryGeneration());
+    layoutwalkfile::Calculate(rect, LayoutComponents::For(rect), action);
 }
 
 void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    layoutwalkfile::Control(rect, action, GameObject::Internal_GetComponentQueryGeneration());
+    layoutwalkfile::Control(rect, LayoutComponents::For(rect), action);
 }
 
 namespace layoutwalkfile
 {
-// The walks below a rect transform, given the generation just read (by the caller's check of
-// the child), so that each rect transform costs one reading of it.
-void Calculate(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation)
+// The walks below a rect transform, given its record for the generation just read (by the
+// caller's check of the child), so that each rect transform costs one reading of it.
+void Calculate(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
 {
-    brevix::Array<Component*>* components = LayoutComponents::For(rect, generation)->Elements();
+    brevix::Array<Component*>* components = record->Elements();
     if (components == nullptr)
         return;
     {
-        const LayoutComponents::Children children(rect);
+        const LayoutComponents::Children children(rect, record);
         for (int32_t i = 0; i < children.Count(); ++i)
         {
             int32_t now;
             if (RectTransform* child = AsRectTransform(children.Live(i, now)))
-                Calculate(child, action, now);
+                Calculate(child, children.Record(i, now), action);
         }
     }
     for (Component* component : *components)
         action(component);
 }
 
-void Control(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32_t generation)
+void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
 {
-    brevix::Array<Component*>* components = LayoutComponents::For(rect, generation)->Controllers();
+    brevix::Array<Component*>* components = record->Controllers();
     if (components == nullptr)
         return;
     // The rect transform's own size before its children are placed.
@@ -467,12 +504,14 @@ void Control(RectTransform* rect, LayoutRebuilder::ComponentAction action, int32
     for (Component* component : *components)
         if (!brevix::IsInstanceOf(component, ILayoutSelfController::StaticClass()))
             action(component);
-    const LayoutComponents::Children children(rect);
+    // The actions above may have changed components: the record's kept children are used only
+    // while its generation is still the current one.
+    const LayoutComponents::Children children(rect, record);
     for (int32_t i = 0; i < children.Count(); ++i)
     {
         int32_t now;
         if (RectTransform* child = AsRectTransform(children.Live(i, now)))
-            Control(child, action, now);
+            Control(child, children.Record(i, now), action);
     }
 }
 } // namespace layoutwalkfile

@@ -64,6 +64,11 @@ struct LayoutComponents : brevix::Object
     Component* m_Ignorer;
     // The rect transform's game object (a component never changes game objects).
     GameObject* m_GameObject;
+    // The children a walk last read below this rect transform and the record of each (null for
+    // one that is not a rect transform): a walk that reads the same children again takes their
+    // records from here instead of looking each one up. Records of this record's generation.
+    brevix::Array<Transform*>* m_ChildTwins;
+    brevix::Array<LayoutComponents*>* m_ChildRecords;
     bool m_HasLayoutGroup;
     int32_t m_Known; // the parts asked so far (Part bits)
     int32_t m_Generation; // the component query generation it was made in
@@ -104,7 +109,7 @@ struct LayoutComponents : brevix::Object
     // A transform without children lends nothing.
     struct Children
     {
-        explicit Children(Transform* parent);
+        explicit Children(Transform* parent, LayoutComponents* parentRecord = nullptr);
         ~Children();
         Children(const Children&) = delete;
         Children& operator=(const Children&) = delete;
@@ -120,7 +125,13 @@ struct LayoutComponents : brevix::Object
         }
         // The same, with the generation it was checked against.
         Transform* Live(int32_t i, int32_t& generation) const;
+        // The record of child i (a live rect transform) for the generation just read: the
+        // parent record's when the children are the ones it kept and the generation is its own.
+        LayoutComponents* Record(int32_t i, int32_t generation) const;
         brevix::List<Transform*>* m_List;
+        // The parent record's records of exactly these children (of the generation m_Generation),
+        // or null. A record never changes the arrays it kept, so these stay right for this list.
+        brevix::Array<LayoutComponents*>* m_Records;
         int32_t m_Generation;
         bool m_Pooled;
     };
