@@ -691,11 +691,24 @@ const brevix::Method* const* SizeBases(int32_t axis)
     return bases[axis == 0 ? 0 : 1];
 }
 
+// The overrides the target's class uses, kept for it; filled before the class is kept, so that
+// a failed look-up leaves nothing half made.
+void Resolve(ResolvedSizes& resolved, brevix::Object* target, int32_t along)
+{
+    const brevix::Method* const* bases = SizeBases(along);
+    ResolvedSizes found;
+    for (int m = 0; m < 4; ++m)
+        found.methods[m] = brevix::VirtualMethod(target, bases[m]);
+    found.klass = target->klass;
+    resolved = found;
+}
+
+// The resolved method (the axis's base number `which` names it in an error) called on the target.
 template <class R>
-R CallResolved(brevix::Object* target, const brevix::Method* base, const brevix::Method* method)
+R CallResolved(brevix::Object* target, int32_t along, int which, const brevix::Method* method)
 {
     if (method->thunk == nullptr)
-        brevix::detail::RaiseMissingOverride(target, base);
+        brevix::detail::RaiseMissingOverride(target, SizeBases(along)[which]);
     void* self = method->klass->valueType ? brevix::Unbox(target) : target;
     return reinterpret_cast<R (*)(void*)>(method->thunk)(self);
 }
@@ -716,32 +729,28 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record
     brevix::Array<Component*>* components = record->Elements();
     if (components == nullptr)
         return;
-    const brevix::Method* const* bases = layoutsizefile::SizeBases(axis);
     static thread_local layoutsizefile::ResolvedSizes resolvedByAxis[2];
-    layoutsizefile::ResolvedSizes& resolved = resolvedByAxis[axis == 0 ? 0 : 1];
+    const int32_t along = axis == 0 ? 0 : 1;
+    layoutsizefile::ResolvedSizes& resolved = resolvedByAxis[along];
     layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
     for (Component* component : *components)
     {
-        brevix::Object* target = brevix::NotNull(static_cast<brevix::Object*>(component));
+        brevix::Object* target = component;
+        if (target == nullptr)
+            brevix::RaiseNullReference();
         if (resolved.klass != target->klass)
-        {
-            // Filled before the class is kept, so that a failed look-up leaves nothing half made.
-            layoutsizefile::ResolvedSizes found;
-            for (int m = 0; m < 4; ++m)
-                found.methods[m] = brevix::VirtualMethod(target, bases[m]);
-            found.klass = target->klass;
-            resolved = found;
-        }
+            layoutsizefile::Resolve(resolved, target, along);
         auto* element = reinterpret_cast<ILayoutElement*>(target);
-        const int32_t priority = layoutsizefile::CallResolved<int32_t>(target, bases[0], resolved.methods[0]);
+        const int32_t priority = layoutsizefile::CallResolved<int32_t>(target, along, 0, resolved.methods[0]);
         for (int p = 0; p < 3; ++p)
             if (sizes[p].Counts(priority))
             {
                 // Looked at again after each call: an element's getter may ask the sizes of
                 // another class in between.
-                const brevix::Method* method =
-                    resolved.klass == target->klass ? resolved.methods[p + 1] : brevix::VirtualMethod(target, bases[p + 1]);
-                sizes[p].Offer(element, priority, layoutsizefile::CallResolved<float>(target, bases[p + 1], method));
+                if (resolved.klass != target->klass)
+                    layoutsizefile::Resolve(resolved, target, along);
+                sizes[p].Offer(element, priority,
+                               layoutsizefile::CallResolved<float>(target, along, p + 1, resolved.methods[p + 1]));
             }
     }
     min = sizes[0].best;
