@@ -190,6 +190,19 @@ ScriptingObject* Transform_GetChild(ScriptingObject* self, int32_t index)
     return ScriptObjectFor(TransformGetChild(*transform, index));
 }
 
+// Every child's twin in sibling order when the array holds them all (nothing written
+// otherwise: the caller grows it and asks again); the child count either way.
+int32_t Transform_Internal_GetChildren(ScriptingObject* self, ScriptingArray* buffer)
+{
+    Transform* transform = GetNativeTransformOrThrow(self);
+    const int32_t count = transform->GetChildCount();
+    if (buffer == nullptr || ScriptArrayLength(buffer) < (uint32_t)count)
+        return count;
+    for (int32_t i = 0; i < count; ++i)
+        ScriptArraySetPointer(buffer, i, ScriptObjectFor(TransformGetChild(*transform, i)));
+    return count;
+}
+
 const InternalCallRegistration kTransformInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Transform, INTERNAL_get_position),
     ORMEL_INTERNAL_CALL(Transform, INTERNAL_set_position),
@@ -222,6 +235,7 @@ const InternalCallRegistration kTransformInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Transform, get_hasChanged),
     ORMEL_INTERNAL_CALL(Transform, set_hasChanged),
     ORMEL_INTERNAL_CALL(Transform, GetChild),
+    ORMEL_INTERNAL_CALL(Transform, Internal_GetChildren),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kTransformInternalCalls);
 }

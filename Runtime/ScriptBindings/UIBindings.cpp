@@ -83,6 +83,48 @@ void RectTransform_INTERNAL_set_pivot(ScriptingObject* self, Vector2f& value)
 {
     RectSelf(self)->SetPivot(value);
 }
+// The anchors on the edge (0 for left and bottom, 1 for right and top), the size and the inset
+// from the edge along its axis, as the script-side form wrote them through the four setters: each
+// value read just before its write and written only when it differs exactly (the setter stores
+// nothing for a value within its tolerance anyway). A write that goes through tells scripts of
+// the new rectangle, so the receiver is looked up afresh after it.
+void RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* self, int32_t edge, float inset,
+                                                               float size)
+{
+    const bool vertical = edge == 2 || edge == 3;
+    const bool end = edge == 1 || edge == 2;
+    const float anchor = end ? 1.0f : 0.0f;
+    UI::RectTransform* rect = RectSelf(self);
+    Vector2f value = rect->GetAnchorMin();
+    if ((vertical ? value.y : value.x) != anchor)
+    {
+        (vertical ? value.y : value.x) = anchor;
+        rect->SetAnchorMin(value);
+        rect = RectSelf(self);
+    }
+    value = rect->GetAnchorMax();
+    if ((vertical ? value.y : value.x) != anchor)
+    {
+        (vertical ? value.y : value.x) = anchor;
+        rect->SetAnchorMax(value);
+        rect = RectSelf(self);
+    }
+    value = rect->GetSizeDelta();
+    if ((vertical ? value.y : value.x) != size)
+    {
+        (vertical ? value.y : value.x) = size;
+        rect->SetSizeDelta(value);
+        rect = RectSelf(self);
+    }
+    const float pivot = vertical ? rect->GetPivot().y : rect->GetPivot().x;
+    const float position = end ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    value = rect->GetAnchoredPosition();
+    if ((vertical ? value.y : value.x) != position)
+    {
+        (vertical ? value.y : value.x) = position;
+        rect->SetAnchoredPosition(value);
+    }
+}
 
 // ---- CanvasRenderer ------------------------------------------------------------------------------
 
@@ -342,6 +384,7 @@ Rectf RectTransformUtility_PixelAdjustRect(ScriptingObject* rectTransform, Scrip
 const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),

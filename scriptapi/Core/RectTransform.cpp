@@ -35,6 +35,11 @@ InternalCallSlot<void(RectTransform*, Vector2&)> s_RectGetPivot(
     ORMEL_RECT_TRANSFORM_CALL("INTERNAL_get_pivot", "OrmelEngine.Vector2&"));
 InternalCallSlot<void(RectTransform*, Vector2&)> s_RectSetPivot(
     ORMEL_RECT_TRANSFORM_CALL("INTERNAL_set_pivot", "OrmelEngine.Vector2&"));
+// Anchors on the edge, the size and the inset along the edge's axis; each value written only
+// when it differs exactly from the stored one (the engine's setter would store nothing for it).
+InternalCallSlot<void(RectTransform*, int32_t, float, float)> s_RectSetInsetAndSizeFromParentEdge(
+    ORMEL_RECT_TRANSFORM_CALL("INTERNAL_CALL_SetInsetAndSizeFromParentEdge",
+                              "OrmelEngine.RectTransform+Edge,System.Single,System.Single"));
 
 #undef ORMEL_RECT_TRANSFORM_CALL
 
@@ -121,23 +126,9 @@ void RectTransform::GetWorldCorners(brevix::Array<Vector3>* fourCornersArray)
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
 {
-    const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
-    const bool end = edge == Edge::Right || edge == Edge::Top;
-    const float endValue = end ? 1.0f : 0.0f;
-    // A layout sets the same values again and again: a value exactly as stored is not written,
-    // since the engine's setter would store nothing for it either.
-    auto write = [&](Vector2 current, float value, void (RectTransform::*set)(Vector2)) {
-        if (current.get_Item(axis) == value)
-            return;
-        current.set_Item(axis, value);
-        (this->*set)(current);
-    };
-    write(get_anchorMin(), endValue, &RectTransform::set_anchorMin);
-    write(get_anchorMax(), endValue, &RectTransform::set_anchorMax);
-    write(get_sizeDelta(), size, &RectTransform::set_sizeDelta);
-    const float p = get_pivot().get_Item(axis);
-    write(get_anchoredPosition(), end ? -inset - size * (1.0f - p) : inset + size * p,
-          &RectTransform::set_anchoredPosition);
+    // One binding call: layouts place every child this way on every rebuild, and the four values
+    // and the pivot are read and written natively, in the order of the setters.
+    s_RectSetInsetAndSizeFromParentEdge.Get()(this, (int32_t)edge, inset, size);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)

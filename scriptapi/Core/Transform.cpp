@@ -61,6 +61,9 @@ InternalCallSlot<void(Transform*, Vector3&, Vector3&)> s_LookAt(ORMEL_TRANSFORM_
 InternalCallSlot<Transform*(Transform*)> s_GetRoot(ORMEL_TRANSFORM_CALL("get_root", ""));
 InternalCallSlot<int32_t(Transform*)> s_GetChildCount(ORMEL_TRANSFORM_CALL("get_childCount", ""));
 InternalCallSlot<Transform*(Transform*, int32_t)> s_GetChild(ORMEL_TRANSFORM_CALL("GetChild", "System.Int32"));
+// Writes the children into the array when it holds them all; the child count either way.
+InternalCallSlot<int32_t(Transform*, brevix::Array<Transform*>*)> s_GetChildren(
+    ORMEL_TRANSFORM_CALL("Internal_GetChildren", "OrmelEngine.Transform[]"));
 InternalCallSlot<void(Transform*)> s_SetAsFirstSibling(ORMEL_TRANSFORM_CALL("SetAsFirstSibling", ""));
 InternalCallSlot<Transform*(Transform*, brevix::String*)> s_Find(ORMEL_TRANSFORM_CALL("Find", "System.String"));
 InternalCallSlot<bool(Transform*)> s_GetHasChanged(ORMEL_TRANSFORM_CALL("get_hasChanged", ""));
@@ -153,6 +156,26 @@ Transform* Transform::get_root() { return s_GetRoot.Get()(this); }
 int32_t Transform::get_childCount() { return s_GetChildCount.Get()(this); }
 
 Transform* Transform::GetChild(int32_t index) { return s_GetChild.Get()(this, index); }
+
+void Transform::GetChildren(brevix::List<Transform*>* into)
+{
+    brevix::NotNull(into);
+    const int32_t previous = into->_size;
+    int32_t count = s_GetChildren.Get()(this, into->_items);
+    // Nothing runs between the two calls that could add children, but a count read afresh is
+    // what decides.
+    while (count > into->get_Capacity())
+    {
+        into->_size = 0;
+        into->set_Capacity(count);
+        count = s_GetChildren.Get()(this, into->_items);
+    }
+    // Children no longer there are not kept alive by the list.
+    for (int32_t i = count; i < previous && i < into->get_Capacity(); ++i)
+        (*into->_items)[(size_t)i] = nullptr;
+    into->_size = count;
+    ++into->_version;
+}
 
 void Transform::SetAsFirstSibling() { s_SetAsFirstSibling.Get()(this); }
 
@@ -486,6 +509,7 @@ BREVIX_DEFINE_CLASS(Transform, Component, kEngineImage, kEngineNamespace, "Trans
     AddBinding<&Self::set_hasChanged>(d, "set_hasChanged", kProperty, {"value"});
     d.AddMethod<&Self::GetEnumerator>("GetEnumerator", kMethodPublic | kMethodVirtual | kMethodFinal);
     AddBinding<&Self::GetChild>(d, "GetChild", kMethodPublic, {"index"});
+    d.AddMethod<&Self::GetChildren>("GetChildren", kMethodAssembly, {"into"});
 }
 
 BREVIX_DEFINE_CLASS(Transform::Enumerator, brevix::Object, kEngineImage, kEngineNamespace, "Transform+Enumerator",

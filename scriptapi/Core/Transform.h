@@ -8,6 +8,7 @@
 // Angles given in degrees become radians through the single-precision degree factor.
 #include <cstdint>
 
+#include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Enumerator.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/Object.h"
@@ -65,6 +66,9 @@ struct Transform : Component
     // Raises OrmelEngine.OrmelException "Transform child out of bounds" outside
     // 0 ... childCount - 1.
     Transform* GetChild(int32_t index);
+    // Every child in sibling order, from one binding call: what a walk over all children reads
+    // instead of the count and each child. The list keeps its capacity between calls.
+    void GetChildren(brevix::List<Transform*>* into);
     void SetAsFirstSibling();
     // The descendant at the "/"-separated path, or null.
     Transform* Find(brevix::String* name);

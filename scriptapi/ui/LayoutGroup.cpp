@@ -61,17 +61,21 @@ void LayoutGroup::CalculateLayoutInputHorizontal()
     m_RectChildren->Clear();
     m_RectChildRecords->Clear();
     RectTransform* rect = get_rectTransform();
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
+    const LayoutComponents::Children children(rect, LayoutComponents::For(rect));
+    for (int32_t i = 0; i < children.Count(); ++i)
     {
-        Transform* child = rect->GetChild(i);
+        // Read before any ignorer ran: a child one of them destroyed is passed over.
+        int32_t generation;
+        Transform* child = children.Live(i, generation);
         if (!LayoutComponents::IsRectTransform(child))
             continue;
-        LayoutComponents* record = LayoutComponents::For(static_cast<RectTransform*>(child));
+        LayoutComponents* record = children.Record(i, generation);
         Component* ignorer = record->Ignorer();
-        if (!brevix::NotNull(child->get_gameObject())->get_activeInHierarchy())
+        if (!brevix::NotNull(record->GameObjectOf())->get_activeInHierarchy())
             continue;
-        if (OrmelEngine::Object::op_Implicit(ignorer) &&
-            brevix::CallVirtual<bool>(ignorer, BREVIX_METHOD(ILayoutIgnorer, "get_ignoreLayout", 0)))
+        // The record is of this generation: an ignorer it found is still there (destroying it
+        // would have started a new one), so only its answer is asked.
+        if (ignorer != nullptr && ILayoutIgnorer::CallIgnoreLayout(ignorer))
             continue;
         m_RectChildren->Add(static_cast<RectTransform*>(child));
         m_RectChildRecords->Add(record);

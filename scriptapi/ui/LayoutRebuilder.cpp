@@ -71,6 +71,16 @@ void SetVertical(Component* controller)
 
 namespace layoutcomponentsfile
 {
+// Whether this thread is the script runtime's main thread, asked once per thread (the main
+// thread is fixed before any script object exists). Layout asks it for every rect transform.
+bool OnMainThread()
+{
+    static thread_local int8_t known = -1;
+    if (known < 0)
+        known = brevix::IsMainThread() ? 1 : 0;
+    return known == 1;
+}
+
 // The live components of the role on the rect transform, in component order, in an array of
 // their own (one indirection less for the passes that read it); null when there are none.
 brevix::Array<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* role)
@@ -89,6 +99,31 @@ brevix::Array<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* 
     return kept;
 }
 
+// The records of the children just read, kept by their parent's record: the same arrays while
+// the children are the same ones in the same order, new ones (never the old ones rewritten, a
+// walk further out may be reading them) when they changed.
+brevix::Array<LayoutComponents*>* KeepChildRecords(LayoutComponents* parent, brevix::List<Transform*>* children,
+                                                   int32_t generation)
+{
+    const int32_t count = children->_size;
+    brevix::Array<Transform*>* kept = parent->m_ChildTwins;
+    if (kept != nullptr && kept->Count() == count && std::equal(kept->begin(), kept->end(), children->_items->begin()))
+        return parent->m_ChildRecords;
+    auto* twins = brevix::NewArray<Transform*>((uint64_t)count);
+    auto* records = brevix::NewArray<LayoutComponents*>((uint64_t)count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Transform* child = (*children->_items)[(size_t)i];
+        (*twins)[(size_t)i] = child;
+        (*records)[(size_t)i] = LayoutComponents::IsRectTransform(child)
+                                    ? LayoutComponents::For(static_cast<RectTransform*>(child), generation)
+                                    : nullptr;
+    }
+    parent->m_ChildTwins = twins;
+    parent->m_ChildRecords = records;
+    return records;
+}
+
 LayoutComponents* NewLayoutComponents(RectTransform* rect, int32_t generation)
 {
     auto* record = brevix::New<LayoutComponents>();
@@ -99,7 +134,7 @@ LayoutComponents* NewLayoutComponents(RectTransform* rect, int32_t generation)
 
 // The table keeps each rect transform beside its record, so that a probe compares keys without
 // visiting the records.
-size_t RecordSlot(RectTransform* rect, size_t mask)
+inline size_t RecordSlot(RectTransform* rect, size_t mask)
 {
     return (size_t)(((uintptr_t)rect >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
 }
@@ -136,6 +171,12 @@ void ILayoutController::CallSetLayoutVertical(Component* controller)
 {
     static thread_local ResolvedOverride last;
     CallOn<void>(controller, BREVIX_METHOD(ILayoutController, "SetLayoutVertical", 0), last);
+}
+
+bool ILayoutIgnorer::CallIgnoreLayout(Component* ignorer)
+{
+    static thread_local ResolvedOverride last;
+    return CallOn<bool>(ignorer, BREVIX_METHOD(ILayoutIgnorer, "get_ignoreLayout", 0), last);
 }
 
 BREVIX_DEFINE_INTERFACE(ILayoutElement, kEngineImage, kUINamespace, "ILayoutElement")
@@ -176,14 +217,71 @@ BREVIX_DEFINE_INTERFACE(ILayoutIgnorer, kEngineImage, kUINamespace, "ILayoutIgno
 
 // ---- What the components of a rect transform do --------------------------------------------------
 
+brevix::List<brevix::List<Transform*>*>* LayoutComponents::s_FreeChildLists;
+
+LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parentRecord)
+    : m_List(nullptr), m_Records(nullptr), m_Generation(0), m_Pooled(false)
+{
+    // Most rect transforms of a layout are leaves: the count alone answers for them.
+    if (parent->get_childCount() == 0)
+        return;
+    m_Generation = GameObject::Internal_GetComponentQueryGeneration();
+    m_Pooled = layoutcomponentsfile::OnMainThread();
+    if (m_Pooled)
+    {
+        if (s_FreeChildLists == nullptr)
+            s_FreeChildLists = brevix::List<brevix::List<Transform*>*>::Create();
+        const int32_t free = s_FreeChildLists->_size;
+        if (free > 0)
+        {
+            m_List = (*s_FreeChildLists->_items)[(size_t)(free - 1)];
+            s_FreeChildLists->RemoveAt(free - 1);
+        }
+    }
+    if (m_List == nullptr)
+        m_List = brevix::List<Transform*>::Create();
+    parent->GetChildren(m_List);
+    if (parentRecord != nullptr && parentRecord->m_Generation == m_Generation)
+        m_Records = layoutcomponentsfile::KeepChildRecords(parentRecord, m_List, m_Generation);
+}
+
+LayoutComponents* LayoutComponents::Children::Record(int32_t i, int32_t generation) const
+{
+    if (m_Records != nullptr && generation == m_Generation)
+        if (LayoutComponents* record = (*m_Records)[(size_t)i])
+            return record;
+    return For(static_cast<RectTransform*>((*this)[i]), generation);
+}
+
+LayoutComponents::Children::~Children()
+{
+    // The children stay in the list until it is lent again: emptying it would cost a write per
+    // child, and the list never outlives the hierarchy it was filled from by more than that.
+    if (m_Pooled)
+        s_FreeChildLists->Add(m_List);
+}
+
+Transform* LayoutComponents::Children::Live(int32_t i, int32_t& generation) const
+{
+    Transform* child = (*this)[i];
+    generation = GameObject::Internal_GetComponentQueryGeneration();
+    if (m_Generation != generation && !OrmelEngine::Object::op_Implicit(child))
+        return nullptr;
+    return child;
+}
+
 brevix::Array<brevix::Object*>* LayoutComponents::s_Records;
 int32_t LayoutComponents::s_RecordCount;
 int32_t LayoutComponents::s_Generation;
 
 LayoutComponents* LayoutComponents::For(RectTransform* rect)
 {
-    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
-    if (!brevix::IsMainThread())
+    return For(rect, GameObject::Internal_GetComponentQueryGeneration());
+}
+
+LayoutComponents* LayoutComponents::For(RectTransform* rect, int32_t generation)
+{
+    if (!layoutcomponentsfile::OnMainThread())
         return layoutcomponentsfile::NewLayoutComponents(rect, generation);
     if (s_Records == nullptr)
         s_Records = brevix::NewArray<brevix::Object*>(2 * 64);
@@ -220,14 +318,6 @@ LayoutComponents* LayoutComponents::For(RectTransform* rect)
 bool LayoutComponents::IsCurrent()
 {
     return m_Generation == GameObject::Internal_GetComponentQueryGeneration();
-}
-
-bool LayoutComponents::IsRectTransform(Transform* transform)
-{
-    // Most transforms of a canvas are exactly rect transforms: one comparison spares the
-    // subclass test.
-    return transform != nullptr && (transform->klass == RectTransform::StaticClass() ||
-                                    brevix::IsInstanceOf(transform, RectTransform::StaticClass()));
 }
 
 brevix::Array<Component*>* LayoutComponents::Elements()
@@ -270,6 +360,16 @@ Component* LayoutComponents::Ignorer()
     return m_Ignorer;
 }
 
+GameObject* LayoutComponents::GameObjectOf()
+{
+    if ((m_Known & kGameObject) == 0)
+    {
+        m_GameObject = m_Rect->get_gameObject();
+        m_Known |= kGameObject;
+    }
+    return m_GameObject;
+}
+
 BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace, "LayoutComponents",
                     brevix::kTypeSealed)
 {
@@ -279,12 +379,16 @@ BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace
     d.AddField("m_Elements", &Self::m_Elements, kFieldPrivate);
     d.AddField("m_Controllers", &Self::m_Controllers, kFieldPrivate);
     d.AddField("m_Ignorer", &Self::m_Ignorer, kFieldPrivate);
+    d.AddField("m_GameObject", &Self::m_GameObject, kFieldPrivate);
+    d.AddField("m_ChildTwins", &Self::m_ChildTwins, kFieldPrivate);
+    d.AddField("m_ChildRecords", &Self::m_ChildRecords, kFieldPrivate);
     d.AddField("m_HasLayoutGroup", &Self::m_HasLayoutGroup, kFieldPrivate);
     d.AddField("m_Known", &Self::m_Known, kFieldPrivate);
     d.AddField("m_Generation", &Self::m_Generation, kFieldPrivate);
     d.AddStaticField("s_Records", &Self::s_Records, kFieldPrivate);
     d.AddStaticField("s_RecordCount", &Self::s_RecordCount, kFieldPrivate);
     d.AddStaticField("s_Generation", &Self::s_Generation, kFieldPrivate);
+    d.AddStaticField("s_FreeChildLists", &Self::s_FreeChildLists, kFieldPrivate);
 }
 
 // ---- The rebuilder ------------------------------------------------------------------------------
@@ -346,24 +450,51 @@ void LayoutRebuilder::StripDisabledBehavioursFromList(brevix::List<Component*>* 
     components->RemoveAll([](Component* component) { return !IsLiveBehaviour(component); });
 }
 
+namespace layoutwalkfile
+{
+void Calculate(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action);
+void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action);
+} // namespace layoutwalkfile
+
 void LayoutRebuilder::PerformLayoutCalculation(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    brevix::Array<Component*>* components = LayoutComponents::For(rect)->Elements();
-    if (components == nullptr)
-        return;
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutCalculation(AsRectTransform(rect->GetChild(i)), action);
-    for (Component* component : *components)
-        action(component);
+    layoutwalkfile::Calculate(rect, LayoutComponents::For(rect), action);
 }
 
 void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction action)
 {
     if (rect == nullptr)
         return;
-    brevix::Array<Component*>* components = LayoutComponents::For(rect)->Controllers();
+    layoutwalkfile::Control(rect, LayoutComponents::For(rect), action);
+}
+
+namespace layoutwalkfile
+{
+// The walks below a rect transform, given its record for the generation just read (by the
+// caller's check of the child), so that each rect transform costs one reading of it.
+void Calculate(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
+{
+    brevix::Array<Component*>* components = record->Elements();
+    if (components == nullptr)
+        return;
+    {
+        const LayoutComponents::Children children(rect, record);
+        for (int32_t i = 0; i < children.Count(); ++i)
+        {
+            int32_t now;
+            if (RectTransform* child = AsRectTransform(children.Live(i, now)))
+                Calculate(child, children.Record(i, now), action);
+        }
+    }
+    for (Component* component : *components)
+        action(component);
+}
+
+void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
+{
+    brevix::Array<Component*>* components = record->Controllers();
     if (components == nullptr)
         return;
     // The rect transform's own size before its children are placed.
@@ -373,9 +504,17 @@ void LayoutRebuilder::PerformLayoutControl(RectTransform* rect, ComponentAction 
     for (Component* component : *components)
         if (!brevix::IsInstanceOf(component, ILayoutSelfController::StaticClass()))
             action(component);
-    for (int32_t i = 0; i < rect->get_childCount(); ++i)
-        PerformLayoutControl(AsRectTransform(rect->GetChild(i)), action);
+    // The actions above may have changed components: the record's kept children are used only
+    // while its generation is still the current one.
+    const LayoutComponents::Children children(rect, record);
+    for (int32_t i = 0; i < children.Count(); ++i)
+    {
+        int32_t now;
+        if (RectTransform* child = AsRectTransform(children.Live(i, now)))
+            Control(child, children.Record(i, now), action);
+    }
 }
+} // namespace layoutwalkfile
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
 {
@@ -531,22 +670,89 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, int32_t axis, float& min
     GetLayoutSizes(rect, nullptr, axis, min, preferred, flexible);
 }
 
+namespace layoutsizefile
+{
+// The overrides of the priority and the three sizes along one axis that a class uses, found
+// together for the last class seen (one test of the class instead of four).
+struct ResolvedSizes
+{
+    brevix::Class* klass = nullptr;
+    const brevix::Method* methods[4] = {};
+};
+
+// The priority and the minimum, preferred and flexible size of ILayoutElement along an axis.
+const brevix::Method* const* SizeBases(int32_t axis)
+{
+    static const brevix::Method* const bases[2][4] = {
+        {BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0), BREVIX_METHOD(ILayoutElement, "get_minWidth", 0),
+         BREVIX_METHOD(ILayoutElement, "get_preferredWidth", 0), BREVIX_METHOD(ILayoutElement, "get_flexibleWidth", 0)},
+        {BREVIX_METHOD(ILayoutElement, "get_layoutPriority", 0), BREVIX_METHOD(ILayoutElement, "get_minHeight", 0),
+         BREVIX_METHOD(ILayoutElement, "get_preferredHeight", 0), BREVIX_METHOD(ILayoutElement, "get_flexibleHeight", 0)}};
+    return bases[axis == 0 ? 0 : 1];
+}
+
+// The overrides the target's class uses, kept for it; filled before the class is kept, so that
+// a failed look-up leaves nothing half made.
+void Resolve(ResolvedSizes& resolved, brevix::Object* target, int32_t along)
+{
+    const brevix::Method* const* bases = SizeBases(along);
+    ResolvedSizes found;
+    for (int m = 0; m < 4; ++m)
+        found.methods[m] = brevix::VirtualMethod(target, bases[m]);
+    found.klass = target->klass;
+    resolved = found;
+}
+
+// The resolved method (the axis's base number `which` names it in an error) called on the target.
+template <class R>
+R CallResolved(brevix::Object* target, int32_t along, int which, const brevix::Method* method)
+{
+    if (method->thunk == nullptr)
+        brevix::detail::RaiseMissingOverride(target, SizeBases(along)[which]);
+    void* self = method->klass->valueType ? brevix::Unbox(target) : target;
+    return reinterpret_cast<R (*)(void*)>(method->thunk)(self);
+}
+} // namespace layoutsizefile
+
 void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record, int32_t axis, float& min,
                                    float& preferred, float& flexible)
 {
     min = preferred = flexible = 0.0f;
-    if (!OrmelEngine::Object::op_Implicit(rect))
-        return;
+    // A current record was made for a live rect transform, and destroying it would have
+    // removed components since: only without one is the rect transform asked whether it lives.
     if (record == nullptr || record->m_Rect != rect || !record->IsCurrent())
+    {
+        if (!OrmelEngine::Object::op_Implicit(rect))
+            return;
         record = LayoutComponents::For(rect);
-    const Property properties[3] = {axis == 0 ? &MinWidth : &MinHeight, axis == 0 ? &PreferredWidth : &PreferredHeight,
-                                    axis == 0 ? &FlexibleWidth : &FlexibleHeight};
+    }
+    brevix::Array<Component*>* components = record->Elements();
+    if (components == nullptr)
+        return;
+    static thread_local layoutsizefile::ResolvedSizes resolvedByAxis[2];
+    const int32_t along = axis == 0 ? 0 : 1;
+    layoutsizefile::ResolvedSizes& resolved = resolvedByAxis[along];
     layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
-    layoutsizefile::ForEachLiveElement(record->Elements(), [&](ILayoutElement* element, int32_t priority) {
+    for (Component* component : *components)
+    {
+        brevix::Object* target = component;
+        if (target == nullptr)
+            brevix::RaiseNullReference();
+        if (resolved.klass != target->klass)
+            layoutsizefile::Resolve(resolved, target, along);
+        auto* element = reinterpret_cast<ILayoutElement*>(target);
+        const int32_t priority = layoutsizefile::CallResolved<int32_t>(target, along, 0, resolved.methods[0]);
         for (int p = 0; p < 3; ++p)
             if (sizes[p].Counts(priority))
-                sizes[p].Offer(element, priority, properties[p](element));
-    });
+            {
+                // Looked at again after each call: an element's getter may ask the sizes of
+                // another class in between.
+                if (resolved.klass != target->klass)
+                    layoutsizefile::Resolve(resolved, target, along);
+                sizes[p].Offer(element, priority,
+                               layoutsizefile::CallResolved<float>(target, along, p + 1, resolved.methods[p + 1]));
+            }
+    }
     min = sizes[0].best;
     preferred = std::max(sizes[0].best, sizes[1].best);
     flexible = sizes[2].best;

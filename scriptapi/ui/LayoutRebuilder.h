@@ -44,6 +44,7 @@ struct ILayoutSelfController : brevix::Object
 };
 struct ILayoutIgnorer : brevix::Object
 {
+    static bool CallIgnoreLayout(Component* ignorer);
     BREVIX_CLASS(ILayoutIgnorer)
 };
 
@@ -61,6 +62,13 @@ struct LayoutComponents : brevix::Object
     brevix::Array<Component*>* m_Controllers;
     // The first layout ignorer, live or not, as GetComponent finds it.
     Component* m_Ignorer;
+    // The rect transform's game object (a component never changes game objects).
+    GameObject* m_GameObject;
+    // The children a walk last read below this rect transform and the record of each (null for
+    // one that is not a rect transform): a walk that reads the same children again takes their
+    // records from here instead of looking each one up. Records of this record's generation.
+    brevix::Array<Transform*>* m_ChildTwins;
+    brevix::Array<LayoutComponents*>* m_ChildRecords;
     bool m_HasLayoutGroup;
     int32_t m_Known; // the parts asked so far (Part bits)
     int32_t m_Generation; // the component query generation it was made in
@@ -71,17 +79,62 @@ struct LayoutComponents : brevix::Object
         kControllers = 2,
         kLayoutGroup = 4,
         kIgnorer = 8,
+        kGameObject = 16,
     };
 
     // The record of a live rect transform.
     static LayoutComponents* For(RectTransform* rect);
+    // The same for a caller that has just read the component query generation.
+    static LayoutComponents* For(RectTransform* rect, int32_t generation);
     // Made in the current generation: what it holds is what the queries would answer now.
     bool IsCurrent();
-    static bool IsRectTransform(Transform* transform);
+    // Most transforms of a canvas are exactly rect transforms: one comparison spares the
+    // subclass test.
+    static bool IsRectTransform(Transform* transform)
+    {
+        if (transform == nullptr)
+            return false;
+        static brevix::Class* const rectClass = RectTransform::StaticClass();
+        return transform->klass == rectClass || brevix::IsInstanceOf(transform, rectClass);
+    }
     brevix::Array<Component*>* Elements();
     brevix::Array<Component*>* Controllers();
     bool HasLayoutGroup();
     Component* Ignorer();
+    GameObject* GameObjectOf();
+
+    // A list of the rect transform's children (GetChildren), lent from a pool kept on the main
+    // thread and given back when the holder goes; a new list elsewhere. A walk over children
+    // reads them once instead of asking for the count and each child.
+    // A transform without children lends nothing.
+    struct Children
+    {
+        explicit Children(Transform* parent, LayoutComponents* parentRecord = nullptr);
+        ~Children();
+        Children(const Children&) = delete;
+        Children& operator=(const Children&) = delete;
+        int32_t Count() const { return m_List != nullptr ? m_List->_size : 0; }
+        Transform* operator[](int32_t i) const { return (*m_List->_items)[(size_t)i]; }
+        // Child i, unless it was destroyed since the children were read (a walk that read them
+        // one at a time would no longer find it). A destruction removes components, so only
+        // then does a child need asking.
+        Transform* Live(int32_t i) const
+        {
+            int32_t generation;
+            return Live(i, generation);
+        }
+        // The same, with the generation it was checked against.
+        Transform* Live(int32_t i, int32_t& generation) const;
+        // The record of child i (a live rect transform) for the generation just read: the
+        // parent record's when the children are the ones it kept and the generation is its own.
+        LayoutComponents* Record(int32_t i, int32_t generation) const;
+        brevix::List<Transform*>* m_List;
+        // The parent record's records of exactly these children (of the generation m_Generation),
+        // or null. A record never changes the arrays it kept, so these stay right for this list.
+        brevix::Array<LayoutComponents*>* m_Records;
+        int32_t m_Generation;
+        bool m_Pooled;
+    };
 
     // The records of the current generation by rect transform (open addressing over pairs of
     // rect transform and record, a power of two of them), how many there are and the generation
@@ -89,6 +142,8 @@ struct LayoutComponents : brevix::Object
     static brevix::Array<brevix::Object*>* s_Records;
     static int32_t s_RecordCount;
     static int32_t s_Generation;
+    // The children lists not lent out.
+    static brevix::List<brevix::List<Transform*>*>* s_FreeChildLists;
     BREVIX_CLASS(LayoutComponents)
 };
 

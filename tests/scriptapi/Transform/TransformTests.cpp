@@ -126,6 +126,52 @@ TEST_F(TransformScene, ChildrenByIndexAndByWalkWithTheBoundsError)
     EXPECT_EQ(a->get_parent(), parent);
 }
 
+// All children in one call, into a list whatever its capacity: in sibling order, the count
+// exact, and what the list held beyond the children no longer kept.
+TEST_F(TransformScene, ChildrenInOneCallFillAListOfAnyCapacity)
+{
+    Script* parent = Make("parent");
+    Script* a = Make("a", parent);
+    Script* b = Make("b", parent);
+    Script* c = Make("c", parent);
+    struct Case
+    {
+        int32_t capacity;
+        int32_t sizeBefore;
+    };
+    for (const Case& k : {Case{0, 0}, Case{2, 2}, Case{3, 0}, Case{8, 6}})
+    {
+        SCOPED_TRACE(std::to_string(k.capacity) + " " + std::to_string(k.sizeBefore));
+        auto* list = brevix::List<Script*>::Create(k.capacity);
+        for (int32_t i = 0; i < k.sizeBefore; ++i)
+            list->Add(parent);
+        const int32_t version = list->_version;
+        parent->GetChildren(list);
+        ASSERT_EQ(list->get_Count(), 3);
+        EXPECT_EQ(list->get_Item(0), a);
+        EXPECT_EQ(list->get_Item(1), b);
+        EXPECT_EQ(list->get_Item(2), c);
+        EXPECT_NE(list->_version, version);
+        for (int32_t i = 3; i < list->get_Capacity(); ++i)
+            EXPECT_EQ((*list->_items)[(size_t)i], nullptr) << i;
+    }
+
+    auto* list = brevix::List<Script*>::Create();
+    c->SetAsFirstSibling();
+    Destroy(a);
+    parent->GetChildren(list);
+    ASSERT_EQ(list->get_Count(), 2);
+    EXPECT_EQ(list->get_Item(0), c);
+    EXPECT_EQ(list->get_Item(1), b);
+    b->GetChildren(list);
+    EXPECT_EQ(list->get_Count(), 0);
+    EXPECT_EQ((*list->_items)[0], nullptr);
+
+    EXPECT_EQ(ExceptionOf([&] { b->GetChildren(nullptr); }).rfind("NullReferenceException", 0), 0u);
+    Destroy(parent);
+    EXPECT_EQ(ExceptionOf([&] { parent->GetChildren(list); }), "NullReferenceException: ");
+}
+
 TEST_F(TransformScene, FindWalksNamesBelowTheTransform)
 {
     Script* root = Make("root");

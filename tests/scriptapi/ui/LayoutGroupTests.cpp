@@ -16,6 +16,25 @@ namespace layoutgrouptest
 namespace UIs = OrmelEngine::UI;
 using OrmelEngine::Vector2;
 
+// The game object that a layout question (the ignorer's, or the horizontal input's) destroys
+// at once when it is next asked, as a script reacting to layout might.
+enum class Question
+{
+    IgnoreLayout,
+    CalculateHorizontal
+};
+Ormel::GameObject* s_DestroyWhenAsked = nullptr;
+Question s_DestroyingQuestion = Question::IgnoreLayout;
+
+void DestroyIfAsked(Question question)
+{
+    if (s_DestroyWhenAsked == nullptr || s_DestroyingQuestion != question)
+        return;
+    Ormel::GameObject* victim = s_DestroyWhenAsked;
+    s_DestroyWhenAsked = nullptr;
+    DestroyObjectHighLevel(victim);
+}
+
 // A layout element stating all six sizes, and possibly asking to be left out of layout.
 struct SizedElement : OrmelEngine::EventSystems::UIBehaviour
 {
@@ -28,6 +47,7 @@ struct SizedElement : OrmelEngine::EventSystems::UIBehaviour
         ignore = false;
     }
     void Nothing() {}
+    void CalculateHorizontal() { DestroyIfAsked(Question::CalculateHorizontal); }
     float get_minWidth() { return minW; }
     float get_preferredWidth() { return prefW; }
     float get_flexibleWidth() { return flexW; }
@@ -36,7 +56,11 @@ struct SizedElement : OrmelEngine::EventSystems::UIBehaviour
     float get_flexibleHeight() { return flexH; }
     // The priority of images and texts, below a layout element's.
     int32_t get_layoutPriority() { return 0; }
-    bool get_ignoreLayout() { return ignore; }
+    bool get_ignoreLayout()
+    {
+        DestroyIfAsked(Question::IgnoreLayout);
+        return ignore;
+    }
     BREVIX_CLASS(SizedElement)
 };
 
@@ -50,7 +74,7 @@ BREVIX_DEFINE_CLASS(SizedElement, OrmelEngine::EventSystems::UIBehaviour, bridge
     d.AddInterface(UIs::ILayoutElement::StaticClass());
     d.AddInterface(UIs::ILayoutIgnorer::StaticClass());
     d.AddCtor<&Self::ctor>();
-    d.AddMethod<&Self::Nothing>("CalculateLayoutInputHorizontal", kImplementation);
+    d.AddMethod<&Self::CalculateHorizontal>("CalculateLayoutInputHorizontal", kImplementation);
     d.AddMethod<&Self::Nothing>("CalculateLayoutInputVertical", kImplementation);
     d.AddMethod<&Self::get_minWidth>("get_minWidth", kProperty);
     d.AddMethod<&Self::get_preferredWidth>("get_preferredWidth", kProperty);
@@ -182,6 +206,41 @@ TEST_F(LayoutGroupScene, RowSharesItsLengthAndLeavesIgnoredAndInactiveChildrenAl
     {
         EXPECT_FLOAT_EQ(Size(untouched, 0), 10);
         EXPECT_FLOAT_EQ(Size(untouched, 1), 10);
+    }
+}
+
+// A child destroyed by a question asked of an earlier sibling, while the rebuilder walks the
+// children or the group collects them, is neither visited nor placed, and the ones after it
+// close up.
+TEST_F(LayoutGroupScene, AChildDestroyedDuringTheRebuildIsPassedOver)
+{
+    for (Question question : {Question::IgnoreLayout, Question::CalculateHorizontal})
+    {
+        SCOPED_TRACE((int)question);
+        auto* group = MakeGroup<UIs::VerticalLayoutGroup>(Vector2f(300, 200));
+        group->set_childForceExpandHeight(false);
+        SizedElement* a = MakeChild("a");
+        Ormel::GameObject* victim = Make("b", m_Group, {SizedElement::StaticClass()}, Vector2f(10, 10));
+        SizedElement* b = Script<SizedElement>(victim);
+        SizedElement* c = MakeChild("c");
+        for (SizedElement* e : {a, b, c})
+        {
+            e->minH = e->prefH = 20;
+            e->flexH = 0;
+        }
+        Frame();
+        s_DestroyWhenAsked = victim;
+        s_DestroyingQuestion = question;
+        UIs::LayoutRebuilder rebuilder{group->get_rectTransform()};
+        EXPECT_NO_THROW(rebuilder.Rebuild(UIs::CanvasUpdate::Layout));
+        EXPECT_EQ(s_DestroyWhenAsked, nullptr);
+        EXPECT_EQ(group->get_rectChildren()->get_Count(), 2);
+        EXPECT_FLOAT_EQ(Inset(a, 1), 0);
+        EXPECT_FLOAT_EQ(Inset(c, 1), 20);
+        EXPECT_FLOAT_EQ(group->get_preferredHeight(), 40);
+        DestroyObjectHighLevel(m_Group);
+        m_Group = nullptr;
+        Frame();
     }
 }
 

@@ -158,6 +158,35 @@ TEST_F(Layout, SizesGoUpAndPlacementDownSelfControllersFirstAndOnlyInTheLayoutSt
     EXPECT_TRUE(Journal().empty());
 }
 
+// The walks keep each parent's children with their records while nothing changes; children
+// reordered or moved away since, with no component changed, are walked as they are now.
+TEST_F(Layout, AWalkFollowsChildrenReorderedOrMovedSinceTheLastRebuild)
+{
+    Ormel::GameObject* root = Make("root", nullptr, {uitest::GroupProbe::StaticClass()});
+    Make("a", root, {uitest::SizeProbe::StaticClass()});
+    Ormel::GameObject* b = Make("b", root, {uitest::SizeProbe::StaticClass()});
+    Ormel::GameObject* elsewhere = Make("elsewhere", nullptr, {});
+    auto sizeCalls = [&] {
+        Journal().clear();
+        LayoutRebuilder rebuilder{Rect(root)};
+        rebuilder.Rebuild(CanvasUpdate::Layout);
+        Lines calls;
+        for (const std::string& line : Journal())
+            if (line.rfind("size@", 0) == 0)
+                calls.push_back(line);
+        return calls;
+    };
+    const Lines inOrder{"size@a CalcH", "size@b CalcH", "size@a CalcV", "size@b CalcV"};
+    EXPECT_EQ(sizeCalls(), inOrder);
+    EXPECT_EQ(sizeCalls(), inOrder);
+    Rect(b)->SetAsFirstSibling();
+    EXPECT_EQ(sizeCalls(), (Lines{"size@b CalcH", "size@a CalcH", "size@b CalcV", "size@a CalcV"}));
+    Rect(b)->SetParent(Rect(elsewhere), false);
+    EXPECT_EQ(sizeCalls(), (Lines{"size@a CalcH", "size@a CalcV"}));
+    Rect(b)->SetParent(Rect(root), false);
+    EXPECT_EQ(sizeCalls(), inOrder);
+}
+
 TEST_F(Layout, TheHighestPriorityStatingAValueDecidesAndWithinItTheLargest)
 {
     using uitest::SizeProbe;
