@@ -1,6 +1,6 @@
 // The automatic layout's walk in a Repaint event: 500 rectangle requests answered from the tree
-// the layout event recorded (each reads the current event's type and takes the root's next
-// entry), against a bare loop over an array of the same 500 rectangles. Both report the heap,
+// the layout event recorded (each reads the current event's type and takes the rectangle at the
+// root's cursor), against a bare loop over an array of the same 500 rectangles. Both report the heap,
 // engine and collector allocations per iteration: the walk makes none; only layout events build.
 #include <vector>
 
@@ -95,5 +95,8 @@ int main(int argc, char** argv)
     oe::Event::Internal_MakeMasterEventCurrent();
     GetGUIState().guiDepth = 1;
     RecordLayout();
-    return ormel::bench::RunWithRatios(argc, argv, {{"RepaintLayoutWalk", "BareRectangleLoop"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"RepaintLayoutWalk", "BareRectangleLoop", 3.0}},
+                                       {{"RepaintLayoutWalk", "heap_allocations_per_iteration", 0},
+                                        {"RepaintLayoutWalk", "engine_allocations_per_iteration", 0},
+                                        {"RepaintLayoutWalk", "collector_bytes_per_iteration", 0}});
 }

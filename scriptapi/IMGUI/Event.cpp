@@ -28,8 +28,24 @@ InternalCallSlot<void(void*)> s_SetNativeEvent("OrmelEngine.Event::Internal_SetN
 
 void Event::ctor() { Init(); }
 void Event::Finalize() { Cleanup(); }
-void Event::Init() { s_Init.Get()(this); }
-void Event::Cleanup() { s_Cleanup.Get()(this); }
+void Event::Init()
+{
+    s_Init.Get()(this);
+    if (this == s_Current)
+        ReaimCurrentStoredType();
+}
+void Event::Cleanup()
+{
+    // Away from the record before it is freed.
+    if (this == s_StoredTypeOwner)
+    {
+        s_CurrentStoredType = &s_LayoutStandIn;
+        s_StoredTypeOwner = nullptr;
+    }
+    s_Cleanup.Get()(this);
+    if (this == s_Current)
+        ReaimCurrentStoredType();
+}
 EventType Event::get_type() { return s_GetType.Get()(this); }
 EventType Event::get_rawType() { return s_GetRawType.Get()(this); }
 EventType Event::GetTypeForControl(int32_t controlID) { return s_GetTypeForControl.Get()(this, controlID); }
@@ -47,12 +63,29 @@ int32_t Event::Internal_GetTypeOffset() { return s_GetTypeOffset.Get()(); }
 Event* Event::s_Current;
 Event* Event::s_MasterEvent;
 int32_t Event::s_TypeOffset = -1;
+const int32_t Event::s_LayoutStandIn = (int32_t)EventType::Layout;
+const int32_t* Event::s_CurrentStoredType = &Event::s_LayoutStandIn;
+Event* Event::s_StoredTypeOwner;
+
+void Event::ReaimCurrentStoredType()
+{
+    Event* event = s_Current;
+    if (event == nullptr || event->m_Ptr == nullptr || s_TypeOffset < 0)
+    {
+        s_CurrentStoredType = &s_LayoutStandIn;
+        s_StoredTypeOwner = nullptr;
+        return;
+    }
+    s_CurrentStoredType = reinterpret_cast<const int32_t*>(static_cast<const char*>(event->m_Ptr) + s_TypeOffset);
+    s_StoredTypeOwner = event;
+}
 
 EventType Event::ReadStoredTypeFirst()
 {
     if (m_Ptr == nullptr)
         return get_rawType();
     s_TypeOffset = Internal_GetTypeOffset();
+    ReaimCurrentStoredType();
     return ReadStoredType();
 }
 
@@ -64,6 +97,7 @@ void Event::Internal_MakeMasterEventCurrent()
         s_MasterEvent->ctor();
     }
     s_Current = s_MasterEvent;
+    ReaimCurrentStoredType();
     Internal_SetNativeEvent(s_MasterEvent->m_Ptr);
 }
 
@@ -176,6 +210,7 @@ BREVIX_DEFINE_CLASS(Event, brevix::Object, kEngineImage, kEngineNamespace, "Even
     d.AddStaticField("s_Current", &Event::s_Current, kFieldPrivate);
     d.AddStaticField("s_MasterEvent", &Event::s_MasterEvent, kFieldPrivate);
     d.AddStaticField("s_TypeOffset", &Event::s_TypeOffset, kFieldPrivate);
+    d.AddStaticField("s_StoredTypeOwner", &Event::s_StoredTypeOwner, kFieldPrivate);
     d.AddMethod<&Event::get_current>("get_current", kGetter | kMethodStatic);
     d.AddMethod<&Event::set_current>("set_current", kMethodPublic | kMethodSpecialName | kMethodStatic, {"value"});
     d.AddMethod<&Event::Internal_MakeMasterEventCurrent>("Internal_MakeMasterEventCurrent", kMethodPrivate | kMethodStatic);

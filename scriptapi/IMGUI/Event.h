@@ -99,7 +99,21 @@ struct Event : brevix::Object
     static void Internal_SetNativeEvent(void* ptr);
 
     static Event* get_current() { return s_Current; }
-    static void set_current(Event* value) { s_Current = value; }
+    static void set_current(Event* value)
+    {
+        s_Current = value;
+        ReaimCurrentStoredType();
+    }
+    // The current event's stored type as ReadStoredType gives it, read through the address
+    // kept in s_CurrentStoredType; Layout, without anything raised, while the current event has
+    // no record or the engine was not asked yet, so that a caller taking that for "go the
+    // general way" lets the general way read and raise.
+    static EventType CurrentStoredTypeOrLayout()
+    {
+        int32_t stored;
+        std::memcpy(&stored, s_CurrentStoredType, sizeof stored);
+        return (EventType)stored;
+    }
     // Made on first use, then current for the rest of the process.
     static void Internal_MakeMasterEventCurrent();
     bool get_isKey();
@@ -112,6 +126,14 @@ struct Event : brevix::Object
     static Event* s_MasterEvent;
     // Where a record keeps the low 32 bits of its type; -1 until the engine was asked.
     static int32_t s_TypeOffset;
+    // The current event's record's type field, or s_LayoutStandIn. Kept by everything that
+    // changes the current event or its record: set_current, Internal_MakeMasterEventCurrent,
+    // Init, Cleanup and the first read of the offset. s_StoredTypeOwner, the event whose record
+    // it is, keeps that event (so its record) alive while the address is kept.
+    static const int32_t* s_CurrentStoredType;
+    static Event* s_StoredTypeOwner;
+    static const int32_t s_LayoutStandIn;
+    static void ReaimCurrentStoredType();
     static int32_t Internal_GetTypeOffset();
     // ReadStoredType without a record (raising as rawType does) or before the offset is known.
     EventType ReadStoredTypeFirst();

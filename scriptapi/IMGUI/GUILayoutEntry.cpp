@@ -349,6 +349,20 @@ void GUILayoutGroup::RaisePastLastEntry()
 
 void GUILayoutGroup::Add(GUILayoutEntry* e) { entries->Add(e); }
 
+void GUILayoutGroup::KeepPlacedRects()
+{
+    const int32_t count = entries->get_Count();
+    if (m_PlacedRects == nullptr || m_PlacedRects->Count() < count)
+        m_PlacedRects = brevix::NewArray<Rect>((size_t)count);
+    int32_t kept = 0;
+    // A null entry ends what the walk can take from here; the general way raises for it.
+    for (GUILayoutEntry* e; kept < count && (e = entries->get_Item(kept)) != nullptr; ++kept)
+        (*m_PlacedRects)[(size_t)kept] = e->rect;
+    m_PlacedList = entries;
+    m_PlacedVersion = entries->_version;
+    m_PlacedCount = kept;
+}
+
 namespace
 {
 // The limits along one axis, for the two passes that share their arithmetic.
@@ -593,6 +607,7 @@ void GUILayoutGroup::SetVertical(float y, float height)
     if (entries->get_Count() == 0)
         return;
     PlaceAxis(this, HeightAxis(isVertical), y, height);
+    KeepPlacedRects();
 }
 
 brevix::String* GUILayoutGroup::ToString()
@@ -631,6 +646,10 @@ BREVIX_DEFINE_CLASS(GUILayoutGroup, GUILayoutEntry, kEngineImage, kEngineNamespa
     d.AddField("childMinHeight", &Self::childMinHeight, kFieldFamily);
     d.AddField("childMaxHeight", &Self::childMaxHeight, kFieldFamily);
     d.AddField("m_Margin", &Self::m_Margin, kFieldPrivate);
+    d.AddField("m_PlacedRects", &Self::m_PlacedRects, kFieldPrivate);
+    d.AddField("m_PlacedList", &Self::m_PlacedList, kFieldPrivate);
+    d.AddField("m_PlacedVersion", &Self::m_PlacedVersion, kFieldPrivate);
+    d.AddField("m_PlacedCount", &Self::m_PlacedCount, kFieldPrivate);
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::ToString>("ToString", kOverride);
     d.AddMethod<&Self::get_margin>("get_margin", kOverride | kMethodSpecialName);

@@ -100,6 +100,15 @@ struct GUILayoutGroup : GUILayoutEntry
     float childMinHeight;
     float childMaxHeight;
     RectOffset* m_Margin;
+    // The rectangles of the entries as the group's last vertical placement, the layout pass's
+    // final step for them, left them, in entry order: a later event's walk reads a request's
+    // rectangle from this one compact array instead of from each entry's object. They stand for
+    // the entries only while `entries` is the list they were taken from at the version it had
+    // then; any change of the list (Add in a layout event) leaves them to the general way.
+    brevix::Array<Rect>* m_PlacedRects;
+    brevix::List<GUILayoutEntry*>* m_PlacedList;
+    int32_t m_PlacedVersion;
+    int32_t m_PlacedCount;
 
     void ctor();
     RectOffset* get_margin() { return m_Margin; }
@@ -116,6 +125,20 @@ struct GUILayoutGroup : GUILayoutEntry
         RaisePastLastEntry();
     }
     [[noreturn]] void RaisePastLastEntry();
+    // The placed rectangle of the entry at the cursor, stepping past it, when the placed
+    // rectangles still stand for the entries and the cursor is within them; else null, having
+    // changed nothing.
+    const Rect* NextPlacedRect()
+    {
+        const uint32_t at = (uint32_t)cursor;
+        if (entries != m_PlacedList || entries->_version != m_PlacedVersion || at >= (uint32_t)m_PlacedCount)
+            [[unlikely]]
+            return nullptr;
+        cursor = (int32_t)(at + 1);
+        return &(*m_PlacedRects)[at];
+    }
+    // Takes the entries' rectangles as they are now into the placed rectangles.
+    void KeepPlacedRects();
     void Add(GUILayoutEntry* e);
     void CalcWidth();
     void SetHorizontal(float x, float width);

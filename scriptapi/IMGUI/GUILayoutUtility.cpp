@@ -250,6 +250,17 @@ void GUILayoutUtility::LayoutSingleGroup(GUILayoutGroup* i)
     Internal_MoveWindow(i->windowID, i->rect);
 }
 
+const Rect* GUILayoutUtility::GetRectOutsideWalk(float width, float height, GUIStyle* style,
+                                                brevix::Array<GUILayoutOption*>* options) noexcept
+{
+    // Main thread only, read by the caller right after the return.
+    static Rect s_Answer;
+    return HoldingFailure<const Rect>([&] {
+        s_Answer = DoGetRect(width, width, height, height, style, options);
+        return &s_Answer;
+    });
+}
+
 Rect GUILayoutUtility::GetRect(GUIContent* content, GUIStyle* style, brevix::Array<GUILayoutOption*>* options)
 {
     return DoGetRect(content, style, options);
@@ -258,8 +269,8 @@ Rect GUILayoutUtility::GetRect(GUIContent* content, GUIStyle* style, brevix::Arr
 Rect GUILayoutUtility::DoGetRect(GUIContent* content, GUIStyle* style, brevix::Array<GUILayoutOption*>* options)
 {
     GUIUtility::CheckOnGUI();
-    if (GUILayoutEntry* next = NextInWalk())
-        return next->rect;
+    if (const Rect* placed = NextRectInWalk())
+        return *placed;
     LayoutCache* in = ReadyCache();
     switch (LayoutEventType())
     {

@@ -13,6 +13,7 @@
 #include "scriptapi/Core/GenericStack.h"
 #include "scriptapi/IMGUI/Event.h"
 #include "scriptapi/IMGUI/GUILayoutEntry.h"
+#include "scriptapi/IMGUI/HeldFailure.h"
 
 namespace OrmelEngine
 {
@@ -53,25 +54,20 @@ struct GUILayoutUtility : brevix::Object
     static GUIStyle* s_SpaceStyle;
     static void cctor();
     static LayoutCache* Current();
-    // The entry a request of a walk takes in the common case, without a call: the class is
-    // ready, the current event has a record whose stored type is neither Layout nor Used, and
-    // the innermost open group has an entry left. Null, having changed nothing, for anything
-    // else: the request then goes the general way, which checks it all again and raises what
-    // is wrong.
-    static GUILayoutEntry* NextInWalk()
+    // The rectangle a request of a walk takes in the common case, without a call: the class is
+    // ready, the current event has a record whose stored type is neither Layout nor Used (read
+    // through the address the event keeps for it), and the innermost open group has a placed
+    // rectangle left for its cursor. Null, having changed nothing, for anything else: the
+    // request then goes the general way, which checks it all again and raises what is wrong.
+    static const Rect* NextRectInWalk()
     {
-        Event* event = Event::get_current();
-        EventType type;
-        if (current == nullptr || event == nullptr || !event->TryReadStoredType(type) || type == EventType::Layout ||
-            type == EventType::Used)
+        const EventType type = Event::CurrentStoredTypeOrLayout();
+        if (type == EventType::Layout || type == EventType::Used || current == nullptr) [[unlikely]]
             return nullptr;
         GUILayoutGroup* group = current->topLevel;
-        if (group == nullptr || (uint32_t)group->cursor >= (uint32_t)group->entries->get_Count())
+        if (group == nullptr) [[unlikely]]
             return nullptr;
-        GUILayoutEntry* next = (*group->entries->_items)[(uint32_t)group->cursor];
-        if (next != nullptr)
-            ++group->cursor;
-        return next;
+        return group->NextPlacedRect();
     }
 
     static LayoutCache* SelectIDList(int32_t instanceID, bool isWindow);
@@ -85,10 +81,20 @@ struct GUILayoutUtility : brevix::Object
     static Rect GetRect(GUIContent* content, GUIStyle* style, brevix::Array<GUILayoutOption*>* options);
     static Rect GetRect(float width, float height, GUIStyle* style, brevix::Array<GUILayoutOption*>* options)
     {
-        if (GUILayoutEntry* next = NextInWalk())
-            return next->rect;
-        return DoGetRect(width, width, height, height, style, options);
+        const Rect* rect = NextRectInWalk();
+        if (rect == nullptr) [[unlikely]]
+        {
+            rect = GetRectOutsideWalk(width, height, style, options);
+            if (rect == nullptr) [[unlikely]]
+                RaiseHeldFailure();
+        }
+        return *rect;
     }
+    // GetRect's general way, out of line and cold, and noexcept with what it raised held (see
+    // HeldFailure.h), so that a caller's loop of requests keeps its values in registers. Both
+    // ways meet on the address of the answer, read once.
+    [[gnu::cold, gnu::noinline]] static const Rect* GetRectOutsideWalk(float width, float height, GUIStyle* style,
+                                                                     brevix::Array<GUILayoutOption*>* options) noexcept;
     static Rect DoGetRect(GUIContent* content, GUIStyle* style, brevix::Array<GUILayoutOption*>* options);
     static Rect DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
                           brevix::Array<GUILayoutOption*>* options);

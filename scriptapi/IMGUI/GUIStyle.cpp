@@ -493,10 +493,12 @@ void GUIStyle::SetFontInternal(Font* value) { s_SetFontInternal.Get()(this, valu
 brevix::String* GUIStyle::ToString() { return FormatText(u"GUIStyle '{0}'", get_name()); }
 void GUIStyle::SetDefaultFont(Font* font) { s_SetDefaultFont.Get()(font); }
 
-GUIStyle* GUIStyle::MakeNone()
+GUIStyle* GUIStyle::MakeNone() noexcept
 {
-    s_None = Made<GUIStyle>();
-    return s_None;
+    return HoldingFailure<GUIStyle>([] {
+        s_None = Made<GUIStyle>();
+        return s_None;
+    });
 }
 
 GUIStyle* GUIStyle::op_Implicit(brevix::String* str)

@@ -14,6 +14,7 @@
 #include "scriptapi/Graphics/Font.h"
 #include "scriptapi/Graphics/TextAnchor.h"
 #include "scriptapi/Graphics/Texture.h"
+#include "scriptapi/IMGUI/HeldFailure.h"
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/Math/Rect.h"
 #include "scriptapi/Math/Vector2.h"
@@ -205,8 +206,17 @@ struct GUIStyle : brevix::Object
     brevix::String* ToString();
 
     static void SetDefaultFont(Font* font);
-    static GUIStyle* get_none() { return s_None != nullptr ? s_None : MakeNone(); }
-    static GUIStyle* MakeNone();
+    static GUIStyle* get_none()
+    {
+        if (s_None != nullptr) [[likely]]
+            return s_None;
+        if (GUIStyle* made = MakeNone()) [[likely]]
+            return made;
+        RaiseHeldFailure();
+    }
+    // Once per process; cold and noexcept with what it raised held (see HeldFailure.h), so that
+    // callers' loops keep their values in registers.
+    [[gnu::cold, gnu::noinline]] static GUIStyle* MakeNone() noexcept;
     // A named style of the current skin.
     static GUIStyle* op_Implicit(brevix::String* str);
 

@@ -490,6 +490,100 @@ TEST_F(GUILayout, AWalkFollowsTheEventAsItChangesDuringTheCall)
     });
 }
 
+// A walk reads each group's rectangles as its placement left them; once the tree is changed
+// after that, the requests answer the entries themselves.
+TEST_F(GUILayout, AWalkAnswersTheEntriesEvenWhenTheTreeChangedAfterItsPlacement)
+{
+    auto request = [] { return oe::GUILayoutUtility::GetRect(10, 10, oe::GUIStyle::get_none(), nullptr); };
+    oe::GUILayoutGroup* row = nullptr;
+    Pass(oe::EventType::Layout, 0, 0, [&] {
+        oe::GUIUtility::BeginGUI(0, 407, 1);
+        request();
+        row = oe::GUILayoutUtility::BeginLayoutGroup(oe::GUIStyle::get_none(), nullptr,
+                                                     brevix::TypeOfClass(oe::GUILayoutGroup::StaticClass()));
+        row->isVertical = false;
+        request();
+        request();
+        oe::GUILayoutUtility::EndLayoutGroup();
+        request();
+        oe::GUIUtility::EndGUI(1);
+    });
+    oe::GUILayoutGroup* root = oe::GUILayoutUtility::SelectIDList(407, false)->topLevel;
+    auto rectOf = [](oe::GUILayoutGroup* g, int32_t i) { return g->entries->get_Item(i)->rect; };
+    ASSERT_NE(rectOf(row, 0), rectOf(row, 1));
+
+    // Each group's entries where they were placed, the nested row's too.
+    auto walk = [&](std::vector<oe::Rect>& out) {
+        Pass(oe::EventType::Repaint, 0, 0, [&] {
+            oe::GUIUtility::BeginGUI(0, 407, 1);
+            out.push_back(request());
+            oe::GUILayoutUtility::BeginLayoutGroup(oe::GUIStyle::get_none(), nullptr,
+                                                   brevix::TypeOfClass(oe::GUILayoutGroup::StaticClass()));
+            out.push_back(request());
+            out.push_back(request());
+            oe::GUILayoutUtility::EndLayoutGroup();
+            out.push_back(request());
+            root->ResetCursor();
+            oe::GUIUtility::EndGUI(1);
+        });
+    };
+    std::vector<oe::Rect> placed;
+    walk(placed);
+    EXPECT_EQ(placed, (std::vector<oe::Rect>{rectOf(root, 0), rectOf(row, 0), rectOf(row, 1), rectOf(root, 2)}));
+
+    // Changed after the placement: an entry replaced in the row, one added to the root.
+    oe::GUILayoutEntry* moved = Entry(10, 10, oe::GUIStyle::get_none());
+    moved->rect = oe::Rect{70, 80, 5, 6};
+    row->entries->set_Item(1, moved);
+    oe::GUILayoutEntry* added = Entry(10, 10, oe::GUIStyle::get_none());
+    added->rect = oe::Rect{1, 2, 3, 4};
+    root->Add(added);
+    root->entries->set_Item(0, added);
+    std::vector<oe::Rect> changed;
+    walk(changed);
+    EXPECT_EQ(changed, (std::vector<oe::Rect>{added->rect, rectOf(row, 0), moved->rect, rectOf(root, 2)}));
+}
+
+// The layout reads the current event's type through an address the event keeps: it follows the
+// current event, its record and the record's end.
+TEST_F(GUILayout, TheWalkFollowsTheCurrentEventAndItsRecord)
+{
+    auto request = [] { return oe::GUILayoutUtility::GetRect(10, 10, oe::GUIStyle::get_none(), nullptr); };
+    Pass(oe::EventType::Layout, 0, 0, [&] {
+        oe::GUIUtility::BeginGUI(0, 408, 1);
+        request();
+        request();
+        oe::GUIUtility::EndGUI(1);
+    });
+    oe::GUILayoutGroup* root = oe::GUILayoutUtility::SelectIDList(408, false)->topLevel;
+    const oe::Rect first = root->entries->get_Item(0)->rect;
+    ASSERT_NE(first, (oe::Rect{0, 0, 1, 1}));
+    Pass(oe::EventType::Repaint, 0, 0, [&] {
+        oe::GUIUtility::BeginGUI(0, 408, 1);
+        oe::Event* master = oe::Event::get_current();
+        // Another event with a record of its own, Used: the dummy, the walk stays.
+        auto* other = brevix::New<oe::Event>();
+        other->ctor();
+        static_cast<InputEvent*>(other->m_Ptr)->type = (uint32_t)oe::EventType::Used;
+        oe::Event::set_current(other);
+        EXPECT_EQ(request(), (oe::Rect{0, 0, 1, 1}));
+        EXPECT_EQ(root->cursor, 0);
+        // Its record made anew (a Repaint) and then freed: the walk, then GetRef.
+        other->Init();
+        static_cast<InputEvent*>(other->m_Ptr)->type = (uint32_t)oe::EventType::Repaint;
+        EXPECT_EQ(request(), first);
+        other->Cleanup();
+        EXPECT_EQ(RaisedBy(request), "NullReferenceException: GetRef");
+        EXPECT_EQ(root->cursor, 1);
+        // No current event at all: NullReferenceException as before, not a read.
+        oe::Event::set_current(nullptr);
+        EXPECT_EQ(RaisedBy(request).rfind("NullReferenceException", 0), 0u);
+        oe::Event::set_current(master);
+        EXPECT_EQ(request(), root->entries->get_Item(1)->rect);
+        oe::GUIUtility::EndGUI(1);
+    });
+}
+
 TEST_F(GUILayout, RootsFitTheScreenAndCachesAreKeptApartByKind)
 {
     // No layout calls: the root is its padding alone, none for the root's own empty style.
