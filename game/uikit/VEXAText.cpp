@@ -89,6 +89,20 @@ BetterList<OrmelEngine::Color>* VEXAText::mColors;
 float VEXAText::mAlpha = 1.0f;
 OrmelEngine::CharacterInfo VEXAText::mTempChar;
 BetterList<float>* VEXAText::mSizes;
+OrmelEngine::Color32 VEXAText::s_c0;
+OrmelEngine::Color32 VEXAText::s_c1;
+brevix::Array<float>* VEXAText::mBoldOffset;
+
+namespace vexatext_detail
+{
+brevix::Array<float>* NewBoldOffsets()
+{
+    static constexpr float kOffsets[8] = {-0.5f, 0.0f, 0.5f, 0.0f, 0.0f, -0.5f, 0.0f, 0.5f};
+    brevix::Array<float>* offsets = brevix::NewArray<float>(8);
+    std::copy(std::begin(kOffsets), std::end(kOffsets), offsets->data());
+    return offsets;
+}
+} // namespace vexatext_detail
 
 void VEXAText::cctor()
 {
@@ -118,6 +132,9 @@ void VEXAText::cctor()
     mAlpha = 1.0f;
     mTempChar = OrmelEngine::CharacterInfo{};
     mSizes = BetterList<float>::Create();
+    s_c0 = OrmelEngine::Color32{};
+    s_c1 = OrmelEngine::Color32{};
+    mBoldOffset = vexatext_detail::NewBoldOffsets();
 }
 
 void VEXAText::CreateShared()
@@ -128,6 +145,8 @@ void VEXAText::CreateShared()
         mColors = BetterList<OrmelEngine::Color>::Create();
     if (mSizes == nullptr)
         mSizes = BetterList<float>::Create();
+    if (mBoldOffset == nullptr)
+        mBoldOffset = vexatext_detail::NewBoldOffsets();
 }
 
 namespace vexatext_statics
@@ -932,6 +951,9 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddStaticField("mAlpha", &Self::mAlpha, kFieldPrivate);
     d.AddStaticField("mTempChar", &Self::mTempChar, kFieldPrivate);
     d.AddStaticField("mSizes", &Self::mSizes, kFieldPrivate);
+    d.AddStaticField("s_c0", &Self::s_c0, kFieldPrivate);
+    d.AddStaticField("s_c1", &Self::s_c1, kFieldPrivate);
+    d.AddStaticField("mBoldOffset", &Self::mBoldOffset, kFieldPrivate);
     d.AddStaticCtor<&Self::CreateShared>();
     d.AddMethod<static_cast<void (*)(bool)>(&Self::Update)>("Update", kMethodPublic, {"request"});
     d.AddMethod<&Self::Prepare>("Prepare", kMethodPublic, {"text"});
@@ -943,6 +965,12 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddMethod<&Self::CalculatePrintedSize>("CalculatePrintedSize", kMethodPublic, {"text"});
     d.AddMethod<&Self::CalculateOffsetToFit>("CalculateOffsetToFit", kMethodPublic, {"text"});
     d.AddMethod<&Self::GetEndOfLineThatFits>("GetEndOfLineThatFits", kMethodPublic, {"text"});
+    d.AddMethod<&Self::Align>("Align", kMethodPublic, {"verts", "indexOffset", "printedWidth"});
+    d.AddMethod<&Self::Print>("Print", kMethodPublic, {"text", "verts", "uvs", "cols"});
+    d.AddMethod<&Self::PrintCharacterPositions>("PrintCharacterPositions", kMethodPublic, {"text", "verts", "indices"});
+    d.AddMethod<&Self::PrintCaretAndSelection>("PrintCaretAndSelection", kMethodPublic,
+                                               {"text", "start", "end", "caret", "highlight"});
+    d.AddMethod<&Self::GetClosestCharacter>("GetClosestCharacter", kMethodPublic, {"verts", "pos"});
 }
 } // namespace Game
 
