@@ -97,6 +97,8 @@ struct VEXAText : brevix::Object
     static float GetGlyphWidth(int32_t ch, int32_t prev);
     // The shared glyph, filled; null when neither font has the character.
     static GlyphInfo* GetGlyph(int32_t ch, int32_t prev);
+    // The glyph record filled from a bitmap glyph after the previous character, at fontScale.
+    static void FillGlyph(GlyphInfo* info, BMGlyph* g, int32_t prev);
 
     static float ParseAlpha(brevix::String* text, int32_t index);
     static OrmelEngine::Color ParseColor(brevix::String* text, int32_t offset) { return ParseColor24(text, offset); }

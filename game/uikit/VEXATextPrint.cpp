@@ -26,19 +26,41 @@ bool Odd(int32_t v)
     return (v & 1) != 0;
 }
 
-// The line fit test of every layout here.
+// The line fit test of every layout here, RoundToInt(x) > rectWidth: a pen below the width fits
+// whatever the rounding, so only one near the edge is rounded.
 bool PastLine(float x)
 {
-    return OrmelEngine::Mathf::RoundToInt(x) > VEXAText::rectWidth;
+    const float width = (float)VEXAText::rectWidth;
+    return !(x < width) && (float)OrmelEngine::Mathf::RoundToInt(x) > width;
 }
 
 void AddQuad(BetterList<Vector3>* list, float x0, float y0, float x1, float y1)
 {
-    list->Add(Vector3{x0, y0, 0.0f});
-    list->Add(Vector3{x0, y1, 0.0f});
-    list->Add(Vector3{x1, y1, 0.0f});
-    list->Add(Vector3{x1, y0, 0.0f});
+    Vector3* v = list->Extend(4);
+    v[0] = Vector3{x0, y0, 0.0f};
+    v[1] = Vector3{x0, y1, 0.0f};
+    v[2] = Vector3{x1, y1, 0.0f};
+    v[3] = Vector3{x1, y0, 0.0f};
 }
+
+// The glyph look-up of one text: a bitmap font's glyphs are found in its pages directly (the
+// font is taken once; nothing printing does changes it), a dynamic font's through the engine.
+struct GlyphSource
+{
+    Game::BMFont* bm = nullptr;
+    bool bitmap = false;
+
+    GlyphInfo* operator()(int32_t ch, int32_t prev) const
+    {
+        if (!bitmap)
+            return VEXAText::GetGlyph(ch, prev);
+        Game::BMGlyph* g = bm != nullptr ? bm->GetGlyph(ch) : nullptr;
+        if (g == nullptr)
+            return nullptr;
+        VEXAText::FillGlyph(VEXAText::glyph, g, prev);
+        return VEXAText::glyph;
+    }
+};
 
 // The gradient colours of a glyph whose corners lie at y0 and y1 (unscaled by the line offset).
 void GradientColors(float y0, float y1, float sizePD, Color gb, Color gt)
@@ -78,6 +100,13 @@ struct Printer
     Color32 uc;
     float sizePD = 0.0f;
     PageMapping page;
+    GlyphSource glyphs;
+    // The settings a glyph reads, taken once: the lists' stores could otherwise alias them.
+    float scale = VEXAText::fontScale;
+    float spacing = VEXAText::finalSpacingX;
+    float lineHeight = VEXAText::finalLineHeight;
+    float fontSize = (float)VEXAText::fontSize;
+    bool gradient = VEXAText::gradient;
 
     // Aligns the line that ends here when it has vertices.
     void EndLine()
@@ -91,25 +120,32 @@ struct Printer
     // start (printing stops); otherwise a full line is ended and the quad moved to the next one.
     bool Fit(float w, float& left, float& right, float& bottom, float& top)
     {
-        if (!PastLine(x + w))
+        if (!PastLine(x + w)) [[likely]]
             return true;
         if (x == 0.0f)
             return false;
         EndLine();
         left -= x;
         right -= x;
-        bottom -= VEXAText::finalLineHeight;
-        top -= VEXAText::finalLineHeight;
+        bottom -= lineHeight;
+        top -= lineHeight;
         x = 0.0f;
-        y += VEXAText::finalLineHeight;
+        y += lineHeight;
         return true;
     }
 
     void AddColors(Color32 c, int32_t count)
     {
-        if (cols != nullptr)
-            for (int32_t k = 0; k < count; ++k)
-                cols->Add(c);
+        if (cols == nullptr)
+            return;
+        Color32* out = cols->Extend(count);
+        if (count == 4) [[likely]]
+        {
+            out[0] = out[1] = out[2] = out[3] = c;
+            return;
+        }
+        for (int32_t k = 0; k < count; ++k)
+            out[k] = c;
     }
 
     void Symbol(BMSymbol* symbol, int32_t& i)
@@ -145,25 +181,26 @@ struct Printer
     // False when printing stops.
     bool Glyph(GlyphInfo* g, int32_t ch, int32_t sub, bool bold, bool italic, bool underline, bool strike)
     {
-        const float scale = VEXAText::fontScale;
         if (sub != 0)
         {
             g->v0 = Vector2{g->v0.x * 0.75f, g->v0.y * 0.75f};
             g->v1 = Vector2{g->v1.x * 0.75f, g->v1.y * 0.75f};
-            const float shift = sub == 1 ? -scale * (float)VEXAText::fontSize * 0.4f
-                                         : scale * (float)VEXAText::fontSize * 0.05f;
+            const float shift = sub == 1 ? -scale * fontSize * 0.4f : scale * fontSize * 0.05f;
             g->v0.y += shift;
             g->v1.y += shift;
         }
-        float v0x = g->v0.x + x, v1x = g->v1.x + x;
-        float v0y = g->v0.y - y, v1y = g->v1.y - y;
-        const float spacing = VEXAText::finalSpacingX;
-        if (!Fit(g->advance + (spacing < 0.0f ? spacing : 0.0f), v0x, v1x, v0y, v1y))
+        const Vector2 gv0 = g->v0, gv1 = g->v1, gu0 = g->u0, gu1 = g->u1;
+        const float gAdvance = g->advance;
+        const int32_t channel = g->channel;
+        const bool rotated = g->rotatedUVs;
+        float v0x = gv0.x + x, v1x = gv1.x + x;
+        float v0y = gv0.y - y, v1y = gv1.y - y;
+        if (!Fit(gAdvance + (spacing < 0.0f ? spacing : 0.0f), v0x, v1x, v0y, v1y))
             return false;
         int32_t drawn = ch;
         if (VEXAText::IsSpace(ch))
             drawn = underline ? u'_' : strike ? u'-' : ch;
-        float step = g->advance + spacing;
+        float step = gAdvance + spacing;
         if (sub != 0)
             step *= 0.75f;
         const float newX = x + step;
@@ -175,30 +212,28 @@ struct Printer
         const int32_t copies = bold ? 4 : 1;
         if (uvs != nullptr)
         {
-            Vector2 u0 = g->u0, u1 = g->u1;
+            Vector2 u0 = gu0, u1 = gu1;
             page.Map(u0, u1);
-            for (int32_t k = 0; k < copies; ++k)
+            const Vector2 second = rotated ? Vector2{u1.x, u0.y} : Vector2{u0.x, u1.y};
+            const Vector2 fourth = rotated ? Vector2{u0.x, u1.y} : Vector2{u1.x, u0.y};
+            Vector2* out = uvs->Extend(4 * copies);
+            for (int32_t k = 0; k < copies; ++k, out += 4)
             {
-                uvs->Add(u0);
-                uvs->Add(g->rotatedUVs ? Vector2{u1.x, u0.y} : Vector2{u0.x, u1.y});
-                uvs->Add(u1);
-                uvs->Add(g->rotatedUVs ? Vector2{u0.x, u1.y} : Vector2{u1.x, u0.y});
+                out[0] = u0;
+                out[1] = second;
+                out[2] = u1;
+                out[3] = fourth;
             }
         }
         if (cols != nullptr)
         {
-            if (g->channel == 0 || g->channel == 15)
+            if (channel == 0 || channel == 15)
             {
-                if (VEXAText::gradient)
+                if (gradient)
                 {
-                    GradientColors(g->v0.y, g->v1.y, sizePD, gb, gt);
+                    GradientColors(gv0.y, gv1.y, sizePD, gb, gt);
                     for (int32_t k = 0; k < copies; ++k)
-                    {
-                        cols->Add(VEXAText::s_c0);
-                        cols->Add(VEXAText::s_c1);
-                        cols->Add(VEXAText::s_c1);
-                        cols->Add(VEXAText::s_c0);
-                    }
+                        AddGradient();
                 }
                 else
                     AddColors(uc, 4 * copies);
@@ -207,7 +242,7 @@ struct Printer
             {
                 // A packed page: the vertex colour names the glyph's channel.
                 Color c = Color32::op_Implicit(uc) * 0.49f;
-                switch (g->channel)
+                switch (channel)
                 {
                 case 1:
                     c.b += 0.51f;
@@ -227,26 +262,28 @@ struct Printer
                 AddColors(Color32::op_Implicit(c), 4 * copies);
             }
         }
-        const float slant = italic ? (float)VEXAText::fontSize * 0.1f * ((v1y - v0y) / (float)VEXAText::fontSize) : 0.0f;
+        const float slant = italic ? fontSize * 0.1f * ((v1y - v0y) / fontSize) : 0.0f;
         if (bold)
         {
             const float* offsets = VEXAText::mBoldOffset->data();
-            for (int32_t k = 0; k < 4; ++k)
+            Vector3* out = verts->Extend(16);
+            for (int32_t k = 0; k < 4; ++k, out += 4)
             {
                 const float a = offsets[2 * k], b = offsets[2 * k + 1];
                 const float s = a + slant;
-                verts->Add(Vector3{v0x - s, v0y + b, 0.0f});
-                verts->Add(Vector3{v0x + s, v1y + b, 0.0f});
-                verts->Add(Vector3{v1x + s, v1y + b, 0.0f});
-                verts->Add(Vector3{v1x - s, v0y + b, 0.0f});
+                out[0] = Vector3{v0x - s, v0y + b, 0.0f};
+                out[1] = Vector3{v0x + s, v1y + b, 0.0f};
+                out[2] = Vector3{v1x + s, v1y + b, 0.0f};
+                out[3] = Vector3{v1x - s, v0y + b, 0.0f};
             }
         }
         else
         {
-            verts->Add(Vector3{v0x - slant, v0y, 0.0f});
-            verts->Add(Vector3{v0x + slant, v1y, 0.0f});
-            verts->Add(Vector3{v1x + slant, v1y, 0.0f});
-            verts->Add(Vector3{v1x - slant, v0y, 0.0f});
+            Vector3* out = verts->Extend(4);
+            out[0] = Vector3{v0x - slant, v0y, 0.0f};
+            out[1] = Vector3{v0x + slant, v1y, 0.0f};
+            out[2] = Vector3{v1x + slant, v1y, 0.0f};
+            out[3] = Vector3{v1x - slant, v0y, 0.0f};
         }
         if (underline || strike)
             Dash(strike ? u'-' : u'_', ch, newX);
@@ -254,10 +291,19 @@ struct Printer
         return true;
     }
 
+    void AddGradient()
+    {
+        Color32* out = cols->Extend(4);
+        out[0] = VEXAText::s_c0;
+        out[1] = VEXAText::s_c1;
+        out[2] = VEXAText::s_c1;
+        out[3] = VEXAText::s_c0;
+    }
+
     // A sliver from the middle of the dash glyph under (or through) the character's step.
     void Dash(int32_t dashChar, int32_t ch, float newX)
     {
-        GlyphInfo* dash = VEXAText::GetGlyph(dashChar, ch);
+        GlyphInfo* dash = glyphs(dashChar, ch);
         if (dash == nullptr)
             return;
         if (uvs != nullptr)
@@ -273,13 +319,10 @@ struct Printer
         AddQuad(verts, x, dash->v0.y - y, newX, dash->v1.y - y);
         if (cols == nullptr)
             return;
-        if (VEXAText::gradient)
+        if (gradient)
         {
             GradientColors(dash->v0.y, dash->v1.y, sizePD, gb, gt);
-            cols->Add(VEXAText::s_c0);
-            cols->Add(VEXAText::s_c1);
-            cols->Add(VEXAText::s_c1);
-            cols->Add(VEXAText::s_c0);
+            AddGradient();
         }
         else
             AddColors(uc, 4);
@@ -418,6 +461,8 @@ void VEXAText::Print(brevix::String* text, BetterList<OrmelEngine::Vector3>* ver
         // A page without a size (damaged data) maps every glyph to the rectangle's corner.
         p.page.invX = texWidth > 0 ? uv.get_width() / (float)texWidth : 0.0f;
         p.page.invY = texHeight > 0 ? uv.get_height() / (float)texHeight : 0.0f;
+        p.glyphs.bitmap = true;
+        p.glyphs.bm = bitmapFont->get_bmFont();
     }
     int32_t prev = 0, sub = 0;
     bool bold = false, italic = false, underline = false, strike = false;
@@ -467,7 +512,7 @@ void VEXAText::Print(brevix::String* text, BetterList<OrmelEngine::Vector3>* ver
             prev = 0;
             continue;
         }
-        GlyphInfo* g = GetGlyph(ch, prev);
+        GlyphInfo* g = p.glyphs(ch, prev);
         if (g == nullptr)
             continue;
         if (!p.Glyph(g, ch, sub, bold, italic, underline, strike))
