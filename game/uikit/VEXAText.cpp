@@ -407,27 +407,6 @@ float VEXAText::GetGlyphWidth(int32_t ch, int32_t prev)
     return 0.0f;
 }
 
-void VEXAText::FillGlyph(GlyphInfo* info, BMGlyph* g, int32_t prev)
-{
-    const int32_t kern = prev != 0 ? g->GetKerning(prev) : 0;
-    // Taken wide: stored glyphs may hold any values.
-    info->v0.x = (float)(int64_t{g->offsetX} + kern);
-    info->v1.y = (float)-int64_t{g->offsetY};
-    info->v1.x = info->v0.x + (float)g->width;
-    info->v0.y = info->v1.y - (float)g->height;
-    info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(int64_t{g->y} + g->height)};
-    info->u1 = OrmelEngine::Vector2{(float)(int64_t{g->x} + g->width), (float)g->y};
-    info->advance = (float)(int64_t{g->advance} + kern);
-    info->channel = g->channel;
-    info->rotatedUVs = false;
-    if (fontScale != 1.0f)
-    {
-        info->v0 = OrmelEngine::Vector2{info->v0.x * fontScale, info->v0.y * fontScale};
-        info->v1 = OrmelEngine::Vector2{info->v1.x * fontScale, info->v1.y * fontScale};
-        info->advance *= fontScale;
-    }
-}
-
 GlyphInfo* VEXAText::GetGlyph(int32_t ch, int32_t prev)
 {
     vexatext_statics::EnsureStatics();

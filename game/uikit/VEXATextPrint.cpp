@@ -28,7 +28,7 @@ bool Odd(int32_t v)
 
 // The line fit test of every layout here, RoundToInt(x) > rectWidth: a pen below the width fits
 // whatever the rounding, so only one near the edge is rounded.
-bool PastLine(float x)
+[[gnu::always_inline]] inline bool PastLine(float x)
 {
     const float width = (float)VEXAText::rectWidth;
     return !(x < width) && (float)OrmelEngine::Mathf::RoundToInt(x) > width;
@@ -108,8 +108,9 @@ struct Printer
     float fontSize = (float)VEXAText::fontSize;
     bool gradient = VEXAText::gradient;
 
-    // Aligns the line that ends here when it has vertices.
-    void EndLine()
+    // Aligns the line that ends here when it has vertices. The printer's steps are inlined into
+    // the print's loop, so that its pen and lists stay in registers.
+    [[gnu::always_inline]] void EndLine()
     {
         if (VEXAText::alignment != VEXAText::Alignment::Left && indexOffset < verts->size)
             VEXAText::Align(verts, indexOffset, x - VEXAText::finalSpacingX);
@@ -118,7 +119,7 @@ struct Printer
 
     // The fit test for a character of width w at the pen: false when the line is full at its
     // start (printing stops); otherwise a full line is ended and the quad moved to the next one.
-    bool Fit(float w, float& left, float& right, float& bottom, float& top)
+    [[gnu::always_inline]] bool Fit(float w, float& left, float& right, float& bottom, float& top)
     {
         if (!PastLine(x + w)) [[likely]]
             return true;
@@ -134,7 +135,7 @@ struct Printer
         return true;
     }
 
-    void AddColors(Color32 c, int32_t count)
+    [[gnu::always_inline]] void AddColors(Color32 c, int32_t count)
     {
         if (cols == nullptr)
             return;
@@ -179,7 +180,7 @@ struct Printer
     }
 
     // False when printing stops.
-    bool Glyph(GlyphInfo* g, int32_t ch, int32_t sub, bool bold, bool italic, bool underline, bool strike)
+    [[gnu::always_inline]] bool Glyph(GlyphInfo* g, int32_t ch, int32_t sub, bool bold, bool italic, bool underline, bool strike)
     {
         if (sub != 0)
         {
@@ -286,12 +287,12 @@ struct Printer
             out[3] = Vector3{v1x - slant, v0y, 0.0f};
         }
         if (underline || strike)
-            Dash(strike ? u'-' : u'_', ch, newX);
+            Dash(*this, strike ? u'-' : u'_', ch, newX);
         x = newX;
         return true;
     }
 
-    void AddGradient()
+    [[gnu::always_inline]] void AddGradient()
     {
         Color32* out = cols->Extend(4);
         out[0] = VEXAText::s_c0;
@@ -300,8 +301,10 @@ struct Printer
         out[3] = VEXAText::s_c0;
     }
 
-    // A sliver from the middle of the dash glyph under (or through) the character's step.
-    void Dash(int32_t dashChar, int32_t ch, float newX)
+    // A sliver from the middle of the dash glyph under (or through) the character's step; given a
+    // copy of the printer, whose own state then never leaves the print's registers.
+    [[gnu::noinline]] static void Dash(Printer p, int32_t dashChar, int32_t ch, float newX) { p.DrawDash(dashChar, ch, newX); }
+    void DrawDash(int32_t dashChar, int32_t ch, float newX)
     {
         GlyphInfo* dash = glyphs(dashChar, ch);
         if (dash == nullptr)
