@@ -469,9 +469,13 @@ void VEXAText::Print(brevix::String* text, BetterList<OrmelEngine::Vector3>* ver
     }
     int32_t prev = 0, sub = 0;
     bool bold = false, italic = false, underline = false, strike = false;
-    for (int32_t i = 0; i < text->length; ++i)
+    // The text in locals: the colours' byte stores could otherwise alias it.
+    const int32_t length = text->length;
+    const char16_t* const chars = text->Chars();
+    const bool codes = encoding, symbols = useSymbols;
+    for (int32_t i = 0; i < length; ++i)
     {
-        const int32_t ch = text->Chars()[i];
+        const int32_t ch = chars[i];
         if (ch == u'\n')
         {
             p.EndLine();
@@ -486,7 +490,7 @@ void VEXAText::Print(brevix::String* text, BetterList<OrmelEngine::Vector3>* ver
             continue;
         }
         int32_t next = i;
-        if (encoding && ParseSymbol(text, next, mColors, premultiply, sub, bold, italic, underline, strike))
+        if (codes && ParseSymbol(text, next, mColors, premultiply, sub, bold, italic, underline, strike))
         {
             Color fc = tint * mColors->get_Item(mColors->size - 1);
             fc.a *= mAlpha;
@@ -503,7 +507,7 @@ void VEXAText::Print(brevix::String* text, BetterList<OrmelEngine::Vector3>* ver
             i = next - 1;
             continue;
         }
-        BMSymbol* symbol = useSymbols ? GetSymbol(text, i, text->length) : nullptr;
+        BMSymbol* symbol = symbols ? GetSymbol(text, i, length) : nullptr;
         if (symbol != nullptr)
         {
             p.Symbol(symbol, i);
