@@ -12,6 +12,7 @@
 #include "game/uikit/UIKitControls.h"
 #include "game/uikit/UILabel.h"
 #include "platform/script_runtime/Runtime.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
 namespace uikittest
@@ -276,6 +277,23 @@ TEST_F(Labels, ShadowAndOutlineCopiesAndThePivotOffset)
         EXPECT_FLOAT_EQ(one->get_Item(0).y, lift);
         EXPECT_FLOAT_EQ(offset.y, lift);
     }
+}
+
+// A replacement loop stored in the fonts (the setter refuses to make one) is walked a bounded
+// number of steps, reported once per label, and the label still loads a font.
+TEST_F(Labels, AStoredReplacementLoopIsWalkedBoundedAndReportedOnce)
+{
+    auto* other = MakeObject("Other")->AddComponent<Game::UIFont>();
+    font->mReplacement = other;
+    other->mReplacement = font;
+    LogRecorder log;
+    UILabel* label = Label("ab", 100, 20); // processes at once
+    label->UpdateVEXAText();
+    EXPECT_NE(VEXAText::bitmapFont, nullptr);
+    label->UpdateVEXAText();
+    EXPECT_EQ(log.CountContaining("label \"Label\" loops"), 1) << log.Texts();
+    font->mReplacement = nullptr;
+    other->mReplacement = nullptr;
 }
 
 TEST_F(Labels, WordsLinksKeysSizingAndHandlers)
