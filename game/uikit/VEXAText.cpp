@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "game/GameScripts.h"
@@ -87,6 +89,20 @@ BetterList<OrmelEngine::Color>* VEXAText::mColors;
 float VEXAText::mAlpha = 1.0f;
 OrmelEngine::CharacterInfo VEXAText::mTempChar;
 BetterList<float>* VEXAText::mSizes;
+OrmelEngine::Color32 VEXAText::s_c0;
+OrmelEngine::Color32 VEXAText::s_c1;
+brevix::Array<float>* VEXAText::mBoldOffset;
+
+namespace vexatext_detail
+{
+brevix::Array<float>* NewBoldOffsets()
+{
+    static constexpr float kOffsets[8] = {-0.5f, 0.0f, 0.5f, 0.0f, 0.0f, -0.5f, 0.0f, 0.5f};
+    brevix::Array<float>* offsets = brevix::NewArray<float>(8);
+    std::copy(std::begin(kOffsets), std::end(kOffsets), offsets->data());
+    return offsets;
+}
+} // namespace vexatext_detail
 
 void VEXAText::cctor()
 {
@@ -116,6 +132,9 @@ void VEXAText::cctor()
     mAlpha = 1.0f;
     mTempChar = OrmelEngine::CharacterInfo{};
     mSizes = BetterList<float>::Create();
+    s_c0 = OrmelEngine::Color32{};
+    s_c1 = OrmelEngine::Color32{};
+    mBoldOffset = vexatext_detail::NewBoldOffsets();
 }
 
 void VEXAText::CreateShared()
@@ -126,6 +145,8 @@ void VEXAText::CreateShared()
         mColors = BetterList<OrmelEngine::Color>::Create();
     if (mSizes == nullptr)
         mSizes = BetterList<float>::Create();
+    if (mBoldOffset == nullptr)
+        mBoldOffset = vexatext_detail::NewBoldOffsets();
 }
 
 namespace vexatext_statics
@@ -212,36 +233,101 @@ struct WidthSource
     }
 };
 
+// The characters below 256 a walk has found plain (a glyph with an advance of 1 to 2^16, and no
+// symbol starting with it), with their advances, as (stamp << 32) | advance: an entry stands only
+// for the walk whose stamp it carries. A glyph with kerning pairs is entered with kKerned and its
+// mask of the previous characters its pairs may name. Each walk takes a new stamp, so nothing a
+// caller changes in the font between two walks (glyphs are script objects, written directly) is
+// missed, and within a walk nothing changes the font. Main thread only, as the text engine.
+struct PlainCharacters
+{
+    static constexpr uint32_t kCodes = 256;
+    static constexpr int32_t kLargestAdvance = 1 << 16;
+    static constexpr uint64_t kKerned = uint64_t{1} << 31;
+    uint64_t entries[kCodes];
+    uint64_t kerningMasks[kCodes];
+    // Characters below 256 that begin a symbol of the walk's font: never plain.
+    uint64_t symbolStarts[kCodes / 64];
+    uint32_t stamp;
+
+    // A new walk: no character is known plain yet.
+    void Begin(UIFont* symbolFont)
+    {
+        if (++stamp == 0)
+        {
+            std::fill(std::begin(entries), std::end(entries), uint64_t{0});
+            stamp = 1;
+        }
+        std::fill(std::begin(symbolStarts), std::end(symbolStarts), uint64_t{0});
+        brevix::List<BMSymbol*>* symbols = symbolFont != nullptr ? symbolFont->mSymbols : nullptr;
+        if (symbols == nullptr)
+            return;
+        // Every symbol that may match starts with its sequence's first character; marking one that
+        // cannot match only sends that character through the general step.
+        for (BMSymbol* symbol : *symbols)
+            if (symbol != nullptr && symbol->sequence != nullptr && symbol->sequence->length > 0 &&
+                symbol->sequence->Chars()[0] < kCodes)
+                symbolStarts[symbol->sequence->Chars()[0] >> 6] |= uint64_t{1} << (symbol->sequence->Chars()[0] & 63);
+    }
+    bool StartsSymbol(uint32_t ch) const { return (symbolStarts[ch >> 6] >> (ch & 63) & 1) != 0; }
+};
+PlainCharacters s_PlainCharacters;
+
 // Lays out the characters from i on that need nothing but their bitmap glyph's advance and
-// kerning (no line break or control character, a glyph, a kerning known without a walk, some
-// width, room on the line) and answers where that run ends; the caller's general step takes the
-// character there. The run has no call in it, so the pen stays in a register.
+// kerning (no line break or control character, no symbol, a glyph, a kerning known without a
+// walk, some width, room on the line) and answers where that run ends; the caller's general step
+// takes the character there. A character below 256 met before in the walk costs one load from
+// the plain table; others are looked up in the glyph pages and, when plain, entered in the table.
+// The run has no call in it, so the pen stays in a register.
 //
 // At the font's own scale without spacing every width is a whole number, and so is the pen
 // while it stays within 2^24, where floats count whole numbers exactly: the run then adds
 // integers, which is the same sum without a float addition's latency per character. The two
 // loops are written out: one loop over a step handed in measured half as fast again.
-inline int32_t PlainRun(const char16_t* chars, int32_t i, int32_t length, BMFont* bm, float scale, float spacing,
-                        float width, float& x, int32_t& prev)
+inline int32_t PlainRun(const char16_t* chars, int32_t i, int32_t length, BMFont* bm, bool symbols, float scale,
+                        float spacing, float width, float& x, int32_t& prev)
 {
     brevix::Array<brevix::Array<BMGlyph*>*>* pages = bm != nullptr ? bm->mPages : nullptr;
     if (pages == nullptr)
         return i;
     constexpr int32_t kMask = (1 << BMFont::kPageBits) - 1;
     constexpr int64_t kExact = int64_t{1} << 24;
-    // Text mostly stays on one page of characters: its page is kept at hand.
-    int32_t pageIndex = -1;
-    BMGlyph** page = nullptr;
-    auto glyphAt = [&](int32_t ch) -> BMGlyph* {
-        if ((ch >> BMFont::kPageBits) != pageIndex)
+    PlainCharacters& plain = s_PlainCharacters;
+    const uint64_t* table = plain.entries;
+    const uint64_t stamp = plain.stamp;
+    const int32_t first = i;
+    // The advance of a character not yet known plain, entering it when it is; false when the
+    // general step must take it.
+    auto admit = [&](int32_t at, int32_t& advance) __attribute__((always_inline)) -> bool {
+        const int32_t ch = chars[at];
+        if (ch < u' ' || (symbols && (uint32_t)ch < PlainCharacters::kCodes && plain.StartsSymbol((uint32_t)ch)))
+            return false;
+        brevix::Array<BMGlyph*>* stored = pages->data()[ch >> BMFont::kPageBits];
+        BMGlyph* g = stored != nullptr ? stored->data()[ch & kMask] : nullptr;
+        if (g == nullptr || g->advance == 0 || !g->KnownUnkerned(at > first ? chars[at - 1] : prev))
+            return false;
+        advance = g->advance;
+        if ((uint32_t)ch >= PlainCharacters::kCodes || advance <= 0 || advance > PlainCharacters::kLargestAdvance)
+            return true;
+        // A glyph whose pairs name no character is as plain as one without pairs.
+        if (g->kerning == nullptr || (g->KerningSeen() && g->mKerningMask == 0))
+            plain.entries[ch] = stamp << 32 | (uint32_t)advance;
+        else if (g->KerningSeen())
         {
-            pageIndex = ch >> BMFont::kPageBits;
-            brevix::Array<BMGlyph*>* stored = pages->data()[pageIndex];
-            page = stored != nullptr ? stored->data() : nullptr;
+            plain.entries[ch] = stamp << 32 | PlainCharacters::kKerned | (uint32_t)advance;
+            plain.kerningMasks[ch] = g->mKerningMask;
         }
-        return page != nullptr ? page[ch & kMask] : nullptr;
+        return true;
     };
-    int32_t before = prev;
+    // The advance of a character whose entry is of the walk: false when it is kerned after the
+    // previous character (the general step then works the pair out).
+    auto known = [&](int32_t at, uint64_t entry, int32_t& advance) __attribute__((always_inline)) -> bool {
+        advance = (int32_t)(entry & (PlainCharacters::kKerned - 1));
+        if ((entry & PlainCharacters::kKerned) == 0)
+            return true;
+        const int32_t before = at > first ? chars[at - 1] : prev;
+        return before == 0 || (plain.kerningMasks[chars[at]] >> (before & 63) & 1) == 0;
+    };
     const bool whole = scale == 1.0f && spacing == 0.0f && x > -(float)kExact && x < (float)kExact &&
                        x == (float)(int32_t)x;
     if (whole && width > -(float)kExact)
@@ -249,46 +335,55 @@ inline int32_t PlainRun(const char16_t* chars, int32_t i, int32_t length, BMFont
         // The width is a whole number too: a pen fits below it compared as integers.
         const int64_t limit = width < (float)kExact ? (int64_t)width : kExact;
         int64_t pen = (int64_t)x;
+        // Walked by pointer: the loop then keeps one counter.
+        const char16_t* at = chars + i;
+        const char16_t* const end = chars + length;
+        for (; at != end; ++at)
+        {
+            // The common case decided by one branch: a known character without pairs (entries
+            // hold advances of 1 to 2^16 only, so the pen, above -2^24, only grows here) that fits.
+            const uint32_t ch = *at;
+            const uint64_t entry = table[ch & (PlainCharacters::kCodes - 1)];
+            int64_t next = pen + (int32_t)(uint32_t)entry;
+            if ((((entry >> 31) ^ (stamp << 1)) | (ch >> 8) | (uint64_t)(limit - 1 - next) >> 63) != 0) [[unlikely]]
+            {
+                const int32_t index = (int32_t)(at - chars);
+                int32_t advance = 0;
+                if ((entry >> 32) == stamp && ch < PlainCharacters::kCodes ? !known(index, entry, advance)
+                                                                          : !admit(index, advance))
+                    break;
+                next = pen + advance;
+                // Within (-2^24, limit), as one unsigned comparison.
+                if ((uint64_t)(next + kExact - 1) >= (uint64_t)(limit + kExact - 1))
+                    break;
+            }
+            pen = next;
+        }
+        i = (int32_t)(at - chars);
+        x = (float)pen;
+    }
+    else
+    {
+        float pen = x;
         for (; i < length; ++i)
         {
-            const int32_t ch = chars[i];
-            if (ch < u' ')
+            const uint32_t ch = chars[i];
+            const uint64_t entry = ch < PlainCharacters::kCodes ? table[ch] : 0;
+            int32_t advance = 0;
+            if ((entry >> 32) == stamp ? !known(i, entry, advance) : !admit(i, advance))
                 break;
-            BMGlyph* g = glyphAt(ch);
-            if (g == nullptr || !g->KnownUnkerned(before))
+            float w = scale * (float)advance;
+            if (w == 0.0f)
                 break;
-            const int32_t advance = g->advance;
-            const int64_t next = pen + advance;
-            // Within (-2^24, limit), as one unsigned comparison.
-            if (advance == 0 || (uint64_t)(next + kExact - 1) >= (uint64_t)(limit + kExact - 1))
+            w += spacing;
+            if (!(pen + w < width))
                 break;
-            pen = next;
-            before = ch;
+            pen += w;
         }
-        x = (float)pen;
-        prev = before;
-        return i;
+        x = pen;
     }
-    float pen = x;
-    for (; i < length; ++i)
-    {
-        const int32_t ch = chars[i];
-        if (ch < u' ')
-            break;
-        BMGlyph* g = glyphAt(ch);
-        if (g == nullptr || !g->KnownUnkerned(before))
-            break;
-        float w = scale * (float)g->advance;
-        if (w == 0.0f)
-            break;
-        w += spacing;
-        if (!(pen + w < width))
-            break;
-        pen += w;
-        before = ch;
-    }
-    x = pen;
-    prev = before;
+    if (i > first)
+        prev = chars[i - 1];
     return i;
 }
 
@@ -322,23 +417,7 @@ GlyphInfo* VEXAText::GetGlyph(int32_t ch, int32_t prev)
         BMGlyph* g = bm != nullptr ? bm->GetGlyph(ch) : nullptr;
         if (g == nullptr)
             return nullptr;
-        const int32_t kern = prev != 0 ? g->GetKerning(prev) : 0;
-        // Taken wide: stored glyphs may hold any values.
-        info->v0.x = (float)(int64_t{g->offsetX} + kern);
-        info->v1.y = (float)-int64_t{g->offsetY};
-        info->v1.x = info->v0.x + (float)g->width;
-        info->v0.y = info->v1.y - (float)g->height;
-        info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(int64_t{g->y} + g->height)};
-        info->u1 = OrmelEngine::Vector2{(float)(int64_t{g->x} + g->width), (float)g->y};
-        info->advance = (float)(int64_t{g->advance} + kern);
-        info->channel = g->channel;
-        info->rotatedUVs = false;
-        if (fontScale != 1.0f)
-        {
-            info->v0 = OrmelEngine::Vector2{info->v0.x * fontScale, info->v0.y * fontScale};
-            info->v1 = OrmelEngine::Vector2{info->v1.x * fontScale, info->v1.y * fontScale};
-            info->advance *= fontScale;
-        }
+        FillGlyph(info, g, prev);
         return info;
     }
     if (!vexatext_detail::IsSet(dynamicFont))
@@ -554,12 +633,14 @@ OrmelEngine::Vector2 VEXAText::CalculatePrintedSize(brevix::String* text)
     float x = 0.0f, y = 0.0f, maxX = 0.0f;
     int32_t prev = 0;
     const int32_t length = text->length;
-    const bool plain = widthOf.bitmap && !symbols;
+    const bool plain = widthOf.bitmap;
+    if (plain)
+        vexatext_widths::s_PlainCharacters.Begin(symbols ? bitmapFont : nullptr);
     for (int32_t i = 0; i < length; ++i)
     {
         if (plain)
         {
-            i = vexatext_widths::PlainRun(chars, i, length, widthOf.glyphs, scale, spacing, width, x, prev);
+            i = vexatext_widths::PlainRun(chars, i, length, widthOf.glyphs, symbols, scale, spacing, width, x, prev);
             if (i == length)
                 break;
         }
@@ -854,6 +935,9 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddStaticField("mAlpha", &Self::mAlpha, kFieldPrivate);
     d.AddStaticField("mTempChar", &Self::mTempChar, kFieldPrivate);
     d.AddStaticField("mSizes", &Self::mSizes, kFieldPrivate);
+    d.AddStaticField("s_c0", &Self::s_c0, kFieldPrivate);
+    d.AddStaticField("s_c1", &Self::s_c1, kFieldPrivate);
+    d.AddStaticField("mBoldOffset", &Self::mBoldOffset, kFieldPrivate);
     d.AddStaticCtor<&Self::CreateShared>();
     d.AddMethod<static_cast<void (*)(bool)>(&Self::Update)>("Update", kMethodPublic, {"request"});
     d.AddMethod<&Self::Prepare>("Prepare", kMethodPublic, {"text"});
@@ -865,6 +949,12 @@ BREVIX_DEFINE_CLASS(VEXAText, brevix::Object, kGameImage, "", "VEXAText", brevix
     d.AddMethod<&Self::CalculatePrintedSize>("CalculatePrintedSize", kMethodPublic, {"text"});
     d.AddMethod<&Self::CalculateOffsetToFit>("CalculateOffsetToFit", kMethodPublic, {"text"});
     d.AddMethod<&Self::GetEndOfLineThatFits>("GetEndOfLineThatFits", kMethodPublic, {"text"});
+    d.AddMethod<&Self::Align>("Align", kMethodPublic, {"verts", "indexOffset", "printedWidth"});
+    d.AddMethod<&Self::Print>("Print", kMethodPublic, {"text", "verts", "uvs", "cols"});
+    d.AddMethod<&Self::PrintCharacterPositions>("PrintCharacterPositions", kMethodPublic, {"text", "verts", "indices"});
+    d.AddMethod<&Self::PrintCaretAndSelection>("PrintCaretAndSelection", kMethodPublic,
+                                               {"text", "start", "end", "caret", "highlight"});
+    d.AddMethod<&Self::GetClosestCharacter>("GetClosestCharacter", kMethodPublic, {"verts", "pos"});
 }
 } // namespace Game
 

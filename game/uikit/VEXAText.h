@@ -16,6 +16,7 @@
 #include "scriptapi/Graphics/Font.h"
 #include "scriptapi/Math/Color.h"
 #include "scriptapi/Math/Vector2.h"
+#include "scriptapi/Math/Vector3.h"
 
 namespace Game
 {
@@ -77,6 +78,11 @@ struct VEXAText : brevix::Object
     static float mAlpha;
     static OrmelEngine::CharacterInfo mTempChar;
     static BetterList<float>* mSizes;
+    // The gradient colours of the glyph being printed.
+    static OrmelEngine::Color32 s_c0;
+    static OrmelEngine::Color32 s_c1;
+    // The four (x, y) offsets of the copies that make bold text.
+    static brevix::Array<float>* mBoldOffset;
 
     // Every static back to its start value, with new shared objects.
     static void cctor();
@@ -91,6 +97,9 @@ struct VEXAText : brevix::Object
     static float GetGlyphWidth(int32_t ch, int32_t prev);
     // The shared glyph, filled; null when neither font has the character.
     static GlyphInfo* GetGlyph(int32_t ch, int32_t prev);
+    // The glyph record filled from a bitmap glyph after the previous character, at fontScale;
+    // inline, as printing calls it for every glyph.
+    static void FillGlyph(GlyphInfo* info, BMGlyph* g, int32_t prev);
 
     static float ParseAlpha(brevix::String* text, int32_t index);
     static OrmelEngine::Color ParseColor(brevix::String* text, int32_t offset) { return ParseColor24(text, offset); }
@@ -127,8 +136,50 @@ struct VEXAText : brevix::Object
     // keepCharCount no character is inserted: only a space at a break becomes '\n'.
     static bool WrapText(brevix::String* text, brevix::String*& finalText) { return WrapText(text, finalText, false); }
     static bool WrapText(brevix::String* text, brevix::String*& finalText, bool keepCharCount);
+
+    // ---- Printing ---------------------------------------------------------------------------
+    // Positions are label pixels from the text block's top-left corner, y upwards: line n starts
+    // at y = -n * finalLineHeight. The lists are the caller's and only appended to.
+    //
+    // Shifts the x of the vertices from indexOffset on for one line of printedWidth by alignment.
+    static void Align(BetterList<OrmelEngine::Vector3>* verts, int32_t indexOffset, float printedWidth);
+    // Four vertices per quad (bottom-left, top-left, top-right, bottom-right for a glyph), with
+    // four texture coordinates and four colours when those lists are given; bold adds four quads
+    // per glyph. A first character wider than the line prints nothing more.
+    static void Print(brevix::String* text, BetterList<OrmelEngine::Vector3>* verts, BetterList<OrmelEngine::Vector2>* uvs,
+                      BetterList<OrmelEngine::Color32>* cols);
+    // A caret position at each character's start and one at its end, with the character indices.
+    static void PrintCharacterPositions(brevix::String* text, BetterList<OrmelEngine::Vector3>* verts,
+                                        BetterList<int32_t>* indices);
+    // The caret quad before character end and the selection quads between start and end (either
+    // order); either list may be null.
+    static void PrintCaretAndSelection(brevix::String* text, int32_t start, int32_t end,
+                                       BetterList<OrmelEngine::Vector3>* caret, BetterList<OrmelEngine::Vector3>* highlight);
+    // The position nearest the point, its row first; ties keep the earlier one; 0 for none.
+    static int32_t GetClosestCharacter(BetterList<OrmelEngine::Vector3>* verts, OrmelEngine::Vector2 pos);
     BREVIX_CLASS(VEXAText)
 };
+
+inline void VEXAText::FillGlyph(GlyphInfo* info, BMGlyph* g, int32_t prev)
+{
+    const int32_t kern = prev != 0 ? g->GetKerning(prev) : 0;
+    // Taken wide: stored glyphs may hold any values.
+    info->v0.x = (float)(int64_t{g->offsetX} + kern);
+    info->v1.y = (float)-int64_t{g->offsetY};
+    info->v1.x = info->v0.x + (float)g->width;
+    info->v0.y = info->v1.y - (float)g->height;
+    info->u0 = OrmelEngine::Vector2{(float)g->x, (float)(int64_t{g->y} + g->height)};
+    info->u1 = OrmelEngine::Vector2{(float)(int64_t{g->x} + g->width), (float)g->y};
+    info->advance = (float)(int64_t{g->advance} + kern);
+    info->channel = g->channel;
+    info->rotatedUVs = false;
+    if (fontScale != 1.0f)
+    {
+        info->v0 = OrmelEngine::Vector2{info->v0.x * fontScale, info->v0.y * fontScale};
+        info->v1 = OrmelEngine::Vector2{info->v1.x * fontScale, info->v1.y * fontScale};
+        info->advance *= fontScale;
+    }
+}
 } // namespace Game
 
 BREVIX_ENUM_DECL(Game::VEXAText::Alignment)

@@ -57,6 +57,9 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         {"kit_layout_two_lines", {"", 6}},
         // Kept to its character count, and the negative space leaves room for the rest.
         {"kit_layout_hostile", {"", 49}},
+        // The processed text keeps the character count of the text.
+        {"kit_label_shrink", {"", 45}},
+        {"kit_label_hostile", {"", 0}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {

@@ -15,6 +15,7 @@
 #include "game/framework/OrmelArabicSupport.h"
 #include "game/framework/StringHelper.h"
 #include "game/uikit/UIFont.h"
+#include "game/uikit/UILabel.h"
 #include "game/uikit/VEXAText.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Object.h"
@@ -30,7 +31,8 @@ enum Selector : uint8_t
     kConfiguration = 4,
     kKitMarkup = 5,
     kKitLayout = 6,
-    kSelectors = 7
+    kKitLabel = 7,
+    kSelectors = 8
 };
 
 std::u16string Utf16(const uint8_t* data, size_t size)
@@ -237,6 +239,81 @@ void KitLayout(const uint8_t* head, const std::u16string& text, FrameworkTextRep
     report.length = wrapped != nullptr ? (size_t)wrapped->length : 0;
 }
 
+// A label of a fuzzed font, size and options showing the text: processed in its overflow mode,
+// filled with its effect, its caret and selection drawn and every character, word and link query
+// asked at every index. The three geometry lists stay equal in length.
+void KitLabel(const uint8_t* head, const std::u16string& text, FrameworkTextReport& report)
+{
+    using Game::UILabel;
+    using Game::VEXAText;
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewString(u"Fuzzed label"));
+    const int32_t id = go->GetInstanceID();
+    struct DestroyLabel
+    {
+        int32_t id;
+        ~DestroyLabel()
+        {
+            if (Object* object = FindObjectByInstanceID(id))
+                DestroyObjectHighLevel(object);
+            Game::VEXAText::cctor();
+        }
+    } destroy{id};
+    brevix::RunClassInit(VEXAText::StaticClass());
+    VEXAText::cctor();
+    auto* font = go->AddComponent<Game::UIFont>();
+    font->mFont->mSize = 1 + head[0] % 32;
+    const char16_t glyphs[] = {u'a', u'b', u' ', u'\u3042', u'_', u'-'};
+    for (size_t i = 0; i < std::size(glyphs); ++i)
+    {
+        Game::BMGlyph* g = font->mFont->GetGlyph(glyphs[i], true);
+        g->advance = (int8_t)head[1 + i % 3];
+        g->width = (int8_t)head[4];
+        g->height = (int8_t)head[5];
+    }
+    auto* label = go->AddComponent<UILabel>();
+    label->mWidth = (int8_t)head[6];
+    label->mHeight = (int8_t)head[7] * 2;
+    label->set_bitmapFont(font);
+    const uint8_t options = head[8];
+    label->set_overflowMethod((UILabel::Overflow)(options & 3));
+    label->set_effectStyle((UILabel::Effect)((options >> 2) % 3));
+    label->set_supportEncoding((options & 16) != 0);
+    label->mMaxLineCount = (options >> 5) % 4;
+    label->set_alignment((VEXAText::Alignment)(head[9] % 5));
+    label->set_fontSize((int8_t)head[9] >> 2);
+    label->finalAlpha = 1.0f;
+    label->set_text(brevix::NewString(text));
+
+    auto* verts = Game::BetterList<OrmelEngine::Vector3>::Create();
+    auto* uvs = Game::BetterList<OrmelEngine::Vector2>::Create();
+    auto* cols = Game::BetterList<OrmelEngine::Color32>::Create();
+    label->OnFill(verts, uvs, cols);
+    if (verts->size != uvs->size || verts->size != cols->size || verts->size % 4 != 0)
+        report.fault = "the label's geometry lists differ in length";
+    brevix::String* processed = label->get_processedText();
+    const int32_t length = processed != nullptr ? processed->length : 0;
+    auto* caret = Game::UIGeometry::Create();
+    auto* highlight = Game::UIGeometry::Create();
+    const OrmelEngine::KeyCode keys[] = {OrmelEngine::KeyCode::UpArrow, OrmelEngine::KeyCode::DownArrow,
+                                         OrmelEngine::KeyCode::Home, OrmelEngine::KeyCode::End};
+    for (int32_t i = -1; i <= length + 1; ++i)
+    {
+        label->GetWordAtCharacterIndex(i);
+        label->GetUrlAtCharacterIndex(i);
+        const int32_t moved = label->GetCharacterIndex(i, keys[(i + 1) % 4]);
+        if (moved < 0 || moved > std::max(length, i))
+            report.fault = "a key moved the caret outside the text";
+        label->PrintOverlay(i, length - i, caret, highlight, OrmelEngine::Color{1, 1, 1, 1}, OrmelEngine::Color{1, 0, 0, 1});
+        if (caret->verts->size != caret->uvs->size || highlight->verts->size != highlight->cols->size)
+            report.fault = "the overlay's lists differ in length";
+        const int32_t at = label->GetCharacterIndexAtPosition(OrmelEngine::Vector2{(float)(i * 3), (float)(-i * 5)});
+        if (at < 0 || at > length)
+            report.fault = "a position maps outside the text";
+    }
+    report.length = (size_t)length;
+}
+
 void Configure(const uint8_t* data, size_t size, FrameworkTextReport& report)
 {
     Game::ConfigLoader::loaded = false;
@@ -291,6 +368,13 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
             uint8_t head[10] = {};
             std::copy(data + 1, data + std::min<size_t>(size, 11), head);
             KitLayout(head, Utf16(data + 11, size > 11 ? size - 11 : 0), report);
+            break;
+        }
+        case kKitLabel:
+        {
+            uint8_t head[10] = {};
+            std::copy(data + 1, data + std::min<size_t>(size, 11), head);
+            KitLabel(head, Utf16(data + 11, size > 11 ? size - 11 : 0), report);
             break;
         }
         default: Configure(data + 1, size - 1, report); break;
@@ -366,5 +450,11 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
         {"kit_layout_hostile", Seed({kKitLayout, 0xF6, 20, 0x80, 0x7F, 0, 0x81, 60, 3, 0xFB, 0x1F},
                                     std::u16string(u"[ff0000]a[-][-]b a\u3000b\xD800 [sub]ab[/x]\xDC00") +
                                         u"aaaa bbbb [url=")},
+        // A label shrinking a marked-up text with a link, in outline.
+        {"kit_label_shrink", Seed({kKitLabel, 16, 10, 10, 10, 10, 10, 40, 30, 0 | (2 << 2) | 16, 2 | (16 << 2)},
+                                  u"ab [b]ab[/b] [url=x]ba[/url]\nab \u3042ab[u]a b[/u]")},
+        // Resizing freely with a shadow, negative advances, unbalanced codes and an open link.
+        {"kit_label_hostile", Seed({kKitLabel, 3, 0xF6, 20, 0x80, 0xFF, 0x81, 0x90, 0x7F, 2 | (1 << 2) | 16 | (3 << 5), 0xFF},
+                                   std::u16string(u"[ff0000]a[-][-]b a\u3000b\xD800 [sub]ab[/x]\xDC00") + u"[url=")},
     };
 }

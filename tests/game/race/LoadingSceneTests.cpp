@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/Transform.h"
 #include "game/framework/Localization.h"
@@ -184,7 +185,10 @@ TEST_F(LoadingSceneTest, AfterAChangeOfLanguageTheMessageAndSpinnerShowAndTheBad
     entry->font = Text("Cyr");
     LocalizationManager::texts->set_Item(Text("change_language"), entry);
     FontStore::fonts = brevix::Dictionary<brevix::String*, OrmelEngine::Font*>::Create();
-    auto* font = brevix::New<OrmelEngine::Font>();
+    // A font of the engine's: the label takes only a live one.
+    Object* made = CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault);
+    m_Made.push_back(made->GetInstanceID());
+    auto* font = Twin<OrmelEngine::Font>(made);
     FontStore::fonts->set_Item(Text("Cyr"), font);
     LoadCircuit::NewLanguage = Text("Spanish");
 

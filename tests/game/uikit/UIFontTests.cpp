@@ -394,5 +394,13 @@ TEST_F(Fonts, TheTextEngineMeasuresAndWrapsASymbolAsOneCharacter)
     EXPECT_EQ(Utf8(wrapped), "a:)\na:)");
     EXPECT_FALSE(VEXAText::WrapText(Text("a:)a:)"), wrapped)) << "a word cut before its symbol";
     EXPECT_EQ(Utf8(wrapped), "a:)a\n:)");
+
+    // The symbol's first character is a glyph of its own where the symbol does not follow.
+    font->mFont->GetGlyph(u':', true)->advance = 7;
+    VEXAText::rectWidth = 1000;
+    EXPECT_EQ(VEXAText::CalculatePrintedSize(Text("a:a:)a:")).x, 54.0f);
+    font->RemoveSymbol(Text(":)"));
+    VEXAText::Update();
+    EXPECT_EQ(VEXAText::CalculatePrintedSize(Text("a:a:)a:")).x, 51.0f) << "no symbol, and no glyph for ')'";
 }
 } // namespace uikittest

@@ -242,6 +242,44 @@ TEST_F(TextEngine, PrintedSizesAgreeAcrossKerningMissingGlyphsScalesAndHugePens)
     }
 }
 
+// The measure keeps the advances of the characters below 256 it has met for one walk only: a
+// glyph changed, kerned or removed between two measures, another font, and characters above 255
+// that share a low byte with a known one are all measured as they are.
+TEST_F(TextEngine, PrintedSizesFollowTheFontFromOneMeasureToTheNext)
+{
+    auto* font = MakeObject("Changing")->AddComponent<Game::UIFont>();
+    auto* other = MakeObject("Other")->AddComponent<Game::UIFont>();
+    for (char16_t c : std::u16string(u"ab\u0161"))
+    {
+        font->mFont->GetGlyph(c, true)->advance = 10;
+        other->mFont->GetGlyph(c, true)->advance = 3;
+    }
+    font->mFont->GetGlyph(u'\u0161', true)->advance = 7; // its low byte is 'a''s
+    font->mFont->GetGlyph(u'c', true)->advance = 1 << 20; // too wide to be kept: still laid out
+    VEXAText::rectWidth = 1 << 30;
+    auto measure = [](Game::UIFont* f, const char16_t* text) {
+        VEXAText::bitmapFont = f;
+        VEXAText::Update();
+        return VEXAText::CalculatePrintedSize(brevix::NewString(std::u16string(text))).x;
+    };
+    EXPECT_EQ(measure(font, u"abab"), 40.0f);
+    EXPECT_EQ(measure(font, u"a\u0161a\u0161"), 34.0f);
+    EXPECT_EQ(measure(font, u"acac"), 2097172.0f);
+    EXPECT_EQ(measure(other, u"abab"), 12.0f) << "another font's advances";
+    font->mFont->GetGlyph(u'a')->advance = 5;
+    EXPECT_EQ(measure(font, u"abab"), 30.0f) << "an advance written between two measures";
+    font->mFont->GetGlyph(u'b')->SetKerning(u'a', -2);
+    EXPECT_EQ(measure(font, u"abab"), 26.0f) << "a pair set between two measures";
+    EXPECT_EQ(measure(font, u"bbab"), 33.0f) << "the kerned glyph after another character";
+    font->mFont->GetGlyph(u'b')->kerning->Clear();
+    EXPECT_EQ(measure(font, u"abab"), 30.0f) << "its pairs cleared";
+    font->mFont->GetGlyph(u'b')->SetKerning(u'a' + 64, 4);
+    EXPECT_EQ(measure(font, u"abab"), 30.0f) << "a pair whose character shares the mask's bit";
+    font->mFont->GetGlyph(u'b')->advance = 0;
+    EXPECT_EQ(measure(font, u"abab"), 10.0f) << "a glyph emptied between two measures";
+    VEXAText::bitmapFont = nullptr;
+}
+
 // The engine's shared objects are held by its statics alone: those are registered with the
 // runtime, so its walk from the statics (as a memory snapshot walks) finds them, and collections
 // keep them.
