@@ -234,39 +234,37 @@ void NetworkView::ResetNetworkState()
 bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo& info, bool& unsupported)
 {
     unsupported = false;
-    Ormel::Component* observed = GetObserved();
-    if (observed == nullptr)
+    // An instance id names one object of one class for good: the kind found for it once
+    // stands for every class test after.
+    Object* object = PPtrToObject(m_Observed.GetInstanceID());
+    if (object == nullptr)
         return false;
-    // An instance id names one object of one class for good.
-    enum
+    if (object->GetInstanceID() != m_ObservedKindID || m_ObservedKindID == 0)
     {
-        kObservedOther = 0,
-        kObservedRigidbody,
-        kObservedTransform,
-        kObservedAnimation
-    };
-    if (observed->GetInstanceID() != m_ObservedKindID || m_ObservedKindID == 0)
-    {
-        m_ObservedKindID = observed->GetInstanceID();
-        m_ObservedKind = observed->IsDerivedFrom(kClassRigidbody)   ? kObservedRigidbody
-                         : observed->IsDerivedFrom(kClassTransform) ? kObservedTransform
-                         : observed->IsDerivedFrom(kClassAnimation) ? kObservedAnimation
-                                                                    : kObservedOther;
+        m_ObservedKindID = object->GetInstanceID();
+        m_ObservedKind = !object->IsDerivedFrom(Ormel::Component::kClassID) ? kObservedNotComponent
+                         : object->IsDerivedFrom(kClassRigidbody) ? kObservedRigidbody
+                         : object->IsDerivedFrom(kClassTransform) ? kObservedTransform
+                         : object->IsDerivedFrom(kClassAnimation) ? kObservedAnimation
+                                                                  : kObservedOther;
     }
-    if (m_ObservedKind == kObservedRigidbody)
-        return SerializeRigidbodyState(packer, *observed);
+    if (m_ObservedKind == kObservedNotComponent)
+        return false;
+    Ormel::Component& observed = static_cast<Ormel::Component&>(*object);
     if (m_ObservedKind == kObservedTransform)
     {
-        SerializeTransformState(packer, static_cast<Transform&>(*observed));
+        SerializeTransformState(packer, static_cast<Transform&>(observed));
         return true;
     }
+    if (m_ObservedKind == kObservedRigidbody)
+        return SerializeRigidbodyState(packer, observed);
     if (m_ObservedKind == kObservedAnimation)
-        return SerializeAnimationState(packer, *observed);
+        return SerializeAnimationState(packer, observed);
     // A script serialises itself through "OnSerializeNetworkView", which the scripting bridge runs.
     if (const NetworkScriptCalls* calls = GetNetworkScriptCalls(); calls != nullptr && calls->serializeScript != nullptr)
     {
         bool handled = false;
-        const bool ran = calls->serializeScript(*observed, packer, info, handled);
+        const bool ran = calls->serializeScript(observed, packer, info, handled);
         if (handled)
             return ran;
     }
@@ -274,17 +272,38 @@ bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMess
     return false;
 }
 
-bool NetworkView::PackState(netkit::BitStream& stream, std::vector<uint8_t>* record,
+bool NetworkView::PackState(NetworkManager& manager, netkit::BitStream& stream, std::vector<uint8_t>* record,
                             const std::vector<uint8_t>* previous, int messageID)
 {
-    NetworkManager& manager = *GetNetworkManagerPtr();
     stream.Reset();
+    // The header as bytes, in one copy: the proxy's id for a client behind one, the timestamp
+    // prefix, the message id and the view id's compact form (16 or 32 bits, so the state
+    // starts on a byte boundary).
+    uint8_t header[16];
+    size_t size = 0;
     if (manager.IsClient() && manager.GetUseProxy())
-        stream.WriteUInt8(kNetworkProxyClientMessage);
-    stream.WriteUInt8(netkit::kIDTimestamp);
-    stream.WriteUInt64(manager.GetStateTimeMS());
-    stream.WriteUInt8(static_cast<uint8_t>(messageID));
-    m_ViewID.Write(stream);
+        header[size++] = kNetworkProxyClientMessage;
+    header[size++] = netkit::kIDTimestamp;
+    const uint64_t time = manager.GetStateTimeMS();
+    for (int shift = 56; shift >= 0; shift -= 8)
+        header[size++] = static_cast<uint8_t>(time >> shift);
+    header[size++] = static_cast<uint8_t>(messageID);
+    uint32_t idValue = 0;
+    const uint32_t idBits = m_ViewID.CompactBits(idValue);
+    if (idBits == 32)
+    {
+        header[size++] = static_cast<uint8_t>(idValue >> 24);
+        header[size++] = static_cast<uint8_t>(idValue >> 16);
+    }
+    if (idBits != 0)
+    {
+        header[size++] = static_cast<uint8_t>(idValue >> 8);
+        header[size++] = static_cast<uint8_t>(idValue);
+    }
+    stream.WriteBytes(header, size);
+    if (idBits == 0)
+        // No compact form: the unassigned id goes out, with the error naming this one.
+        m_ViewID.Write(stream);
     NetworkMessageInfo info;
     info.viewID = m_ViewID;
     bool unsupported = false;
@@ -368,7 +387,7 @@ void NetworkView::SendInitials(bool updated, bool broadcast)
     const bool delta = m_StateSynchronization == kSyncReliableDelta;
     std::vector<uint8_t> recorded;
     const std::vector<uint8_t> empty;
-    PackState(NetworkViewSending::s_Packet, delta ? &recorded : nullptr, delta ? &empty : nullptr,
+    PackState(*manager, NetworkViewSending::s_Packet, delta ? &recorded : nullptr, delta ? &empty : nullptr,
               kNetworkStateUpdateInitial);
     for (const NetworkViewSending::Recipient& recipient : NetworkViewSending::s_Initials)
         SendTo(NetworkViewSending::s_Packet, recipient.relayed, recipient.address, true);
@@ -407,19 +426,19 @@ void NetworkView::SendStateByIndexMask(const StateSendPass& pass)
     {
         const bool delta = m_StateSynchronization == kSyncReliableDelta;
         // In place: the last state sent becomes this pass's, which only differs when it changed.
-        updated = PackState(NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
+        updated = PackState(*pass.manager, NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
                             delta ? &m_LastSentState : nullptr, kNetworkStateUpdate);
         if (!updated)
             updates = 0;
         const netkit::PacketReliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
-        netkit::PeerInterface& peer = GetNetworkManagerPtr()->GetPeer();
+        netkit::PeerInterface& peer = *pass.peer;
         if ((updates & pass.relayed) == 0)
         {
             // Every recipient direct: the kit's send alone for each.
             for (; updates != 0; updates &= updates - 1)
                 if (!peer.Send(NetworkViewSending::s_Packet, netkit::kHighPriority, reliability, 0,
                                pass.addresses[__builtin_ctzll(updates)], false))
-                    GetNetworkManagerPtr()->NetworkError(GetInstanceID(), "Failed to send state update");
+                    pass.manager->NetworkError(GetInstanceID(), "Failed to send state update");
         }
         for (; updates != 0; updates &= updates - 1)
         {
@@ -427,7 +446,9 @@ void NetworkView::SendStateByIndexMask(const StateSendPass& pass)
             SendUpdate(pass.addresses[index], ((pass.relayed >> index) & 1) != 0, reliability);
         }
     }
-    SendInitials(updated, true);
+    // Nothing to log and no initial state to send: nothing more to do.
+    if (initials != 0 || (updated && pass.manager->GetDebugLevel() >= 2))
+        SendInitials(updated, true);
 }
 
 void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast, const StateSendPass* pass)
@@ -436,8 +457,8 @@ void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast,
     if (manager == nullptr)
         return;
     const bool client = manager->IsClient();
-    if (pass != nullptr && pass->byIndexMask && broadcast && !client && target == m_OwnerAddress &&
-        static_cast<int>(m_Scope.Size()) > pass->highestInitIndex)
+    if (pass != nullptr && pass->byIndexMask && pass->manager == manager && broadcast && !client &&
+        target == m_OwnerAddress && static_cast<int>(m_Scope.Size()) > pass->highestInitIndex)
     {
         SendStateByIndexMask(*pass);
         return;
@@ -467,7 +488,7 @@ void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast,
         }
         if (packed == 0)
             // In place: the last state sent becomes this pass's, which only differs when it changed.
-            packed = PackState(NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
+            packed = PackState(*manager, NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
                                delta ? &m_LastSentState : nullptr, kNetworkStateUpdate)
                          ? 1
                          : -1;

@@ -14,6 +14,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "platform/network_kit/NetworkKit.h"
 
+class NetworkManager;
 class StateStreamPacker;
 
 enum StateSyncMode
@@ -34,45 +35,58 @@ struct NetworkMessageInfo
 };
 
 // One bit per player init index, read on every send pass: words instead of a bit vector's
-// iterator arithmetic. Bits past the size read as 0.
+// iterator arithmetic, the first 64 indices in the record itself (a pass reads them for every
+// view). Bits past the size read as 0.
 class PlayerIndexBits
 {
 public:
     size_t Size() const { return m_Size; }
-    bool Get(size_t index) const { return index < m_Size && ((m_Words[index >> 6] >> (index & 63)) & 1u) != 0; }
+    bool Get(size_t index) const { return index < m_Size && ((Word(index >> 6) >> (index & 63)) & 1u) != 0; }
     // Grows to hold the index (new bits 0) and sets it.
     void Set(size_t index, bool value)
     {
         if (index >= m_Size)
             Resize(index + 1, false);
         const uint64_t bit = uint64_t(1) << (index & 63);
-        m_Words[index >> 6] = value ? m_Words[index >> 6] | bit : m_Words[index >> 6] & ~bit;
+        uint64_t& word = WordRef(index >> 6);
+        word = value ? word | bit : word & ~bit;
     }
     // Bits added take the value; bits kept keep theirs.
     void Resize(size_t size, bool value)
     {
         const size_t old = m_Size;
-        m_Words.resize((size + 63) / 64, 0);
+        m_More.resize(size > 64 ? (size - 1) / 64 : 0, 0);
         m_Size = size;
         for (size_t i = old; i < size; ++i)
             if (value)
-                m_Words[i >> 6] |= uint64_t(1) << (i & 63);
+                WordRef(i >> 6) |= uint64_t(1) << (i & 63);
             else
-                m_Words[i >> 6] &= ~(uint64_t(1) << (i & 63));
+                WordRef(i >> 6) &= ~(uint64_t(1) << (i & 63));
         // Bits past the size stay 0, so that a later growth starts from 0.
-        if (size < old && (size & 63) != 0)
-            m_Words[size >> 6] &= (uint64_t(1) << (size & 63)) - 1;
+        if (size < old)
+        {
+            if (size < 64)
+                m_First &= size == 0 ? 0 : (uint64_t(1) << size) - 1;
+            else if ((size & 63) != 0)
+                WordRef(size >> 6) &= (uint64_t(1) << (size & 63)) - 1;
+        }
     }
     void Clear()
     {
-        m_Words.clear();
+        m_First = 0;
+        m_More.clear();
         m_Size = 0;
     }
     // Indices 0 to 63 as one word, bit i for index i.
-    uint64_t FirstWord() const { return m_Words.empty() ? 0 : m_Words[0]; }
+    uint64_t FirstWord() const { return m_First; }
 
 private:
-    std::vector<uint64_t> m_Words;
+    uint64_t Word(size_t word) const { return word == 0 ? m_First : m_More[word - 1]; }
+    uint64_t& WordRef(size_t word) { return word == 0 ? m_First : m_More[word - 1]; }
+
+    uint64_t m_First = 0;
+    // Indices from 64 on.
+    std::vector<uint64_t> m_More;
     size_t m_Size = 0;
 };
 
@@ -82,6 +96,9 @@ private:
 // and initial-state bits instead of a walk over the table.
 struct StateSendPass
 {
+    // The manager running the pass, and its peer.
+    NetworkManager* manager = nullptr;
+    netkit::PeerInterface* peer = nullptr;
     uint64_t timeMS = 0;
     // Changes whenever the players by init index do (unique across managers), so that a view
     // keeps its owner's bit from pass to pass.
@@ -163,8 +180,8 @@ public:
 private:
     bool IsInScopeGrowing(int initIndex);
     // One state packet: the timestamp, the id, the view id, the state.
-    bool PackState(netkit::BitStream& stream, std::vector<uint8_t>* record, const std::vector<uint8_t>* previous,
-                   int messageID);
+    bool PackState(NetworkManager& manager, netkit::BitStream& stream, std::vector<uint8_t>* record,
+                   const std::vector<uint8_t>* previous, int messageID);
     void SendTo(const netkit::BitStream& packet, bool relayed, const netkit::SystemAddress& address, bool initial);
     // A server's broadcast while the pass has players by index mask and the scope bits cover
     // every player: the same sends as the walk over the table, in init-index order.
@@ -189,6 +206,14 @@ private:
     uint64_t m_OwnerBitsGeneration = 0;
     uint64_t m_OwnerBitsKey = 0;
     // The kind of the observed component, found once for its instance id.
+    enum ObservedKind
+    {
+        kObservedOther = 0,
+        kObservedRigidbody,
+        kObservedTransform,
+        kObservedAnimation,
+        kObservedNotComponent
+    };
     int m_ObservedKindID = 0;
-    int m_ObservedKind = 0;
+    int m_ObservedKind = kObservedOther;
 };

@@ -8,17 +8,16 @@
 namespace
 {
 // An n-bit number as the kit writes it: the 32-bit value's bytes in memory order (least
-// significant first), right-aligned.
-// The value's bytes from the lowest, as the kit's right-aligned bit form of `bits` bits: whole
-// bytes first, then the low bits of the next one. Written a byte at a time, which every state
-// update does for its view id.
-void WriteViewIDNumber(netkit::BitStream& stream, uint32_t value, uint32_t bits)
+// significant first), right-aligned: whole bytes first, then the low bits of the next one.
+// Appended to `out` as bits, most significant first.
+uint32_t AppendViewIDNumber(uint32_t out, uint32_t value, uint32_t bits)
 {
     uint32_t shift = 0;
     for (; bits >= 8; bits -= 8, shift += 8)
-        stream.WriteValue((value >> shift) & 0xFFu, 8);
+        out = (out << 8) | ((value >> shift) & 0xFFu);
     if (bits != 0)
-        stream.WriteValue(value >> shift, bits);
+        out = (out << bits) | ((value >> shift) & ((1u << bits) - 1));
+    return out;
 }
 
 bool ReadViewIDNumber(netkit::BitStream& stream, uint32_t& value, uint32_t bits)
@@ -47,46 +46,45 @@ bool NetworkViewID::HasCompactForm() const
     return IsScene() ? id < 16384 && levelPrefix < 32768 : id < (1u << 29);
 }
 
-void NetworkViewID::Write(netkit::BitStream& stream) const
+uint32_t NetworkViewID::CompactBits(uint32_t& value) const
 {
     if (!HasCompactForm())
+        return 0;
+    if (IsScene())
+    {
+        if (id < 1024 && levelPrefix < 16)
+        {
+            // 00, the prefix in 4 bits, the id in 10.
+            value = AppendViewIDNumber(AppendViewIDNumber(0, levelPrefix, 4), id, 10);
+            return 16;
+        }
+        // 100, the prefix in 15 bits, the id in 14.
+        value = AppendViewIDNumber(AppendViewIDNumber(4, levelPrefix, 15), id, 14);
+        return 32;
+    }
+    if (id < 16384)
+    {
+        // 01, the id in 14 bits.
+        value = AppendViewIDNumber(1, id, 14);
+        return 16;
+    }
+    // 101, the id in 29 bits.
+    value = AppendViewIDNumber(5, id, 29);
+    return 32;
+}
+
+void NetworkViewID::Write(netkit::BitStream& stream) const
+{
+    uint32_t value = 0;
+    const uint32_t bits = CompactBits(value);
+    if (bits == 0)
     {
         ErrorString(("Network view id " + ToString() + " is too large to be sent; the unassigned id is sent instead")
                         .c_str());
         NetworkViewID::Unassigned().Write(stream);
         return;
     }
-    if (IsScene())
-    {
-        if (id < 1024 && levelPrefix < 16)
-        {
-            stream.Write0();
-            stream.Write0();
-            WriteViewIDNumber(stream, levelPrefix, 4);
-            WriteViewIDNumber(stream, id, 10);
-        }
-        else
-        {
-            stream.Write1();
-            stream.Write0();
-            stream.Write0();
-            WriteViewIDNumber(stream, levelPrefix, 15);
-            WriteViewIDNumber(stream, id, 14);
-        }
-    }
-    else if (id < 16384)
-    {
-        stream.Write0();
-        stream.Write1();
-        WriteViewIDNumber(stream, id, 14);
-    }
-    else
-    {
-        stream.Write1();
-        stream.Write0();
-        stream.Write1();
-        WriteViewIDNumber(stream, id, 29);
-    }
+    stream.WriteValue(value, bits);
 }
 
 bool NetworkViewID::Read(netkit::BitStream& stream)

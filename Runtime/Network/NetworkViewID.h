@@ -53,6 +53,10 @@ struct NetworkViewID
     // The compact form. An identifier without one is written as the unassigned identifier,
     // with an error naming it, so the stream still holds an identifier's bits.
     void Write(netkit::BitStream& stream) const;
+    // The compact form's bits as one value, most significant first: 16 or 32 of them (the
+    // count returned), so the form always ends on a byte boundary. 0 for an identifier
+    // without a compact form.
+    uint32_t CompactBits(uint32_t& value) const;
     // False, with every field 0, when too few bits are left; the 64-bit form (which carries no
     // layout) reads as failure too.
     bool Read(netkit::BitStream& stream);

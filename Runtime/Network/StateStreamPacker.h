@@ -134,16 +134,30 @@ private:
     // their previous bytes.
     void SerializeFloats(float* values, int count, float maxDelta)
     {
+        if (m_NewState == nullptr && !m_Reading)
+        {
+            // Every value in full, no bits between them: one copy on a byte boundary.
+            if (count > 0)
+            {
+                m_Stream.WriteFloats(values, static_cast<uint32_t>(count));
+                m_Changed = true;
+            }
+            return;
+        }
         if (m_NewState == nullptr || m_Reading)
         {
             for (int i = 0; i < count; ++i)
                 Serialize(values[i], maxDelta);
             return;
         }
-        // The common case first, without a branch a value: every float unchanged.
-        if (m_ReadPosition >= 0 && count > 0 && m_ReadPosition + 4 * count <= m_PreviousSize)
+        // The common case of a send: the previous state holds the whole run where the new one
+        // is written (in place, or over its copy), so a value kept costs its 0 bit and a moved
+        // one its bits and one store. The run's floats are compared first, as one block.
+        if (m_ReadPosition >= 0 && count > 0 && m_ReadPosition + 4 * count <= m_PreviousSize &&
+            m_WritePosition == m_ReadPosition && m_WritePosition + 4 * count <= m_Room)
         {
             const uint8_t* previousBytes = m_Previous + m_ReadPosition;
+            uint8_t* out = m_Out + m_WritePosition;
             int moved = 0;
             for (int i = 0; i < count; ++i)
             {
@@ -152,10 +166,29 @@ private:
                 moved += std::fabs(values[i] - previous) < maxDelta ? 0 : 1;
             }
             if (moved == 0)
+                m_Stream.WriteZeros(static_cast<uint32_t>(count));
+            else
             {
-                FlushUnchanged(count);
-                return;
+                m_Changed = true;
+                for (int i = 0; i < count; ++i)
+                {
+                    float previous;
+                    memcpy(&previous, previousBytes + 4 * i, 4);
+                    if (std::fabs(values[i] - previous) < maxDelta)
+                    {
+                        m_Stream.Write0();
+                        continue;
+                    }
+                    // The 1 bit and the value's 32 in one write.
+                    uint32_t bits;
+                    memcpy(&bits, &values[i], 4);
+                    m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
+                    memcpy(out + 4 * i, &bits, 4);
+                }
             }
+            m_WritePosition += 4 * count;
+            m_ReadPosition += 4 * count;
+            return;
         }
         int run = 0;
         for (int i = 0; i < count; ++i)
@@ -179,8 +212,10 @@ private:
             if (at >= 0 && at + 4 <= m_PreviousSize && m_WritePosition + 4 <= m_Room &&
                 (!m_InPlace || m_WritePosition <= m_ReadPosition))
             {
-                m_Stream.Write1();
-                m_Stream.WriteFloat(values[i]);
+                // The 1 bit and the value's 32 in one write.
+                uint32_t bits;
+                memcpy(&bits, &values[i], 4);
+                m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
                 memcpy(m_Out + m_WritePosition, &values[i], 4);
                 m_WritePosition += 4;
                 m_ReadPosition += 4;
