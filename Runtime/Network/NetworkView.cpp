@@ -18,32 +18,52 @@ namespace
 // Up to this many animation states the records live on the stack.
 const int kStackAnimationStates = 165;
 
+// A transform's state: its local position, rotation and scale as one run of ten floats, each
+// with its vector's threshold.
+const float kTransformStateDeltas[10] = {0.00001f, 0.00001f, 0.00001f, 0.0001f, 0.0001f,
+                                         0.0001f,  0.0001f,  0.00001f, 0.00001f, 0.00001f};
+
 void SerializeTransformState(StateStreamPacker& packer, Transform& transform)
 {
-    Vector3f position = transform.GetLocalPosition();
-    Quaternionf rotation = transform.GetLocalRotation();
-    Vector3f scale = transform.GetLocalScale();
-    packer.Serialize(position, 0.00001f);
-    packer.Serialize(rotation, 0.0001f);
-    packer.Serialize(scale, 0.00001f);
+    const Vector3f& position = transform.GetLocalPosition();
+    const Quaternionf& rotation = transform.GetLocalRotation();
+    const Vector3f& scale = transform.GetLocalScale();
+    float state[10] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                       rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
+    packer.Serialize(state, kTransformStateDeltas, 10);
     if (packer.IsReading() && packer.IsOk())
-        transform.SetLocalTRSNormalized(position, rotation, scale);
+        transform.SetLocalTRSNormalized(Vector3f(state[0], state[1], state[2]),
+                                        Quaternionf(state[3], state[4], state[5], state[6]),
+                                        Vector3f(state[7], state[8], state[9]));
 }
+
+// A rigid body's state: position, rotation, velocity and angular velocity as one run of 13
+// floats, each with its vector's threshold.
+const float kRigidbodyStateDeltas[13] = {0.00001f, 0.00001f, 0.00001f, 0.0001f,  0.0001f,  0.0001f, 0.0001f,
+                                         0.00001f, 0.00001f, 0.00001f, 0.00001f, 0.00001f, 0.00001f};
 
 bool SerializeRigidbodyState(StateStreamPacker& packer, Ormel::Component& body)
 {
     IPhysics* physics = GetPhysicsModule();
     if (physics == nullptr)
         return false;
-    RigidbodyState state;
+    RigidbodyState state{};
     if (!packer.IsReading())
         physics->GetRigidbodyState(reinterpret_cast<Rigidbody&>(body), state);
-    packer.Serialize(state.position, 0.00001f);
-    packer.Serialize(state.rotation, 0.0001f);
-    packer.Serialize(state.velocity, 0.00001f);
-    packer.Serialize(state.angularVelocity, 0.00001f);
+    float values[13] = {state.position.x,        state.position.y,        state.position.z,
+                        state.rotation.x,        state.rotation.y,        state.rotation.z,
+                        state.rotation.w,        state.velocity.x,        state.velocity.y,
+                        state.velocity.z,        state.angularVelocity.x, state.angularVelocity.y,
+                        state.angularVelocity.z};
+    packer.Serialize(values, kRigidbodyStateDeltas, 13);
     if (packer.IsReading() && packer.IsOk())
+    {
+        state.position = Vector3f(values[0], values[1], values[2]);
+        state.rotation = Quaternionf(values[3], values[4], values[5], values[6]);
+        state.velocity = Vector3f(values[7], values[8], values[9]);
+        state.angularVelocity = Vector3f(values[10], values[11], values[12]);
         physics->SetRigidbodyState(reinterpret_cast<Rigidbody&>(body), state);
+    }
     return true;
 }
 
@@ -86,6 +106,7 @@ NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode) : Behaviour
 
 NetworkView::~NetworkView()
 {
+    ForgetObservedObject();
     if (NetworkManager* manager = GetNetworkManagerPtr())
         manager->RemoveView(*this);
 }
@@ -231,22 +252,54 @@ void NetworkView::ResetNetworkState()
     m_OwnerAddress = netkit::SystemAddress{0, 0};
 }
 
-bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo& info, bool& unsupported)
+void NetworkView::OnObservedObjectEvent(void* userData, Object* sender, int eventKind)
 {
-    unsupported = false;
-    // An instance id names one object of one class for good: the kind found for it once
-    // stands for every class test after.
+    NetworkView* view = static_cast<NetworkView*>(userData);
+    // The object's callbacks are freed with it: nothing to remove.
+    if (eventKind == kObjectEventWillDestroy && view->m_ObservedObject == sender)
+        view->m_ObservedObject = nullptr;
+}
+
+void NetworkView::ForgetObservedObject()
+{
+    if (m_ObservedObject != nullptr)
+        m_ObservedObject->RemoveEventCallback(OnObservedObjectEvent, this);
+    m_ObservedObject = nullptr;
+}
+
+Object* NetworkView::ResolveObservedObject()
+{
+    ForgetObservedObject();
     Object* object = PPtrToObject(m_Observed.GetInstanceID());
     if (object == nullptr)
-        return false;
+        return nullptr;
+    // An instance id names one object of one class for good: the kind found for it once
+    // stands for every class test after.
     if (object->GetInstanceID() != m_ObservedKindID || m_ObservedKindID == 0)
     {
         m_ObservedKindID = object->GetInstanceID();
         m_ObservedKind = !object->IsDerivedFrom(Ormel::Component::kClassID) ? kObservedNotComponent
-                         : object->IsDerivedFrom(kClassRigidbody) ? kObservedRigidbody
-                         : object->IsDerivedFrom(kClassTransform) ? kObservedTransform
-                         : object->IsDerivedFrom(kClassAnimation) ? kObservedAnimation
-                                                                  : kObservedOther;
+                         : object->IsDerivedFrom(kClassRigidbody)           ? kObservedRigidbody
+                         : object->IsDerivedFrom(kClassTransform)           ? kObservedTransform
+                         : object->IsDerivedFrom(kClassAnimation)           ? kObservedAnimation
+                                                                            : kObservedOther;
+    }
+    // Kept, without a lookup a pass, until the object is destroyed (its destruction event
+    // forgets it) or another one is observed.
+    m_ObservedObject = object;
+    object->AddEventCallback(OnObservedObjectEvent, this);
+    return object;
+}
+
+bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo& info, bool& unsupported)
+{
+    unsupported = false;
+    Object* object = m_ObservedObject;
+    if (object == nullptr || m_Observed.GetInstanceID() != m_ObservedKindID)
+    {
+        object = ResolveObservedObject();
+        if (object == nullptr)
+            return false;
     }
     if (m_ObservedKind == kObservedNotComponent)
         return false;
@@ -457,8 +510,8 @@ void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast,
     if (manager == nullptr)
         return;
     const bool client = manager->IsClient();
-    if (pass != nullptr && pass->byIndexMask && pass->manager == manager && broadcast && !client &&
-        target == m_OwnerAddress && static_cast<int>(m_Scope.Size()) > pass->highestInitIndex)
+    if (pass != nullptr && pass->byIndexMask && broadcast && !client && target == m_OwnerAddress &&
+        static_cast<int>(m_Scope.Size()) > pass->highestInitIndex)
     {
         SendStateByIndexMask(*pass);
         return;

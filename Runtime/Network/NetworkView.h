@@ -138,7 +138,15 @@ public:
     // get nothing.
     // `pass` is the manager's send pass, when one runs.
     void SendState(const netkit::SystemAddress& target, bool broadcast, const StateSendPass* pass = nullptr);
-    void SendStateToAllButOwner(const StateSendPass* pass = nullptr) { SendState(m_OwnerAddress, true, pass); }
+    void SendStateToAllButOwner(const StateSendPass* pass = nullptr)
+    {
+        // A server's pass by index mask once the scope bits cover every player; the walk
+        // over the table otherwise.
+        if (pass != nullptr && pass->byIndexMask && static_cast<int>(m_Scope.Size()) > pass->highestInitIndex)
+            SendStateByIndexMask(*pass);
+        else
+            SendState(m_OwnerAddress, true, pass);
+    }
     // The stream is placed after the view id.
     void ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, int messageID);
 
@@ -179,6 +187,11 @@ public:
 
 private:
     bool IsInScopeGrowing(int initIndex);
+    // The observed object through its reference, remembered with its kind; null when the
+    // reference resolves to nothing.
+    Object* ResolveObservedObject();
+    void ForgetObservedObject();
+    static void OnObservedObjectEvent(void* userData, Object* sender, int eventKind);
     // One state packet: the timestamp, the id, the view id, the state.
     bool PackState(NetworkManager& manager, netkit::BitStream& stream, std::vector<uint8_t>* record,
                    const std::vector<uint8_t>* previous, int messageID);
@@ -216,4 +229,7 @@ private:
     };
     int m_ObservedKindID = 0;
     int m_ObservedKind = kObservedOther;
+    // The observed object as last resolved, for the instance id above; null until resolved
+    // and once it is destroyed.
+    Object* m_ObservedObject = nullptr;
 };

@@ -7,19 +7,6 @@
 
 namespace
 {
-// An n-bit number as the kit writes it: the 32-bit value's bytes in memory order (least
-// significant first), right-aligned: whole bytes first, then the low bits of the next one.
-// Appended to `out` as bits, most significant first.
-uint32_t AppendViewIDNumber(uint32_t out, uint32_t value, uint32_t bits)
-{
-    uint32_t shift = 0;
-    for (; bits >= 8; bits -= 8, shift += 8)
-        out = (out << 8) | ((value >> shift) & 0xFFu);
-    if (bits != 0)
-        out = (out << bits) | ((value >> shift) & ((1u << bits) - 1));
-    return out;
-}
-
 bool ReadViewIDNumber(netkit::BitStream& stream, uint32_t& value, uint32_t bits)
 {
     uint8_t bytes[4] = {0, 0, 0, 0};
@@ -39,38 +26,6 @@ std::string NetworkViewID::ToString() const
     else
         snprintf(text, sizeof(text), "AllocatedID: %u", id);
     return text;
-}
-
-bool NetworkViewID::HasCompactForm() const
-{
-    return IsScene() ? id < 16384 && levelPrefix < 32768 : id < (1u << 29);
-}
-
-uint32_t NetworkViewID::CompactBits(uint32_t& value) const
-{
-    if (!HasCompactForm())
-        return 0;
-    if (IsScene())
-    {
-        if (id < 1024 && levelPrefix < 16)
-        {
-            // 00, the prefix in 4 bits, the id in 10.
-            value = AppendViewIDNumber(AppendViewIDNumber(0, levelPrefix, 4), id, 10);
-            return 16;
-        }
-        // 100, the prefix in 15 bits, the id in 14.
-        value = AppendViewIDNumber(AppendViewIDNumber(4, levelPrefix, 15), id, 14);
-        return 32;
-    }
-    if (id < 16384)
-    {
-        // 01, the id in 14 bits.
-        value = AppendViewIDNumber(1, id, 14);
-        return 16;
-    }
-    // 101, the id in 29 bits.
-    value = AppendViewIDNumber(5, id, 29);
-    return 32;
 }
 
 void NetworkViewID::Write(netkit::BitStream& stream) const

@@ -74,19 +74,23 @@ public:
     void Serialize(Vector3f& value, float maxDelta)
     {
         float components[3] = {value.x, value.y, value.z};
-        SerializeFloats(components, 3, maxDelta);
+        SerializeFloats<0>(components, 3, &maxDelta);
         value = Vector3f(components[0], components[1], components[2]);
     }
     void Serialize(Quaternionf& value, float maxDelta)
     {
         float components[4] = {value.x, value.y, value.z, value.w};
-        SerializeFloats(components, 4, maxDelta);
+        SerializeFloats<0>(components, 4, &maxDelta);
         value = Quaternionf(components[0], components[1], components[2], components[3]);
     }
     void Serialize(NetworkViewID& value);
     // A run of floats, each as the single-float form would: a state of many floats in one call,
     // its unchanged stretches written as one run of 0 bits and kept in place.
-    void Serialize(float* values, int count, float maxDelta) { SerializeFloats(values, count, maxDelta); }
+    void Serialize(float* values, int count, float maxDelta) { SerializeFloats<0>(values, count, &maxDelta); }
+    // A run of floats each with its own maximum delta (`maxDeltas[i]` for value i): a state of
+    // vectors and rotations of different thresholds in one call, as the single-float form
+    // would write each.
+    void Serialize(float* values, const float* maxDeltas, int count) { SerializeFloats<1>(values, count, maxDeltas); }
     // The bytes only go on the stream (the caller sends the length); reading with delta and
     // an unchanged block gives the previous block's bytes (up to `capacity`) and length.
     void Serialize(uint8_t* buffer, int& length, int capacity);
@@ -131,8 +135,10 @@ private:
     }
     void SerializeFloat(float& value, float maxDelta);
     // Vectors and rotations: unchanged components in a run cost their bits and one copy of
-    // their previous bytes.
-    void SerializeFloats(float* values, int count, float maxDelta)
+    // their previous bytes. `maxDeltas[i * kDeltaStride]` is value i's maximum delta: one for
+    // the run (stride 0) or one a value (stride 1).
+    template <int kDeltaStride>
+    void SerializeFloats(float* values, int count, const float* maxDeltas)
     {
         if (m_NewState == nullptr && !m_Reading)
         {
@@ -147,7 +153,7 @@ private:
         if (m_NewState == nullptr || m_Reading)
         {
             for (int i = 0; i < count; ++i)
-                Serialize(values[i], maxDelta);
+                Serialize(values[i], maxDeltas[i * kDeltaStride]);
             return;
         }
         // The common case of a send: the previous state holds the whole run where the new one
@@ -163,28 +169,32 @@ private:
             {
                 float previous;
                 memcpy(&previous, previousBytes + 4 * i, 4);
-                moved += std::fabs(values[i] - previous) < maxDelta ? 0 : 1;
+                moved += std::fabs(values[i] - previous) < maxDeltas[i * kDeltaStride] ? 0 : 1;
             }
             if (moved == 0)
                 m_Stream.WriteZeros(static_cast<uint32_t>(count));
             else
             {
                 m_Changed = true;
+                // Each moved value: the kept ones before it as a run of 0 bits, then its 1 bit
+                // and its 32 in one write, and its bytes in the new state.
+                int next = 0;
                 for (int i = 0; i < count; ++i)
                 {
                     float previous;
                     memcpy(&previous, previousBytes + 4 * i, 4);
-                    if (std::fabs(values[i] - previous) < maxDelta)
-                    {
-                        m_Stream.Write0();
+                    if (std::fabs(values[i] - previous) < maxDeltas[i * kDeltaStride])
                         continue;
-                    }
-                    // The 1 bit and the value's 32 in one write.
+                    if (i != next)
+                        m_Stream.WriteZeros(static_cast<uint32_t>(i - next));
+                    next = i + 1;
                     uint32_t bits;
                     memcpy(&bits, &values[i], 4);
                     m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
                     memcpy(out + 4 * i, &bits, 4);
                 }
+                if (count != next)
+                    m_Stream.WriteZeros(static_cast<uint32_t>(count - next));
             }
             m_WritePosition += 4 * count;
             m_ReadPosition += 4 * count;
@@ -198,7 +208,7 @@ private:
             {
                 float previous;
                 memcpy(&previous, m_Previous + at, 4);
-                if (std::fabs(values[i] - previous) < maxDelta)
+                if (std::fabs(values[i] - previous) < maxDeltas[i * kDeltaStride])
                 {
                     ++run;
                     continue;
@@ -222,7 +232,7 @@ private:
                 m_Changed = true;
                 continue;
             }
-            SerializeFloat(values[i], maxDelta);
+            SerializeFloat(values[i], maxDeltas[i * kDeltaStride]);
         }
         FlushUnchanged(run);
     }

@@ -24,20 +24,11 @@ BitStream BitStream::OverBits(const uint8_t* data, uint32_t bitCount)
     return stream;
 }
 
-void BitStream::Reset()
+void BitStream::ResetForeign()
 {
-    // Zero what was written, keeping the room: bits past the written ones stay 0.
-    if (m_Foreign == nullptr)
-    {
-        if (m_BitsUsed != 0)
-            memset(m_Bytes.data(), 0, GetNumberOfBytesUsed());
-    }
-    else
-    {
-        m_Foreign = nullptr;
-        m_Bytes.clear();
-        m_RoomBits = 0;
-    }
+    m_Foreign = nullptr;
+    m_Bytes.clear();
+    m_RoomBits = 0;
     m_BitsUsed = 0;
     m_ReadOffset = 0;
 }

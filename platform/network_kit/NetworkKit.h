@@ -111,7 +111,19 @@ public:
     BitStream(BitStream&&) = default;
     BitStream& operator=(BitStream&&) = default;
 
-    void Reset();
+    // Zeroes what was written, keeping the room: bits past the written ones stay 0.
+    void Reset()
+    {
+        if (m_Foreign != nullptr)
+        {
+            ResetForeign();
+            return;
+        }
+        if (m_BitsUsed != 0)
+            memset(m_Bytes.data(), 0, GetNumberOfBytesUsed());
+        m_BitsUsed = 0;
+        m_ReadOffset = 0;
+    }
     void ResetReadPointer() { m_ReadOffset = 0; }
     // Bytes copied in, for reading from the first bit.
     void SetData(const uint8_t* data, size_t lengthInBytes);
@@ -179,14 +191,13 @@ public:
     // The low `count` bits of `value` (1 to 57), most significant first. The bits past the
     // written ones are 0, so the value is ORed in: while the stream has a word of room from
     // the byte the write starts in, as one 64-bit store.
-    void WriteValue64(uint64_t value, uint32_t count)
+    [[gnu::always_inline]] void WriteValue64(uint64_t value, uint32_t count)
     {
-        const uint32_t offset = m_BitsUsed & 7;
-        const uint64_t masked = count >= 64 ? value : value & ((uint64_t(1) << count) - 1);
-        // The bits placed at the top of a 64-bit word, from the byte the write starts in.
-        const uint64_t aligned = masked << (64 - offset - count);
-        if (m_BitsUsed > m_RoomBits || m_RoomBits - (m_BitsUsed - offset) < 64)
+        if (m_BitsUsed > m_RoomBits || m_RoomBits - (m_BitsUsed & ~7u) < 64)
             Writable(64);
+        // The low `count` bits placed from the write's bit in the byte it starts in, at the
+        // top of a 64-bit word.
+        const uint64_t aligned = (value << (64 - count)) >> (m_BitsUsed & 7);
         uint8_t* out = m_Bytes.data() + (m_BitsUsed >> 3);
         if constexpr (std::endian::native == std::endian::little)
         {
@@ -236,6 +247,7 @@ private:
     void AppendBits(uint8_t* bytes, uint32_t value, uint32_t count);
     void WriteZerosSlow(uint32_t count);
     void WriteBytesSlow(const void* input, size_t byteCount);
+    void ResetForeign();
     uint8_t* Writable(uint32_t extraBits);
     bool HasBits(uint32_t count) const { return GetNumberOfUnreadBits() >= count; }
     bool ReadBitRaw();
