@@ -7,6 +7,7 @@
 // send at the send rate and hands them what arrives.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
@@ -40,6 +41,23 @@ struct NetworkMessageInfo
 class PlayerIndexBits
 {
 public:
+    PlayerIndexBits() = default;
+    PlayerIndexBits(const PlayerIndexBits& other)
+        : m_First(other.m_First), m_Size(other.m_Size),
+          m_More(other.m_More != nullptr ? std::make_unique<std::vector<uint64_t>>(*other.m_More) : nullptr)
+    {
+    }
+    PlayerIndexBits& operator=(const PlayerIndexBits& other)
+    {
+        if (this != &other)
+        {
+            m_First = other.m_First;
+            m_Size = other.m_Size;
+            m_More = other.m_More != nullptr ? std::make_unique<std::vector<uint64_t>>(*other.m_More) : nullptr;
+        }
+        return *this;
+    }
+
     size_t Size() const { return m_Size; }
     bool Get(size_t index) const { return index < m_Size && ((Word(index >> 6) >> (index & 63)) & 1u) != 0; }
     // Grows to hold the index (new bits 0) and sets it.
@@ -55,7 +73,11 @@ public:
     void Resize(size_t size, bool value)
     {
         const size_t old = m_Size;
-        m_More.resize(size > 64 ? (size - 1) / 64 : 0, 0);
+        const size_t more = size > 64 ? (size - 1) / 64 : 0;
+        if (more != 0 && m_More == nullptr)
+            m_More = std::make_unique<std::vector<uint64_t>>();
+        if (m_More != nullptr)
+            m_More->resize(more, 0);
         m_Size = size;
         for (size_t i = old; i < size; ++i)
             if (value)
@@ -74,20 +96,20 @@ public:
     void Clear()
     {
         m_First = 0;
-        m_More.clear();
+        m_More.reset();
         m_Size = 0;
     }
     // Indices 0 to 63 as one word, bit i for index i.
     uint64_t FirstWord() const { return m_First; }
 
 private:
-    uint64_t Word(size_t word) const { return word == 0 ? m_First : m_More[word - 1]; }
-    uint64_t& WordRef(size_t word) { return word == 0 ? m_First : m_More[word - 1]; }
+    uint64_t Word(size_t word) const { return word == 0 ? m_First : (*m_More)[word - 1]; }
+    uint64_t& WordRef(size_t word) { return word == 0 ? m_First : (*m_More)[word - 1]; }
 
     uint64_t m_First = 0;
-    // Indices from 64 on.
-    std::vector<uint64_t> m_More;
     size_t m_Size = 0;
+    // Indices from 64 on, once there are any.
+    std::unique_ptr<std::vector<uint64_t>> m_More;
 };
 
 // What a server's send pass knows of its players, gathered once for all views. While every
@@ -204,20 +226,12 @@ private:
     // After the updates: their log line, and the initial state to those who lack it.
     void SendInitials(bool updated, bool broadcast);
 
+    // What a send pass reads of every view comes first, in as few cache lines as it takes.
     NetworkViewID m_ViewID;
     PPtr<Ormel::Component> m_Observed;
     netkit::SystemAddress m_OwnerAddress{0, 0};
     int m_Group = 0;
     int m_StateSynchronization = kSyncReliableDelta;
-    std::vector<uint8_t> m_LastSentState;
-    std::vector<uint8_t> m_LastReceivedState;
-    PlayerIndexBits m_InitialStateSent;
-    PlayerIndexBits m_Scope;
-    bool m_InitialStateReceived = false;
-    // The owner's bit in a send pass's players, for the pass generation and owner it was found for.
-    uint64_t m_OwnerBits = 0;
-    uint64_t m_OwnerBitsGeneration = 0;
-    uint64_t m_OwnerBitsKey = 0;
     // The kind of the observed component, found once for its instance id.
     enum ObservedKind
     {
@@ -229,7 +243,16 @@ private:
     };
     int m_ObservedKindID = 0;
     int m_ObservedKind = kObservedOther;
+    bool m_InitialStateReceived = false;
     // The observed object as last resolved, for the instance id above; null until resolved
     // and once it is destroyed.
     Object* m_ObservedObject = nullptr;
+    // The owner's bit in a send pass's players, for the pass generation and owner it was found for.
+    uint64_t m_OwnerBits = 0;
+    uint64_t m_OwnerBitsGeneration = 0;
+    uint64_t m_OwnerBitsKey = 0;
+    std::vector<uint8_t> m_LastSentState;
+    PlayerIndexBits m_Scope;
+    PlayerIndexBits m_InitialStateSent;
+    std::vector<uint8_t> m_LastReceivedState;
 };

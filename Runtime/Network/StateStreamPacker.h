@@ -42,7 +42,7 @@ public:
     }
     StateStreamPacker(netkit::BitStream& stream, bool reading);
     // The new state holds exactly the values once the packer is gone.
-    ~StateStreamPacker()
+    [[gnu::always_inline]] ~StateStreamPacker()
     {
         if (m_NewState != nullptr && m_NewState->size() != m_NewStart + static_cast<size_t>(m_WritePosition))
             m_NewState->resize(m_NewStart + static_cast<size_t>(m_WritePosition));

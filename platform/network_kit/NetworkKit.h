@@ -119,7 +119,10 @@ public:
             ResetForeign();
             return;
         }
-        if (m_BitsUsed != 0)
+        // A state packet's bytes: one fixed-size clear instead of a call.
+        if (m_BitsUsed != 0 && m_BitsUsed <= 256 && m_Bytes.size() >= 32)
+            memset(m_Bytes.data(), 0, 32);
+        else if (m_BitsUsed != 0)
             memset(m_Bytes.data(), 0, GetNumberOfBytesUsed());
         m_BitsUsed = 0;
         m_ReadOffset = 0;
