@@ -367,7 +367,15 @@ bool NetworkView::PackState(NetworkManager& manager, netkit::BitStream& stream, 
             record->clear();
         StateStreamPacker packer(stream, previous != nullptr ? previous->data() : nullptr,
                                  previous != nullptr ? static_cast<int>(previous->size()) : 0, record, false);
-        changed = SerializeObserved(packer, info, unsupported) && packer.HasChanged();
+        // An observed transform already resolved, the common case, without the call.
+        if (m_ObservedObject != nullptr && m_ObservedKind == kObservedTransform &&
+            m_Observed.GetInstanceID() == m_ObservedKindID)
+        {
+            SerializeTransformState(packer, static_cast<Transform&>(static_cast<Ormel::Component&>(*m_ObservedObject)));
+            changed = packer.HasChanged();
+        }
+        else
+            changed = SerializeObserved(packer, info, unsupported) && packer.HasChanged();
     }
     else
     {

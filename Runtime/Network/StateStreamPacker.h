@@ -17,6 +17,13 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "platform/network_kit/NetworkKit.h"
 
+// Bit i of a float run's chunk of up to 32 values, as a table so that the chunk's comparison
+// with its previous values runs as one vector operation.
+inline constexpr uint32_t kStatePackerRunBits[32] = {
+    1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,  1u << 6,  1u << 7,  1u << 8,  1u << 9,  1u << 10,
+    1u << 11, 1u << 12, 1u << 13, 1u << 14, 1u << 15, 1u << 16, 1u << 17, 1u << 18, 1u << 19, 1u << 20, 1u << 21,
+    1u << 22, 1u << 23, 1u << 24, 1u << 25, 1u << 26, 1u << 27, 1u << 28, 1u << 29, 1u << 30, 1u << 31};
+
 class StateStreamPacker
 {
 public:
@@ -164,37 +171,42 @@ private:
         {
             const uint8_t* previousBytes = m_Previous + m_ReadPosition;
             uint8_t* out = m_Out + m_WritePosition;
-            int moved = 0;
-            for (int i = 0; i < count; ++i)
+            for (int first = 0; first < count; first += 32)
             {
-                float previous;
-                memcpy(&previous, previousBytes + 4 * i, 4);
-                moved += std::fabs(values[i] - previous) < maxDeltas[i * kDeltaStride] ? 0 : 1;
-            }
-            if (moved == 0)
-                m_Stream.WriteZeros(static_cast<uint32_t>(count));
-            else
-            {
+                const int chunk = count - first < 32 ? count - first : 32;
+                // Bit i set for each value that moved past its threshold (not-a-number always
+                // moves), found for the chunk as one block.
+                uint32_t moved = 0;
+                for (int i = 0; i < chunk; ++i)
+                {
+                    float previous;
+                    memcpy(&previous, previousBytes + 4 * (first + i), 4);
+                    moved |= std::fabs(values[first + i] - previous) < maxDeltas[(first + i) * kDeltaStride]
+                                 ? 0u
+                                 : kStatePackerRunBits[i];
+                }
+                if (moved == 0)
+                {
+                    m_Stream.WriteZeros(static_cast<uint32_t>(chunk));
+                    continue;
+                }
                 m_Changed = true;
                 // Each moved value: the kept ones before it as a run of 0 bits, then its 1 bit
                 // and its 32 in one write, and its bytes in the new state.
                 int next = 0;
-                for (int i = 0; i < count; ++i)
+                for (uint32_t left = moved; left != 0; left &= left - 1)
                 {
-                    float previous;
-                    memcpy(&previous, previousBytes + 4 * i, 4);
-                    if (std::fabs(values[i] - previous) < maxDeltas[i * kDeltaStride])
-                        continue;
+                    const int i = __builtin_ctz(left);
                     if (i != next)
                         m_Stream.WriteZeros(static_cast<uint32_t>(i - next));
                     next = i + 1;
                     uint32_t bits;
-                    memcpy(&bits, &values[i], 4);
+                    memcpy(&bits, &values[first + i], 4);
                     m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
-                    memcpy(out + 4 * i, &bits, 4);
+                    memcpy(out + 4 * (first + i), &bits, 4);
                 }
-                if (count != next)
-                    m_Stream.WriteZeros(static_cast<uint32_t>(count - next));
+                if (chunk != next)
+                    m_Stream.WriteZeros(static_cast<uint32_t>(chunk - next));
             }
             m_WritePosition += 4 * count;
             m_ReadPosition += 4 * count;
