@@ -365,8 +365,9 @@ TEST(NetworkStatePacker, AFloatRunMatchesItsValuesOneByOne)
                     std::vector<uint8_t> runState = inPlace ? previous : std::vector<uint8_t>();
                     bool runChanged;
                     {
-                        StateStreamPacker packer(asRun, previous.empty() ? nullptr : (inPlace ? runState.data() : previous.data()),
-                                                 static_cast<int>(previous.size()), &runState, false);
+                        const uint8_t* against =
+                            previous.empty() ? nullptr : (inPlace ? runState.data() : previous.data());
+                        StateStreamPacker packer(asRun, against, static_cast<int>(previous.size()), &runState, false);
                         std::vector<float> values = c.values;
                         std::vector<float> deltas(values.size());
                         for (int i = 0; i < count; ++i)
