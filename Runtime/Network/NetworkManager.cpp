@@ -740,6 +740,8 @@ void NetworkManager::NetworkFrameUpdate()
 void NetworkManager::PrepareStatePass()
 {
     StateSendPass& pass = m_StatePass;
+    pass.manager = this;
+    pass.peer = m_Peer.get();
     pass.timeMS = GetTimeMS();
     const int previousHighest = pass.highestInitIndex;
     uint64_t previousKeys[64];

@@ -18,32 +18,52 @@ namespace
 // Up to this many animation states the records live on the stack.
 const int kStackAnimationStates = 165;
 
+// A transform's state: its local position, rotation and scale as one run of ten floats, each
+// with its vector's threshold.
+const float kTransformStateDeltas[10] = {0.00001f, 0.00001f, 0.00001f, 0.0001f, 0.0001f,
+                                         0.0001f,  0.0001f,  0.00001f, 0.00001f, 0.00001f};
+
 void SerializeTransformState(StateStreamPacker& packer, Transform& transform)
 {
-    Vector3f position = transform.GetLocalPosition();
-    Quaternionf rotation = transform.GetLocalRotation();
-    Vector3f scale = transform.GetLocalScale();
-    packer.Serialize(position, 0.00001f);
-    packer.Serialize(rotation, 0.0001f);
-    packer.Serialize(scale, 0.00001f);
+    const Vector3f& position = transform.GetLocalPosition();
+    const Quaternionf& rotation = transform.GetLocalRotation();
+    const Vector3f& scale = transform.GetLocalScale();
+    float state[10] = {position.x, position.y, position.z, rotation.x, rotation.y,
+                       rotation.z, rotation.w, scale.x,    scale.y,    scale.z};
+    packer.Serialize(state, kTransformStateDeltas, 10);
     if (packer.IsReading() && packer.IsOk())
-        transform.SetLocalTRSNormalized(position, rotation, scale);
+        transform.SetLocalTRSNormalized(Vector3f(state[0], state[1], state[2]),
+                                        Quaternionf(state[3], state[4], state[5], state[6]),
+                                        Vector3f(state[7], state[8], state[9]));
 }
+
+// A rigid body's state: position, rotation, velocity and angular velocity as one run of 13
+// floats, each with its vector's threshold.
+const float kRigidbodyStateDeltas[13] = {0.00001f, 0.00001f, 0.00001f, 0.0001f,  0.0001f,  0.0001f, 0.0001f,
+                                         0.00001f, 0.00001f, 0.00001f, 0.00001f, 0.00001f, 0.00001f};
 
 bool SerializeRigidbodyState(StateStreamPacker& packer, Ormel::Component& body)
 {
     IPhysics* physics = GetPhysicsModule();
     if (physics == nullptr)
         return false;
-    RigidbodyState state;
+    RigidbodyState state{};
     if (!packer.IsReading())
         physics->GetRigidbodyState(reinterpret_cast<Rigidbody&>(body), state);
-    packer.Serialize(state.position, 0.00001f);
-    packer.Serialize(state.rotation, 0.0001f);
-    packer.Serialize(state.velocity, 0.00001f);
-    packer.Serialize(state.angularVelocity, 0.00001f);
+    float values[13] = {state.position.x,        state.position.y,        state.position.z,
+                        state.rotation.x,        state.rotation.y,        state.rotation.z,
+                        state.rotation.w,        state.velocity.x,        state.velocity.y,
+                        state.velocity.z,        state.angularVelocity.x, state.angularVelocity.y,
+                        state.angularVelocity.z};
+    packer.Serialize(values, kRigidbodyStateDeltas, 13);
     if (packer.IsReading() && packer.IsOk())
+    {
+        state.position = Vector3f(values[0], values[1], values[2]);
+        state.rotation = Quaternionf(values[3], values[4], values[5], values[6]);
+        state.velocity = Vector3f(values[7], values[8], values[9]);
+        state.angularVelocity = Vector3f(values[10], values[11], values[12]);
         physics->SetRigidbodyState(reinterpret_cast<Rigidbody&>(body), state);
+    }
     return true;
 }
 
@@ -86,6 +106,7 @@ NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode) : Behaviour
 
 NetworkView::~NetworkView()
 {
+    ForgetObservedObject();
     if (NetworkManager* manager = GetNetworkManagerPtr())
         manager->RemoveView(*this);
 }
@@ -231,42 +252,72 @@ void NetworkView::ResetNetworkState()
     m_OwnerAddress = netkit::SystemAddress{0, 0};
 }
 
+void NetworkView::OnObservedObjectEvent(void* userData, Object* sender, int eventKind)
+{
+    NetworkView* view = static_cast<NetworkView*>(userData);
+    // The object's callbacks are freed with it: nothing to remove.
+    if (eventKind == kObjectEventWillDestroy && view->m_ObservedObject == sender)
+        view->m_ObservedObject = nullptr;
+}
+
+void NetworkView::ForgetObservedObject()
+{
+    if (m_ObservedObject != nullptr)
+        m_ObservedObject->RemoveEventCallback(OnObservedObjectEvent, this);
+    m_ObservedObject = nullptr;
+}
+
+Object* NetworkView::ResolveObservedObject()
+{
+    ForgetObservedObject();
+    Object* object = PPtrToObject(m_Observed.GetInstanceID());
+    if (object == nullptr)
+        return nullptr;
+    // An instance id names one object of one class for good: the kind found for it once
+    // stands for every class test after.
+    if (object->GetInstanceID() != m_ObservedKindID || m_ObservedKindID == 0)
+    {
+        m_ObservedKindID = object->GetInstanceID();
+        m_ObservedKind = !object->IsDerivedFrom(Ormel::Component::kClassID) ? kObservedNotComponent
+                         : object->IsDerivedFrom(kClassRigidbody)           ? kObservedRigidbody
+                         : object->IsDerivedFrom(kClassTransform)           ? kObservedTransform
+                         : object->IsDerivedFrom(kClassAnimation)           ? kObservedAnimation
+                                                                            : kObservedOther;
+    }
+    // Kept, without a lookup a pass, until the object is destroyed (its destruction event
+    // forgets it) or another one is observed.
+    m_ObservedObject = object;
+    object->AddEventCallback(OnObservedObjectEvent, this);
+    return object;
+}
+
 bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMessageInfo& info, bool& unsupported)
 {
     unsupported = false;
-    Ormel::Component* observed = GetObserved();
-    if (observed == nullptr)
-        return false;
-    // An instance id names one object of one class for good.
-    enum
+    Object* object = m_ObservedObject;
+    if (object == nullptr || m_Observed.GetInstanceID() != m_ObservedKindID)
     {
-        kObservedOther = 0,
-        kObservedRigidbody,
-        kObservedTransform,
-        kObservedAnimation
-    };
-    if (observed->GetInstanceID() != m_ObservedKindID || m_ObservedKindID == 0)
-    {
-        m_ObservedKindID = observed->GetInstanceID();
-        m_ObservedKind = observed->IsDerivedFrom(kClassRigidbody)   ? kObservedRigidbody
-                         : observed->IsDerivedFrom(kClassTransform) ? kObservedTransform
-                         : observed->IsDerivedFrom(kClassAnimation) ? kObservedAnimation
-                                                                    : kObservedOther;
+        object = ResolveObservedObject();
+        if (object == nullptr)
+            return false;
     }
-    if (m_ObservedKind == kObservedRigidbody)
-        return SerializeRigidbodyState(packer, *observed);
+    if (m_ObservedKind == kObservedNotComponent)
+        return false;
+    Ormel::Component& observed = static_cast<Ormel::Component&>(*object);
     if (m_ObservedKind == kObservedTransform)
     {
-        SerializeTransformState(packer, static_cast<Transform&>(*observed));
+        SerializeTransformState(packer, static_cast<Transform&>(observed));
         return true;
     }
+    if (m_ObservedKind == kObservedRigidbody)
+        return SerializeRigidbodyState(packer, observed);
     if (m_ObservedKind == kObservedAnimation)
-        return SerializeAnimationState(packer, *observed);
+        return SerializeAnimationState(packer, observed);
     // A script serialises itself through "OnSerializeNetworkView", which the scripting bridge runs.
     if (const NetworkScriptCalls* calls = GetNetworkScriptCalls(); calls != nullptr && calls->serializeScript != nullptr)
     {
         bool handled = false;
-        const bool ran = calls->serializeScript(*observed, packer, info, handled);
+        const bool ran = calls->serializeScript(observed, packer, info, handled);
         if (handled)
             return ran;
     }
@@ -274,17 +325,38 @@ bool NetworkView::SerializeObserved(StateStreamPacker& packer, const NetworkMess
     return false;
 }
 
-bool NetworkView::PackState(netkit::BitStream& stream, std::vector<uint8_t>* record,
+bool NetworkView::PackState(NetworkManager& manager, netkit::BitStream& stream, std::vector<uint8_t>* record,
                             const std::vector<uint8_t>* previous, int messageID)
 {
-    NetworkManager& manager = *GetNetworkManagerPtr();
     stream.Reset();
+    // The header as bytes, in one copy: the proxy's id for a client behind one, the timestamp
+    // prefix, the message id and the view id's compact form (16 or 32 bits, so the state
+    // starts on a byte boundary).
+    uint8_t header[16];
+    size_t size = 0;
     if (manager.IsClient() && manager.GetUseProxy())
-        stream.WriteUInt8(kNetworkProxyClientMessage);
-    stream.WriteUInt8(netkit::kIDTimestamp);
-    stream.WriteUInt64(manager.GetStateTimeMS());
-    stream.WriteUInt8(static_cast<uint8_t>(messageID));
-    m_ViewID.Write(stream);
+        header[size++] = kNetworkProxyClientMessage;
+    header[size++] = netkit::kIDTimestamp;
+    const uint64_t time = manager.GetStateTimeMS();
+    for (int shift = 56; shift >= 0; shift -= 8)
+        header[size++] = static_cast<uint8_t>(time >> shift);
+    header[size++] = static_cast<uint8_t>(messageID);
+    uint32_t idValue = 0;
+    const uint32_t idBits = m_ViewID.CompactBits(idValue);
+    if (idBits == 32)
+    {
+        header[size++] = static_cast<uint8_t>(idValue >> 24);
+        header[size++] = static_cast<uint8_t>(idValue >> 16);
+    }
+    if (idBits != 0)
+    {
+        header[size++] = static_cast<uint8_t>(idValue >> 8);
+        header[size++] = static_cast<uint8_t>(idValue);
+    }
+    stream.WriteBytes(header, size);
+    if (idBits == 0)
+        // No compact form: the unassigned id goes out, with the error naming this one.
+        m_ViewID.Write(stream);
     NetworkMessageInfo info;
     info.viewID = m_ViewID;
     bool unsupported = false;
@@ -295,7 +367,15 @@ bool NetworkView::PackState(netkit::BitStream& stream, std::vector<uint8_t>* rec
             record->clear();
         StateStreamPacker packer(stream, previous != nullptr ? previous->data() : nullptr,
                                  previous != nullptr ? static_cast<int>(previous->size()) : 0, record, false);
-        changed = SerializeObserved(packer, info, unsupported) && packer.HasChanged();
+        // An observed transform already resolved, the common case, without the call.
+        if (m_ObservedObject != nullptr && m_ObservedKind == kObservedTransform &&
+            m_Observed.GetInstanceID() == m_ObservedKindID)
+        {
+            SerializeTransformState(packer, static_cast<Transform&>(static_cast<Ormel::Component&>(*m_ObservedObject)));
+            changed = packer.HasChanged();
+        }
+        else
+            changed = SerializeObserved(packer, info, unsupported) && packer.HasChanged();
     }
     else
     {
@@ -368,7 +448,7 @@ void NetworkView::SendInitials(bool updated, bool broadcast)
     const bool delta = m_StateSynchronization == kSyncReliableDelta;
     std::vector<uint8_t> recorded;
     const std::vector<uint8_t> empty;
-    PackState(NetworkViewSending::s_Packet, delta ? &recorded : nullptr, delta ? &empty : nullptr,
+    PackState(*manager, NetworkViewSending::s_Packet, delta ? &recorded : nullptr, delta ? &empty : nullptr,
               kNetworkStateUpdateInitial);
     for (const NetworkViewSending::Recipient& recipient : NetworkViewSending::s_Initials)
         SendTo(NetworkViewSending::s_Packet, recipient.relayed, recipient.address, true);
@@ -407,19 +487,19 @@ void NetworkView::SendStateByIndexMask(const StateSendPass& pass)
     {
         const bool delta = m_StateSynchronization == kSyncReliableDelta;
         // In place: the last state sent becomes this pass's, which only differs when it changed.
-        updated = PackState(NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
+        updated = PackState(*pass.manager, NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
                             delta ? &m_LastSentState : nullptr, kNetworkStateUpdate);
         if (!updated)
             updates = 0;
         const netkit::PacketReliability reliability = delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced;
-        netkit::PeerInterface& peer = GetNetworkManagerPtr()->GetPeer();
+        netkit::PeerInterface& peer = *pass.peer;
         if ((updates & pass.relayed) == 0)
         {
             // Every recipient direct: the kit's send alone for each.
             for (; updates != 0; updates &= updates - 1)
                 if (!peer.Send(NetworkViewSending::s_Packet, netkit::kHighPriority, reliability, 0,
                                pass.addresses[__builtin_ctzll(updates)], false))
-                    GetNetworkManagerPtr()->NetworkError(GetInstanceID(), "Failed to send state update");
+                    pass.manager->NetworkError(GetInstanceID(), "Failed to send state update");
         }
         for (; updates != 0; updates &= updates - 1)
         {
@@ -427,7 +507,9 @@ void NetworkView::SendStateByIndexMask(const StateSendPass& pass)
             SendUpdate(pass.addresses[index], ((pass.relayed >> index) & 1) != 0, reliability);
         }
     }
-    SendInitials(updated, true);
+    // Nothing to log and no initial state to send: nothing more to do.
+    if (initials != 0 || (updated && pass.manager->GetDebugLevel() >= 2))
+        SendInitials(updated, true);
 }
 
 void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast, const StateSendPass* pass)
@@ -467,7 +549,7 @@ void NetworkView::SendState(const netkit::SystemAddress& target, bool broadcast,
         }
         if (packed == 0)
             // In place: the last state sent becomes this pass's, which only differs when it changed.
-            packed = PackState(NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
+            packed = PackState(*manager, NetworkViewSending::s_Packet, delta ? &m_LastSentState : nullptr,
                                delta ? &m_LastSentState : nullptr, kNetworkStateUpdate)
                          ? 1
                          : -1;

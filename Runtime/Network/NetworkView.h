@@ -7,6 +7,7 @@
 // send at the send rate and hands them what arrives.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "platform/network_kit/NetworkKit.h"
 
+class NetworkManager;
 class StateStreamPacker;
 
 enum StateSyncMode
@@ -34,46 +36,80 @@ struct NetworkMessageInfo
 };
 
 // One bit per player init index, read on every send pass: words instead of a bit vector's
-// iterator arithmetic. Bits past the size read as 0.
+// iterator arithmetic, the first 64 indices in the record itself (a pass reads them for every
+// view). Bits past the size read as 0.
 class PlayerIndexBits
 {
 public:
+    PlayerIndexBits() = default;
+    PlayerIndexBits(const PlayerIndexBits& other)
+        : m_First(other.m_First), m_Size(other.m_Size),
+          m_More(other.m_More != nullptr ? std::make_unique<std::vector<uint64_t>>(*other.m_More) : nullptr)
+    {
+    }
+    PlayerIndexBits& operator=(const PlayerIndexBits& other)
+    {
+        if (this != &other)
+        {
+            m_First = other.m_First;
+            m_Size = other.m_Size;
+            m_More = other.m_More != nullptr ? std::make_unique<std::vector<uint64_t>>(*other.m_More) : nullptr;
+        }
+        return *this;
+    }
+
     size_t Size() const { return m_Size; }
-    bool Get(size_t index) const { return index < m_Size && ((m_Words[index >> 6] >> (index & 63)) & 1u) != 0; }
+    bool Get(size_t index) const { return index < m_Size && ((Word(index >> 6) >> (index & 63)) & 1u) != 0; }
     // Grows to hold the index (new bits 0) and sets it.
     void Set(size_t index, bool value)
     {
         if (index >= m_Size)
             Resize(index + 1, false);
         const uint64_t bit = uint64_t(1) << (index & 63);
-        m_Words[index >> 6] = value ? m_Words[index >> 6] | bit : m_Words[index >> 6] & ~bit;
+        uint64_t& word = WordRef(index >> 6);
+        word = value ? word | bit : word & ~bit;
     }
     // Bits added take the value; bits kept keep theirs.
     void Resize(size_t size, bool value)
     {
         const size_t old = m_Size;
-        m_Words.resize((size + 63) / 64, 0);
+        const size_t more = size > 64 ? (size - 1) / 64 : 0;
+        if (more != 0 && m_More == nullptr)
+            m_More = std::make_unique<std::vector<uint64_t>>();
+        if (m_More != nullptr)
+            m_More->resize(more, 0);
         m_Size = size;
         for (size_t i = old; i < size; ++i)
             if (value)
-                m_Words[i >> 6] |= uint64_t(1) << (i & 63);
+                WordRef(i >> 6) |= uint64_t(1) << (i & 63);
             else
-                m_Words[i >> 6] &= ~(uint64_t(1) << (i & 63));
+                WordRef(i >> 6) &= ~(uint64_t(1) << (i & 63));
         // Bits past the size stay 0, so that a later growth starts from 0.
-        if (size < old && (size & 63) != 0)
-            m_Words[size >> 6] &= (uint64_t(1) << (size & 63)) - 1;
+        if (size < old)
+        {
+            if (size < 64)
+                m_First &= size == 0 ? 0 : (uint64_t(1) << size) - 1;
+            else if ((size & 63) != 0)
+                WordRef(size >> 6) &= (uint64_t(1) << (size & 63)) - 1;
+        }
     }
     void Clear()
     {
-        m_Words.clear();
+        m_First = 0;
+        m_More.reset();
         m_Size = 0;
     }
     // Indices 0 to 63 as one word, bit i for index i.
-    uint64_t FirstWord() const { return m_Words.empty() ? 0 : m_Words[0]; }
+    uint64_t FirstWord() const { return m_First; }
 
 private:
-    std::vector<uint64_t> m_Words;
+    uint64_t Word(size_t word) const { return word == 0 ? m_First : (*m_More)[word - 1]; }
+    uint64_t& WordRef(size_t word) { return word == 0 ? m_First : (*m_More)[word - 1]; }
+
+    uint64_t m_First = 0;
     size_t m_Size = 0;
+    // Indices from 64 on, once there are any.
+    std::unique_ptr<std::vector<uint64_t>> m_More;
 };
 
 // What a server's send pass knows of its players, gathered once for all views. While every
@@ -82,6 +118,9 @@ private:
 // and initial-state bits instead of a walk over the table.
 struct StateSendPass
 {
+    // The manager running the pass, and its peer.
+    NetworkManager* manager = nullptr;
+    netkit::PeerInterface* peer = nullptr;
     uint64_t timeMS = 0;
     // Changes whenever the players by init index do (unique across managers), so that a view
     // keeps its owner's bit from pass to pass.
@@ -121,7 +160,15 @@ public:
     // get nothing.
     // `pass` is the manager's send pass, when one runs.
     void SendState(const netkit::SystemAddress& target, bool broadcast, const StateSendPass* pass = nullptr);
-    void SendStateToAllButOwner(const StateSendPass* pass = nullptr) { SendState(m_OwnerAddress, true, pass); }
+    void SendStateToAllButOwner(const StateSendPass* pass = nullptr)
+    {
+        // A server's pass by index mask once the scope bits cover every player; the walk
+        // over the table otherwise.
+        if (pass != nullptr && pass->byIndexMask && static_cast<int>(m_Scope.Size()) > pass->highestInitIndex)
+            SendStateByIndexMask(*pass);
+        else
+            SendState(m_OwnerAddress, true, pass);
+    }
     // The stream is placed after the view id.
     void ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, int messageID);
 
@@ -162,9 +209,14 @@ public:
 
 private:
     bool IsInScopeGrowing(int initIndex);
+    // The observed object through its reference, remembered with its kind; null when the
+    // reference resolves to nothing.
+    Object* ResolveObservedObject();
+    void ForgetObservedObject();
+    static void OnObservedObjectEvent(void* userData, Object* sender, int eventKind);
     // One state packet: the timestamp, the id, the view id, the state.
-    bool PackState(netkit::BitStream& stream, std::vector<uint8_t>* record, const std::vector<uint8_t>* previous,
-                   int messageID);
+    bool PackState(NetworkManager& manager, netkit::BitStream& stream, std::vector<uint8_t>* record,
+                   const std::vector<uint8_t>* previous, int messageID);
     void SendTo(const netkit::BitStream& packet, bool relayed, const netkit::SystemAddress& address, bool initial);
     // A server's broadcast while the pass has players by index mask and the scope bits cover
     // every player: the same sends as the walk over the table, in init-index order.
@@ -174,21 +226,33 @@ private:
     // After the updates: their log line, and the initial state to those who lack it.
     void SendInitials(bool updated, bool broadcast);
 
+    // What a send pass reads of every view comes first, in as few cache lines as it takes.
     NetworkViewID m_ViewID;
     PPtr<Ormel::Component> m_Observed;
     netkit::SystemAddress m_OwnerAddress{0, 0};
     int m_Group = 0;
     int m_StateSynchronization = kSyncReliableDelta;
-    std::vector<uint8_t> m_LastSentState;
-    std::vector<uint8_t> m_LastReceivedState;
-    PlayerIndexBits m_InitialStateSent;
-    PlayerIndexBits m_Scope;
+    // The kind of the observed component, found once for its instance id.
+    enum ObservedKind
+    {
+        kObservedOther = 0,
+        kObservedRigidbody,
+        kObservedTransform,
+        kObservedAnimation,
+        kObservedNotComponent
+    };
+    int m_ObservedKindID = 0;
+    int m_ObservedKind = kObservedOther;
     bool m_InitialStateReceived = false;
+    // The observed object as last resolved, for the instance id above; null until resolved
+    // and once it is destroyed.
+    Object* m_ObservedObject = nullptr;
     // The owner's bit in a send pass's players, for the pass generation and owner it was found for.
     uint64_t m_OwnerBits = 0;
     uint64_t m_OwnerBitsGeneration = 0;
     uint64_t m_OwnerBitsKey = 0;
-    // The kind of the observed component, found once for its instance id.
-    int m_ObservedKindID = 0;
-    int m_ObservedKind = 0;
+    std::vector<uint8_t> m_LastSentState;
+    PlayerIndexBits m_Scope;
+    PlayerIndexBits m_InitialStateSent;
+    std::vector<uint8_t> m_LastReceivedState;
 };

@@ -7,20 +7,6 @@
 
 namespace
 {
-// An n-bit number as the kit writes it: the 32-bit value's bytes in memory order (least
-// significant first), right-aligned.
-// The value's bytes from the lowest, as the kit's right-aligned bit form of `bits` bits: whole
-// bytes first, then the low bits of the next one. Written a byte at a time, which every state
-// update does for its view id.
-void WriteViewIDNumber(netkit::BitStream& stream, uint32_t value, uint32_t bits)
-{
-    uint32_t shift = 0;
-    for (; bits >= 8; bits -= 8, shift += 8)
-        stream.WriteValue((value >> shift) & 0xFFu, 8);
-    if (bits != 0)
-        stream.WriteValue(value >> shift, bits);
-}
-
 bool ReadViewIDNumber(netkit::BitStream& stream, uint32_t& value, uint32_t bits)
 {
     uint8_t bytes[4] = {0, 0, 0, 0};
@@ -42,51 +28,18 @@ std::string NetworkViewID::ToString() const
     return text;
 }
 
-bool NetworkViewID::HasCompactForm() const
-{
-    return IsScene() ? id < 16384 && levelPrefix < 32768 : id < (1u << 29);
-}
-
 void NetworkViewID::Write(netkit::BitStream& stream) const
 {
-    if (!HasCompactForm())
+    uint32_t value = 0;
+    const uint32_t bits = CompactBits(value);
+    if (bits == 0)
     {
         ErrorString(("Network view id " + ToString() + " is too large to be sent; the unassigned id is sent instead")
                         .c_str());
         NetworkViewID::Unassigned().Write(stream);
         return;
     }
-    if (IsScene())
-    {
-        if (id < 1024 && levelPrefix < 16)
-        {
-            stream.Write0();
-            stream.Write0();
-            WriteViewIDNumber(stream, levelPrefix, 4);
-            WriteViewIDNumber(stream, id, 10);
-        }
-        else
-        {
-            stream.Write1();
-            stream.Write0();
-            stream.Write0();
-            WriteViewIDNumber(stream, levelPrefix, 15);
-            WriteViewIDNumber(stream, id, 14);
-        }
-    }
-    else if (id < 16384)
-    {
-        stream.Write0();
-        stream.Write1();
-        WriteViewIDNumber(stream, id, 14);
-    }
-    else
-    {
-        stream.Write1();
-        stream.Write0();
-        stream.Write1();
-        WriteViewIDNumber(stream, id, 29);
-    }
+    stream.WriteValue(value, bits);
 }
 
 bool NetworkViewID::Read(netkit::BitStream& stream)

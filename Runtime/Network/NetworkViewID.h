@@ -49,13 +49,56 @@ struct NetworkViewID
 
     // Whether the identifier has a compact form (scene ids below 16384 with prefixes below
     // 32768, allocated ids below 2^29).
-    bool HasCompactForm() const;
+    bool HasCompactForm() const { return IsScene() ? id < 16384 && levelPrefix < 32768 : id < (1u << 29); }
     // The compact form. An identifier without one is written as the unassigned identifier,
     // with an error naming it, so the stream still holds an identifier's bits.
     void Write(netkit::BitStream& stream) const;
+    // The compact form's bits as one value, most significant first: 16 or 32 of them (the
+    // count returned), so the form always ends on a byte boundary. 0 for an identifier
+    // without a compact form.
+    uint32_t CompactBits(uint32_t& value) const
+    {
+        if (!HasCompactForm())
+            return 0;
+        if (IsScene())
+        {
+            if (id < 1024 && levelPrefix < 16)
+            {
+                // 00, the prefix in 4 bits, the id in 10.
+                value = AppendNumber(AppendNumber(0, levelPrefix, 4), id, 10);
+                return 16;
+            }
+            // 100, the prefix in 15 bits, the id in 14.
+            value = AppendNumber(AppendNumber(4, levelPrefix, 15), id, 14);
+            return 32;
+        }
+        if (id < 16384)
+        {
+            // 01, the id in 14 bits.
+            value = AppendNumber(1, id, 14);
+            return 16;
+        }
+        // 101, the id in 29 bits.
+        value = AppendNumber(5, id, 29);
+        return 32;
+    }
     // False, with every field 0, when too few bits are left; the 64-bit form (which carries no
     // layout) reads as failure too.
     bool Read(netkit::BitStream& stream);
+
+private:
+    // An n-bit number as the kit writes it: the 32-bit value's bytes in memory order (least
+    // significant first), right-aligned: whole bytes first, then the low bits of the next
+    // one. Appended to `out` as bits, most significant first.
+    static constexpr uint32_t AppendNumber(uint32_t out, uint32_t value, uint32_t bits)
+    {
+        uint32_t shift = 0;
+        for (; bits >= 8; bits -= 8, shift += 8)
+            out = (out << 8) | ((value >> shift) & 0xFFu);
+        if (bits != 0)
+            out = (out << bits) | ((value >> shift) & ((1u << bits) - 1));
+        return out;
+    }
 };
 
 // The server hands batches of identifiers to players and knows whom each went to; a peer

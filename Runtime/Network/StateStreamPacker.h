@@ -17,6 +17,13 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "platform/network_kit/NetworkKit.h"
 
+// Bit i of a float run's chunk of up to 32 values, as a table so that the chunk's comparison
+// with its previous values runs as one vector operation.
+inline constexpr uint32_t kStatePackerRunBits[32] = {
+    1u << 0,  1u << 1,  1u << 2,  1u << 3,  1u << 4,  1u << 5,  1u << 6,  1u << 7,  1u << 8,  1u << 9,  1u << 10,
+    1u << 11, 1u << 12, 1u << 13, 1u << 14, 1u << 15, 1u << 16, 1u << 17, 1u << 18, 1u << 19, 1u << 20, 1u << 21,
+    1u << 22, 1u << 23, 1u << 24, 1u << 25, 1u << 26, 1u << 27, 1u << 28, 1u << 29, 1u << 30, 1u << 31};
+
 class StateStreamPacker
 {
 public:
@@ -42,7 +49,7 @@ public:
     }
     StateStreamPacker(netkit::BitStream& stream, bool reading);
     // The new state holds exactly the values once the packer is gone.
-    ~StateStreamPacker()
+    [[gnu::always_inline]] ~StateStreamPacker()
     {
         if (m_NewState != nullptr && m_NewState->size() != m_NewStart + static_cast<size_t>(m_WritePosition))
             m_NewState->resize(m_NewStart + static_cast<size_t>(m_WritePosition));
@@ -74,19 +81,23 @@ public:
     void Serialize(Vector3f& value, float maxDelta)
     {
         float components[3] = {value.x, value.y, value.z};
-        SerializeFloats(components, 3, maxDelta);
+        SerializeFloats<0>(components, 3, &maxDelta);
         value = Vector3f(components[0], components[1], components[2]);
     }
     void Serialize(Quaternionf& value, float maxDelta)
     {
         float components[4] = {value.x, value.y, value.z, value.w};
-        SerializeFloats(components, 4, maxDelta);
+        SerializeFloats<0>(components, 4, &maxDelta);
         value = Quaternionf(components[0], components[1], components[2], components[3]);
     }
     void Serialize(NetworkViewID& value);
     // A run of floats, each as the single-float form would: a state of many floats in one call,
     // its unchanged stretches written as one run of 0 bits and kept in place.
-    void Serialize(float* values, int count, float maxDelta) { SerializeFloats(values, count, maxDelta); }
+    void Serialize(float* values, int count, float maxDelta) { SerializeFloats<0>(values, count, &maxDelta); }
+    // A run of floats each with its own maximum delta (`maxDeltas[i]` for value i): a state of
+    // vectors and rotations of different thresholds in one call, as the single-float form
+    // would write each.
+    void Serialize(float* values, const float* maxDeltas, int count) { SerializeFloats<1>(values, count, maxDeltas); }
     // The bytes only go on the stream (the caller sends the length); reading with delta and
     // an unchanged block gives the previous block's bytes (up to `capacity`) and length.
     void Serialize(uint8_t* buffer, int& length, int capacity);
@@ -131,31 +142,75 @@ private:
     }
     void SerializeFloat(float& value, float maxDelta);
     // Vectors and rotations: unchanged components in a run cost their bits and one copy of
-    // their previous bytes.
-    void SerializeFloats(float* values, int count, float maxDelta)
+    // their previous bytes. `maxDeltas[i * kDeltaStride]` is value i's maximum delta: one for
+    // the run (stride 0) or one a value (stride 1).
+    template <int kDeltaStride>
+    void SerializeFloats(float* values, int count, const float* maxDeltas)
     {
+        if (m_NewState == nullptr && !m_Reading)
+        {
+            // Every value in full, no bits between them: one copy on a byte boundary.
+            if (count > 0)
+            {
+                m_Stream.WriteFloats(values, static_cast<uint32_t>(count));
+                m_Changed = true;
+            }
+            return;
+        }
         if (m_NewState == nullptr || m_Reading)
         {
             for (int i = 0; i < count; ++i)
-                Serialize(values[i], maxDelta);
+                Serialize(values[i], maxDeltas[i * kDeltaStride]);
             return;
         }
-        // The common case first, without a branch a value: every float unchanged.
-        if (m_ReadPosition >= 0 && count > 0 && m_ReadPosition + 4 * count <= m_PreviousSize)
+        // The common case of a send: the previous state holds the whole run where the new one
+        // is written (in place, or over its copy), so a value kept costs its 0 bit and a moved
+        // one its bits and one store. The run's floats are compared first, as one block.
+        if (m_ReadPosition >= 0 && count > 0 && m_ReadPosition + 4 * count <= m_PreviousSize &&
+            m_WritePosition == m_ReadPosition && m_WritePosition + 4 * count <= m_Room)
         {
             const uint8_t* previousBytes = m_Previous + m_ReadPosition;
-            int moved = 0;
-            for (int i = 0; i < count; ++i)
+            uint8_t* out = m_Out + m_WritePosition;
+            for (int first = 0; first < count; first += 32)
             {
-                float previous;
-                memcpy(&previous, previousBytes + 4 * i, 4);
-                moved += std::fabs(values[i] - previous) < maxDelta ? 0 : 1;
+                const int chunk = count - first < 32 ? count - first : 32;
+                // Bit i set for each value that moved past its threshold (not-a-number always
+                // moves), found for the chunk as one block.
+                uint32_t moved = 0;
+                for (int i = 0; i < chunk; ++i)
+                {
+                    float previous;
+                    memcpy(&previous, previousBytes + 4 * (first + i), 4);
+                    moved |= std::fabs(values[first + i] - previous) < maxDeltas[(first + i) * kDeltaStride]
+                                 ? 0u
+                                 : kStatePackerRunBits[i];
+                }
+                if (moved == 0)
+                {
+                    m_Stream.WriteZeros(static_cast<uint32_t>(chunk));
+                    continue;
+                }
+                m_Changed = true;
+                // Each moved value: the kept ones before it as a run of 0 bits, then its 1 bit
+                // and its 32 in one write, and its bytes in the new state.
+                int next = 0;
+                for (uint32_t left = moved; left != 0; left &= left - 1)
+                {
+                    const int i = __builtin_ctz(left);
+                    if (i != next)
+                        m_Stream.WriteZeros(static_cast<uint32_t>(i - next));
+                    next = i + 1;
+                    uint32_t bits;
+                    memcpy(&bits, &values[first + i], 4);
+                    m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
+                    memcpy(out + 4 * (first + i), &bits, 4);
+                }
+                if (chunk != next)
+                    m_Stream.WriteZeros(static_cast<uint32_t>(chunk - next));
             }
-            if (moved == 0)
-            {
-                FlushUnchanged(count);
-                return;
-            }
+            m_WritePosition += 4 * count;
+            m_ReadPosition += 4 * count;
+            return;
         }
         int run = 0;
         for (int i = 0; i < count; ++i)
@@ -165,7 +220,7 @@ private:
             {
                 float previous;
                 memcpy(&previous, m_Previous + at, 4);
-                if (std::fabs(values[i] - previous) < maxDelta)
+                if (std::fabs(values[i] - previous) < maxDeltas[i * kDeltaStride])
                 {
                     ++run;
                     continue;
@@ -179,15 +234,17 @@ private:
             if (at >= 0 && at + 4 <= m_PreviousSize && m_WritePosition + 4 <= m_Room &&
                 (!m_InPlace || m_WritePosition <= m_ReadPosition))
             {
-                m_Stream.Write1();
-                m_Stream.WriteFloat(values[i]);
+                // The 1 bit and the value's 32 in one write.
+                uint32_t bits;
+                memcpy(&bits, &values[i], 4);
+                m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
                 memcpy(m_Out + m_WritePosition, &values[i], 4);
                 m_WritePosition += 4;
                 m_ReadPosition += 4;
                 m_Changed = true;
                 continue;
             }
-            SerializeFloat(values[i], maxDelta);
+            SerializeFloat(values[i], maxDeltas[i * kDeltaStride]);
         }
         FlushUnchanged(run);
     }

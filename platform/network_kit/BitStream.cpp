@@ -24,20 +24,11 @@ BitStream BitStream::OverBits(const uint8_t* data, uint32_t bitCount)
     return stream;
 }
 
-void BitStream::Reset()
+void BitStream::ResetForeign()
 {
-    // Zero what was written, keeping the room: bits past the written ones stay 0.
-    if (m_Foreign == nullptr)
-    {
-        if (m_BitsUsed != 0)
-            memset(m_Bytes.data(), 0, GetNumberOfBytesUsed());
-    }
-    else
-    {
-        m_Foreign = nullptr;
-        m_Bytes.clear();
-        m_RoomBits = 0;
-    }
+    m_Foreign = nullptr;
+    m_Bytes.clear();
+    m_RoomBits = 0;
     m_BitsUsed = 0;
     m_ReadOffset = 0;
 }
@@ -119,7 +110,7 @@ void BitStream::WriteBits(const uint8_t* input, uint32_t bitCount)
         AppendBits(bytes, input[whole], rest);
 }
 
-void BitStream::WriteBytes(const void* input, size_t byteCount)
+void BitStream::WriteBytesSlow(const void* input, size_t byteCount)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(input);
     if ((m_BitsUsed & 7) == 0)
@@ -133,6 +124,28 @@ void BitStream::WriteBytes(const void* input, size_t byteCount)
     uint8_t* out = Writable(static_cast<uint32_t>(byteCount * 8));
     for (size_t i = 0; i < byteCount; ++i)
         AppendBits(out, bytes[i], 8);
+}
+
+void BitStream::WriteFloats(const float* values, uint32_t count)
+{
+    if (count == 0)
+        return;
+    if ((m_BitsUsed & 7) != 0)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            WriteFloat(values[i]);
+        return;
+    }
+    uint8_t* out = Writable(32 * count) + m_BitsUsed / 8;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t bits;
+        memcpy(&bits, &values[i], 4);
+        const uint8_t bytes[4] = {static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
+                                  static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
+        memcpy(out + 4 * i, bytes, 4);
+    }
+    m_BitsUsed += 32 * count;
 }
 
 void BitStream::WriteSystemAddress(const SystemAddress& address)

@@ -9,6 +9,7 @@
 // refusal (wrong password, no free connection, banned, already connected), which the
 // connecting side receives as the matching kit event.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -110,7 +111,22 @@ public:
     BitStream(BitStream&&) = default;
     BitStream& operator=(BitStream&&) = default;
 
-    void Reset();
+    // Zeroes what was written, keeping the room: bits past the written ones stay 0.
+    void Reset()
+    {
+        if (m_Foreign != nullptr)
+        {
+            ResetForeign();
+            return;
+        }
+        // A state packet's bytes: one fixed-size clear instead of a call.
+        if (m_BitsUsed != 0 && m_BitsUsed <= 256 && m_Bytes.size() >= 32)
+            memset(m_Bytes.data(), 0, 32);
+        else if (m_BitsUsed != 0)
+            memset(m_Bytes.data(), 0, GetNumberOfBytesUsed());
+        m_BitsUsed = 0;
+        m_ReadOffset = 0;
+    }
     void ResetReadPointer() { m_ReadOffset = 0; }
     // Bytes copied in, for reading from the first bit.
     void SetData(const uint8_t* data, size_t lengthInBytes);
@@ -145,7 +161,18 @@ public:
     // The low `bitCount` bits of the buffer, right-aligned: whole bytes first, each from its
     // most significant bit, then the lowest bitCount mod 8 bits of the next byte.
     void WriteBits(const uint8_t* input, uint32_t bitCount);
-    void WriteBytes(const void* input, size_t byteCount);
+    // Inline on a byte boundary with room: a state packet's header is one such copy.
+    void WriteBytes(const void* input, size_t byteCount)
+    {
+        if ((m_BitsUsed & 7) == 0 && byteCount != 0 && m_BitsUsed <= m_RoomBits &&
+            (m_RoomBits - m_BitsUsed) / 8 >= byteCount)
+        {
+            memcpy(m_Bytes.data() + m_BitsUsed / 8, input, byteCount);
+            m_BitsUsed += static_cast<uint32_t>(byteCount * 8);
+            return;
+        }
+        WriteBytesSlow(input, byteCount);
+    }
     void WriteUInt8(uint8_t value) { WriteValue(value, 8); }
     void WriteUInt16(uint16_t value) { WriteValue(value, 16); }
     void WriteUInt32(uint32_t value) { WriteValue(value, 32); }
@@ -162,22 +189,36 @@ public:
         WriteValue(bits, 32);
     }
     // The low `count` bits of `value` (1 to 32), most significant first: the same bits as its
-    // bytes in network order. Inline while the stream has room, since a state update is many
-    // small values; the bits past the written ones are 0, so at most five bytes are ORed.
-    void WriteValue(uint32_t value, uint32_t count)
+    // bytes in network order. Inline, since a state update is many small values.
+    void WriteValue(uint32_t value, uint32_t count) { WriteValue64(value, count); }
+    // The low `count` bits of `value` (1 to 57), most significant first. The bits past the
+    // written ones are 0, so the value is ORed in: while the stream has a word of room from
+    // the byte the write starts in, as one 64-bit store.
+    [[gnu::always_inline]] void WriteValue64(uint64_t value, uint32_t count)
     {
-        if (m_RoomBits - m_BitsUsed < count || m_BitsUsed > m_RoomBits)
-            Writable(count);
-        const uint32_t offset = m_BitsUsed & 7;
-        const uint64_t masked = count >= 32 ? value : value & ((uint32_t(1) << count) - 1);
-        // The bits placed at the top of a 64-bit word, from the byte the write starts in.
-        const uint64_t aligned = masked << (64 - offset - count);
+        if (m_BitsUsed > m_RoomBits || m_RoomBits - (m_BitsUsed & ~7u) < 64)
+            Writable(64);
+        // The low `count` bits placed from the write's bit in the byte it starts in, at the
+        // top of a 64-bit word.
+        const uint64_t aligned = (value << (64 - count)) >> (m_BitsUsed & 7);
         uint8_t* out = m_Bytes.data() + (m_BitsUsed >> 3);
-        const uint32_t touched = (offset + count + 7) >> 3;
-        for (uint32_t i = 0; i < touched; ++i)
-            out[i] |= static_cast<uint8_t>(aligned >> (56 - 8 * i));
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            uint64_t word;
+            memcpy(&word, out, 8);
+            word |= __builtin_bswap64(aligned);
+            memcpy(out, &word, 8);
+        }
+        else
+        {
+            for (uint32_t i = 0; i < 8; ++i)
+                out[i] |= static_cast<uint8_t>(aligned >> (56 - 8 * i));
+        }
         m_BitsUsed += count;
     }
+    // Floats in full, each as WriteFloat would: on a byte boundary one bounded copy of the
+    // values in network order.
+    void WriteFloats(const float* values, uint32_t count);
     // The inverted address (32 bits), then the port (16 bits).
     void WriteSystemAddress(const SystemAddress& address);
 
@@ -208,6 +249,8 @@ private:
     void WriteBitSlow(bool bit);
     void AppendBits(uint8_t* bytes, uint32_t value, uint32_t count);
     void WriteZerosSlow(uint32_t count);
+    void WriteBytesSlow(const void* input, size_t byteCount);
+    void ResetForeign();
     uint8_t* Writable(uint32_t extraBits);
     bool HasBits(uint32_t count) const { return GetNumberOfUnreadBits() >= count; }
     bool ReadBitRaw();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,6 +152,61 @@ TEST(NetworkKitBitStream, TypedValuesAtEveryBitOffsetMatchTheirBytesWrittenOneBy
     const uint8_t expected[4] = {0xFF, 0x01, 0xBE, 0xEF};
     EXPECT_EQ(0, memcmp(over.GetData(), expected, 4));
     EXPECT_EQ(foreign[1], 0x01);
+}
+
+TEST(NetworkKitBitStream, WideValuesFloatRunsAndByteBlocksMatchTheirBitsOneByOne)
+{
+    // Values of up to 57 bits, float runs and byte blocks are written a word or a block at a
+    // time; each bit written alone is the reference, at every offset within a byte and as the
+    // stream grows past its room (the lengths keep the writes landing on every byte of it).
+    auto bitByBit = [](netkit::BitStream& stream, uint64_t value, uint32_t count) {
+        for (uint32_t i = count; i-- > 0;)
+            stream.WriteBit(((value >> i) & 1) != 0);
+    };
+    const float floats[3] = {1.5f, -0.0f, 3.0e-38f};
+    const uint8_t block[5] = {0x00, 0xFF, 0x81, 0x7E, 0x10};
+    for (uint32_t offset = 0; offset < 8; ++offset)
+        for (int repeat = 1; repeat <= 9; repeat += 4)
+        {
+            netkit::BitStream wide, reference;
+            bitByBit(wide, 0x55, offset);
+            bitByBit(reference, 0x55, offset);
+            for (int r = 0; r < repeat; ++r)
+            {
+                for (uint32_t count : {1u, 7u, 33u, 57u})
+                {
+                    const uint64_t value = 0x01F3C5A7E9B2D4C6ull ^ (static_cast<uint64_t>(count) << 40);
+                    wide.WriteValue64(value, count);
+                    bitByBit(reference, value, count);
+                }
+                wide.WriteFloats(floats, 3);
+                for (float value : floats)
+                {
+                    uint32_t bits;
+                    memcpy(&bits, &value, 4);
+                    bitByBit(reference, bits, 32);
+                }
+                wide.WriteBytes(block, sizeof(block));
+                for (uint8_t byte : block)
+                    bitByBit(reference, byte, 8);
+                wide.Write1();
+                reference.Write1();
+            }
+            ASSERT_EQ(wide.GetNumberOfBitsUsed(), reference.GetNumberOfBitsUsed()) << "offset " << offset;
+            EXPECT_EQ(BitsOf(wide), BitsOf(reference)) << "offset " << offset << ", " << repeat;
+            // Reset keeps nothing of what was written: the next writes start from zeros.
+            wide.Reset();
+            wide.WriteValue64(1, 1);
+            wide.WriteZeros(70);
+            EXPECT_EQ(BitsOf(wide), "1" + std::string(70, '0'));
+        }
+    // Over foreign bytes, a block is appended to a copy of them.
+    const uint8_t foreign[1] = {0xAB};
+    netkit::BitStream over(foreign, 1);
+    over.WriteBytes(block, 2);
+    ASSERT_EQ(over.GetNumberOfBytesUsed(), 3u);
+    EXPECT_EQ(over.GetData()[0], 0xAB);
+    EXPECT_EQ(over.GetData()[2], 0xFF);
 }
 
 TEST(NetworkKitBitStream, TheAddressGoesOutInvertedBeforeThePort)

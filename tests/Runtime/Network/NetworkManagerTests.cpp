@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -547,6 +549,121 @@ TEST_F(NetworkManagerTest, AServerViewSendsEachPlayerWhatItLacksOncePastItsThres
     manager->Disconnect(0);
     EXPECT_FALSE(view->IsInitialStateSent(0));
     EXPECT_FALSE(view->IsInitialStateSent(1));
+}
+
+TEST_F(NetworkManagerTest, EveryRecipientOfAPassGetsTheBytesOfItsOwnPacking)
+{
+    // A pass packs a view's update once and hands the same bytes to every player that has the
+    // initial state, and its initial state once to every player that lacks it. Each packet
+    // must be what packing for that recipient alone gives: an update against the view's last
+    // state sent, an initial state against nothing (the newcomer's delta state differs from
+    // the others'), after which the initial state is the last one sent.
+    for (int sync : {kSyncReliableDelta, kSyncUnreliable})
+    {
+        const bool delta = sync == kSyncReliableDelta;
+        SCOPED_TRACE(delta ? "reliable delta" : "unreliable");
+        NetworkView* view = MakeView("Shared", NetworkViewID::Allocated(61), sync);
+        Transform* transform = view->GetGameObject()->GetTransform();
+        std::vector<uint8_t> last;
+        // A frame whose pass sends `updated` the update and `initial` (newcomers handshaking
+        // in the same frame among them) the initial state.
+        auto pass = [&](const char* step, Vector3f position, std::vector<netkit::SystemAddress> updated,
+                        std::vector<netkit::SystemAddress> initial) {
+            SCOPED_TRACE(step);
+            if (!manager->IsServer())
+            {
+                ASSERT_TRUE(manager->StartServer(32, 25000));
+            }
+            for (const netkit::SystemAddress& newcomer : initial)
+                if (manager->GetPlayerIdByAddress(newcomer) < 0)
+                    peer->Queue(newcomer, ClientInitRequest());
+            peer->sent.clear();
+            transform->SetLocalPosition(position);
+            s_Now += 1.0;
+            Frame();
+            std::vector<SentPacket> states;
+            for (const SentPacket& packet : peer->sent)
+                if (packet.bytes.size() > 9 && packet.bytes[0] == netkit::kIDTimestamp &&
+                    (packet.bytes[9] == kNetworkStateUpdate || packet.bytes[9] == kNetworkStateUpdateInitial))
+                    states.push_back(packet);
+            ASSERT_EQ(states.size(), updated.size() + initial.size());
+            std::vector<uint8_t> afterUpdates = last, afterInitial;
+            for (size_t i = 0; i < states.size(); ++i)
+            {
+                const bool isInitial = i >= updated.size();
+                const netkit::SystemAddress& recipient = isInitial ? initial[i - updated.size()] : updated[i];
+                const SentPacket& packet = states[i];
+                EXPECT_EQ(packet.target, recipient);
+                // Every packet of the pass carries the pass's timestamp prefix.
+                EXPECT_EQ(0, memcmp(packet.bytes.data(), states[0].bytes.data(), 9));
+                std::vector<uint8_t> own = isInitial ? std::vector<uint8_t>() : last;
+                const std::vector<uint8_t> expected =
+                    TransformState(isInitial ? kNetworkStateUpdateInitial : kNetworkStateUpdate, view->GetViewID(),
+                                   position, delta, &own);
+                EXPECT_EQ(std::vector<uint8_t>(packet.bytes.begin() + 9, packet.bytes.end()), expected)
+                    << recipient.ToString();
+                (isInitial ? afterInitial : afterUpdates) = own;
+            }
+            last = initial.empty() ? afterUpdates : afterInitial;
+            if (delta)
+            {
+                EXPECT_EQ(view->GetLastSentState(), last);
+            }
+        };
+
+        pass("first pass", Vector3f(1, 2, 3), {}, {kClientA, kClientB});
+        // Past the threshold in x, below it in z; a newcomer's initial state has z as it is.
+        pass("newcomer", Vector3f(1.5f, 2, 3.000001f), {kClientA, kClientB}, {kClientC});
+        // z is within its threshold of the last state sent (the newcomer's), though not of 3.
+        pass("after the newcomer", Vector3f(1.5f, -4, 3.0000105f), {kClientA, kClientB, kClientC}, {});
+        pass("every value", Vector3f(-1, -2, -3), {kClientA, kClientB, kClientC}, {});
+
+        manager->Disconnect(0);
+        for (GameObject* holder : holders)
+            DestroyHierarchy(holder);
+        holders.clear();
+    }
+}
+
+TEST_F(NetworkManagerTest, AViewWhoseObservedComponentIsGoneSendsNoUpdateAndFollowsANewOne)
+{
+    // The view observes another object's transform, which is destroyed between passes.
+    NetworkView* view = MakeView("Watcher", NetworkViewID::Allocated(62));
+    GameObject* target = MakeGameObject("Target");
+    view->SetObserved(target->GetTransform());
+    ServeClients({kClientA});
+    target->GetTransform()->SetLocalPosition(Vector3f(4, 4, 4));
+    s_Now += 1.0;
+    Frame();
+    peer->sent.clear();
+    target->GetTransform()->SetLocalPosition(Vector3f(5, 4, 4));
+    s_Now += 1.0;
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u) << "the update of a moved observed transform";
+
+    DestroyHierarchy(target);
+    peer->sent.clear();
+    s_Now += 1.0;
+    Frame();
+    EXPECT_TRUE(peer->sent.empty());
+
+    // Observing its own transform now: the next move goes out again.
+    view->SetObserved(view->GetGameObject()->GetTransform());
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(9, 9, 9));
+    s_Now += 1.0;
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].bytes[9], kNetworkStateUpdate);
+
+    // The view goes before the object it observes: nothing of it is left behind.
+    GameObject* other = MakeGameObject("Other");
+    view->SetObserved(other->GetTransform());
+    s_Now += 1.0;
+    Frame();
+    DestroyHierarchy(view->GetGameObject());
+    holders.clear();
+    other->GetTransform()->SetLocalPosition(Vector3f(1, 1, 1));
+    DestroyHierarchy(other);
 }
 
 TEST_F(NetworkManagerTest, TheServerTakesStateForAViewOnlyFromItsOwner)

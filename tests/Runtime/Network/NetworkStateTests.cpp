@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -293,37 +294,119 @@ TEST(NetworkStatePacker, AnInPlacePassMatchesAPassIntoANewState)
 
 TEST(NetworkStatePacker, AFloatRunMatchesItsValuesOneByOne)
 {
-    std::vector<uint8_t> previous;
-    float seed[6] = {1, 2, 3, 4, 5, 6};
+    // A run of floats (one threshold for the run, or one a value) must write the bits and the
+    // new state that single calls write, whether the previous state holds the run or not, in
+    // place or into a new state, behind bits that leave the stream off a byte boundary.
+    const float nan = std::nanf("");
+    struct Case
     {
-        netkit::BitStream scratch;
-        StateStreamPacker packer(scratch, nullptr, 0, &previous, false);
-        packer.Serialize(seed, 6, -1.0f);
-    }
-    // Unchanged, then one value moved: the run costs a bit a value and 32 more for the change,
-    // exactly what six single calls write.
-    for (float third : {3.0f, 9.0f})
+        const char* name;
+        std::vector<float> previous; // empty: no previous state
+        std::vector<float> values;
+        std::vector<float> deltas; // one: for the whole run
+        size_t previousFloats;     // how many of `previous` the previous state holds
+    };
+    std::vector<float> many(40, 1.0f), manyMoved(40, 1.0f);
+    manyMoved[0] = manyMoved[31] = manyMoved[32] = manyMoved[39] = 7.0f;
+    const Case cases[] = {
+        {"unchanged", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {0.5f}, 6},
+        {"one moved", {1, 2, 3, 4, 5, 6}, {1, 2, 9, 4, 5, 6}, {0.5f}, 6},
+        {"first and last", {1, 2, 3, 4, 5, 6}, {8, 2, 3, 4, 5, 0}, {0.5f}, 6},
+        {"all moved", {1, 2, 3}, {-1, -2, -3}, {0.5f}, 3},
+        {"within the threshold", {1, 2, 3}, {1.4f, 2, 2.6f}, {0.5f}, 3},
+        {"not a number", {nan, 2, 3}, {nan, 2, 3}, {0.5f}, 3},
+        {"zero threshold", {1, 2, 3}, {1, 2, 3}, {0.0f}, 3},
+        {"per value", {1, 1, 1, 1}, {1.2f, 1.2f, 1.0f, 1.02f}, {0.1f, 0.5f, 0.0f, 0.01f}, 4},
+        {"previous too short", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 9, 5, 6}, {0.5f}, 3},
+        {"no previous", {}, {0, 2, 0}, {0.5f}, 0},
+        {"over 32 values", many, manyMoved, {0.5f}, 40},
+    };
+    for (const Case& c : cases)
     {
-        float run[6] = {1, 2, third, 4, 5, 6};
-        float single[6] = {1, 2, third, 4, 5, 6};
-        netkit::BitStream asRun, oneByOne;
-        std::vector<uint8_t> runState = previous, singleState;
-        bool runChanged, singleChanged;
+        for (uint32_t lead : {0u, 3u})
         {
-            StateStreamPacker packer(asRun, runState.data(), static_cast<int>(runState.size()), &runState, false);
-            packer.Serialize(run, 6, 0.5f);
-            runChanged = packer.HasChanged();
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(lead) + " bits ahead");
+            std::vector<uint8_t> previous;
+            if (!c.previous.empty())
+            {
+                netkit::BitStream scratch;
+                StateStreamPacker seed(scratch, nullptr, 0, &previous, false);
+                std::vector<float> copy = c.previous;
+                seed.Serialize(copy.data(), static_cast<int>(copy.size()), -1.0f);
+            }
+            previous.resize(4 * c.previousFloats);
+            const int count = static_cast<int>(c.values.size());
+            auto delta = [&](int i) { return c.deltas.size() == 1 ? c.deltas[0] : c.deltas[static_cast<size_t>(i)]; };
+            auto start = [&](netkit::BitStream& stream) {
+                for (uint32_t i = 0; i < lead; ++i)
+                    stream.Write1();
+            };
+            // The reference: one call a value, into a new state.
+            netkit::BitStream oneByOne;
+            start(oneByOne);
+            std::vector<uint8_t> singleState;
+            bool singleChanged;
+            {
+                StateStreamPacker packer(oneByOne, previous.data(), static_cast<int>(previous.size()), &singleState,
+                                         false);
+                std::vector<float> values = c.values;
+                for (int i = 0; i < count; ++i)
+                    packer.Serialize(values[static_cast<size_t>(i)], delta(i));
+                singleChanged = packer.HasChanged();
+            }
+            for (bool inPlace : {false, true})
+                for (bool perValue : {false, true})
+                {
+                    if (!perValue && c.deltas.size() != 1)
+                        continue;
+                    SCOPED_TRACE(std::string(inPlace ? "in place" : "new state") + (perValue ? ", per value" : ""));
+                    netkit::BitStream asRun;
+                    start(asRun);
+                    std::vector<uint8_t> runState = inPlace ? previous : std::vector<uint8_t>();
+                    bool runChanged;
+                    {
+                        const uint8_t* against =
+                            previous.empty() ? nullptr : (inPlace ? runState.data() : previous.data());
+                        StateStreamPacker packer(asRun, against, static_cast<int>(previous.size()), &runState, false);
+                        std::vector<float> values = c.values;
+                        std::vector<float> deltas(values.size());
+                        for (int i = 0; i < count; ++i)
+                            deltas[static_cast<size_t>(i)] = delta(i);
+                        if (perValue)
+                            packer.Serialize(values.data(), deltas.data(), count);
+                        else
+                            packer.Serialize(values.data(), count, c.deltas[0]);
+                        runChanged = packer.HasChanged();
+                    }
+                    ASSERT_EQ(asRun.GetNumberOfBitsUsed(), oneByOne.GetNumberOfBitsUsed());
+                    EXPECT_EQ(StreamBits(asRun), StreamBits(oneByOne));
+                    EXPECT_EQ(runState, singleState);
+                    EXPECT_EQ(runChanged, singleChanged);
+                }
+        }
+    }
+    // Without delta every value goes out in full, on a byte boundary or off it.
+    for (uint32_t lead : {0u, 8u, 5u})
+    {
+        netkit::BitStream asRun, oneByOne;
+        for (uint32_t i = 0; i < lead; ++i)
+        {
+            asRun.Write1();
+            oneByOne.Write1();
+        }
+        float run[4] = {1.5f, -2.0f, nan, 1e30f};
+        float single[4] = {1.5f, -2.0f, nan, 1e30f};
+        {
+            StateStreamPacker packer(asRun, false);
+            packer.Serialize(run, 4, 0.5f);
+            EXPECT_TRUE(packer.HasChanged());
         }
         {
-            StateStreamPacker packer(oneByOne, previous.data(), static_cast<int>(previous.size()), &singleState, false);
+            StateStreamPacker packer(oneByOne, false);
             for (float& value : single)
                 packer.Serialize(value, 0.5f);
-            singleChanged = packer.HasChanged();
         }
-        EXPECT_EQ(asRun.GetNumberOfBitsUsed(), third == 3.0f ? 6u : 38u);
-        ASSERT_EQ(asRun.GetNumberOfBitsUsed(), oneByOne.GetNumberOfBitsUsed());
-        EXPECT_EQ(0, memcmp(asRun.GetData(), oneByOne.GetData(), asRun.GetNumberOfBytesUsed()));
-        EXPECT_EQ(runState, singleState);
-        EXPECT_EQ(runChanged, singleChanged);
+        EXPECT_EQ(asRun.GetNumberOfBitsUsed(), lead + 128) << lead;
+        EXPECT_EQ(StreamBits(asRun), StreamBits(oneByOne)) << lead;
     }
 }
