@@ -259,28 +259,36 @@ bool GetDeviceTextureSize(const PPtr<Texture2D>& reference, float& width, float&
 
 Vector4f Sprite::GetOuterUV() const
 {
-    float width = 0.0f;
-    float height = 0.0f;
-    if (!GetDeviceTextureSize(m_RD.texture, width, height))
-        return Vector4f(0, 0, 1, 1);
-    const Rectf& r = m_RD.textureRect;
-    return Vector4f(r.x / width, r.y / height, (r.x + r.width) / width, (r.y + r.height) / height);
+    Vector4f outer, inner;
+    GetOuterAndInnerUV(outer, inner);
+    return outer;
 }
 
 Vector4f Sprite::GetInnerUV() const
 {
+    Vector4f outer, inner;
+    GetOuterAndInnerUV(outer, inner);
+    return inner;
+}
+
+void Sprite::GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner) const
+{
     float width = 0.0f;
     float height = 0.0f;
     if (!GetDeviceTextureSize(m_RD.texture, width, height))
-        return Vector4f(0, 0, 1, 1);
+    {
+        outer = inner = Vector4f(0, 0, 1, 1);
+        return;
+    }
     const Rectf& r = m_RD.textureRect;
+    outer = Vector4f(r.x / width, r.y / height, (r.x + r.width) / width, (r.y + r.height) / height);
     const Vector2f& at = m_RD.textureRectOffset;
     Vector4f padding = GetPadding();
     float left = r.x + m_Border.x - at.x;
     float bottom = r.y + m_Border.y - at.y;
     float right = r.x + r.width - (m_Border.z - padding.z);
     float top = r.y + r.height - (m_Border.w - padding.w);
-    return Vector4f(left / width, bottom / height, right / width, top / height);
+    inner = Vector4f(left / width, bottom / height, right / width, top / height);
 }
 
 void Sprite::GenerateOutlinePaths(unsigned alphaThreshold, unsigned holeFlag, Polygon2D::Paths& paths, int extrude,
