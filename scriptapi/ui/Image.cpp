@@ -79,26 +79,24 @@ void AddSlicedQuads(VertexList* vbo, const UIVertex& vertex, const SliceTable& t
     vbo->EnsureCapacity(size + count);
     char* out = reinterpret_cast<char*>(vbo->_items->data() + size);
 
-    // Every vertex is the template with its own x, y (z 0) and first texture coordinate. The
-    // template's bytes after the position are copied in three blocks of 16 (the last ending with
-    // the record), and then the texture coordinate over them: five stores a vertex.
+    // Every vertex is the template with its own x, y (z 0) and first texture coordinate: four
+    // stores of 16 bytes, the first three with the vertex's own values put in, the last the
+    // template's tangent (ending the record, over the first float of the third).
     static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, normal) == 12 && offsetof(UIVertex, uv0) == 28 &&
                       offsetof(UIVertex, tangent) == 44,
                   "the 60-byte vertex record");
-    const char* from = reinterpret_cast<const char*>(&vertex);
-    char middle[16], upper[16], last[16];
-    std::memcpy(middle, from + 16, 16);
-    std::memcpy(upper, from + 32, 16);
-    std::memcpy(last, from + 44, 16);
-    const float normalX = vertex.normal.x;
+    float record[15];
+    std::memcpy(record, &vertex, sizeof(record));
+    char last[16];
+    std::memcpy(last, &vertex.tangent, 16);
     auto corner = [&](float x, float y, float u, float v) {
-        const float head[4] = {x, y, 0.0f, normalX};
-        const float uv[2] = {u, v};
-        std::memcpy(out, head, 16);
-        std::memcpy(out + 16, middle, 16);
-        std::memcpy(out + 32, upper, 16);
+        const float first[4] = {x, y, 0.0f, record[3]};
+        const float second[4] = {record[4], record[5], record[6], u};
+        const float third[4] = {v, record[9], record[10], record[11]};
+        std::memcpy(out, first, 16);
+        std::memcpy(out + 16, second, 16);
+        std::memcpy(out + 32, third, 16);
         std::memcpy(out + 44, last, 16);
-        std::memcpy(out + 28, uv, 8);
         out += sizeof(UIVertex);
     };
     for (int32_t x = 0; x < 3; ++x)
@@ -337,6 +335,18 @@ Image::MeshSource Image::ReadMeshSource()
     return source;
 }
 
+UIVertex Image::MeshVertexTemplate()
+{
+    if (std::memcmp(&m_Color, &m_ColorConvertedFrom, sizeof(Color)) != 0)
+    {
+        m_ColorConverted = Color32::op_Implicit(m_Color);
+        m_ColorConvertedFrom = m_Color;
+    }
+    UIVertex vertex = UIVertex::GetSimpleVert();
+    vertex.color = m_ColorConverted;
+    return vertex;
+}
+
 Rect Image::MeshRect(const MeshSource& source)
 {
     return PixelAdjustedRectIn(source.canvas, source.pixelPerfect);
@@ -401,7 +411,7 @@ void Image::SimpleMesh(VertexList* vbo, const MeshSource& source, bool preserveA
 {
     const Vector4 d = DrawingDimensions(source, preserveAspect);
     const Vector4 uv = source.values.outerUV;
-    AddQuad(vbo, VertexTemplate(get_color()), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
+    AddQuad(vbo, MeshVertexTemplate(), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
             Vector2{uv.z, uv.w});
 }
 
@@ -443,7 +453,7 @@ void Image::SlicedMesh(VertexList* vbo, const MeshSource& source)
                                       {pad.y + y, border.y + y, (height - border.w) + y, (height - pad.w) + y},
                                       {outer.x, inner.x, inner.z, outer.z},
                                       {outer.y, inner.y, inner.w, outer.w}};
-    imagefile::AddSlicedQuads(vbo, VertexTemplate(m_Color), table, m_FillCenter);
+    imagefile::AddSlicedQuads(vbo, MeshVertexTemplate(), table, m_FillCenter);
 }
 
 void Image::GenerateTiledSprite(VertexList* vbo)
@@ -477,7 +487,7 @@ void Image::TiledMesh(VertexList* vbo, const MeshSource& source)
         tileHeight = (yMax - yMin) / kMaxTilesPerAxis;
     }
 
-    const UIVertex v = VertexTemplate(get_color());
+    const UIVertex v = MeshVertexTemplate();
     const Vector2 origin = rect.get_position();
     auto quad = [&](float x1, float y1, float x2, float y2, Vector2 uv1, Vector2 uv2) {
         AddQuad(vbo, v, Vector2{x1 + origin.x, y1 + origin.y}, Vector2{x2 + origin.x, y2 + origin.y}, uv1, uv2);
@@ -530,7 +540,7 @@ void Image::FilledMesh(VertexList* vbo, const MeshSource& source, bool preserveA
         return;
     const Vector4 v = DrawingDimensions(source, preserveAspect);
     const Vector4 outer = source.values.outerUV;
-    const UIVertex vertex = VertexTemplate(get_color());
+    const UIVertex vertex = MeshVertexTemplate();
     float x0 = v.x, y0 = v.y, x1 = v.z, y1 = v.w;
     float tx0 = outer.x, ty0 = outer.y, tx1 = outer.z, ty1 = outer.w;
     const float a = m_FillAmount;
@@ -833,6 +843,8 @@ BREVIX_DEFINE_CLASS(Image, MaskableGraphic, kEngineImage, kUINamespace, "Image",
     StoredField(d.AddField("m_FillClockwise", &Self::m_FillClockwise, kFieldPrivate));
     StoredField(d.AddField("m_FillOrigin", &Self::m_FillOrigin, kFieldPrivate));
     d.AddField("m_EventAlphaThreshold", &Self::m_EventAlphaThreshold, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ColorConvertedFrom", &Self::m_ColorConvertedFrom, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ColorConverted", &Self::m_ColorConverted, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_VertScratch", &Self::s_VertScratch, kFieldPrivate | kFieldInitOnly);
     d.AddStaticField("s_UVScratch", &Self::s_UVScratch, kFieldPrivate | kFieldInitOnly);
     d.AddStaticField("s_Xy", &Self::s_Xy, kFieldPrivate | kFieldInitOnly);

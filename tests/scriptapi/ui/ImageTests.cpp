@@ -242,6 +242,14 @@ TEST_F(Images, SlicedVerticesAreTheTemplateAtTheirCornersAndTheOverrideTakesTheB
     std::vector<Images::Quad> quads = Quads();
     ASSERT_EQ(quads.size(), 9u);
     ExpectQuad(quads[0], -50.0f, -25.0f, -48.0f, -23.0f, "the override's corner at the base density");
+
+    // A new colour reaches the next mesh (its bytes are kept from one mesh to the next).
+    image->set_color(OrmelEngine::Color{0.0f, 1.0f, 0.0f, 1.0f});
+    Frame();
+    v = renderer->GetVertices();
+    EXPECT_EQ((int)v[0].color.r, 0);
+    EXPECT_EQ((int)v[0].color.g, 255);
+    EXPECT_EQ((int)v[35].color.a, 255);
 }
 
 // A mesh keeps its rectangle and pivot from one read to the next while no rect transform
