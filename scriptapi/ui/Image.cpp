@@ -33,9 +33,19 @@ float& Component(Vector2& v, int i)
     return i == 0 ? v.x : v.y;
 }
 
+// Four floats divided at once; each lane is the quotient a division on its own gives.
+using DivisionLanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(DivisionLanes) == sizeof(Vector4), "a Vector4 in one register");
+
 inline Vector4 Divided(const Vector4& v, float d)
 {
-    return Vector4{v.x / d, v.y / d, v.z / d, v.w / d};
+    DivisionLanes lanes;
+    std::memcpy(&lanes, &v, sizeof(lanes));
+    const DivisionLanes by = {d, d, d, d};
+    lanes = lanes / by;
+    Vector4 quotient;
+    std::memcpy(&quotient, &lanes, sizeof(quotient));
+    return quotient;
 }
 
 // Whether any border is there: the squared length above 0, which its terms (none negative)
@@ -318,9 +328,13 @@ void Image::OnFillVBO(VertexList* vbo)
 
 Image::MeshSource Image::ReadMeshSource()
 {
-    MeshSource source{};
+    // Filled field by field: zeroing the whole record first costs more than the rest of it.
+    MeshSource source;
     source.sprite = get_overrideSprite();
     source.hasSprite = imagefile::DataUtility::Internal_GetDrawingValues(source.sprite, source.values);
+    if (!source.hasSprite)
+        source.values = Sprites::DrawingValues{};
+    source.pixelPerfect = false;
     // get_canvas with its life test kept: a live cached canvas needs no second test.
     source.hasCanvas = OrmelEngine::Object::op_Inequality(m_Canvas, nullptr);
     if (!source.hasCanvas)
