@@ -1,7 +1,7 @@
 // The internal calls of OrmelEngine.Sprite (the rectangle, pixel density, texture, borders and
 // the rectangle in the texture that holds it), OrmelEngine.Sprites.DataUtility (texture
-// coordinates inside and outside the borders, the margins packing cut away, the least size)
-// and OrmelEngine.SpriteRenderer (its sprite and tint). The one decision the calls make
+// coordinates inside and outside the borders, the margins packing cut away, the least size, and
+// all of what a canvas mesh reads of a sprite in one call) and OrmelEngine.SpriteRenderer (its sprite and tint). The one decision the calls make
 // themselves: a sprite packed tightly into an atlas has no rectangle there to answer.
 
 #include "Runtime/Graphics/SpriteRenderer.h"
@@ -79,6 +79,33 @@ void DataUtility_Internal_GetMinSize(ScriptingObject* sprite, Vector2f& output)
     output = Vector2f(border.x + border.z, border.y + border.w);
 }
 
+// The record OrmelEngine.Sprites.DrawingValues: four Vector4, a Vector2 and a float.
+struct SpriteDrawingValues
+{
+    Vector4f border;
+    Vector4f outerUV;
+    Vector4f innerUV;
+    Vector4f padding;
+    Vector2f size;
+    float pixelsPerUnit;
+};
+static_assert(sizeof(SpriteDrawingValues) == 19 * sizeof(float), "DrawingValues is 19 packed floats");
+
+// Everything a canvas mesh reads of the sprite in one call; a null or destroyed sprite answers
+// false and writes nothing.
+bool DataUtility_Internal_GetDrawingValues(ScriptingObject* sprite, SpriteDrawingValues& values)
+{
+    const Sprite* native = GetNativeObject<Sprite>(sprite);
+    if (native == nullptr)
+        return false;
+    values.border = native->GetBorder();
+    native->GetOuterAndInnerUV(values.outerUV, values.innerUV);
+    values.padding = native->GetPadding();
+    values.size = Vector2f(native->GetRect().width, native->GetRect().height);
+    values.pixelsPerUnit = native->GetPixelsToUnits();
+    return true;
+}
+
 // ---- OrmelEngine.SpriteRenderer --------------------------------------------------------------
 
 ScriptingObject* SpriteRenderer_GetSprite_INTERNAL(ScriptingObject* self)
@@ -114,6 +141,8 @@ const InternalCallRegistration kSpriteInternalCalls[] = {
     {"OrmelEngine.Sprites.DataUtility::GetOuterUV", InternalCallAddress(&DataUtility_GetOuterUV)},
     {"OrmelEngine.Sprites.DataUtility::GetPadding", InternalCallAddress(&DataUtility_GetPadding)},
     {"OrmelEngine.Sprites.DataUtility::Internal_GetMinSize", InternalCallAddress(&DataUtility_Internal_GetMinSize)},
+    {"OrmelEngine.Sprites.DataUtility::Internal_GetDrawingValues",
+     InternalCallAddress(&DataUtility_Internal_GetDrawingValues)},
     ORMEL_INTERNAL_CALL(SpriteRenderer, GetSprite_INTERNAL),
     ORMEL_INTERNAL_CALL(SpriteRenderer, SetSprite_INTERNAL),
     ORMEL_INTERNAL_CALL(SpriteRenderer, INTERNAL_get_color),

@@ -43,6 +43,11 @@ void RectTransform_INTERNAL_GetRectAndPivot(ScriptingObject* self, Rectf& rect, 
     rect = transform->GetRect();
     pivot = transform->GetPivot();
 }
+// The count of rect transform changes a copy of a rectangle and pivot is kept against.
+int64_t RectTransform_Internal_GetRectChangeCount()
+{
+    return (int64_t)UI::RectTransform::GetRectChangeCount();
+}
 void RectTransform_INTERNAL_get_anchorMin(ScriptingObject* self, Vector2f& value)
 {
     value = RectSelf(self)->GetAnchorMin();
@@ -297,6 +302,13 @@ bool Canvas_get_pixelPerfect(ScriptingObject* self)
 {
     return CanvasSelf(self)->GetPixelPerfect();
 }
+// The two settings a graphic's mesh reads, at once.
+void Canvas_Internal_GetPixelSettings(ScriptingObject* self, bool& pixelPerfect, float& referencePixelsPerUnit)
+{
+    const UI::Canvas* canvas = CanvasSelf(self);
+    pixelPerfect = canvas->GetPixelPerfect();
+    referencePixelsPerUnit = canvas->GetReferencePixelsPerUnit();
+}
 int32_t Canvas_get_renderOrder(ScriptingObject* self)
 {
     return GetCanvasRenderingManager().GetRenderOrder(*CanvasSelf(self));
@@ -385,6 +397,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
+    ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),
@@ -418,6 +431,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Canvas, get_referencePixelsPerUnit),
     ORMEL_INTERNAL_CALL(Canvas, set_referencePixelsPerUnit),
     ORMEL_INTERNAL_CALL(Canvas, get_pixelPerfect),
+    ORMEL_INTERNAL_CALL(Canvas, Internal_GetPixelSettings),
     ORMEL_INTERNAL_CALL(Canvas, get_renderOrder),
     ORMEL_INTERNAL_CALL(Canvas, get_sortingOrder),
     ORMEL_INTERNAL_CALL(Canvas, set_sortingOrder),

@@ -1,6 +1,7 @@
 #include "Runtime/UI/RectTransform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,15 @@ void SendDimensionsChange(Transform& transform)
     }
 }
 
+// GetRectChangeCount's count; main thread only like the layout, atomic so that a reader on
+// another thread sees a whole value.
+std::atomic<uint64_t> s_RectChangeCount{1};
+
+void CountRectChange()
+{
+    s_RectChangeCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool SameRect(const Rectf& a, const Rectf& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -90,7 +100,16 @@ RectTransform::RectTransform(MemoryLabel label, ObjectCreationMode mode)
     SetWantsTransformChanged(1);
 }
 
-RectTransform::~RectTransform() = default;
+// A kept copy of this element's rectangle must not outlive it.
+RectTransform::~RectTransform()
+{
+    CountRectChange();
+}
+
+uint64_t RectTransform::GetRectChangeCount()
+{
+    return s_RectChangeCount.load(std::memory_order_relaxed);
+}
 
 void RectTransform::InitializeClass()
 {
@@ -113,6 +132,7 @@ void RectTransform::Reset()
     m_AnchoredPosition = Vector2f(0.0f, 0.0f);
     m_SizeDelta = Vector2f(100.0f, 100.0f);
     m_Pivot = Vector2f(0.5f, 0.5f);
+    CountRectChange();
 }
 
 void RectTransform::ResetDefaults()
@@ -191,7 +211,12 @@ void RectTransform::SetSizeDelta(const Vector2f& value)
 
 void RectTransform::SetPivot(const Vector2f& value)
 {
+    const Vector2f before = m_Pivot;
     SetVector(m_Pivot, value);
+    // The rectangle of an element without width (or height) stays as it is when the pivot moves
+    // along that axis, so the pivot is counted on its own.
+    if (!(m_Pivot.x == before.x && m_Pivot.y == before.y))
+        CountRectChange();
 }
 
 // ---- Layout --------------------------------------------------------------------------------------
@@ -232,6 +257,7 @@ int RectTransform::UpdateRectAndPosition()
     if (!SameRect(own, m_CachedRect))
     {
         m_CachedRect = own;
+        CountRectChange();
         result |= kRectChanged;
     }
     return result;
@@ -316,6 +342,9 @@ void RectTransform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AnchoredPosition, "m_AnchoredPosition", kRectValueFlags);
     transfer.Transfer(m_SizeDelta, "m_SizeDelta", kRectValueFlags);
     transfer.Transfer(m_Pivot, "m_Pivot", kRectValueFlags);
+    // A read may have changed the pivot (the layout on loading works out the rectangle).
+    if constexpr (TransferFunction::kIsReading)
+        CountRectChange();
 }
 
 ORMEL_IMPLEMENT_TRANSFER(RectTransform)

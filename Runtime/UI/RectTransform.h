@@ -87,6 +87,11 @@ public:
     void CaptureForReparent(Rectf& rect, Vector3f& worldPosition);
     void RestoreAfterReparent(const Vector3f& worldPosition, const Rectf& rect);
 
+    // How many times any rect transform's rectangle or pivot changed, or one went away (it starts
+    // at 1). A copy of a rectangle and pivot taken out of the engine holds as long as this count
+    // is the one read before taking it: whoever keeps such a copy needs no word from the element.
+    static uint64_t GetRectChangeCount();
+
     // RectTransform.SendReapplyDrivenProperties(this) of the script API, while scripts run.
     void SendReapplyDrivenProperties();
 

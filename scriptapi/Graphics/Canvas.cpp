@@ -19,6 +19,8 @@ InternalCallSlot<float(Canvas*)> s_CanvasPixelsPerUnit(ORMEL_CANVAS_CALL("get_re
 InternalCallSlot<void(Canvas*, float)> s_CanvasSetPixelsPerUnit(
     ORMEL_CANVAS_CALL("set_referencePixelsPerUnit", "System.Single"));
 InternalCallSlot<bool(Canvas*)> s_CanvasPixelPerfect(ORMEL_CANVAS_CALL("get_pixelPerfect", ""));
+InternalCallSlot<void(Canvas*, bool&, float&)> s_CanvasPixelSettings(
+    ORMEL_CANVAS_CALL("Internal_GetPixelSettings", "OrmelEngine.Canvas,System.Boolean&,System.Single&"));
 InternalCallSlot<int32_t(Canvas*)> s_CanvasRenderOrder(ORMEL_CANVAS_CALL("get_renderOrder", ""));
 InternalCallSlot<int32_t(Canvas*)> s_CanvasSortingOrder(ORMEL_CANVAS_CALL("get_sortingOrder", ""));
 InternalCallSlot<void(Canvas*, int32_t)> s_CanvasSetSortingOrder(ORMEL_CANVAS_CALL("set_sortingOrder", "System.Int32"));
@@ -39,6 +41,10 @@ void Canvas::set_scaleFactor(float value) { s_CanvasSetScaleFactor.Get()(this, v
 float Canvas::get_referencePixelsPerUnit() { return s_CanvasPixelsPerUnit.Get()(this); }
 void Canvas::set_referencePixelsPerUnit(float value) { s_CanvasSetPixelsPerUnit.Get()(this, value); }
 bool Canvas::get_pixelPerfect() { return s_CanvasPixelPerfect.Get()(this); }
+void Canvas::Internal_GetPixelSettings(Canvas* canvas, bool& pixelPerfect, float& referencePixelsPerUnit)
+{
+    s_CanvasPixelSettings.Get()(canvas, pixelPerfect, referencePixelsPerUnit);
+}
 int32_t Canvas::get_renderOrder() { return s_CanvasRenderOrder.Get()(this); }
 int32_t Canvas::get_sortingOrder() { return s_CanvasSortingOrder.Get()(this); }
 void Canvas::set_sortingOrder(int32_t value) { s_CanvasSetSortingOrder.Get()(this, value); }

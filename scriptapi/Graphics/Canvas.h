@@ -38,6 +38,8 @@ struct Canvas : Behaviour
     float get_referencePixelsPerUnit();
     void set_referencePixelsPerUnit(float value);
     bool get_pixelPerfect();
+    // pixelPerfect and referencePixelsPerUnit in one call: what a graphic's mesh reads.
+    static void Internal_GetPixelSettings(Canvas* canvas, bool& pixelPerfect, float& referencePixelsPerUnit);
     int32_t get_renderOrder();
     int32_t get_sortingOrder();
     // Kept in 16 bits; a change re-sorts the canvases it sorts among.

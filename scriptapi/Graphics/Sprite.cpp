@@ -26,6 +26,9 @@ InternalCallSlot<Vector4(Sprite*)> s_GetOuterUV("OrmelEngine.Sprites.DataUtility
 InternalCallSlot<Vector4(Sprite*)> s_GetPadding("OrmelEngine.Sprites.DataUtility::GetPadding(OrmelEngine.Sprite)");
 InternalCallSlot<void(Sprite*, Vector2&)> s_GetMinSize(
     "OrmelEngine.Sprites.DataUtility::Internal_GetMinSize(OrmelEngine.Sprite,OrmelEngine.Vector2&)");
+InternalCallSlot<bool(Sprite*, Sprites::DrawingValues&)> s_GetDrawingValues(
+    "OrmelEngine.Sprites.DataUtility::Internal_GetDrawingValues(OrmelEngine.Sprite,OrmelEngine.Sprites.DrawingValues&)");
+static_assert(sizeof(Sprites::DrawingValues) == 19 * sizeof(float), "the engine writes 19 packed floats");
 } // namespace
 
 Rect Sprite::get_rect() { return s_SpriteGetRect.Get()(this); }
@@ -49,6 +52,10 @@ Vector4 DataUtility::GetInnerUV(Sprite* sprite) { return s_GetInnerUV.Get()(spri
 Vector4 DataUtility::GetOuterUV(Sprite* sprite) { return s_GetOuterUV.Get()(sprite); }
 Vector4 DataUtility::GetPadding(Sprite* sprite) { return s_GetPadding.Get()(sprite); }
 void DataUtility::Internal_GetMinSize(Sprite* sprite, Vector2& output) { s_GetMinSize.Get()(sprite, output); }
+bool DataUtility::Internal_GetDrawingValues(Sprite* sprite, DrawingValues& values)
+{
+    return s_GetDrawingValues.Get()(sprite, values);
+}
 } // namespace Sprites
 
 BREVIX_DEFINE_CLASS(Sprite, Object, kEngineImage, kEngineNamespace, "Sprite", kSealedClassFlags)

@@ -58,6 +58,19 @@ struct SpriteRenderer : Renderer
 
 namespace Sprites
 {
+// What a canvas mesh reads of a sprite, answered by one internal call: the borders (left,
+// bottom, right, top, in pixels), the texture coordinates outside and inside them, the margins
+// packing cut away, the rectangle's size in pixels and the pixel density.
+struct DrawingValues
+{
+    Vector4 border;
+    Vector4 outerUV;
+    Vector4 innerUV;
+    Vector4 padding;
+    Vector2 size;
+    float pixelsPerUnit;
+};
+
 struct DataUtility : brevix::Object
 {
     // (x min, y min, x max, y max) of the area inside the borders, in the texture's 0 to 1
@@ -76,6 +89,9 @@ struct DataUtility : brevix::Object
     }
 
     static void Internal_GetMinSize(Sprite* sprite, Vector2& output);
+    // The drawing values of a live sprite; false, with the values left alone, for a null or
+    // destroyed one (where asking for any of them would raise).
+    static bool Internal_GetDrawingValues(Sprite* sprite, DrawingValues& values);
     BREVIX_CLASS(DataUtility)
 };
 } // namespace Sprites

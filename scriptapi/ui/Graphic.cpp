@@ -35,6 +35,7 @@ void ForEachComponentOf(Component* owner, brevix::Class* role, F action)
 
 InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
     "OrmelEngine.RectTransform::INTERNAL_GetRectAndPivot(OrmelEngine.Rect&,OrmelEngine.Vector2&)");
+InternalCallSlot<int64_t()> s_GetRectChangeCount("OrmelEngine.RectTransform::Internal_GetRectChangeCount()");
 InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
 
@@ -136,6 +137,26 @@ ObjectPool<VertexList*>* Graphic::VboPool()
 void Graphic::ReadRectAndPivot(RectTransform* rectTransform, Rect& rect, Vector2& pivot)
 {
     graphicfile::s_GetRectAndPivot.Get()(brevix::NotNull(rectTransform), rect, pivot);
+}
+
+void Graphic::ReadOwnRectAndPivot(Rect& rect, Vector2& pivot)
+{
+    RectTransform* rectTransform = get_rectTransform();
+    // Read before the rectangle: a change while reading it leaves the copy out of date.
+    const int64_t count = graphicfile::s_GetRectChangeCount.Get()();
+    if (count == m_RectReadAt && rectTransform == m_RectReadFrom && rectTransform != nullptr)
+    {
+        rect = m_RectRead;
+        pivot = m_PivotRead;
+        return;
+    }
+    ReadRectAndPivot(rectTransform, rect, pivot);
+    // A rectangle of zeros is one the engine works out again at every read: never kept.
+    const bool worked = rect.m_XMin != 0.0f || rect.m_YMin != 0.0f || rect.m_Width != 0.0f || rect.m_Height != 0.0f;
+    m_RectReadFrom = rectTransform;
+    m_RectRead = rect;
+    m_PivotRead = pivot;
+    m_RectReadAt = worked ? count : 0;
 }
 
 VertexList* Graphic::LendRebuildList()
@@ -372,9 +393,17 @@ void Graphic::OnFillVBO(VertexList* vbo)
 Rect Graphic::GetPixelAdjustedRect()
 {
     Canvas* canvas = get_canvas();
-    if (OrmelEngine::Object::op_Implicit(canvas) && canvas->get_pixelPerfect())
+    return PixelAdjustedRectIn(canvas, OrmelEngine::Object::op_Implicit(canvas) && canvas->get_pixelPerfect());
+}
+
+Rect Graphic::PixelAdjustedRectIn(Canvas* canvas, bool pixelPerfect)
+{
+    if (pixelPerfect)
         return RectTransformUtility::PixelAdjustRect(get_rectTransform(), canvas);
-    return brevix::NotNull(get_rectTransform())->get_rect();
+    Rect rect;
+    Vector2 pivot;
+    ReadOwnRectAndPivot(rect, pivot);
+    return rect;
 }
 
 Vector2 Graphic::PixelAdjustPoint(Vector2 point)
@@ -587,6 +616,10 @@ BREVIX_DEFINE_CLASS(Graphic, EventSystems::UIBehaviour, kEngineImage, kUINamespa
     d.AddField("m_ColorTweenRunner", &Self::m_ColorTweenRunner, kFieldPrivate | kFieldInitOnly | kFieldNotSerialized);
     d.AddField("m_NoVertexModifiersAt", &Self::m_NoVertexModifiersAt, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_NoMaterialModifiersAt", &Self::m_NoMaterialModifiersAt, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RectReadFrom", &Self::m_RectReadFrom, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RectRead", &Self::m_RectRead, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_PivotRead", &Self::m_PivotRead, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RectReadAt", &Self::m_RectReadAt, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_DefaultUI", &Self::s_DefaultUI, kFieldFamily);
     d.AddStaticField("s_WhiteTexture", &Self::s_WhiteTexture, kFieldFamily);
     d.AddStaticField("s_VboPool", &Self::s_VboPool, kFieldPrivate | kFieldInitOnly);

@@ -75,6 +75,14 @@ struct Graphic : EventSystems::UIBehaviour
     // changes.
     int64_t m_NoVertexModifiersAt;
     int64_t m_NoMaterialModifiersAt;
+    // The rect transform's rectangle and pivot as last read, the rect transform they came from,
+    // and the engine's count of rect transform changes read just before (0: nothing kept). The
+    // copy stands while that count stays the same; the engine moves it on every change of any
+    // rectangle or pivot and when a rect transform goes away.
+    RectTransform* m_RectReadFrom;
+    Rect m_RectRead;
+    Vector2 m_PivotRead;
+    int64_t m_RectReadAt;
 
     static Material* s_DefaultUI;
     static Texture2D* s_WhiteTexture;
@@ -89,6 +97,8 @@ struct Graphic : EventSystems::UIBehaviour
     // The rect transform's rectangle and pivot in one internal call; a null or destroyed rect
     // transform raises System.NullReferenceException, as reading either alone does.
     static void ReadRectAndPivot(RectTransform* rectTransform, Rect& rect, Vector2& pivot);
+    // The same for this graphic's own rect transform, from the kept copy while it stands.
+    void ReadOwnRectAndPivot(Rect& rect, Vector2& pivot);
     static VertexList* LendRebuildList();
     static void ReturnRebuildList(VertexList* list);
     // Whether the last query for vertex modifiers on the game object found none and no component
@@ -124,6 +134,9 @@ struct Graphic : EventSystems::UIBehaviour
     bool Raycast(Vector2 sp, Camera* eventCamera);
 
     Rect GetPixelAdjustedRect();
+    // The same with the canvas already found (get_canvas) and asked whether it is live and
+    // pixel-perfect.
+    Rect PixelAdjustedRectIn(Canvas* canvas, bool pixelPerfect);
     Vector2 PixelAdjustPoint(Vector2 point);
     void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);

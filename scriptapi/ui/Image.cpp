@@ -1,6 +1,8 @@
 #include "scriptapi/ui/Image.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/ComponentAttributes.h"
@@ -31,9 +33,97 @@ float& Component(Vector2& v, int i)
     return i == 0 ? v.x : v.y;
 }
 
-Vector4 Divided(Vector4 v, float d)
+// Four floats divided at once; each lane is the quotient a division on its own gives.
+using DivisionLanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(DivisionLanes) == sizeof(Vector4), "a Vector4 in one register");
+
+inline Vector4 Divided(const Vector4& v, float d)
 {
-    return Vector4{v.x / d, v.y / d, v.z / d, v.w / d};
+    DivisionLanes lanes;
+    std::memcpy(&lanes, &v, sizeof(lanes));
+    const DivisionLanes by = {d, d, d, d};
+    lanes = lanes / by;
+    Vector4 quotient;
+    std::memcpy(&quotient, &lanes, sizeof(quotient));
+    return quotient;
+}
+
+// Whether any border is there: the squared length above 0, which its terms (none negative)
+// give in any order.
+inline bool AnyBorder(const Vector4& b)
+{
+    return b.x * b.x + b.y * b.y + b.z * b.z + b.w * b.w > 0.0f;
+}
+
+// Borders that together exceed the rectangle's width (height) shrink in proportion to fit.
+inline Vector4 AdjustedBorders(Vector4 border, float width, float height)
+{
+    auto adjust = [](float& first, float& second, float size) {
+        const float combined = first + second;
+        if (size < combined && combined != 0.0f)
+        {
+            const float scale = size / combined;
+            first *= scale;
+            second *= scale;
+        }
+    };
+    adjust(border.x, border.z, width);
+    adjust(border.y, border.w, height);
+    return border;
+}
+
+// A sliced mesh's corner lines: column edges xs with their texture coordinates us, row edges
+// ys with vs.
+struct SliceTable
+{
+    float xs[4], ys[4], us[4], vs[4];
+};
+
+// The nine quads of the table (eight without the centre), column by column from the left and
+// each column bottom to top, every quad bottom-left, top-left, top-right, bottom-right: written
+// in one block into the list's storage, one capacity test and one count update for them all.
+void AddSlicedQuads(VertexList* vbo, const UIVertex& vertex, const SliceTable& t, bool fillCenter)
+{
+    const int32_t count = fillCenter ? 36 : 32;
+    const int32_t size = brevix::NotNull(vbo)->_size;
+    vbo->EnsureCapacity(size + count);
+    char* out = reinterpret_cast<char*>(vbo->_items->data() + size);
+
+    // Every vertex is the template with its own x, y (z 0) and first texture coordinate: four
+    // stores of 16 bytes, the first three with the vertex's own values put in, the last the
+    // template's tangent (ending the record, over the first float of the third).
+    static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, normal) == 12 && offsetof(UIVertex, uv0) == 28 &&
+                      offsetof(UIVertex, tangent) == 44,
+                  "the 60-byte vertex record");
+    float record[15];
+    std::memcpy(record, &vertex, sizeof(record));
+    char last[16];
+    std::memcpy(last, &vertex.tangent, 16);
+    auto corner = [&](float x, float y, float u, float v) {
+        const float first[4] = {x, y, 0.0f, record[3]};
+        const float second[4] = {record[4], record[5], record[6], u};
+        const float third[4] = {v, record[9], record[10], record[11]};
+        std::memcpy(out, first, 16);
+        std::memcpy(out + 16, second, 16);
+        std::memcpy(out + 32, third, 16);
+        std::memcpy(out + 44, last, 16);
+        out += sizeof(UIVertex);
+    };
+    for (int32_t x = 0; x < 3; ++x)
+        for (int32_t y = 0; y < 3; ++y)
+        {
+            if (!fillCenter && x == 1 && y == 1)
+                continue;
+            const float x0 = t.xs[x], x1 = t.xs[x + 1], y0 = t.ys[y], y1 = t.ys[y + 1];
+            const float u0 = t.us[x], u1 = t.us[x + 1], v0 = t.vs[y], v1 = t.vs[y + 1];
+            corner(x0, y0, u0, v0);
+            corner(x0, y1, u0, v1);
+            corner(x1, y1, u1, v1);
+            corner(x1, y0, u1, v0);
+        }
+    vbo->_size = size + count;
+    // As many additions as vertices, as far as enumerators can tell.
+    vbo->_version += count;
 }
 
 void AddScratchQuad(VertexList* vbo, UIVertex v, brevix::Array<Vector2>* xy, brevix::Array<Vector2>* uv)
@@ -109,7 +199,10 @@ void Image::set_sprite(Sprite* value)
 
 Sprite* Image::get_overrideSprite()
 {
-    return OrmelEngine::Object::op_Inequality(m_OverrideSprite, nullptr) ? m_OverrideSprite : m_Sprite;
+    // No override at all needs no life test.
+    return m_OverrideSprite != nullptr && OrmelEngine::Object::op_Inequality(m_OverrideSprite, nullptr)
+               ? m_OverrideSprite
+               : m_Sprite;
 }
 
 void Image::set_overrideSprite(Sprite* value)
@@ -206,7 +299,12 @@ void Image::SetNativeSize()
 
 void Image::OnFillVBO(VertexList* vbo)
 {
-    if (OrmelEngine::Object::op_Equality(get_overrideSprite(), nullptr))
+    // A rebuild reads fields from every part of the image; asked for at once, the parts not in
+    // cache arrive together rather than one after another as the reads reach them.
+    for (size_t line = 64; line < sizeof(Image); line += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + line);
+    MeshSource source = ReadMeshSource();
+    if (!source.hasSprite)
     {
         Graphic::OnFillVBO(vbo);
         return;
@@ -214,27 +312,81 @@ void Image::OnFillVBO(VertexList* vbo)
     switch (m_Type)
     {
     case ImageType::Simple:
-        GenerateSimpleSprite(vbo, m_PreserveAspect);
+        SimpleMesh(vbo, source, m_PreserveAspect);
         break;
     case ImageType::Sliced:
-        GenerateSlicedSprite(vbo);
+        SlicedMesh(vbo, source);
         break;
     case ImageType::Tiled:
-        GenerateTiledSprite(vbo);
+        TiledMesh(vbo, source);
         break;
     case ImageType::Filled:
-        GenerateFilledSprite(vbo, m_PreserveAspect);
+        FilledMesh(vbo, source, m_PreserveAspect);
         break;
     }
 }
 
+Image::MeshSource Image::ReadMeshSource()
+{
+    // Filled field by field: zeroing the whole record first costs more than the rest of it.
+    MeshSource source;
+    source.sprite = get_overrideSprite();
+    source.hasSprite = imagefile::DataUtility::Internal_GetDrawingValues(source.sprite, source.values);
+    if (!source.hasSprite)
+        source.values = Sprites::DrawingValues{};
+    source.pixelPerfect = false;
+    // get_canvas with its life test kept: a live cached canvas needs no second test.
+    source.hasCanvas = OrmelEngine::Object::op_Inequality(m_Canvas, nullptr);
+    if (!source.hasCanvas)
+    {
+        CacheCanvas();
+        source.hasCanvas = OrmelEngine::Object::op_Implicit(m_Canvas);
+    }
+    source.canvas = m_Canvas;
+    source.referencePixelsPerUnit = 100.0f;
+    if (source.hasCanvas)
+        Canvas::Internal_GetPixelSettings(source.canvas, source.pixelPerfect, source.referencePixelsPerUnit);
+    return source;
+}
+
+UIVertex Image::MeshVertexTemplate()
+{
+    if (std::memcmp(&m_Color, &m_ColorConvertedFrom, sizeof(Color)) != 0)
+    {
+        m_ColorConverted = Color32::op_Implicit(m_Color);
+        m_ColorConvertedFrom = m_Color;
+    }
+    UIVertex vertex = UIVertex::GetSimpleVert();
+    vertex.color = m_ColorConverted;
+    return vertex;
+}
+
+Rect Image::MeshRect(const MeshSource& source)
+{
+    return PixelAdjustedRectIn(source.canvas, source.pixelPerfect);
+}
+
+float Image::MeshPixelsPerUnit(const MeshSource& source)
+{
+    // The base sprite's density: the drawn sprite's values hold it unless an override is drawn.
+    float spritePixels = 100.0f;
+    if (source.hasSprite && source.sprite == m_Sprite)
+        spritePixels = source.values.pixelsPerUnit;
+    else if (OrmelEngine::Object::op_Inequality(m_Sprite, nullptr))
+        spritePixels = m_Sprite->get_pixelsPerUnit();
+    return spritePixels / source.referencePixelsPerUnit;
+}
+
 Vector4 Image::GetDrawingDimensions(bool shouldPreserveAspect)
 {
-    Sprite* sprite = get_overrideSprite();
-    const bool present = OrmelEngine::Object::op_Inequality(sprite, nullptr);
-    const Vector4 pad = present ? imagefile::DataUtility::GetPadding(sprite) : Vector4{};
-    const Vector2 size = present ? sprite->get_rect().get_size() : Vector2{};
-    Rect r = GetPixelAdjustedRect();
+    return DrawingDimensions(ReadMeshSource(), shouldPreserveAspect);
+}
+
+Vector4 Image::DrawingDimensions(const MeshSource& source, bool shouldPreserveAspect)
+{
+    const Vector4 pad = source.values.padding;
+    const Vector2 size = source.values.size;
+    Rect r = MeshRect(source);
     const int32_t w = Mathf::RoundToInt(size.x);
     const int32_t h = Mathf::RoundToInt(size.y);
     // A sprite without pixels has no padding to take off.
@@ -244,7 +396,9 @@ Vector4 Image::GetDrawingDimensions(bool shouldPreserveAspect)
     {
         const float spriteRatio = size.x / size.y;
         const float rectRatio = r.get_width() / r.get_height();
-        const Vector2 pivot = brevix::NotNull(get_rectTransform())->get_pivot();
+        Rect own;
+        Vector2 pivot;
+        ReadOwnRectAndPivot(own, pivot);
         if (spriteRatio > rectRatio)
         {
             const float oldHeight = r.get_height();
@@ -264,28 +418,20 @@ Vector4 Image::GetDrawingDimensions(bool shouldPreserveAspect)
 
 void Image::GenerateSimpleSprite(VertexList* vbo, bool preserveAspect)
 {
-    const Vector4 d = GetDrawingDimensions(preserveAspect);
-    Sprite* sprite = get_overrideSprite();
-    const Vector4 uv =
-        OrmelEngine::Object::op_Inequality(sprite, nullptr) ? imagefile::DataUtility::GetOuterUV(sprite) : Vector4{};
-    AddQuad(vbo, VertexTemplate(get_color()), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
+    SimpleMesh(vbo, ReadMeshSource(), preserveAspect);
+}
+
+void Image::SimpleMesh(VertexList* vbo, const MeshSource& source, bool preserveAspect)
+{
+    const Vector4 d = DrawingDimensions(source, preserveAspect);
+    const Vector4 uv = source.values.outerUV;
+    AddQuad(vbo, MeshVertexTemplate(), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
             Vector2{uv.z, uv.w});
 }
 
 Vector4 Image::GetAdjustedBorders(Vector4 border, Rect rect)
 {
-    auto adjust = [](float& first, float& second, float size) {
-        const float combined = first + second;
-        if (size < combined && combined != 0.0f)
-        {
-            const float scale = size / combined;
-            first *= scale;
-            second *= scale;
-        }
-    };
-    adjust(border.x, border.z, rect.get_width());
-    adjust(border.y, border.w, rect.get_height());
-    return border;
+    return imagefile::AdjustedBorders(border, rect.get_width(), rect.get_height());
 }
 
 void Image::AddQuad(VertexList* vbo, const UIVertex& v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax)
@@ -295,59 +441,55 @@ void Image::AddQuad(VertexList* vbo, const UIVertex& v, Vector2 posMin, Vector2 
 
 void Image::GenerateSlicedSprite(VertexList* vbo)
 {
-    // hasBorder, with the sprite and its border asked once.
-    Sprite* sprite = get_overrideSprite();
-    const Vector4 spriteBorder = OrmelEngine::Object::op_Inequality(sprite, nullptr) ? sprite->get_border() : Vector4{};
-    if (!(spriteBorder.get_sqrMagnitude() > 0.0f))
+    SlicedMesh(vbo, ReadMeshSource());
+}
+
+void Image::SlicedMesh(VertexList* vbo, const MeshSource& source)
+{
+    // hasBorder, from the values already read.
+    const Vector4 spriteBorder = source.values.border;
+    if (!imagefile::AnyBorder(spriteBorder))
     {
-        GenerateSimpleSprite(vbo, false);
+        SimpleMesh(vbo, source, false);
         return;
     }
-    const Vector4 outer = imagefile::DataUtility::GetOuterUV(sprite);
-    const Vector4 inner = imagefile::DataUtility::GetInnerUV(sprite);
-    const Rect rect = GetPixelAdjustedRect();
-    const float pixelsPerUnit = get_pixelsPerUnit();
-    const Vector4 border = GetAdjustedBorders(imagefile::Divided(spriteBorder, pixelsPerUnit), rect);
-    const Vector4 pad = imagefile::Divided(imagefile::DataUtility::GetPadding(sprite), pixelsPerUnit);
+    const Vector4 outer = source.values.outerUV;
+    const Vector4 inner = source.values.innerUV;
+    const Rect rect = MeshRect(source);
+    const float pixelsPerUnit = MeshPixelsPerUnit(source);
+    const Vector4 border =
+        imagefile::AdjustedBorders(imagefile::Divided(spriteBorder, pixelsPerUnit), rect.m_Width, rect.m_Height);
+    const Vector4 pad = imagefile::Divided(source.values.padding, pixelsPerUnit);
 
-    brevix::Array<Vector2>& p = *s_VertScratch;
-    brevix::Array<Vector2>& u = *s_UVScratch;
-    p[0] = Vector2{pad.x, pad.y};
-    p[1] = Vector2{border.x, border.y};
-    p[2] = Vector2{rect.get_width() - border.z, rect.get_height() - border.w};
-    p[3] = Vector2{rect.get_width() - pad.z, rect.get_height() - pad.w};
-    for (int32_t i = 0; i < 4; ++i)
-        p[i] = Vector2{p[i].x + rect.get_x(), p[i].y + rect.get_y()};
-    u[0] = Vector2{outer.x, outer.y};
-    u[1] = Vector2{inner.x, inner.y};
-    u[2] = Vector2{inner.z, inner.w};
-    u[3] = Vector2{outer.z, outer.w};
-
-    const UIVertex v = VertexTemplate(get_color());
-    for (int32_t x = 0; x < 3; ++x)
-        for (int32_t y = 0; y < 3; ++y)
-        {
-            if (!m_FillCenter && x == 1 && y == 1)
-                continue;
-            AddQuad(vbo, v, Vector2{p[x].x, p[y].y}, Vector2{p[x + 1].x, p[y + 1].y}, Vector2{u[x].x, u[y].y},
-                    Vector2{u[x + 1].x, u[y + 1].y});
-        }
+    // The corners of the columns and rows, positions and texture coordinates.
+    const float x = rect.m_XMin, y = rect.m_YMin, width = rect.m_Width, height = rect.m_Height;
+    const imagefile::SliceTable table{{pad.x + x, border.x + x, (width - border.z) + x, (width - pad.z) + x},
+                                      {pad.y + y, border.y + y, (height - border.w) + y, (height - pad.w) + y},
+                                      {outer.x, inner.x, inner.z, outer.z},
+                                      {outer.y, inner.y, inner.w, outer.w}};
+    imagefile::AddSlicedQuads(vbo, MeshVertexTemplate(), table, m_FillCenter);
 }
 
 void Image::GenerateTiledSprite(VertexList* vbo)
 {
-    Sprite* sprite = get_overrideSprite();
-    const bool present = OrmelEngine::Object::op_Inequality(sprite, nullptr);
-    const Vector4 outer = present ? imagefile::DataUtility::GetOuterUV(sprite) : Vector4{};
-    const Vector4 inner = present ? imagefile::DataUtility::GetInnerUV(sprite) : Vector4{};
-    Vector4 border = present ? sprite->get_border() : Vector4{};
-    const Vector2 size = present ? sprite->get_rect().get_size() : Vector2{100.0f, 100.0f};
+    TiledMesh(vbo, ReadMeshSource());
+}
 
-    const Rect rect = GetPixelAdjustedRect();
-    const float pixelsPerUnit = get_pixelsPerUnit();
+void Image::TiledMesh(VertexList* vbo, const MeshSource& source)
+{
+    const bool present = source.hasSprite;
+    const Vector4 outer = source.values.outerUV;
+    const Vector4 inner = source.values.innerUV;
+    Vector4 border = source.values.border;
+    const Vector2 size = present ? source.values.size : Vector2{100.0f, 100.0f};
+    // hasBorder, from the values already read.
+    const bool hasBorder = present && imagefile::AnyBorder(border);
+
+    const Rect rect = MeshRect(source);
+    const float pixelsPerUnit = MeshPixelsPerUnit(source);
     float tileWidth = (size.x - border.x - border.z) / pixelsPerUnit;
     float tileHeight = (size.y - border.y - border.w) / pixelsPerUnit;
-    border = GetAdjustedBorders(imagefile::Divided(border, pixelsPerUnit), rect);
+    border = imagefile::AdjustedBorders(imagefile::Divided(border, pixelsPerUnit), rect.m_Width, rect.m_Height);
 
     const Vector2 uvMin{inner.x, inner.y};
     const Vector2 uvMax{inner.z, inner.w};
@@ -359,7 +501,7 @@ void Image::GenerateTiledSprite(VertexList* vbo)
         tileHeight = (yMax - yMin) / kMaxTilesPerAxis;
     }
 
-    const UIVertex v = VertexTemplate(get_color());
+    const UIVertex v = MeshVertexTemplate();
     const Vector2 origin = rect.get_position();
     auto quad = [&](float x1, float y1, float x2, float y2, Vector2 uv1, Vector2 uv2) {
         AddQuad(vbo, v, Vector2{x1 + origin.x, y1 + origin.y}, Vector2{x2 + origin.x, y2 + origin.y}, uv1, uv2);
@@ -381,7 +523,7 @@ void Image::GenerateTiledSprite(VertexList* vbo)
                 quad(x1, y1, x2, y2, uvMin, Vector2{clippedX, clippedY});
             });
         });
-    if (!get_hasBorder())
+    if (!hasBorder)
         return;
 
     imagefile::Steps(yMin, yMax, tileHeight, [&](float y1, float y2) {
@@ -402,14 +544,17 @@ void Image::GenerateTiledSprite(VertexList* vbo)
 
 void Image::GenerateFilledSprite(VertexList* vbo, bool preserveAspect)
 {
+    FilledMesh(vbo, ReadMeshSource(), preserveAspect);
+}
+
+void Image::FilledMesh(VertexList* vbo, const MeshSource& source, bool preserveAspect)
+{
     // Also NaN: nothing to reveal.
     if (!(m_FillAmount >= 0.001f))
         return;
-    const Vector4 v = GetDrawingDimensions(preserveAspect);
-    Sprite* sprite = get_overrideSprite();
-    const Vector4 outer =
-        OrmelEngine::Object::op_Inequality(sprite, nullptr) ? imagefile::DataUtility::GetOuterUV(sprite) : Vector4{};
-    const UIVertex vertex = VertexTemplate(get_color());
+    const Vector4 v = DrawingDimensions(source, preserveAspect);
+    const Vector4 outer = source.values.outerUV;
+    const UIVertex vertex = MeshVertexTemplate();
     float x0 = v.x, y0 = v.y, x1 = v.z, y1 = v.w;
     float tx0 = outer.x, ty0 = outer.y, tx1 = outer.z, ty1 = outer.w;
     const float a = m_FillAmount;
@@ -712,6 +857,8 @@ BREVIX_DEFINE_CLASS(Image, MaskableGraphic, kEngineImage, kUINamespace, "Image",
     StoredField(d.AddField("m_FillClockwise", &Self::m_FillClockwise, kFieldPrivate));
     StoredField(d.AddField("m_FillOrigin", &Self::m_FillOrigin, kFieldPrivate));
     d.AddField("m_EventAlphaThreshold", &Self::m_EventAlphaThreshold, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ColorConvertedFrom", &Self::m_ColorConvertedFrom, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ColorConverted", &Self::m_ColorConverted, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_VertScratch", &Self::s_VertScratch, kFieldPrivate | kFieldInitOnly);
     d.AddStaticField("s_UVScratch", &Self::s_UVScratch, kFieldPrivate | kFieldInitOnly);
     d.AddStaticField("s_Xy", &Self::s_Xy, kFieldPrivate | kFieldInitOnly);

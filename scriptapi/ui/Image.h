@@ -47,6 +47,10 @@ struct Image : MaskableGraphic
     bool m_FillClockwise;
     int32_t m_FillOrigin;
     float m_EventAlphaThreshold;
+    // The colour the meshes last took and its bytes: converted again only when the colour's
+    // bits differ (zeros stand for themselves).
+    Color m_ColorConvertedFrom;
+    Color32 m_ColorConverted;
 
     static brevix::Array<Vector2>* s_VertScratch;
     static brevix::Array<Vector2>* s_UVScratch;
@@ -91,6 +95,32 @@ struct Image : MaskableGraphic
     void GenerateSlicedSprite(VertexList* vbo);
     void GenerateTiledSprite(VertexList* vbo);
     void GenerateFilledSprite(VertexList* vbo, bool preserveAspect);
+
+    // What one mesh reads of the engine, each asked once a build: the drawn sprite (the override
+    // while set) with its drawing values (zero without a live sprite) and the canvas.
+    struct MeshSource
+    {
+        Sprite* sprite;
+        Sprites::DrawingValues values;
+        bool hasSprite;
+        Canvas* canvas;
+        bool hasCanvas;
+        // The canvas's settings (false and 100 without a live canvas).
+        bool pixelPerfect;
+        float referencePixelsPerUnit;
+    };
+    MeshSource ReadMeshSource();
+    // The vertex every mesh starts from, in the image's colour.
+    UIVertex MeshVertexTemplate();
+    // The rectangle the mesh covers (snapped to pixels on a pixel-perfect canvas) and the pixels
+    // per unit of the base sprite against the canvas's reference.
+    Rect MeshRect(const MeshSource& source);
+    float MeshPixelsPerUnit(const MeshSource& source);
+    Vector4 DrawingDimensions(const MeshSource& source, bool shouldPreserveAspect);
+    void SimpleMesh(VertexList* vbo, const MeshSource& source, bool preserveAspect);
+    void SlicedMesh(VertexList* vbo, const MeshSource& source);
+    void TiledMesh(VertexList* vbo, const MeshSource& source);
+    void FilledMesh(VertexList* vbo, const MeshSource& source, bool preserveAspect);
     static Vector4 GetAdjustedBorders(Vector4 border, Rect rect);
     static void AddQuad(VertexList* vbo, const UIVertex& v, Vector2 posMin, Vector2 posMax, Vector2 uvMin,
                         Vector2 uvMax);

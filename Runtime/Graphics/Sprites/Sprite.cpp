@@ -259,20 +259,27 @@ bool GetDeviceTextureSize(const PPtr<Texture2D>& reference, float& width, float&
 
 Vector4f Sprite::GetOuterUV() const
 {
-    float width = 0.0f;
-    float height = 0.0f;
-    if (!GetDeviceTextureSize(m_RD.texture, width, height))
-        return Vector4f(0, 0, 1, 1);
-    const Rectf& r = m_RD.textureRect;
-    return Vector4f(r.x / width, r.y / height, (r.x + r.width) / width, (r.y + r.height) / height);
+    Vector4f outer, inner;
+    GetOuterAndInnerUV(outer, inner);
+    return outer;
 }
 
 Vector4f Sprite::GetInnerUV() const
 {
+    Vector4f outer, inner;
+    GetOuterAndInnerUV(outer, inner);
+    return inner;
+}
+
+void Sprite::GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner) const
+{
     float width = 0.0f;
     float height = 0.0f;
     if (!GetDeviceTextureSize(m_RD.texture, width, height))
-        return Vector4f(0, 0, 1, 1);
+    {
+        outer = inner = Vector4f(0, 0, 1, 1);
+        return;
+    }
     const Rectf& r = m_RD.textureRect;
     const Vector2f& at = m_RD.textureRectOffset;
     Vector4f padding = GetPadding();
@@ -280,7 +287,13 @@ Vector4f Sprite::GetInnerUV() const
     float bottom = r.y + m_Border.y - at.y;
     float right = r.x + r.width - (m_Border.z - padding.z);
     float top = r.y + r.height - (m_Border.w - padding.w);
-    return Vector4f(left / width, bottom / height, right / width, top / height);
+    // Four divisions at a time; each lane is the quotient a division on its own gives.
+    typedef float UVLanes __attribute__((vector_size(16)));
+    const UVLanes size = {width, height, width, height};
+    const UVLanes outerLanes = UVLanes{r.x, r.y, r.x + r.width, r.y + r.height} / size;
+    const UVLanes innerLanes = UVLanes{left, bottom, right, top} / size;
+    outer = Vector4f(outerLanes[0], outerLanes[1], outerLanes[2], outerLanes[3]);
+    inner = Vector4f(innerLanes[0], innerLanes[1], innerLanes[2], innerLanes[3]);
 }
 
 void Sprite::GenerateOutlinePaths(unsigned alphaThreshold, unsigned holeFlag, Polygon2D::Paths& paths, int extrude,

@@ -110,6 +110,8 @@ public:
     Vector4f GetOuterUV() const;
     // The same rectangle inside the border, each border less the padding on its side.
     Vector4f GetInnerUV() const;
+    // Both at once, the texture looked up once.
+    void GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner) const;
 
     // Replaces nothing: appends one path per traced outline of the opaque pixels to paths,
     // in units around the pivot. An extrude below 0 means the sprite's own.

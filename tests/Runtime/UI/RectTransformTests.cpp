@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
@@ -254,4 +255,43 @@ TEST(RectTransform, StoredFormFollowsTheTransformAndReadsTheFormerPositionName)
     DeleteObject(read);
     DeleteObject(plain);
     DestroyUIObject(written);
+}
+
+// Copies of a rectangle and pivot taken out of the engine hold while the change count stays:
+// every way a rectangle or pivot changes, or an element goes, moves it.
+TEST(RectTransform, EveryChangeOfARectangleOrPivotMovesTheChangeCount)
+{
+    GameObject* parent = MakeUIObject("parent");
+    GameObject* child = MakeUIObject("child", parent);
+    UI::RectTransform* rect = RectOf(child);
+    rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+    rect->SetAnchorMax(Vector2f(0.0f, 1.0f));
+    rect->SetSizeDelta(Vector2f(0.0f, 0.0f));
+    ByteBuffer stored;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the parent's size, reaching the stretched child", [&] { RectOf(parent)->SetSizeDelta(Vector2f(80.0f, 60.0f)); }},
+        {"the pivot along an axis without width", [&] { rect->SetPivot(Vector2f(0.25f, 0.5f)); }},
+        {"a reset", [&] {
+             stored = WriteStream(*rect, kTransferIgnoreHierarchyLinks);
+             rect->Reset();
+         }},
+        {"a read of the stored values", [&] { ReadStream(*rect, stored, kTransferIgnoreHierarchyLinks); }},
+        {"the element going away", [&] { DestroyUIObject(child); }},
+    };
+    for (const Case& c : cases)
+    {
+        const uint64_t before = UI::RectTransform::GetRectChangeCount();
+        c.change();
+        EXPECT_GT(UI::RectTransform::GetRectChangeCount(), before) << c.what;
+    }
+    // A setter within the layout's tolerance changes nothing, and moves nothing.
+    const uint64_t before = UI::RectTransform::GetRectChangeCount();
+    RectOf(parent)->SetPivot(RectOf(parent)->GetPivot());
+    EXPECT_EQ(UI::RectTransform::GetRectChangeCount(), before);
+    DestroyUIObject(parent);
 }

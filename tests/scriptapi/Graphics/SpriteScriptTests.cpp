@@ -4,6 +4,7 @@
 // sprites and of one without texture; and a sprite renderer's sprite and tint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -173,7 +174,28 @@ TEST_F(ScriptSprites, TextureCoordinatesMarginsAndLeastSize)
             EXPECT_EQ(sprite->get_texture(), ScriptObjectFor(c.texture));
         else
             EXPECT_EQ(sprite->get_texture(), nullptr);
+        // The one call a canvas mesh makes answers all of them, exactly as asked one by one.
+        OrmelEngine::Sprites::DrawingValues values{};
+        ASSERT_TRUE(DataUtility::Internal_GetDrawingValues(sprite, values));
+        EXPECT_EQ(Values(values.border), Values(border));
+        EXPECT_EQ(Values(values.outerUV), outer);
+        EXPECT_EQ(Values(values.innerUV), inner);
+        EXPECT_EQ(Values(values.padding), padding);
+        EXPECT_EQ(values.size.x, sprite->get_rect().m_Width);
+        EXPECT_EQ(values.size.y, sprite->get_rect().m_Height);
+        EXPECT_EQ(values.pixelsPerUnit, sprite->get_pixelsPerUnit());
     }
+    // No sprite, or one destroyed, answers false and writes nothing (where the single queries raise).
+    OrmelEngine::Sprites::DrawingValues untouched{};
+    untouched.pixelsPerUnit = 7.0f;
+    EXPECT_FALSE(DataUtility::Internal_GetDrawingValues(nullptr, untouched));
+    ScriptSprite* gone = MakeSprite(atlas, Rectf(0, 0, 10, 10), Rectf(0, 0, 10, 10), Vector2f(0, 0), Vector4f(1, 1, 1, 1));
+    Object* goneNative = PPtrToObject(gone->GetInstanceID());
+    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), goneNative));
+    DeleteObject(goneNative);
+    EXPECT_FALSE(DataUtility::Internal_GetDrawingValues(gone, untouched));
+    EXPECT_EQ(untouched.pixelsPerUnit, 7.0f);
+    EXPECT_EQ(untouched.border.x, 0.0f);
     EXPECT_EQ("NullReferenceException: ", RaisedBy([] { DataUtility::GetOuterUV(nullptr); }));
     EXPECT_EQ("NullReferenceException: ", RaisedBy([] { DataUtility::GetMinSize(nullptr); }));
 }

@@ -202,6 +202,97 @@ TEST_F(Images, SimpleAndSlicedMeshes)
     EXPECT_FLOAT_EQ(quads[6].x1, 1.5f);
 }
 
+TEST_F(Images, SlicedVerticesAreTheTemplateAtTheirCornersAndTheOverrideTakesTheBaseDensity)
+{
+    OrmelEngine::UI::Image* image = MakeImage(Vector2f(100.0f, 50.0f));
+    image->set_color(OrmelEngine::Color{1.0f, 0.0f, 0.0f, 0.0f});
+    // Borders of 4 at 200 pixels a unit (two per canvas unit): 2 canvas units of the rect each.
+    image->set_sprite(MakeSprite(Opaque(16, 16), Vector4f(4, 4, 4, 4), 200.0f));
+    image->set_type(ImageType::Sliced);
+    const float xs[4] = {-50.0f, -48.0f, 48.0f, 50.0f}, ys[4] = {-25.0f, -23.0f, 23.0f, 25.0f};
+    const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+    Frame();
+    const UI::CanvasRenderer* renderer = Renderer(m_Element);
+    ASSERT_EQ(renderer->GetVertexCount(), 36);
+    const UI::UIVertex* v = renderer->GetVertices();
+    // Each quad bottom-left, top-left, top-right, bottom-right of its column and row.
+    const int corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int quad = 0; quad < 9; ++quad)
+        for (int c = 0; c < 4; ++c)
+        {
+            const UI::UIVertex& at = v[quad * 4 + c];
+            const int column = quad / 3 + corners[c][0], row = quad % 3 + corners[c][1];
+            const std::string what = "quad " + std::to_string(quad) + " corner " + std::to_string(c);
+            using Floats = std::vector<float>;
+            EXPECT_EQ((Floats{at.position.x, at.position.y, at.position.z}), (Floats{xs[column], ys[row], 0.0f})) << what;
+            EXPECT_EQ((Floats{at.uv0.x, at.uv0.y}), (Floats{us[column], us[row]})) << what;
+            EXPECT_EQ((Floats{at.normal.x, at.normal.y, at.normal.z}), (Floats{0.0f, 0.0f, -1.0f})) << what;
+            EXPECT_EQ((Floats{at.tangent.x, at.tangent.y, at.tangent.z, at.tangent.w}), (Floats{1.0f, 0.0f, 0.0f, -1.0f}))
+                << what;
+            EXPECT_EQ((Floats{at.uv1.x, at.uv1.y}), (Floats{0.0f, 0.0f})) << what;
+            EXPECT_EQ((int)at.color.r, 255) << what;
+            EXPECT_EQ((int)at.color.g, 0) << what;
+            EXPECT_EQ((int)at.color.b, 0) << what;
+            EXPECT_EQ((int)at.color.a, 0) << what;
+        }
+
+    // An override with its own density is cut at the base sprite's: borders of 4 pixels, two
+    // canvas units, though the override has 100 pixels a unit.
+    image->set_overrideSprite(MakeSprite(Opaque(16, 16), Vector4f(4, 4, 4, 4), 100.0f));
+    std::vector<Images::Quad> quads = Quads();
+    ASSERT_EQ(quads.size(), 9u);
+    ExpectQuad(quads[0], -50.0f, -25.0f, -48.0f, -23.0f, "the override's corner at the base density");
+
+    // A new colour reaches the next mesh (its bytes are kept from one mesh to the next).
+    image->set_color(OrmelEngine::Color{0.0f, 1.0f, 0.0f, 1.0f});
+    Frame();
+    v = renderer->GetVertices();
+    EXPECT_EQ((int)v[0].color.r, 0);
+    EXPECT_EQ((int)v[0].color.g, 255);
+    EXPECT_EQ((int)v[35].color.a, 255);
+}
+
+// A mesh keeps its rectangle and pivot from one read to the next while no rect transform
+// changed: each change below reaches the next mesh only through the engine's count of changes.
+TEST_F(Images, KeptRectanglesFollowEveryChangeOfTheRectTransform)
+{
+    // A sliced image stretched over its parent: resizing the parent changes the image's rect
+    // without any setter of the image's own.
+    Ormel::GameObject* holder = Make("holder", m_Root, {}, Vector2f(100.0f, 50.0f));
+    Ormel::GameObject* element = Make("image", holder, {OrmelEngine::UI::Image::StaticClass()}, Vector2f(0.0f, 0.0f));
+    m_Element = element;
+    auto* rect = static_cast<UI::RectTransform*>(element->GetTransform());
+    rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
+    rect->SetAnchorMax(Vector2f(1.0f, 1.0f));
+    auto* image = Script<OrmelEngine::UI::Image>(element);
+    image->set_sprite(MakeSprite(Opaque(16, 16), Vector4f(2, 2, 2, 2)));
+    image->set_type(ImageType::Sliced);
+    std::vector<Images::Quad> quads = Quads();
+    ASSERT_EQ(quads.size(), 9u);
+    ExpectQuad(quads[8], 48.0f, 23.0f, 50.0f, 25.0f, "upper-right corner");
+    static_cast<UI::RectTransform*>(holder->GetTransform())->SetSizeDelta(Vector2f(200.0f, 80.0f));
+    quads = Quads();
+    ASSERT_EQ(quads.size(), 9u);
+    ExpectQuad(quads[8], 98.0f, 38.0f, 100.0f, 40.0f, "upper-right corner of the resized parent");
+
+    // Without width the rectangle stays as it is when the pivot moves along x: the pivot read
+    // with it must still be the new one.
+    rect->SetAnchorMax(Vector2f(0.0f, 1.0f));
+    OrmelEngine::Rect kept;
+    OrmelEngine::Vector2 pivot;
+    image->ReadOwnRectAndPivot(kept, pivot);
+    EXPECT_EQ(kept.m_Width, 0.0f);
+    EXPECT_EQ(pivot.x, 0.5f);
+    rect->SetPivot(Vector2f(0.25f, 0.5f));
+    image->ReadOwnRectAndPivot(kept, pivot);
+    EXPECT_EQ(pivot.x, 0.25f);
+    EXPECT_EQ(kept.m_Height, 80.0f);
+
+    // A rect transform that is gone is not read from a copy: its graphic raises as before.
+    DestroyObjectHighLevel(element);
+    EXPECT_THROW(image->GetPixelAdjustedRect(), brevix::ScriptException);
+}
+
 TEST_F(Images, TiledMeshesCutTheLastTileAndKeepAtMostAHundredAlongAnAxis)
 {
     // 16 pixels at 160 a unit: tiles of 10 canvas units.
