@@ -163,6 +163,17 @@ bool CanvasRenderer_INTERNAL_TrySetVertices(ScriptingObject* self, ScriptingObje
                         static_cast<ScriptListLayout*>(vertices)->size);
     return true;
 }
+// A graphic's plain quad written straight into a renderer that may be gone: false, and nothing
+// done, when it is null or destroyed.
+bool CanvasRenderer_INTERNAL_TrySetQuad(ScriptingObject* self, const UI::UIVertex& vertex, const Vector4f& positions,
+                                        const Vector4f& uvs)
+{
+    UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(self);
+    if (renderer == nullptr)
+        return false;
+    renderer->SetQuad(vertex, positions, uvs);
+    return true;
+}
 void CanvasRenderer_SetVerticesInternalArray(ScriptingObject* self, ScriptingArray* vertices, int32_t size)
 {
     SetVerticesFrom(*RendererSelf(self), vertices, size);
@@ -342,6 +353,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternal),
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternalArray),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetVertices),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuad),
     ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
     ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_alpha),

@@ -7,6 +7,7 @@
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Graphics/Canvas.h"
 #include "scriptapi/ui/Graphic.h"
+#include "scriptapi/ui/eventsystems/UIBehaviour.h"
 
 namespace OrmelEngine::UI
 {
@@ -38,6 +39,8 @@ struct ElementCalls
     bool engineObject = false;
     // Graphic's own Rebuild does nothing but at PreRender.
     bool onlyPreRender = false;
+    // IsDestroyed is UIBehaviour's: the engine object's liveness, nothing else.
+    bool destroyedIsDead = false;
 
     void Resolve(ICanvasElement* element)
     {
@@ -49,6 +52,14 @@ struct ElementCalls
         isDestroyed = brevix::ClassVirtualMethod(k, BREVIX_METHOD(ICanvasElement, "IsDestroyed", 0));
         engineObject = brevix::ClassIsSubclassOf(k, OrmelEngine::Object::StaticClass());
         onlyPreRender = rebuild == BREVIX_METHOD(Graphic, "Rebuild", 1);
+        destroyedIsDead = isDestroyed == BREVIX_METHOD(EventSystems::UIBehaviour, "IsDestroyed", 0);
+    }
+    // Object.op_Implicit, without the internal call for a twin that caches its native address
+    // (the engine clears the address when the object goes, so a cached one is always alive).
+    static bool Alive(ICanvasElement* element)
+    {
+        auto* object = static_cast<OrmelEngine::Object*>(static_cast<brevix::Object*>(element));
+        return object->m_OrmelRuntimeReferenceData.cachedPtr != nullptr || OrmelEngine::Object::op_Implicit(object);
     }
     // What CallVirtual does, with the method already found.
     template <class R, class... A>
@@ -66,13 +77,14 @@ struct ElementCalls
         if (element == nullptr)
             return true;
         Resolve(element);
+        if (destroyedIsDead)
+            return !Alive(element);
         return Call<bool>(element, isDestroyed, BREVIX_METHOD(ICanvasElement, "IsDestroyed", 0));
     }
     // ObjectValidForUpdate for a resolved element.
     bool Valid(ICanvasElement* element) const
     {
-        auto* object = static_cast<OrmelEngine::Object*>(static_cast<brevix::Object*>(element));
-        return !engineObject || OrmelEngine::Object::op_Implicit(object);
+        return !engineObject || Alive(element);
     }
     void Rebuild(ICanvasElement* element, CanvasUpdate stage)
     {

@@ -1,11 +1,14 @@
 #include "scriptapi/ui/Graphic.h"
 
+#include <cstring>
+
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Graphics/RectTransformUtility.h"
 #include "scriptapi/ui/LayoutRebuilder.h"
+#include "scriptapi/ui/MaskableGraphic.h"
 #include "scriptapi/ui/SetPropertyUtility.h"
 
 namespace OrmelEngine::UI
@@ -37,6 +40,48 @@ InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
     "OrmelEngine.RectTransform::INTERNAL_GetRectAndPivot(OrmelEngine.Rect&,OrmelEngine.Vector2&)");
 InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
+InternalCallSlot<bool(CanvasRenderer*, const UIVertex&, const Vector4&, const Vector4&)> s_TrySetQuad(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuad(OrmelEngine.UIVertex&,OrmelEngine.Vector4&,OrmelEngine.Vector4&)");
+
+// The classes whose geometry can be written in place, and how: a class qualifies when the
+// OnFillVBO and mainTexture it dispatches to are those the writer reproduces. Resolved for the
+// last class seen, per thread (a pass meets long runs of one class).
+using InPlaceQuadWriter = bool (*)(Graphic*);
+bool WriteGraphicQuadInPlace(Graphic* graphic);
+struct InPlaceWriterOfClass
+{
+    brevix::Class* klass = nullptr;
+    InPlaceQuadWriter writer = nullptr;
+};
+thread_local InPlaceWriterOfClass t_InPlaceWriter;
+
+InPlaceQuadWriter InPlaceWriterOf(brevix::Class* k)
+{
+    InPlaceWriterOfClass& cached = t_InPlaceWriter;
+    if (cached.klass == k)
+        return cached.writer;
+    const brevix::Method* fill = brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "OnFillVBO", 1));
+    const brevix::Method* texture = brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "get_mainTexture", 0));
+    InPlaceQuadWriter writer = nullptr;
+    if (fill == BREVIX_METHOD(Graphic, "OnFillVBO", 1))
+        writer = &WriteGraphicQuadInPlace;
+    else if (fill == BREVIX_METHOD(RawImage, "OnFillVBO", 1) && texture == BREVIX_METHOD(RawImage, "get_mainTexture", 0))
+        writer = &RawImage::WriteQuadInPlace;
+    cached.klass = k;
+    cached.writer = writer;
+    return writer;
+}
+
+// Graphic's OnFillVBO, in place: its pixel-adjusted rectangle over the whole texture.
+bool WriteGraphicQuadInPlace(Graphic* graphic)
+{
+    const Rect size = graphic->m_RectTransform->get_rect();
+    if (!(size.get_width() >= 0.0f && size.get_height() >= 0.0f))
+        return graphic->TrySetNoVerticesInPlace();
+    const Rect r = graphic->GetPixelAdjustedRect();
+    return graphic->TrySetQuadInPlace(Vector4{r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height()},
+                                      Vector4{0.0f, 0.0f, 1.0f, 1.0f});
+}
 
 // ForEachComponentOf for a role that is usually absent (the modifiers): once a query found none,
 // later ones are skipped until a component list changes anywhere.
@@ -294,8 +339,44 @@ void Graphic::Rebuild(CanvasUpdate update)
     }
 }
 
+bool Graphic::TryUpdateGeometryInPlace()
+{
+    // A modifier edits the list, so only a graphic whose last query found none (and no component
+    // list changed since) may skip it; an unknown answer takes the list's way, which asks.
+    const int64_t generation = (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration();
+    if (m_NoVertexModifiersAt != generation + 1 || m_RectTransform == nullptr || m_CanvasRender == nullptr)
+        return false;
+    graphicfile::InPlaceQuadWriter writer = graphicfile::InPlaceWriterOf(klass);
+    return writer != nullptr && writer(this);
+}
+
+bool Graphic::TrySetQuadInPlace(const Vector4& positions, const Vector4& uvs)
+{
+    return graphicfile::s_TrySetQuad.Get()(m_CanvasRender, ColorTemplate(), positions, uvs);
+}
+
+bool Graphic::TrySetNoVerticesInPlace()
+{
+    return graphicfile::s_TrySetVertices.Get()(m_CanvasRender, nullptr);
+}
+
+UIVertex Graphic::ColorTemplate()
+{
+    UIVertex vertex = UIVertex::GetSimpleVert();
+    if (!m_HasColorBytes || std::memcmp(&m_ConvertedColor, &m_Color, sizeof(Color)) != 0)
+    {
+        m_ColorBytes = Color32::op_Implicit(m_Color);
+        m_ConvertedColor = m_Color;
+        m_HasColorBytes = true;
+    }
+    vertex.color = m_ColorBytes;
+    return vertex;
+}
+
 void Graphic::UpdateGeometry()
 {
+    if (TryUpdateGeometryInPlace())
+        return;
     VertexList* vbo = LendRebuildList();
     RectTransform* rect = get_rectTransform();
     if (rect != nullptr)
@@ -350,7 +431,7 @@ void Graphic::AddQuad(VertexList* vbo, const UIVertex& vertex, float x0, float y
 void Graphic::OnFillVBO(VertexList* vbo)
 {
     const Rect r = GetPixelAdjustedRect();
-    AddQuad(vbo, VertexTemplate(m_Color), r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height(),
+    AddQuad(vbo, ColorTemplate(), r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height(),
             0.0f, 0.0f, 1.0f, 1.0f);
 }
 
@@ -572,6 +653,9 @@ BREVIX_DEFINE_CLASS(Graphic, EventSystems::UIBehaviour, kEngineImage, kUINamespa
     d.AddField("m_ColorTweenRunner", &Self::m_ColorTweenRunner, kFieldPrivate | kFieldInitOnly | kFieldNotSerialized);
     d.AddField("m_NoVertexModifiersAt", &Self::m_NoVertexModifiersAt, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_NoMaterialModifiersAt", &Self::m_NoMaterialModifiersAt, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ConvertedColor", &Self::m_ConvertedColor, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ColorBytes", &Self::m_ColorBytes, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_HasColorBytes", &Self::m_HasColorBytes, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_DefaultUI", &Self::s_DefaultUI, kFieldFamily);
     d.AddStaticField("s_WhiteTexture", &Self::s_WhiteTexture, kFieldFamily);
     d.AddStaticField("s_VboPool", &Self::s_VboPool, kFieldPrivate | kFieldInitOnly);

@@ -75,6 +75,11 @@ struct Graphic : EventSystems::UIBehaviour
     // changes.
     int64_t m_NoVertexModifiersAt;
     int64_t m_NoMaterialModifiersAt;
+    // m_Color as bytes, converted when m_Color last held exactly m_ConvertedColor's bits (valid
+    // once m_HasColorBytes is set): a rebuild of an unchanged colour reuses them.
+    Color m_ConvertedColor;
+    Color32 m_ColorBytes;
+    bool m_HasColorBytes;
 
     static Material* s_DefaultUI;
     static Texture2D* s_WhiteTexture;
@@ -142,6 +147,17 @@ struct Graphic : EventSystems::UIBehaviour
     void SendGraphicEnabledDisabled();
     // A simple vertex in the colour: what every mesh's vertices start from.
     static UIVertex VertexTemplate(Color colour);
+    // VertexTemplate(m_Color), the bytes kept while the colour stays.
+    UIVertex ColorTemplate();
+    // UpdateGeometry without the vertex list, for a class whose OnFillVBO adds one plain quad
+    // (Graphic's, RawImage's): while no vertex modifier is known on the game object, the quad goes
+    // straight into the held renderer. False, with nothing handed over, when the list's way must
+    // run: a modifier may be there, the class fills its own way, or the renderer is gone.
+    bool TryUpdateGeometryInPlace();
+    // The renderer held takes the quad of positions (x0, y0, x1, y1) and uvs (u0, v0, u1, v1) in
+    // the colour's template, or (empty) no vertices; false when it is gone.
+    bool TrySetQuadInPlace(const Vector4& positions, const Vector4& uvs);
+    bool TrySetNoVerticesInPlace();
     // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, each vertex the
     // template with its position and first texture coordinate.
     static void AddQuad(VertexList* vbo, const UIVertex& vertex, float x0, float y0, float x1, float y1, float u0,

@@ -1,6 +1,7 @@
 #include "scriptapi/ui/MaskableGraphic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/script_runtime/Call.h"
@@ -18,24 +19,37 @@ namespace maskablefile
 {
 InternalCallSlot<void(Texture*, int32_t&, int32_t&)> s_TextureSize(
     "OrmelEngine.Texture::INTERNAL_GetSize(System.Int32&,System.Int32&)");
+InternalCallSlot<bool(Texture*, int32_t&, int32_t&)> s_TryTextureSize(
+    "OrmelEngine.Texture::INTERNAL_TryGetSize(System.Int32&,System.Int32&)");
 
-// The texture's width and height: in one internal call when its class reads both as every
-// texture does, through its own properties otherwise (a render texture's are its own).
-void TextureSize(Texture* texture, int32_t& width, int32_t& height)
+// Whether the texture's class reads its width and height as every texture does (a render
+// texture's are its own).
+bool PlainTextureSize(Texture* texture)
 {
     const brevix::Method* widthBase = BREVIX_METHOD(Texture, "get_width", 0);
     const brevix::Method* heightBase = BREVIX_METHOD(Texture, "get_height", 0);
     const std::vector<const brevix::Method*>& vtable = texture->klass->vtable;
     const size_t w = (size_t)widthBase->slot, h = (size_t)heightBase->slot;
-    const bool plain =
-        (w >= vtable.size() || vtable[w] == widthBase) && (h >= vtable.size() || vtable[h] == heightBase);
-    if (plain)
+    return (w >= vtable.size() || vtable[w] == widthBase) && (h >= vtable.size() || vtable[h] == heightBase);
+}
+
+// The texture's width and height: in one internal call for a plain texture, through its own
+// properties otherwise.
+void TextureSize(Texture* texture, int32_t& width, int32_t& height)
+{
+    if (PlainTextureSize(texture))
     {
         s_TextureSize.Get()(texture, width, height);
         return;
     }
     width = texture->get_width();
     height = texture->get_height();
+}
+
+// Mathf.RoundToInt.
+int32_t RoundedPixels(float pixels)
+{
+    return SaturatingToInt(std::round(pixels));
 }
 
 // Whether any component on the transform is a mask, and whether one of them clips.
@@ -232,8 +246,22 @@ void RawImage::PixelSize(Texture* texture, Rect uvRect, int32_t& w, int32_t& h)
 {
     int32_t width = 0, height = 0;
     maskablefile::TextureSize(brevix::NotNull(texture), width, height);
-    w = Mathf::RoundToInt((float)width * uvRect.get_width());
-    h = Mathf::RoundToInt((float)height * uvRect.get_height());
+    w = maskablefile::RoundedPixels((float)width * uvRect.m_Width);
+    h = maskablefile::RoundedPixels((float)height * uvRect.m_Height);
+}
+
+void RawImage::QuadOf(int32_t w, int32_t h, const Rect& r, Vector2 pivot, Vector4& positions, Vector4& uvs)
+{
+    // An odd pixel count covers its share of one more pixel, so texels stay whole.
+    const int32_t pw = (w & 1) == 0 ? w : w + 1;
+    const int32_t ph = (h & 1) == 0 ? h : h + 1;
+    const float fx = pw != 0 ? (float)w / (float)pw : 0.0f;
+    const float fy = ph != 0 ? (float)h / (float)ph : 0.0f;
+    positions = Vector4{(0.0f - pivot.x) * r.m_Width, (0.0f - pivot.y) * r.m_Height, (fx - pivot.x) * r.m_Width,
+                        (fy - pivot.y) * r.m_Height};
+    // Rect's xMin, yMin, xMax and yMax.
+    uvs = Vector4{m_UVRect.m_XMin, m_UVRect.m_YMin, m_UVRect.m_XMin + m_UVRect.m_Width,
+                  m_UVRect.m_YMin + m_UVRect.m_Height};
 }
 
 void RawImage::OnFillVBO(VertexList* vbo)
@@ -241,23 +269,45 @@ void RawImage::OnFillVBO(VertexList* vbo)
     Texture* tex = CallGetMainTexture();
     if (tex == nullptr)
         return;
+    // The texture's size is read before the rectangle, so a gone texture fails first.
     int32_t w = 0, h = 0;
     PixelSize(tex, m_UVRect, w, h);
-    // An odd pixel count covers its share of one more pixel, so texels stay whole.
-    const int32_t pw = (w & 1) == 0 ? w : w + 1;
-    const int32_t ph = (h & 1) == 0 ? h : h + 1;
     Rect r;
     Vector2 pivot;
     ReadRectAndPivot(get_rectTransform(), r, pivot);
-    const float fx = pw != 0 ? (float)w / (float)pw : 0.0f;
-    const float fy = ph != 0 ? (float)h / (float)ph : 0.0f;
-    const float x0 = (0.0f - pivot.x) * r.get_width();
-    const float y0 = (0.0f - pivot.y) * r.get_height();
-    const float x1 = (fx - pivot.x) * r.get_width();
-    const float y1 = (fy - pivot.y) * r.get_height();
+    Vector4 positions, uvs;
+    QuadOf(w, h, r, pivot, positions, uvs);
     vbo->Clear();
-    AddQuad(vbo, VertexTemplate(get_color()), x0, y0, x1, y1, m_UVRect.get_xMin(), m_UVRect.get_yMin(),
-            m_UVRect.get_xMax(), m_UVRect.get_yMax());
+    AddQuad(vbo, ColorTemplate(), positions.x, positions.y, positions.z, positions.w, uvs.x, uvs.y, uvs.z, uvs.w);
+}
+
+bool RawImage::WriteQuadInPlace(Graphic* graphic)
+{
+    auto* self = static_cast<RawImage*>(graphic);
+    // One read of the rectangle serves the size test and the quad.
+    Rect r;
+    Vector2 pivot;
+    ReadRectAndPivot(self->m_RectTransform, r, pivot);
+    if (!(r.get_width() >= 0.0f && r.get_height() >= 0.0f))
+        return self->TrySetNoVerticesInPlace();
+    // get_mainTexture and PixelSize in one: the texture's size read as its liveness is tested,
+    // the white texture's when it is gone. A texture with sizes of its own takes the list's way.
+    Texture* tex = self->m_Texture;
+    int32_t width = 0, height = 0;
+    if (tex != nullptr && !maskablefile::PlainTextureSize(tex))
+        return false;
+    if (tex == nullptr || !maskablefile::s_TryTextureSize.Get()(tex, width, height))
+    {
+        tex = s_WhiteTexture;
+        if (tex == nullptr)
+            return self->TrySetNoVerticesInPlace();
+        maskablefile::TextureSize(tex, width, height);
+    }
+    const int32_t w = maskablefile::RoundedPixels((float)width * self->m_UVRect.m_Width);
+    const int32_t h = maskablefile::RoundedPixels((float)height * self->m_UVRect.m_Height);
+    Vector4 positions, uvs;
+    self->QuadOf(w, h, r, pivot, positions, uvs);
+    return self->TrySetQuadInPlace(positions, uvs);
 }
 
 void RawImage::SetNativeSize()

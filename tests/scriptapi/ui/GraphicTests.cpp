@@ -4,6 +4,7 @@
 // stencil material table and masks' render materials.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -361,6 +362,72 @@ TEST_F(Graphics, ARawImageSpansItsPixelsShareAndSizesItselfFromTheUVRect)
     ASSERT_EQ(renderer->GetVertexCount(), 4);
     EXPECT_EQ(renderer->GetVertices()[0].color.g, 255);
     EXPECT_EQ(renderer->GetVertices()[0].color.r, 0);
+}
+
+// A graphic without vertex modifiers writes its quad straight into the renderer; one with a
+// modifier fills the list first. Both ways must store the same records, for the plain quad and
+// a raw image, through colour changes the graphic learns of only at the rebuild (a stored field
+// written directly) and a texture destroyed under a raw image (the white one's size then).
+TEST_F(Graphics, TheQuadWrittenInPlaceIsTheQuadTheListWouldHold)
+{
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(101, 50);
+    m_Made.push_back(texture->GetInstanceID());
+    struct Pair
+    {
+        Ormel::GameObject* inPlace;
+        Ormel::GameObject* listed;
+    };
+    auto makePair = [&](brevix::Class* klass) {
+        Pair pair{Make("in place", m_Root, {klass}, Vector2f(101.0f, 50.0f)),
+                  Make("listed", m_Root, {klass, uitest::VertexProbe::StaticClass()}, Vector2f(101.0f, 50.0f))};
+        return pair;
+    };
+    const Pair plain = makePair(uitest::PlainGraphic::StaticClass());
+    const Pair raw = makePair(RawImage::StaticClass());
+    Script<RawImage>(raw.inPlace)->set_texture(texture);
+    Script<RawImage>(raw.listed)->set_texture(texture);
+    Frame();
+
+    auto expectSame = [&](const Pair& pair, const char* what) {
+        UI::CanvasRenderer* a = Renderer(pair.inPlace);
+        UI::CanvasRenderer* b = Renderer(pair.listed);
+        ASSERT_EQ(a->GetVertexCount(), 4) << what;
+        ASSERT_EQ(b->GetVertexCount(), 4) << what;
+        EXPECT_EQ(std::memcmp(a->GetVertices(), b->GetVertices(), 4 * sizeof(UI::UIVertex)), 0) << what;
+    };
+    auto rebuild = [&](const Pair& pair, Color colour) {
+        for (Ormel::GameObject* gameObject : {pair.inPlace, pair.listed})
+        {
+            Script<Graphic>(gameObject)->m_Color = colour;
+            Script<Graphic>(gameObject)->CallSetVerticesDirty();
+        }
+        Journal().clear();
+        Frame();
+        // Only the graphic with the probe went through the list.
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"modify 4"}));
+    };
+    for (const Pair* pair : {&plain, &raw})
+    {
+        const char* what = pair == &plain ? "plain" : "raw image";
+        rebuild(*pair, Color{1.0f, 0.5f, 0.0f, 0.25f});
+        expectSame(*pair, what);
+        EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[3].color.g, 127) << what;
+        // The colour's bytes are kept for the next rebuild only while the colour stays.
+        rebuild(*pair, Color{0.0f, 0.0f, 1.0f, 1.0f});
+        expectSame(*pair, what);
+        EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.b, 255) << what;
+        EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.r, 0) << what;
+    }
+    EXPECT_NEAR(Renderer(raw.inPlace)->GetVertices()[2].position.x, 49.51f, 0.01f);
+
+    // The texture destroyed: both draw over the white texture's pixels.
+    DestroyObjectHighLevel(PPtrToObject(texture->GetInstanceID()));
+    rebuild(raw, Color{1.0f, 1.0f, 1.0f, 1.0f});
+    expectSame(raw, "white");
+    const Texture2D* white = Texture2D::GetWhiteTexture();
+    const float share = (float)white->GetDataWidth() / (float)(white->GetDataWidth() + (white->GetDataWidth() & 1));
+    EXPECT_FLOAT_EQ(Renderer(raw.inPlace)->GetVertices()[2].position.x, (share - 0.5f) * 101.0f);
 }
 
 TEST_F(Graphics, MiscDestroyDetachesAGameObjectAtOnceWhilePlaying)
