@@ -43,6 +43,40 @@ void RectTransform_INTERNAL_GetRectAndPivot(ScriptingObject* self, Rectf& rect, 
     rect = transform->GetRect();
     pivot = transform->GetPivot();
 }
+// How far ahead the batched calls fetch: the twin of the element this many on, and the native
+// object of the one half as far (its twin fetched by then).
+constexpr int32_t kPrefetchAhead = 8;
+template <class T>
+void PrefetchAhead(ScriptingObject* const* twins, int32_t i, int32_t count, const void* (*field)(T*))
+{
+    if (i + kPrefetchAhead < count && twins[i + kPrefetchAhead] != nullptr)
+        __builtin_prefetch(reinterpret_cast<char*>(twins[i + kPrefetchAhead]) + kScriptTwinCachedPtrOffset);
+    if (i + kPrefetchAhead / 2 < count && twins[i + kPrefetchAhead / 2] != nullptr)
+        if (Object* object = ScriptTwinCachedPtr(twins[i + kPrefetchAhead / 2]))
+        {
+            __builtin_prefetch(object);
+            __builtin_prefetch(field(static_cast<T*>(object)));
+        }
+}
+
+// The rectangles and pivots of a run of rect transforms, as INTERNAL_GetRectAndPivot reads one:
+// how many were read before the first that is null or destroyed (count when none is).
+int32_t RectTransform_INTERNAL_GetRectsAndPivots(ScriptingObject* const* twins, int32_t count, Rectf* rects,
+                                                 Vector2f* pivots)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        PrefetchAhead<UI::RectTransform>(twins, i, count, [](UI::RectTransform* t) -> const void* {
+            return &t->GetPivot();
+        });
+        UI::RectTransform* transform = GetNativeObject<UI::RectTransform>(twins[i]);
+        if (transform == nullptr)
+            return i;
+        rects[i] = transform->GetRect();
+        pivots[i] = transform->GetPivot();
+    }
+    return count;
+}
 void RectTransform_INTERNAL_get_anchorMin(ScriptingObject* self, Vector2f& value)
 {
     value = RectSelf(self)->GetAnchorMin();
@@ -173,6 +207,40 @@ bool CanvasRenderer_INTERNAL_TrySetQuad(ScriptingObject* self, const UI::UIVerte
         return false;
     renderer->SetQuad(vertex, positions, uvs);
     return true;
+}
+// A run of graphics' plain quads (or no vertices, for a count of 0), each record's colour and
+// corners in the simple vertex: how many renderers took theirs before the first that is null or
+// destroyed (count when none is).
+struct QuadRecord
+{
+    Vector4f positions;
+    Vector4f uvs;
+    ColorRGBA32 color;
+    int32_t vertexCount;
+};
+static_assert(sizeof(QuadRecord) == 40, "the script side's quad record");
+int32_t CanvasRenderer_INTERNAL_TrySetQuads(ScriptingObject* const* twins, const QuadRecord* records, int32_t count,
+                                            const UI::UIVertex& simple)
+{
+    UI::UIVertex vertex = simple;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        PrefetchAhead<UI::CanvasRenderer>(twins, i, count, [](UI::CanvasRenderer* r) -> const void* {
+            return reinterpret_cast<const char*>(r) + 64;
+        });
+        UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(twins[i]);
+        if (renderer == nullptr)
+            return i;
+        const QuadRecord& record = records[i];
+        if (record.vertexCount == 0)
+        {
+            renderer->SetVertices(nullptr, 0);
+            continue;
+        }
+        vertex.color = record.color;
+        renderer->SetQuad(vertex, record.positions, record.uvs);
+    }
+    return count;
 }
 void CanvasRenderer_SetVerticesInternalArray(ScriptingObject* self, ScriptingArray* vertices, int32_t size)
 {
@@ -336,6 +404,7 @@ Rectf RectTransformUtility_PixelAdjustRect(ScriptingObject* rectTransform, Scrip
 const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_rect),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectsAndPivots),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),
@@ -354,6 +423,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternalArray),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetVertices),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuad),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuads),
     ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
     ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_alpha),

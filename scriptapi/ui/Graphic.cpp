@@ -47,29 +47,53 @@ InternalCallSlot<bool(CanvasRenderer*, const UIVertex&, const Vector4&, const Ve
 // OnFillVBO and mainTexture it dispatches to are those the writer reproduces. Resolved for the
 // last class seen, per thread (a pass meets long runs of one class).
 using InPlaceQuadWriter = bool (*)(Graphic*);
+using InPlaceRunWriter = int32_t (*)(Graphic* const*, int32_t);
 bool WriteGraphicQuadInPlace(Graphic* graphic);
+int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count);
 struct InPlaceWriterOfClass
 {
     brevix::Class* klass = nullptr;
     InPlaceQuadWriter writer = nullptr;
+    InPlaceRunWriter runWriter = nullptr;
+    // The class rebuilds through Graphic's Rebuild and UpdateGeometry, so a run may be written
+    // without dispatching to either.
+    bool runs = false;
 };
 thread_local InPlaceWriterOfClass t_InPlaceWriter;
 
-InPlaceQuadWriter InPlaceWriterOf(brevix::Class* k)
+const InPlaceWriterOfClass& InPlaceWriterOf(brevix::Class* k)
 {
     InPlaceWriterOfClass& cached = t_InPlaceWriter;
     if (cached.klass == k)
-        return cached.writer;
+        return cached;
     const brevix::Method* fill = brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "OnFillVBO", 1));
     const brevix::Method* texture = brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "get_mainTexture", 0));
-    InPlaceQuadWriter writer = nullptr;
+    cached = InPlaceWriterOfClass{};
     if (fill == BREVIX_METHOD(Graphic, "OnFillVBO", 1))
-        writer = &WriteGraphicQuadInPlace;
+    {
+        cached.writer = &WriteGraphicQuadInPlace;
+        cached.runWriter = &WriteGraphicQuadsInPlace;
+    }
     else if (fill == BREVIX_METHOD(RawImage, "OnFillVBO", 1) && texture == BREVIX_METHOD(RawImage, "get_mainTexture", 0))
-        writer = &RawImage::WriteQuadInPlace;
+    {
+        cached.writer = &RawImage::WriteQuadInPlace;
+        cached.runWriter = &RawImage::WriteQuadsInPlace;
+    }
+    cached.runs = cached.writer != nullptr &&
+                  brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "Rebuild", 1)) ==
+                      BREVIX_METHOD(Graphic, "Rebuild", 1) &&
+                  brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "UpdateGeometry", 0)) ==
+                      BREVIX_METHOD(Graphic, "UpdateGeometry", 0);
     cached.klass = k;
-    cached.writer = writer;
-    return writer;
+    return cached;
+}
+
+int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!WriteGraphicQuadInPlace(graphics[i]))
+            return i;
+    return count;
 }
 
 // Graphic's OnFillVBO, in place: its pixel-adjusted rectangle over the whole texture.
@@ -343,11 +367,37 @@ bool Graphic::TryUpdateGeometryInPlace()
 {
     // A modifier edits the list, so only a graphic whose last query found none (and no component
     // list changed since) may skip it; an unknown answer takes the list's way, which asks.
-    const int64_t generation = (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration();
-    if (m_NoVertexModifiersAt != generation + 1 || m_RectTransform == nullptr || m_CanvasRender == nullptr)
+    if (m_NoVertexModifiersAt != ComponentQueryGeneration() + 1 || m_RectTransform == nullptr ||
+        m_CanvasRender == nullptr)
         return false;
-    graphicfile::InPlaceQuadWriter writer = graphicfile::InPlaceWriterOf(klass);
+    graphicfile::InPlaceQuadWriter writer = graphicfile::InPlaceWriterOf(klass).writer;
     return writer != nullptr && writer(this);
+}
+
+int64_t Graphic::ComponentQueryGeneration()
+{
+    return (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration();
+}
+
+bool Graphic::ClassRebuildsInPlace(brevix::Class* k)
+{
+    return graphicfile::InPlaceWriterOf(k).runs;
+}
+
+bool Graphic::RebuildsInPlace(int64_t generation)
+{
+    return m_VertsDirty && !m_MaterialDirty && m_NoVertexModifiersAt == generation + 1 && m_RectTransform != nullptr &&
+           m_CanvasRender != nullptr;
+}
+
+int32_t Graphic::RebuildRunInPlace(Graphic* const* graphics, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    const int32_t done = graphicfile::InPlaceWriterOf(graphics[0]->klass).runWriter(graphics, count);
+    for (int32_t i = 0; i < done; ++i)
+        graphics[i]->m_VertsDirty = false;
+    return done;
 }
 
 bool Graphic::TrySetQuadInPlace(const Vector4& positions, const Vector4& uvs)
@@ -360,16 +410,21 @@ bool Graphic::TrySetNoVerticesInPlace()
     return graphicfile::s_TrySetVertices.Get()(m_CanvasRender, nullptr);
 }
 
-UIVertex Graphic::ColorTemplate()
+Color32 Graphic::ColorBytes()
 {
-    UIVertex vertex = UIVertex::GetSimpleVert();
     if (!m_HasColorBytes || std::memcmp(&m_ConvertedColor, &m_Color, sizeof(Color)) != 0)
     {
         m_ColorBytes = Color32::op_Implicit(m_Color);
         m_ConvertedColor = m_Color;
         m_HasColorBytes = true;
     }
-    vertex.color = m_ColorBytes;
+    return m_ColorBytes;
+}
+
+UIVertex Graphic::ColorTemplate()
+{
+    UIVertex vertex = UIVertex::GetSimpleVert();
+    vertex.color = ColorBytes();
     return vertex;
 }
 

@@ -4,7 +4,9 @@
 // stencil material table and masks' render materials.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -428,6 +430,74 @@ TEST_F(Graphics, TheQuadWrittenInPlaceIsTheQuadTheListWouldHold)
     const Texture2D* white = Texture2D::GetWhiteTexture();
     const float share = (float)white->GetDataWidth() / (float)(white->GetDataWidth() + (white->GetDataWidth() & 1));
     EXPECT_FLOAT_EQ(Renderer(raw.inPlace)->GetVertices()[2].position.x, (share - 0.5f) * 101.0f);
+}
+
+// Raw images following one another in the queue are rebuilt as one run; whatever a run cannot
+// write (a vertex modifier, a render texture) takes that image's own rebuild in its place, and
+// the run's reuse of the last texture size and pixel share follows each change.
+TEST_F(Graphics, ARunOfRawImagesGivesEachItsOwnQuad)
+{
+    auto makeTexture = [&](int width, int height) {
+        auto* texture = brevix::New<OrmelEngine::Texture2D>();
+        texture->ctor_size(width, height);
+        m_Made.push_back(texture->GetInstanceID());
+        return texture;
+    };
+    OrmelEngine::Texture2D* wide = makeTexture(101, 50);
+    OrmelEngine::Texture2D* odd = makeTexture(64, 33);
+    auto* target = brevix::New<OrmelEngine::RenderTexture>();
+    target->ctor(64, 32, 0);
+    m_Made.push_back(target->GetInstanceID());
+    struct Case
+    {
+        OrmelEngine::Texture* texture;
+        Rect uv;
+        bool probe;
+        float x1, y1; // the top-right corner, NaN for no vertices
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Rect whole{0.0f, 0.0f, 1.0f, 1.0f};
+    const std::vector<Case> cases = {
+        {wide, whole, false, (101.0f / 102.0f - 0.5f) * 101.0f, 25.0f},
+        {wide, Rect{0.0f, 0.0f, 0.5f, 1.0f}, false, (51.0f / 52.0f - 0.5f) * 101.0f, 25.0f},
+        {odd, whole, false, 50.5f, (33.0f / 34.0f - 0.5f) * 50.0f},
+        {odd, whole, true, 50.5f, (33.0f / 34.0f - 0.5f) * 50.0f},
+        {target, whole, false, 50.5f, 25.0f},
+        {wide, Rect{0.0f, 0.0f, 2.0f, 1.0f}, false, (202.0f / 202.0f - 0.5f) * 101.0f, 25.0f},
+        {wide, whole, false, nan, nan}, // a negative width
+        {wide, whole, false, (101.0f / 102.0f - 0.5f) * 101.0f, 25.0f},
+    };
+    std::vector<Ormel::GameObject*> images;
+    for (const Case& c : cases)
+    {
+        std::initializer_list<brevix::Class*> plain = {RawImage::StaticClass()};
+        std::initializer_list<brevix::Class*> probed = {RawImage::StaticClass(), uitest::VertexProbe::StaticClass()};
+        images.push_back(Make("image", m_Root, c.probe ? probed : plain, Vector2f(101.0f, 50.0f)));
+        Script<RawImage>(images.back())->set_texture(c.texture);
+        Script<RawImage>(images.back())->set_uvRect(c.uv);
+    }
+    // The first rebuild finds which have no vertex modifier; the next takes the runs.
+    Frame();
+    static_cast<UI::RectTransform*>(images[6]->GetTransform())->SetSizeDelta(Vector2f(-1.0f, 50.0f));
+    for (Ormel::GameObject* image : images)
+        Script<Graphic>(image)->CallSetVerticesDirty();
+    Journal().clear();
+    Frame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"modify 4"}));
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        UI::CanvasRenderer* renderer = Renderer(images[i]);
+        if (std::isnan(cases[i].x1))
+        {
+            EXPECT_EQ(renderer->GetVertexCount(), 0) << "image " << i;
+            continue;
+        }
+        ASSERT_EQ(renderer->GetVertexCount(), 4) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[0].position.x, -50.5f) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.x, cases[i].x1) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.y, cases[i].y1) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].uv0.x, cases[i].uv.m_Width) << "image " << i;
+    }
 }
 
 TEST_F(Graphics, MiscDestroyDetachesAGameObjectAtOnceWhilePlaying)
