@@ -59,6 +59,17 @@ void PrefetchAhead(ScriptingObject* const* twins, int32_t i, int32_t count, cons
         }
 }
 
+// GetNativeObject for a run's twins: most cache the address of an object of exactly the class,
+// which is answered without the general look-up.
+template <class T>
+T* NativeOfRun(ScriptingObject* twin)
+{
+    if (twin != nullptr)
+        if (Object* object = ScriptTwinCachedPtr(twin); object != nullptr && object->GetCachedClassID() == T::kClassID)
+            return static_cast<T*>(object);
+    return GetNativeObject<T>(twin);
+}
+
 // The rectangles and pivots of a run of rect transforms, as INTERNAL_GetRectAndPivot reads one:
 // how many were read before the first that is null or destroyed (count when none is).
 int32_t RectTransform_INTERNAL_GetRectsAndPivots(ScriptingObject* const* twins, int32_t count, Rectf* rects,
@@ -69,7 +80,7 @@ int32_t RectTransform_INTERNAL_GetRectsAndPivots(ScriptingObject* const* twins, 
         PrefetchAhead<UI::RectTransform>(twins, i, count, [](UI::RectTransform* t) -> const void* {
             return &t->GetPivot();
         });
-        UI::RectTransform* transform = GetNativeObject<UI::RectTransform>(twins[i]);
+        UI::RectTransform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
         if (transform == nullptr)
             return i;
         rects[i] = transform->GetRect();
@@ -228,7 +239,7 @@ int32_t CanvasRenderer_INTERNAL_TrySetQuads(ScriptingObject* const* twins, const
         PrefetchAhead<UI::CanvasRenderer>(twins, i, count, [](UI::CanvasRenderer* r) -> const void* {
             return reinterpret_cast<const char*>(r) + 64;
         });
-        UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(twins[i]);
+        UI::CanvasRenderer* renderer = NativeOfRun<UI::CanvasRenderer>(twins[i]);
         if (renderer == nullptr)
             return i;
         const QuadRecord& record = records[i];
