@@ -239,6 +239,12 @@ int32_t CanvasRenderer_INTERNAL_TrySetQuads(ScriptingObject* const* twins, const
         PrefetchAhead<UI::CanvasRenderer>(twins, i, count, [](UI::CanvasRenderer* r) -> const void* {
             return reinterpret_cast<const char*>(r) + 64;
         });
+        // The storage the quad goes into, of a renderer fetched two elements ago.
+        if (i + 2 < count && twins[i + 2] != nullptr)
+            if (Object* ahead = ScriptTwinCachedPtr(twins[i + 2]))
+                if (const UI::UIVertex* storage = static_cast<UI::CanvasRenderer*>(ahead)->GetVertices())
+                    for (size_t line = 0; line < 4 * sizeof(UI::UIVertex); line += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(storage) + line, 1);
         UI::CanvasRenderer* renderer = NativeOfRun<UI::CanvasRenderer>(twins[i]);
         if (renderer == nullptr)
             return i;
