@@ -366,10 +366,11 @@ TEST_F(Graphics, ARawImageSpansItsPixelsShareAndSizesItselfFromTheUVRect)
     EXPECT_EQ(renderer->GetVertices()[0].color.r, 0);
 }
 
-// A graphic without vertex modifiers writes its quad straight into the renderer; one with a
-// modifier fills the list first. Both ways must store the same records, for the plain quad and
-// a raw image, through colour changes the graphic learns of only at the rebuild (a stored field
-// written directly) and a texture destroyed under a raw image (the white one's size then).
+// A graphic without vertex modifiers writes its quad straight into the renderer (in a run, or in
+// its own rebuild when its material is dirty too); one with a modifier fills the list first.
+// Both ways must store the same records, for the plain quad and a raw image, through colour
+// changes the graphic learns of only at the rebuild (a stored field written directly) and a
+// texture destroyed under a raw image (the white one's size then).
 TEST_F(Graphics, TheQuadWrittenInPlaceIsTheQuadTheListWouldHold)
 {
     auto* texture = brevix::New<OrmelEngine::Texture2D>();
@@ -398,11 +399,14 @@ TEST_F(Graphics, TheQuadWrittenInPlaceIsTheQuadTheListWouldHold)
         ASSERT_EQ(b->GetVertexCount(), 4) << what;
         EXPECT_EQ(std::memcmp(a->GetVertices(), b->GetVertices(), 4 * sizeof(UI::UIVertex)), 0) << what;
     };
-    auto rebuild = [&](const Pair& pair, Color colour) {
+    // With the material dirty too a graphic takes its own rebuild rather than a run's.
+    auto rebuild = [&](const Pair& pair, Color colour, bool material = false) {
         for (Ormel::GameObject* gameObject : {pair.inPlace, pair.listed})
         {
             Script<Graphic>(gameObject)->m_Color = colour;
             Script<Graphic>(gameObject)->CallSetVerticesDirty();
+            if (material)
+                Script<Graphic>(gameObject)->CallSetMaterialDirty();
         }
         Journal().clear();
         Frame();
@@ -416,10 +420,14 @@ TEST_F(Graphics, TheQuadWrittenInPlaceIsTheQuadTheListWouldHold)
         expectSame(*pair, what);
         EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[3].color.g, 127) << what;
         // The colour's bytes are kept for the next rebuild only while the colour stays.
-        rebuild(*pair, Color{0.0f, 0.0f, 1.0f, 1.0f});
-        expectSame(*pair, what);
-        EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.b, 255) << what;
-        EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.r, 0) << what;
+        for (bool material : {false, true})
+        {
+            const float red = material ? 1.0f : 0.0f;
+            rebuild(*pair, Color{red, 0.0f, 1.0f, 1.0f}, material);
+            expectSame(*pair, what);
+            EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.b, 255) << what;
+            EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.r, material ? 255 : 0) << what;
+        }
     }
     EXPECT_NEAR(Renderer(raw.inPlace)->GetVertices()[2].position.x, 49.51f, 0.01f);
 
