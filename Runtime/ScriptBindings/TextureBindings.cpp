@@ -42,6 +42,18 @@ void Texture_INTERNAL_GetSize(ScriptingObject* t, int32_t& width, int32_t& heigh
     height = texture->GetDataHeight();
 }
 
+// The same for a texture that may be gone: false, and the sizes untouched, for a null or
+// destroyed one (what a caller that falls back to another texture asks).
+bool Texture_INTERNAL_TryGetSize(ScriptingObject* t, int32_t& width, int32_t& height)
+{
+    Texture* texture = GetNativeObject<Texture>(t);
+    if (texture == nullptr)
+        return false;
+    width = texture->GetDataWidth();
+    height = texture->GetDataHeight();
+    return true;
+}
+
 void Texture_set_filterMode(ScriptingObject* self, int32_t mode)
 {
     GetNativeObjectOrThrow<Texture>(self)->SetFilterMode(mode);
@@ -284,6 +296,7 @@ void RenderTexture_set_active(ScriptingObject* rt)
 const InternalCallRegistration kTextureInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Texture, Internal_GetWidth),
     ORMEL_INTERNAL_CALL(Texture, INTERNAL_GetSize),
+    ORMEL_INTERNAL_CALL(Texture, INTERNAL_TryGetSize),
     ORMEL_INTERNAL_CALL(Texture, Internal_GetHeight),
     ORMEL_INTERNAL_CALL(Texture, set_filterMode),
     ORMEL_INTERNAL_CALL(Texture, set_wrapMode),

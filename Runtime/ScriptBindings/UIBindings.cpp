@@ -48,6 +48,52 @@ int64_t RectTransform_Internal_GetRectChangeCount()
 {
     return (int64_t)UI::RectTransform::GetRectChangeCount();
 }
+
+// How far ahead the batched calls fetch: the twin of the element this many on, and the native
+// object of the one half as far (its twin fetched by then).
+constexpr int32_t kPrefetchAhead = 8;
+template <class T>
+void PrefetchAhead(ScriptingObject* const* twins, int32_t i, int32_t count, const void* (*field)(T*))
+{
+    if (i + kPrefetchAhead < count && twins[i + kPrefetchAhead] != nullptr)
+        __builtin_prefetch(reinterpret_cast<char*>(twins[i + kPrefetchAhead]) + kScriptTwinCachedPtrOffset);
+    if (i + kPrefetchAhead / 2 < count && twins[i + kPrefetchAhead / 2] != nullptr)
+        if (Object* object = ScriptTwinCachedPtr(twins[i + kPrefetchAhead / 2]))
+        {
+            __builtin_prefetch(object);
+            __builtin_prefetch(field(static_cast<T*>(object)));
+        }
+}
+
+// GetNativeObject for a run's twins: most cache the address of an object of exactly the class,
+// which is answered without the general look-up.
+template <class T>
+T* NativeOfRun(ScriptingObject* twin)
+{
+    if (twin != nullptr)
+        if (Object* object = ScriptTwinCachedPtr(twin); object != nullptr && object->GetCachedClassID() == T::kClassID)
+            return static_cast<T*>(object);
+    return GetNativeObject<T>(twin);
+}
+
+// The rectangles and pivots of a run of rect transforms, as INTERNAL_GetRectAndPivot reads one:
+// how many were read before the first that is null or destroyed (count when none is).
+int32_t RectTransform_INTERNAL_GetRectsAndPivots(ScriptingObject* const* twins, int32_t count, Rectf* rects,
+                                                 Vector2f* pivots)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        PrefetchAhead<UI::RectTransform>(twins, i, count, [](UI::RectTransform* t) -> const void* {
+            return &t->GetPivot();
+        });
+        UI::RectTransform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
+        if (transform == nullptr)
+            return i;
+        rects[i] = transform->GetRect();
+        pivots[i] = transform->GetPivot();
+    }
+    return count;
+}
 void RectTransform_INTERNAL_get_anchorMin(ScriptingObject* self, Vector2f& value)
 {
     value = RectSelf(self)->GetAnchorMin();
@@ -227,6 +273,57 @@ bool CanvasRenderer_INTERNAL_TrySetPlacedVertices(ScriptingObject* self, Scripti
     renderer->SetPlacedVertices(records, (int)count, scale, offset);
     return true;
 }
+// A graphic's plain quad written straight into a renderer that may be gone: false, and nothing
+// done, when it is null or destroyed.
+bool CanvasRenderer_INTERNAL_TrySetQuad(ScriptingObject* self, const UI::UIVertex& vertex, const Vector4f& positions,
+                                        const Vector4f& uvs)
+{
+    UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(self);
+    if (renderer == nullptr)
+        return false;
+    renderer->SetQuad(vertex, positions, uvs);
+    return true;
+}
+// A run of graphics' plain quads (or no vertices, for a count of 0), each record's colour and
+// corners in the simple vertex: how many renderers took theirs before the first that is null or
+// destroyed (count when none is).
+struct QuadRecord
+{
+    Vector4f positions;
+    Vector4f uvs;
+    ColorRGBA32 color;
+    int32_t vertexCount;
+};
+static_assert(sizeof(QuadRecord) == 40, "the script side's quad record");
+int32_t CanvasRenderer_INTERNAL_TrySetQuads(ScriptingObject* const* twins, const QuadRecord* records, int32_t count,
+                                            const UI::UIVertex& simple)
+{
+    UI::UIVertex vertex = simple;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        PrefetchAhead<UI::CanvasRenderer>(twins, i, count, [](UI::CanvasRenderer* r) -> const void* {
+            return reinterpret_cast<const char*>(r) + 64;
+        });
+        // The storage the quad goes into, of a renderer fetched two elements ago.
+        if (i + 2 < count && twins[i + 2] != nullptr)
+            if (Object* ahead = ScriptTwinCachedPtr(twins[i + 2]))
+                if (const UI::UIVertex* storage = static_cast<UI::CanvasRenderer*>(ahead)->GetVertices())
+                    for (size_t line = 0; line < 4 * sizeof(UI::UIVertex); line += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(storage) + line, 1);
+        UI::CanvasRenderer* renderer = NativeOfRun<UI::CanvasRenderer>(twins[i]);
+        if (renderer == nullptr)
+            return i;
+        const QuadRecord& record = records[i];
+        if (record.vertexCount == 0)
+        {
+            renderer->SetVertices(nullptr, 0);
+            continue;
+        }
+        vertex.color = record.color;
+        renderer->SetQuad(vertex, record.positions, record.uvs);
+    }
+    return count;
+}
 void CanvasRenderer_SetVerticesInternalArray(ScriptingObject* self, ScriptingArray* vertices, int32_t size)
 {
     SetVerticesFrom(*RendererSelf(self), vertices, size);
@@ -398,6 +495,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectsAndPivots),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),
@@ -416,6 +514,8 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasRenderer, SetVerticesInternalArray),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetVertices),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetPlacedVertices),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuad),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuads),
     ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
     ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_alpha),

@@ -182,6 +182,15 @@ void CanvasRenderer::SetVertices(const UIVertex* source, int count)
     // A script array's size may be negative: no vertices rather than a huge copy.
     if (count < 0 || source == nullptr)
         count = 0;
+    UIVertex* into = ReplaceVertices(count);
+    if (count > 0)
+        std::memcpy(into, source, sizeof(UIVertex) * (size_t)count);
+}
+
+UIVertex* CanvasRenderer::ReplaceVertices(int count)
+{
+    if (count < 0)
+        count = 0;
     if (count != m_VertexCount)
     {
         FreeVertices();
@@ -190,9 +199,24 @@ void CanvasRenderer::SetVertices(const UIVertex* source, int count)
                                                                 kAllocateOptionNone, "", __LINE__));
     }
     m_VertexCount = count;
-    if (count > 0)
-        std::memcpy(m_Vertices, source, sizeof(UIVertex) * (size_t)count);
     SetDirty(kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);
+    return m_Vertices;
+}
+
+void CanvasRenderer::SetQuad(const UIVertex& vertex, const Vector4f& positions, const Vector4f& uvs)
+{
+    UIVertex* out = ReplaceVertices(4);
+    // Bottom-left, top-left, top-right, bottom-right, as a graphic's list holds a quad.
+    const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
+                                 {positions.x, positions.w, uvs.x, uvs.w},
+                                 {positions.z, positions.w, uvs.z, uvs.w},
+                                 {positions.z, positions.y, uvs.z, uvs.y}};
+    for (int c = 0; c < 4; ++c)
+    {
+        out[c] = vertex;
+        out[c].position = Vector3f(corners[c][0], corners[c][1], 0.0f);
+        out[c].uv0 = Vector2f(corners[c][2], corners[c][3]);
+    }
 }
 
 void CanvasRenderer::SetPlacedVertices(const UIVertex* source, int count, float scale, const Vector2f& offset)

@@ -65,6 +65,14 @@ public:
     // The same with each position then scaled and, when the offset is not zero, moved by it in x
     // and y: placed vertices stored in one copy instead of a copy placed and copied again.
     void SetPlacedVertices(const UIVertex* source, int count, float scale, const Vector2f& offset);
+    // Room for count records (the array reallocated only when the count changes, a negative
+    // count taken as 0), marked as SetVertices marks it; the caller fills all of them before
+    // anything reads the renderer.
+    UIVertex* ReplaceVertices(int count);
+    // Four records, the vertex with each corner's position (z 0) and first texture coordinate:
+    // bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
+    // (u0, v0, u1, v1). What SetVertices of a graphic's plain quad stores, without the list.
+    void SetQuad(const UIVertex& vertex, const Vector4f& positions, const Vector4f& uvs);
     int GetVertexCount() const { return m_VertexCount; }
     const UIVertex* GetVertices() const { return m_Vertices; }
     // Null for either clears it. A new material remakes a mask's stencil copies.

@@ -1,5 +1,7 @@
 #include "scriptapi/ui/CanvasUpdateRegistry.h"
 
+#include <vector>
+
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/corlib/Core.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -7,6 +9,7 @@
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Graphics/Canvas.h"
 #include "scriptapi/ui/Graphic.h"
+#include "scriptapi/ui/eventsystems/UIBehaviour.h"
 
 namespace OrmelEngine::UI
 {
@@ -38,6 +41,10 @@ struct ElementCalls
     bool engineObject = false;
     // Graphic's own Rebuild does nothing but at PreRender.
     bool onlyPreRender = false;
+    // IsDestroyed is UIBehaviour's: the engine object's liveness, nothing else.
+    bool destroyedIsDead = false;
+    // A graphic class whose PreRender rebuilds may be written in place in runs.
+    bool inPlaceRuns = false;
 
     void Resolve(ICanvasElement* element)
     {
@@ -49,6 +56,15 @@ struct ElementCalls
         isDestroyed = brevix::ClassVirtualMethod(k, BREVIX_METHOD(ICanvasElement, "IsDestroyed", 0));
         engineObject = brevix::ClassIsSubclassOf(k, OrmelEngine::Object::StaticClass());
         onlyPreRender = rebuild == BREVIX_METHOD(Graphic, "Rebuild", 1);
+        destroyedIsDead = isDestroyed == BREVIX_METHOD(EventSystems::UIBehaviour, "IsDestroyed", 0);
+        inPlaceRuns = onlyPreRender && Graphic::ClassRebuildsInPlace(k);
+    }
+    // Object.op_Implicit, without the internal call for a twin that caches its native address
+    // (the engine clears the address when the object goes, so a cached one is always alive).
+    static bool Alive(ICanvasElement* element)
+    {
+        auto* object = static_cast<OrmelEngine::Object*>(static_cast<brevix::Object*>(element));
+        return object->m_OrmelRuntimeReferenceData.cachedPtr != nullptr || OrmelEngine::Object::op_Implicit(object);
     }
     // What CallVirtual does, with the method already found.
     template <class R, class... A>
@@ -66,13 +82,14 @@ struct ElementCalls
         if (element == nullptr)
             return true;
         Resolve(element);
+        if (destroyedIsDead)
+            return !Alive(element);
         return Call<bool>(element, isDestroyed, BREVIX_METHOD(ICanvasElement, "IsDestroyed", 0));
     }
     // ObjectValidForUpdate for a resolved element.
     bool Valid(ICanvasElement* element) const
     {
-        auto* object = static_cast<OrmelEngine::Object*>(static_cast<brevix::Object*>(element));
-        return !engineObject || OrmelEngine::Object::op_Implicit(object);
+        return !engineObject || Alive(element);
     }
     void Rebuild(ICanvasElement* element, CanvasUpdate stage)
     {
@@ -201,16 +218,54 @@ namespace canvasregistryfile
 // Each stage over the queue, its count read again before every element; a throw is logged
 // against the element's transform and the pass goes on. Elements whose Rebuild is Graphic's
 // are passed over at the stages where it does nothing.
+// Graphics gathered for one run of in-place rebuilds, reused from pass to pass.
+thread_local std::vector<Graphic*> t_InPlaceRun;
+
+// From the element at j on: the graphics of the resolved class that rebuild in place, gathered
+// while they follow one another, rebuilt in one run. How many were rebuilt; the element after
+// them is left to its own Rebuild (0: the element at j itself).
+int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, ElementCalls& calls)
+{
+    std::vector<Graphic*>& run = t_InPlaceRun;
+    run.clear();
+    // Nothing in the gathering runs a script, so the generation read once holds for the run.
+    const int64_t generation = Graphic::ComponentQueryGeneration();
+    for (int32_t k = j; k < queue->get_Count(); ++k)
+    {
+        ICanvasElement* element = queue->get_Item(k);
+        if (element == nullptr || element->klass != calls.klass || !calls.Valid(element))
+            break;
+        auto* graphic = static_cast<Graphic*>(static_cast<brevix::Object*>(element));
+        if (!graphic->RebuildsInPlace(generation))
+            break;
+        run.push_back(graphic);
+    }
+    return Graphic::RebuildRunInPlace(run.data(), (int32_t)run.size());
+}
+
 void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, CanvasUpdate last)
 {
     ElementCalls calls;
     for (int32_t stage = (int32_t)first; stage <= (int32_t)last; ++stage)
+    {
+        // The element a run stopped before takes its own Rebuild.
+        int32_t ownRebuildAt = -1;
         for (int32_t j = 0; j < queue->get_Count(); ++j)
         {
             ICanvasElement* element = queue->get_Item(j);
             if (element == nullptr)
                 continue;
             calls.Resolve(element);
+            if (calls.inPlaceRuns && stage == (int32_t)CanvasUpdate::PreRender && j != ownRebuildAt)
+            {
+                const int32_t rebuilt = RebuildInPlaceFrom(queue, j, calls);
+                if (rebuilt > 0)
+                {
+                    j += rebuilt - 1;
+                    ownRebuildAt = j + 1;
+                    continue;
+                }
+            }
             if ((calls.onlyPreRender && stage != (int32_t)CanvasUpdate::PreRender) || !calls.Valid(element))
                 continue;
             try
@@ -222,6 +277,7 @@ void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, Canv
                 Debug::LogException(thrown.object(), ICanvasElement::CallTransform(element));
             }
         }
+    }
 }
 } // namespace canvasregistryfile
 

@@ -1,11 +1,14 @@
 #include "scriptapi/ui/Graphic.h"
 
+#include <cstring>
+
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Graphics/RectTransformUtility.h"
 #include "scriptapi/ui/LayoutRebuilder.h"
+#include "scriptapi/ui/MaskableGraphic.h"
 #include "scriptapi/ui/SetPropertyUtility.h"
 
 namespace OrmelEngine::UI
@@ -38,6 +41,72 @@ InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
 InternalCallSlot<int64_t()> s_GetRectChangeCount("OrmelEngine.RectTransform::Internal_GetRectChangeCount()");
 InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
+InternalCallSlot<bool(CanvasRenderer*, const UIVertex&, const Vector4&, const Vector4&)> s_TrySetQuad(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuad(OrmelEngine.UIVertex&,OrmelEngine.Vector4&,OrmelEngine.Vector4&)");
+
+// The classes whose geometry can be written in place, and how: a class qualifies when the
+// OnFillVBO and mainTexture it dispatches to are those the writer reproduces. Resolved for the
+// last class seen, per thread (a pass meets long runs of one class).
+using InPlaceQuadWriter = bool (*)(Graphic*);
+using InPlaceRunWriter = int32_t (*)(Graphic* const*, int32_t);
+bool WriteGraphicQuadInPlace(Graphic* graphic);
+int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count);
+struct InPlaceWriterOfClass
+{
+    brevix::Class* klass = nullptr;
+    InPlaceQuadWriter writer = nullptr;
+    InPlaceRunWriter runWriter = nullptr;
+    // The class rebuilds through Graphic's Rebuild and UpdateGeometry, so a run may be written
+    // without dispatching to either.
+    bool runs = false;
+};
+thread_local InPlaceWriterOfClass t_InPlaceWriter;
+
+const InPlaceWriterOfClass& InPlaceWriterOf(brevix::Class* k)
+{
+    InPlaceWriterOfClass& cached = t_InPlaceWriter;
+    if (cached.klass == k)
+        return cached;
+    const brevix::Method* fill = brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "OnFillVBO", 1));
+    const brevix::Method* texture = brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "get_mainTexture", 0));
+    cached = InPlaceWriterOfClass{};
+    if (fill == BREVIX_METHOD(Graphic, "OnFillVBO", 1))
+    {
+        cached.writer = &WriteGraphicQuadInPlace;
+        cached.runWriter = &WriteGraphicQuadsInPlace;
+    }
+    else if (fill == BREVIX_METHOD(RawImage, "OnFillVBO", 1) && texture == BREVIX_METHOD(RawImage, "get_mainTexture", 0))
+    {
+        cached.writer = &RawImage::WriteQuadInPlace;
+        cached.runWriter = &RawImage::WriteQuadsInPlace;
+    }
+    cached.runs = cached.writer != nullptr &&
+                  brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "Rebuild", 1)) ==
+                      BREVIX_METHOD(Graphic, "Rebuild", 1) &&
+                  brevix::ClassVirtualMethod(k, BREVIX_METHOD(Graphic, "UpdateGeometry", 0)) ==
+                      BREVIX_METHOD(Graphic, "UpdateGeometry", 0);
+    cached.klass = k;
+    return cached;
+}
+
+int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!WriteGraphicQuadInPlace(graphics[i]))
+            return i;
+    return count;
+}
+
+// Graphic's OnFillVBO, in place: its pixel-adjusted rectangle over the whole texture.
+bool WriteGraphicQuadInPlace(Graphic* graphic)
+{
+    const Rect size = graphic->m_RectTransform->get_rect();
+    if (!(size.get_width() >= 0.0f && size.get_height() >= 0.0f))
+        return graphic->TrySetNoVerticesInPlace();
+    const Rect r = graphic->GetPixelAdjustedRect();
+    return graphic->TrySetQuadInPlace(Vector4{r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height()},
+                                      Vector4{0.0f, 0.0f, 1.0f, 1.0f});
+}
 
 // What a query that found no modifier leaves in its field: one more than the component-set
 // generation it saw, so that 0 stays "not known".
@@ -322,8 +391,75 @@ void Graphic::Rebuild(CanvasUpdate update)
     }
 }
 
+bool Graphic::TryUpdateGeometryInPlace()
+{
+    // A modifier edits the list, so only a graphic whose last query found none (and no component
+    // list changed since) may skip it; an unknown answer takes the list's way, which asks.
+    if (m_NoVertexModifiersAt != ComponentQueryGeneration() + 1 || m_RectTransform == nullptr ||
+        m_CanvasRender == nullptr)
+        return false;
+    graphicfile::InPlaceQuadWriter writer = graphicfile::InPlaceWriterOf(klass).writer;
+    return writer != nullptr && writer(this);
+}
+
+int64_t Graphic::ComponentQueryGeneration()
+{
+    return (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration();
+}
+
+bool Graphic::ClassRebuildsInPlace(brevix::Class* k)
+{
+    return graphicfile::InPlaceWriterOf(k).runs;
+}
+
+bool Graphic::RebuildsInPlace(int64_t generation)
+{
+    return m_VertsDirty && !m_MaterialDirty && m_NoVertexModifiersAt == generation + 1 && m_RectTransform != nullptr &&
+           m_CanvasRender != nullptr;
+}
+
+int32_t Graphic::RebuildRunInPlace(Graphic* const* graphics, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    const int32_t done = graphicfile::InPlaceWriterOf(graphics[0]->klass).runWriter(graphics, count);
+    for (int32_t i = 0; i < done; ++i)
+        graphics[i]->m_VertsDirty = false;
+    return done;
+}
+
+bool Graphic::TrySetQuadInPlace(const Vector4& positions, const Vector4& uvs)
+{
+    return graphicfile::s_TrySetQuad.Get()(m_CanvasRender, ColorTemplate(), positions, uvs);
+}
+
+bool Graphic::TrySetNoVerticesInPlace()
+{
+    return graphicfile::s_TrySetVertices.Get()(m_CanvasRender, nullptr);
+}
+
+Color32 Graphic::ColorBytes()
+{
+    if (!m_HasColorBytes || std::memcmp(&m_ConvertedColor, &m_Color, sizeof(Color)) != 0)
+    {
+        m_ColorBytes = Color32::op_Implicit(m_Color);
+        m_ConvertedColor = m_Color;
+        m_HasColorBytes = true;
+    }
+    return m_ColorBytes;
+}
+
+UIVertex Graphic::ColorTemplate()
+{
+    UIVertex vertex = UIVertex::GetSimpleVert();
+    vertex.color = ColorBytes();
+    return vertex;
+}
+
 void Graphic::UpdateGeometry()
 {
+    if (TryUpdateGeometryInPlace())
+        return;
     VertexList* vbo = LendRebuildList();
     RectTransform* rect = get_rectTransform();
     if (rect != nullptr)
@@ -386,7 +522,7 @@ void Graphic::AddQuad(VertexList* vbo, const UIVertex& vertex, float x0, float y
 void Graphic::OnFillVBO(VertexList* vbo)
 {
     const Rect r = GetPixelAdjustedRect();
-    AddQuad(vbo, VertexTemplate(m_Color), r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height(),
+    AddQuad(vbo, ColorTemplate(), r.get_x(), r.get_y(), r.get_x() + r.get_width(), r.get_y() + r.get_height(),
             0.0f, 0.0f, 1.0f, 1.0f);
 }
 
@@ -620,6 +756,9 @@ BREVIX_DEFINE_CLASS(Graphic, EventSystems::UIBehaviour, kEngineImage, kUINamespa
     d.AddField("m_RectRead", &Self::m_RectRead, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_PivotRead", &Self::m_PivotRead, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_RectReadAt", &Self::m_RectReadAt, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ConvertedColor", &Self::m_ConvertedColor, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_ColorBytes", &Self::m_ColorBytes, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_HasColorBytes", &Self::m_HasColorBytes, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_DefaultUI", &Self::s_DefaultUI, kFieldFamily);
     d.AddStaticField("s_WhiteTexture", &Self::s_WhiteTexture, kFieldFamily);
     d.AddStaticField("s_VboPool", &Self::s_VboPool, kFieldPrivate | kFieldInitOnly);

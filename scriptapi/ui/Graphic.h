@@ -83,6 +83,11 @@ struct Graphic : EventSystems::UIBehaviour
     Rect m_RectRead;
     Vector2 m_PivotRead;
     int64_t m_RectReadAt;
+    // m_Color as bytes, converted when m_Color last held exactly m_ConvertedColor's bits (valid
+    // once m_HasColorBytes is set): a rebuild of an unchanged colour reuses them.
+    Color m_ConvertedColor;
+    Color32 m_ColorBytes;
+    bool m_HasColorBytes;
 
     static Material* s_DefaultUI;
     static Texture2D* s_WhiteTexture;
@@ -162,6 +167,28 @@ struct Graphic : EventSystems::UIBehaviour
     void SendGraphicEnabledDisabled();
     // A simple vertex in the colour: what every mesh's vertices start from.
     static UIVertex VertexTemplate(Color colour);
+    // VertexTemplate(m_Color), the bytes kept while the colour stays.
+    UIVertex ColorTemplate();
+    Color32 ColorBytes();
+    // UpdateGeometry without the vertex list, for a class whose OnFillVBO adds one plain quad
+    // (Graphic's, RawImage's): while no vertex modifier is known on the game object, the quad goes
+    // straight into the held renderer. False, with nothing handed over, when the list's way must
+    // run: a modifier may be there, the class fills its own way, or the renderer is gone.
+    bool TryUpdateGeometryInPlace();
+    // The renderer held takes the quad of positions (x0, y0, x1, y1) and uvs (u0, v0, u1, v1) in
+    // the colour's template, or (empty) no vertices; false when it is gone.
+    bool TrySetQuadInPlace(const Vector4& positions, const Vector4& uvs);
+    bool TrySetNoVerticesInPlace();
+    // Runs of graphics: a class qualifies when its Rebuild and UpdateGeometry are Graphic's and
+    // its fill has an in-place writer; a graphic of such a class when only its vertices are dirty
+    // and its last query at this component-query generation found no vertex modifier.
+    static bool ClassRebuildsInPlace(brevix::Class* klass);
+    bool RebuildsInPlace(int64_t generation);
+    // The PreRender rebuilds of such a run of one class, in order, written in place: how many from
+    // the first were rebuilt (their vertices no longer dirty); the one after them, when fewer than
+    // count, must take its own Rebuild.
+    static int32_t RebuildRunInPlace(Graphic* const* graphics, int32_t count);
+    static int64_t ComponentQueryGeneration();
     // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, each vertex the
     // template with its position and first texture coordinate.
     static void AddQuad(VertexList* vbo, const UIVertex& vertex, float x0, float y0, float x1, float y1, float u0,

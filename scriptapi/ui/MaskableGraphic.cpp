@@ -1,6 +1,8 @@
 #include "scriptapi/ui/MaskableGraphic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/script_runtime/Call.h"
@@ -18,24 +20,91 @@ namespace maskablefile
 {
 InternalCallSlot<void(Texture*, int32_t&, int32_t&)> s_TextureSize(
     "OrmelEngine.Texture::INTERNAL_GetSize(System.Int32&,System.Int32&)");
+InternalCallSlot<bool(Texture*, int32_t&, int32_t&)> s_TryTextureSize(
+    "OrmelEngine.Texture::INTERNAL_TryGetSize(System.Int32&,System.Int32&)");
 
-// The texture's width and height: in one internal call when its class reads both as every
-// texture does, through its own properties otherwise (a render texture's are its own).
-void TextureSize(Texture* texture, int32_t& width, int32_t& height)
+// Whether the texture's class reads its width and height as every texture does (a render
+// texture's are its own).
+bool PlainTextureSize(Texture* texture)
 {
     const brevix::Method* widthBase = BREVIX_METHOD(Texture, "get_width", 0);
     const brevix::Method* heightBase = BREVIX_METHOD(Texture, "get_height", 0);
     const std::vector<const brevix::Method*>& vtable = texture->klass->vtable;
     const size_t w = (size_t)widthBase->slot, h = (size_t)heightBase->slot;
-    const bool plain =
-        (w >= vtable.size() || vtable[w] == widthBase) && (h >= vtable.size() || vtable[h] == heightBase);
-    if (plain)
+    return (w >= vtable.size() || vtable[w] == widthBase) && (h >= vtable.size() || vtable[h] == heightBase);
+}
+
+// The texture's width and height: in one internal call for a plain texture, through its own
+// properties otherwise.
+void TextureSize(Texture* texture, int32_t& width, int32_t& height)
+{
+    if (PlainTextureSize(texture))
     {
         s_TextureSize.Get()(texture, width, height);
         return;
     }
     width = texture->get_width();
     height = texture->get_height();
+}
+
+// What the renderer call of a run takes for each graphic: its quad's corners (positions x0, y0,
+// x1, y1 and uvs u0, v0, u1, v1) in its colour, or no vertices for a vertex count of 0.
+struct QuadRecord
+{
+    Vector4 positions;
+    Vector4 uvs;
+    Color32 color;
+    int32_t vertexCount;
+};
+static_assert(sizeof(QuadRecord) == 40, "the renderer call's record");
+InternalCallSlot<int32_t(RectTransform* const*, int32_t, Rect*, Vector2*)> s_GetRectsAndPivots(
+    "OrmelEngine.RectTransform::INTERNAL_GetRectsAndPivots(System.IntPtr,System.Int32,System.IntPtr,System.IntPtr)");
+InternalCallSlot<int32_t(CanvasRenderer* const*, const QuadRecord*, int32_t, const UIVertex&)> s_TrySetQuads(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuads(System.IntPtr,System.IntPtr,System.Int32,OrmelEngine.UIVertex&)");
+
+// A run's inputs and records, reused from run to run (main thread only, like the registry; per
+// thread all the same).
+struct RawImageRun
+{
+    std::vector<RectTransform*> transforms;
+    std::vector<CanvasRenderer*> renderers;
+    std::vector<Rect> rects;
+    std::vector<Vector2> pivots;
+    std::vector<QuadRecord> records;
+};
+thread_local RawImageRun t_Run;
+
+// get_mainTexture and PixelSize's texture size in one for the in-place writers: the texture's
+// size read as its liveness is tested, the white texture's when it is gone.
+enum class InPlaceTexture
+{
+    Sized,
+    None,     // no texture at all: no vertices
+    ListWay   // a texture with sizes of its own, or a gone white texture: the list's way
+};
+InPlaceTexture SizeInPlace(Texture* tex, int32_t& width, int32_t& height)
+{
+    if (tex != nullptr && !PlainTextureSize(tex))
+        return InPlaceTexture::ListWay;
+    if (tex != nullptr && s_TryTextureSize.Get()(tex, width, height))
+        return InPlaceTexture::Sized;
+    tex = Graphic::s_WhiteTexture;
+    if (tex == nullptr)
+        return InPlaceTexture::None;
+    return PlainTextureSize(tex) && s_TryTextureSize.Get()(tex, width, height) ? InPlaceTexture::Sized
+                                                                                : InPlaceTexture::ListWay;
+}
+
+// The same float, NaNs of one pattern included.
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+// Mathf.RoundToInt.
+int32_t RoundedPixels(float pixels)
+{
+    return SaturatingToInt(std::round(pixels));
 }
 
 // Whether any component on the transform is a mask, and whether one of them clips.
@@ -232,8 +301,25 @@ void RawImage::PixelSize(Texture* texture, Rect uvRect, int32_t& w, int32_t& h)
 {
     int32_t width = 0, height = 0;
     maskablefile::TextureSize(brevix::NotNull(texture), width, height);
-    w = Mathf::RoundToInt((float)width * uvRect.get_width());
-    h = Mathf::RoundToInt((float)height * uvRect.get_height());
+    w = maskablefile::RoundedPixels((float)width * uvRect.m_Width);
+    h = maskablefile::RoundedPixels((float)height * uvRect.m_Height);
+}
+
+Vector2 RawImage::CoveredShare(int32_t w, int32_t h)
+{
+    // An odd pixel count covers its share of one more pixel, so texels stay whole.
+    const int32_t pw = (w & 1) == 0 ? w : w + 1;
+    const int32_t ph = (h & 1) == 0 ? h : h + 1;
+    return Vector2{pw != 0 ? (float)w / (float)pw : 0.0f, ph != 0 ? (float)h / (float)ph : 0.0f};
+}
+
+void RawImage::QuadOf(Vector2 share, const Rect& r, Vector2 pivot, Vector4& positions, Vector4& uvs)
+{
+    positions = Vector4{(0.0f - pivot.x) * r.m_Width, (0.0f - pivot.y) * r.m_Height, (share.x - pivot.x) * r.m_Width,
+                        (share.y - pivot.y) * r.m_Height};
+    // Rect's xMin, yMin, xMax and yMax.
+    uvs = Vector4{m_UVRect.m_XMin, m_UVRect.m_YMin, m_UVRect.m_XMin + m_UVRect.m_Width,
+                  m_UVRect.m_YMin + m_UVRect.m_Height};
 }
 
 void RawImage::OnFillVBO(VertexList* vbo)
@@ -241,23 +327,106 @@ void RawImage::OnFillVBO(VertexList* vbo)
     Texture* tex = CallGetMainTexture();
     if (tex == nullptr)
         return;
+    // The texture's size is read before the rectangle, so a gone texture fails first.
     int32_t w = 0, h = 0;
     PixelSize(tex, m_UVRect, w, h);
-    // An odd pixel count covers its share of one more pixel, so texels stay whole.
-    const int32_t pw = (w & 1) == 0 ? w : w + 1;
-    const int32_t ph = (h & 1) == 0 ? h : h + 1;
     Rect r;
     Vector2 pivot;
     ReadRectAndPivot(get_rectTransform(), r, pivot);
-    const float fx = pw != 0 ? (float)w / (float)pw : 0.0f;
-    const float fy = ph != 0 ? (float)h / (float)ph : 0.0f;
-    const float x0 = (0.0f - pivot.x) * r.get_width();
-    const float y0 = (0.0f - pivot.y) * r.get_height();
-    const float x1 = (fx - pivot.x) * r.get_width();
-    const float y1 = (fy - pivot.y) * r.get_height();
+    Vector4 positions, uvs;
+    QuadOf(CoveredShare(w, h), r, pivot, positions, uvs);
     vbo->Clear();
-    AddQuad(vbo, VertexTemplate(get_color()), x0, y0, x1, y1, m_UVRect.get_xMin(), m_UVRect.get_yMin(),
-            m_UVRect.get_xMax(), m_UVRect.get_yMax());
+    AddQuad(vbo, ColorTemplate(), positions.x, positions.y, positions.z, positions.w, uvs.x, uvs.y, uvs.z, uvs.w);
+}
+
+bool RawImage::WriteQuadInPlace(Graphic* graphic)
+{
+    auto* self = static_cast<RawImage*>(graphic);
+    // One read of the rectangle serves the size test and the quad.
+    Rect r;
+    Vector2 pivot;
+    ReadRectAndPivot(self->m_RectTransform, r, pivot);
+    if (!(r.get_width() >= 0.0f && r.get_height() >= 0.0f))
+        return self->TrySetNoVerticesInPlace();
+    int32_t width = 0, height = 0;
+    switch (maskablefile::SizeInPlace(self->m_Texture, width, height))
+    {
+    case maskablefile::InPlaceTexture::None:
+        return self->TrySetNoVerticesInPlace();
+    case maskablefile::InPlaceTexture::ListWay:
+        return false;
+    case maskablefile::InPlaceTexture::Sized:
+        break;
+    }
+    const int32_t w = maskablefile::RoundedPixels((float)width * self->m_UVRect.m_Width);
+    const int32_t h = maskablefile::RoundedPixels((float)height * self->m_UVRect.m_Height);
+    Vector4 positions, uvs;
+    self->QuadOf(CoveredShare(w, h), r, pivot, positions, uvs);
+    return self->TrySetQuadInPlace(positions, uvs);
+}
+
+int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
+{
+    maskablefile::RawImageRun& run = maskablefile::t_Run;
+    run.transforms.resize((size_t)count);
+    run.renderers.resize((size_t)count);
+    run.rects.resize((size_t)count);
+    run.pivots.resize((size_t)count);
+    run.records.resize((size_t)count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        run.transforms[(size_t)i] = graphics[i]->m_RectTransform;
+        run.renderers[(size_t)i] = graphics[i]->m_CanvasRender;
+    }
+    // The first whose rect transform is gone ends the run: its own rebuild raises.
+    const int32_t read =
+        maskablefile::s_GetRectsAndPivots.Get()(run.transforms.data(), count, run.rects.data(), run.pivots.data());
+    // Consecutive images mostly show one texture: its size is read once while it repeats (nothing
+    // runs in between that could change it).
+    Texture* sizedTexture = nullptr;
+    int32_t width = 0, height = 0;
+    bool haveShare = false;
+    int32_t shareWidth = 0, shareHeight = 0;
+    float shareUV[2] = {0.0f, 0.0f};
+    Vector2 share{};
+    int32_t ready = 0;
+    for (; ready < read; ++ready)
+    {
+        auto* self = static_cast<RawImage*>(graphics[ready]);
+        maskablefile::QuadRecord& record = run.records[(size_t)ready];
+        const Rect& r = run.rects[(size_t)ready];
+        record.vertexCount = 0;
+        if (!(r.m_Width >= 0.0f && r.m_Height >= 0.0f))
+            continue;
+        if (self->m_Texture == nullptr || self->m_Texture != sizedTexture)
+        {
+            sizedTexture = nullptr;
+            const maskablefile::InPlaceTexture kind = maskablefile::SizeInPlace(self->m_Texture, width, height);
+            if (kind == maskablefile::InPlaceTexture::ListWay)
+                break;
+            if (kind == maskablefile::InPlaceTexture::None)
+                continue;
+            sizedTexture = self->m_Texture;
+        }
+        // The share follows from the texture's size and the uv rectangle's: worked out again only
+        // when one of them differs from the last image's.
+        if (!haveShare || width != shareWidth || height != shareHeight ||
+            !maskablefile::SameBits(self->m_UVRect.m_Width, shareUV[0]) ||
+            !maskablefile::SameBits(self->m_UVRect.m_Height, shareUV[1]))
+        {
+            share = CoveredShare(maskablefile::RoundedPixels((float)width * self->m_UVRect.m_Width),
+                                 maskablefile::RoundedPixels((float)height * self->m_UVRect.m_Height));
+            shareWidth = width;
+            shareHeight = height;
+            shareUV[0] = self->m_UVRect.m_Width;
+            shareUV[1] = self->m_UVRect.m_Height;
+            haveShare = true;
+        }
+        self->QuadOf(share, r, run.pivots[(size_t)ready], record.positions, record.uvs);
+        record.color = self->ColorBytes();
+        record.vertexCount = 4;
+    }
+    return maskablefile::s_TrySetQuads.Get()(run.renderers.data(), run.records.data(), ready, UIVertex::GetSimpleVert());
 }
 
 void RawImage::SetNativeSize()

@@ -69,6 +69,15 @@ struct RawImage : MaskableGraphic
     void SetNativeSize();
     // The pixels the uv rectangle covers of the texture, rounded.
     static void PixelSize(Texture* texture, Rect uvRect, int32_t& w, int32_t& h);
+    // The share of the rectangle that w x h texture pixels (PixelSize) cover: w / pw, h / ph.
+    static Vector2 CoveredShare(int32_t w, int32_t h);
+    // OnFillVBO's quad of that share over the rectangle about the pivot: positions (x0, y0, x1,
+    // y1) and texture coordinates (u0, v0, u1, v1).
+    void QuadOf(Vector2 share, const Rect& r, Vector2 pivot, Vector4& positions, Vector4& uvs);
+    // The graphic's in-place geometry for a raw image (Graphic::TryUpdateGeometryInPlace).
+    static bool WriteQuadInPlace(Graphic* graphic);
+    // The same for a run of raw images (Graphic::RebuildRunInPlace): how many were written.
+    static int32_t WriteQuadsInPlace(Graphic* const* graphics, int32_t count);
     BREVIX_CLASS(RawImage)
 };
 

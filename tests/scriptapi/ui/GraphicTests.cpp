@@ -4,6 +4,9 @@
 // stencil material table and masks' render materials.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -361,6 +364,148 @@ TEST_F(Graphics, ARawImageSpansItsPixelsShareAndSizesItselfFromTheUVRect)
     ASSERT_EQ(renderer->GetVertexCount(), 4);
     EXPECT_EQ(renderer->GetVertices()[0].color.g, 255);
     EXPECT_EQ(renderer->GetVertices()[0].color.r, 0);
+}
+
+// A graphic without vertex modifiers writes its quad straight into the renderer (in a run, or in
+// its own rebuild when its material is dirty too); one with a modifier fills the list first.
+// Both ways must store the same records, for the plain quad and a raw image, through colour
+// changes the graphic learns of only at the rebuild (a stored field written directly) and a
+// texture destroyed under a raw image (the white one's size then).
+TEST_F(Graphics, TheQuadWrittenInPlaceIsTheQuadTheListWouldHold)
+{
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(101, 50);
+    m_Made.push_back(texture->GetInstanceID());
+    struct Pair
+    {
+        Ormel::GameObject* inPlace;
+        Ormel::GameObject* listed;
+    };
+    auto makePair = [&](brevix::Class* klass) {
+        Pair pair{Make("in place", m_Root, {klass}, Vector2f(101.0f, 50.0f)),
+                  Make("listed", m_Root, {klass, uitest::VertexProbe::StaticClass()}, Vector2f(101.0f, 50.0f))};
+        return pair;
+    };
+    const Pair plain = makePair(uitest::PlainGraphic::StaticClass());
+    const Pair raw = makePair(RawImage::StaticClass());
+    Script<RawImage>(raw.inPlace)->set_texture(texture);
+    Script<RawImage>(raw.listed)->set_texture(texture);
+    Frame();
+
+    auto expectSame = [&](const Pair& pair, const char* what) {
+        UI::CanvasRenderer* a = Renderer(pair.inPlace);
+        UI::CanvasRenderer* b = Renderer(pair.listed);
+        ASSERT_EQ(a->GetVertexCount(), 4) << what;
+        ASSERT_EQ(b->GetVertexCount(), 4) << what;
+        EXPECT_EQ(std::memcmp(a->GetVertices(), b->GetVertices(), 4 * sizeof(UI::UIVertex)), 0) << what;
+    };
+    // With the material dirty too a graphic takes its own rebuild rather than a run's.
+    auto rebuild = [&](const Pair& pair, Color colour, bool material = false) {
+        for (Ormel::GameObject* gameObject : {pair.inPlace, pair.listed})
+        {
+            Script<Graphic>(gameObject)->m_Color = colour;
+            Script<Graphic>(gameObject)->CallSetVerticesDirty();
+            if (material)
+                Script<Graphic>(gameObject)->CallSetMaterialDirty();
+        }
+        Journal().clear();
+        Frame();
+        // Only the graphic with the probe went through the list.
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"modify 4"}));
+    };
+    for (const Pair* pair : {&plain, &raw})
+    {
+        const char* what = pair == &plain ? "plain" : "raw image";
+        rebuild(*pair, Color{1.0f, 0.5f, 0.0f, 0.25f});
+        expectSame(*pair, what);
+        EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[3].color.g, 127) << what;
+        // The colour's bytes are kept for the next rebuild only while the colour stays.
+        for (bool material : {false, true})
+        {
+            const float red = material ? 1.0f : 0.0f;
+            rebuild(*pair, Color{red, 0.0f, 1.0f, 1.0f}, material);
+            expectSame(*pair, what);
+            EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.b, 255) << what;
+            EXPECT_EQ(Renderer(pair->inPlace)->GetVertices()[0].color.r, material ? 255 : 0) << what;
+        }
+    }
+    EXPECT_NEAR(Renderer(raw.inPlace)->GetVertices()[2].position.x, 49.51f, 0.01f);
+
+    // The texture destroyed: both draw over the white texture's pixels.
+    DestroyObjectHighLevel(PPtrToObject(texture->GetInstanceID()));
+    rebuild(raw, Color{1.0f, 1.0f, 1.0f, 1.0f});
+    expectSame(raw, "white");
+    const Texture2D* white = Texture2D::GetWhiteTexture();
+    const float share = (float)white->GetDataWidth() / (float)(white->GetDataWidth() + (white->GetDataWidth() & 1));
+    EXPECT_FLOAT_EQ(Renderer(raw.inPlace)->GetVertices()[2].position.x, (share - 0.5f) * 101.0f);
+}
+
+// Raw images following one another in the queue are rebuilt as one run; whatever a run cannot
+// write (a vertex modifier, a render texture) takes that image's own rebuild in its place, and
+// the run's reuse of the last texture size and pixel share follows each change.
+TEST_F(Graphics, ARunOfRawImagesGivesEachItsOwnQuad)
+{
+    auto makeTexture = [&](int width, int height) {
+        auto* texture = brevix::New<OrmelEngine::Texture2D>();
+        texture->ctor_size(width, height);
+        m_Made.push_back(texture->GetInstanceID());
+        return texture;
+    };
+    OrmelEngine::Texture2D* wide = makeTexture(101, 50);
+    OrmelEngine::Texture2D* odd = makeTexture(64, 33);
+    auto* target = brevix::New<OrmelEngine::RenderTexture>();
+    target->ctor(64, 32, 0);
+    m_Made.push_back(target->GetInstanceID());
+    struct Case
+    {
+        OrmelEngine::Texture* texture;
+        Rect uv;
+        bool probe;
+        float x1, y1; // the top-right corner, NaN for no vertices
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Rect whole{0.0f, 0.0f, 1.0f, 1.0f};
+    const std::vector<Case> cases = {
+        {wide, whole, false, (101.0f / 102.0f - 0.5f) * 101.0f, 25.0f},
+        {wide, Rect{0.0f, 0.0f, 0.5f, 1.0f}, false, (51.0f / 52.0f - 0.5f) * 101.0f, 25.0f},
+        {odd, whole, false, 50.5f, (33.0f / 34.0f - 0.5f) * 50.0f},
+        {odd, whole, true, 50.5f, (33.0f / 34.0f - 0.5f) * 50.0f},
+        {target, whole, false, 50.5f, 25.0f},
+        {wide, Rect{0.0f, 0.0f, 2.0f, 1.0f}, false, (202.0f / 202.0f - 0.5f) * 101.0f, 25.0f},
+        {wide, whole, false, nan, nan}, // a negative width
+        {wide, whole, false, (101.0f / 102.0f - 0.5f) * 101.0f, 25.0f},
+    };
+    std::vector<Ormel::GameObject*> images;
+    for (const Case& c : cases)
+    {
+        std::initializer_list<brevix::Class*> plain = {RawImage::StaticClass()};
+        std::initializer_list<brevix::Class*> probed = {RawImage::StaticClass(), uitest::VertexProbe::StaticClass()};
+        images.push_back(Make("image", m_Root, c.probe ? probed : plain, Vector2f(101.0f, 50.0f)));
+        Script<RawImage>(images.back())->set_texture(c.texture);
+        Script<RawImage>(images.back())->set_uvRect(c.uv);
+    }
+    // The first rebuild finds which have no vertex modifier; the next takes the runs.
+    Frame();
+    static_cast<UI::RectTransform*>(images[6]->GetTransform())->SetSizeDelta(Vector2f(-1.0f, 50.0f));
+    for (Ormel::GameObject* image : images)
+        Script<Graphic>(image)->CallSetVerticesDirty();
+    Journal().clear();
+    Frame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"modify 4"}));
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        UI::CanvasRenderer* renderer = Renderer(images[i]);
+        if (std::isnan(cases[i].x1))
+        {
+            EXPECT_EQ(renderer->GetVertexCount(), 0) << "image " << i;
+            continue;
+        }
+        ASSERT_EQ(renderer->GetVertexCount(), 4) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[0].position.x, -50.5f) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.x, cases[i].x1) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.y, cases[i].y1) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].uv0.x, cases[i].uv.m_Width) << "image " << i;
+    }
 }
 
 TEST_F(Graphics, MiscDestroyDetachesAGameObjectAtOnceWhilePlaying)
