@@ -349,18 +349,6 @@ Image::MeshSource Image::ReadMeshSource()
     return source;
 }
 
-UIVertex Image::MeshVertexTemplate()
-{
-    if (std::memcmp(&m_Color, &m_ColorConvertedFrom, sizeof(Color)) != 0)
-    {
-        m_ColorConverted = Color32::op_Implicit(m_Color);
-        m_ColorConvertedFrom = m_Color;
-    }
-    UIVertex vertex = UIVertex::GetSimpleVert();
-    vertex.color = m_ColorConverted;
-    return vertex;
-}
-
 Rect Image::MeshRect(const MeshSource& source)
 {
     return PixelAdjustedRectIn(source.canvas, source.pixelPerfect);
@@ -425,7 +413,7 @@ void Image::SimpleMesh(VertexList* vbo, const MeshSource& source, bool preserveA
 {
     const Vector4 d = DrawingDimensions(source, preserveAspect);
     const Vector4 uv = source.values.outerUV;
-    AddQuad(vbo, MeshVertexTemplate(), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
+    AddQuad(vbo, ColorTemplate(), Vector2{d.x, d.y}, Vector2{d.z, d.w}, Vector2{uv.x, uv.y},
             Vector2{uv.z, uv.w});
 }
 
@@ -467,7 +455,7 @@ void Image::SlicedMesh(VertexList* vbo, const MeshSource& source)
                                       {pad.y + y, border.y + y, (height - border.w) + y, (height - pad.w) + y},
                                       {outer.x, inner.x, inner.z, outer.z},
                                       {outer.y, inner.y, inner.w, outer.w}};
-    imagefile::AddSlicedQuads(vbo, MeshVertexTemplate(), table, m_FillCenter);
+    imagefile::AddSlicedQuads(vbo, ColorTemplate(), table, m_FillCenter);
 }
 
 void Image::GenerateTiledSprite(VertexList* vbo)
@@ -501,7 +489,7 @@ void Image::TiledMesh(VertexList* vbo, const MeshSource& source)
         tileHeight = (yMax - yMin) / kMaxTilesPerAxis;
     }
 
-    const UIVertex v = MeshVertexTemplate();
+    const UIVertex v = ColorTemplate();
     const Vector2 origin = rect.get_position();
     auto quad = [&](float x1, float y1, float x2, float y2, Vector2 uv1, Vector2 uv2) {
         AddQuad(vbo, v, Vector2{x1 + origin.x, y1 + origin.y}, Vector2{x2 + origin.x, y2 + origin.y}, uv1, uv2);
@@ -554,7 +542,7 @@ void Image::FilledMesh(VertexList* vbo, const MeshSource& source, bool preserveA
         return;
     const Vector4 v = DrawingDimensions(source, preserveAspect);
     const Vector4 outer = source.values.outerUV;
-    const UIVertex vertex = MeshVertexTemplate();
+    const UIVertex vertex = ColorTemplate();
     float x0 = v.x, y0 = v.y, x1 = v.z, y1 = v.w;
     float tx0 = outer.x, ty0 = outer.y, tx1 = outer.z, ty1 = outer.w;
     const float a = m_FillAmount;
@@ -857,8 +845,6 @@ BREVIX_DEFINE_CLASS(Image, MaskableGraphic, kEngineImage, kUINamespace, "Image",
     StoredField(d.AddField("m_FillClockwise", &Self::m_FillClockwise, kFieldPrivate));
     StoredField(d.AddField("m_FillOrigin", &Self::m_FillOrigin, kFieldPrivate));
     d.AddField("m_EventAlphaThreshold", &Self::m_EventAlphaThreshold, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("m_ColorConvertedFrom", &Self::m_ColorConvertedFrom, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("m_ColorConverted", &Self::m_ColorConverted, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("s_VertScratch", &Self::s_VertScratch, kFieldPrivate | kFieldInitOnly);
     d.AddStaticField("s_UVScratch", &Self::s_UVScratch, kFieldPrivate | kFieldInitOnly);
     d.AddStaticField("s_Xy", &Self::s_Xy, kFieldPrivate | kFieldInitOnly);

@@ -47,10 +47,6 @@ struct Image : MaskableGraphic
     bool m_FillClockwise;
     int32_t m_FillOrigin;
     float m_EventAlphaThreshold;
-    // The colour the meshes last took and its bytes: converted again only when the colour's
-    // bits differ (zeros stand for themselves).
-    Color m_ColorConvertedFrom;
-    Color32 m_ColorConverted;
 
     static brevix::Array<Vector2>* s_VertScratch;
     static brevix::Array<Vector2>* s_UVScratch;
@@ -110,8 +106,6 @@ struct Image : MaskableGraphic
         float referencePixelsPerUnit;
     };
     MeshSource ReadMeshSource();
-    // The vertex every mesh starts from, in the image's colour.
-    UIVertex MeshVertexTemplate();
     // The rectangle the mesh covers (snapped to pixels on a pixel-perfect canvas) and the pixels
     // per unit of the base sprite against the canvas's reference.
     Rect MeshRect(const MeshSource& source);
