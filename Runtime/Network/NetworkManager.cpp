@@ -1,5 +1,6 @@
 #include "Runtime/Network/NetworkManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -794,6 +795,9 @@ void NetworkManager::SendState(double)
     m_SendingViews.assign(m_SyncedViews.begin(), m_SyncedViews.end());
     for (NetworkView* view : m_SendingViews)
     {
+        // Destroyed by what an earlier view's send ran.
+        if (view == nullptr)
+            continue;
         const int group = view->GetGroup();
         if (group < 0 || group > 31 || (m_EnabledSendGroups & (1u << group)) == 0)
             continue;
@@ -1569,6 +1573,9 @@ NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkView& view, const
 
 void NetworkManager::RemoveView(NetworkView& view)
 {
+    // A pass walks a copy of the list: a view destroyed meanwhile leaves it too.
+    if (m_InStatePass)
+        std::replace(m_SendingViews.begin(), m_SendingViews.end(), &view, static_cast<NetworkView*>(nullptr));
     RemoveViewFrom(m_SyncedViews, view);
     RemoveViewFrom(m_UnsyncedViews, view);
     RemoveViewFrom(m_AllViews, view);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,6 +90,8 @@ public:
     std::string GetIncomingPassword() const override { return password; }
     void DisableSecurity() override {}
     void AddToBanList(const char*) override {}
+    // Runs after each send is recorded, as a script or handler running meanwhile would.
+    std::function<void()> onSend;
     bool Send(const netkit::BitStream& stream, netkit::PacketPriority, netkit::PacketReliability reliability, uint8_t,
               const netkit::SystemAddress& target, bool) override
     {
@@ -96,6 +99,8 @@ public:
             return false;
         sent.push_back(SentPacket{std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed()),
                                   target, reliability});
+        if (onSend)
+            onSend();
         return true;
     }
     netkit::Packet* Receive() override

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -623,6 +624,32 @@ TEST_F(NetworkManagerTest, EveryRecipientOfAPassGetsTheBytesOfItsOwnPacking)
             DestroyHierarchy(holder);
         holders.clear();
     }
+}
+
+TEST_F(NetworkManagerTest, AViewDestroyedDuringAPassIsNotSentAfterwards)
+{
+    // What runs while the first view sends (a script's serialisation, say) destroys the second:
+    // the pass goes on without it.
+    NetworkView* first = MakeView("First", NetworkViewID::Allocated(63));
+    NetworkView* second = MakeView("Second", NetworkViewID::Allocated(64));
+    ServeClients({kClientA});
+    GameObject* doomed = second->GetGameObject();
+    holders.erase(std::find(holders.begin(), holders.end(), doomed));
+    peer->sent.clear();
+    peer->onSend = [&] {
+        peer->onSend = nullptr;
+        DestroyHierarchy(doomed);
+    };
+    first->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(1, 0, 0));
+    s_Now += 1.0;
+    Frame();
+    peer->onSend = nullptr;
+    size_t states = 0;
+    for (const SentPacket& packet : peer->sent)
+        if (packet.bytes.size() > 9 && packet.bytes[0] == netkit::kIDTimestamp &&
+            (packet.bytes[9] == kNetworkStateUpdate || packet.bytes[9] == kNetworkStateUpdateInitial))
+            ++states;
+    EXPECT_EQ(states, 1u) << "the first view's state only";
 }
 
 TEST_F(NetworkManagerTest, AViewWhoseObservedComponentIsGoneSendsNoUpdateAndFollowsANewOne)
