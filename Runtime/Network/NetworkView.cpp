@@ -495,11 +495,12 @@ void NetworkView::SendStateByIndexMask(const StateSendPass& pass)
         netkit::PeerInterface& peer = *pass.peer;
         if ((updates & pass.relayed) == 0)
         {
-            // Every recipient direct: the kit's send alone for each.
-            for (; updates != 0; updates &= updates - 1)
-                if (!peer.Send(NetworkViewSending::s_Packet, netkit::kHighPriority, reliability, 0,
-                               pass.addresses[__builtin_ctzll(updates)], false))
-                    pass.manager->NetworkError(GetInstanceID(), "Failed to send state update");
+            // Every recipient direct: the same packet handed to the kit once for all of them.
+            for (uint64_t failed = peer.SendToEach(NetworkViewSending::s_Packet, netkit::kHighPriority, reliability, 0,
+                                                   pass.addresses, updates);
+                 failed != 0; failed &= failed - 1)
+                pass.manager->NetworkError(GetInstanceID(), "Failed to send state update");
+            updates = 0;
         }
         for (; updates != 0; updates &= updates - 1)
         {

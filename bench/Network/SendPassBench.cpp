@@ -46,6 +46,12 @@ public:
     std::string GetIncomingPassword() const override { return std::string(); }
     void DisableSecurity() override {}
     void AddToBanList(const char*) override {}
+    // As the kit's peer does: the loop over its own sends.
+    uint64_t SendToEach(const netkit::BitStream& stream, netkit::PacketPriority priority, netkit::PacketReliability reliability,
+                        uint8_t orderingChannel, const netkit::SystemAddress* addresses, uint64_t mask) override
+    {
+        return netkit::SendToEachWith(*this, stream, priority, reliability, orderingChannel, addresses, mask);
+    }
     bool Send(const netkit::BitStream& stream, netkit::PacketPriority, netkit::PacketReliability, uint8_t,
               const netkit::SystemAddress&, bool) override
     {

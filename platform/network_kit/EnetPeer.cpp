@@ -229,6 +229,13 @@ public:
         }
     }
 
+    // The loop over this peer's own sends, which are direct calls here.
+    uint64_t SendToEach(const BitStream& stream, PacketPriority priority, PacketReliability reliability,
+                        uint8_t orderingChannel, const SystemAddress* addresses, uint64_t mask) override
+    {
+        return SendToEachWith(*this, stream, priority, reliability, orderingChannel, addresses, mask);
+    }
+
     bool Send(const BitStream& stream, PacketPriority, PacketReliability reliability, uint8_t,
               const SystemAddress& target, bool broadcast) override
     {

@@ -291,6 +291,23 @@ struct RPCParameters
 };
 typedef void (*RPCHandler)(RPCParameters* parameters);
 
+class PeerInterface;
+// The loop of SendToEach over the peer's own Send: given the concrete peer, its sends are direct
+// calls.
+template <class Peer>
+uint64_t SendToEachWith(Peer& peer, const BitStream& stream, PacketPriority priority, PacketReliability reliability,
+                        uint8_t orderingChannel, const SystemAddress* addresses, uint64_t mask)
+{
+    uint64_t failed = 0;
+    for (; mask != 0; mask &= mask - 1)
+    {
+        const int index = __builtin_ctzll(mask);
+        if (!peer.Send(stream, priority, reliability, orderingChannel, addresses[index], false))
+            failed |= 1ull << index;
+    }
+    return failed;
+}
+
 // The operations the legacy multiplayer layer asks of a peer.
 class PeerInterface
 {
@@ -322,6 +339,13 @@ public:
 
     virtual bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability,
                       uint8_t orderingChannel, const SystemAddress& target, bool broadcast) = 0;
+    // Send to each address whose bit is set in `mask` (bit i: addresses[i]), not broadcast; the
+    // bits of those it could not send to.
+    virtual uint64_t SendToEach(const BitStream& stream, PacketPriority priority, PacketReliability reliability,
+                                uint8_t orderingChannel, const SystemAddress* addresses, uint64_t mask)
+    {
+        return SendToEachWith(*this, stream, priority, reliability, orderingChannel, addresses, mask);
+    }
     // Null when nothing waits. Kit-level remote procedure packets are handed to the caller,
     // who runs them with RunRPC.
     virtual Packet* Receive() = 0;

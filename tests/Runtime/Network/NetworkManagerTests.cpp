@@ -626,6 +626,19 @@ TEST_F(NetworkManagerTest, EveryRecipientOfAPassGetsTheBytesOfItsOwnPacking)
     }
 }
 
+TEST_F(NetworkManagerTest, EachUpdateTheKitRefusesIsReportedOnce)
+{
+    NetworkView* view = MakeView("Refused", NetworkViewID::Allocated(65));
+    ServeClients({kClientA, kClientB, kClientC});
+    LogRecorder log;
+    peer->refuseSends = true;
+    view->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(2, 0, 0));
+    s_Now += 1.0;
+    Frame();
+    peer->refuseSends = false;
+    EXPECT_EQ(log.CountContaining("Failed to send state update"), 3) << log.Texts();
+}
+
 TEST_F(NetworkManagerTest, AViewDestroyedDuringAPassIsNotSentAfterwards)
 {
     // What runs while the first view sends (a script's serialisation, say) destroys the second:
