@@ -112,7 +112,7 @@
 // "UI font demo" (UIKitFonts.cpp): a kit root on the UI layer beside the kit's three fonts on
 // objects of their own as on prefabs: a bitmap font rendered from the built-in font's file with
 // its own page, one whose page is a padded sprite of an atlas with the symbols ":)" and "<3",
-// and one wrapping the level's copy of the built-in dynamic font.
+// and one wrapping the level's copy of the built-in dynamic font; a label prints a line in each.
 // "Canvas text demo" (CanvasTextDemoLevel.cpp): the game's parental gate on an overlay canvas
 // with its graphic raycaster and an event system with the touch module, in a font over the
 // built-in dynamic font: a title that best fit grows into its band, a long hint that best fit

@@ -10,16 +10,10 @@
 #include <initializer_list>
 
 #include "Runtime/Fonts/Font.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "game/demo/UITextDemo.h"
-#include "game/uikit/UIAtlas.h"
 #include "game/uikit/UIFont.h"
 #include "game/uikit/UILabel.h"
-#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DemoDataLevels.h"
-#include "tools/databuilder/UIAtlasPacking.h"
 #include "tools/databuilder/UIKitFonts.h"
 
 namespace databuilder
@@ -27,66 +21,16 @@ namespace databuilder
 namespace uitextlevel
 {
 constexpr int kUILayer = 5;
-
-struct LabelPlace
-{
-    const char* name;
-    float y;
-    int width, height, depth;
-    const char* text;
-    int fontSize;
-    OrmelEngine::Color colour;
-};
-
-Game::UILabel* PlaceLabel(SceneBuilder& builder, Ormel::GameObject* parent, const LabelPlace& p)
-{
-    Ormel::GameObject* go = builder.Make(p.name, Vector3f(0.0f, p.y, 0.0f), parent);
-    go->SetLayer(kUILayer);
-    auto* label = builder.Script<Game::UILabel>(go, "UILabel");
-    if (label == nullptr)
-        return nullptr;
-    label->mWidth = p.width;
-    label->mHeight = p.height;
-    label->mDepth = p.depth;
-    label->mText = brevix::NewStringUtf8(p.text);
-    label->mFontSize = p.fontSize;
-    label->mColor = p.colour;
-    label->mOverflow = Game::UILabelOverflow::ClampContent;
-    return label;
-}
 } // namespace uitextlevel
 
 bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     namespace level = uitextlevel;
-    Shader* textShader = FindPlacedShader("Unlit/Text");
-    Shader* atlasShader = FindPlacedShader("Unlit/Transparent Colored");
-    if (textShader == nullptr || atlasShader == nullptr)
-        return (error = "the kit's shaders Unlit/Text and Unlit/Transparent Colored are not placed", false);
-    RenderedFont large, small;
-    if (!RenderBitmapFont(kBuiltinFontSourceFile, 20, PrintableAscii(), 256, 2, large, error) ||
-        !RenderBitmapFont(kBuiltinFontSourceFile, 14, PrintableAscii(), 128, 3, small, error))
-        return false;
-    // The level's own copy of the built-in font (the default resources are placed after the
-    // levels), drawn through the kit's text shader.
-    Texture2D* dynamicTexture = nullptr;
-    Font* dynamic = MakeBuiltinFont(dynamicTexture);
-    if (dynamic == nullptr)
-        return (error = "the built-in font cannot be made", false);
-    made.Add(dynamic);
-    made.Add(dynamicTexture);
-    Ormel::Material* dynamicMaterial = MakeMaterial("UI Text Dynamic", *textShader, made);
-    dynamicMaterial->SetTexture(FastPropertyName("_MainTex"), dynamicTexture);
-    dynamic->SetDefaultMaterial(dynamicMaterial);
-
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
-    std::vector<Object*> assets = {dynamic, dynamicTexture, dynamicMaterial};
-    Game::UIAtlas* atlas = nullptr;
-    Game::UIFont* bitmapFont = PlaceBitmapUIFont(builder, made, large, textShader, assets, error);
-    Game::UIFont* atlasFont =
-        bitmapFont != nullptr ? PlaceAtlasUIFont(builder, made, small, atlasShader, atlas, assets, error) : nullptr;
-    if (atlasFont == nullptr)
+    std::vector<Object*> assets;
+    UIKitDemoFonts fonts;
+    if (!PlaceUIKitDemoFonts(builder, made, assets, fonts, error))
         return false;
     Ormel::GameObject* rootObject = nullptr;
     if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0.1f, 0.1f, 0.14f, 1.0f), rootObject, error))
@@ -95,28 +39,29 @@ bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     if (keys == nullptr)
         return (error = builder.GetError(), false);
 
-    const OrmelEngine::Color white{1, 1, 1, 1};
-    auto* engineFont = Twin<OrmelEngine::Font>(dynamic);
-    Game::UILabel* markup = level::PlaceLabel(
+    auto* engineFont = Twin<OrmelEngine::Font>(fonts.engineFont);
+    Game::UILabel* markup = PlaceUILabel(
         builder, rootObject,
-        {"Markup", 130, 460, 28, 0, "[ff5050]Red[-], [60e060]green[-] and [6090ff]blue[-] text", 20, white});
+        {"Markup", 130, 460, 28, 0, "[ff5050]Red[-], [60e060]green[-] and [6090ff]blue[-] text", 20, 1, 1, 1});
     Game::UILabel* outlined =
-        level::PlaceLabel(builder, rootObject, {"Outlined", 92, 460, 32, 1, "Outlined letters", 24, white});
+        PlaceUILabel(builder, rootObject, {"Outlined", 92, 460, 32, 1, "Outlined letters", 24, 1, 1, 1});
     Game::UILabel* symbols =
-        level::PlaceLabel(builder, rootObject, {"Symbols", 52, 460, 36, 2, "Well done :) <3", 28, white});
-    Game::UILabel* gradient = level::PlaceLabel(builder, rootObject,
-                                                {"Gradient", -8, 460, 76, 3, "Gradient colours", 48, white});
-    Game::UILabel* score = level::PlaceLabel(builder, rootObject,
-                                             {"Score", -70, 460, 28, 4, "Score: 0", 20, {1.0f, 0.85f, 0.3f, 1.0f}});
-    Game::UILabel* shrunk = level::PlaceLabel(
+        PlaceUILabel(builder, rootObject, {"Symbols", 52, 460, 36, 2, "Well done :) <3", 28, 1, 1, 1});
+    Game::UILabel* gradient =
+        PlaceUILabel(builder, rootObject, {"Gradient", -8, 460, 76, 3, "Gradient colours", 48, 1, 1, 1});
+    Game::UILabel* score =
+        PlaceUILabel(builder, rootObject, {"Score", -70, 460, 28, 4, "Score: 0", 20, 1.0f, 0.85f, 0.3f});
+    Game::UILabel* shrunk = PlaceUILabel(
         builder, rootObject,
-        {"Shrunk", -118, 220, 30, 5, "This long line shrinks to fit its box", 24, {0.75f, 0.85f, 1.0f, 1.0f}});
+        {"Shrunk", -118, 220, 30, 5, "This long line shrinks to fit its box", 24, 0.75f, 0.85f, 1.0f});
     if (markup == nullptr || outlined == nullptr || symbols == nullptr || gradient == nullptr || score == nullptr ||
         shrunk == nullptr)
         return (error = builder.GetError(), false);
-    markup->mFont = bitmapFont;
-    score->mFont = bitmapFont;
-    symbols->mFont = atlasFont;
+    markup->mFont = fonts.bitmap;
+    score->mFont = fonts.bitmap;
+    symbols->mFont = fonts.atlas;
+    for (Game::UILabel* label : {markup, outlined, symbols, gradient, score, shrunk})
+        label->mOverflow = Game::UILabelOverflow::ClampContent;
     for (Game::UILabel* label : {outlined, gradient, shrunk})
         label->mTrueTypeFont = engineFont;
     outlined->mEffectStyle = Game::UILabelEffect::Outline;
