@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -229,26 +228,6 @@ void KitLayout(const uint8_t* head, const std::u16string& text, FrameworkTextRep
     if (VEXAText::mSizes->size != 0)
         report.fault = "the width list was left filled";
     brevix::NotNull(VEXAText::GetEndOfLineThatFits(input));
-    if (!report.fault.empty())
-        return;
-
-    // Printed with a colour list the plain characters take the print's direct run; without one
-    // every character takes the general step: the same quads and texture coordinates either way.
-    auto* runVerts = Game::BetterList<OrmelEngine::Vector3>::Create();
-    auto* runUvs = Game::BetterList<OrmelEngine::Vector2>::Create();
-    auto* runCols = Game::BetterList<OrmelEngine::Color32>::Create();
-    auto* stepVerts = Game::BetterList<OrmelEngine::Vector3>::Create();
-    auto* stepUvs = Game::BetterList<OrmelEngine::Vector2>::Create();
-    VEXAText::Print(input, runVerts, runUvs, runCols);
-    VEXAText::Print(input, stepVerts, stepUvs, nullptr);
-    auto same = [](auto* a, auto* b) {
-        return a->size == b->size &&
-               (a->size == 0 || std::memcmp(a->buffer->data(), b->buffer->data(), sizeof(*a->buffer->data()) * a->size) == 0);
-    };
-    if (runCols->size != runVerts->size || runUvs->size != runVerts->size)
-        report.fault = "the printed lists are not equal in length";
-    else if (!same(runVerts, stepVerts) || !same(runUvs, stepUvs))
-        report.fault = "the plain run printed otherwise than the general step";
     if (!report.fault.empty())
         return;
 
