@@ -3,9 +3,9 @@
 // dynamic font, a line with the atlas font's symbols, a gradient line in the dynamic font that
 // the keys switch to many letters the font has not drawn yet, the score in the bitmap font and a
 // long line shrunk into a narrow box in the dynamic font. Their depths alternate between the
-// fonts, so each label but the three dynamic ones sits in a draw call of its own and a dynamic
-// label never shares a call with a bitmap one. The root's "Demo.UITextDemoKeys" counts the score
-// up on space and switches the gradient line on the right arrow.
+// fonts' materials, so each label sits in a draw call of its own and a change shows which calls
+// were refilled. The root's "Demo.UITextDemoKeys" counts the score up on space and switches the
+// gradient line on the right arrow.
 
 #include <initializer_list>
 
