@@ -201,6 +201,21 @@ void VEXAText::Prepare(brevix::String* text)
         dynamicFont->RequestCharactersInTexture(text, finalSize, fontStyle);
 }
 
+void VEXAText::MarkSymbolStarts(UIFont* font, uint64_t (&starts)[4])
+{
+    std::fill(std::begin(starts), std::end(starts), uint64_t{0});
+    // The symbols matched are those of the end of the font's replacement chain.
+    brevix::List<BMSymbol*>* symbols = font != nullptr ? font->get_symbols() : nullptr;
+    if (symbols == nullptr)
+        return;
+    // Every symbol that may match starts with its sequence's first character; marking one that
+    // cannot match only sends that character through the general step.
+    for (BMSymbol* symbol : *symbols)
+        if (symbol != nullptr && symbol->sequence != nullptr && symbol->sequence->length > 0 &&
+            symbol->sequence->Chars()[0] < 256)
+            starts[symbol->sequence->Chars()[0] >> 6] |= uint64_t{1} << (symbol->sequence->Chars()[0] & 63);
+}
+
 BMSymbol* VEXAText::GetSymbol(brevix::String* text, int32_t index, int32_t textLength)
 {
     return vexatext_detail::IsSet(bitmapFont) ? bitmapFont->MatchSymbol(text, index, textLength) : nullptr;
@@ -258,16 +273,7 @@ struct PlainCharacters
             std::fill(std::begin(entries), std::end(entries), uint64_t{0});
             stamp = 1;
         }
-        std::fill(std::begin(symbolStarts), std::end(symbolStarts), uint64_t{0});
-        brevix::List<BMSymbol*>* symbols = symbolFont != nullptr ? symbolFont->mSymbols : nullptr;
-        if (symbols == nullptr)
-            return;
-        // Every symbol that may match starts with its sequence's first character; marking one that
-        // cannot match only sends that character through the general step.
-        for (BMSymbol* symbol : *symbols)
-            if (symbol != nullptr && symbol->sequence != nullptr && symbol->sequence->length > 0 &&
-                symbol->sequence->Chars()[0] < kCodes)
-                symbolStarts[symbol->sequence->Chars()[0] >> 6] |= uint64_t{1} << (symbol->sequence->Chars()[0] & 63);
+        VEXAText::MarkSymbolStarts(symbolFont, symbolStarts);
     }
     bool StartsSymbol(uint32_t ch) const { return (symbolStarts[ch >> 6] >> (ch & 63) & 1) != 0; }
 };

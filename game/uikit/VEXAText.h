@@ -94,6 +94,9 @@ struct VEXAText : brevix::Object
     static void Update(bool request);
     static void Prepare(brevix::String* text);
     static BMSymbol* GetSymbol(brevix::String* text, int32_t index, int32_t textLength);
+    // Marks in the 256 bits every character below 256 that begins a symbol sequence of the font
+    // (none for no font): only those may start a symbol there.
+    static void MarkSymbolStarts(UIFont* font, uint64_t (&starts)[4]);
     static float GetGlyphWidth(int32_t ch, int32_t prev);
     // The shared glyph, filled; null when neither font has the character.
     static GlyphInfo* GetGlyph(int32_t ch, int32_t prev);

@@ -332,6 +332,148 @@ struct Printer
     }
 };
 
+// The quads of the plain characters below 256 of one print: a bitmap glyph of the print's font
+// (no control character, no markup's '[' while codes are read, no symbol's first character, a
+// colour page) laid out at the print's scale and spacing, as Printer::Glyph lays it out without
+// a style. An entry stands only for the print whose stamp it carries, so nothing a caller writes
+// into the font between two prints is missed; within a print nothing changes the font. A glyph
+// with kerning pairs keeps its mask of the previous characters they may name and is taken here
+// only after one they do not. Main thread only, as the text engine.
+struct PlainQuad
+{
+    float x0, y0, x1, y1;
+    Vector2 uv[4];
+    float step, fit;
+    uint64_t kerningMask;
+    uint32_t stamp;
+    bool kerned, draws;
+};
+
+struct PlainQuads
+{
+    static constexpr int32_t kCodes = 256;
+    PlainQuad entries[kCodes];
+    uint64_t symbolStarts[kCodes / 64];
+    uint32_t stamp;
+
+    void Begin(UIFont* symbolFont)
+    {
+        if (++stamp == 0)
+        {
+            for (PlainQuad& entry : entries)
+                entry.stamp = 0;
+            stamp = 1;
+        }
+        VEXAText::MarkSymbolStarts(symbolFont, symbolStarts);
+    }
+};
+PlainQuads s_PlainQuads;
+
+// The entry of a character below 256 not yet known plain in this print, entered when it is;
+// null when the general step must take it.
+[[gnu::noinline]] PlainQuad* AdmitPlain(Printer& p, int32_t ch, bool codes, bool symbols)
+{
+    PlainQuads& plain = s_PlainQuads;
+    if (ch < u' ' || (codes && ch == u'[') || (symbols && (plain.symbolStarts[ch >> 6] >> (ch & 63) & 1) != 0))
+        return nullptr;
+    Game::BMGlyph* g = p.glyphs.bm != nullptr ? p.glyphs.bm->GetGlyph(ch) : nullptr;
+    if (g == nullptr || (g->channel != 0 && g->channel != 15) || (g->kerning != nullptr && !g->KerningSeen()))
+        return nullptr;
+    GlyphInfo* info = VEXAText::glyph;
+    VEXAText::FillGlyph(info, g, 0);
+    PlainQuad& entry = plain.entries[ch];
+    entry.x0 = info->v0.x;
+    entry.y0 = info->v0.y;
+    entry.x1 = info->v1.x;
+    entry.y1 = info->v1.y;
+    Vector2 u0 = info->u0, u1 = info->u1;
+    p.page.Map(u0, u1);
+    entry.uv[0] = u0;
+    entry.uv[1] = Vector2{u0.x, u1.y};
+    entry.uv[2] = u1;
+    entry.uv[3] = Vector2{u1.x, u0.y};
+    entry.step = info->advance + p.spacing;
+    entry.fit = info->advance + (p.spacing < 0.0f ? p.spacing : 0.0f);
+    entry.kerned = g->kerning != nullptr && g->mKerningMask != 0;
+    entry.kerningMask = g->mKerningMask;
+    entry.draws = !VEXAText::IsSpace(ch);
+    entry.stamp = plain.stamp;
+    return &entry;
+}
+
+// Prints the plain characters from i on while they fit the line and the lists have room, and
+// answers where the run ends; the general step takes the character there. The lists are written
+// through pointers and their sizes set once at the end, so the pen and the pointers stay in
+// registers across the run.
+[[gnu::always_inline]] inline int32_t PlainRun(Printer& p, const char16_t* chars, int32_t i, int32_t length,
+                                               bool codes, bool symbols, int32_t& prev)
+{
+    Vector3* const vBase = p.verts->buffer != nullptr ? p.verts->buffer->data() : nullptr;
+    Vector2* const uBase = p.uvs->buffer != nullptr ? p.uvs->buffer->data() : nullptr;
+    Color32* const cBase = p.cols->buffer != nullptr ? p.cols->buffer->data() : nullptr;
+    if (vBase == nullptr || uBase == nullptr || cBase == nullptr)
+        return i;
+    // Room for whole quads in all three lists.
+    const int32_t vUsed = p.verts->size, uUsed = p.uvs->size, cUsed = p.cols->size;
+    int32_t room = std::min({p.verts->buffer->Count() - vUsed, p.uvs->buffer->Count() - uUsed,
+                             p.cols->buffer->Count() - cUsed}) / 4;
+    Vector3* v = vBase + vUsed;
+    Vector2* u = uBase + uUsed;
+    Color32* c = cBase + cUsed;
+    const PlainQuads& plain = s_PlainQuads;
+    const uint32_t stamp = plain.stamp;
+    const Color32 colour = p.uc;
+    const float width = (float)VEXAText::rectWidth;
+    float x = p.x;
+    const float y = p.y;
+    int32_t before = prev;
+    for (; i < length; ++i)
+    {
+        const int32_t ch = chars[i];
+        if (ch >= PlainQuads::kCodes)
+            break;
+        const PlainQuad* q = &plain.entries[ch];
+        if (q->stamp != stamp) [[unlikely]]
+        {
+            q = AdmitPlain(p, ch, codes, symbols);
+            if (q == nullptr)
+                break;
+        }
+        if (q->kerned && before != 0 && (q->kerningMask >> (before & 63) & 1) != 0)
+            break;
+        const float fitAt = x + q->fit;
+        if (!(fitAt < width) && (float)OrmelEngine::Mathf::RoundToInt(fitAt) > width)
+            break;
+        if (q->draws)
+        {
+            if (room <= 0)
+                break;
+            --room;
+            const float x0 = q->x0 + x, x1 = q->x1 + x, y0 = q->y0 - y, y1 = q->y1 - y;
+            v[0] = Vector3{x0, y0, 0.0f};
+            v[1] = Vector3{x0, y1, 0.0f};
+            v[2] = Vector3{x1, y1, 0.0f};
+            v[3] = Vector3{x1, y0, 0.0f};
+            u[0] = q->uv[0];
+            u[1] = q->uv[1];
+            u[2] = q->uv[2];
+            u[3] = q->uv[3];
+            c[0] = c[1] = c[2] = c[3] = colour;
+            v += 4;
+            u += 4;
+            c += 4;
+        }
+        x = x + q->step;
+        before = ch;
+    }
+    p.verts->size = (int32_t)(v - vBase);
+    p.uvs->size = (int32_t)(u - uBase);
+    p.cols->size = (int32_t)(c - cBase);
+    p.x = x;
+    prev = before;
+    return i;
+}
+
 // The caret and selection walk's lists and line bookkeeping.
 struct Overlay
 {
@@ -473,8 +615,18 @@ void VEXAText::Print(brevix::String* text, BetterList<OrmelEngine::Vector3>* ver
     const int32_t length = text->length;
     const char16_t* const chars = text->Chars();
     const bool codes = encoding, symbols = useSymbols;
+    // Plain characters take the run while no style is on and both other lists are given.
+    const bool runs = p.glyphs.bitmap && uvs != nullptr && cols != nullptr && !gradient;
+    if (runs)
+        vexatext_print::s_PlainQuads.Begin(symbols ? bitmapFont : nullptr);
     for (int32_t i = 0; i < length; ++i)
     {
+        if (runs && sub == 0 && !bold && !italic && !underline && !strike)
+        {
+            i = vexatext_print::PlainRun(p, chars, i, length, codes, symbols, prev);
+            if (i >= length)
+                break;
+        }
         const int32_t ch = chars[i];
         if (ch == u'\n')
         {

@@ -2,7 +2,8 @@
 // three fonts the data builder made load from the level's files as they were stored. The bitmap
 // font keeps its 95 glyphs on its own page with the face's kerning, which the text engine
 // measures with; the atlas font finds its padded page sprite and its symbols in the atlas; the
-// dynamic wrapper's engine font renders the characters the text engine asks for.
+// dynamic wrapper's engine font renders the characters the text engine asks for. A label in each
+// font draws its line, and the frame matches its reference picture.
 
 #include <memory>
 #include <string>
@@ -103,6 +104,26 @@ TEST(PlayerUIFontScene, TheStoredFontsLoadWithTheirGlyphsKerningPagesAndSymbols)
     ASSERT_NE(Game::VEXAText::GetGlyph(u'b', 0), nullptr);
     EXPECT_EQ(Game::VEXAText::dynamicFont, dynamic->get_dynamicFont());
     Game::VEXAText::dynamicFont = nullptr;
+}
+
+TEST(PlayerUIFontScene, ALabelInEachFontDrawsItsLineAsTheReferenceDoes)
+{
+    PlayerOnDemoLevel* player = StartedPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES30);
+    player->Frames(1);
+    PlayerFrame frame;
+    ASSERT_TRUE(player->ReadFrame("ui_font_demo", frame));
+    ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/ui_font_demo_frame.png", "ui_font_demo");
+    // Each line is drawn light on the dark background, in its row and around the middle.
+    for (const int row : {60, 0, -60})
+    {
+        int light = 0;
+        for (int y = row - 10; y < row + 10; ++y)
+            for (int x = -140; x < 140; ++x)
+                light += frame.Sum(160 + x, 120 - y) > 3 * 150;
+        EXPECT_GT(light, 60) << "the line at " << row;
+    }
 }
 
 int main(int argc, char** argv)

@@ -938,6 +938,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI font demo", PlaceUIFontDemoLevel},
         {"Canvas text demo", PlaceCanvasTextDemoLevel},
         {"Terrain demo", PlaceTerrainDemoLevel},
+        {"UI text demo", PlaceUITextDemoLevel},
     };
     return levels;
 }

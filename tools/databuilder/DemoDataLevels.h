@@ -112,7 +112,7 @@
 // "UI font demo" (UIKitFonts.cpp): a kit root on the UI layer beside the kit's three fonts on
 // objects of their own as on prefabs: a bitmap font rendered from the built-in font's file with
 // its own page, one whose page is a padded sprite of an atlas with the symbols ":)" and "<3",
-// and one wrapping the level's copy of the built-in dynamic font.
+// and one wrapping the level's copy of the built-in dynamic font; a label prints a line in each.
 // "Canvas text demo" (CanvasTextDemoLevel.cpp): the game's parental gate on an overlay canvas
 // with its graphic raycaster and an event system with the touch module, in a font over the
 // built-in dynamic font: a title that best fit grows into its band, a long hint that best fit
@@ -124,6 +124,12 @@
 // before the camera, rock on the tops), waving grass billboards on the near flats, and trees of
 // one prefab, the nearest as meshes and the farther ones as billboards. Its game object carries
 // the script Terrain, whose stored settings build the terrain instance when it is enabled.
+// "UI text demo" (UITextDemoLevel.cpp): kit labels on a pixel-perfect root before a dark
+// background: markup colours in the bitmap font, an outlined line in the built-in dynamic font,
+// the atlas font's symbols ":)" and "<3", a gradient line in the dynamic font, the score in the
+// bitmap font and a long line shrunk into a narrow box. Its "Demo.UITextDemoKeys" counts the
+// score up on space ("Score: 1", "Score: 2", ...) and switches the gradient line to the Greek
+// alphabet, which the dynamic font's texture must be rebuilt for, on the right arrow.
 
 #include <string>
 #include <vector>
@@ -247,6 +253,7 @@ bool PlaceGUILayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
 bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

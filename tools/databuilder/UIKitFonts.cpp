@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "game/uikit/UIAtlas.h"
 #include "game/uikit/UIFont.h"
+#include "game/uikit/UILabel.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/UIAtlasPacking.h"
@@ -303,8 +304,10 @@ Game::UIFont* PlaceDynamicUIFont(SceneBuilder& builder, Font& engineFont, int32_
     return font;
 }
 
-bool PlaceUIFontDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+bool PlaceUIKitDemoFonts(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& assets,
+                         UIKitDemoFonts& fonts, std::string& error)
 {
+    fonts = UIKitDemoFonts{};
     Shader* textShader = FindPlacedShader("Unlit/Text");
     Shader* atlasShader = FindPlacedShader("Unlit/Transparent Colored");
     if (textShader == nullptr || atlasShader == nullptr)
@@ -314,25 +317,66 @@ bool PlaceUIFontDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
         !RenderBitmapFont(kBuiltinFontSourceFile, 14, PrintableAscii(), 128, 3, small, error))
         return false;
     // The default resources are placed after the levels: the dynamic font wraps the level's own
-    // copy of the built-in font (the same file, name and size).
+    // copy of the built-in font (the same file, name and size), drawn through the kit's text
+    // shader.
     Texture2D* dynamicTexture = nullptr;
     Font* dynamic = MakeBuiltinFont(dynamicTexture);
     if (dynamic == nullptr)
         return (error = "the built-in font cannot be made", false);
     made.Add(dynamic);
     made.Add(dynamicTexture);
+    Ormel::Material* dynamicMaterial = uikitfonts::MakeMaterial("Ormel Sans Dynamic", textShader, dynamicTexture, made);
+    dynamic->SetDefaultMaterial(dynamicMaterial);
+    for (Object* asset : {(Object*)dynamic, (Object*)dynamicTexture, (Object*)dynamicMaterial})
+        assets.push_back(asset);
+    Game::UIAtlas* atlas = nullptr;
+    fonts.bitmap = PlaceBitmapUIFont(builder, made, large, textShader, assets, error);
+    fonts.atlas = fonts.bitmap != nullptr ? PlaceAtlasUIFont(builder, made, small, atlasShader, atlas, assets, error)
+                                          : nullptr;
+    fonts.dynamic = fonts.atlas != nullptr ? PlaceDynamicUIFont(builder, *dynamic, 16, error) : nullptr;
+    fonts.engineFont = dynamic;
+    return fonts.dynamic != nullptr;
+}
 
+Game::UILabel* PlaceUILabel(SceneBuilder& builder, Ormel::GameObject* parent, const UILabelPlace& place)
+{
+    Ormel::GameObject* go = builder.Make(place.name, Vector3f(0.0f, place.y, 0.0f), parent);
+    go->SetLayer(uikitfonts::kUILayer);
+    auto* label = builder.Script<Game::UILabel>(go, "UILabel");
+    if (label == nullptr)
+        return nullptr;
+    label->mWidth = place.width;
+    label->mHeight = place.height;
+    label->mDepth = place.depth;
+    label->mText = brevix::NewStringUtf8(place.text);
+    label->mFontSize = place.fontSize;
+    label->mColor = OrmelEngine::Color{place.r, place.g, place.b, 1.0f};
+    return label;
+}
+
+bool PlaceUIFontDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
-    std::vector<Object*> assets = {dynamic, dynamicTexture};
-    Game::UIAtlas* atlas = nullptr;
-    if (PlaceBitmapUIFont(builder, made, large, textShader, assets, error) == nullptr ||
-        PlaceAtlasUIFont(builder, made, small, atlasShader, atlas, assets, error) == nullptr ||
-        PlaceDynamicUIFont(builder, *dynamic, 16, error) == nullptr)
+    std::vector<Object*> assets;
+    UIKitDemoFonts fonts;
+    if (!PlaceUIKitDemoFonts(builder, made, assets, fonts, error))
         return false;
     Ormel::GameObject* rootObject = nullptr;
     if (!PlaceKitUIRoot(builder, uikitfonts::kUILayer, ColorRGBAf(0.1f, 0.1f, 0.14f, 1.0f), rootObject, error))
         return false;
+    // A label in each font, each font's own size.
+    Game::UILabel* bitmap =
+        PlaceUILabel(builder, rootObject, {"Bitmap Label", 60, 300, 28, 0, "Bitmap font: AVAWA", 20, 1, 1, 1});
+    Game::UILabel* paged =
+        PlaceUILabel(builder, rootObject, {"Atlas Label", 0, 300, 28, 1, "Atlas font :) <3", 14, 1, 1, 1});
+    Game::UILabel* dynamic =
+        PlaceUILabel(builder, rootObject, {"Dynamic Label", -60, 300, 28, 2, "Dynamic font", 16, 1, 1, 1});
+    if (bitmap == nullptr || paged == nullptr || dynamic == nullptr)
+        return (error = builder.GetError(), false);
+    bitmap->mFont = fonts.bitmap;
+    paged->mFont = fonts.atlas;
+    dynamic->mFont = fonts.dynamic;
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);
     return true;

@@ -9,8 +9,7 @@
 //   white into the atlas beside the symbol sprites "smile" and "heart", its transparent margins
 //   trimmed into the sprite's paddings, with the symbols ":)" and "<3";
 // - a font wrapping a dynamic engine font at its size.
-// The level "UI font demo" holds the three beside a kit root (the labels that print with them
-// come with the labels' work).
+// The level "UI font demo" holds the three beside a kit root, with a label printing in each.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +26,7 @@ namespace Game
 {
 struct UIAtlas;
 struct UIFont;
+struct UILabel;
 } // namespace Game
 
 namespace databuilder
@@ -78,6 +78,33 @@ Game::UIFont* PlaceAtlasUIFont(SceneBuilder& builder, MadeObjects& made, const R
                                std::string& error);
 // The font "Ormel Sans Dynamic" wrapping the engine font at the size.
 Game::UIFont* PlaceDynamicUIFont(SceneBuilder& builder, Font& engineFont, int32_t size, std::string& error);
+
+// The three fonts above in the builder's file: the bitmap font, the atlas font (its atlas
+// beside it) and the dynamic wrapper of the level's own copy of the built-in font, which draws
+// through a material of "Unlit/Text" over the font's texture; their pages, textures and
+// materials are appended to assets. False with the reason in error.
+struct UIKitDemoFonts
+{
+    Game::UIFont* bitmap = nullptr;
+    Game::UIFont* atlas = nullptr;
+    Game::UIFont* dynamic = nullptr;
+    Font* engineFont = nullptr;
+};
+bool PlaceUIKitDemoFonts(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& assets,
+                         UIKitDemoFonts& fonts, std::string& error);
+
+// A label on the UI layer below the parent, centred at (0, y) with its size, depth, text, font
+// size and colour (its font is left to the caller); null with the builder's error.
+struct UILabelPlace
+{
+    const char* name;
+    float y;
+    int32_t width, height, depth;
+    const char* text;
+    int32_t fontSize;
+    float r, g, b;
+};
+Game::UILabel* PlaceUILabel(SceneBuilder& builder, Ormel::GameObject* parent, const UILabelPlace& place);
 
 bool PlaceUIFontDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 } // namespace databuilder

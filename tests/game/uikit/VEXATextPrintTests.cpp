@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/uikit/VEXAText.h"
 #include "platform/script_runtime/Runtime.h"
@@ -95,6 +96,88 @@ TEST_F(Printing, GlyphsWrapToTheNextLineAndTheListsStayInStep)
     cols->Clear();
     Print("a\x01 zb");
     ASSERT_EQ(verts->size, 8);
+    ExpectAt(V(4), 20.0f, 0.0f);
+}
+
+// Plain characters are printed by a run that writes the lists directly; without a colour list
+// every character takes the general step. Both must give the same quads and texture
+// coordinates, whatever the kerning, spacing, scale, markup, alignment, line breaks and room
+// left in the lists.
+TEST_F(Printing, ThePlainRunPrintsWhatTheGeneralStepPrints)
+{
+    font->mFont->GetGlyph(u'b', false)->SetKerning(u'a', -3);
+    font->mFont->GetGlyph(u'c', true)->SetKerning(u'b', 2);
+    Game::BMGlyph* c = font->mFont->GetGlyph(u'c', false);
+    c->advance = 9;
+    c->width = 8;
+    c->height = 12;
+    c->offsetX = 1;
+    c->offsetY = -11;
+    c->x = 20;
+    c->y = 30;
+    struct Case
+    {
+        const char* text;
+        int32_t spacing;
+        float scale;
+        VEXAText::Alignment alignment;
+        int32_t used;
+    };
+    const Case cases[] = {
+        {"abcabc abcd\nab cab", 0, 1.0f, VEXAText::Alignment::Left, 0},
+        {"abcab cabcab", -2, 1.0f, VEXAText::Alignment::Left, 0},
+        {"abc abc", 3, 1.5f, VEXAText::Alignment::Center, 0},
+        {"a[ff0000]bc[-]a[b]bc[/b]ab[sub]c[/sub]a", 0, 1.0f, VEXAText::Alignment::Right, 0},
+        {"ab[u]c a[/u]bc", 1, 0.75f, VEXAText::Alignment::Left, 0},
+        // One quad of room in the lists, then another when they grow.
+        {"abcabcabc", 0, 1.0f, VEXAText::Alignment::Left, 28},
+    };
+    VEXAText::encoding = true;
+    VEXAText::rectWidth = 40;
+    for (const Case& k : cases)
+    {
+        VEXAText::spacingX = (float)k.spacing;
+        VEXAText::fontScale = k.scale;
+        VEXAText::alignment = k.alignment;
+        VEXAText::Update();
+        auto printed = [&](bool colours) {
+            auto* v = BetterList<Vector3>::Create();
+            auto* u = BetterList<Vector2>::Create();
+            auto* col = colours ? BetterList<Color32>::Create() : nullptr;
+            v->Extend(k.used);
+            u->Extend(k.used);
+            if (col != nullptr)
+                col->Extend(k.used);
+            VEXAText::Print(Text(k.text), v, u, col);
+            if (col != nullptr)
+            {
+                EXPECT_EQ(col->size, v->size) << k.text;
+            }
+            std::vector<float> values;
+            for (int32_t i = 0; i < v->size; ++i)
+                values.insert(values.end(), {v->get_Item(i).x, v->get_Item(i).y, v->get_Item(i).z});
+            for (int32_t i = 0; i < u->size; ++i)
+                values.insert(values.end(), {u->get_Item(i).x, u->get_Item(i).y});
+            return values;
+        };
+        const std::vector<float> run = printed(true);
+        EXPECT_FALSE(run.empty()) << k.text;
+        EXPECT_EQ(run, printed(false)) << k.text;
+    }
+
+    // A glyph written between two prints is read afresh by the next one.
+    VEXAText::spacingX = 0.0f;
+    VEXAText::fontScale = 1.0f;
+    VEXAText::alignment = VEXAText::Alignment::Left;
+    VEXAText::rectWidth = 1000;
+    VEXAText::Update();
+    Print("aa");
+    ExpectAt(V(4), 10.0f, 0.0f);
+    font->mFont->GetGlyph(u'a', false)->advance = 20;
+    verts->Clear();
+    uvs->Clear();
+    cols->Clear();
+    Print("aa");
     ExpectAt(V(4), 20.0f, 0.0f);
 }
 
