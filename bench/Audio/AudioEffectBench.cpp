@@ -1,6 +1,10 @@
 // One 1,024-frame stereo block through each of the kit's six built-in effect units (at their
 // default parameters, the reverb's room heard) against a copy of the block. Goals: low-pass,
-// high-pass and distortion at most 4; the echo, chorus and reverb are reported.
+// high-pass and distortion at most 4; the echo, chorus and reverb are reported. A second-order
+// section is a recursion (each frame's output needs the previous frame's state: two dependent
+// multiply-adds a frame), which no copy-speed goal can reach, so the two filters are also held
+// against a bare loop of the same section over the same block (at most 1.2: the unit adds
+// nothing to the arithmetic it must do).
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +67,37 @@ void Distortion(benchmark::State& state) { Unit(state, kFmodDspTypeDistortion); 
 void Chorus(benchmark::State& state) { Unit(state, kFmodDspTypeChorus); }
 void Reverb(benchmark::State& state) { Unit(state, kFmodDspTypeReverb); }
 
+// The same low-pass section as the unit's defaults (5 kHz, flat quality) in a plain loop, the
+// two channels' state in registers.
+void BareSection(benchmark::State& state)
+{
+    const float rate = 48000.0f;
+    const float w = 2.0f * 3.14159265f * 5000.0f / rate;
+    const float alpha = std::sin(w) / (2.0f * 0.70710678f);
+    const float c = std::cos(w);
+    const float a0 = 1.0f + alpha;
+    const float edge = (1.0f - c) / 2.0f;
+    const float b0 = edge / a0, b1 = 2.0f * edge / a0, b2 = edge / a0, a1 = -2.0f * c / a0, a2 = (1.0f - alpha) / a0;
+    float u[2] = {0, 0}, v[2] = {0, 0};
+    for (auto _ : state)
+    {
+        const float* in = s_Block.in.data();
+        float* out = s_Block.out.data();
+        for (uint32_t i = 0; i < kFrames; ++i)
+            for (int32_t ch = 0; ch < kChannels; ++ch)
+            {
+                const float value = in[i * kChannels + ch];
+                const float result = b0 * value + u[ch];
+                u[ch] = b1 * value - a1 * result + v[ch];
+                v[ch] = b2 * value - a2 * result;
+                out[i * kChannels + ch] = result;
+            }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(u);
+    benchmark::DoNotOptimize(v);
+}
+
 void CopyBlock(benchmark::State& state)
 {
     for (auto _ : state)
@@ -80,6 +115,7 @@ BENCHMARK(Distortion);
 BENCHMARK(Chorus);
 BENCHMARK(Reverb);
 BENCHMARK(CopyBlock);
+BENCHMARK(BareSection);
 
 int main(int argc, char** argv)
 {
@@ -90,5 +126,7 @@ int main(int argc, char** argv)
                                         {"Distortion", "CopyBlock", 4.0},
                                         {"Echo", "CopyBlock", 0.0},
                                         {"Chorus", "CopyBlock", 0.0},
-                                        {"Reverb", "CopyBlock", 0.0}});
+                                        {"Reverb", "CopyBlock", 0.0},
+                                        {"LowPass", "BareSection", 1.2},
+                                        {"HighPass", "BareSection", 1.2}});
 }

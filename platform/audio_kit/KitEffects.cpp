@@ -227,20 +227,22 @@ void RunEcho(Unit& unit, const float* in, float* out, uint32_t length, int32_t c
     unit.position = position;
 }
 
-// The soft clip sixteen samples at a time, the division by a refined reciprocal (within a unit
-// in the last place of the quotient). Returns the samples done.
+// The soft clip sixteen samples at a time. The gain is folded into the divisor,
+// x (1 + k) / (1 + k|x|) = x / (|x| k / (1 + k) + 1 / (1 + k)), and the division is a product by
+// the reciprocal estimate corrected once by its residual (q + q (1 - d r)), within a few units
+// in the last place of the quotient. Returns the samples done.
 __attribute__((target("avx512f"))) size_t DistortionWide(const float* in, float* out, size_t count, float k)
 {
-    const __m512 gain = _mm512_set1_ps(1.0f + k), slope = _mm512_set1_ps(k), one = _mm512_set1_ps(1.0f);
-    const __m512 two = _mm512_set1_ps(2.0f);
+    const __m512 slope = _mm512_set1_ps(k / (1.0f + k)), base = _mm512_set1_ps(1.0f / (1.0f + k));
+    const __m512 one = _mm512_set1_ps(1.0f);
     size_t i = 0;
     for (; i + 16 <= count; i += 16)
     {
         const __m512 x = _mm512_loadu_ps(in + i);
-        const __m512 d = _mm512_fmadd_ps(slope, _mm512_abs_ps(x), one);
-        __m512 r = _mm512_maskz_rcp14_ps((__mmask16)0xFFFF, d);
-        r = _mm512_mul_ps(r, _mm512_fnmadd_ps(d, r, two));
-        _mm512_storeu_ps(out + i, _mm512_mul_ps(_mm512_mul_ps(gain, x), r));
+        const __m512 d = _mm512_fmadd_ps(slope, _mm512_abs_ps(x), base);
+        const __m512 r = _mm512_rcp14_ps(d);
+        const __m512 q = _mm512_mul_ps(x, r);
+        _mm512_storeu_ps(out + i, _mm512_fmadd_ps(q, _mm512_fnmadd_ps(d, r, one), q));
     }
     return i;
 }
