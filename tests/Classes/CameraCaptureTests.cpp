@@ -73,8 +73,7 @@ protected:
 
 VideoObject<WebCamTexture> MakeWebCam()
 {
-    return VideoObject<WebCamTexture>(
-        static_cast<WebCamTexture*>(CreateTextureObjectOfClass(kClassWebCamTexture, kMemTexture)));
+    return MakeTextureObject<WebCamTexture>();
 }
 
 // The frame arrives in the record on the next turn of the run loop.

@@ -1,7 +1,8 @@
 #pragma once
-// Video textures for the tests: engine objects owned by the test, a texture that counts what
-// the list of video textures asks of it, and one fed with the frames of an Ogg Theora movie by
-// the shell's reader (BGRA rows from the top, converted into the frame's ARGB32).
+// Video textures for the tests: engine objects owned by the test (the texture tests' handles),
+// a texture that counts what the list of video textures asks of it, and one fed with the
+// frames of an Ogg Theora movie by the shell's reader (BGRA rows from the top, converted into
+// the frame's ARGB32).
 
 #include <memory>
 #include <string>
@@ -11,17 +12,10 @@
 #include "Runtime/Video/BaseVideoTexture.h"
 #include "platform/apple/CoreVideo.h"
 #include "platform/apple/OggTheora.h"
+#include "tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 
-struct VideoObjectDeleter
-{
-    void operator()(Object* object) const
-    {
-        if (object != nullptr)
-            DeleteObject(object);
-    }
-};
 template <class T>
-using VideoObject = std::unique_ptr<T, VideoObjectDeleter>;
+using VideoObject = ObjectHandle<T>;
 
 // Made as the factory makes objects, with a run-time identifier: the video bases are no
 // registered classes.

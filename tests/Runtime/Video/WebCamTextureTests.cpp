@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -96,8 +97,7 @@ private:
 
 VideoObject<WebCamTexture> MakeWebCam()
 {
-    return VideoObject<WebCamTexture>(
-        static_cast<WebCamTexture*>(CreateTextureObjectOfClass(kClassWebCamTexture, kMemTexture)));
+    return MakeTextureObject<WebCamTexture>();
 }
 
 class WebCam : public ::testing::Test
@@ -316,6 +316,39 @@ TEST_F(WebCam, TheFrameIsCopiedIntoMemoryLastRowFirstOncePerNewFrame)
     EXPECT_TRUE(webcam->ExtractImage(image, 0));
     EXPECT_EQ(bgra[0], 0) << "the copy's first pixel, its low byte";
     EXPECT_EQ(bgra[3], 4);
+}
+
+TEST_F(WebCam, TheCopyNeverMixesAFrameWithTheSizeOfAnother)
+{
+    CurrentRecordingDevice device(kGfxRendererOpenGLES30);
+    VideoObject<WebCamTexture> webcam = MakeWebCam();
+    webcam->StartPlayback();
+    m_Capture.Deliver(501, 4, 2, 4);
+    // The capture thread replaces the frame with ones of changing sizes while the main thread
+    // copies: each copy must be a whole frame of the size the buffer has (the frame's seed is
+    // its width).
+    std::atomic<bool> done{false};
+    std::thread capture([this, &done] {
+        for (unsigned frame = 0; frame < 300; ++frame)
+        {
+            const unsigned width = frame % 2 == 0 ? 64 : 4;
+            m_Capture.Deliver(502 + frame, width, frame % 3 + 2, width);
+        }
+        done = true;
+    });
+    int copies = 0;
+    while (!done || copies == 0)
+    {
+        const uint32_t* pixels = webcam->FramePixels();
+        ASSERT_NE(pixels, nullptr);
+        const int width = webcam->GetBufferWidth();
+        const int height = webcam->GetBufferHeight();
+        ASSERT_EQ(pixels[0] >> 24, (uint32_t)width) << "the first pixel belongs to a frame of the buffer's width";
+        ASSERT_EQ(pixels[width * height - 1], (uint32_t)width << 24 | (uint32_t)(width - 1)) << "and so does the last";
+        ++copies;
+    }
+    capture.join();
+    EXPECT_GT(m_Capture.reads, 0);
 }
 
 TEST_F(WebCam, TheReadableStateChangesOnlyWhileIdleAndWithTheTextureCache)
