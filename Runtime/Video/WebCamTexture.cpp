@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Metal/TexturesMetal.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Graphics/Texture/TextureSettings.h"
 
 namespace webcam_texture_detail
@@ -135,6 +136,12 @@ void WebCamTexture::StopPlayback()
     {
         if (WebCamCapture* capture = GetWebCamCapture())
             capture->Stop(m_CaptureRecord->controller);
+        // The session took its GL textures with it. Left attached, the TextureID would stand
+        // for a name GL may hand out again, and deleting the webcam's device texture would
+        // delete whatever texture holds it then. Metal's records keep their own reference and
+        // are released with the TextureID.
+        if (!webcam_texture_detail::OnMetal())
+            RemoveTextureIdMapEntry(m_TexID);
         m_CaptureRecord.reset();
         m_IsCapturing = false;
         FreeFrameBuffer();

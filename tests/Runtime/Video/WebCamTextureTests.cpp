@@ -396,9 +396,13 @@ TEST_F(WebCam, StoppingTwiceOrDestroyingAPlayingWebcamEndsTheSessionOnce)
         VideoObject<WebCamTexture> webcam = MakeWebCam();
         webcam->StartPlayback();
         m_Capture.Deliver(501, 4, 4, 1);
+        BaseVideoTexture::UpdateVideoTextures();
+        ASSERT_EQ(QueryTextureIdMapEntry(webcam->GetTextureID()), 501);
         ASSERT_NE(webcam->FramePixels(), nullptr);
         webcam->StopPlayback();
         EXPECT_EQ(m_Capture.stops, 1);
+        EXPECT_EQ(QueryTextureIdMapEntry(webcam->GetTextureID()), 0)
+            << "the session's texture is gone: deleting the webcam's must not reach its name";
         EXPECT_FALSE(webcam->IsPlaying());
         EXPECT_FALSE(webcam->IsCapturing());
         EXPECT_EQ(webcam->GetCaptureRecord(), nullptr);
