@@ -159,11 +159,18 @@ void CameraCaptureController::Stop()
 
 void CameraCaptureController::CaptureOutput(apple::CMSampleBuffer* sample)
 {
+    // The webcam may be copying the last frame into memory: the frame and its size change
+    // under the record's lock.
+    WebCamCaptureRecord* record = static_cast<WebCamCaptureRecord*>(_userData);
+    if (record != nullptr)
+        record->lock.Lock();
     size_t width = 0, height = 0;
     const intptr_t texture = VideoSamplingUpdate(&_cmVideoSampling, sample, &width, &height);
     _width = width;
     _height = height;
-    WebCamFrameArrived(texture, _userData);
+    WebCamTexture::OnCameraFrame(texture, _userData);
+    if (record != nullptr)
+        record->lock.Unlock();
 }
 
 void CameraCaptureListDevices(void* context, CameraCaptureDeviceCallback callback)
@@ -267,14 +274,14 @@ namespace camera_capture_detail
 class ShellWebCamCapture : public WebCamCapture
 {
 public:
-    std::vector<Device> ListDevices() override
+    std::vector<WebCamDevice> ListDevices() override
     {
-        std::vector<Device> devices;
+        std::vector<WebCamDevice> devices;
         CameraCaptureListDevices(&devices, [](void* context, const char* name, int isFrontFacing) {
-            Device device;
+            WebCamDevice device;
             device.name = name;
             device.isFrontFacing = isFrontFacing != 0;
-            static_cast<std::vector<Device>*>(context)->push_back(device);
+            static_cast<std::vector<WebCamDevice>*>(context)->push_back(device);
         });
         return devices;
     }
@@ -295,6 +302,7 @@ public:
     }
     int VideoRotationDeg(void* controller) override { return OrmelCameraCaptureVideoRotationDeg(Controller(controller)); }
     bool IsFlipped(void* controller) override { return CameraCaptureIsFlipped(Controller(controller)); }
+    bool TextureCacheAvailable() override { return CVCacheAvailable(); }
 
 private:
     static CameraCaptureController* Controller(void* controller)

@@ -2,8 +2,8 @@
 // Camera capture for the engine's webcam textures: a controller wraps a capture session of one
 // camera; each frame the session delivers on the main run loop becomes a texture through the
 // controller's video sampling and goes to the webcam texture's capture record
-// (WebCamFrameArrived). The engine reaches it through the plain functions below. Main thread
-// only.
+// (WebCamTexture::OnCameraFrame), the frame replaced under the record's lock. The engine
+// reaches it through the plain functions below. Main thread only.
 
 #include <cstdint>
 #include <memory>

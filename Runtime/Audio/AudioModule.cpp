@@ -8,29 +8,12 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Video/BaseVideoTexture.h"
 #include "platform/audio_kit/AudioKit.h"
 
 namespace audiomodule_detail
 {
 AudioModule s_Module;
-
-List<AudioVideoTexture>& VideoTextures()
-{
-    static List<AudioVideoTexture> s_Textures;
-    return s_Textures;
-}
-
-template <class Action>
-void EachVideoTexture(Action action)
-{
-    List<AudioVideoTexture>& textures = VideoTextures();
-    for (ListNode<AudioVideoTexture>* node = textures.Begin(); node != textures.End();)
-    {
-        ListNode<AudioVideoTexture>* next = node->GetNext();
-        action(*node->GetOwner());
-        node = next;
-    }
-}
 } // namespace audiomodule_detail
 
 void AudioModule::SetPause(bool paused)
@@ -53,21 +36,17 @@ void AudioModule::Update()
 
 void AudioModule::StopVideoTextures()
 {
-    audiomodule_detail::EachVideoTexture([](AudioVideoTexture& texture) { texture.Stop(); });
+    BaseVideoTexture::StopVideoTextures();
 }
 
 void AudioModule::UpdateVideoTextures()
 {
-    audiomodule_detail::EachVideoTexture([](AudioVideoTexture& texture) {
-        texture.updatedThisFrame = false;
-        if (texture.IsPlaying())
-            texture.UpdateFrame();
-    });
+    BaseVideoTexture::UpdateVideoTextures();
 }
 
 void AudioModule::PauseVideoTextures()
 {
-    audiomodule_detail::EachVideoTexture([](AudioVideoTexture& texture) { texture.Pause(); });
+    BaseVideoTexture::PauseVideoTextures();
 }
 
 AudioClip* AudioModule::CreateAudioClipFromWeb(WWW* request, bool threeD, bool stream, bool compressed,
@@ -122,16 +101,6 @@ void AudioModule::AudioManagerAfterLoad(int32_t mode)
 {
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AfterLoad((AfterLoadMode)mode);
-}
-
-void AudioModule::AddVideoTexture(AudioVideoTexture& texture)
-{
-    audiomodule_detail::VideoTextures().PushBack(texture.m_Node);
-}
-
-const List<AudioVideoTexture>& AudioModule::GetVideoTextures()
-{
-    return audiomodule_detail::VideoTextures();
 }
 
 void InitializeAudioModule()

@@ -1,31 +1,9 @@
 #pragma once
 // The audio module: the IAudio that the audio classes' initialisation installs in the module
-// registry (and takes out again at their clean-up), and the list of video textures its
-// video-texture operations walk. Textures join the list themselves; nothing joins it yet.
+// registry (and takes out again at their clean-up). Its video-texture operations walk the
+// video textures' own list (Runtime/Video).
 
-#include "Runtime/Core/Containers/LinkedList.h"
 #include "Runtime/Misc/IAudio.h"
-
-// What the module's video-texture operations ask of a registered texture.
-class AudioVideoTexture
-{
-public:
-    AudioVideoTexture() : m_Node(this) {}
-    virtual ~AudioVideoTexture() { m_Node.RemoveFromList(); }
-    AudioVideoTexture(const AudioVideoTexture&) = delete;
-    AudioVideoTexture& operator=(const AudioVideoTexture&) = delete;
-
-    virtual void Stop() = 0;
-    virtual void Pause() = 0;
-    virtual bool IsPlaying() const = 0;
-    // The per-frame update of a playing texture.
-    virtual void UpdateFrame() = 0;
-    bool updatedThisFrame = false;
-
-private:
-    friend class AudioModule;
-    ListNode<AudioVideoTexture> m_Node;
-};
 
 class AudioModule final : public IAudio
 {
@@ -45,9 +23,6 @@ public:
     FmodDsp* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) override;
     int32_t SetBypassOnDSP(FmodDsp* dsp, bool bypass) override;
     void AudioManagerAfterLoad(int32_t mode) override;
-
-    static void AddVideoTexture(AudioVideoTexture& texture);
-    static const List<AudioVideoTexture>& GetVideoTextures();
 };
 
 // The audio classes' initialisation and clean-up hooks.

@@ -1,6 +1,7 @@
 // Camera capture over the capture stand-in's cameras and the video sampling of its frames: the
 // preset and frame-rate choices, denied access, frames delivered on the main run loop into the
-// webcam's record, the copy into memory (last row first, nothing at another size), the
+// webcam texture's record (the frame replaced under the record's lock), the webcam's copy
+// into memory (last row first, nothing at another size), the
 // rotation by orientation; and the sampling's two GL textures or its texture cache.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "platform/apple/RunLoop.h"
 #include "platform/metal/MetalDevice.h"
 #include "support/GLESRecorder.h"
+#include "tests/Runtime/Video/VideoTestSupport.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 
 namespace
@@ -68,6 +70,11 @@ protected:
 
     GLESRecorder m_Recorder;
 };
+
+VideoObject<WebCamTexture> MakeWebCam()
+{
+    return MakeTextureObject<WebCamTexture>();
+}
 
 // The frame arrives in the record on the next turn of the run loop.
 void DeliverFrame(CameraCaptureController* controller, int number)
@@ -170,13 +177,14 @@ TEST_F(CameraCapture, DeniedAccessARefusedInputOrAMissingDeviceStartNothing)
 
     // The engine's webcam then does not play.
     SetWebCamCapture(&GetShellWebCamCapture());
-    WebCamTexture webcam;
-    webcam.SetDeviceName("Back Camera");
-    webcam.Play();
-    EXPECT_FALSE(webcam.IsPlaying());
+    VideoObject<WebCamTexture> webcam = MakeWebCam();
+    webcam->SetDeviceName("Back Camera");
+    webcam->StartPlayback();
+    EXPECT_FALSE(webcam->IsCapturing());
+    EXPECT_EQ(webcam->GetCaptureRecord(), nullptr);
     ConsoleCapture console;
-    webcam.SetDeviceName("Side Camera");
-    webcam.Play();
+    webcam->SetDeviceName("Side Camera");
+    webcam->StartPlayback();
     EXPECT_TRUE(console.Contains("Cannot find webcam device Side Camera."));
     SetWebCamCapture(nullptr);
 }
@@ -190,14 +198,16 @@ TEST_F(CameraCapture, FramesComeOnTheRunLoopIntoTheRecordAndReadIntoMemoryLastRo
     });
     EXPECT_EQ(devices, (std::vector<std::pair<std::string, bool>>{{"Back Camera", false}, {"Front Camera", true}}));
 
-    WebCamTexture webcam;
-    webcam.SetDeviceName("Front Camera");
-    webcam.SetRequestedSize(352, 288);
-    webcam.SetRequestedFPS(15);
-    webcam.Play();
-    ASSERT_TRUE(webcam.IsPlaying());
-    auto* controller = static_cast<CameraCaptureController*>(webcam.GetRecord().controller);
+    VideoObject<WebCamTexture> webcam = MakeWebCam();
+    webcam->SetDeviceName("Front Camera");
+    webcam->SetRequestedSize(352, 288);
+    webcam->SetRequestedFPS(15);
+    webcam->StartPlayback();
+    ASSERT_TRUE(webcam->IsCapturing());
+    WebCamCaptureRecord* record = webcam->GetCaptureRecord();
+    auto* controller = static_cast<CameraCaptureController*>(record->controller);
     ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->_userData, record);
     EXPECT_TRUE(controller->captureSession->IsRunning());
     unsigned width = 1, height = 1;
     CameraCaptureGetSize(controller, &width, &height);
@@ -205,21 +215,21 @@ TEST_F(CameraCapture, FramesComeOnTheRunLoopIntoTheRecordAndReadIntoMemoryLastRo
     EXPECT_EQ(height, 0u);
 
     ASSERT_TRUE(controller->captureSession->ProduceTestFrame(7));
-    EXPECT_FALSE(webcam.GetRecord().newFrame) << "not before the run loop turns";
+    EXPECT_EQ(record->newFrame, 0) << "not before the run loop turns";
     apple::RunMainRunLoopPerforms();
-    EXPECT_TRUE(webcam.GetRecord().newFrame);
-    EXPECT_NE(webcam.GetRecord().frameTexture, 0);
-    webcam.Update();
-    EXPECT_TRUE(webcam.DidUpdateThisFrame());
-    EXPECT_FALSE(webcam.GetRecord().newFrame);
-    EXPECT_EQ(webcam.GetWidth(), 352);
-    EXPECT_EQ(webcam.GetHeight(), 288);
+    EXPECT_EQ(record->newFrame, 1);
+    EXPECT_NE(record->nativeTexture, 0);
+    BaseVideoTexture::UpdateVideoTextures();
+    EXPECT_EQ(record->newFrame, 0);
+    EXPECT_EQ(webcam->GetVideoWidth(), 352);
+    EXPECT_EQ(webcam->GetVideoHeight(), 288);
 
     // The test pattern: blue is x, green is y, red the frame's number; the copy starts with the
     // image's last row.
-    std::vector<uint8_t> pixels;
-    ASSERT_TRUE(webcam.ReadPixels(pixels));
-    ASSERT_EQ(pixels.size(), 352u * 288u * 4u);
+    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(webcam->FramePixels());
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(webcam->GetBufferWidth(), 352);
+    ASSERT_EQ(webcam->GetBufferHeight(), 288);
     EXPECT_EQ(pixels[1], 287 % 256);
     EXPECT_EQ(pixels[(size_t)287 * 352 * 4 + 1], 0);
     EXPECT_EQ(pixels[4 * 5 + 0], 5);
@@ -236,13 +246,13 @@ TEST_F(CameraCapture, FramesComeOnTheRunLoopIntoTheRecordAndReadIntoMemoryLastRo
     EXPECT_EQ(small, std::vector<uint8_t>(16 * 16 * 4, 0xEE));
 
     // Paused, the session delivers nothing; played again it does.
-    webcam.Pause();
+    webcam->PausePlayback();
     EXPECT_FALSE(controller->captureSession->ProduceTestFrame(8));
-    webcam.Play();
+    webcam->StartPlayback();
     DeliverFrame(controller, 9);
-    EXPECT_TRUE(webcam.GetRecord().newFrame);
-    webcam.Stop();
-    EXPECT_EQ(webcam.GetRecord().controller, nullptr);
+    EXPECT_EQ(record->newFrame, 1);
+    webcam->StopPlayback();
+    EXPECT_EQ(webcam->GetCaptureRecord(), nullptr);
     EXPECT_TRUE(apple::AVCaptureSessionsAlive().empty());
     SetWebCamCapture(nullptr);
 }

@@ -1,5 +1,5 @@
 // The audio module as the rest of the engine reaches it: installed by the audio classes'
-// initialisation, forwarding to the manager, walking its video textures and making web clips.
+// initialisation, forwarding to the manager and making web clips (its video-texture steps are the video tests').
 
 #include <gtest/gtest.h>
 
@@ -26,21 +26,6 @@ protected:
         ASSERT_NE(m_Audio, nullptr) << "the audio classes' initialisation installs the module";
     }
     IAudio* m_Audio = nullptr;
-};
-
-// A texture that counts what the module asks of it.
-struct CountingTexture final : AudioVideoTexture
-{
-    bool playing = false;
-    int stops = 0, pauses = 0, frames = 0;
-    void Stop() override { ++stops; }
-    void Pause() override { ++pauses; }
-    bool IsPlaying() const override { return playing; }
-    void UpdateFrame() override
-    {
-        ++frames;
-        updatedThisFrame = true;
-    }
 };
 
 // A finished download of the bytes.
@@ -84,23 +69,6 @@ TEST_F(AudioModuleTest, TheModuleForwardsToTheManagerAndAnswersFileNames)
         EXPECT_EQ(m_Audio->IsFormatSupportedByFileName(text), supported) << text;
     EXPECT_EQ(m_Audio->CreateAudioClipFromMovie(nullptr), nullptr);
     EXPECT_EQ(m_Audio->SetBypassOnDSP(nullptr, true), kFmodErrDspNotFound);
-}
-
-TEST_F(AudioModuleTest, VideoTextureStepsWalkTheRegisteredTextures)
-{
-    CountingTexture still, running;
-    running.playing = true;
-    running.updatedThisFrame = still.updatedThisFrame = true;
-    AudioModule::AddVideoTexture(still);
-    AudioModule::AddVideoTexture(running);
-    m_Audio->UpdateVideoTextures();
-    EXPECT_FALSE(still.updatedThisFrame) << "the flag is cleared each frame";
-    EXPECT_EQ(still.frames, 0);
-    EXPECT_EQ(running.frames, 1);
-    m_Audio->PauseVideoTextures();
-    m_Audio->StopVideoTextures();
-    EXPECT_EQ(still.pauses + running.pauses, 2);
-    EXPECT_EQ(still.stops + running.stops, 2);
 }
 
 TEST_F(AudioModuleTest, WebClipsAreMadeOrDestroyedWhenTheirTypeCannotPlay)
