@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/GameScripts.h"
 #include "game/uikit/UIKitControls.h"
 #include "game/uikit/UITextList.h"
 #include "platform/script_runtime/Runtime.h"
@@ -198,6 +199,29 @@ TEST_F(TextLists, AScrollBarCarriesTheScrollValueAndShowsTheVisibleShare)
     bar->get_gameObject()->SetActive(false);
     bar->set_value(0.0f);
     EXPECT_EQ("h\ni\nj", Shown(list));
+}
+
+TEST_F(TextLists, ChangeListsRunOneShotEntriesOnceAndSkipDestroyedTargets)
+{
+    UITextList* list = List();
+    list->Start();
+    AddLetters(list, "abcdefghij");
+    auto* bar = MakeObject("Bar")->AddComponent<Game::UIProgressBar>();
+    auto* callback = Game::Handler<Game::EventDelegate::Callback>(UITextList::StaticClass(), list, "OnScrollBar", 0);
+    Game::EventDelegate* once = Game::EventDelegate::Add(bar->onChange, callback, true);
+    EXPECT_EQ(once, Game::EventDelegate::Add(bar->onChange, callback)) << "one entry per target and method";
+    EXPECT_TRUE(Game::EventDelegate::IsValid(bar->onChange));
+    list->set_scrollValue(1.0f);
+    bar->set_value(0.0f);
+    bar->set_value(0.5f);
+    EXPECT_EQ("a\nb\nc", Shown(list)) << "the one-shot entry ran for the first change only";
+    EXPECT_EQ(0, bar->onChange->get_Count());
+
+    Game::EventDelegate::Add(bar->onChange, callback);
+    OrmelEngine::Object::DestroyImmediate(list);
+    EXPECT_FALSE(Game::EventDelegate::IsValid(bar->onChange));
+    bar->set_value(1.0f);
+    EXPECT_EQ(1, bar->onChange->get_Count()) << "a persistent entry stays";
 }
 
 TEST_F(TextLists, WithoutAUsableLabelNothingHappens)
