@@ -9,7 +9,6 @@ namespace Game
 {
 UIProgressBar* UIProgressBar::current;
 UIPopupList* UIPopupList::current;
-brevix::Dictionary<brevix::String*, brevix::String*>* Localization::mDictionary;
 
 void UIProgressBar::ctor()
 {
@@ -61,23 +60,6 @@ void UIScrollBar::set_barSize(float value)
     NotifyChange();
 }
 
-brevix::String* Localization::Get(brevix::String* key)
-{
-    brevix::String* value = nullptr;
-    if (key != nullptr && mDictionary != nullptr && mDictionary->TryGetValue(key, value))
-        return value;
-    return key;
-}
-
-void Localization::Set(brevix::String* key, brevix::String* value)
-{
-    if (key == nullptr)
-        return;
-    if (mDictionary == nullptr)
-        mDictionary = brevix::Dictionary<brevix::String*, brevix::String*>::Create();
-    mDictionary->set_Item(key, value);
-}
-
 BREVIX_DEFINE_CLASS(UIProgressBar, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIProgressBar", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -108,11 +90,4 @@ BREVIX_DEFINE_CLASS(UIPopupList, OrmelEngine::BrevixBehaviour, kGameImage, "", "
     d.AddMethod<&UIPopupList::set_value>("set_value", kMethodPublic | kMethodSpecialName, {"value"});
 }
 
-BREVIX_DEFINE_CLASS(Localization, brevix::Object, kGameImage, "", "Localization", brevix::kTypePublic | brevix::kTypeAbstract)
-{
-    using namespace brevix;
-    d.AddStaticField("mDictionary", &Localization::mDictionary, kFieldPrivate);
-    d.AddMethod<&Localization::Get>("Get", kMethodPublic | kMethodStatic, {"key"});
-    d.AddMethod<&Localization::Set>("Set", kMethodPublic | kMethodStatic, {"key", "value"});
-}
 } // namespace Game

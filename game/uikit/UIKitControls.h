@@ -4,9 +4,9 @@
 // their values, the scroll bar's thumb size, and the text of a key in the current language.
 // These are the least forms the controls grow from: a bar keeps its value in 0..1 and runs its
 // change list when the value changes, a scroll bar does so for its size too, a list keeps its
-// value and whether it is localised, and the localisation answers the entry stored for a key,
-// else the key itself.
+// value and whether it is localised; the kit's localisation is Localization.h's.
 #include "game/uikit/EventDelegate.h"
+#include "game/uikit/Localization.h"
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
 #include "scriptapi/Core/Object.h"
@@ -51,15 +51,5 @@ struct UIPopupList : OrmelEngine::BrevixBehaviour
     brevix::String* get_value() { return mSelectedItem; }
     void set_value(brevix::String* value) { mSelectedItem = value; }
     BREVIX_CLASS(UIPopupList)
-};
-
-struct Localization : brevix::Object
-{
-    // The current language's texts by key.
-    static brevix::Dictionary<brevix::String*, brevix::String*>* mDictionary;
-
-    static brevix::String* Get(brevix::String* key);
-    static void Set(brevix::String* key, brevix::String* value);
-    BREVIX_CLASS(Localization)
 };
 } // namespace Game

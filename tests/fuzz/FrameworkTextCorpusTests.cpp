@@ -60,6 +60,13 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         // The processed text keeps the character count of the text.
         {"kit_label_shrink", {"", 45}},
         {"kit_label_hostile", {"", 0}},
+        // Entries of the table, the header's "KEY" among them; the duplicate is not one, and a
+        // record left open at the end is none.
+        {"kit_table", {"", 6}},
+        {"kit_table_open_quote", {"", 1}},
+        {"kit_table_one_cell", {"", 0}},
+        {"kit_table_stray_quotes", {"", 1}},
+        {"kit_dictionary", {"", 2}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {
