@@ -67,6 +67,13 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         {"kit_table_one_cell", {"", 0}},
         {"kit_table_stray_quotes", {"", 1}},
         {"kit_dictionary", {"", 2}},
+        // Entries of all kinds: k, o, i, t and a; the damaged files count none.
+        {"strings_file", {"", 5}},
+        {"strings_arabic", {"", 1}},
+        {"strings_stray_tag", {"", 0}},
+        {"strings_open_quote", {"", 0}},
+        {"strings_attribute_in_value", {"", 1}},
+        {"strings_no_closer", {"", 0}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {

@@ -12,6 +12,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/framework/ArabicSupport.h"
 #include "game/framework/ConfigLoader.h"
+#include "game/framework/Localization.h"
 #include "game/framework/OrmelArabicSupport.h"
 #include "game/framework/StringHelper.h"
 #include "game/uikit/ByteReader.h"
@@ -37,7 +38,8 @@ enum Selector : uint8_t
     kKitLabel = 7,
     kKitTable = 8,
     kKitDictionary = 9,
-    kSelectors = 10
+    kStringsFile = 10,
+    kSelectors = 11
 };
 
 std::u16string Utf16(const uint8_t* data, size_t size)
@@ -388,6 +390,33 @@ void KitDictionary(const uint8_t* data, size_t size, FrameworkTextReport& report
     Localization::cctor();
     OrmelEngine::PlayerPrefs::DeleteKey(brevix::NewString(u"Language"));
 }
+// A strings file read in the language the first byte names (Arabic shapes): a damaged file
+// leaves the tables that were there, a whole one answers each of its keys.
+void StringsFile(uint8_t language, const std::u16string& text, FrameworkTextReport& report)
+{
+    using Game::LocalizationManager;
+    LocalizationManager::lang = (language & 1) != 0 ? OrmelEngine::SystemLanguage::Arabic
+                                                    : OrmelEngine::SystemLanguage::English;
+    LocalizationManager::inited = true;
+    LocalizationManager::texts = nullptr;
+    LocalizationManager::ReadStrings(brevix::NewString(u"<s id=\"old\">kept</s>"), nullptr);
+    LocalizationManager::TextTable* before = LocalizationManager::texts;
+    if (!LocalizationManager::ReadStrings(brevix::NewString(text), brevix::NewString(u"Fuzzed")))
+    {
+        if (LocalizationManager::texts != before || LocalizationManager::GetText(brevix::NewString(u"old")) == nullptr)
+            report.fault = "a damaged file changed the entries";
+    }
+    else
+    {
+        report.length = (size_t)LocalizationManager::texts->get_Count() +
+                        (size_t)LocalizationManager::textures->get_Count() +
+                        (size_t)LocalizationManager::audios->get_Count();
+    }
+    LocalizationManager::texts = nullptr;
+    LocalizationManager::textures = nullptr;
+    LocalizationManager::audios = nullptr;
+    LocalizationManager::lang = OrmelEngine::SystemLanguage::English;
+}
 } // namespace
 
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
@@ -427,6 +456,7 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
         }
         case kKitTable: KitTable(data + 1, size - 1, report); break;
         case kKitDictionary: KitDictionary(data + 1, size - 1, report); break;
+        case kStringsFile: StringsFile(first, Utf16(data + 2, size > 2 ? size - 2 : 0), report); break;
         default: Configure(data + 1, size - 1, report); break;
         }
     }
@@ -492,6 +522,18 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
         {"kit_table_open_quote", File("KEY,English\nk,\"never closed\nstill\n", kKitTable)},
         {"kit_table_one_cell", File("KEY\nk,v\n", kKitTable)},
         {"kit_table_stray_quotes", File("KEY,A,A,\"\nk\"x,\"\"\",\n\"\"\"\n", kKitTable)},
+        // Entries of the three kinds, a duplicate, a tag inside a text, a size of "9x", an
+        // element without id, a declaration and a comment.
+        {"strings_file", Seed({kStringsFile, 0},
+                              u"<?xml version=\"1.0\"?><!-- c --><strings><s id=\"k\" font=\"F\" size=\"9x\">a<b</s>"
+                              u"<s id=\"k\">dup</s><s id=\"o\">x<s id=\"i\">y</s></s><t id=\"t\">T</t><a id=\"a\">A"
+                              u"</a><s>none</s></strings>")},
+        {"strings_arabic", Seed({kStringsFile, 1}, u"<s id=\"w\">\u0645\u0631\u062D\u0628\u0627 ab</s>")},
+        // A stray "<s", a quote left open, an attribute inside a value, a closing tag missing.
+        {"strings_stray_tag", Seed({kStringsFile, 0}, u"<s id=\"a\">ok</s> text <s")},
+        {"strings_open_quote", Seed({kStringsFile, 0}, u"<s id=\"a>t</s>")},
+        {"strings_attribute_in_value", Seed({kStringsFile, 0}, u"<s font=\"id=\"x\"\">v</s>")},
+        {"strings_no_closer", Seed({kStringsFile, 0}, u"<a id=\"a\">clip</s>")},
         {"kit_dictionary", File("// comment = no\nk = first\nk = later\\nline\n= nokey\nnovalue =\ne == v\r\n", kKitDictionary)},
         // Unbalanced codes, a link left open at the end, lower- and upper-case colours, a lone
         // surrogate and an ideographic space.
