@@ -1,6 +1,7 @@
 #include "game/framework/Localization.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "game/GameScripts.h"
@@ -30,6 +31,32 @@ Table* Fresh(Table*& table)
     return table;
 }
 
+// The first code unit c from the position, or npos: four units a step, as a strings file is
+// mostly text between its tags.
+size_t FindUnit(u16string_view text, char16_t c, size_t from)
+{
+    if (from >= text.size())
+        return u16string_view::npos;
+    const char16_t* p = text.data() + from;
+    const char16_t* end = text.data() + text.size();
+    constexpr uint64_t kOnes = 0x0001000100010001ULL;
+    constexpr uint64_t kHighs = 0x8000800080008000ULL;
+    const uint64_t pattern = kOnes * c;
+    while (end - p >= 4)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t x = word ^ pattern;
+        if (((x - kOnes) & ~x & kHighs) != 0)
+            break;
+        p += 4;
+    }
+    for (; p < end; ++p)
+        if (*p == c)
+            return static_cast<size_t>(p - text.data());
+    return u16string_view::npos;
+}
+
 // What went wrong where, for the report of a damaged file.
 struct ScanError
 {
@@ -38,7 +65,7 @@ struct ScanError
 };
 
 // The value of an attribute: from one character after "name=" to the next double quote.
-bool Attribute(u16string_view attributes, u16string_view name, size_t base, std::u16string& value, bool& found,
+bool Attribute(u16string_view attributes, u16string_view name, size_t base, u16string_view& value, bool& found,
                ScanError& error)
 {
     found = false;
@@ -46,27 +73,41 @@ bool Attribute(u16string_view attributes, u16string_view name, size_t base, std:
     if (at == u16string_view::npos)
         return true;
     const size_t start = at + name.size() + 1;
-    const size_t close = start <= attributes.size() ? attributes.find(u'"', start) : u16string_view::npos;
+    const size_t close = FindUnit(attributes, u'"', start);
     if (close == u16string_view::npos)
     {
         error = {"an attribute's closing quote is missing", base + at};
         return false;
     }
-    value.assign(attributes.substr(start, close - start));
+    value = attributes.substr(start, close - start);
     found = true;
     return true;
 }
 
+// The first "</" kind ">" from the position, or npos.
+size_t ClosingTag(u16string_view text, char16_t kind, size_t from)
+{
+    for (size_t at = FindUnit(text, u'<', from); at != u16string_view::npos; at = FindUnit(text, u'<', at + 1))
+        if (at + 3 < text.size() && text[at + 1] == u'/' && text[at + 2] == kind && text[at + 3] == u'>')
+            return at;
+    return u16string_view::npos;
+}
+
+// Sized as the tables they replace: a language's files hold about as many entries as another's.
 struct Tables
 {
-    LocalizationManager::TextTable* texts = LocalizationManager::TextTable::Create();
+    LocalizationManager::TextTable* texts = LocalizationManager::TextTable::Create(
+        LocalizationManager::texts != nullptr ? LocalizationManager::texts->get_Count() : 0);
     LocalizationManager::TextureTable* textures = LocalizationManager::TextureTable::Create();
     LocalizationManager::AudioTable* audios = LocalizationManager::AudioTable::Create();
 };
 
-void WarnDuplicate(u16string_view id)
+template <class Table, class Entry>
+void Put(Table* table, brevix::String* key, Entry* entry)
 {
-    OrmelEngine::Debug::LogWarning(brevix::NewString(u"Already countais Key: " + std::u16string(id)));
+    if (table->TryInsert(key, entry, false))
+        return;
+    OrmelEngine::Debug::LogWarning(brevix::NewString(u"Already countais Key: " + std::u16string(key->View())));
 }
 
 bool Scan(u16string_view text, bool arabic, Tables& tables, ScanError& error)
@@ -74,7 +115,7 @@ bool Scan(u16string_view text, bool arabic, Tables& tables, ScanError& error)
     size_t position = 0;
     while (true)
     {
-        const size_t open = text.find(u'<', position);
+        const size_t open = FindUnit(text, u'<', position);
         if (open == u16string_view::npos)
             return true;
         const char16_t kind = open + 1 < text.size() ? text[open + 1] : u'\0';
@@ -83,7 +124,7 @@ bool Scan(u16string_view text, bool arabic, Tables& tables, ScanError& error)
             position = open + 1;
             continue;
         }
-        const size_t close = text.find(u'>', open + 2);
+        const size_t close = FindUnit(text, u'>', open + 2);
         if (close == u16string_view::npos)
         {
             error = {"a tag's \">\" is missing", open};
@@ -91,7 +132,7 @@ bool Scan(u16string_view text, bool arabic, Tables& tables, ScanError& error)
         }
         const size_t attributesAt = std::min(open + 2, close);
         u16string_view attributes = text.substr(attributesAt, close - attributesAt);
-        std::u16string id, font, size;
+        u16string_view id, font, size;
         bool hasId = false, hasFont = false, hasSize = false;
         if (!Attribute(attributes, u"id=", attributesAt, id, hasId, error))
             return false;
@@ -103,8 +144,7 @@ bool Scan(u16string_view text, bool arabic, Tables& tables, ScanError& error)
         if (kind == u's' && (!Attribute(attributes, u"font=", attributesAt, font, hasFont, error) ||
                              !Attribute(attributes, u"size=", attributesAt, size, hasSize, error)))
             return false;
-        const std::u16string closing = std::u16string(u"</") + kind + u">";
-        const size_t end = text.find(closing, close + 1);
+        const size_t end = ClosingTag(text, kind, close + 1);
         if (end == u16string_view::npos)
         {
             error = {"the closing tag is missing", open};
@@ -114,41 +154,23 @@ bool Scan(u16string_view text, bool arabic, Tables& tables, ScanError& error)
         brevix::String* key = brevix::NewString(id);
         if (kind == u's')
         {
-            if (tables.texts->ContainsKey(key))
-            {
-                WarnDuplicate(id);
-            }
-            else
-            {
-                auto* entry = NewObject<LocationText>();
-                entry->text = arabic ? ArabicSupport::ArabicFixer::Fix(content) : content;
-                entry->font = hasFont ? brevix::NewString(font) : nullptr;
-                entry->size = hasSize ? StringHelper::StringToInt(brevix::NewString(size)) : -1;
-                tables.texts->Add(key, entry);
-            }
+            auto* entry = NewObject<LocationText>();
+            entry->text = arabic ? ArabicSupport::ArabicFixer::Fix(content) : content;
+            entry->font = hasFont ? brevix::NewString(font) : nullptr;
+            entry->size = hasSize ? StringHelper::StringToInt(brevix::NewString(size)) : -1;
+            Put(tables.texts, key, entry);
         }
         else if (kind == u't')
         {
-            if (tables.textures->ContainsKey(key))
-            {
-                WarnDuplicate(id);
-            }
-            else
-            {
-                auto* entry = brevix::New<LocationTexture>();
-                entry->location = content;
-                tables.textures->Add(key, entry);
-            }
-        }
-        else if (tables.audios->ContainsKey(key))
-        {
-            WarnDuplicate(id);
+            auto* entry = brevix::New<LocationTexture>();
+            entry->location = content;
+            Put(tables.textures, key, entry);
         }
         else
         {
             auto* entry = brevix::New<LocationAudio>();
             entry->location = content;
-            tables.audios->Add(key, entry);
+            Put(tables.audios, key, entry);
         }
         position = close + 1;
     }
