@@ -6,6 +6,7 @@
 
 #include "game/GameScripts.h"
 #include "game/framework/ArabicSupport.h"
+#include "game/framework/LanguageFileDownload.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/PlayerPrefs.h"
@@ -303,6 +304,7 @@ void LocalizationManager::LoadLanguage()
                                                                name, brevix::Intern(u" is empty.")));
         return;
     }
+    LanguageFileDownload::Begin();
     if (ReadStrings(text, name) && onLoadLanguage != nullptr)
         onLoadLanguage->Invoke();
 }
