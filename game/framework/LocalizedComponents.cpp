@@ -289,6 +289,88 @@ void UIUpdateText::Update()
     label->set_text(text);
 }
 
+// ---- The canvas texts ---------------------------------------------------------------------------
+
+void LocalizedUIText::Awake()
+{
+    text = get_gameObject()->GetComponent<OrmelEngine::UI::Text>();
+    OnLoadLanguage();
+    LocalizationManager::add_onLoadLanguage(localizedcomponents_detail::HandlerOf(this));
+}
+
+void LocalizedUIText::OnLoadLanguage()
+{
+    Release();
+    lt = LocalizationManager::GetText(id);
+    if (lt == nullptr)
+        return;
+    brevix::NotNull(text)->set_text(lt->text);
+    if (OrmelEngine::Font* font = localizedcomponents_detail::FontOf(lt))
+        text->set_font(font);
+}
+
+void LocalizedUIText::Release()
+{
+    localizedcomponents_detail::ReleaseFontOf(lt);
+}
+
+void LocalizedUIText::OnDestroy()
+{
+    LocalizationManager::remove_onLoadLanguage(localizedcomponents_detail::HandlerOf(this));
+    Release();
+}
+
+void ResizeUIText::ctor()
+{
+    BrevixBehaviour::ctor();
+    size = 20;
+}
+
+void ResizeUIText::Start()
+{
+    using L = OrmelEngine::SystemLanguage;
+    text = get_gameObject()->GetComponent<OrmelEngine::UI::Text>();
+    const L current = LocalizationManager::get_UseLanguage();
+    if (current == L::German || current == L::Korean || current == L::Japanese || current == L::Russian)
+        brevix::NotNull(text)->set_fontSize(size);
+    OrmelEngine::Object::Destroy(this);
+}
+
+void HardTextTrick::Start()
+{
+    myText = get_gameObject()->GetComponent<OrmelEngine::TextMesh>();
+    brevix::NotNull(syncText)->set_enabled(false);
+}
+
+void HardTextTrick::Update()
+{
+    brevix::NotNull(myText)->set_text(brevix::NotNull(syncText)->get_text());
+}
+
+void UpdateTextGUI::Awake()
+{
+    SyncText = LocalizationManager::get_UseLanguage() == OrmelEngine::SystemLanguage::Russian;
+}
+
+void UpdateTextGUI::Start()
+{
+    if (!SyncText)
+    {
+        OrmelEngine::Object::Destroy(this);
+        return;
+    }
+    label = get_gameObject()->GetComponent<OrmelEngine::UI::Text>();
+    text = brevix::NotNull(label)->get_text();
+}
+
+void UpdateTextGUI::Update()
+{
+    if (!SyncText)
+        return;
+    brevix::NotNull(label)->set_text(brevix::EmptyString());
+    label->set_text(text);
+}
+
 namespace localizedcomponents_detail
 {
 template <class Self>
@@ -371,6 +453,48 @@ BREVIX_DEFINE_CLASS(UIUpdateText, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddField("label", &Self::label, brevix::kFieldPrivate);
     d.AddField("text", &Self::text, brevix::kFieldPrivate);
     d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::Start>("Start", brevix::kMethodPrivate);
+    d.AddMethod<&Self::Update>("Update", brevix::kMethodPrivate);
+}
+BREVIX_DEFINE_CLASS(LocalizedUIText, OrmelEngine::BrevixBehaviour, kGameImage, "", "LocalizedUIText", brevix::kTypePublic)
+{
+    using Self = LocalizedUIText;
+    d.AddField("id", &Self::id);
+    d.AddField("lt", &Self::lt, brevix::kFieldPrivate);
+    d.AddField("text", &Self::text, brevix::kFieldPrivate);
+    d.AddCtor<&Self::ctor>();
+    localizedcomponents_detail::DescribeSubscriber(d);
+}
+
+BREVIX_DEFINE_CLASS(ResizeUIText, OrmelEngine::BrevixBehaviour, kGameImage, "", "ResizeUIText", brevix::kTypePublic)
+{
+    using Self = ResizeUIText;
+    d.AddAttribute(localizedcomponents_detail::Requires(OrmelEngine::UI::Text::StaticClass()));
+    d.AddField("size", &Self::size);
+    d.AddField("text", &Self::text, brevix::kFieldPrivate);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::Start>("Start", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(HardTextTrick, OrmelEngine::BrevixBehaviour, kGameImage, "", "HardTextTrick", brevix::kTypePublic)
+{
+    using Self = HardTextTrick;
+    d.AddAttribute(localizedcomponents_detail::Requires(OrmelEngine::TextMesh::StaticClass()));
+    d.AddField("myText", &Self::myText, brevix::kFieldPrivate);
+    d.AddField("syncText", &Self::syncText);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::Start>("Start", brevix::kMethodPrivate);
+    d.AddMethod<&Self::Update>("Update", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(UpdateTextGUI, OrmelEngine::BrevixBehaviour, kGameImage, "", "UpdateTextGUI", brevix::kTypePublic)
+{
+    using Self = UpdateTextGUI;
+    d.AddField("label", &Self::label, brevix::kFieldPrivate);
+    d.AddField("text", &Self::text, brevix::kFieldPrivate);
+    d.AddField("SyncText", &Self::SyncText, brevix::kFieldPrivate);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::Awake>("Awake", brevix::kMethodPrivate);
     d.AddMethod<&Self::Start>("Start", brevix::kMethodPrivate);
     d.AddMethod<&Self::Update>("Update", brevix::kMethodPrivate);
 }

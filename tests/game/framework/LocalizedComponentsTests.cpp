@@ -12,6 +12,8 @@
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
 #include "game/framework/LocalizedComponents.h"
 #include "platform/apple/SystemLanguage.h"
 #include "support/GameProcess.h"
@@ -76,6 +78,17 @@ protected:
         Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Holder", false, 0, "Transform", nullptr);
         m_Made.push_back(holder);
         return static_cast<OrmelEngine::GameObject*>(ScriptObjectFor(holder))->AddComponent<T>();
+    }
+    // An inactive canvas object with a canvas text and the script component.
+    template <class T>
+    T* MakeCanvas(OrmelEngine::UI::Text*& text)
+    {
+        Ormel::GameObject* holder = CreateGameObjectWithComponentsAndFlags("Canvas text", false, 0, "RectTransform",
+                                                                           "CanvasRenderer", nullptr);
+        m_Made.push_back(holder);
+        auto* script = static_cast<OrmelEngine::GameObject*>(ScriptObjectFor(holder));
+        text = script->AddComponent<OrmelEngine::UI::Text>();
+        return script->AddComponent<T>();
     }
     static void Activate(OrmelEngine::Component* c) { c->get_gameObject()->SetActive(true); }
     TextMesh& Mesh(int index) { return *static_cast<TextMesh*>(m_Made.at(index)->QueryComponent(kClassTextMesh)); }
@@ -183,5 +196,40 @@ TEST_F(LocalizedComponents, AudioWaitsForTheNextLoadAndTheRefresherWithoutSyncRe
     EXPECT_FALSE(OrmelEngine::Object::op_Implicit(refresher)) << "removed at its start";
     EXPECT_EQ(refresher->label, nullptr);
     EXPECT_EQ(V(label->get_text()), u"as it was");
+}
+TEST_F(LocalizedComponents, CanvasTextsTakeTheirEntrySizeAndMirror)
+{
+    Read(L::Russian, u"<s id=\"msg\">privet</s>");
+    OrmelEngine::UI::Text* text = nullptr;
+    auto* localized = MakeCanvas<Game::LocalizedUIText>(text);
+    localized->id = S(u"msg");
+    auto* resize = localized->get_gameObject()->AddComponent<Game::ResizeUIText>();
+    resize->size = 33;
+    auto* refresher = localized->get_gameObject()->AddComponent<Game::UpdateTextGUI>();
+    Activate(localized);
+    EXPECT_EQ(u"privet", V(text->get_text()));
+    ormel::support::RunFrame(0.02);
+    EXPECT_EQ(33, text->get_fontSize()) << "Russian takes the size";
+    EXPECT_FALSE(OrmelEngine::Object::op_Implicit(resize)) << "removed after its start";
+    EXPECT_TRUE(OrmelEngine::Object::op_Implicit(refresher)) << "kept in Russian";
+    EXPECT_TRUE(refresher->SyncText);
+
+    // In Spanish the size stays and the refresher goes; a 3D text mirrors the hidden canvas text.
+    Read(L::Spanish, u"<s id=\"msg\">hola</s>");
+    OrmelEngine::UI::Text* other = nullptr;
+    auto* kept = MakeCanvas<Game::ResizeUIText>(other);
+    auto* gone = kept->get_gameObject()->AddComponent<Game::UpdateTextGUI>();
+    other->set_fontSize(14);
+    other->set_text(S(u"mirrored"));
+    auto* trick = Make<Game::HardTextTrick>(kClassTextMesh);
+    trick->syncText = other;
+    Activate(kept);
+    Activate(trick);
+    ormel::support::RunFrame(0.02);
+    ormel::support::RunFrame(0.02);
+    EXPECT_EQ(14, other->get_fontSize());
+    EXPECT_FALSE(OrmelEngine::Object::op_Implicit(gone));
+    EXPECT_FALSE(other->get_enabled()) << "the canvas text no longer draws";
+    EXPECT_EQ(Mesh(2).GetText(), "mirrored");
 }
 } // namespace frameworktest
