@@ -1,6 +1,6 @@
 // The localisation manager: the language chosen at start from "SL", "CurrentLanguage" and the
 // device, the strings file's scanner (fonts and sizes, duplicates, tags inside texts, Arabic
-// shaped, damaged files leaving the entries as they were), missing and empty files, and the
+// shaped, damaged and ten-megabyte files leaving the entries as they were), missing and empty files, and the
 // stores sharing an asset until its last release. Strings files and fonts are resources made by
 // the test.
 #include <gtest/gtest.h>
@@ -227,6 +227,16 @@ TEST_F(LocalizationManagerTest, TheScannerReadsEntriesAndKeepsTheOldOnesWhenAFil
             << damaged.Texts();
         EXPECT_EQ(u"t", Text(u"k")) << "the entries stay";
         EXPECT_EQ(nullptr, LocalizationManager::GetText(S(u"a")));
+    }
+
+    // Ten megabytes of stray "<" and of a text that never closes: one pass each, nothing read.
+    {
+        LogRecorder huge;
+        EXPECT_TRUE(LocalizationManager::ReadStrings(S(std::u16string(10u << 20, u'<')), S(u"German")));
+        EXPECT_EQ(0, LocalizationManager::texts->get_Count());
+        ASSERT_TRUE(LocalizationManager::ReadStrings(S(u"<s id=\"k\">t</s>"), S(u"German")));
+        EXPECT_FALSE(LocalizationManager::ReadStrings(S(u"<s id=\"big\">" + std::u16string(10u << 20, u'x')), S(u"German")));
+        EXPECT_EQ(u"t", Text(u"k"));
     }
 
     // Arabic texts are stored shaped; keys and fonts as read.
