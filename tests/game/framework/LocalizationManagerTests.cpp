@@ -1,8 +1,8 @@
 // The localisation manager: the language chosen at start from "SL", "CurrentLanguage" and the
 // device, the strings file's scanner (fonts and sizes, duplicates, tags inside texts, Arabic
-// shaped, damaged and ten-megabyte files leaving the entries as they were), missing and empty files, and the
-// stores sharing an asset until its last release. Strings files and fonts are resources made by
-// the test.
+// shaped, damaged and ten-megabyte files leaving the entries as they were), missing and empty
+// files, and the stores sharing an asset until its last release. Strings files and fonts are
+// resources made by the test.
 #include <gtest/gtest.h>
 
 #include <string>
