@@ -76,7 +76,7 @@ void ShowMilestoneMessage(const Milestone& milestone)
     OrmelEngine::Font* font = nullptr;
     if (entry != nullptr && entry->font != nullptr && entry->font->length > 0)
         font = FontStore::GetFont(entry->font);
-    text = StringHelper::StringBreaker(text, kMessageLine, LocalizationManager::UseLanguage == LocalizationManager::kArabic);
+    text = StringHelper::StringBreaker(text, kMessageLine, static_cast<int32_t>(LocalizationManager::get_UseLanguage()) == LocalizationManager::kArabic);
     PopupInGame::AddMessage(text, font);
 }
 

@@ -11,6 +11,7 @@ BetterList<UICamera*>* UICamera::list;
 UICamera::OnScreenResize* UICamera::onScreenResize;
 int32_t UICamera::mWidth;
 int32_t UICamera::mHeight;
+OrmelEngine::GameObject* UICamera::hoveredObject;
 
 namespace
 {
@@ -109,6 +110,7 @@ BREVIX_DEFINE_CLASS(UICamera, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIC
     d.AddStaticField("onScreenResize", &UICamera::onScreenResize, kFieldPublic);
     d.AddStaticField("mWidth", &UICamera::mWidth, kFieldPrivate);
     d.AddStaticField("mHeight", &UICamera::mHeight, kFieldPrivate);
+    d.AddStaticField("hoveredObject", &UICamera::hoveredObject, kFieldPublic);
     d.AddField("eventType", &UICamera::eventType);
     d.AddField("mCam", &UICamera::mCam, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&UICamera::ctor>();

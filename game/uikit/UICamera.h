@@ -35,6 +35,8 @@ struct UICamera : OrmelEngine::BrevixBehaviour
     // The screen size the event handler saw last.
     static int32_t mWidth;
     static int32_t mHeight;
+    // The game object under the touch or mouse at the last ray cast, or none.
+    static OrmelEngine::GameObject* hoveredObject;
 
     UICameraEventType eventType;
     OrmelEngine::Camera* mCam;

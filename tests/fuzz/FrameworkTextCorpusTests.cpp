@@ -60,6 +60,20 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         // The processed text keeps the character count of the text.
         {"kit_label_shrink", {"", 45}},
         {"kit_label_hostile", {"", 0}},
+        // Entries of the table, the header's "KEY" among them; the duplicate is not one, and a
+        // record left open at the end is none.
+        {"kit_table", {"", 6}},
+        {"kit_table_open_quote", {"", 1}},
+        {"kit_table_one_cell", {"", 0}},
+        {"kit_table_stray_quotes", {"", 1}},
+        {"kit_dictionary", {"", 2}},
+        // Entries of all kinds: k, o, i, t and a; the damaged files count none.
+        {"strings_file", {"", 5}},
+        {"strings_arabic", {"", 1}},
+        {"strings_stray_tag", {"", 0}},
+        {"strings_open_quote", {"", 0}},
+        {"strings_attribute_in_value", {"", 1}},
+        {"strings_no_closer", {"", 0}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {

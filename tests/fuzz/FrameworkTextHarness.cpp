@@ -12,13 +12,17 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/framework/ArabicSupport.h"
 #include "game/framework/ConfigLoader.h"
+#include "game/framework/Localization.h"
 #include "game/framework/OrmelArabicSupport.h"
 #include "game/framework/StringHelper.h"
+#include "game/uikit/ByteReader.h"
+#include "game/uikit/Localization.h"
 #include "game/uikit/UIFont.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/VEXAText.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/PlayerPrefs.h"
 
 namespace
 {
@@ -32,7 +36,10 @@ enum Selector : uint8_t
     kKitMarkup = 5,
     kKitLayout = 6,
     kKitLabel = 7,
-    kSelectors = 8
+    kKitTable = 8,
+    kKitDictionary = 9,
+    kStringsFile = 10,
+    kSelectors = 11
 };
 
 std::u16string Utf16(const uint8_t* data, size_t size)
@@ -340,6 +347,76 @@ void Configure(const uint8_t* data, size_t size, FrameworkTextReport& report)
     Game::ConfigLoader::loaded = false;
     Game::ConfigLoader::properties = nullptr;
 }
+brevix::Array<uint8_t>* BytesOf(const uint8_t* data, size_t size)
+{
+    auto* bytes = brevix::NewArray<uint8_t>(size);
+    std::copy(data, data + size, bytes->begin());
+    return bytes;
+}
+
+// The kit's table: every language of the header selects, and every record's key answers a text.
+void KitTable(const uint8_t* data, size_t size, FrameworkTextReport& report)
+{
+    using Game::Localization;
+    Localization::cctor();
+    brevix::Array<uint8_t>* bytes = BytesOf(data, size);
+    if (Localization::LoadCSV(bytes))
+    {
+        Localization::localizationHasBeenSet = true;
+        report.length = (size_t)Localization::mDictionary->get_Count();
+        for (int32_t i = 0; i < Localization::mLanguages->Count(); ++i)
+            if (!Localization::SelectLanguage((*Localization::mLanguages)[i]))
+                report.fault = "a language of the header does not select";
+        Game::ByteReader* reader = Game::ByteReader::Create(bytes);
+        while (Game::BetterList<brevix::String*>* cells = reader->ReadCSV())
+            if (cells->size > 0 && Localization::Get((*cells->buffer)[0]) == nullptr)
+                report.fault = "a key answers no text";
+    }
+    Localization::cctor();
+    OrmelEngine::PlayerPrefs::DeleteKey(brevix::NewString(u"Language"));
+}
+
+// A key=value language: its entries answer their values, others their keys.
+void KitDictionary(const uint8_t* data, size_t size, FrameworkTextReport& report)
+{
+    using Game::Localization;
+    Localization::cctor();
+    auto* dict = Game::ByteReader::Create(BytesOf(data, size))->ReadDictionary();
+    report.length = (size_t)dict->get_Count();
+    Localization::Set(brevix::NewString(u"Fuzzed"), dict);
+    brevix::String* key = brevix::NewString(u"\u0001 not a key");
+    if (Localization::Get(key) != key && !dict->ContainsKey(key))
+        report.fault = "a missing key is not its own text";
+    Localization::cctor();
+    OrmelEngine::PlayerPrefs::DeleteKey(brevix::NewString(u"Language"));
+}
+// A strings file read in the language the first byte names (Arabic shapes): a damaged file
+// leaves the tables that were there, a whole one answers each of its keys.
+void StringsFile(uint8_t language, const std::u16string& text, FrameworkTextReport& report)
+{
+    using Game::LocalizationManager;
+    LocalizationManager::lang = (language & 1) != 0 ? OrmelEngine::SystemLanguage::Arabic
+                                                    : OrmelEngine::SystemLanguage::English;
+    LocalizationManager::inited = true;
+    LocalizationManager::texts = nullptr;
+    LocalizationManager::ReadStrings(brevix::NewString(u"<s id=\"old\">kept</s>"), nullptr);
+    LocalizationManager::TextTable* before = LocalizationManager::texts;
+    if (!LocalizationManager::ReadStrings(brevix::NewString(text), brevix::NewString(u"Fuzzed")))
+    {
+        if (LocalizationManager::texts != before || LocalizationManager::GetText(brevix::NewString(u"old")) == nullptr)
+            report.fault = "a damaged file changed the entries";
+    }
+    else
+    {
+        report.length = (size_t)LocalizationManager::texts->get_Count() +
+                        (size_t)LocalizationManager::textures->get_Count() +
+                        (size_t)LocalizationManager::audios->get_Count();
+    }
+    LocalizationManager::texts = nullptr;
+    LocalizationManager::textures = nullptr;
+    LocalizationManager::audios = nullptr;
+    LocalizationManager::lang = OrmelEngine::SystemLanguage::English;
+}
 } // namespace
 
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
@@ -377,6 +454,9 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
             KitLabel(head, Utf16(data + 11, size > 11 ? size - 11 : 0), report);
             break;
         }
+        case kKitTable: KitTable(data + 1, size - 1, report); break;
+        case kKitDictionary: KitDictionary(data + 1, size - 1, report); break;
+        case kStringsFile: StringsFile(first, Utf16(data + 2, size > 2 ? size - 2 : 0), report); break;
         default: Configure(data + 1, size - 1, report); break;
         }
     }
@@ -402,9 +482,9 @@ std::vector<uint8_t> Seed(std::initializer_list<uint8_t> head, std::u16string_vi
     return bytes;
 }
 
-std::vector<uint8_t> File(std::string_view text)
+std::vector<uint8_t> File(std::string_view text, uint8_t selector = kConfiguration)
 {
-    std::vector<uint8_t> bytes{kConfiguration};
+    std::vector<uint8_t> bytes{selector};
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
 }
@@ -433,6 +513,28 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
         {"config_repeated", File("laps 3\nlaps 4\n\nlonely\nkey  value \n")},
         {"config_cut", File("speed 12\nname Big kart")},
         {"config_numbers", File("huge 3000000000\nword abc\nsign -7\nfloat 1e40\n")},
+        // A byte-order mark before the header, doubled quotes, a quoted comma, a cell over two
+        // lines, a duplicate key, a short row and a mobile row.
+        {"kit_table", File("\xEF\xBB\xBFKEY,English,French\nh,E1,F1\nq,\"a \"\"b\"\"\",\"c, d\"\n"
+                           "m,\"one\ntwo\",x\nh,E9,F9\nshort,E\nh Mobile,E2,F2\n",
+                           kKitTable)},
+        // A quote left open to the end, a header of one cell, stray quotes, a language twice.
+        {"kit_table_open_quote", File("KEY,English\nk,\"never closed\nstill\n", kKitTable)},
+        {"kit_table_one_cell", File("KEY\nk,v\n", kKitTable)},
+        {"kit_table_stray_quotes", File("KEY,A,A,\"\nk\"x,\"\"\",\n\"\"\"\n", kKitTable)},
+        // Entries of the three kinds, a duplicate, a tag inside a text, a size of "9x", an
+        // element without id, a declaration and a comment.
+        {"strings_file", Seed({kStringsFile, 0},
+                              u"<?xml version=\"1.0\"?><!-- c --><strings><s id=\"k\" font=\"F\" size=\"9x\">a<b</s>"
+                              u"<s id=\"k\">dup</s><s id=\"o\">x<s id=\"i\">y</s></s><t id=\"t\">T</t><a id=\"a\">A"
+                              u"</a><s>none</s></strings>")},
+        {"strings_arabic", Seed({kStringsFile, 1}, u"<s id=\"w\">\u0645\u0631\u062D\u0628\u0627 ab</s>")},
+        // A stray "<s", a quote left open, an attribute inside a value, a closing tag missing.
+        {"strings_stray_tag", Seed({kStringsFile, 0}, u"<s id=\"a\">ok</s> text <s")},
+        {"strings_open_quote", Seed({kStringsFile, 0}, u"<s id=\"a>t</s>")},
+        {"strings_attribute_in_value", Seed({kStringsFile, 0}, u"<s font=\"id=\"x\"\">v</s>")},
+        {"strings_no_closer", Seed({kStringsFile, 0}, u"<a id=\"a\">clip</s>")},
+        {"kit_dictionary", File("// comment = no\nk = first\nk = later\\nline\n= nokey\nnovalue =\ne == v\r\n", kKitDictionary)},
         // Unbalanced codes, a link left open at the end, lower- and upper-case colours, a lone
         // surrogate and an ideographic space.
         {"kit_markup_codes", Seed({kKitMarkup, 3}, u"[ff0000]Red[-][-] [b]b[/b][/x][sub][/sup] [FF000080]\u3000"

@@ -33,7 +33,9 @@ struct FrameworkTextReport
 // the space, U+3042 and '[', the signed kerning of "ab", the signed width, the signed height in
 // fours, the signed line limit modulo 8, then options: bit 0 codes read, bit 1 the character
 // count kept, bits 2 to 4 the spacing plus 2, bits 5 to 7 the font size less 1 in sixes), then
-// UTF-16 text.
+// UTF-16 text. 7: a kit label. 8: the UI kit's localisation table, the bytes as the table's
+// comma-separated text. 9: a key=value language text for the kit's localisation. 10: a strings
+// file of the localisation manager, a byte whose bit 0 makes Arabic current, then UTF-16 text.
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size);
 
 // Seed inputs by name.

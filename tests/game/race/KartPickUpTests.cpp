@@ -213,7 +213,7 @@ TEST_F(KartPickUpTest, AMilestoneMessageTakesTheLocalisedEntryAndItsFont)
     entry->font = Text("Missing");
     LocalizationManager::texts = brevix::Dictionary<brevix::String*, LocationText*>::Create();
     LocalizationManager::texts->set_Item(Text("cong200"), entry);
-    LocalizationManager::UseLanguage = LocalizationManager::kArabic;
+    LocalizationManager::lang = OrmelEngine::SystemLanguage::Arabic;
     Money::set_GameMoney(1199);
     DriveThroughCoin(player);
     // Lines of 40, in reverse order for Arabic; a font the store has not got shows in the

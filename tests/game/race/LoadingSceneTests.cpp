@@ -47,7 +47,10 @@ protected:
         LoadCircuit::numbers = nullptr;
         LoadCircuit::index = 0;
         LocalizationManager::texts = nullptr;
-        LocalizationManager::UseLanguage = LocalizationManager::kEnglish;
+        LocalizationManager::lang = OrmelEngine::SystemLanguage::English;
+        // As after the start-up scenes' Init: the language step switches languages. This
+        // process has no strings files, so the loads leave the entries as the test made them.
+        LocalizationManager::inited = true;
         FontStore::fonts = nullptr;
     }
 
@@ -184,16 +187,16 @@ TEST_F(LoadingSceneTest, AfterAChangeOfLanguageTheMessageAndSpinnerShowAndTheBad
     entry->text = Text("Changing the language of the game");
     entry->font = Text("Cyr");
     LocalizationManager::texts->set_Item(Text("change_language"), entry);
-    FontStore::fonts = brevix::Dictionary<brevix::String*, OrmelEngine::Font*>::Create();
+    FontStore::fonts = brevix::Dictionary<brevix::String*, Game::FountCount>::Create();
     // A font of the engine's: the label takes only a live one.
     Object* made = CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault);
     m_Made.push_back(made->GetInstanceID());
     auto* font = Twin<OrmelEngine::Font>(made);
-    FontStore::fonts->set_Item(Text("Cyr"), font);
+    FontStore::fonts->set_Item(Text("Cyr"), Game::FountCount{1, font});
     LoadCircuit::NewLanguage = Text("Spanish");
 
     LoadCircuit* loading = OpenLoadingScene();
-    EXPECT_EQ(LocalizationManager::UseLanguage, (int32_t)OrmelEngine::SystemLanguage::Spanish);
+    EXPECT_EQ(LocalizationManager::get_UseLanguage(), OrmelEngine::SystemLanguage::Spanish);
     EXPECT_TRUE(m_Spinner->IsActive());
     EXPECT_TRUE(loading->LanguageText->get_enabled());
     EXPECT_EQ(brevix::ToUtf8(loading->LanguageText->get_text()), "Changing the language of the game");
@@ -233,11 +236,11 @@ TEST_F(LoadingSceneTest, TheTwelveLanguagesAreKnownByNameAndAnyOtherNameIsEnglis
                           Case{"Korean", L::Korean},     Case{"Japanese", L::Japanese}, Case{"Chinese", L::Chinese},
                           Case{"Dutch", L::English},     Case{"spanish", L::English},   Case{"", L::English}})
     {
-        LocalizationManager::UseLanguage = -1;
+        LocalizationManager::lang = static_cast<L>(-1);
         LoadCircuit::Language(Text(c.name));
-        EXPECT_EQ(LocalizationManager::UseLanguage, (int32_t)c.language) << c.name;
+        EXPECT_EQ(LocalizationManager::get_UseLanguage(), c.language) << c.name;
     }
     LoadCircuit::Language(nullptr);
-    EXPECT_EQ(LocalizationManager::UseLanguage, (int32_t)L::English);
+    EXPECT_EQ(LocalizationManager::get_UseLanguage(), L::English);
 }
 } // namespace racetest

@@ -30,7 +30,9 @@ protected:
         RaceTest::TearDown();
         plugins::ResetPlugins();
         Game::LocalizationManager::texts = nullptr;
-        Game::LocalizationManager::UseLanguage = Game::LocalizationManager::kEnglish;
+        Game::LocalizationManager::lang = OrmelEngine::SystemLanguage::English;
+        // The tests fill the entries themselves: no start-up read of the strings files.
+        Game::LocalizationManager::inited = true;
         Game::FontStore::fonts = nullptr;
     }
 

@@ -12,6 +12,7 @@
 #include "game/uikit/UIKitControls.h"
 #include "game/uikit/UILabel.h"
 #include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
@@ -337,7 +338,9 @@ TEST_F(Labels, WordsLinksKeysSizingAndHandlers)
 
     auto* list = MakeObject("List")->AddComponent<Game::UIPopupList>();
     list->set_value(Text("hello"));
-    Game::Localization::Set(Text("hello"), Text("bonjour"));
+    auto* french = Game::Localization::Texts::Create();
+    french->set_Item(Text("hello"), Text("bonjour"));
+    Game::Localization::Set(Text("French"), french);
     Game::UIPopupList::current = list;
     label->SetCurrentSelection();
     EXPECT_EQ(Utf8(label->get_text()), "hello");
@@ -345,6 +348,7 @@ TEST_F(Labels, WordsLinksKeysSizingAndHandlers)
     label->SetCurrentSelection();
     EXPECT_EQ(Utf8(label->get_text()), "bonjour");
     Game::UIPopupList::current = nullptr;
-    Game::Localization::mDictionary = nullptr;
+    Game::Localization::cctor();
+    OrmelEngine::PlayerPrefs::DeleteKey(Text("Language"));
 }
 } // namespace uikittest
