@@ -2,13 +2,19 @@
 
 #include "game/GameScripts.h"
 #include "platform/script_runtime/Runtime.h"
-#include "scriptapi/Core/Debug.h"
+#include "scriptapi/Core/Object.h"
 
 namespace Game
 {
-namespace eventdelegatelocal
+namespace eventdelegate_detail
 {
-// A delegate's target that is an engine object counts as missing once destroyed.
+std::string_view MethodName(EventDelegate::Callback* call)
+{
+    const brevix::Method* method = call->GetMethod();
+    return method != nullptr ? std::string_view(method->name) : std::string_view();
+}
+
+// An engine object counts as gone once destroyed; any other target while it is referenced.
 bool TargetExists(brevix::Object* target)
 {
     if (target == nullptr)
@@ -17,110 +23,90 @@ bool TargetExists(brevix::Object* target)
         return OrmelEngine::Object::op_Implicit(static_cast<OrmelEngine::Object*>(target));
     return true;
 }
-bool SameName(brevix::String* a, brevix::String* b)
-{
-    if (a == nullptr || b == nullptr)
-        return a == b;
-    return a->View() == b->View();
-}
-} // namespace eventdelegatelocal
+} // namespace eventdelegate_detail
 
-EventDelegate* EventDelegate::Create(Callback* callback, bool shot)
+EventDelegate* EventDelegate::Create(Callback* call, bool oneShot)
 {
-    auto* del = brevix::New<EventDelegate>();
-    del->mCachedCallback = callback;
-    del->oneShot = shot;
-    if (callback != nullptr && callback->m_target != nullptr &&
-        brevix::IsInstanceOf(callback->m_target, OrmelEngine::BrevixBehaviour::StaticClass()))
-    {
-        del->mTarget = static_cast<OrmelEngine::BrevixBehaviour*>(callback->m_target);
-        del->mMethodName = brevix::NewStringUtf8(callback->GetMethod()->name);
-    }
-    return del;
+    auto* entry = NewObject<EventDelegate>();
+    entry->Set(call);
+    entry->oneShot = oneShot;
+    return entry;
 }
 
-EventDelegate* EventDelegate::Create(OrmelEngine::BrevixBehaviour* target, brevix::String* methodName)
+void EventDelegate::Set(Callback* call)
 {
-    auto* del = brevix::New<EventDelegate>();
-    del->mTarget = target;
-    del->mMethodName = methodName;
-    return del;
+    mCachedCallback = call;
+    mTarget = call != nullptr ? call->m_target : nullptr;
+    mMethodName = call != nullptr ? brevix::NewStringUtf8(std::string(eventdelegate_detail::MethodName(call))) : nullptr;
+}
+
+bool EventDelegate::Matches(Callback* call)
+{
+    if (call == nullptr || mMethodName == nullptr)
+        return false;
+    return mTarget == call->m_target && brevix::ToUtf8(mMethodName) == eventdelegate_detail::MethodName(call);
 }
 
 bool EventDelegate::get_isValid()
 {
-    if (mCachedCallback != nullptr)
-    {
-        const brevix::Method* m = mCachedCallback->GetMethod();
-        if (m != nullptr && (m->IsStatic() || eventdelegatelocal::TargetExists(mCachedCallback->m_target)))
-            return true;
-    }
-    return OrmelEngine::Object::op_Implicit(mTarget) && mMethodName != nullptr && mMethodName->length > 0;
+    if (!eventdelegate_detail::TargetExists(mTarget) || mMethodName == nullptr)
+        return false;
+    return mCachedCallback != nullptr ||
+           brevix::ClassFindMethodInHierarchy(mTarget->klass, brevix::ToUtf8(mMethodName), 0) != nullptr;
 }
 
 bool EventDelegate::Execute()
 {
     if (!get_isValid())
         return false;
-    if (mCachedCallback == nullptr || !eventdelegatelocal::TargetExists(mCachedCallback->m_target))
-    {
-        const brevix::Method* method =
-            brevix::ClassFindMethodInHierarchy(mTarget->klass, brevix::ToUtf8(mMethodName).c_str(), 0);
-        if (method == nullptr || method->IsStatic())
-        {
-            OrmelEngine::Debug::LogError(brevix::NewStringUtf8("Could not find method '" + brevix::ToUtf8(mMethodName) +
-                                                               "' on " + mTarget->klass->name));
-            return false;
-        }
-        mCachedCallback = brevix::NewDelegate<Callback>(mTarget, method);
-    }
+    if (mCachedCallback == nullptr)
+        mCachedCallback = brevix::NewDelegate<Callback>(
+            mTarget, brevix::ClassFindMethodInHierarchy(mTarget->klass, brevix::ToUtf8(mMethodName), 0));
     mCachedCallback->Invoke();
     return true;
 }
 
-bool EventDelegate::Matches(Callback* callback)
-{
-    if (mCachedCallback == callback)
-        return true;
-    if (mCachedCallback != nullptr && callback != nullptr)
-        return mCachedCallback->m_target == callback->m_target && mCachedCallback->m_method == callback->m_method;
-    return false;
-}
-
-void EventDelegate::Add(List* list, Callback* callback, bool shot)
+EventDelegate* EventDelegate::Add(List* list, Callback* callback, bool oneShot)
 {
     if (list == nullptr || callback == nullptr)
-        return;
-    for (int32_t i = 0, n = list->get_Count(); i < n; ++i)
+        return nullptr;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
     {
-        EventDelegate* del = list->get_Item(i);
-        if (del != nullptr && del->Matches(callback))
-            return;
+        EventDelegate* entry = list->get_Item(i);
+        if (entry != nullptr && entry->Matches(callback))
+            return entry;
     }
-    list->Add(Create(callback, shot));
+    EventDelegate* entry = Create(callback, oneShot);
+    list->Add(entry);
+    return entry;
 }
 
-void EventDelegate::Add(List* list, OrmelEngine::BrevixBehaviour* target, brevix::String* methodName)
+EventDelegate* EventDelegate::Add(List* list, brevix::Object* target, brevix::String* methodName)
 {
-    if (list == nullptr)
-        return;
-    for (int32_t i = 0, n = list->get_Count(); i < n; ++i)
+    if (list == nullptr || target == nullptr || methodName == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
     {
-        EventDelegate* del = list->get_Item(i);
-        if (del != nullptr && del->mTarget == target && eventdelegatelocal::SameName(del->mMethodName, methodName))
-            return;
+        EventDelegate* entry = list->get_Item(i);
+        if (entry != nullptr && entry->mTarget == target && entry->mMethodName != nullptr &&
+            entry->mMethodName->View() == methodName->View())
+            return entry;
     }
-    list->Add(Create(target, methodName));
+    auto* entry = NewObject<EventDelegate>();
+    entry->mTarget = target;
+    entry->mMethodName = methodName;
+    list->Add(entry);
+    return entry;
 }
 
 bool EventDelegate::IsValid(List* list)
 {
     if (list == nullptr)
         return false;
-    for (int32_t i = 0, n = list->get_Count(); i < n; ++i)
+    for (int32_t i = 0; i < list->get_Count(); ++i)
     {
-        EventDelegate* del = list->get_Item(i);
-        if (del != nullptr && del->get_isValid())
+        EventDelegate* entry = list->get_Item(i);
+        if (entry != nullptr && entry->get_isValid())
             return true;
     }
     return false;
@@ -130,45 +116,40 @@ void EventDelegate::Execute(List* list)
 {
     if (list == nullptr)
         return;
+    // A listener may change the list while it runs: the index follows removals before it.
     for (int32_t i = 0; i < list->get_Count();)
     {
-        EventDelegate* del = list->get_Item(i);
-        if (del == nullptr)
+        EventDelegate* entry = list->get_Item(i);
+        if (entry == nullptr)
         {
             ++i;
             continue;
         }
-        del->Execute();
-        // The listener may have changed the list: go on from where this entry stands now.
-        if (i >= list->get_Count())
-            break;
-        if (list->get_Item(i) != del)
-            continue;
-        if (del->oneShot)
-        {
+        entry->Execute();
+        if (i < list->get_Count() && list->get_Item(i) == entry && entry->oneShot)
             list->RemoveAt(i);
-            continue;
-        }
-        ++i;
+        else
+            ++i;
     }
 }
 
 BREVIX_DEFINE_CLASS(EventDelegate, brevix::Object, kGameImage, "", "EventDelegate", brevix::kTypePublic)
 {
     using namespace brevix;
-    d.AddField("mTarget", &EventDelegate::mTarget, kFieldPrivate);
-    d.AddField("mMethodName", &EventDelegate::mMethodName, kFieldPrivate);
-    d.AddField("oneShot", &EventDelegate::oneShot, kFieldPublic);
-    d.AddField("mCachedCallback", &EventDelegate::mCachedCallback, kFieldPrivate | kFieldNotSerialized);
-    d.AddMethod<&EventDelegate::get_target>("get_target", kMethodPublic | kMethodSpecialName);
-    d.AddMethod<&EventDelegate::get_methodName>("get_methodName", kMethodPublic | kMethodSpecialName);
-    d.AddMethod<&EventDelegate::get_isValid>("get_isValid", kMethodPublic | kMethodSpecialName);
-    d.AddMethod<static_cast<bool (EventDelegate::*)()>(&EventDelegate::Execute)>("Execute", kMethodPublic);
-    d.AddMethod<static_cast<void (*)(List*, Callback*, bool)>(&EventDelegate::Add)>("Add", kMethodPublic | kMethodStatic,
-                                                                                   {"list", "callback", "oneShot"});
-    d.AddMethod<static_cast<bool (*)(List*)>(&EventDelegate::IsValid)>("IsValid", kMethodPublic | kMethodStatic, {"list"});
-    d.AddMethod<static_cast<void (*)(List*)>(&EventDelegate::Execute)>("Execute", kMethodPublic | kMethodStatic, {"list"});
+    using Self = EventDelegate;
+    d.AddField("mTarget", &Self::mTarget, kFieldPrivate);
+    d.AddField("mMethodName", &Self::mMethodName, kFieldPrivate);
+    d.AddField("oneShot", &Self::oneShot);
+    d.AddField("mCachedCallback", &Self::mCachedCallback, kFieldPrivate | kFieldNotSerialized);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::get_isValid>("get_isValid", kMethodPublic | kMethodSpecialName);
+    d.AddMethod<static_cast<bool (Self::*)()>(&Self::Execute)>("Execute", kMethodPublic);
+    d.AddMethod<static_cast<EventDelegate* (*)(List*, Callback*)>(&Self::Add)>("Add", kMethodPublic | kMethodStatic,
+                                                                              {"list", "callback"});
+    d.AddMethod<static_cast<EventDelegate* (*)(List*, Callback*, bool)>(&Self::Add)>(
+        "Add", kMethodPublic | kMethodStatic, {"list", "callback", "oneShot"});
+    d.AddMethod<&Self::IsValid>("IsValid", kMethodPublic | kMethodStatic, {"list"});
+    d.AddMethod<static_cast<void (*)(List*)>(&Self::Execute)>("Execute", kMethodPublic | kMethodStatic, {"list"});
 }
-
 BREVIX_DEFINE_DELEGATE(EventDelegate::Callback, kGameImage, "", "EventDelegate+Callback")
 } // namespace Game

@@ -1298,62 +1298,6 @@ BREVIX_DEFINE_CLASS(UILabel, UIWidget, kGameImage, "", "UILabel", brevix::kTypeP
     d.AddMethod<&Self::OnAnchor>("OnAnchor", kMethodFamily | kMethodVirtual);
     d.AddMethod<&Self::UpgradeFrom265>("UpgradeFrom265", kMethodFamily | kMethodVirtual);
 }
-
-// ---- The controls' least forms ------------------------------------------------------------------
-
-UIProgressBar* UIProgressBar::current;
-UIPopupList* UIPopupList::current;
-brevix::Dictionary<brevix::String*, brevix::String*>* Localization::mDictionary;
-
-void UIProgressBar::set_value(float value)
-{
-    mValue = std::clamp(value, 0.0f, 1.0f);
-}
-
-brevix::String* Localization::Get(brevix::String* key)
-{
-    brevix::String* value = nullptr;
-    if (key != nullptr && mDictionary != nullptr && mDictionary->TryGetValue(key, value))
-        return value;
-    return key;
-}
-
-void Localization::Set(brevix::String* key, brevix::String* value)
-{
-    if (key == nullptr)
-        return;
-    if (mDictionary == nullptr)
-        mDictionary = brevix::Dictionary<brevix::String*, brevix::String*>::Create();
-    mDictionary->set_Item(key, value);
-}
-
-BREVIX_DEFINE_CLASS(UIProgressBar, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIProgressBar", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddStaticField("current", &UIProgressBar::current, kFieldPublic);
-    d.AddField("mValue", &UIProgressBar::mValue, kFieldFamily);
-    d.AddCtor<&UIProgressBar::ctor>();
-    d.AddMethod<&UIProgressBar::get_value>("get_value", kMethodPublic | kMethodSpecialName);
-    d.AddMethod<&UIProgressBar::set_value>("set_value", kMethodPublic | kMethodSpecialName, {"value"});
-}
-
-BREVIX_DEFINE_CLASS(UIPopupList, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIPopupList", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddStaticField("current", &UIPopupList::current, kFieldPublic);
-    d.AddField("mSelectedItem", &UIPopupList::mSelectedItem, kFieldFamily);
-    d.AddField("isLocalized", &UIPopupList::isLocalized, kFieldPublic);
-    d.AddMethod<&UIPopupList::get_value>("get_value", kMethodPublic | kMethodSpecialName);
-    d.AddMethod<&UIPopupList::set_value>("set_value", kMethodPublic | kMethodSpecialName, {"value"});
-}
-
-BREVIX_DEFINE_CLASS(Localization, brevix::Object, kGameImage, "", "Localization", brevix::kTypePublic | brevix::kTypeAbstract)
-{
-    using namespace brevix;
-    d.AddStaticField("mDictionary", &Localization::mDictionary, kFieldPrivate);
-    d.AddMethod<&Localization::Get>("Get", kMethodPublic | kMethodStatic, {"key"});
-    d.AddMethod<&Localization::Set>("Set", kMethodPublic | kMethodStatic, {"key", "value"});
-}
 } // namespace Game
 
 BREVIX_DEFINE_ENUM(Game::UILabelEffect, Game::kGameImage, "", "UILabel+Effect")

@@ -23,7 +23,7 @@ TEST(PreferencesFuzzSeeds, GoodInputsReadBackAndDamagedOnesReadAsDefaultsWithAnE
 {
     const std::set<std::string> good = {"value_int",   "value_text",    "array_ints",    "array_floats",
                                         "array_bools", "array_strings", "file_good",     "settings_good",
-                                        "file_typed"};
+                                        "file_typed",  "array_vector2s", "array_quaternion"};
     for (const auto& [name, bytes] : PreferencesSeeds())
     {
         LogRecorder log;

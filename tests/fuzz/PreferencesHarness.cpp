@@ -191,6 +191,12 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> PreferencesSeeds()
         {"array_ints", Input(1, Base64({1, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}))},
         {"array_floats", Input(1, Base64({0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x80, 0x3F}))},
         {"array_wrong_tag", Input(1, Base64({9, 0, 0, 0, 0}))},
+        // Two 2D vectors (17 bytes): whole for Vector2, of the wrong length for Vector3.
+        {"array_vector2s", Input(1, Base64({4, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40, 0, 0, 0x80, 0x40}))},
+        // A rotation's 17 bytes read as colours: the length passes, the type byte does not.
+        {"array_quaternion", Input(1, Base64({6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F}))},
+        {"array_bad_base64", Input(1, "AQ=AAAAA")},
+        {"array_type_past_names", Input(1, Base64({200, 0, 0, 0, 0}))},
         {"array_bad_length", Input(1, Base64({5, 0, 0, 0, 0, 0, 0}))},
         {"array_bools", Input(1, Base64({2, 9, 0, 0, 0, 0x0D, 0x01}))},
         {"array_huge_bool_count", Input(1, Base64({2, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF}))},

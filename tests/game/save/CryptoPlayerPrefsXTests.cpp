@@ -200,6 +200,36 @@ TEST_F(PackedTest, OneShapeReadsThroughAnother)
     EXPECT_EQ(1, log.CountContaining("ints is a Int32 array"));
 }
 
+TEST_F(PackedTest, RecordsAreCheckedForLengthBeforeTypeAndAbsentKeysReadEmptySilently)
+{
+    ASSERT_TRUE(CryptoPlayerPrefsX::SetIntArray(S("pair"), ArrayOf<int32_t>({7, -1})));
+    EXPECT_EQ((Bytes{1, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), StoredBuffer("pair"));
+    {
+        LogRecorder log;
+        EXPECT_FALSE(CryptoPlayerPrefsX::SetFloatArray(S("floats"), ArrayOf<float>({})));
+        EXPECT_EQ(1, log.CountContaining("The Float array cannot have 0 entries when setting floats")) << log.Texts();
+        EXPECT_FALSE(CryptoPlayerPrefs::HasKey(S("floats")));
+        EXPECT_EQ(0, CryptoPlayerPrefsX::GetColorArray(S("absent"))->Count());
+        EXPECT_EQ(0, CryptoPlayerPrefsX::GetVector3Array(S("absent"))->Count());
+        EXPECT_EQ(1u, log.Count()) << "a missing key is no error: " << log.Texts();
+    }
+
+    // Two 2D vectors are 17 bytes: 16 is no multiple of 12, so as 3D vectors the record is
+    // corrupt although its type differs too; a rotation read as colours passes the length and
+    // fails the type.
+    ASSERT_TRUE(CryptoPlayerPrefsX::SetVector2Array(S("v2"), ArrayOf<Vector2>({Vector2{1, 2}, Vector2{3, 4}})));
+    ASSERT_EQ(17u, StoredBuffer("v2").size());
+    ASSERT_TRUE(CryptoPlayerPrefsX::SetQuaternionArray(S("q"), ArrayOf<Quaternion>({Quaternion{0, 0, 0, 1}})));
+    LogRecorder log;
+    EXPECT_EQ(0, CryptoPlayerPrefsX::GetVector3Array(S("v2"))->Count());
+    EXPECT_EQ(1, log.CountContaining("Corrupt preference file for v2")) << log.Texts();
+    EXPECT_EQ(0, log.CountContaining("is not a Vector3 array")) << "the length is checked first";
+    EXPECT_EQ(0, CryptoPlayerPrefsX::GetColorArray(S("q"))->Count());
+    EXPECT_EQ(1, log.CountContaining("q is not a Color array")) << log.Texts();
+    EXPECT_EQ(2u, log.Count());
+    EXPECT_EQ(4.0f, (*CryptoPlayerPrefsX::GetVector2Array(S("v2")))[1].y);
+}
+
 TEST_F(PackedTest, BuffersThatDoNotUnpackReadAsEmptyWithAnError)
 {
     struct Case

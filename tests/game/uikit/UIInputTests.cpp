@@ -583,14 +583,16 @@ TEST_F(Inputs, ListenerListsRunInOrderOnceForOneShotsAndSkipDestroyedTargets)
     EXPECT_EQ(second->submits, 1);
     EXPECT_EQ(list->get_Count(), 1);
 
-    // A missing method is reported and the rest still run; a destroyed target is passed over.
-    LogRecorder log;
+    // An entry naming a missing method cannot be called and the rest still run; a destroyed
+    // target is passed over.
+    Game::EventDelegate::List* missing = Game::EventDelegate::NewList();
+    Game::EventDelegate::Add(missing, first, Text("NoSuchMethod"));
+    EXPECT_FALSE(Game::EventDelegate::IsValid(missing));
     Game::EventDelegate::Add(list, first, Text("NoSuchMethod"));
     UIInput::current = input;
     Game::EventDelegate::Execute(list);
     UIInput::current = nullptr;
     EXPECT_EQ(first->submits, 3);
-    EXPECT_EQ(log.CountContaining("Could not find method 'NoSuchMethod'"), 1);
     OrmelEngine::Object::DestroyImmediate(first);
     EXPECT_FALSE(Game::EventDelegate::IsValid(list));
     Game::EventDelegate::Execute(list);
