@@ -60,6 +60,10 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         // The processed text keeps the character count of the text.
         {"kit_label_shrink", {"", 45}},
         {"kit_label_hostile", {"", 0}},
+        // Kept to its limit of 9 by every way in, then one character deleted.
+        {"kit_input_name", {"", 8}},
+        // The digits of every way in after one sign and one point.
+        {"kit_input_float", {"", 16}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {
