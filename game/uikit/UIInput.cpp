@@ -396,7 +396,7 @@ void UIInput::Update()
         mWaitForKeyboard = false;
     }
 
-    if (mSelectMe != -1 && mSelectMe != OrmelEngine::Time::get_frameCount())
+    if (mSelectMe != -1 && mSelectMe != OrmelEngine::Time::get_frameCount() && OrmelEngine::Object::op_Implicit(label))
     {
         mSelectMe = -1;
         mSelectionStart = 0;
