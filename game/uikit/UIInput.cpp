@@ -11,10 +11,12 @@
 #include "game/uikit/RealTime.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Screen.h"
+#include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Math/Plane.h"
 
@@ -972,6 +974,7 @@ BREVIX_DEFINE_CLASS(UIInput, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIIn
     using namespace brevix;
     using Self = UIInput;
     constexpr uint32_t kVirtual = kMethodPublic | kMethodVirtual | kMethodNewSlot;
+    d.AddAttribute(CustomAttribute{OrmelEngine::AddComponentMenu::StaticClass(), {"VEXA/UI/Input Field"}, {}, {}, {}});
     d.AddStaticField("current", &Self::current, kFieldPublic);
     d.AddStaticField("selection", &Self::selection, kFieldPublic);
     d.AddStaticField("mDrawStart", &Self::mDrawStart, kFieldFamily);
@@ -993,7 +996,9 @@ BREVIX_DEFINE_CLASS(UIInput, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIIn
     d.AddField("onSubmit", &Self::onSubmit);
     d.AddField("onChange", &Self::onChange);
     d.AddField("onValidate", &Self::onValidate, kFieldPublic | kFieldNotSerialized);
-    d.AddField("mValue", &Self::mValue, kFieldFamily);
+    // Stored with the scene, hidden from the inspector.
+    OrmelEngine::Serialization::StoredField(d.AddField("mValue", &Self::mValue, kFieldFamily))
+        .customAttributes.push_back(CustomAttribute{OrmelEngine::HideInInspector::StaticClass(), {}, {}, {}, {}});
     d.AddField("mDefaultText", &Self::mDefaultText, kFieldFamily | kFieldNotSerialized);
     d.AddField("mDefaultColor", &Self::mDefaultColor, kFieldFamily | kFieldNotSerialized);
     d.AddField("mDoInit", &Self::mDoInit, kFieldFamily | kFieldNotSerialized);
