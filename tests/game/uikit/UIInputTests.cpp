@@ -53,6 +53,11 @@ struct InputListener : OrmelEngine::BrevixBehaviour
         ++submits;
         seen = UIInput::current->get_value();
     }
+    // A custom rule: upper case, at most three characters.
+    static char16_t Rule(brevix::String*, int32_t pos, char16_t ch)
+    {
+        return pos >= 3 ? 0 : (ch >= u'a' && ch <= u'z' ? (char16_t)(ch - 32) : ch);
+    }
     void Changed()
     {
         ++changes;
@@ -102,6 +107,7 @@ BREVIX_DEFINE_CLASS(uikittest::uiinputtest::InputListener, OrmelEngine::BrevixBe
     d.AddField("seen", &Self::seen);
     d.AddMethod<&Self::Submitted>("Submitted", brevix::kMethodPublic);
     d.AddMethod<&Self::Changed>("Changed", brevix::kMethodPublic);
+    d.AddMethod<&Self::Rule>("Rule", brevix::kMethodPublic | brevix::kMethodStatic, {"text", "pos", "ch"});
 }
 
 namespace uikittest
@@ -270,6 +276,20 @@ TEST_F(Inputs, TypedCharactersFollowTheRulesAndTheLimit)
     limited->mSelectionEnd = 2;
     Type(limited, u"zy");
     EXPECT_EQ(Utf8(limited->get_value()), "azcde");
+    Focus(limited, false);
+
+    // A callback takes the place of the rule, in the value's filter and in typing alike.
+    UIInput* custom = Input("");
+    custom->validation = UIInput::Validation::Integer;
+    custom->onValidate = brevix::NewDelegate<UIInput::OnValidate>(
+        nullptr, brevix::ClassFindMethod(InputListener::StaticClass(), "Rule", 3));
+    custom->set_value(Text("ab1cd"));
+    EXPECT_EQ(Utf8(custom->get_value()), "AB1");
+    Select(custom);
+    custom->mSelectionStart = 0;
+    custom->mSelectionEnd = 3;
+    Type(custom, u"x9yz");
+    EXPECT_EQ(Utf8(custom->get_value()), "X9Y");
 }
 
 TEST_F(Inputs, ReturnSubmitsOrBreaksTheLineByLinesOverflowCtrlAndValidation)
