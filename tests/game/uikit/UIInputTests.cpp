@@ -721,3 +721,36 @@ TEST_F(Inputs, TheInputCameraSendsPressDragScrollAndADeferredSelection)
     GetRenderManager().SetWindowRect(window);
 }
 } // namespace uikittest
+
+namespace uikittest
+{
+// A single clamped line scrolls to keep the caret in view: at the end the label turns to its
+// right pivot and shows the end of the value, at the start its left, and back to its own pivot
+// once the text fits.
+TEST_F(Inputs, ASingleClampedLineScrollsToTheCaret)
+{
+    UIInput* input = Input("");
+    input->label->mWidth = 52;
+    input->label->set_overflowMethod(Game::UILabelOverflow::ClampContent);
+    input->label->set_pivot(Game::UIWidgetPivot::Center);
+    input->mPivot = Game::UIWidgetPivot::Center;
+    Select(input);
+    Type(input, u"abcdefghij");
+    EXPECT_EQ(input->label->get_pivot(), Game::UIWidgetPivot::Right);
+    EXPECT_GT(UIInput::mDrawStart, 0);
+    const std::string shown = Utf8(input->label->get_text());
+    EXPECT_EQ(shown, std::string("abcdefghij").substr(UIInput::mDrawStart)) << "the end of the value is shown";
+    EXPECT_LE(shown.size(), 5u);
+
+    Key(input, KeyCode::Home);
+    EXPECT_EQ(UIInput::mDrawStart, 0);
+    EXPECT_EQ(input->label->get_pivot(), Game::UIWidgetPivot::Left);
+    EXPECT_EQ(Utf8(input->label->get_text()).substr(0, 3), "abc");
+
+    Key(input, KeyCode::A, 2);
+    Type(input, u"ab");
+    EXPECT_EQ(UIInput::mDrawStart, 0);
+    EXPECT_EQ(input->label->get_pivot(), Game::UIWidgetPivot::Center) << "the text fits again";
+    EXPECT_EQ(Utf8(input->label->get_text()), "ab");
+}
+} // namespace uikittest
