@@ -137,7 +137,7 @@ void UIInput::set_value(brevix::String* value)
         mKeyboard->set_text(value);
         mCached = value;
     }
-    if (uiinput_text::View(mValue) != uiinput_text::View(value) || mValue == nullptr)
+    if (uiinput_text::View(mValue) != uiinput_text::View(value))
     {
         mValue = value;
         mLoadSavedValue = false;

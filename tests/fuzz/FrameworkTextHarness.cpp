@@ -327,6 +327,13 @@ std::string Utf8Of(const std::u16string& text)
     return brevix::ToUtf8(brevix::NewString(text));
 }
 
+// A value of none is empty.
+int32_t ValueLength(Game::UIInput* input)
+{
+    brevix::String* value = input->get_value();
+    return value != nullptr ? value->length : 0;
+}
+
 // Every character of the value is one its rule keeps after the characters before it, and the
 // value stays within the limit.
 void CheckInputValue(Game::UIInput* input, const char* after, FrameworkTextReport& report)
@@ -335,7 +342,7 @@ void CheckInputValue(Game::UIInput* input, const char* after, FrameworkTextRepor
     const int32_t length = value != nullptr ? value->length : 0;
     if (input->characterLimit > 0 && length > input->characterLimit)
         report.fault = std::string("the value passed its limit after ") + after;
-    else if (value == nullptr || input->Validate(value)->View() != value->View())
+    else if (value != nullptr && input->Validate(value)->View() != value->View())
         report.fault = std::string("the value holds a character its rule refuses after ") + after;
 }
 
@@ -409,7 +416,7 @@ void KitInput(const uint8_t* head, const std::u16string& text, FrameworkTextRepo
     input->mSelectionEnd = (int8_t)head[3] >> 3;
     input->Insert(given);
     CheckInputValue(input, "an insert", report);
-    const int32_t length = input->get_value()->length;
+    const int32_t length = ValueLength(input);
     if (input->mSelectionStart != input->mSelectionEnd || input->mSelectionEnd < 0 || input->mSelectionEnd > length)
         report.fault = "the caret is not in the value after an insert";
 
@@ -464,14 +471,14 @@ void KitInput(const uint8_t* head, const std::u16string& text, FrameworkTextRepo
         record->modifiers = (head[i] >> 4) & 3;
         input->ProcessEvent(ev);
         CheckInputValue(input, "a key", report);
-        const int32_t now = input->get_value()->length;
+        const int32_t now = ValueLength(input);
         if (input->mSelectionEnd < 0 || input->mSelectionEnd > now || input->mSelectionStart < 0 ||
             input->mSelectionStart > now)
             report.fault = "a key moved the selection outside the value";
     }
     input->set_isSelected(false);
     Game::UICamera::ApplySelection();
-    report.length = (size_t)input->get_value()->length;
+    report.length = (size_t)ValueLength(input);
 }
 
 void Configure(const uint8_t* data, size_t size, FrameworkTextReport& report)

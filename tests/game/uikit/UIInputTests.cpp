@@ -193,7 +193,8 @@ protected:
     {
         Focus(input, true);
         input->mSelectMe = -1;
-        input->mSelectionStart = input->mSelectionEnd = (int32_t)input->get_value()->length;
+        brevix::String* value = input->get_value();
+        input->mSelectionStart = input->mSelectionEnd = value != nullptr ? value->length : 0;
     }
     static void Type(UIInput* input, const std::u16string& text)
     {
@@ -582,6 +583,13 @@ TEST_F(Inputs, SubmittedValuesAreKeptUnderSavedAsExceptPasswords)
     password->set_value(Text("secret"));
     password->Submit();
     EXPECT_FALSE(OrmelEngine::PlayerPrefs::HasKey(password->savedAs));
+
+    // A value of none is empty: setting the empty value on a new input saves (deletes) nothing.
+    OrmelEngine::PlayerPrefs::SetString(Text("InputTests.Name"), Text("kept"));
+    UIInput* fresh = MakeObject("Fresh")->AddComponent<UIInput>();
+    fresh->savedAs = Text("InputTests.Name");
+    fresh->set_value(Text(""));
+    EXPECT_EQ(Utf8(OrmelEngine::PlayerPrefs::GetString(fresh->savedAs)), "kept");
 
     // Start loads the key; without one, the stored value with its backslash-n as a line feed.
     OrmelEngine::PlayerPrefs::SetString(Text("InputTests.Name"), Text("saved"));
