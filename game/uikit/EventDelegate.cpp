@@ -81,6 +81,24 @@ EventDelegate* EventDelegate::Add(List* list, Callback* callback, bool oneShot)
     return entry;
 }
 
+EventDelegate* EventDelegate::Add(List* list, brevix::Object* target, brevix::String* methodName)
+{
+    if (list == nullptr || target == nullptr || methodName == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+    {
+        EventDelegate* entry = list->get_Item(i);
+        if (entry != nullptr && entry->mTarget == target && entry->mMethodName != nullptr &&
+            entry->mMethodName->View() == methodName->View())
+            return entry;
+    }
+    auto* entry = NewObject<EventDelegate>();
+    entry->mTarget = target;
+    entry->mMethodName = methodName;
+    list->Add(entry);
+    return entry;
+}
+
 bool EventDelegate::IsValid(List* list)
 {
     if (list == nullptr)

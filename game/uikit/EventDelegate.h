@@ -37,9 +37,13 @@ struct EventDelegate : brevix::Object
     // entry for it either way (none for a missing list or callback).
     static EventDelegate* Add(List* list, Callback* callback) { return Add(list, callback, false); }
     static EventDelegate* Add(List* list, Callback* callback, bool oneShot);
+    // Appends an entry for the target's method of that name unless the list holds one for it.
+    static EventDelegate* Add(List* list, brevix::Object* target, brevix::String* methodName);
     static bool IsValid(List* list);
     // Every entry in order; one-shot entries leave the list after their call.
     static void Execute(List* list);
+    // A new empty list, as a control's list field starts.
+    static List* NewList() { return List::Create(); }
     BREVIX_CLASS(EventDelegate)
 };
 } // namespace Game

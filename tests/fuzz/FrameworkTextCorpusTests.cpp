@@ -74,6 +74,10 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         {"strings_open_quote", {"", 0}},
         {"strings_attribute_in_value", {"", 1}},
         {"strings_no_closer", {"", 0}},
+        // Kept to its limit of 9 by every way in, then one character deleted.
+        {"kit_input_name", {"", 8}},
+        // The digits of every way in after one sign and one point.
+        {"kit_input_float", {"", 16}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {

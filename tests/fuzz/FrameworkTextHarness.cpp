@@ -17,8 +17,15 @@
 #include "game/framework/StringHelper.h"
 #include "game/uikit/ByteReader.h"
 #include "game/uikit/Localization.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/Input/InputEvent.h"
+#include "Runtime/Input/InputManager.h"
+#include "game/uikit/UICamera.h"
 #include "game/uikit/UIFont.h"
+#include "game/uikit/UIInput.h"
 #include "game/uikit/UILabel.h"
+#include "platform/apple/Keyboard.h"
+#include "scriptapi/IMGUI/Event.h"
 #include "game/uikit/VEXAText.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Object.h"
@@ -39,7 +46,8 @@ enum Selector : uint8_t
     kKitTable = 8,
     kKitDictionary = 9,
     kStringsFile = 10,
-    kSelectors = 11
+    kKitInput = 11,
+    kSelectors = 12
 };
 
 std::u16string Utf16(const uint8_t* data, size_t size)
@@ -321,6 +329,165 @@ void KitLabel(const uint8_t* head, const std::u16string& text, FrameworkTextRepo
     report.length = (size_t)length;
 }
 
+std::string Utf8Of(const std::u16string& text)
+{
+    return brevix::ToUtf8(brevix::NewString(text));
+}
+
+// A value of none is empty.
+int32_t ValueLength(Game::UIInput* input)
+{
+    brevix::String* value = input->get_value();
+    return value != nullptr ? value->length : 0;
+}
+
+// Every character of the value is one its rule keeps after the characters before it, and the
+// value stays within the limit.
+void CheckInputValue(Game::UIInput* input, const char* after, FrameworkTextReport& report)
+{
+    brevix::String* value = input->get_value();
+    const int32_t length = value != nullptr ? value->length : 0;
+    if (input->characterLimit > 0 && length > input->characterLimit)
+        report.fault = std::string("the value passed its limit after ") + after;
+    else if (value != nullptr && input->Validate(value)->View() != value->View())
+        report.fault = std::string("the value holds a character its rule refuses after ") + after;
+}
+
+// A text input on a label of a fuzzed bitmap font, under the validation, limit and input type the
+// head chooses, given the text every way the input takes text: as its value, inserted at a fuzzed
+// selection, typed on the device keyboard (shown and hidden), as the frame's typed characters and
+// as an input-method composition, and through the editing keys. The value keeps to its rule and
+// limit, the selection to the value, and the label shows what the input gives it.
+void KitInput(const uint8_t* head, const std::u16string& text, FrameworkTextReport& report)
+{
+    using Game::UIInput;
+    using Game::UILabel;
+    using Game::VEXAText;
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewString(u"Fuzzed input"));
+    const int32_t id = go->GetInstanceID();
+    struct DestroyInput
+    {
+        int32_t id;
+        ~DestroyInput()
+        {
+            if (UIInput::mKeyboard != nullptr)
+                UIInput::mKeyboard->set_active(false);
+            UIInput::cctor();
+            Game::UICamera::mCurrentSelection = nullptr;
+            Game::UICamera::mNextSelection = nullptr;
+            Game::UICamera::mSelectionPending = false;
+            GetInputManager().SetCompositionString("");
+            GetInputManager().InputEndFrame();
+            apple::KeyboardReset();
+            SetRuntimePlatform(kRuntimePlatformIPhonePlayer);
+            if (Object* object = FindObjectByInstanceID(id))
+                DestroyObjectHighLevel(object);
+            Game::VEXAText::cctor();
+        }
+    } destroy{id};
+    brevix::RunClassInit(VEXAText::StaticClass());
+    VEXAText::cctor();
+    UIInput::cctor();
+    auto* font = go->AddComponent<Game::UIFont>();
+    font->mFont->mSize = 16;
+    for (char16_t c : std::u16string(u"ab1-. '_*|"))
+    {
+        Game::BMGlyph* g = font->mFont->GetGlyph(c, true);
+        g->advance = (int8_t)head[4];
+        g->width = 8;
+        g->height = 8;
+    }
+    auto* label = go->AddComponent<UILabel>();
+    label->mWidth = 40 + head[5];
+    label->mHeight = 40;
+    label->set_bitmapFont(font);
+    label->set_overflowMethod((UILabel::Overflow)(head[6] & 3));
+    label->mMaxLineCount = (head[6] >> 2) % 3;
+    auto* input = go->AddComponent<UIInput>();
+    input->label = label;
+    input->validation = (UIInput::Validation)(head[0] % 6);
+    input->set_enabled((head[0] & 0x80) == 0);
+    input->characterLimit = (int8_t)head[1] % 12;
+    input->inputType = (UIInput::InputType)(head[2] % 3);
+    input->hideInput = (head[2] & 4) != 0;
+    input->onReturnKey = (UIInput::OnReturnKey)((head[2] >> 3) % 3);
+    brevix::String* given = brevix::NewString(text);
+
+    input->set_value(given);
+    CheckInputValue(input, "the value was set", report);
+    input->set_isSelected(true);
+    Game::UICamera::ApplySelection();
+    input->mSelectMe = -1;
+    input->mSelectionStart = (int8_t)head[3] % 8;
+    input->mSelectionEnd = (int8_t)head[3] >> 3;
+    input->Insert(given);
+    CheckInputValue(input, "an insert", report);
+    const int32_t length = ValueLength(input);
+    if (input->mSelectionStart != input->mSelectionEnd || input->mSelectionEnd < 0 || input->mSelectionEnd > length)
+        report.fault = "the caret is not in the value after an insert";
+
+    // The device keyboard, its text the fuzzed text, shown and hidden.
+    for (const char* marker : {"", "|"})
+    {
+        input->hideInput = *marker != 0;
+        UIInput::mKeyboard = OrmelEngine::TouchScreenKeyboard::Open(brevix::NewStringUtf8(marker),
+                                                                  OrmelEngine::TouchScreenKeyboardType::Default);
+        apple::KeyboardTypeText(Utf8Of(text));
+        input->Update();
+        CheckInputValue(input, "keyboard text", report);
+        if (input->get_inputShouldBeHidden() && apple::KeyboardIsActive() && apple::KeyboardGetText() != "|")
+            report.fault = "the hidden keyboard's text did not go back to its marker";
+        apple::KeyboardTapDone();
+        input->Update();
+        if (UIInput::mKeyboard != nullptr)
+            report.fault = "a finished keyboard stayed with the input";
+        input->set_isSelected(true);
+        Game::UICamera::ApplySelection();
+        input->mSelectMe = -1;
+    }
+
+    // A desktop player: the frame's typed characters, then the text as a composition.
+    SetRuntimePlatform(2);
+    GetInputManager().AppendInputString(Utf8Of(text));
+    input->Update();
+    CheckInputValue(input, "typed characters", report);
+    GetInputManager().InputEndFrame();
+    GetInputManager().SetCompositionString(Utf8Of(text));
+    input->Update();
+    input->UpdateLabel();
+    GetInputManager().SetCompositionString("");
+    input->Update();
+    CheckInputValue(input, "a composition", report);
+
+    // The editing keys, with and without shift and ctrl.
+    const OrmelEngine::KeyCode keys[] = {OrmelEngine::KeyCode::Backspace, OrmelEngine::KeyCode::Delete,
+                                         OrmelEngine::KeyCode::LeftArrow, OrmelEngine::KeyCode::RightArrow,
+                                         OrmelEngine::KeyCode::UpArrow, OrmelEngine::KeyCode::DownArrow,
+                                         OrmelEngine::KeyCode::Home, OrmelEngine::KeyCode::End,
+                                         OrmelEngine::KeyCode::A, OrmelEngine::KeyCode::C, OrmelEngine::KeyCode::X,
+                                         OrmelEngine::KeyCode::V, OrmelEngine::KeyCode::Return,
+                                         OrmelEngine::KeyCode::PageUp, OrmelEngine::KeyCode::PageDown};
+    auto* ev = brevix::New<OrmelEngine::Event>();
+    ev->ctor();
+    for (int i = 7; i < 10; ++i)
+    {
+        InputEvent* record = static_cast<InputEvent*>(ev->m_Ptr);
+        record->type = kKeyDown;
+        record->keyCode = (uint16_t)keys[head[i] % std::size(keys)];
+        record->modifiers = (head[i] >> 4) & 3;
+        input->ProcessEvent(ev);
+        CheckInputValue(input, "a key", report);
+        const int32_t now = ValueLength(input);
+        if (input->mSelectionEnd < 0 || input->mSelectionEnd > now || input->mSelectionStart < 0 ||
+            input->mSelectionStart > now)
+            report.fault = "a key moved the selection outside the value";
+    }
+    input->set_isSelected(false);
+    Game::UICamera::ApplySelection();
+    report.length = (size_t)ValueLength(input);
+}
+
 void Configure(const uint8_t* data, size_t size, FrameworkTextReport& report)
 {
     Game::ConfigLoader::loaded = false;
@@ -457,6 +624,13 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
         case kKitTable: KitTable(data + 1, size - 1, report); break;
         case kKitDictionary: KitDictionary(data + 1, size - 1, report); break;
         case kStringsFile: StringsFile(first, Utf16(data + 2, size > 2 ? size - 2 : 0), report); break;
+        case kKitInput:
+        {
+            uint8_t head[10] = {};
+            std::copy(data + 1, data + std::min<size_t>(size, 11), head);
+            KitInput(head, Utf16(data + 11, size > 11 ? size - 11 : 0), report);
+            break;
+        }
         default: Configure(data + 1, size - 1, report); break;
         }
     }
@@ -556,6 +730,14 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
         {"kit_label_shrink", Seed({kKitLabel, 16, 10, 10, 10, 10, 10, 40, 30, 0 | (2 << 2) | 16, 2 | (16 << 2)},
                                   u"ab [b]ab[/b] [url=x]ba[/url]\nab \u3042ab[u]a b[/u]")},
         // Resizing freely with a shadow, negative advances, unbalanced codes and an open link.
+        // Typed characters as a name: the text has arrow characters of some systems, surrogates
+        // (a pair and lone halves), a backspace and spaces; a limit of 9, ctrl+A, typing, Delete.
+        {"kit_input_name", Seed({kKitInput, 5, 9, 0, 0, 10, 100, 1, 8 | (1 << 5), 1, 2},
+                                std::u16string(u"  mary o''neil xØ3DÞ00Ü00Ø00"))},
+        // A password on a hidden keyboard (asked for, never granted), a float rule and a
+        // selection past the value's end.
+        {"kit_input_float", Seed({kKitInput, 2, 0, 2 | 4, 0x7F, 0xF6, 0, 1, 9 | (3 << 4), 10 | (2 << 4), 12},
+                                 std::u16string(u"-1.2.3-Ø004e5"))},
         {"kit_label_hostile", Seed({kKitLabel, 3, 0xF6, 20, 0x80, 0xFF, 0x81, 0x90, 0x7F, 2 | (1 << 2) | 16 | (3 << 5), 0xFF},
                                    std::u16string(u"[ff0000]a[-][-]b a\u3000b\xD800 [sub]ab[/x]\xDC00") + u"[url=")},
     };

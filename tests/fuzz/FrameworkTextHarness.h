@@ -33,9 +33,16 @@ struct FrameworkTextReport
 // the space, U+3042 and '[', the signed kerning of "ab", the signed width, the signed height in
 // fours, the signed line limit modulo 8, then options: bit 0 codes read, bit 1 the character
 // count kept, bits 2 to 4 the spacing plus 2, bits 5 to 7 the font size less 1 in sixes), then
-// UTF-16 text. 7: a kit label. 8: the UI kit's localisation table, the bytes as the table's
-// comma-separated text. 9: a key=value language text for the kit's localisation. 10: a strings
-// file of the localisation manager, a byte whose bit 0 makes Arabic current, then UTF-16 text.
+// UTF-16 text. 7: a kit label: ten bytes of font, size and options, then UTF-16 text. 8: the UI
+// kit's localisation table, the bytes as the table's comma-separated text. 9: a key=value
+// language text for the kit's localisation. 10: a strings file of the localisation manager, a
+// byte whose bit 0 makes Arabic current, then UTF-16 text. 11: a kit text input: ten bytes (the
+// validation, bit 7 disabling the input; the signed limit modulo 12; the input type, bit 2 a
+// hidden keyboard, bits 3 and 4 the Return key; the selection's start in its low three bits and
+// its end in the high five, signed; the glyphs' signed advance; the label's width less 40; its
+// overflow and, in bits 2 and 3, its line count modulo 3; three editing keys with shift and ctrl
+// in bits 4 and 5), then the UTF-16 text given as value, insert, keyboard text, typed characters
+// and composition. The input's value keeps to its rule and limit and its selection to the value.
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size);
 
 // Seed inputs by name.

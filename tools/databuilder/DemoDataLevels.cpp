@@ -939,6 +939,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Canvas text demo", PlaceCanvasTextDemoLevel},
         {"Terrain demo", PlaceTerrainDemoLevel},
         {"UI text demo", PlaceUITextDemoLevel},
+        {"UI input demo", PlaceUIInputDemoLevel},
     };
     return levels;
 }

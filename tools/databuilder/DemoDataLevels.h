@@ -130,6 +130,9 @@
 // bitmap font and a long line shrunk into a narrow box. Its "Demo.UITextDemoKeys" counts the
 // score up on space ("Score: 1", "Score: 2", ...) and switches the gradient line to the Greek
 // alphabet, which the dynamic font's texture must be rebuilt for, on the right arrow.
+// "UI input demo" (UIInputDemoLevel.cpp): a kit input field in the bitmap font over a dark box
+// (its value kept in the preference "UIInputDemo.Name", "Tap to type" while empty) and below it a
+// chat list; "Demo.UIInputDemoChat" adds every submitted value to the chat as a new line.
 
 #include <string>
 #include <vector>
@@ -254,6 +257,7 @@ bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const D
                               std::string& error);
 bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
