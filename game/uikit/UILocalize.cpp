@@ -2,8 +2,10 @@
 
 #include "game/GameScripts.h"
 #include "game/uikit/Localization.h"
+#include "game/uikit/UIInput.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UISprite.h"
+#include "game/uikit/VEXATools.h"
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 
@@ -16,9 +18,12 @@ void UILocalize::set_value(brevix::String* value)
     UIWidget* w = get_gameObject()->GetComponent<UIWidget>();
     if (auto* lbl = OrmelEngine::SoftCast<UILabel>(w); OrmelEngine::Object::op_Implicit(lbl))
     {
-        // An input whose label this is takes the text as its default text; the kit's input
-        // comes with its own work, so every label shows the text itself until then.
-        lbl->set_text(value);
+        // An input whose label this is takes the text as its default text.
+        UIInput* input = VEXATools::FindInParents<UIInput>(get_gameObject());
+        if (OrmelEngine::Object::op_Implicit(input) && input->label == lbl)
+            input->set_defaultText(value);
+        else
+            lbl->set_text(value);
         return;
     }
     if (auto* sp = OrmelEngine::SoftCast<UISprite>(w); OrmelEngine::Object::op_Implicit(sp))

@@ -9,6 +9,7 @@
 
 #include "game/uikit/ByteReader.h"
 #include "game/uikit/Localization.h"
+#include "game/uikit/UIInput.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UILocalize.h"
 #include "game/uikit/UIRoot.h"
@@ -184,5 +185,32 @@ TEST_F(KitLocalization, LabelsTakeTheirTextAsKeyAndFollowTheBroadcast)
     missing->key = Text("absent");
     missing->Start();
     EXPECT_EQ("absent", Utf8(keyed->get_text())) << "a key without a text is its own text";
+}
+
+// The label of an input shows the input's text, so the localised text becomes the input's
+// default text; a label under an input that shows another label takes the text itself.
+TEST_F(KitLocalization, AnInputsOwnLabelGivesTheTextToTheInputsDefault)
+{
+    LoadTable("KEY,English\nhint,Type here\nname,Name\n", "English");
+    OrmelEngine::GameObject* inputObject = MakeObject("Input");
+    auto* input = inputObject->AddComponent<Game::UIInput>();
+    OrmelEngine::GameObject* labelObject = MakeObject("Label");
+    labelObject->get_transform()->set_parent(inputObject->get_transform());
+    auto* label = labelObject->AddComponent<Game::UILabel>();
+    input->label = label;
+    auto* localize = labelObject->AddComponent<Game::UILocalize>();
+    localize->key = Text("hint");
+    localize->Start();
+    EXPECT_EQ("Type here", Utf8(input->get_defaultText()));
+    EXPECT_EQ("Type here", Utf8(label->get_text())) << "the empty input shows its default";
+
+    OrmelEngine::GameObject* otherObject = MakeObject("Other");
+    otherObject->get_transform()->set_parent(inputObject->get_transform());
+    auto* other = otherObject->AddComponent<Game::UILabel>();
+    auto* otherLocalize = otherObject->AddComponent<Game::UILocalize>();
+    otherLocalize->key = Text("name");
+    otherLocalize->Start();
+    EXPECT_EQ("Name", Utf8(other->get_text()));
+    EXPECT_EQ("Type here", Utf8(input->get_defaultText()));
 }
 } // namespace uikittest
