@@ -14,8 +14,10 @@ export ORMEL_BENCH_SUMMARY="$summary"
 failed=0
 for b in $(find build/bench/bench -type f -executable -name 'bench_*' | sort); do
   echo "== $b"
-  # A program fails when a subject did not do the work it claims; the others still run.
-  "$b" "$@" || { echo "== $b FAILED"; failed=$((failed + 1)); }
+  # A program fails when a subject did not do the work it claims; the others still run. Each
+  # runs in its own folder, as ctest runs a test: the paths the build gives a program (the data
+  # builder's, say) may come relative to it when the compiler cache rewrote them.
+  (cd "$(dirname "$b")" && "./$(basename "$b")" "$@") || { echo "== $b FAILED"; failed=$((failed + 1)); }
 done
 
 echo

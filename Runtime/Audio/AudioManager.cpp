@@ -405,6 +405,9 @@ int32_t AudioManager::GetOutputSampleRate() const
 
 void AudioManager::StartScheduledSources()
 {
+    // Most frames start no source: the mixer's clock is not asked for.
+    if (m_ScheduledSources.IsEmpty())
+        return;
     const uint64_t clock = GetDSPClock();
     for (ListNode<AudioSource>* node = m_ScheduledSources.Begin(); node != m_ScheduledSources.End();)
     {

@@ -142,6 +142,9 @@ void ParticleSystem::BeginUpdateAll(float deltaTime)
         system->Prepare(false, deltaTime);
         ++i;
     }
+    // A frame without systems claims no job group: there is nothing to wait for at its end.
+    if (listed.empty())
+        return;
     ParticleSystemJobGroups& groups = s_ParticleJobGroups;
     groups.jobsPending = true;
     groups.deltaTime = deltaTime;

@@ -604,6 +604,12 @@ int PersistentManager::LoadWholeFileThreaded(const std::string& path, const Loca
                 DropLoadedOrPending(&identifier, 1);
 
     {
+        // Every object of the batch gets a pending entry: the index grows once, not by
+        // rehashing all along a level's tens of thousands of objects.
+        MutexAutoLock integration(m_IntegrationLock);
+        m_PendingIndex.reserve(m_PendingIndex.size() + (size_t)count);
+    }
+    {
         ActiveFileScope scope(m_ActiveFiles, fileIndex);
         for (int i = 0; i < count; ++i)
         {

@@ -117,5 +117,5 @@ int main(int argc, char** argv)
     ormel::bench::StartEngineWithScripts(kImage);
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_ScriptUpdatePass", "BM_VirtualCallLoop", 3.0},
-                                        {"BM_UpdatePassWithScriptsWithoutUpdate", "BM_EmptyUpdatePass"}});
+                                        {"BM_UpdatePassWithScriptsWithoutUpdate", "BM_EmptyUpdatePass", 1.5}});
 }

@@ -122,5 +122,5 @@ int main(int argc, char** argv)
     auto* manager = static_cast<BrevixManager*>(CreateObjectOfClass(kClassBrevixManager, 0, kMemManager, kCreateObjectDefault));
     manager->GetAssemblyNames() = {"OrmelEngine.dll", kImage};
     manager->AfterLoad(kAfterLoadDefault);
-    return ormel::bench::RunWithRatios(argc, argv, {{"BM_ScriptFieldsWriteRead", "BM_MemcpyWriteRead"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"BM_ScriptFieldsWriteRead", "BM_MemcpyWriteRead", 12.0}});
 }

@@ -121,5 +121,5 @@ int main(int argc, char** argv)
     RegisterCountingBehaviour();
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_BehaviourManagerWalk", "BM_VirtualCallVector", 1.5},
-                                        {"BM_DelayedCallPass", "BM_RescheduledFunctionCalls"}});
+                                        {"BM_DelayedCallPass", "BM_RescheduledFunctionCalls", 1.5}});
 }

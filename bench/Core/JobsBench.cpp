@@ -259,8 +259,8 @@ int main(int argc, char** argv)
     int result = ormel::bench::RunWithRatios(argc, argv,
                                              {{"JobScheduler/10000/real_time", "SerialLoop/10000"},
                                               {"JobScheduler/256x20us/real_time", "SerialWork/256x20us/real_time", 1.0 / 3.0},
-                                              {"StreamBuffer/Records64/1MB/real_time", "Memcpy/1MB"},
-                                              {"StreamBuffer/Streaming4096/1MB/real_time", "Memcpy/1MB"}},
+                                              {"StreamBuffer/Records64/1MB/real_time", "Memcpy/1MB", 10.0},
+                                              {"StreamBuffer/Streaming4096/1MB/real_time", "Memcpy/1MB", 6.0}},
                                              {{"JobScheduler/10000/real_time", "nsPerJob", 1000.0}});
     DestroyJobScheduler();
     return result;

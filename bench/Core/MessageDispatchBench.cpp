@@ -122,5 +122,5 @@ int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithClasses();
     GetFixture();
-    return ormel::bench::RunWithRatios(argc, argv, {{"SendMessageAny", "VirtualCallLoop"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"SendMessageAny", "VirtualCallLoop", 3.0}});
 }

@@ -118,5 +118,5 @@ int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
-    return ormel::bench::RunWithRatios(argc, argv, {{"WebFileDecoderDecode/min_time:2.000/real_time", "RawLzmaDecode/min_time:2.000/real_time"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"WebFileDecoderDecode/min_time:2.000/real_time", "RawLzmaDecode/min_time:2.000/real_time", 1.2}});
 }

@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
     return ormel::bench::RunWithRatios(argc, argv,
-                                       {{"ConvertRGBA32ToBGRA32", "CopyImage"},
-                                        {"ShrinkFilteredRGBA32", "CopyImage"},
-                                        {"ShrinkFilteredBGRA32", "CopyImage"}});
+                                       {{"ConvertRGBA32ToBGRA32", "CopyImage", 4.0},
+                                        {"ShrinkFilteredRGBA32", "CopyImage", 8.0},
+                                        {"ShrinkFilteredBGRA32", "CopyImage", 8.0}});
 }

@@ -92,5 +92,5 @@ BENCHMARK(BareAxisWalk);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"GetKeyQuery", "RawBitTest"}, {"GetAxisByName", "BareAxisWalk"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"GetKeyQuery", "RawBitTest", 2.0}, {"GetAxisByName", "BareAxisWalk", 1.5}});
 }

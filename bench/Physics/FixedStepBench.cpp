@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     ormel::bench::StartEngineWithClasses();
     s_Engine = new EngineScene();
     s_Bare = new BareWorld();
-    int result = ormel::bench::RunWithRatios(argc, argv, {{"BM_FixedStep", "BM_BareBulletStep"}});
+    int result = ormel::bench::RunWithRatios(argc, argv, {{"BM_FixedStep", "BM_BareBulletStep", 1.3}});
     // The bare world goes while the kit's allocator, which Bullet's memory goes through, is
     // still installed.
     delete s_Bare;

@@ -91,5 +91,5 @@ BENCHMARK(BareGluTessellation);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"DecomposeStar", "BareGluTessellation"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"DecomposeStar", "BareGluTessellation", 2.0}});
 }

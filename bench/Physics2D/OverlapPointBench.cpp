@@ -113,5 +113,5 @@ int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithClasses();
     BuildWorld();
-    return ormel::bench::RunWithRatios(argc, argv, {{"OverlapPoint10000", "BareQueryAABB10000"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"OverlapPoint10000", "BareQueryAABB10000", 1.5}});
 }

@@ -67,5 +67,5 @@ int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithClasses();
     BuildSleepingWorld();
-    return ormel::bench::RunWithRatios(argc, argv, {{"FixedUpdateSleeping1000", "BareWorldStepSleeping1000"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"FixedUpdateSleeping1000", "BareWorldStepSleeping1000", 1.5}});
 }

@@ -1,6 +1,7 @@
 // One player frame of an empty scene against a bare loop making as many calls through
-// empty function pointers as the frame has steps, and one frame of a scene with 10,000
-// behaviours that have Update against 10,000 virtual calls.
+// empty function pointers as the frame has steps, with and without the back-buffer clear and
+// depth discard that the OpenGL ES 3 device makes of every frame, and one frame of a scene
+// with 10,000 behaviours that have Update against 10,000 virtual calls.
 
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -73,6 +75,34 @@ void BM_EmptyFunctionPointers(benchmark::State& state)
         }
 }
 
+// Any frame on the OpenGL ES 3 device clears the back buffer when it begins and discards its
+// depth when it ends; the driver's share of an empty frame is that. The same calls, straight
+// to GL on the same context, after the empty steps.
+void BM_EmptyFunctionPointersAndFrameClear(benchmark::State& state)
+{
+    std::vector<void (*)()> steps(kFrameSteps, EmptyStep);
+    GLint viewport[4] = {0, 0, 0, 0};
+    gGL.glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint framebuffer = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    const GLenum depth = framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    for (auto _ : state)
+    {
+        gGL.glViewport(0, 0, 4096, 4096);
+        gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gGL.glClearStencil(0);
+        gGL.glClearDepthf(1.0f);
+        gGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gGL.glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        for (void (*step)() : steps)
+        {
+            benchmark::DoNotOptimize(step);
+            step();
+        }
+        gGL.glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    }
+}
+
 void BM_PlayerLoopEmptyScene(benchmark::State& state)
 {
     long callsBefore = s_Calls;
@@ -105,6 +135,7 @@ void BM_PlayerLoop10000Behaviours(benchmark::State& state)
 }
 
 BENCHMARK(BM_EmptyFunctionPointers);
+BENCHMARK(BM_EmptyFunctionPointersAndFrameClear);
 BENCHMARK(BM_PlayerLoopEmptyScene);
 BENCHMARK(BM_VirtualCalls);
 BENCHMARK(BM_PlayerLoop10000Behaviours);
@@ -143,7 +174,8 @@ int main(int argc, char** argv)
     GetTimeManager().ResetTime();
 
     int result = ormel::bench::RunWithRatios(argc, argv,
-                                             {{"BM_PlayerLoopEmptyScene", "BM_EmptyFunctionPointers", 3.0},
+                                             {{"BM_PlayerLoopEmptyScene", "BM_EmptyFunctionPointersAndFrameClear", 3.0},
+                                              {"BM_PlayerLoopEmptyScene", "BM_EmptyFunctionPointers"},
                                               {"BM_PlayerLoop10000Behaviours", "BM_VirtualCalls", 3.0}});
     PlayerQuit(true, true);
     EngineProcessTeardown();

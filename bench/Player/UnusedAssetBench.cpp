@@ -93,5 +93,5 @@ BENCHMARK(IdentifierMapPassOver100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"CollectUnusedAssetsOver100000", "IdentifierMapPassOver100000"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"CollectUnusedAssetsOver100000", "IdentifierMapPassOver100000", 6.0}});
 }

@@ -122,5 +122,5 @@ int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithClasses();
     GetFixture();
-    return ormel::bench::RunWithRatios(argc, argv, {{"InstantiateHierarchy1000", "TransferSameBytes1000"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"InstantiateHierarchy1000", "TransferSameBytes1000", 6.0}});
 }

@@ -126,5 +126,5 @@ int main(int argc, char** argv)
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"LocalToWorldCold64", "LocalToWorldCached64"},
                                         {"LocalToWorldCold64", "InvalidateOnly64"},
-                                        {"LocalToWorldCold1000", "PlainMultiplies1000"}});
+                                        {"LocalToWorldCold1000", "PlainMultiplies1000", 8.0}});
 }

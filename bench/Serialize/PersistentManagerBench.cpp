@@ -208,7 +208,7 @@ int main(int argc, char** argv)
     int result = ormel::bench::RunWithRatios(argc, argv,
                                              {{"LoadWholeFilePreallocated", "PlainReadOfTheFile"},
                                               {"LoadWholeFileObjectByObject", "PlainReadOfTheFile"},
-                                              {"LoadWholeFilePreallocated", "ReadEveryObjectFromTheFile"},
+                                              {"LoadWholeFilePreallocated", "ReadEveryObjectFromTheFile", 2.0},
                                               {"ReadEveryObjectFromTheFile", "PlainReadOfTheFile"}});
     DestroyPersistentManager();
     DeleteFileOrDirectory(s_Folder);

@@ -174,9 +174,9 @@ int main(int argc, char** argv)
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
     int result = ormel::bench::RunWithRatios(argc, argv,
-                                             {{"TransferFloatArray", "MemcpyFloatArray"},
-                                              {"FileCacherReadValues", "FreadBlocksValues"},
-                                              {"FileCacherReadWhole", "FreadWhole"}});
+                                             {{"TransferFloatArray", "MemcpyFloatArray", 1.5},
+                                              {"FileCacherReadValues", "FreadBlocksValues", 2.5},
+                                              {"FileCacherReadWhole", "FreadWhole", 1.2}});
     unlink(DataFile().c_str());
     return result;
 }

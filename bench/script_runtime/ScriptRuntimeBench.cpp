@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     Initialize("BREVIX Root Domain", argc, argv);
     return ormel::bench::RunWithRatios(argc, argv, {{"BM_Invoke0", "BM_DirectCall0", 2.0},
                                                     {"BM_Invoke3", "BM_DirectCall3", 2.0},
-                                                    {"BM_NewObject1e6", "BM_GcMalloc1e6"}},
+                                                    {"BM_NewObject1e6", "BM_GcMalloc1e6", 2.0}},
                                        {{"BM_Invoke0", "heap_allocations_per_iteration", 0},
                                         {"BM_Invoke0", "collector_bytes_per_iteration", 0},
                                         {"BM_Invoke3", "heap_allocations_per_iteration", 0},

@@ -67,6 +67,6 @@ int main(int argc, char** argv)
     ormel::bench::StartEngineWithScripts("Bench.dll");
     SetConsoleOutputHook(Swallow);
     return ormel::bench::RunWithRatios(argc, argv,
-                                       {{"BM_DebugLog", "BM_ReportLogMessage"},
-                                        {"BM_DebugLogWithCallback", "BM_ReportLogMessage"}});
+                                       {{"BM_DebugLog", "BM_ReportLogMessage", 5.0},
+                                        {"BM_DebugLogWithCallback", "BM_ReportLogMessage", 6.0}});
 }

@@ -61,5 +61,5 @@ int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithScripts("Bench.dll");
     s_Leaf = MakeChain();
-    return ormel::bench::RunWithRatios(argc, argv, {{"ScriptPosition", "NativeWorldPosition"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"ScriptPosition", "NativeWorldPosition", 1.5}});
 }

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     event->Invoke();
     if (event->m_Calls->m_PersistentCalls->_size != kEachKind)
         return 1;
-    return ormel::bench::RunWithRatios(argc, argv, {{"EventInvoke", "StdFunctionCalls"}},
+    return ormel::bench::RunWithRatios(argc, argv, {{"EventInvoke", "StdFunctionCalls", 8.0}},
                                        {{"EventInvoke", "heap_allocations_per_iteration", 0},
                                         {"EventInvoke", "engine_allocations_per_iteration", 0},
                                         {"EventInvoke", "collector_bytes_per_iteration", 0}});

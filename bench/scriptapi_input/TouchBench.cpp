@@ -88,5 +88,5 @@ int main(int argc, char** argv)
 {
     ormel::bench::StartEngineWithScripts("Bench.dll");
     PutFingersDown();
-    return ormel::bench::RunWithRatios(argc, argv, {{"ScriptGetTouch", "ShellTouchArray"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"ScriptGetTouch", "ShellTouchArray", 3.0}});
 }

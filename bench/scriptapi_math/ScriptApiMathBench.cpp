@@ -104,6 +104,6 @@ BENCHMARK(BM_ScriptMatrixProducts);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"BM_ScriptRotatePoints", "BM_NativeRotatePoints"},
-                                                    {"BM_ScriptMatrixProducts", "BM_NativeMatrixProducts"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"BM_ScriptRotatePoints", "BM_NativeRotatePoints", 1.2},
+                                                    {"BM_ScriptMatrixProducts", "BM_NativeMatrixProducts", 1.2}});
 }

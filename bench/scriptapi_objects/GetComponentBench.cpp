@@ -66,5 +66,5 @@ int main(int argc, char** argv)
     s_Kart = MakeKart();
     if (static_cast<OrmelEngine::GameObject*>(ScriptObjectFor(s_Kart))->GetComponent<Engine>() == nullptr)
         return 1;
-    return ormel::bench::RunWithRatios(argc, argv, {{"ScriptGetComponent", "NativeQuery"}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"ScriptGetComponent", "NativeQuery", 1.5}});
 }

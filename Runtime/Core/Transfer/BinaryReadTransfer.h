@@ -5,6 +5,7 @@
 // holds is checked against the bytes that remain before anything is sized from it, so a
 // false count leaves its container empty and marks the read out of bounds.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -94,6 +95,8 @@ public:
     // the bytes that remain, one each, so that a short stream cannot claim millions.
     int32_t ReadCount(size_t minimumElementSize);
     static constexpr int32_t kFreeEmptyElements = 4096;
+    // The most elements an array of structured elements is given room for before they are read.
+    static constexpr int32_t kReservedElements = 64;
 
 private:
     InstanceID ReadReference();
@@ -133,8 +136,12 @@ void BinaryReadTransfer::TransferSTLStyleArray(Container& data, TransferMetaFlag
     else
     {
         // Element by element, so that memory grows only with what the stream really holds;
-        // a stream that runs out ends the array.
+        // a stream that runs out ends the array. The room of a short array (a game object's
+        // components) is made once rather than grown element by element; a longer one grows
+        // past that as its elements arrive.
         data.clear();
+        if constexpr (requires { data.reserve((size_t)count); })
+            data.reserve((size_t)std::min<int32_t>(count, kReservedElements));
         for (int32_t i = 0; i < count && !m_Cache.IsOutOfBounds(); ++i)
         {
             Element element{};

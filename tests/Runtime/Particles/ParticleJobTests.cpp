@@ -1,7 +1,8 @@
 // The particle systems' update jobs on the job scheduler's workers: eight systems of 5,000
 // particles update beside the main thread and give the same particles as with no worker; the
 // systems that trace rays are done when the begin hook returns, and a reader that syncs sees
-// the finished update. Run under ThreadSanitizer too (tools/test.sh).
+// the finished update; a frame without systems claims no job group. Run under ThreadSanitizer
+// too (tools/test.sh).
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,21 @@ TEST(ParticleJobs, TracingSystemsAreDoneByTheBeginHookAndASyncingReaderSeesTheRe
         ParticleSystem::EndUpdateAll();
     }
     EXPECT_EQ(tracing->GetParticleCount(), 5000u);
+}
+
+// An empty frame claims no job group and leaves nothing to wait for; one listed system does.
+TEST(ParticleJobs, AFrameWithoutSystemsClaimsNoJobGroup)
+{
+    FallingPhysics physics;
+    ScopedJobScheduler scheduler(1);
+    ASSERT_EQ(ParticleSystem::GetListedCount(), 0u);
+    ParticleSystem::BeginUpdateAll(1.0f / 30.0f);
+    EXPECT_FALSE(ParticleSystem::HasPendingJobs());
+    ParticleSystem::EndUpdateAll();
+
+    ParticleJobRun run;
+    ParticleSystem::BeginUpdateAll(1.0f / 30.0f);
+    EXPECT_TRUE(ParticleSystem::HasPendingJobs());
+    ParticleSystem::EndUpdateAll();
+    EXPECT_FALSE(ParticleSystem::HasPendingJobs());
 }
