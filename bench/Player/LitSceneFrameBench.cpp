@@ -8,8 +8,8 @@
 // value it already has, which a hand-written program would not make. Both end in glFinish.
 //
 // Besides the ratio the program measures, with every OpenGL ES entry point wrapped, the frame's
-// own CPU time outside the driver and the frame's allocations outside the driver (C heap, the
-// engine's allocation entry points, the collector).
+// own CPU time outside the driver and the frame's allocations outside the driver (the C heap on
+// the frame's thread, the engine's allocation entry points, the collector).
 
 #include <x86intrin.h>
 
@@ -279,6 +279,78 @@ GLint BoundBuffer(GLenum binding)
     return buffer;
 }
 
+// The attribute queries the device never makes, from the library.
+PFNGLGETVERTEXATTRIBIVPROC s_GetVertexAttribiv = nullptr;
+PFNGLGETVERTEXATTRIBPOINTERVPROC s_GetVertexAttribPointerv = nullptr;
+
+void CopyData(CapturedCall& call, int argument, const void* data, size_t size);
+
+int TypeBytes(GLenum type)
+{
+    switch (type)
+    {
+    case GL_BYTE:
+    case GL_UNSIGNED_BYTE: return 1;
+    case GL_SHORT:
+    case GL_UNSIGNED_SHORT:
+    case GL_HALF_FLOAT: return 2;
+    default: return 4;
+    }
+}
+
+// A draw from client memory (the immediate-mode GUI's): the memory is written again for the next
+// such draw, so its vertices and indices are copied as they are now, and the draw's attributes
+// are pointed at the copies just before it.
+void CaptureClientDraw(CapturedCall& draw)
+{
+    GLint maxIndex = 0;
+    if (draw.function == kFn_glDrawElements)
+    {
+        const GLsizei count = FromWord<GLsizei>(draw.arguments[1]);
+        const GLenum type = FromWord<GLenum>(draw.arguments[2]);
+        const uint8_t* indices = FromWord<const uint8_t*>(draw.arguments[3]);
+        for (GLsizei i = 0; i < count; ++i)
+        {
+            const GLint index = type == GL_UNSIGNED_BYTE    ? indices[i]
+                                : type == GL_UNSIGNED_SHORT ? reinterpret_cast<const uint16_t*>(indices)[i]
+                                                            : (GLint)reinterpret_cast<const uint32_t*>(indices)[i];
+            maxIndex = std::max(maxIndex, index);
+        }
+        CopyData(draw, 3, indices, (size_t)count * TypeBytes(type));
+    }
+    else
+        maxIndex = FromWord<GLint>(draw.arguments[1]) + FromWord<GLsizei>(draw.arguments[2]) - 1;
+    for (GLuint attribute = 0; attribute < 16; ++attribute)
+    {
+        GLint enabled = 0, buffer = 0, size = 0, type = 0, normalized = 0, stride = 0;
+        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        if (enabled == 0 || buffer != 0)
+            continue;
+        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
+        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalized);
+        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+        void* pointer = nullptr;
+        s_GetVertexAttribPointerv(attribute, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        const size_t element = (size_t)size * TypeBytes((GLenum)type);
+        const size_t step = stride != 0 ? (size_t)stride : element;
+        CapturedCall bind{};
+        bind.function = kFn_glBindBuffer;
+        bind.arguments[0] = GL_ARRAY_BUFFER;
+        s_Captured.push_back(bind);
+        CapturedCall source{};
+        source.function = kFn_glVertexAttribPointer;
+        source.arguments[0] = attribute;
+        source.arguments[1] = (uint64_t)size;
+        source.arguments[2] = (uint64_t)type;
+        source.arguments[3] = (uint64_t)normalized;
+        source.arguments[4] = (uint64_t)stride;
+        CopyData(source, 5, pointer, (size_t)maxIndex * step + element);
+        s_Captured.push_back(source);
+    }
+}
+
 void CopyData(CapturedCall& call, int argument, const void* data, size_t size)
 {
     call.dataArgument = argument;
@@ -313,8 +385,11 @@ void CaptureData(CapturedCall& call)
         if (FromWord<const void*>(a[2]) != nullptr)
             CopyData(call, 2, FromWord<const void*>(a[2]), (size_t)FromWord<GLsizeiptr>(a[1]));
         break;
-    // Client memory (the immediate-mode GUI's vertices and indices) is passed on as it is: its
-    // blocks live as long as the engine and hold the same bytes every frame of this scene.
+    case kFn_glDrawElements:
+        if (BoundBuffer(GL_ELEMENT_ARRAY_BUFFER) == 0)
+            CaptureClientDraw(call);
+        break;
+    case kFn_glDrawArrays: CaptureClientDraw(call); break;
     case kFn_glTexImage2D:
     case kFn_glTexSubImage2D:
     case kFn_glTexImage3D:
@@ -374,19 +449,19 @@ struct Hook<Member, Id, R (*)(A...)>
                 return (s_Real.*Member)(arguments...);
         }
         ++s_TimedCalls;
-        const size_t heap = ormel::bench::HeapAllocationCount();
+        const size_t heap = ormel::bench::ThreadHeapAllocationCount();
         const uint64_t start = __rdtsc();
         if constexpr (std::is_void_v<R>)
         {
             (s_Real.*Member)(arguments...);
             s_DriverTicks += __rdtsc() - start;
-            s_DriverHeapAllocations += ormel::bench::HeapAllocationCount() - heap;
+            s_DriverHeapAllocations += ormel::bench::ThreadHeapAllocationCount() - heap;
         }
         else
         {
             R result = (s_Real.*Member)(arguments...);
             s_DriverTicks += __rdtsc() - start;
-            s_DriverHeapAllocations += ormel::bench::HeapAllocationCount() - heap;
+            s_DriverHeapAllocations += ormel::bench::ThreadHeapAllocationCount() - heap;
             return result;
         }
     }
@@ -412,6 +487,9 @@ struct Hook<Member, Id, R (*)(A...)>
 void InstallHooks()
 {
     s_Real = gGL;
+    s_GetVertexAttribiv = reinterpret_cast<PFNGLGETVERTEXATTRIBIVPROC>(LookupSystemGLFunction("glGetVertexAttribiv"));
+    s_GetVertexAttribPointerv =
+        reinterpret_cast<PFNGLGETVERTEXATTRIBPOINTERVPROC>(LookupSystemGLFunction("glGetVertexAttribPointerv"));
 #define LITSCENEFRAME_HOOK(type, name) s_Hooked.name = Hook<&GLESFunctions::name, kFn_##name, type>::Call;
     GLES_ALL_FUNCTIONS(LITSCENEFRAME_HOOK)
 #undef LITSCENEFRAME_HOOK
@@ -525,7 +603,7 @@ bool IsQuery(FunctionId function)
 
 // The state a call sets, as a key, for the calls that set one value of the context's state; 0
 // for the others. A call of such a key with the same arguments as the last one changes nothing.
-uint64_t StateKey(const CapturedCall& call, GLint activeTexture, GLint arrayBuffer)
+uint64_t StateKey(const CapturedCall& call, GLint activeTexture, GLint boundTexture)
 {
     const uint64_t* a = call.arguments;
     const uint64_t function = (uint64_t)call.function + 1;
@@ -539,10 +617,11 @@ uint64_t StateKey(const CapturedCall& call, GLint activeTexture, GLint arrayBuff
     case kFn_glBindTexture: return (function << 32) | ((uint64_t)activeTexture << 16) | (a[0] & 0xffff);
     case kFn_glEnableVertexAttribArray:
     case kFn_glDisableVertexAttribArray: return (((uint64_t)kFn_glEnableVertexAttribArray + 1) << 32) | a[0];
-    // An attribute's source is its buffer too.
+    // An attribute's source (its buffer goes into the compared value).
     case kFn_glVertexAttribPointer:
-    case kFn_glVertexAttribIPointer: return (function << 32) | ((uint64_t)arrayBuffer << 8) | a[0];
-    case kFn_glTexParameteri: return (function << 32) | ((uint64_t)activeTexture << 24) | ((a[0] & 0xff) << 16) | (a[1] & 0xffff);
+    case kFn_glVertexAttribIPointer: return (function << 32) | a[0];
+    // A texture's parameters are the texture's own.
+    case kFn_glTexParameteri: return (function << 48) | ((uint64_t)(uint32_t)boundTexture << 16) | (a[1] & 0xffff);
     case kFn_glActiveTexture:
     case kFn_glUseProgram:
     case kFn_glBindVertexArray:
@@ -609,13 +688,24 @@ Baseline PrepareBaseline()
     std::map<uint64_t, const CapturedCall*> pending;
     GLint activeTexture = GL_TEXTURE0;
     GLint arrayBuffer = 0;
+    // The texture bound by unit and target.
+    std::map<std::pair<GLint, uint64_t>, GLint> textures;
+    auto boundTexture = [&](const CapturedCall& call) {
+        return call.function == kFn_glTexParameteri ? textures[{activeTexture, call.arguments[0]}] : 0;
+    };
     auto emit = [&](const CapturedCall& call) {
-        const uint64_t key = StateKey(call, activeTexture, arrayBuffer);
+        const uint64_t key = StateKey(call, activeTexture, boundTexture(call));
         if (key != 0)
         {
-            // Enabling and disabling share one key; the function goes into the compared value.
+            // Enabling and disabling share one key; the function goes into the compared value,
+            // and an attribute's buffer too (no call has more than eight arguments).
             std::array<uint64_t, kMaxArguments> value;
             std::copy(std::begin(call.arguments), std::end(call.arguments), value.begin());
+            if (call.function == kFn_glVertexAttribPointer || call.function == kFn_glVertexAttribIPointer)
+                value[kMaxArguments - 2] = (uint64_t)arrayBuffer;
+            // Copied bytes are told apart by where they lie in the capture.
+            if (call.dataArgument >= 0)
+                value[(size_t)call.dataArgument] = call.dataOffset;
             value[kMaxArguments - 1] = call.function;
             auto found = state.find(key);
             if (found != state.end() && found->second == value)
@@ -629,6 +719,8 @@ Baseline PrepareBaseline()
             activeTexture = FromWord<GLint>(call.arguments[0]);
         if (call.function == kFn_glBindBuffer && call.arguments[0] == GL_ARRAY_BUFFER)
             arrayBuffer = FromWord<GLint>(call.arguments[1]);
+        if (call.function == kFn_glBindTexture)
+            textures[{activeTexture, call.arguments[0]}] = FromWord<GLint>(call.arguments[1]);
         PlainCall plain;
         std::copy(std::begin(call.arguments), std::end(call.arguments), plain.arguments);
         plain.replay = kReplays[call.function];
@@ -667,7 +759,7 @@ Baseline PrepareBaseline()
         if (call.function == kFn_glBindBuffer || call.function == kFn_glEnable || call.function == kFn_glDisable)
         {
             // The later request replaces the earlier one; one never made counts as left out.
-            auto [it, inserted] = pending.try_emplace(StateKey(call, activeTexture, arrayBuffer), &call);
+            auto [it, inserted] = pending.try_emplace(StateKey(call, activeTexture, 0), &call);
             if (!inserted)
             {
                 it->second = &call;
@@ -789,10 +881,34 @@ bool BuildScene(std::string& error)
     return true;
 }
 
-bool WriteFrame(const std::string& path)
+bool ReadFrame(ImageBuffer& pixels)
 {
-    ImageBuffer pixels(kWidth, kHeight, kTexFormatRGBA32);
-    return GetGfxDevice().ReadbackImage(pixels, 0, 0, kWidth, kHeight, 0, 0) && EncodePNGToFile(pixels, path);
+    return GetGfxDevice().ReadbackImage(pixels, 0, 0, kWidth, kHeight, 0, 0);
+}
+
+// The working folder the program started in (the engine moves into its data folder).
+std::string s_OutputFolder;
+
+// The engine's frame as captured, to hold the plain program's picture against.
+ImageBuffer s_CapturedPicture(kWidth, kHeight, kTexFormatRGBA32);
+
+// The pixels of both pictures whose channels all lie within 2 of each other, as a fraction.
+double MatchingPixels(const ImageBuffer& a, const ImageBuffer& b)
+{
+    long matching = 0;
+    for (int y = 0; y < kHeight; ++y)
+    {
+        const uint8_t* p = a.RowPointer(y);
+        const uint8_t* q = b.RowPointer(y);
+        for (int x = 0; x < kWidth; ++x)
+        {
+            bool same = true;
+            for (int c = 0; c < 4; ++c)
+                same = same && std::abs((int)p[x * 4 + c] - (int)q[x * 4 + c]) <= 2;
+            matching += same;
+        }
+    }
+    return (double)matching / (kWidth * kHeight);
 }
 
 void Frame()
@@ -826,8 +942,15 @@ void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
         s_Real.glFinish();
     }
     GetGfxDevice().InvalidateState();
+    // The plain program draws what the engine drew.
+    ImageBuffer picture(kWidth, kHeight, kTexFormatRGBA32);
     if (s_Real.glGetError() != GL_NO_ERROR || s_Baseline.draws != s_CapturedDraws)
         state.SkipWithError("the plain program's calls failed");
+    else if (!ReadFrame(picture) || MatchingPixels(picture, s_CapturedPicture) < 0.999)
+    {
+        EncodePNGToFile(picture, s_OutputFolder + "/bench_frame_lit_scene_plain.png");
+        state.SkipWithError("the plain program's picture (bench_frame_lit_scene_plain.png) differs from the engine's frame");
+    }
     state.counters["draw_calls"] = (double)s_Baseline.draws;
     state.counters["calls"] = (double)count;
 }
@@ -839,7 +962,7 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
     UseHooks(true);
     s_Timing = true;
     uint64_t ticks = 0, driverTicks = 0;
-    const size_t heapBefore = ormel::bench::HeapAllocationCount();
+    const size_t heapBefore = ormel::bench::ThreadHeapAllocationCount();
     const size_t collectorBefore = ormel::bench::CollectorBytes();
     const int64_t engineBefore = EngineAllocationCount();
     s_DriverTicks = 0;
@@ -861,7 +984,7 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
     state.counters["hook_us_per_frame"] = s_HookTicksPerCall * (double)s_TimedCalls / s_TicksPerSecond * 1e6 / frames;
     state.counters["driver_us_per_frame"] = (double)driverTicks / s_TicksPerSecond * 1e6 / frames;
     state.counters["engine_heap_allocations_per_frame"] =
-        (double)(ormel::bench::HeapAllocationCount() - heapBefore - s_DriverHeapAllocations) / frames;
+        (double)(ormel::bench::ThreadHeapAllocationCount() - heapBefore - s_DriverHeapAllocations) / frames;
     state.counters["engine_allocations_per_frame"] = (double)(EngineAllocationCount() - engineBefore) / frames;
     state.counters["collector_bytes_per_frame"] = (double)(ormel::bench::CollectorBytes() - collectorBefore) / frames;
 }
@@ -898,7 +1021,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the data builder failed: %s\n", command.c_str());
         return 1;
     }
-    const std::string picture = std::filesystem::current_path().string() + "/bench_frame_lit_scene.png";
+    s_OutputFolder = std::filesystem::current_path().string();
+    const std::string picture = s_OutputFolder + "/bench_frame_lit_scene.png";
+    // Mesa's rasteriser on the frame's own thread: its worker threads, waited for at the end
+    // of every frame, make the times follow the machine's load rather than the work.
+    setenv("LP_NUM_THREADS", "0", 0);
     apple::LoadGLESDriver();
     EngineProcessSetup();
     StartScriptRuntime();
@@ -918,9 +1045,12 @@ int main(int argc, char** argv)
         // then one frame captured.
         for (int frame = 0; frame < 4; ++frame)
             Frame();
-        if (!WriteFrame(picture))
+        ImageBuffer pixels(kWidth, kHeight, kTexFormatRGBA32);
+        if (!ReadFrame(pixels) || !EncodePNGToFile(pixels, picture))
             error = "the frame cannot be written to " + picture;
         InstallHooks();
+        if (s_GetVertexAttribiv == nullptr || s_GetVertexAttribPointerv == nullptr)
+            error = "the library lacks the vertex attribute queries";
         UseHooks(true);
         Frame();
         s_Capturing = true;
@@ -929,6 +1059,8 @@ int main(int argc, char** argv)
         s_Capturing = false;
         s_CapturedDraws = s_DrawCalls;
         UseHooks(false);
+        if (!ReadFrame(s_CapturedPicture))
+            error = "the captured frame cannot be read back";
         for (const auto& [function, count] : s_UnsupportedCalls)
         {
             error += std::string(error.empty() ? "" : "; ") + "the frame calls " + kFunctionNames[function] +
@@ -952,10 +1084,6 @@ int main(int argc, char** argv)
                 program = call.arguments[0];
             drawsByProgram[program] += call.function == kFn_glDrawElements || call.function == kFn_glDrawArrays;
         }
-        if (std::getenv("LITSCENE_DUMP") != nullptr)
-            for (size_t i = 0; i < s_Captured.size() && i < (size_t)std::atoi(std::getenv("LITSCENE_DUMP")); ++i)
-                std::printf("    %s %lld %lld %lld %lld\n", kFunctionNames[s_Captured[i].function], (long long)s_Captured[i].arguments[0],
-                            (long long)s_Captured[i].arguments[1], (long long)s_Captured[i].arguments[2], (long long)s_Captured[i].arguments[3]);
         for (const auto& [name, count] : drawsByProgram)
             std::printf("  draws with program %d: %ld\n", (int)name, count);
         std::printf("the frame's picture: %s\n", picture.c_str());
