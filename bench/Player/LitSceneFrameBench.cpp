@@ -435,6 +435,11 @@ struct Hook<Member, Id, R (*)(A...)>
         }
         if constexpr (Id == kFn_glDrawElements || Id == kFn_glDrawArrays)
             ++s_DrawCalls;
+        // The captured frame keeps its picture to be compared: an invalidated framebuffer's
+        // contents are undefined (Mesa drops the draws it has not rasterised yet).
+        if constexpr (Id == kFn_glInvalidateFramebuffer)
+            if (s_Capturing)
+                return;
         if (!s_Timing)
         {
             if constexpr (Id == kFn_glUnmapBuffer)
@@ -735,11 +740,12 @@ Baseline PrepareBaseline()
         baseline.draws += call.function == kFn_glDrawElements || call.function == kFn_glDrawArrays;
         baseline.calls.push_back(plain);
     };
-    auto makePending = [&](bool capabilities, GLenum target) {
+    auto makePending = [&](bool capabilities, GLenum target, bool all = false) {
         for (auto it = pending.begin(); it != pending.end();)
         {
             const CapturedCall& call = *it->second;
-            const bool due = call.function == kFn_glBindBuffer ? (target != 0 && call.arguments[0] == target) : capabilities;
+            const bool due = all || (call.function == kFn_glBindBuffer ? (target != 0 && call.arguments[0] == target)
+                                                                       : capabilities);
             if (!due)
             {
                 ++it;
@@ -770,6 +776,8 @@ Baseline PrepareBaseline()
         makePending(IsDrawOrClear(call.function), BindingRead(call));
         emit(call);
     }
+    // The frame ends in the state the engine's ends in, which the next frame starts from.
+    makePending(true, 0, true);
     return baseline;
 }
 
@@ -886,6 +894,16 @@ bool ReadFrame(ImageBuffer& pixels)
     return GetGfxDevice().ReadbackImage(pixels, 0, 0, kWidth, kHeight, 0, 0);
 }
 
+// What the frame's last framebuffer holds, read straight from it (rows from the bottom): the
+// plain program's calls and the engine's both end with it bound.
+bool ReadBoundFramebuffer(ImageBuffer& pixels)
+{
+    s_Real.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int y = 0; y < kHeight; ++y)
+        s_Real.glReadPixels(0, y, kWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.RowPointer(y));
+    return s_Real.glGetError() == GL_NO_ERROR;
+}
+
 // The working folder the program started in (the engine moves into its data folder).
 std::string s_OutputFolder;
 
@@ -931,8 +949,37 @@ void BM_PlayerFrameOfTheLitScene(benchmark::State& state)
     state.counters["draw_calls"] = (double)s_DrawCalls;
 }
 
+// One engine frame captured (after one to settle) and prepared as the plain program, with the
+// picture it leaves.
+bool CaptureFrame()
+{
+    s_Captured.clear();
+    s_Blob.clear();
+    s_Mapped.clear();
+    UseHooks(true);
+    Frame();
+    s_Capturing = true;
+    s_DrawCalls = 0;
+    Frame();
+    s_Capturing = false;
+    s_CapturedDraws = s_DrawCalls;
+    UseHooks(false);
+    const bool read = ReadBoundFramebuffer(s_CapturedPicture);
+    s_Baseline = PrepareBaseline();
+    return read;
+}
+
 void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
 {
+    // Prepared again for each run from a frame captured now: the engine's frames in between
+    // recycle the buffers and textures a frame draws with (the buffer pool deletes those
+    // unused for a while, and names are given out again), which the plain program must find as
+    // the frame left them.
+    if (!CaptureFrame() || !s_UnsupportedCalls.empty())
+    {
+        state.SkipWithError("the frame cannot be captured again");
+        return;
+    }
     const PlainCall* calls = s_Baseline.calls.data();
     const size_t count = s_Baseline.calls.size();
     for (auto _ : state)
@@ -941,12 +988,19 @@ void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
             calls[i].replay(calls[i].arguments);
         s_Real.glFinish();
     }
-    GetGfxDevice().InvalidateState();
-    // The plain program draws what the engine drew.
+    // The plain program draws what the engine drew: its calls once more without the
+    // invalidation at the end, which leaves the picture undefined.
+    for (size_t i = 0; i < count; ++i)
+        if (calls[i].replay != kReplays[kFn_glInvalidateFramebuffer])
+            calls[i].replay(calls[i].arguments);
+    s_Real.glFinish();
     ImageBuffer picture(kWidth, kHeight, kTexFormatRGBA32);
-    if (s_Real.glGetError() != GL_NO_ERROR || s_Baseline.draws != s_CapturedDraws)
+    const bool failed = s_Real.glGetError() != GL_NO_ERROR || s_Baseline.draws != s_CapturedDraws;
+    const bool read = !failed && ReadBoundFramebuffer(picture);
+    GetGfxDevice().InvalidateState();
+    if (failed)
         state.SkipWithError("the plain program's calls failed");
-    else if (!ReadFrame(picture) || MatchingPixels(picture, s_CapturedPicture) < 0.999)
+    else if (!read || MatchingPixels(picture, s_CapturedPicture) < 0.999)
     {
         EncodePNGToFile(picture, s_OutputFolder + "/bench_frame_lit_scene_plain.png");
         state.SkipWithError("the plain program's picture (bench_frame_lit_scene_plain.png) differs from the engine's frame");
@@ -1015,7 +1069,11 @@ int main(int argc, char** argv)
     using namespace litsceneframe;
     const std::string bundle = (std::filesystem::temp_directory_path() / "ormel_bench_frame_lit_scene").string();
     std::filesystem::remove_all(bundle);
-    const std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene GUI '" + bundle + "' > /dev/null";
+    // The build gives the data builder's path from the program's own folder.
+    std::filesystem::path builder(ORMEL_DATABUILDER_PROGRAM);
+    if (builder.is_relative())
+        builder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / builder;
+    const std::string command = "'" + builder.string() + "' -scene GUI '" + bundle + "' > /dev/null";
     if (std::system(command.c_str()) != 0)
     {
         std::fprintf(stderr, "the data builder failed: %s\n", command.c_str());
@@ -1051,22 +1109,13 @@ int main(int argc, char** argv)
         InstallHooks();
         if (s_GetVertexAttribiv == nullptr || s_GetVertexAttribPointerv == nullptr)
             error = "the library lacks the vertex attribute queries";
-        UseHooks(true);
-        Frame();
-        s_Capturing = true;
-        s_DrawCalls = 0;
-        Frame();
-        s_Capturing = false;
-        s_CapturedDraws = s_DrawCalls;
-        UseHooks(false);
-        if (!ReadFrame(s_CapturedPicture))
+        if (!CaptureFrame())
             error = "the captured frame cannot be read back";
         for (const auto& [function, count] : s_UnsupportedCalls)
         {
             error += std::string(error.empty() ? "" : "; ") + "the frame calls " + kFunctionNames[function] +
                      " (" + std::to_string(count) + " times), which the plain program cannot repeat";
         }
-        s_Baseline = PrepareBaseline();
         std::map<std::string, long> histogram;
         for (const CapturedCall& call : s_Captured)
             ++histogram[kFunctionNames[call.function]];
