@@ -3,9 +3,11 @@
 // point lights, drawn by the forward path (culling, the sun's shadow map, base and additive
 // passes) with the level's GUI layer over them. The baseline is a plain OpenGL ES program that
 // issues the draw calls of that frame with the same programs, uniform uploads, buffers, textures
-// and framebuffers, prepared once from a capture of the engine's calls of one frame: the calls
-// that only ask the driver something are left out, and so is every call that sets a state to the
-// value it already has, which a hand-written program would not make. Both end in glFinish.
+// and framebuffers, prepared (untimed, before each run) from a capture of the engine's calls of
+// one frame: the calls that only ask the driver something are left out, bindings and switches
+// are made where a call needs them, and every call that sets a state to the value it already has
+// is dropped, as a hand-written program would. It must leave the engine's picture. Both end in
+// glFinish.
 //
 // Besides the ratio the program measures, with every OpenGL ES entry point wrapped, the frame's
 // own CPU time outside the driver and the frame's allocations outside the driver (the C heap on
@@ -489,6 +491,21 @@ struct Hook<Member, Id, R (*)(A...)>
     }
 };
 
+// The core functions the OpenGL ES 3 device calls through its extension table.
+#define LITSCENEFRAME_EXTENSIONS(F)                                                                                    \
+    F(glGenQueries)                                                                                                    \
+    F(glDeleteQueries)                                                                                                 \
+    F(glBeginQuery)                                                                                                    \
+    F(glEndQuery)                                                                                                      \
+    F(glGetQueryObjectuiv)                                                                                             \
+    F(glGetActiveUniformBlockiv)                                                                                       \
+    F(glUniformBlockBinding)                                                                                           \
+    F(glBindBufferBase)                                                                                                \
+    F(glMapBufferRange)                                                                                                \
+    F(glUnmapBuffer)                                                                                                   \
+    F(glFlushMappedBufferRange)                                                                                        \
+    F(glRenderbufferStorageMultisample)
+
 void InstallHooks()
 {
     s_Real = gGL;
@@ -504,18 +521,7 @@ void InstallHooks()
 #define LITSCENEFRAME_EXTENSION(name) \
     if (gGLESExtensions->name != nullptr) \
         gGLESExtensions->name = s_Hooked.name;
-    LITSCENEFRAME_EXTENSION(glGenQueries)
-    LITSCENEFRAME_EXTENSION(glDeleteQueries)
-    LITSCENEFRAME_EXTENSION(glBeginQuery)
-    LITSCENEFRAME_EXTENSION(glEndQuery)
-    LITSCENEFRAME_EXTENSION(glGetQueryObjectuiv)
-    LITSCENEFRAME_EXTENSION(glGetActiveUniformBlockiv)
-    LITSCENEFRAME_EXTENSION(glUniformBlockBinding)
-    LITSCENEFRAME_EXTENSION(glBindBufferBase)
-    LITSCENEFRAME_EXTENSION(glMapBufferRange)
-    LITSCENEFRAME_EXTENSION(glUnmapBuffer)
-    LITSCENEFRAME_EXTENSION(glFlushMappedBufferRange)
-    LITSCENEFRAME_EXTENSION(glRenderbufferStorageMultisample)
+    LITSCENEFRAME_EXTENSIONS(LITSCENEFRAME_EXTENSION)
 #undef LITSCENEFRAME_EXTENSION
 }
 
@@ -527,20 +533,11 @@ void UseHooks(bool hooked)
 #define LITSCENEFRAME_EXTENSION(name) \
     if (s_RealExtensions.name != nullptr) \
         table.name = hooked ? s_Hooked.name : s_RealExtensions.name;
-    LITSCENEFRAME_EXTENSION(glGenQueries)
-    LITSCENEFRAME_EXTENSION(glDeleteQueries)
-    LITSCENEFRAME_EXTENSION(glBeginQuery)
-    LITSCENEFRAME_EXTENSION(glEndQuery)
-    LITSCENEFRAME_EXTENSION(glGetQueryObjectuiv)
-    LITSCENEFRAME_EXTENSION(glGetActiveUniformBlockiv)
-    LITSCENEFRAME_EXTENSION(glUniformBlockBinding)
-    LITSCENEFRAME_EXTENSION(glBindBufferBase)
-    LITSCENEFRAME_EXTENSION(glMapBufferRange)
-    LITSCENEFRAME_EXTENSION(glUnmapBuffer)
-    LITSCENEFRAME_EXTENSION(glFlushMappedBufferRange)
-    LITSCENEFRAME_EXTENSION(glRenderbufferStorageMultisample)
+    LITSCENEFRAME_EXTENSIONS(LITSCENEFRAME_EXTENSION)
 #undef LITSCENEFRAME_EXTENSION
 }
+
+#undef LITSCENEFRAME_EXTENSIONS
 
 // ---- The baseline's calls -----------------------------------------------------------------------
 
@@ -935,6 +932,16 @@ void Frame()
     gGL.glFinish();
 }
 
+// Runs that failed their check: the program's console shows only the aggregates of repeated
+// runs, and an error in some of them would pass unseen, so the program reports them itself.
+int s_FailedRuns = 0;
+
+void Fail(benchmark::State& state, const char* message)
+{
+    ++s_FailedRuns;
+    state.SkipWithError(message);
+}
+
 void BM_PlayerFrameOfTheLitScene(benchmark::State& state)
 {
     for (auto _ : state)
@@ -945,7 +952,7 @@ void BM_PlayerFrameOfTheLitScene(benchmark::State& state)
     Frame();
     UseHooks(false);
     if (s_DrawCalls != s_CapturedDraws)
-        state.SkipWithError("the frame's draw calls differ from the captured frame's");
+        Fail(state, "the frame's draw calls differ from the captured frame's");
     state.counters["draw_calls"] = (double)s_DrawCalls;
 }
 
@@ -977,7 +984,7 @@ void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
     // the frame left them.
     if (!CaptureFrame() || !s_UnsupportedCalls.empty())
     {
-        state.SkipWithError("the frame cannot be captured again");
+        Fail(state, "the frame cannot be captured again");
         return;
     }
     const PlainCall* calls = s_Baseline.calls.data();
@@ -999,11 +1006,11 @@ void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
     const bool read = !failed && ReadBoundFramebuffer(picture);
     GetGfxDevice().InvalidateState();
     if (failed)
-        state.SkipWithError("the plain program's calls failed");
+        Fail(state, "the plain program's calls failed");
     else if (!read || MatchingPixels(picture, s_CapturedPicture) < 0.999)
     {
         EncodePNGToFile(picture, s_OutputFolder + "/bench_frame_lit_scene_plain.png");
-        state.SkipWithError("the plain program's picture (bench_frame_lit_scene_plain.png) differs from the engine's frame");
+        Fail(state, "the plain program's picture (bench_frame_lit_scene_plain.png) differs from the engine's frame");
     }
     state.counters["draw_calls"] = (double)s_Baseline.draws;
     state.counters["calls"] = (double)count;
@@ -1153,5 +1160,10 @@ int main(int argc, char** argv)
          {"BM_EngineTimeOutsideTheDriver", "collector_bytes_per_frame", 0.0}});
     ShellShutdown();
     std::filesystem::remove_all(bundle);
+    if (s_FailedRuns != 0)
+    {
+        std::fprintf(stderr, "%d run(s) failed their check\n", s_FailedRuns);
+        return 1;
+    }
     return result;
 }
