@@ -14,6 +14,7 @@
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/KeptArrayMemory.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Math/Vector4.h"
@@ -708,6 +709,7 @@ const char* GetAllCameras(Camera** destination, int capacity, int* written)
         *written = 0;
     RenderManager* manager = GetRenderManagerPtr();
     dynamic_array<Camera*> cameras;
+    KeptArrayMemory<Camera*> keptCameras(cameras);
     if (manager != nullptr)
         manager->GetAllCameras(cameras);
     if (capacity < (int)cameras.size())

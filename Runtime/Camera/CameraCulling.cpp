@@ -104,8 +104,11 @@ void Camera::CullWith(int flags, Shader* replacement, int replacementTagID, bool
     }
     if (results.sceneCullParameters.computeLights)
     {
-        delete results.shadowCullData;
-        results.shadowCullData = new ShadowCullData();
+        // Results used again keep their record.
+        if (results.shadowCullData == nullptr)
+            results.shadowCullData = new ShadowCullData();
+        else
+            *results.shadowCullData = ShadowCullData();
         PrepareShadowCullData(*this, results.sceneCullParameters.position, results.shaderReplace,
                               results.replacementTagID, results.replacementHasTag, results.sceneCullParameters,
                               *results.shadowCullData);

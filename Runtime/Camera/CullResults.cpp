@@ -12,6 +12,9 @@ IndexList::~IndexList()
 
 void IndexList::Allocate(int capacity)
 {
+    size = 0;
+    if (indices != nullptr && capacity > 0 && capacity <= reservedSize)
+        return;
     if (indices != nullptr)
         FreeWithLabel(indices, kMemCulling);
     indices = nullptr;
@@ -39,12 +42,47 @@ CullResults::CullResults()
 CullResults::~CullResults()
 {
     delete shadowCullData;
+    ReleaseOcclusionObjects();
+}
+
+void CullResults::ReleaseOcclusionObjects()
+{
     delete occlusionVisibility;
     delete m_OcclusionObjects;
     delete m_OcclusionClusters;
     delete m_OcclusionBuffer;
     if (m_ClusterMemory != nullptr)
         FreeWithLabel(m_ClusterMemory, kMemCulling);
+    occlusionVisibility = nullptr;
+    m_OcclusionObjects = nullptr;
+    m_OcclusionClusters = nullptr;
+    m_OcclusionBuffer = nullptr;
+    m_ClusterMemory = nullptr;
+}
+
+void CullResults::Reset()
+{
+    // The occlusion objects point into the static list's memory: made again with it.
+    ReleaseOcclusionObjects();
+    for (IndexList& list : visibleLists)
+        list.size = 0;
+    nodes.clear();
+    activeLights.Clear();
+    perObjectLightIndices.clear();
+    perObjectLightOffsets.clear();
+    shadowedLights.clear();
+    sceneCullParameters = SceneCullingParameters();
+    sceneCullParameters.cullResults = this;
+    lodMasks.clear();
+    lodFades.clear();
+    treeBounds.clear();
+    treeSceneNodes.clear();
+    if (shadowCullData != nullptr)
+        *shadowCullData = ShadowCullData();
+    shaderReplace = nullptr;
+    replacementTagID = 0;
+    replacementHasTag = false;
+    isValid = false;
 }
 
 void CullResults::CreateOcclusionObjects(int clusterCount)

@@ -57,7 +57,8 @@ struct IndexList
     ~IndexList();
     IndexList(const IndexList&) = delete;
     IndexList& operator=(const IndexList&) = delete;
-    // Memory for capacity indices (aligned to 16 on the culling label); the list is empty.
+    // Memory for capacity indices (aligned to 16 on the culling label); the list is empty. The
+    // memory it has is kept when it is large enough.
     void Allocate(int capacity);
 
     int* indices = nullptr;
@@ -155,8 +156,12 @@ struct CullResults
 
     // The kit's objects behind occlusionVisibility, made with the index lists.
     void CreateOcclusionObjects(int clusterCount);
+    // As made, for another culling, with the memory of its lists and arrays kept.
+    void Reset();
 
 private:
+    void ReleaseOcclusionObjects();
+
     occlusion::IndexList* m_OcclusionObjects = nullptr;
     occlusion::IndexList* m_OcclusionClusters = nullptr;
     occlusion::OcclusionBuffer* m_OcclusionBuffer = nullptr;

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/KeptArrayMemory.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/FrustumGeometry.h"
 #include "Runtime/Math/Intersection.h"
@@ -317,7 +318,9 @@ void FindActiveLights(const SceneCullingParameters& parameters, const ShadowCull
     const uint32_t cameraMask = camera.GetCullingMask();
 
     dynamic_array<Light*> directional(kMemTempAlloc);
+    KeptArrayMemory<Light*> keptDirectional(directional);
     dynamic_array<LocalLight> local(kMemTempAlloc);
+    KeptArrayMemory<LocalLight> keptLocal(local);
     for (ListNode<Light>* node = manager->Begin(); node != manager->End(); node = node->GetNext())
     {
         Light& light = *node->GetOwner();
@@ -339,7 +342,9 @@ void FindActiveLights(const SceneCullingParameters& parameters, const ShadowCull
 
     // In view, just outside it (fading out over one more radius), or dropped.
     dynamic_array<LocalLight> visible(kMemTempAlloc);
+    KeptArrayMemory<LocalLight> keptVisible(visible);
     dynamic_array<LocalLight> nearby(kMemTempAlloc);
+    KeptArrayMemory<LocalLight> keptNearby(nearby);
     for (const LocalLight& candidate : local)
     {
         const float radius = candidate.sphere.m_Radius;

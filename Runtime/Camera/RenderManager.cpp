@@ -28,17 +28,45 @@ Camera* ResolveCamera(InstanceID identifier)
     return identifier != 0 ? dynamic_pptr_cast<Camera>(FindObjectByInstanceID(identifier)) : nullptr;
 }
 
-// Culls the camera and renders it while it stays enabled: culling may disable it (a script
-// in "OnPreCull"). The cull results live on the stack, so they go also when an exception
-// passes.
-void CullAndRender(Camera& camera)
+// Culling results kept from frame to frame, one per depth of cameras rendered inside another
+// camera's render (the main thread's alone; deeper ones are made for the render): their lists
+// and arrays keep their room. Never destroyed, so that leak checks at exit see them.
+const size_t kKeptCullDepths = 8;
+CullResults* s_KeptCullResults[kKeptCullDepths] = {};
+size_t s_CullDepth = 0;
+
+struct CullDepthScope
 {
-    CullResults cullResults;
-    if (!camera.GetEnabled())
-        return;
+    CullDepthScope() { ++s_CullDepth; }
+    ~CullDepthScope() { --s_CullDepth; }
+};
+
+void CullAndRenderInto(Camera& camera, CullResults& cullResults)
+{
     camera.Cull(cullResults);
     if (camera.GetEnabled() && s_CameraRenderCall != nullptr)
         s_CameraRenderCall(camera, cullResults, Camera::kRenderFlagSetRenderTarget);
+}
+
+// Culls the camera and renders it while it stays enabled: culling may disable it (a script
+// in "OnPreCull"). The depth goes back also when an exception passes.
+void CullAndRender(Camera& camera)
+{
+    if (!camera.GetEnabled())
+        return;
+    const size_t depth = s_CullDepth;
+    CullDepthScope inside;
+    if (depth >= kKeptCullDepths)
+    {
+        CullResults cullResults;
+        CullAndRenderInto(camera, cullResults);
+        return;
+    }
+    if (s_KeptCullResults[depth] == nullptr)
+        s_KeptCullResults[depth] = new CullResults();
+    else
+        s_KeptCullResults[depth]->Reset();
+    CullAndRenderInto(camera, *s_KeptCullResults[depth]);
 }
 } // namespace
 

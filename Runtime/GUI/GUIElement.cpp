@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Graphics/KeptArrayMemory.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
@@ -124,6 +125,7 @@ void GUILayer::RenderGUILayer()
         return;
 
     dynamic_array<GUIElement*> elements(kMemTempAlloc);
+    KeptArrayMemory<GUIElement*> keptElements(elements);
     elements.reserve(s_Registry->elements.size());
     for (InstanceID identifier : s_Registry->elements)
         if (GUIElement* element = ResolveElement(identifier))

@@ -143,8 +143,12 @@ TextLayout* GUIText::Layout(bool forDrawing, float& ox, float& oy, Font*& font, 
     std::tie(font, material) = GetFontAndMaterial();
     if (font == nullptr || (forDrawing && material == nullptr))
         return nullptr;
-    const UTF16String text(m_Text);
-    TextLayout* layout = TextLayoutCache::Get(text, font, m_Anchor, m_Alignment, m_RichText, m_PixelCorrect, m_Color,
+    if (m_UnitsSource != m_Text)
+    {
+        m_Units = UTF16String(m_Text);
+        m_UnitsSource = m_Text;
+    }
+    TextLayout* layout = TextLayoutCache::Get(m_Units, font, m_Anchor, m_Alignment, m_RichText, m_PixelCorrect, m_Color,
                                               m_FontSize, 0.0f, m_TabSize, m_LineSpacing, m_FontStyle);
     if (layout == nullptr)
         return nullptr;

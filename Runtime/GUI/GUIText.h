@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/GUI/GUIElement.h"
+#include "Runtime/IMGUI/UTF16String.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 
@@ -83,6 +84,10 @@ private:
     TextLayout* Layout(bool forDrawing, float& ox, float& oy, Font*& font, Ormel::Material*& material);
 
     std::string m_Text;
+    // The text's units as last laid out, and the text they were made from: a text that stays
+    // is not converted again every frame.
+    std::string m_UnitsSource;
+    UTF16String m_Units;
     int16_t m_Alignment;
     int16_t m_Anchor;
     float m_LineSpacing;

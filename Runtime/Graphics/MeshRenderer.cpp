@@ -10,6 +10,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceBatching.h"
+#include "Runtime/Graphics/KeptArrayMemory.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshDrawing.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -407,11 +408,12 @@ void MeshRenderer::RenderMultiple(const BatchInstanceData* items, size_t count, 
     const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
 
     // What the items of the current dynamic run draw, found while the run is extended: on the
-    // stack for the short lists most passes hand over, else one temporary block for the call.
+    // stack for the short lists most passes hand over, else a block kept from an earlier call.
     // BatchPart is an aggregate: the parts live in the raw storage as they are written.
     const size_t kInlineParts = 48;
     alignas(BatchPart) unsigned char inlineParts[kInlineParts * sizeof(BatchPart)];
     dynamic_array<BatchPart> heapParts(kMemTempAlloc);
+    KeptArrayMemory<BatchPart> keptParts(heapParts);
     BatchPart* parts = nullptr;
     size_t begin = 0;
     while (begin < count)

@@ -1,8 +1,9 @@
 // 5,000 shadow caster passes drawn into a shadow map on the recording device: RenderShadowCasters
 // keys, sorts and batches them (four caster materials, casters at every depth) against a plain
-// std::sort of 5,000 random 64-bit keys (goal: at most three times its time). The items fit no
-// stack scratch array at this count, so the temporary allocator serves them. Ratios are printed
-// last.
+// std::sort of 5,000 random 64-bit keys (goal: at most three times its time), and against the
+// least the batched draw must do besides: the same sort and the casters' cube corners
+// transformed by their world matrices into one buffer (goal: at most three times). The items fit
+// no stack scratch array at this count. Ratios are printed last.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,8 @@
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -73,6 +76,10 @@ struct Fixture
     ShadowCasters casters{kMemTempAlloc};
     std::vector<int64_t> keys;
     std::vector<int64_t> scratch;
+    // Each caster's world matrix, the cube's corners, and room for all of them transformed.
+    std::vector<Matrix4x4f> matrices;
+    Vector3f corners[8];
+    std::vector<Vector3f> transformed;
 
     Fixture()
     {
@@ -135,6 +142,11 @@ struct Fixture
         std::uniform_int_distribution<int64_t> key;
         for (int i = 0; i < kCasterCount; ++i)
             keys.push_back(key(random));
+        for (const ShadowCasterEntry& caster : casters)
+            matrices.push_back(caster.node->renderer->GetUpdatedTransformInfo().worldMatrix);
+        for (int v = 0; v < 8; ++v)
+            corners[v] = Vector3f((v & 1) ? 0.5f : -0.5f, (v & 2) ? 0.5f : -0.5f, (v & 4) ? 0.5f : -0.5f);
+        transformed.resize(matrices.size() * 8);
     }
 };
 
@@ -170,11 +182,33 @@ void SortKeys(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCasterCount);
 }
 
+void SortKeysAndTransformVertices(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    for (auto _ : state)
+    {
+        f.scratch = f.keys;
+        std::sort(f.scratch.begin(), f.scratch.end());
+        Vector3f* out = f.transformed.data();
+        for (const Matrix4x4f& matrix : f.matrices)
+            for (const Vector3f& corner : f.corners)
+            {
+                const Vector4f p = MultiplyPoint4(matrix, corner);
+                *out++ = Vector3f(p.x, p.y, p.z);
+            }
+        benchmark::DoNotOptimize(f.scratch.data());
+        benchmark::DoNotOptimize(f.transformed.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCasterCount);
+}
+
 BENCHMARK(RenderCasters);
 BENCHMARK(SortKeys);
+BENCHMARK(SortKeysAndTransformVertices);
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"RenderCasters", "SortKeys", 3.0}});
+    return ormel::bench::RunWithRatios(argc, argv,
+                                       {{"RenderCasters", "SortKeys", 3.0}, {"RenderCasters", "SortKeysAndTransformVertices", 3.0}});
 }

@@ -12,6 +12,8 @@ namespace ormel::bench
 {
 // Calls to malloc, calloc, realloc and the aligned forms since the program started.
 size_t HeapAllocationCount();
+// The same, made on the calling thread.
+size_t ThreadHeapAllocationCount();
 // Bytes the collector has handed out since the program started.
 size_t CollectorBytes();
 

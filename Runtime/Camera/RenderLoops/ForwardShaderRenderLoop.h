@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderLoops/LoopPassDriver.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Graphics/KeptArrayMemory.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/MinMaxAABB.h"
 
@@ -36,6 +37,8 @@ struct ForwardLoopState : LoopObjectRecords<ObjectForwardLights>
     dynamic_array<ShadowedLight> shadowedLights;
     // The objects within shadow range.
     dynamic_array<int32_t> shadowReceivers;
+    KeptArrayMemory<ShadowedLight> keptShadowedLights{shadowedLights};
+    KeptArrayMemory<int32_t> keptShadowReceivers{shadowReceivers};
 };
 
 // The forward rule for a pass: its requirements met, and for a vertex-lit sub-shader the

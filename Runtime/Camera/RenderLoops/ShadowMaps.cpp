@@ -652,12 +652,16 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active, 
     }
 
     ShadowCasterPasses passes(kMemTempAlloc);
+    KeptArrayMemory<ShadowCasterPass> keptPasses(passes);
     ShadowCasters casters(kMemTempAlloc);
+    KeptArrayMemory<ShadowCasterEntry> keptCasters(casters);
     passes.reserve(64);
     casters.reserve(64);
     MinMaxAABB castersInView;
     {
-        IndexList lists[kVisibleListCount];
+        // Kept between maps (the main thread's alone): each list keeps its room while it is
+        // large enough.
+        static IndexList lists[kVisibleListCount];
         for (int kind = 0; kind < kVisibleListCount; ++kind)
             lists[kind].Allocate(data.sceneCullParameters->renderers[kind].count);
         CullShadowCasters(light, data, data.sceneCullParameters->singleLightmapsInForward, lists);

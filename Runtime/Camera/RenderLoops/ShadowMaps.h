@@ -9,6 +9,7 @@
 
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Graphics/KeptArrayMemory.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
@@ -52,7 +53,7 @@ uint32_t ShadowDrawKeyLow(const BaseRenderer& renderer, int transformType, const
                           const Vector3f& centre);
 
 // Scratch room for the sort items of one shadow draw: on the stack while the items (with 15
-// bytes of alignment slack) fit in 1,999 bytes, else from the temporary allocator.
+// bytes of alignment slack) fit in 1,999 bytes, else in a block kept from the last draw as large.
 template <class Item>
 class ShadowDrawItemBuffer
 {
@@ -74,6 +75,7 @@ private:
     static const size_t kStackItems = (1999 - 15) / sizeof(Item);
     Item m_Stack[kStackItems];
     dynamic_array<Item> m_Heap;
+    KeptArrayMemory<Item> m_KeptHeap{m_Heap};
     Item* m_Items;
 };
 

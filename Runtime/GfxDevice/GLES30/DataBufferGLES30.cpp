@@ -155,8 +155,9 @@ DataBufferGLES30* DataBufferPoolGLES30::Acquire(int size, int usage)
 {
     if (IsKnownUsage(usage))
     {
-        std::multimap<int, DataBufferGLES30*>& free = m_Free[usage];
-        auto found = free.lower_bound(size);
+        FreeList& free = m_Free[usage];
+        auto found = std::lower_bound(free.begin(), free.end(), size,
+                                      [](const FreeList::value_type& entry, int wanted) { return entry.first < wanted; });
         // A large buffer does not serve a small request.
         if (found != free.end() && (int64_t)found->first < 2 * (int64_t)size)
         {
@@ -182,7 +183,11 @@ void DataBufferPoolGLES30::AddFree(DataBufferGLES30* buffer)
 {
     if (IsKnownUsage(buffer->m_Usage))
     {
-        m_Free[buffer->m_Usage].emplace(buffer->m_Size, buffer);
+        FreeList& free = m_Free[buffer->m_Usage];
+        const int size = buffer->m_Size;
+        auto after = std::upper_bound(free.begin(), free.end(), size,
+                                      [](int wanted, const FreeList::value_type& entry) { return wanted < entry.first; });
+        free.insert(after, FreeList::value_type(size, buffer));
         return;
     }
     // A buffer of an unknown usage has no free list to wait in: it goes now.
@@ -213,7 +218,7 @@ void DataBufferPoolGLES30::AdvanceFrame()
 
 void DataBufferPoolGLES30::Prune()
 {
-    for (std::multimap<int, DataBufferGLES30*>& free : m_Free)
+    for (FreeList& free : m_Free)
     {
         for (auto it = free.begin(); it != free.end();)
         {
@@ -250,7 +255,7 @@ void DataBufferPoolGLES30::ForgetAll()
     for (DataBufferGLES30* buffer : m_Released)
         forget(buffer);
     m_Released.clear();
-    for (std::multimap<int, DataBufferGLES30*>& free : m_Free)
+    for (FreeList& free : m_Free)
     {
         for (auto& entry : free)
             forget(entry.second);
@@ -261,7 +266,7 @@ void DataBufferPoolGLES30::ForgetAll()
 size_t DataBufferPoolGLES30::GetFreeCount() const
 {
     size_t count = 0;
-    for (const std::multimap<int, DataBufferGLES30*>& free : m_Free)
+    for (const FreeList& free : m_Free)
         count += free.size();
     return count;
 }
@@ -275,7 +280,7 @@ bool DataBufferPoolGLES30::Holds(const DataBufferGLES30* buffer) const
 {
     if (std::find(m_Released.begin(), m_Released.end(), buffer) != m_Released.end())
         return true;
-    for (const std::multimap<int, DataBufferGLES30*>& free : m_Free)
+    for (const FreeList& free : m_Free)
         for (const auto& entry : free)
             if (entry.second == buffer)
                 return true;

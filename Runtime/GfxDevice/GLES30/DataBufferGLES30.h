@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 class DataBufferPoolGLES30;
@@ -110,9 +110,13 @@ private:
     void AddFree(DataBufferGLES30* buffer);
     void Prune();
 
+    // Free buffers by size, equal sizes in the order they became free: a sorted array, which
+    // keeps its room, so that buffers going round from frame to frame take no memory.
+    typedef std::vector<std::pair<int, DataBufferGLES30*>> FreeList;
+
     uint32_t m_Frame = 0;
     std::vector<DataBufferGLES30*> m_Released;
-    std::multimap<int, DataBufferGLES30*> m_Free[kDataBufferUsageCount];
+    FreeList m_Free[kDataBufferUsageCount];
 };
 
 // The process's pool, made on first use.

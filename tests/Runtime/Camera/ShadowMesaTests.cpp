@@ -2,7 +2,8 @@
 // light. Rendered alone, the light's map darkens the plane below the cube when the plane is
 // drawn with a shader that samples it as lit passes are set up to ("_World2Shadow",
 // "_ShadowMapTexture"); through a camera's frame on the forward path, the loop renders the map
-// and the plane's base pass reads back darker in the cube's shadow than away from it. Set
+// and the plane's base pass reads back darker in the cube's shadow than away from it; frames
+// through the render manager after the first take no engine memory. Set
 // ORMEL_WRITE_TEST_IMAGES to write the pictures as PNG files.
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "support/EngineAllocationCounter.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
@@ -342,6 +344,41 @@ TEST_P(ShadowMapOnMesa, ThroughTheForwardLoopACubeShadowsThePlaneBesideIt)
     GetRenderManager().SetCurrentCamera(nullptr);
 
     const std::vector<uint8_t> pixels = ReadTarget("shadow_forward_loop_mesa.png");
+    const float shadowed = BrightnessAt(pixels, Vector3f(0.1f, 0.0f, 0.0f));
+    const float lit = BrightnessAt(pixels, Vector3f(2.0f, 0.0f, 0.0f));
+    EXPECT_GT(lit, 100.0f) << "the plane away from the cube is lit";
+    EXPECT_LT(shadowed, lit - 60.0f) << "the plane beside the cube's foot is in its shadow";
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+}
+
+// Frames through the render manager keep their culling results and working arrays: after the
+// first, the same shadowed scene takes nothing from the engine's allocators, and the kept results
+// draw the shadow as a fresh culling does.
+TEST_P(ShadowMapOnMesa, FramesAfterTheFirstTakeNoEngineMemoryAndStillDrawTheShadow)
+{
+    if (!IsGLES30())
+        GTEST_SKIP() << "the receiver samples a native shadow map, an OpenGL ES 3 sampler";
+    LogRecorder log;
+    MakeScene(MaterialOf(CasterShader(true).c_str()), MaterialOf(ReceiverShader(true).c_str()),
+              Vector3f(0.5f, -1.0f, 0.0f));
+    m_Plane->SetReceiveShadows(true);
+    m_Camera->SetRenderingPath(Camera::kRenderPathForward);
+    m_Camera->SetClearFlags(Camera::kSolidColor);
+    m_Camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    auto frame = [] {
+        Renderer::UpdateAllRenderers();
+        GetRenderManager().RenderOffscreenCameras();
+        GetRenderManager().RenderCameras();
+        GetRenderManager().SetCurrentCamera(nullptr);
+    };
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    const int64_t engine = EngineAllocationCount();
+    frame();
+    frame();
+    EXPECT_EQ(EngineAllocationCount(), engine);
+
+    const std::vector<uint8_t> pixels = ReadTarget("shadow_kept_results_mesa.png");
     const float shadowed = BrightnessAt(pixels, Vector3f(0.1f, 0.0f, 0.0f));
     const float lit = BrightnessAt(pixels, Vector3f(2.0f, 0.0f, 0.0f));
     EXPECT_GT(lit, 100.0f) << "the plane away from the cube is lit";
