@@ -40,16 +40,21 @@ struct CounterGoal {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Sees every repetition, so that one repetition whose subject failed fails the benchmark
+    // (aggregates leave failed repetitions out), and shows the aggregates and the failures only.
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.error_occurred) failed_[run.run_name.str()] = run.error_message;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            bool aggregate = run.run_type == Run::RT_Aggregate;
             bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (aggregate || only || run.error_occurred) shown.push_back(run);
+            if (run.error_occurred) failed_[run.run_name.str()] = run.error_message;
+            bool median = aggregate && run.aggregate_name == "median";
             if (!median && !only) continue;
             medians_[run.run_name.str()] = run.GetAdjustedRealTime();
             for (const auto& [name, counter] : run.counters) counters_[run.run_name.str() + " " + name] = counter.value;
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     // The median time per iteration by benchmark name (the one time without repetitions).
     const std::map<std::string, double>& medians() const { return medians_; }
@@ -88,11 +93,9 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     std::vector<char*> arguments(argv, argv + argc);
     static char repetitions[] = "--benchmark_repetitions=5";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
     if (!HasFlag(argc, argv, "--benchmark_repetitions")) {
         arguments.push_back(repetitions);
         arguments.push_back(interleave);
-        arguments.push_back(aggregates);
     }
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
