@@ -93,6 +93,19 @@ public:
         writer.position = (uint32_t)end;
         return m_Buffer + start;
     }
+    // Room for an item only when it fits before the limit, with nothing waited for, wrapped
+    // or reported: null otherwise, and nothing changes. A writer that places several items
+    // of one record together this way lays out the same bytes as item by item.
+    void* TryGetWriteDataPointer(uint32_t size, uint32_t alignment)
+    {
+        PositionRecord& writer = *m_Writer;
+        size_t start = AlignUp(writer.position, alignment);
+        size_t end = start + size;
+        if (end > writer.limit || size > m_MaxItemSize) [[unlikely]]
+            return nullptr;
+        writer.position = (uint32_t)end;
+        return m_Buffer + start;
+    }
     template <class T>
     void WriteValueType(const T& value, uint32_t alignment = alignof(T))
     {
