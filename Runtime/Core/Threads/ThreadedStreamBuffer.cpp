@@ -196,6 +196,22 @@ bool ThreadedStreamBuffer::HandleWriteOverflow(size_t& start, size_t& end)
     }
 }
 
+void* ThreadedStreamBuffer::WriteOverflow(size_t start, size_t end)
+{
+    if (!HandleWriteOverflow(start, end))
+        return nullptr;
+    m_Writer->position = (uint32_t)end;
+    return m_Buffer + start;
+}
+
+const void* ThreadedStreamBuffer::ReadOverflow(size_t start, size_t end)
+{
+    if (!HandleReadOverflow(start, end))
+        return nullptr;
+    m_Reader->position = (uint32_t)end;
+    return m_Buffer + start;
+}
+
 bool ThreadedStreamBuffer::HandleReadOverflow(size_t& start, size_t& end)
 {
     if (IsRing())

@@ -85,11 +85,25 @@ public:
     // holding the rest of the ring never gives back.
     void* GetWriteDataPointer(uint32_t size, uint32_t alignment)
     {
-        size_t start = AlignUp(m_Writer->position, alignment);
+        PositionRecord& writer = *m_Writer;
+        size_t start = AlignUp(writer.position, alignment);
         size_t end = start + size;
-        if ((end > m_Writer->limit || size > m_MaxItemSize) && !HandleWriteOverflow(start, end))
+        if (end > writer.limit || size > m_MaxItemSize) [[unlikely]]
+            return WriteOverflow(start, end);
+        writer.position = (uint32_t)end;
+        return m_Buffer + start;
+    }
+    // Room for an item only when it fits before the limit, with nothing waited for, wrapped
+    // or reported: null otherwise, and nothing changes. A writer that places several items
+    // of one record together this way lays out the same bytes as item by item.
+    void* TryGetWriteDataPointer(uint32_t size, uint32_t alignment)
+    {
+        PositionRecord& writer = *m_Writer;
+        size_t start = AlignUp(writer.position, alignment);
+        size_t end = start + size;
+        if (end > writer.limit || size > m_MaxItemSize) [[unlikely]]
             return nullptr;
-        m_Writer->position = (uint32_t)end;
+        writer.position = (uint32_t)end;
         return m_Buffer + start;
     }
     template <class T>
@@ -106,11 +120,12 @@ public:
     // read-only view or of what a growable buffer holds, or larger than half a ring.
     const void* GetReadDataPointer(uint32_t size, uint32_t alignment)
     {
-        size_t start = AlignUp(m_Reader->position, alignment);
+        PositionRecord& reader = *m_Reader;
+        size_t start = AlignUp(reader.position, alignment);
         size_t end = start + size;
-        if ((end > m_Reader->limit || size > m_MaxItemSize) && !HandleReadOverflow(start, end))
-            return nullptr;
-        m_Reader->position = (uint32_t)end;
+        if (end > reader.limit || size > m_MaxItemSize) [[unlikely]]
+            return ReadOverflow(start, end);
+        reader.position = (uint32_t)end;
         return m_Buffer + start;
     }
     template <class T>
@@ -165,6 +180,10 @@ private:
     void Lock();
     void Unlock();
 
+    // The items that do not fit before the limit, out of line: the inline paths then keep
+    // the item's bounds in registers.
+    [[gnu::noinline]] void* WriteOverflow(size_t start, size_t end);
+    [[gnu::noinline]] const void* ReadOverflow(size_t start, size_t end);
     bool HandleWriteOverflow(size_t& start, size_t& end);
     bool HandleReadOverflow(size_t& start, size_t& end);
     bool Grow(size_t start, size_t end);

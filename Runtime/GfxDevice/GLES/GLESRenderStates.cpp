@@ -195,15 +195,17 @@ void GfxDeviceGLES::ApplyBlendState(const GLESBlendState& state, int colorMask, 
 
 void GfxDeviceGLES::SetDepthState(const DeviceDepthState* deviceState)
 {
-    // Null is no state to bind: GL keeps what it has. The common case, an unchanged state,
-    // returns before anything else is set up.
-    if (deviceState == m_State.depthState || deviceState == nullptr) [[likely]]
-        return;
-    ApplyDepthState(static_cast<const GLESDepthState*>(deviceState));
+    // The common case, an unchanged state, returns after one compare; null waits for the
+    // out-of-line part.
+    if (deviceState != m_State.depthState) [[unlikely]]
+        ApplyDepthState(static_cast<const GLESDepthState*>(deviceState));
 }
 
 void GfxDeviceGLES::ApplyDepthState(const GLESDepthState* state)
 {
+    // Null is no state to bind: GL keeps what it has.
+    if (state == nullptr)
+        return;
     const GLESDepthState* previous = m_State.depthState;
     m_State.depthState = state;
     int function = state->sourceState.depthFunc;

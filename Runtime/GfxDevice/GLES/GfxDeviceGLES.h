@@ -227,19 +227,17 @@ protected:
     // renderer kind and the cached state pointers cleared.
     void FinishCreation(const char* creationLine);
 
-    // Whether the state and reference are the ones bound: SetBlendState then does nothing.
-    // Checked inline, so that binding the same material again costs one call and two
-    // compares.
-    bool IsBlendStateBound(const DeviceBlendState* state, float alphaRef) const
-    {
-        return state == m_State.blendState && alphaRef == m_State.alphaTestRef;
-    }
+    // SetBlendState with the state and reference that are bound does nothing: binding the
+    // same material again costs one call and two compares, each its own test that falls
+    // through to the return (a combined test was laid out with a taken branch in the common
+    // case).
     // Binds a blend state whose colour mask the device has worked out (the early return
     // for an unchanged state and reference has been taken): the mask, blending with its
     // factors and equations, then the alpha test with the function the device decided.
     void ApplyBlendState(const GLESBlendState& state, int colorMask, bool allowMinMax, int alphaFunction,
                          float alphaRef);
-    // SetDepthState past its early return: the state differs from the current one.
+    // SetDepthState past its early return: the state differs from the current one (null
+    // changes nothing).
     [[gnu::noinline]] void ApplyDepthState(const GLESDepthState* state);
     // The device's own part of InvalidateState, between the reset and the depth state.
     virtual void InvalidateRenderTarget() {}

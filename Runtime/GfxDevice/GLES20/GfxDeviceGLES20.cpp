@@ -30,9 +30,10 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20, Immed
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
 {
-    if (IsBlendStateBound(deviceState, alphaRef)) [[likely]]
-        return;
-    BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
+    if (deviceState != m_State.blendState) [[unlikely]]
+        return BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
+    if (alphaRef != m_State.alphaTestRef) [[unlikely]]
+        return BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
 }
 
 void GfxDeviceGLES20::BindBlendState(const GLESBlendState* state, float alphaRef)

@@ -47,9 +47,10 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
 
 void GfxDeviceGLES30::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
 {
-    if (IsBlendStateBound(deviceState, alphaRef)) [[likely]]
-        return;
-    BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
+    if (deviceState != m_State.blendState) [[unlikely]]
+        return BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
+    if (alphaRef != m_State.alphaTestRef) [[unlikely]]
+        return BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);
 }
 
 void GfxDeviceGLES30::BindBlendState(const GLESBlendState* state, float alphaRef)

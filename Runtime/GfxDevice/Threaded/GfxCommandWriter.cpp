@@ -37,6 +37,23 @@ void Matrix(ThreadedStreamBuffer& stream, const float* values)
         std::memcpy(item, values, 16 * sizeof(float));
 }
 
+// The identifier and a matrix, the record of the commands that come with every draw. When
+// both fit before the stream's limit they are placed in one go: the matrix, aligned to 4
+// like the identifier, follows it directly either way.
+void MatrixCommand(ThreadedStreamBuffer& stream, GfxCommandId id, const float* values)
+{
+    const int32_t identifier = id;
+    uint8_t* record = static_cast<uint8_t*>(stream.TryGetWriteDataPointer(4 + 16 * sizeof(float), 4));
+    if (record == nullptr) [[unlikely]]
+    {
+        Id(stream, id);
+        Matrix(stream, values);
+        return;
+    }
+    std::memcpy(record, &identifier, 4);
+    std::memcpy(record + 4, values, 16 * sizeof(float));
+}
+
 // One item of raw bytes at the alignment given.
 void Bytes(ThreadedStreamBuffer& stream, const void* data, uint32_t size, uint32_t alignment)
 {
@@ -188,20 +205,17 @@ void SetWireframe(ThreadedStreamBuffer& stream, bool wireframe)
 
 void SetWorldMatrix(ThreadedStreamBuffer& stream, const Matrix4x4f& matrix)
 {
-    Id(stream, kGfxCmdSetWorldMatrix);
-    Matrix(stream, matrix.m_Data);
+    MatrixCommand(stream, kGfxCmdSetWorldMatrix, matrix.m_Data);
 }
 
 void SetViewMatrix(ThreadedStreamBuffer& stream, const Matrix4x4f& matrix)
 {
-    Id(stream, kGfxCmdSetViewMatrix);
-    Matrix(stream, matrix.m_Data);
+    MatrixCommand(stream, kGfxCmdSetViewMatrix, matrix.m_Data);
 }
 
 void SetProjectionMatrix(ThreadedStreamBuffer& stream, const Matrix4x4f& matrix)
 {
-    Id(stream, kGfxCmdSetProjectionMatrix);
-    Matrix(stream, matrix.m_Data);
+    MatrixCommand(stream, kGfxCmdSetProjectionMatrix, matrix.m_Data);
 }
 
 void SetInstanceScale(ThreadedStreamBuffer& stream, float scale)

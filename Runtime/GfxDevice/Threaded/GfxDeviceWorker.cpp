@@ -136,6 +136,22 @@ void GfxDeviceWorker::ExecuteNextCommand(ThreadedStreamBuffer& stream)
         StreamOutOfStep();
         return;
     }
+    // The matrix commands come with every draw: performed here, with the matrix passed
+    // where it lies, rather than through the switch over every command.
+    if (id >= kGfxCmdSetWorldMatrix && id <= kGfxCmdSetProjectionMatrix) [[likely]]
+    {
+        const void* matrix = stream.GetReadDataPointer(sizeof(Matrix4x4f), 4);
+        if (matrix == nullptr) [[unlikely]]
+            StreamOutOfStep();
+        else if (id == kGfxCmdSetWorldMatrix)
+            m_Device->SetWorldMatrix(*static_cast<const Matrix4x4f*>(matrix));
+        else if (id == kGfxCmdSetViewMatrix)
+            m_Device->SetViewMatrix(*static_cast<const Matrix4x4f*>(matrix));
+        else
+            m_Device->SetProjectionMatrix(*static_cast<const Matrix4x4f*>(matrix));
+        s_LastCommandId.store(id, std::memory_order_relaxed);
+        return;
+    }
     m_ReadFailed = false;
     Dispatch(id, stream);
     if (m_ReadFailed)

@@ -88,6 +88,7 @@ public:
 
 private:
     static void* ThreadMain(void* worker);
+    // Every command but the matrix commands, which ExecuteNextCommand performs itself.
     void Dispatch(int32_t id, ThreadedStreamBuffer& stream);
 
     // Readers of the items of a record; a stream that runs short leaves it out of step.

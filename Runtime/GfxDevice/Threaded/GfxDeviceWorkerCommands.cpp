@@ -122,22 +122,6 @@ void GfxDeviceWorker::Dispatch(int32_t id, ThreadedStreamBuffer& stream)
             device.SetRasterState(StateIn<DeviceRasterState>(state));
         return;
     }
-    case kGfxCmdSetWorldMatrix:
-    case kGfxCmdSetViewMatrix:
-    case kGfxCmdSetProjectionMatrix:
-    {
-        // The most frequent commands: the matrix is passed where it lies.
-        const Matrix4x4f* matrix = reinterpret_cast<const Matrix4x4f*>(ReadInPlace(stream, sizeof(Matrix4x4f), 4));
-        if (matrix == nullptr)
-            return;
-        if (id == kGfxCmdSetWorldMatrix)
-            device.SetWorldMatrix(*matrix);
-        else if (id == kGfxCmdSetViewMatrix)
-            device.SetViewMatrix(*matrix);
-        else
-            device.SetProjectionMatrix(*matrix);
-        return;
-    }
     case kGfxCmdSetInstanceScale:
     {
         float scale;
@@ -502,7 +486,8 @@ void GfxDeviceWorker::Dispatch(int32_t id, ThreadedStreamBuffer& stream)
             ComputeCommand(id, stream);
             return;
         }
-        // Every identifier the reader knows has its case above.
+        // Every identifier the reader knows has its case above, but the matrix commands,
+        // which ExecuteNextCommand performs itself.
         m_ReadFailed = true;
         return;
     }

@@ -125,6 +125,79 @@ int CopySide(int packedSide, float nodeSide, int padding)
     return std::min(packedSide, std::max((int)nodeSide - padding, 1));
 }
 
+// Zeroes the pixels of an area (clamped to the image), row by row.
+void ClearArea(const ImageDescription& image, int x, int y, int width, int height)
+{
+    ImageDescription area = GetSubImage(image, x, y, width, height);
+    if (area.pixels == nullptr)
+        return;
+    const size_t bytes = (size_t)area.width * (size_t)area.BytesPerPixel();
+    for (int row = 0; row < area.height; ++row)
+        memset(area.RowPointer(row), 0, bytes);
+}
+
+// Whether the texture's first level goes into the atlas as a plain row copy, which writes
+// every pixel of its copy area: the same format and the same size, its pixels at hand.
+bool IsPlainCopy(Texture2D& texture, TextureFormat atlasFormat, int copyWidth, int copyHeight)
+{
+    ImageDescription source;
+    return texture.GetWritableImage(source, 0, 0) && source.format == atlasFormat && source.width == copyWidth &&
+           source.height == copyHeight;
+}
+
+// Clears an uncompressed atlas before the copies, but only where they will not write:
+// level 0 outside the plain copies (the leaves no texture took, the parts of a taken leaf
+// past its copy, and the whole leaf of a texture converted, resized or extracted, which may
+// write less or nothing), and every further level whole. The leaves of an unaligned packing
+// tile the atlas, so nothing else is left uncleared. A third of an atlas two thirds full is
+// cleared instead of all of it.
+void ClearOutsideThePlainCopies(Texture2D& atlas, const AtlasNode& root, const std::vector<PackedTexture>& packed,
+                                int padding)
+{
+    uint8_t* pixels = atlas.GetRawImageData();
+    const size_t complete = (size_t)atlas.GetCompleteImageSize();
+    ImageDescription level0;
+    if (!atlas.GetWritableImage(level0, 0, 0) || level0.pixels != pixels)
+    {
+        memset(pixels, 0, complete);
+        return;
+    }
+    const size_t level0Bytes = (size_t)level0.rowBytes * (size_t)level0.height;
+    if (complete > level0Bytes)
+        memset(pixels + level0Bytes, 0, complete - level0Bytes);
+
+    std::vector<const AtlasNode*> pending = {&root};
+    while (!pending.empty())
+    {
+        const AtlasNode* node = pending.back();
+        pending.pop_back();
+        if (node->left != nullptr)
+        {
+            pending.push_back(node->right);
+            pending.push_back(node->left);
+        }
+        else if (!node->used)
+            ClearArea(level0, (int)node->x, (int)node->y, (int)node->width, (int)node->height);
+    }
+    for (const PackedTexture& texture : packed)
+    {
+        const AtlasNode& node = *texture.node;
+        const int x = (int)node.x;
+        const int y = (int)node.y;
+        const int width = (int)node.width;
+        const int height = (int)node.height;
+        const int copyWidth = CopySide(texture.width, node.width, padding);
+        const int copyHeight = CopySide(texture.height, node.height, padding);
+        if (!IsPlainCopy(*texture.texture, level0.format, copyWidth, copyHeight))
+        {
+            ClearArea(level0, x, y, width, height);
+            continue;
+        }
+        ClearArea(level0, x + copyWidth, y, width - copyWidth, height);
+        ClearArea(level0, x, y + copyHeight, copyWidth, height - copyHeight);
+    }
+}
+
 // Every level a texture shares with the atlas through the blitter; textures whose levels
 // cannot be written in place (compressed, unreadable) are extracted first, and a level that
 // cannot be extracted either stays black.
@@ -324,11 +397,14 @@ bool PackUniqueTextures(Texture2D& atlas, int maximumSize, int count, Texture2D*
     else if (all4444 && gGraphicsCaps.supportsTextureFormat[kTexFormatRGBA4444])
         format = kTexFormatRGBA4444;
 
-    // The atlas is taken unfilled and cleared once.
+    // The atlas is taken unfilled; each byte is cleared once or copied into once.
     int flags = creationFlags | (anyMipMaps ? Texture2D::kMipmapMask : 0) | Texture2D::kUnfilledImageBufferMask;
     if (!atlas.InitTexture(atlasWidth, atlasHeight, format, flags, 1))
         return false;
-    memset(atlas.GetRawImageData(), 0, (size_t)atlas.GetCompleteImageSize());
+    if (compression != kAtlasUncompressed)
+        memset(atlas.GetRawImageData(), 0, (size_t)atlas.GetCompleteImageSize());
+    else
+        ClearOutsideThePlainCopies(atlas, root, packed, padding);
 
     for (size_t i = 0; i < packed.size(); ++i)
     {

@@ -198,6 +198,35 @@ TEST_P(RingModes, LockStepItemsNeverWaitAndWrapTogether)
     EXPECT_EQ(stream.GetReadWaitTime(), 0.0);
 }
 
+TEST_P(RingModes, ATryForRoomTakesOnlyWhatFitsBeforeTheLimitAndOtherwiseChangesNothing)
+{
+    ConsoleCapture console;
+    Ring ring(GetParam(), 64);
+    ThreadedStreamBuffer& stream = ring.stream;
+    EXPECT_EQ(stream.TryGetWriteDataPointer(33, 4), nullptr) << "more than half the ring";
+    for (uint32_t i = 0; i < 15; ++i)
+        stream.WriteValueType<uint32_t>(i, 4);
+    // 60 bytes written: 8 more would pass the end, 4 fit.
+    EXPECT_EQ(stream.TryGetWriteDataPointer(8, 4), nullptr);
+    EXPECT_EQ(stream.TryGetWriteDataPointer(4, 4), stream.GetBuffer() + 60);
+    EXPECT_EQ(console.GetText(), "") << "a refused try reports nothing";
+    stream.WriteSubmitData();
+    for (uint32_t i = 0; i < 16; ++i)
+        stream.GetReadDataPointer(4, 4);
+    stream.ReadReleaseData();
+    // The ordinary place wraps to 0 where the try only answered null.
+    EXPECT_EQ(stream.TryGetWriteDataPointer(4, 4), nullptr);
+    EXPECT_EQ(stream.GetWriteDataPointer(4, 4), stream.GetBuffer());
+    EXPECT_EQ(stream.GetWriteWaitTime(), 0.0);
+
+    // A growable buffer is not grown by a try.
+    ThreadedStreamBuffer growable;
+    growable.Create(ThreadedStreamBuffer::kModeGrowable, 16);
+    EXPECT_EQ(growable.TryGetWriteDataPointer(16, 4), growable.GetBuffer());
+    EXPECT_EQ(growable.TryGetWriteDataPointer(4, 4), nullptr);
+    EXPECT_EQ(growable.GetCurrentSize(), 16u);
+}
+
 TEST_P(RingModes, AWriterOneLapAheadWaitsAtTheReadersReleasedPosition)
 {
     Ring ring(GetParam(), 64);

@@ -47,6 +47,45 @@ TEST(GfxCommandStream, AnIdentifierThatWouldEndPastTheRingStartsAt0AndThe8Aligne
     EXPECT_EQ(probe.Calls().Back().Name(), std::string("CreateBlendState"));
 }
 
+TEST(GfxCommandStream, AMatrixCommandLiesAsItsTwoItemsWhereverTheRingWraps)
+{
+    // The writer places a matrix command's identifier and matrix in one go when both fit,
+    // and item by item otherwise: either way the matrix follows its identifier directly
+    // unless it would pass the end, and then it starts again at 0.
+    ClientOnProbe probe(false, 256);
+    ThreadedStreamBuffer& ring = probe.Ring();
+    // Two names end at 176 (id 0, record 8, name 24..88; id 88, record 96, name 112..176),
+    // the viewport at 196.
+    W::SetTextureName(ring, 11, Repeat('a', 63).c_str());
+    W::SetTextureName(ring, 12, Repeat('b', 63).c_str());
+    W::SetViewport(ring, 1, 2, 3, 4);
+    ring.WriteSubmitData();
+    probe.Execute(3);
+    ring.ReadReleaseData();
+
+    Matrix4x4f matrix;
+    for (int i = 0; i < 16; ++i)
+        matrix.m_Data[i] = (float)(i + 1);
+    W::SetWorldMatrix(ring, matrix);
+    // The identifier at 196 fits, its matrix (200..264) does not: the matrix at 0.
+    EXPECT_EQ(WordAt(ring, 196), kGfxCmdSetWorldMatrix);
+    EXPECT_EQ(ValueAt<float>(ring, 0), 1.0f);
+    EXPECT_EQ(ValueAt<float>(ring, 60), 16.0f);
+    // The next one fits whole: its matrix right after its identifier.
+    matrix.m_Data[0] = 42.0f;
+    W::SetViewMatrix(ring, matrix);
+    EXPECT_EQ(WordAt(ring, 64), kGfxCmdSetViewMatrix);
+    EXPECT_EQ(ValueAt<float>(ring, 68), 42.0f);
+    EXPECT_EQ(ValueAt<float>(ring, 128), 16.0f);
+
+    ring.WriteSubmitData();
+    probe.Execute(2);
+    EXPECT_EQ(probe.device->GetWorldMatrix()[0], 1.0f);
+    EXPECT_EQ(probe.device->GetWorldMatrix()[15], 16.0f);
+    EXPECT_EQ(probe.device->GetViewMatrix()[0], 42.0f);
+    EXPECT_EQ(probe.device->GetViewMatrix()[15], 16.0f);
+}
+
 TEST(GfxCommandStream, ARecordWithTooLittleRoomBeforeTheEndMovesWholeToTheStart)
 {
     ClientOnProbe probe(false, 128);

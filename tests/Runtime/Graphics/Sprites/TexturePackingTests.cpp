@@ -134,6 +134,65 @@ TEST_F(TexturePackingTest, ATextureThatCannotBeExtractedStaysBlackInAnUncompress
     EXPECT_EQ(sum(rects[1]), 0);
 }
 
+TEST_F(TexturePackingTest, EveryAtlasByteOutsideTheCopiesIsZeroInMemoryThatWasNotClean)
+{
+    // The atlas is taken unfilled and cleared only where no copy writes: the free leaves, the
+    // parts of a leaf past its copy (padding), the whole leaf of a converted texture, and the
+    // levels past the first. The memory is not clean: the sanitized build fills each new
+    // block, and a packing's atlas filled with 0xEE is freed before the next packing takes
+    // its own, which the allocator may hand out again.
+    const struct
+    {
+        int padding;
+        bool mipmapped;
+    } cases[] = {{0, false}, {2, false}, {0, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "padding " << c.padding << (c.mipmapped ? ", mipmapped" : ""));
+        ObjectHandle<Texture2D> owned[] = {
+            Filled(16, 16, kTexFormatARGB32, 0x11, c.mipmapped), Filled(8, 8, kTexFormatARGB32, 0x22, c.mipmapped),
+            // Converted into the atlas's format, every byte stays 0x33.
+            Filled(8, 4, kTexFormatRGBA32, 0x33, c.mipmapped), Filled(4, 4, kTexFormatARGB32, 0x44, c.mipmapped)};
+        const uint8_t values[] = {0x11, 0x22, 0x33, 0x44};
+        Texture2D* inputs[] = {owned[0].get(), owned[1].get(), owned[2].get(), owned[3].get()};
+        Rectf rects[4];
+        {
+            ObjectHandle<Texture2D> dirty = Atlas();
+            ASSERT_TRUE(PackTextures(*dirty, 2048, 4, inputs, rects, c.padding, false, false));
+            memset(dirty->GetRawImageData(), 0xEE, (size_t)dirty->GetCompleteImageSize());
+        }
+        ObjectHandle<Texture2D> atlas = Atlas();
+        ASSERT_TRUE(PackTextures(*atlas, 2048, 4, inputs, rects, c.padding, false, false));
+        ASSERT_EQ(atlas->GetTextureFormat(), kTexFormatARGB32);
+        ASSERT_EQ(atlas->HasMipMap(), c.mipmapped);
+        // Each level: a texture's copy starts at its place halved per level, its sides halved.
+        for (int level = 0; level < atlas->CountDataMipmaps(); ++level)
+        {
+            ImageDescription image;
+            ASSERT_TRUE(atlas->GetWritableImage(image, 0, level));
+            int wrong = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                {
+                    uint8_t expected = 0;
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        int left = (int)(rects[i].x * atlas->GetDataWidth()) >> level;
+                        int bottom = (int)(rects[i].y * atlas->GetDataHeight()) >> level;
+                        int width = (int)(rects[i].width * atlas->GetDataWidth() + 0.5f) >> level;
+                        int height = (int)(rects[i].height * atlas->GetDataHeight() + 0.5f) >> level;
+                        if (x >= left && x < left + width && y >= bottom && y < bottom + height)
+                            expected = values[i];
+                    }
+                    const uint8_t* pixel = image.RowPointer(y) + x * 4;
+                    for (int byte = 0; byte < 4; ++byte)
+                        wrong += pixel[byte] != expected;
+                }
+            EXPECT_EQ(wrong, 0) << "level " << level;
+        }
+    }
+}
+
 TEST_F(TexturePackingTest, TheAtlasFormatFollowsItsInputs)
 {
     const struct
