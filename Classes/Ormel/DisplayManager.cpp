@@ -547,7 +547,7 @@ void FollowScreens()
     DisplayManager* manager = DisplayManager::InstancePtr();
     if (manager == nullptr)
         return;
-    const std::vector<apple::Screen*> screens = apple::GetScreens();
+    const apple::ScreenSet screens = apple::GetScreens();
     for (apple::Screen* screen : screens)
         if (!manager->DisplayAvailable(screen))
             manager->ScreenDidConnect(screen);

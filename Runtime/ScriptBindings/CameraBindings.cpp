@@ -111,11 +111,13 @@ int32_t Camera_get_allCamerasCount()
 }
 
 // The cameras' script objects into the array, the rest of it null; the count. An array
-// shorter than the count raises the camera list's refusal.
+// shorter than the count raises the camera list's refusal. The script side's mouse events ask
+// every frame, so the list is kept between calls (one per thread).
 int32_t FillCameraArray(ScriptingArray* array)
 {
     const int32_t length = (int32_t)ScriptArrayLength(array);
-    std::vector<Camera*> cameras((size_t)length);
+    static thread_local std::vector<Camera*> cameras;
+    cameras.assign((size_t)length, nullptr);
     int written = 0;
     if (const char* refusal = GetAllCameras(cameras.data(), length, &written))
         RaiseArgumentException("%s", refusal);

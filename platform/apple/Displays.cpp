@@ -31,17 +31,18 @@ void Changed()
 }
 } // namespace
 
-std::vector<Screen*> GetScreens()
+ScreenSet GetScreens()
 {
-    std::vector<int> slots;
+    int slots[kMaxExternalScreens];
+    int count = 0;
     for (int slot = 0; slot < kMaxExternalScreens; ++slot)
         if (s_Screens.connectedAt[slot] != 0)
-            slots.push_back(slot);
-    std::sort(slots.begin(), slots.end(),
-              [](int a, int b) { return s_Screens.connectedAt[a] < s_Screens.connectedAt[b]; });
-    std::vector<Screen*> screens{&s_Screens.builtIn};
-    for (int slot : slots)
-        screens.push_back(&s_Screens.external[slot]);
+            slots[count++] = slot;
+    std::sort(slots, slots + count, [](int a, int b) { return s_Screens.connectedAt[a] < s_Screens.connectedAt[b]; });
+    ScreenSet screens;
+    screens.items[screens.count++] = &s_Screens.builtIn;
+    for (int i = 0; i < count; ++i)
+        screens.items[screens.count++] = &s_Screens.external[slots[i]];
     return screens;
 }
 
@@ -104,6 +105,9 @@ void SetDisplayCount(int count)
         if (ConnectScreen(kDefaultExternalWidth, kDefaultExternalHeight) == nullptr)
             return;
     while (GetDisplayCount() > count)
-        DisconnectScreen(GetScreens().back());
+    {
+        const ScreenSet screens = GetScreens();
+        DisconnectScreen(*(screens.end() - 1));
+    }
 }
 } // namespace apple

@@ -4,6 +4,7 @@
 // screen that disconnects is gone, and its handle names nothing from then on. Headless there is
 // the one built-in screen. Main thread only.
 
+#include <cstddef>
 #include <vector>
 
 namespace apple
@@ -19,9 +20,16 @@ struct Screen
 // External screens connected at once, at most.
 constexpr int kMaxExternalScreens = 8;
 
-// The screens available, the built-in one first, then the external ones in the order they
-// connected.
-std::vector<Screen*> GetScreens();
+// The screens, the built-in one first and the external ones in the order they connected, held
+// in place (the list is asked for every frame, so it takes no memory).
+struct ScreenSet
+{
+    Screen* items[1 + kMaxExternalScreens] = {};
+    size_t count = 0;
+    Screen* const* begin() const { return items; }
+    Screen* const* end() const { return items + count; }
+};
+ScreenSet GetScreens();
 Screen* GetBuiltInScreen();
 // The built-in screen's pixels: the shell's window (0 x 0 until it says, headless).
 void SetBuiltInScreenSize(int width, int height);
