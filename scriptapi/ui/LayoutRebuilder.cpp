@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/ui/LayoutElement.h"
+#include "scriptapi/ui/LayoutGroup.h"
 #include "scriptapi/ui/ObjectPool.h"
 
 namespace OrmelEngine::UI
@@ -253,6 +256,23 @@ LayoutComponents* LayoutComponents::Children::Record(int32_t i, int32_t generati
     return For(static_cast<RectTransform*>((*this)[i]), generation);
 }
 
+namespace layoutcomponentsfile
+{
+InternalCallSlot<void(Transform* const*, int32_t, uint8_t*)> s_GetLayoutStates(
+    "OrmelEngine.RectTransform::INTERNAL_GetLayoutStates(System.IntPtr,System.Int32,System.IntPtr)");
+} // namespace layoutcomponentsfile
+
+const uint8_t* LayoutComponents::Children::States() const
+{
+    static thread_local std::vector<uint8_t> states;
+    const int32_t count = Count();
+    if (states.size() < (size_t)count)
+        states.resize((size_t)count);
+    if (count > 0)
+        layoutcomponentsfile::s_GetLayoutStates.Get()(m_List->_items->begin(), count, states.data());
+    return states.data();
+}
+
 LayoutComponents::Children::~Children()
 {
     // The children stay in the list until it is lent again: emptying it would cost a write per
@@ -492,6 +512,20 @@ void Calculate(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::C
         action(component);
 }
 
+// The children's part of Control, after the rect transform's own controllers acted.
+void ControlChildren(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
+{
+    // The actions before may have changed components: the record's kept children are used only
+    // while its generation is still the current one.
+    const LayoutComponents::Children children(rect, record);
+    for (int32_t i = 0; i < children.Count(); ++i)
+    {
+        int32_t now;
+        if (RectTransform* child = AsRectTransform(children.Live(i, now)))
+            Control(child, children.Record(i, now), action);
+    }
+}
+
 void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
 {
     brevix::Array<Component*>* components = record->Controllers();
@@ -504,26 +538,126 @@ void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::Com
     for (Component* component : *components)
         if (!brevix::IsInstanceOf(component, ILayoutSelfController::StaticClass()))
             action(component);
-    // The actions above may have changed components: the record's kept children are used only
-    // while its generation is still the current one.
-    const LayoutComponents::Children children(rect, record);
-    for (int32_t i = 0; i < children.Count(); ++i)
-    {
-        int32_t now;
-        if (RectTransform* child = AsRectTransform(children.Live(i, now)))
-            Control(child, children.Record(i, now), action);
-    }
+    ControlChildren(rect, record, action);
 }
 } // namespace layoutwalkfile
+
+namespace layoutbatchfile
+{
+// A root whose walks are known to come down to its row or column group's own four steps: the
+// root's only live layout element and controller is one group of exactly HorizontalLayoutGroup
+// or VerticalLayoutGroup, and no rect-transform child has a controller or a layout element of
+// another class than LayoutElement (whose input steps do nothing), an ignorer of another class,
+// or, with a layout element, children of its own (a walk would go down to them). The walks'
+// visits of those children then do nothing, and the group's steps are called directly; nothing
+// runs a script until a placement writes a rect transform. Any root that is not proved takes the
+// walks, and so does every step after a script may have run, unless it is proved again.
+struct RootBatch
+{
+    HorizontalOrVerticalLayoutGroup* group = nullptr;
+    LayoutComponents* record = nullptr;
+    bool isVertical = false;
+    // Proved, and no script has run since.
+    bool proved = false;
+};
+
+bool Prove(RectTransform* root, RootBatch& batch)
+{
+    batch.proved = false;
+    if (root == nullptr)
+        return false;
+    static brevix::Class* const rowClass = HorizontalLayoutGroup::StaticClass();
+    static brevix::Class* const columnClass = VerticalLayoutGroup::StaticClass();
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
+    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
+    LayoutComponents* record = LayoutComponents::For(root, generation);
+    brevix::Array<Component*>* elements = record->Elements();
+    if (elements == nullptr || elements->Count() != 1)
+        return false;
+    Component* group = (*elements)[0];
+    brevix::Array<Component*>* controllers = record->Controllers();
+    if (controllers == nullptr || controllers->Count() != 1 || (*controllers)[0] != group)
+        return false;
+    if (group->klass != rowClass && group->klass != columnClass)
+        return false;
+    const LayoutComponents::Children children(root, record);
+    const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
+    for (int32_t i = 0; i < children.Count(); ++i)
+    {
+        Transform* child = children[i];
+        if (!LayoutComponents::IsRectTransform(child))
+            continue;
+        if ((states[i] & LayoutComponents::kChildLive) == 0)
+            return false;
+        LayoutComponents* childRecord = children.Record(i, generation);
+        if (childRecord->Controllers() != nullptr)
+            return false;
+        if (Component* ignorer = childRecord->Ignorer(); ignorer != nullptr && ignorer->klass != elementClass)
+            return false;
+        if (brevix::Array<Component*>* childElements = childRecord->Elements())
+        {
+            if ((states[i] & LayoutComponents::kChildHasChildren) != 0)
+                return false;
+            for (Component* element : *childElements)
+                if (element->klass != elementClass)
+                    return false;
+        }
+    }
+    batch.group = static_cast<HorizontalOrVerticalLayoutGroup*>(group);
+    batch.record = record;
+    batch.isVertical = group->klass == columnClass;
+    batch.proved = true;
+    return true;
+}
+} // namespace layoutbatchfile
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
 {
     if (executing != CanvasUpdate::Layout)
         return;
-    PerformLayoutCalculation(m_ToRebuild, &CalculateHorizontal);
-    PerformLayoutControl(m_ToRebuild, &SetHorizontal);
-    PerformLayoutCalculation(m_ToRebuild, &CalculateVertical);
-    PerformLayoutControl(m_ToRebuild, &SetVertical);
+    layoutbatchfile::RootBatch batch;
+    // Horizontal input: the children's steps do nothing, the group reads sizes of layout
+    // elements only, and no ignorer of its children is a script: nothing runs a script.
+    if (layoutbatchfile::Prove(m_ToRebuild, batch))
+    {
+        batch.group->LayoutGroup::CalculateLayoutInputHorizontal();
+        batch.group->CalcAlongAxis(0, batch.isVertical);
+    }
+    else
+        PerformLayoutCalculation(m_ToRebuild, &CalculateHorizontal);
+    // Placement: the children have no controllers, so their walk matters only once a write told
+    // scripts of a change (they may have added some).
+    if (batch.proved || layoutbatchfile::Prove(m_ToRebuild, batch))
+    {
+        if (!batch.group->PlaceChildrenAlongAxis(0, batch.isVertical))
+        {
+            batch.proved = false;
+            layoutwalkfile::ControlChildren(m_ToRebuild, batch.record, &SetHorizontal);
+        }
+    }
+    else
+        PerformLayoutControl(m_ToRebuild, &SetHorizontal);
+    // Vertical input: reads the children the horizontal input found; with their records still
+    // current (nothing ran) only layout elements answer.
+    if (batch.proved)
+        batch.group->CalcAlongAxis(1, batch.isVertical);
+    else
+    {
+        if (layoutbatchfile::Prove(m_ToRebuild, batch))
+            batch.group->CalcAlongAxis(1, batch.isVertical);
+        else
+            PerformLayoutCalculation(m_ToRebuild, &CalculateVertical);
+        // The children found earlier may no longer be the ones proved: their sizes may have
+        // been asked of scripts.
+        batch.proved = false;
+    }
+    if (batch.proved || layoutbatchfile::Prove(m_ToRebuild, batch))
+    {
+        if (!batch.group->PlaceChildrenAlongAxis(1, batch.isVertical))
+            layoutwalkfile::ControlChildren(m_ToRebuild, batch.record, &SetVertical);
+    }
+    else
+        PerformLayoutControl(m_ToRebuild, &SetVertical);
 }
 
 bool LayoutRebuilder::IsDestroyed()
@@ -733,11 +867,25 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record
     const int32_t along = axis == 0 ? 0 : 1;
     layoutsizefile::ResolvedSizes& resolved = resolvedByAxis[along];
     layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
     for (Component* component : *components)
     {
         brevix::Object* target = component;
         if (target == nullptr)
             brevix::RaiseNullReference();
+        if (target->klass == elementClass)
+        {
+            // LayoutElement's own getters answer its fields at priority 1: read here, as they
+            // would answer, without a call for each.
+            auto* own = static_cast<LayoutElement*>(component);
+            const float values[3] = {along == 0 ? own->m_MinWidth : own->m_MinHeight,
+                                     along == 0 ? own->m_PreferredWidth : own->m_PreferredHeight,
+                                     along == 0 ? own->m_FlexibleWidth : own->m_FlexibleHeight};
+            for (int p = 0; p < 3; ++p)
+                if (sizes[p].Counts(1))
+                    sizes[p].Offer(reinterpret_cast<ILayoutElement*>(target), 1, values[p]);
+            continue;
+        }
         if (resolved.klass != target->klass)
             layoutsizefile::Resolve(resolved, target, along);
         auto* element = reinterpret_cast<ILayoutElement*>(target);

@@ -128,12 +128,25 @@ struct LayoutComponents : brevix::Object
         // The record of child i (a live rect transform) for the generation just read: the
         // parent record's when the children are the ones it kept and the generation is its own.
         LayoutComponents* Record(int32_t i, int32_t generation) const;
+        // What the engine says of every child, in one call (ChildState bits, one byte a child).
+        // The bytes are this thread's until its next call: they stand only while no script has
+        // run since, and a caller that lets a script run stops reading them.
+        const uint8_t* States() const;
         brevix::List<Transform*>* m_List;
         // The parent record's records of exactly these children (of the generation m_Generation),
         // or null. A record never changes the arrays it kept, so these stay right for this list.
         brevix::Array<LayoutComponents*>* m_Records;
         int32_t m_Generation;
         bool m_Pooled;
+    };
+
+    // A child's state as Children::States reads it.
+    enum ChildState : uint8_t
+    {
+        kChildLive = 1,
+        kChildHasGameObject = 2,
+        kChildActive = 4, // its game object, in the hierarchy
+        kChildHasChildren = 8,
     };
 
     // The records of the current generation by rect transform (open addressing over pairs of
