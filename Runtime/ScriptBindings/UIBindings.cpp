@@ -245,9 +245,17 @@ void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        PrefetchAhead<UI::RectTransform>(twins, i, count, [](UI::RectTransform* t) -> const void* {
-            return t->GetGameObjectIfResolved();
-        });
+        // Three steps ahead: a twin, the transform of one whose twin came in by then, the game
+        // object of one whose transform did.
+        if (i + 3 * kPrefetchAhead / 2 < count && twins[i + 3 * kPrefetchAhead / 2] != nullptr)
+            __builtin_prefetch(reinterpret_cast<char*>(twins[i + 3 * kPrefetchAhead / 2]) + kScriptTwinCachedPtrOffset);
+        if (i + kPrefetchAhead < count && twins[i + kPrefetchAhead] != nullptr)
+            if (Object* object = ScriptTwinCachedPtr(twins[i + kPrefetchAhead]))
+                __builtin_prefetch(object);
+        if (i + kPrefetchAhead / 2 < count && twins[i + kPrefetchAhead / 2] != nullptr)
+            if (Object* object = ScriptTwinCachedPtr(twins[i + kPrefetchAhead / 2]);
+                object != nullptr && object->GetCachedClassID() == UI::RectTransform::kClassID)
+                __builtin_prefetch(static_cast<UI::RectTransform*>(object)->GetGameObjectIfResolved());
         Transform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
         if (transform == nullptr && twins[i] != nullptr)
             transform = GetNativeObject<Transform>(twins[i]);

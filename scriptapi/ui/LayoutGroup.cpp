@@ -53,6 +53,25 @@ struct PlacementRun
     std::vector<float> sizes;
 };
 thread_local PlacementRun t_Run;
+
+// The records of a group's children are read one after another, each through a chain of
+// objects spread over the heap: the record, its elements array and the first element are asked
+// for a few children ahead, each step for a child whose step before came in by then.
+void PrefetchChildRecords(brevix::List<LayoutComponents*>* records, int32_t i)
+{
+    constexpr int32_t kAhead = 4;
+    const int32_t count = records->_size;
+    LayoutComponents* const* items = records->_items->begin();
+    if (i + 3 * kAhead < count)
+        __builtin_prefetch(items[i + 3 * kAhead]);
+    if (i + 2 * kAhead < count)
+        if (LayoutComponents* record = items[i + 2 * kAhead])
+            __builtin_prefetch(record->m_Elements);
+    if (i + kAhead < count)
+        if (LayoutComponents* record = items[i + kAhead])
+            if (brevix::Array<Component*>* elements = record->m_Elements; elements != nullptr && elements->Count() > 0)
+                __builtin_prefetch(reinterpret_cast<char*>((*elements)[0]) + 32);
+}
 } // namespace layoutgroupfile
 
 // ---- LayoutGroup ----------------------------------------------------------------------------
@@ -86,14 +105,19 @@ RectTransform* LayoutGroup::get_rectTransform()
 
 void LayoutGroup::CalculateLayoutInputHorizontal()
 {
-    m_RectChildren->Clear();
-    m_RectChildRecords->Clear();
     RectTransform* rect = get_rectTransform();
     const LayoutComponents::Children children(rect, LayoutComponents::For(rect));
+    CalculateLayoutInputHorizontalFrom(children, children.Count() > 0 ? children.States() : nullptr);
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontalFrom(const LayoutComponents::Children& children,
+                                                     const uint8_t* states)
+{
+    m_RectChildren->Clear();
+    m_RectChildRecords->Clear();
     // Until a script runs here (only an ignorer of another class than LayoutElement can run one)
     // nothing can change: the generation stays the one the children were read in, and their
     // states, read for all of them at once, stay true.
-    const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
     bool quiet = true;
     static brevix::Class* const elementClass = LayoutElement::StaticClass();
     for (int32_t i = 0; i < children.Count(); ++i)
@@ -274,6 +298,8 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     for (int32_t i = 0; i < m_RectChildren->get_Count(); ++i)
     {
         float min, preferred, flexible;
+        if (quiet)
+            layoutgroupfile::PrefetchChildRecords(m_RectChildRecords, i);
         if (!quiet || !OwnElementSizes(i, generation, axis, min, preferred, flexible))
         {
             quiet = false;

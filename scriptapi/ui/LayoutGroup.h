@@ -42,6 +42,9 @@ struct LayoutGroup : EventSystems::UIBehaviour
 
     // Virtual, in slot order (the abstract ones are the concrete groups').
     void CalculateLayoutInputHorizontal();
+    // Its work on the group's children as the caller read them, with their states (the caller
+    // read both since the last script ran).
+    void CalculateLayoutInputHorizontalFrom(const LayoutComponents::Children& children, const uint8_t* states);
     float get_minWidth() { return m_TotalMinSize.x; }
     float get_preferredWidth() { return m_TotalPreferredSize.x; }
     float get_flexibleWidth() { return m_TotalFlexibleSize.x; }

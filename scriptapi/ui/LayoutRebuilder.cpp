@@ -340,7 +340,7 @@ bool LayoutComponents::IsCurrent()
     return m_Generation == GameObject::Internal_GetComponentQueryGeneration();
 }
 
-brevix::Array<Component*>* LayoutComponents::Elements()
+brevix::Array<Component*>* LayoutComponents::AskElements()
 {
     if ((m_Known & kElements) == 0)
     {
@@ -350,7 +350,7 @@ brevix::Array<Component*>* LayoutComponents::Elements()
     return m_Elements;
 }
 
-brevix::Array<Component*>* LayoutComponents::Controllers()
+brevix::Array<Component*>* LayoutComponents::AskControllers()
 {
     if ((m_Known & kControllers) == 0)
     {
@@ -370,7 +370,7 @@ bool LayoutComponents::HasLayoutGroup()
     return m_HasLayoutGroup;
 }
 
-Component* LayoutComponents::Ignorer()
+Component* LayoutComponents::AskIgnorer()
 {
     if ((m_Known & kIgnorer) == 0)
     {
@@ -380,7 +380,7 @@ Component* LayoutComponents::Ignorer()
     return m_Ignorer;
 }
 
-GameObject* LayoutComponents::GameObjectOf()
+GameObject* LayoutComponents::AskGameObject()
 {
     if ((m_Known & kGameObject) == 0)
     {
@@ -556,19 +556,20 @@ struct RootBatch
 {
     HorizontalOrVerticalLayoutGroup* group = nullptr;
     LayoutComponents* record = nullptr;
+    int32_t generation = 0;
     bool isVertical = false;
     // Proved, and no script has run since.
     bool proved = false;
 };
 
-bool Prove(RectTransform* root, RootBatch& batch)
+// The root's part: its one group, and its record for the generation read.
+bool ProveRoot(RectTransform* root, RootBatch& batch)
 {
     batch.proved = false;
     if (root == nullptr)
         return false;
     static brevix::Class* const rowClass = HorizontalLayoutGroup::StaticClass();
     static brevix::Class* const columnClass = VerticalLayoutGroup::StaticClass();
-    static brevix::Class* const elementClass = LayoutElement::StaticClass();
     const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
     LayoutComponents* record = LayoutComponents::For(root, generation);
     brevix::Array<Component*>* elements = record->Elements();
@@ -580,8 +581,17 @@ bool Prove(RectTransform* root, RootBatch& batch)
         return false;
     if (group->klass != rowClass && group->klass != columnClass)
         return false;
-    const LayoutComponents::Children children(root, record);
-    const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
+    batch.group = static_cast<HorizontalOrVerticalLayoutGroup*>(group);
+    batch.record = record;
+    batch.generation = generation;
+    batch.isVertical = group->klass == columnClass;
+    return true;
+}
+
+// The children's part, on the children and states just read below the root.
+bool ProveChildren(const LayoutComponents::Children& children, const uint8_t* states, RootBatch& batch)
+{
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
     for (int32_t i = 0; i < children.Count(); ++i)
     {
         Transform* child = children[i];
@@ -589,7 +599,7 @@ bool Prove(RectTransform* root, RootBatch& batch)
             continue;
         if ((states[i] & LayoutComponents::kChildLive) == 0)
             return false;
-        LayoutComponents* childRecord = children.Record(i, generation);
+        LayoutComponents* childRecord = children.Record(i, batch.generation);
         if (childRecord->Controllers() != nullptr)
             return false;
         if (Component* ignorer = childRecord->Ignorer(); ignorer != nullptr && ignorer->klass != elementClass)
@@ -603,11 +613,16 @@ bool Prove(RectTransform* root, RootBatch& batch)
                     return false;
         }
     }
-    batch.group = static_cast<HorizontalOrVerticalLayoutGroup*>(group);
-    batch.record = record;
-    batch.isVertical = group->klass == columnClass;
     batch.proved = true;
     return true;
+}
+
+bool Prove(RectTransform* root, RootBatch& batch)
+{
+    if (!ProveRoot(root, batch))
+        return false;
+    const LayoutComponents::Children children(root, batch.record);
+    return ProveChildren(children, children.Count() > 0 ? children.States() : nullptr, batch);
 }
 } // namespace layoutbatchfile
 
@@ -618,12 +633,20 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     layoutbatchfile::RootBatch batch;
     // Horizontal input: the children's steps do nothing, the group reads sizes of layout
     // elements only, and no ignorer of its children is a script: nothing runs a script.
-    if (layoutbatchfile::Prove(m_ToRebuild, batch))
+    // The children and their states are read once for the proof and the group's input.
+    if (layoutbatchfile::ProveRoot(m_ToRebuild, batch))
     {
-        batch.group->LayoutGroup::CalculateLayoutInputHorizontal();
-        batch.group->CalcAlongAxis(0, batch.isVertical);
+        const LayoutComponents::Children children(m_ToRebuild, batch.record);
+        const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
+        if (layoutbatchfile::ProveChildren(children, states, batch) && batch.group->get_rectTransform() == m_ToRebuild)
+        {
+            batch.group->CalculateLayoutInputHorizontalFrom(children, states);
+            batch.group->CalcAlongAxis(0, batch.isVertical);
+        }
+        else
+            batch.proved = false;
     }
-    else
+    if (!batch.proved)
         PerformLayoutCalculation(m_ToRebuild, &CalculateHorizontal);
     // Placement: the children have no controllers, so their walk matters only once a write told
     // scripts of a change (they may have added some).

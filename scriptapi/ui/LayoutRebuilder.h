@@ -97,11 +97,19 @@ struct LayoutComponents : brevix::Object
         static brevix::Class* const rectClass = RectTransform::StaticClass();
         return transform->klass == rectClass || brevix::IsInstanceOf(transform, rectClass);
     }
-    brevix::Array<Component*>* Elements();
-    brevix::Array<Component*>* Controllers();
+    // Each asked once; the walks ask them for every rect transform on every pass.
+    brevix::Array<Component*>* Elements() { return (m_Known & kElements) != 0 ? m_Elements : AskElements(); }
+    brevix::Array<Component*>* Controllers()
+    {
+        return (m_Known & kControllers) != 0 ? m_Controllers : AskControllers();
+    }
     bool HasLayoutGroup();
-    Component* Ignorer();
-    GameObject* GameObjectOf();
+    Component* Ignorer() { return (m_Known & kIgnorer) != 0 ? m_Ignorer : AskIgnorer(); }
+    GameObject* GameObjectOf() { return (m_Known & kGameObject) != 0 ? m_GameObject : AskGameObject(); }
+    brevix::Array<Component*>* AskElements();
+    brevix::Array<Component*>* AskControllers();
+    Component* AskIgnorer();
+    GameObject* AskGameObject();
 
     // A list of the rect transform's children (GetChildren), lent from a pool kept on the main
     // thread and given back when the holder goes; a new list elsewhere. A walk over children
