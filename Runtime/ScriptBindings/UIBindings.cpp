@@ -184,6 +184,19 @@ bool PlaceFromParentEdge(ScriptingObject* self, UI::RectTransform* rect, int32_t
     return wrote;
 }
 
+// Whether PlaceFromParentEdge would find nothing to write.
+inline bool AlreadyPlaced(const UI::RectTransform* rect, int32_t edge, float inset, float size)
+{
+    const bool vertical = edge == 2 || edge == 3;
+    const bool end = edge == 1 || edge == 2;
+    const float anchor = end ? 1.0f : 0.0f;
+    auto along = [vertical](const Vector2f& value) { return vertical ? value.y : value.x; };
+    const float pivot = along(rect->GetPivot());
+    const float position = end ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    return along(rect->GetAnchorMin()) == anchor && along(rect->GetAnchorMax()) == anchor &&
+           along(rect->GetSizeDelta()) == size && along(rect->GetAnchoredPosition()) == position;
+}
+
 bool RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* self, int32_t edge, float inset,
                                                                float size)
 {
@@ -220,6 +233,10 @@ int32_t RectTransform_INTERNAL_SetInsetsAndSizesFromParentEdge(ScriptingObject* 
         if (rect == nullptr)
             return i;
         const float inset = insets[i], size = sizes[i];
+        // Mostly a layout rebuilt finds its children where they are: all four values compared
+        // at once, and only a child that differs anywhere goes through the writes.
+        if (AlreadyPlaced(rect, edge, inset, size))
+            continue;
         if (PlaceFromParentEdge(twin, rect, edge, inset, size))
         {
             stop->wrote = 1;
@@ -245,17 +262,6 @@ void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        // Three steps ahead: a twin, the transform of one whose twin came in by then, the game
-        // object of one whose transform did.
-        if (i + 3 * kPrefetchAhead / 2 < count && twins[i + 3 * kPrefetchAhead / 2] != nullptr)
-            __builtin_prefetch(reinterpret_cast<char*>(twins[i + 3 * kPrefetchAhead / 2]) + kScriptTwinCachedPtrOffset);
-        if (i + kPrefetchAhead < count && twins[i + kPrefetchAhead] != nullptr)
-            if (Object* object = ScriptTwinCachedPtr(twins[i + kPrefetchAhead]))
-                __builtin_prefetch(object);
-        if (i + kPrefetchAhead / 2 < count && twins[i + kPrefetchAhead / 2] != nullptr)
-            if (Object* object = ScriptTwinCachedPtr(twins[i + kPrefetchAhead / 2]);
-                object != nullptr && object->GetCachedClassID() == UI::RectTransform::kClassID)
-                __builtin_prefetch(static_cast<UI::RectTransform*>(object)->GetGameObjectIfResolved());
         Transform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
         if (transform == nullptr && twins[i] != nullptr)
             transform = GetNativeObject<Transform>(twins[i]);

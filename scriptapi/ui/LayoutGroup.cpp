@@ -54,24 +54,6 @@ struct PlacementRun
 };
 thread_local PlacementRun t_Run;
 
-// The records of a group's children are read one after another, each through a chain of
-// objects spread over the heap: the record, its elements array and the first element are asked
-// for a few children ahead, each step for a child whose step before came in by then.
-void PrefetchChildRecords(brevix::List<LayoutComponents*>* records, int32_t i)
-{
-    constexpr int32_t kAhead = 4;
-    const int32_t count = records->_size;
-    LayoutComponents* const* items = records->_items->begin();
-    if (i + 3 * kAhead < count)
-        __builtin_prefetch(items[i + 3 * kAhead]);
-    if (i + 2 * kAhead < count)
-        if (LayoutComponents* record = items[i + 2 * kAhead])
-            __builtin_prefetch(record->m_Elements);
-    if (i + kAhead < count)
-        if (LayoutComponents* record = items[i + kAhead])
-            if (brevix::Array<Component*>* elements = record->m_Elements; elements != nullptr && elements->Count() > 0)
-                __builtin_prefetch(reinterpret_cast<char*>((*elements)[0]) + 32);
-}
 } // namespace layoutgroupfile
 
 // ---- LayoutGroup ----------------------------------------------------------------------------
@@ -160,15 +142,6 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
     (axis == 0 ? m_TotalMinSize.x : m_TotalMinSize.y) = totalMin;
     (axis == 0 ? m_TotalPreferredSize.x : m_TotalPreferredSize.y) = totalPreferred;
     (axis == 0 ? m_TotalFlexibleSize.x : m_TotalFlexibleSize.y) = totalFlexible;
-}
-
-float LayoutGroup::StartOffset(int32_t axis, float requiredSpaceWithoutPadding, int32_t padStart, int32_t pad,
-                               float available, TextAnchor alignment)
-{
-    const float required = requiredSpaceWithoutPadding + (float)pad;
-    const float surplus = available - required;
-    const float fraction = (float)(axis == 0 ? (int32_t)alignment % 3 : (int32_t)alignment / 3) * 0.5f;
-    return (float)padStart + surplus * fraction;
 }
 
 float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPadding)
@@ -291,21 +264,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     const bool crossAxis = isVertical != (axis == 1);
     brevix::List<Vector3>* sizes = SizesAlong(axis);
     sizes->Clear();
-    // The children's own LayoutElements are read directly while nothing else has answered: until
-    // then no script has run, so the generation read here is still the current one.
-    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
-    bool quiet = true;
-    for (int32_t i = 0; i < m_RectChildren->get_Count(); ++i)
-    {
-        float min, preferred, flexible;
-        if (quiet)
-            layoutgroupfile::PrefetchChildRecords(m_RectChildRecords, i);
-        if (!quiet || !OwnElementSizes(i, generation, axis, min, preferred, flexible))
-        {
-            quiet = false;
-            ChildSizes(i, axis, min, preferred, flexible);
-        }
-        sizes->Add(Vector3{min, preferred, flexible});
+    auto add = [&](float min, float preferred, float flexible) {
         if (crossAxis)
         {
             totalMin = std::max(min + pad, totalMin);
@@ -318,6 +277,68 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
             totalPreferred += preferred + m_Spacing;
             totalFlexible += flexible;
         }
+    };
+    // The children whose records are current and whose only layout elements are one LayoutElement
+    // each, or none, are read in a loop of their own, their sizes written straight into the list
+    // (as many additions as the general loop makes): nothing there runs a script, so the
+    // generation read here stays the current one. The first other child ends it; the general loop
+    // takes the rest.
+    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
+    const int32_t count = m_RectChildren->get_Count();
+    int32_t i = 0;
+    if (count > 0 && count <= m_RectChildRecords->_size)
+    {
+        if (sizes->get_Capacity() < count)
+            sizes->set_Capacity(count);
+        static brevix::Class* const elementClass = LayoutElement::StaticClass();
+        float LayoutElement::*const minField = axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
+        float LayoutElement::*const preferredField =
+            axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
+        float LayoutElement::*const flexibleField =
+            axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
+        const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
+        RectTransform* const* rects = m_RectChildren->_items->begin();
+        LayoutComponents* const* records = m_RectChildRecords->_items->begin();
+        Vector3* out = sizes->_items->begin();
+        for (; i < count; ++i)
+        {
+            LayoutComponents* record = records[i];
+            if (record == nullptr || record->m_Rect != rects[i] || record->m_Generation != generation ||
+                (record->m_Known & LayoutComponents::kElements) == 0)
+                break;
+            float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
+            if (brevix::Array<Component*>* elements = record->m_Elements)
+            {
+                Component* component = elements->Count() == 1 ? (*elements)[0] : nullptr;
+                if (component == nullptr || component->klass != elementClass)
+                    break;
+                // One LayoutElement: a size it states (0 or more) is the size, 0 otherwise.
+                const auto* own = static_cast<const LayoutElement*>(component);
+                const float stated[3] = {own->*minField, own->*preferredField, own->*flexibleField};
+                min = stated[0] >= 0.0f ? stated[0] : 0.0f;
+                preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
+                flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
+            }
+            preferred = std::max(min, preferred);
+            if (expand)
+                flexible = std::max(flexible, 1.0f);
+            out[i] = Vector3{min, preferred, flexible};
+            add(min, preferred, flexible);
+        }
+        sizes->_size = i;
+        sizes->_version += i;
+    }
+    bool quiet = true;
+    for (; i < m_RectChildren->get_Count(); ++i)
+    {
+        float min, preferred, flexible;
+        if (!quiet || !OwnElementSizes(i, generation, axis, min, preferred, flexible))
+        {
+            quiet = false;
+            ChildSizes(i, axis, min, preferred, flexible);
+        }
+        sizes->Add(Vector3{min, preferred, flexible});
+        add(min, preferred, flexible);
     }
     if (!crossAxis && m_RectChildren->get_Count() > 0)
     {

@@ -61,7 +61,13 @@ struct LayoutGroup : EventSystems::UIBehaviour
     // GetStartOffset from values read before: the padding's start and total along the axis, the
     // group's length and its alignment.
     static float StartOffset(int32_t axis, float requiredSpaceWithoutPadding, int32_t padStart, int32_t pad,
-                             float available, TextAnchor alignment);
+                             float available, TextAnchor alignment)
+    {
+        const float required = requiredSpaceWithoutPadding + (float)pad;
+        const float surplus = available - required;
+        const float fraction = (float)(axis == 0 ? (int32_t)alignment % 3 : (int32_t)alignment / 3) * 0.5f;
+        return (float)padStart + surplus * fraction;
+    }
     // False when nothing had to be written (and so no script was told of a change).
     bool SetChildAlongAxis(RectTransform* rect, int32_t axis, float pos, float size);
     void SetDirty();
