@@ -137,6 +137,19 @@ void LayoutGroup::CalculateLayoutInputHorizontalFrom(const LayoutComponents::Chi
     m_Tracker.Clear();
 }
 
+void LayoutGroup::TakeRectChildren(const LayoutComponents::Children& children, const int32_t* indices, int32_t count,
+                                   int32_t generation)
+{
+    m_RectChildren->Clear();
+    m_RectChildRecords->Clear();
+    for (int32_t k = 0; k < count; ++k)
+    {
+        m_RectChildren->Add(static_cast<RectTransform*>(children[indices[k]]));
+        m_RectChildRecords->Add(children.Record(indices[k], generation));
+    }
+    m_Tracker.Clear();
+}
+
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int32_t axis)
 {
     (axis == 0 ? m_TotalMinSize.x : m_TotalMinSize.y) = totalMin;
@@ -367,6 +380,8 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         preferred = found.y;
         flexible = found.z;
     };
+    // The same while nothing can have changed the list (before the run's first write).
+    auto knownSize = [&](int32_t i) { return (*sizes->_items)[(size_t)i]; };
     // With every size known, each child's inset and size are worked out first, as the loop below
     // works them out, and placed in one run: nothing runs a script before the run's first write,
     // so everything the loop reads stays as read here (the group's rectangle, padding, alignment
@@ -388,22 +403,28 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         const float innerSpace = size - pad;
         const int32_t padStart = axis == 0 ? m_Padding->get_left() : m_Padding->get_top();
         const int32_t padTotal = (int32_t)pad;
+        auto fit = [&](float min, float preferred, float flexible) {
+            const float upper = flexible > 0.0f ? size : preferred;
+            return innerSpace < min ? min : (innerSpace > upper ? upper : innerSpace);
+        };
         auto required = [&](int32_t i) {
             float min, preferred, flexible;
             childSizes(i, min, preferred, flexible);
-            const float upper = flexible > 0.0f ? size : preferred;
-            return innerSpace < min ? min : (innerSpace > upper ? upper : innerSpace);
+            return fit(min, preferred, flexible);
         };
         if (known && count > 0)
         {
             layoutgroupfile::PlacementRun& run = layoutgroupfile::t_Run;
             run.insets.resize((size_t)count);
             run.sizes.resize((size_t)count);
+            float* lengths = run.sizes.data();
+            float* insets = run.insets.data();
             for (int32_t i = 0; i < count; ++i)
             {
-                const float length = required(i);
-                run.sizes[(size_t)i] = length;
-                run.insets[(size_t)i] = StartOffset(axis, length, padStart, padTotal, size, m_ChildAlignment);
+                const Vector3 found = knownSize(i);
+                const float length = fit(found.x, found.y, found.z);
+                lengths[i] = length;
+                insets[i] = StartOffset(axis, length, padStart, padTotal, size, m_ChildAlignment);
             }
             placeRun(run);
         }
@@ -427,23 +448,30 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         totalMin == totalPreferred ? 0.0f : Mathf::Clamp01((size - totalMin) / (totalPreferred - totalMin));
     const float extraPerFlexible =
         size > totalPreferred && totalFlexible > 0.0f ? (size - totalPreferred) / totalFlexible : 0.0f;
+    auto share = [&](float min, float preferred, float flexible) {
+        return Mathf::Lerp(min, preferred, lerpFraction) + flexible * extraPerFlexible;
+    };
     auto length = [&](int32_t i) {
         float min, preferred, flexible;
         childSizes(i, min, preferred, flexible);
-        return Mathf::Lerp(min, preferred, lerpFraction) + flexible * extraPerFlexible;
+        return share(min, preferred, flexible);
     };
     if (known && count > 0)
     {
         layoutgroupfile::PlacementRun& run = layoutgroupfile::t_Run;
         run.insets.resize((size_t)count);
         run.sizes.resize((size_t)count);
+        float* lengths = run.sizes.data();
+        float* insets = run.insets.data();
+        const float spacing = m_Spacing;
         float at = pos;
         for (int32_t i = 0; i < count; ++i)
         {
-            const float childSize = length(i);
-            run.insets[(size_t)i] = at;
-            run.sizes[(size_t)i] = childSize;
-            at += childSize + m_Spacing;
+            const Vector3 found = knownSize(i);
+            const float childSize = share(found.x, found.y, found.z);
+            insets[i] = at;
+            lengths[i] = childSize;
+            at += childSize + spacing;
         }
         placeRun(run);
         // Where the loop would stand at the first child it places: past the child written (the

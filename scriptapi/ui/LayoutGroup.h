@@ -45,6 +45,10 @@ struct LayoutGroup : EventSystems::UIBehaviour
     // Its work on the group's children as the caller read them, with their states (the caller
     // read both since the last script ran).
     void CalculateLayoutInputHorizontalFrom(const LayoutComponents::Children& children, const uint8_t* states);
+    // Its outcome when the caller already knows which of the children take part: those at the
+    // indices, in order (records of the generation given).
+    void TakeRectChildren(const LayoutComponents::Children& children, const int32_t* indices, int32_t count,
+                          int32_t generation);
     float get_minWidth() { return m_TotalMinSize.x; }
     float get_preferredWidth() { return m_TotalPreferredSize.x; }
     float get_flexibleWidth() { return m_TotalFlexibleSize.x; }

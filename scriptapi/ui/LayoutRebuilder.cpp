@@ -248,11 +248,8 @@ LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parent
         m_Records = layoutcomponentsfile::KeepChildRecords(parentRecord, m_List, m_Generation);
 }
 
-LayoutComponents* LayoutComponents::Children::Record(int32_t i, int32_t generation) const
+LayoutComponents* LayoutComponents::Children::AskRecord(int32_t i, int32_t generation) const
 {
-    if (m_Records != nullptr && generation == m_Generation)
-        if (LayoutComponents* record = (*m_Records)[(size_t)i])
-            return record;
     return For(static_cast<RectTransform*>((*this)[i]), generation);
 }
 
@@ -588,30 +585,43 @@ bool ProveRoot(RectTransform* root, RootBatch& batch)
     return true;
 }
 
-// The children's part, on the children and states just read below the root.
-bool ProveChildren(const LayoutComponents::Children& children, const uint8_t* states, RootBatch& batch)
+// The children's part, on the children and states just read below the root; on the way, the
+// group's choice of children as its horizontal input makes it: the indices of the active ones
+// not ignored (their ignorers are LayoutElements, whose field is the answer). Nothing is changed
+// before the proof holds.
+bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* states, RootBatch& batch,
+                    std::vector<int32_t>& chosen)
 {
     static brevix::Class* const elementClass = LayoutElement::StaticClass();
+    chosen.clear();
     for (int32_t i = 0; i < children.Count(); ++i)
     {
         Transform* child = children[i];
         if (!LayoutComponents::IsRectTransform(child))
             continue;
-        if ((states[i] & LayoutComponents::kChildLive) == 0)
+        const uint8_t state = states[i];
+        // Without a game object the group's own step raises: the walks take it.
+        if ((state & LayoutComponents::kChildLive) == 0 || (state & LayoutComponents::kChildHasGameObject) == 0)
             return false;
         LayoutComponents* childRecord = children.Record(i, batch.generation);
         if (childRecord->Controllers() != nullptr)
             return false;
-        if (Component* ignorer = childRecord->Ignorer(); ignorer != nullptr && ignorer->klass != elementClass)
+        Component* ignorer = childRecord->Ignorer();
+        if (ignorer != nullptr && ignorer->klass != elementClass)
             return false;
         if (brevix::Array<Component*>* childElements = childRecord->Elements())
         {
-            if ((states[i] & LayoutComponents::kChildHasChildren) != 0)
+            if ((state & LayoutComponents::kChildHasChildren) != 0)
                 return false;
             for (Component* element : *childElements)
                 if (element->klass != elementClass)
                     return false;
         }
+        if ((state & LayoutComponents::kChildActive) == 0)
+            continue;
+        if (ignorer != nullptr && static_cast<LayoutElement*>(ignorer)->m_IgnoreLayout)
+            continue;
+        chosen.push_back(i);
     }
     batch.proved = true;
     return true;
@@ -622,7 +632,8 @@ bool Prove(RectTransform* root, RootBatch& batch)
     if (!ProveRoot(root, batch))
         return false;
     const LayoutComponents::Children children(root, batch.record);
-    return ProveChildren(children, children.Count() > 0 ? children.States() : nullptr, batch);
+    static thread_local std::vector<int32_t> chosen;
+    return ProveAndChoose(children, children.Count() > 0 ? children.States() : nullptr, batch, chosen);
 }
 } // namespace layoutbatchfile
 
@@ -638,9 +649,11 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     {
         const LayoutComponents::Children children(m_ToRebuild, batch.record);
         const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
-        if (layoutbatchfile::ProveChildren(children, states, batch) && batch.group->get_rectTransform() == m_ToRebuild)
+        static thread_local std::vector<int32_t> chosen;
+        if (layoutbatchfile::ProveAndChoose(children, states, batch, chosen) &&
+            batch.group->get_rectTransform() == m_ToRebuild)
         {
-            batch.group->CalculateLayoutInputHorizontalFrom(children, states);
+            batch.group->TakeRectChildren(children, chosen.data(), (int32_t)chosen.size(), batch.generation);
             batch.group->CalcAlongAxis(0, batch.isVertical);
         }
         else

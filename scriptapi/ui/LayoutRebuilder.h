@@ -135,7 +135,14 @@ struct LayoutComponents : brevix::Object
         Transform* Live(int32_t i, int32_t& generation) const;
         // The record of child i (a live rect transform) for the generation just read: the
         // parent record's when the children are the ones it kept and the generation is its own.
-        LayoutComponents* Record(int32_t i, int32_t generation) const;
+        LayoutComponents* Record(int32_t i, int32_t generation) const
+        {
+            if (m_Records != nullptr && generation == m_Generation)
+                if (LayoutComponents* record = (*m_Records)[(size_t)i])
+                    return record;
+            return AskRecord(i, generation);
+        }
+        LayoutComponents* AskRecord(int32_t i, int32_t generation) const;
         // What the engine says of every child, in one call (ChildState bits, one byte a child).
         // The bytes are this thread's until its next call: they stand only while no script has
         // run since, and a caller that lets a script run stops reading them.
