@@ -212,15 +212,11 @@ struct LayoutPlacementStop
     float size;
 };
 
-// INTERNAL_CALL_SetInsetAndSizeFromParentEdge for a run of rect transforms on one edge, each with
-// its inset and size; a null one is passed over. How many were handled: all, or up to and with
-// the first that had anything written (scripts were told of it: the caller takes over from
-// there), or up to the first that is destroyed (its own call raises).
-int32_t RectTransform_INTERNAL_SetInsetsAndSizesFromParentEdge(ScriptingObject* const* twins, int32_t count,
-                                                               int32_t edge, const float* insets, const float* sizes,
-                                                               LayoutPlacementStop* stop)
+// The run's loop for one edge, known when compiled.
+template <int32_t Edge>
+int32_t PlaceRunFromEdge(ScriptingObject* const* twins, int32_t count, const float* insets, const float* sizes,
+                         LayoutPlacementStop* stop)
 {
-    stop->wrote = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         PrefetchAhead<UI::RectTransform>(twins, i, count, [](UI::RectTransform* t) -> const void* {
@@ -235,9 +231,9 @@ int32_t RectTransform_INTERNAL_SetInsetsAndSizesFromParentEdge(ScriptingObject* 
         const float inset = insets[i], size = sizes[i];
         // Mostly a layout rebuilt finds its children where they are: all four values compared
         // at once, and only a child that differs anywhere goes through the writes.
-        if (AlreadyPlaced(rect, edge, inset, size))
+        if (AlreadyPlaced(rect, Edge, inset, size))
             continue;
-        if (PlaceFromParentEdge(twin, rect, edge, inset, size))
+        if (PlaceFromParentEdge(twin, rect, Edge, inset, size))
         {
             stop->wrote = 1;
             stop->inset = inset;
@@ -246,6 +242,25 @@ int32_t RectTransform_INTERNAL_SetInsetsAndSizesFromParentEdge(ScriptingObject* 
         }
     }
     return count;
+}
+
+// INTERNAL_CALL_SetInsetAndSizeFromParentEdge for a run of rect transforms on one edge, each with
+// its inset and size; a null one is passed over. How many were handled: all, or up to and with
+// the first that had anything written (scripts were told of it: the caller takes over from
+// there), or up to the first that is destroyed (its own call raises).
+int32_t RectTransform_INTERNAL_SetInsetsAndSizesFromParentEdge(ScriptingObject* const* twins, int32_t count,
+                                                               int32_t edge, const float* insets, const float* sizes,
+                                                               LayoutPlacementStop* stop)
+{
+    stop->wrote = 0;
+    // Any other number counts as the left edge, as in the single call.
+    switch (edge)
+    {
+    case 1: return PlaceRunFromEdge<1>(twins, count, insets, sizes, stop);
+    case 2: return PlaceRunFromEdge<2>(twins, count, insets, sizes, stop);
+    case 3: return PlaceRunFromEdge<3>(twins, count, insets, sizes, stop);
+    default: return PlaceRunFromEdge<0>(twins, count, insets, sizes, stop);
+    }
 }
 
 // What a layout pass asks of each of a transform's children before it reads their components,

@@ -54,6 +54,70 @@ struct PlacementRun
 };
 thread_local PlacementRun t_Run;
 
+
+// CalcAlongAxis's loop over children with one LayoutElement each (or none) and current records,
+// for one kind of axis: how many it read before the first other child. Totals as the general
+// loop adds them, the spacing as it reads it (nothing here can change it).
+struct OwnSizesRun
+{
+    RectTransform* const* rects;
+    LayoutComponents* const* records;
+    Vector3* out;
+    int32_t count;
+    int32_t generation;
+    int32_t axis;
+    bool expand;
+    float pad;
+    float spacing;
+};
+template <bool CrossAxis>
+int32_t ReadOwnSizes(const OwnSizesRun& run, float& totalMin, float& totalPreferred, float& totalFlexible)
+{
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
+    float LayoutElement::*const minField = run.axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
+    float LayoutElement::*const preferredField =
+        run.axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
+    float LayoutElement::*const flexibleField =
+        run.axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
+    int32_t i = 0;
+    for (; i < run.count; ++i)
+    {
+        LayoutComponents* record = run.records[i];
+        if (record == nullptr || record->m_Rect != run.rects[i] || record->m_Generation != run.generation ||
+            (record->m_Known & LayoutComponents::kElements) == 0)
+            break;
+        float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
+        if (brevix::Array<Component*>* elements = record->m_Elements)
+        {
+            Component* component = elements->Count() == 1 ? (*elements)[0] : nullptr;
+            if (component == nullptr || component->klass != elementClass)
+                break;
+            // One LayoutElement: a size it states (0 or more) is the size, 0 otherwise.
+            const auto* own = static_cast<const LayoutElement*>(component);
+            const float stated[3] = {own->*minField, own->*preferredField, own->*flexibleField};
+            min = stated[0] >= 0.0f ? stated[0] : 0.0f;
+            preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
+            flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
+        }
+        preferred = std::max(min, preferred);
+        if (run.expand)
+            flexible = std::max(flexible, 1.0f);
+        run.out[i] = Vector3{min, preferred, flexible};
+        if constexpr (CrossAxis)
+        {
+            totalMin = std::max(min + run.pad, totalMin);
+            totalPreferred = std::max(preferred + run.pad, totalPreferred);
+            totalFlexible = std::max(flexible, totalFlexible);
+        }
+        else
+        {
+            totalMin += min + run.spacing;
+            totalPreferred += preferred + run.spacing;
+            totalFlexible += flexible;
+        }
+    }
+    return i;
+}
 } // namespace layoutgroupfile
 
 // ---- LayoutGroup ----------------------------------------------------------------------------
@@ -142,11 +206,21 @@ void LayoutGroup::TakeRectChildren(const LayoutComponents::Children& children, c
 {
     m_RectChildren->Clear();
     m_RectChildRecords->Clear();
+    // Written in place, with as many additions counted as Add would count.
+    if (m_RectChildren->get_Capacity() < count)
+        m_RectChildren->set_Capacity(count);
+    if (m_RectChildRecords->get_Capacity() < count)
+        m_RectChildRecords->set_Capacity(count);
+    RectTransform** rects = m_RectChildren->_items->begin();
+    LayoutComponents** records = m_RectChildRecords->_items->begin();
     for (int32_t k = 0; k < count; ++k)
     {
-        m_RectChildren->Add(static_cast<RectTransform*>(children[indices[k]]));
-        m_RectChildRecords->Add(children.Record(indices[k], generation));
+        rects[k] = static_cast<RectTransform*>(children[indices[k]]);
+        records[k] = children.Record(indices[k], generation);
     }
+    m_RectChildren->_size = m_RectChildRecords->_size = count;
+    m_RectChildren->_version += count;
+    m_RectChildRecords->_version += count;
     m_Tracker.Clear();
 }
 
@@ -303,41 +377,11 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     {
         if (sizes->get_Capacity() < count)
             sizes->set_Capacity(count);
-        static brevix::Class* const elementClass = LayoutElement::StaticClass();
-        float LayoutElement::*const minField = axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
-        float LayoutElement::*const preferredField =
-            axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
-        float LayoutElement::*const flexibleField =
-            axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
         const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
-        RectTransform* const* rects = m_RectChildren->_items->begin();
-        LayoutComponents* const* records = m_RectChildRecords->_items->begin();
-        Vector3* out = sizes->_items->begin();
-        for (; i < count; ++i)
-        {
-            LayoutComponents* record = records[i];
-            if (record == nullptr || record->m_Rect != rects[i] || record->m_Generation != generation ||
-                (record->m_Known & LayoutComponents::kElements) == 0)
-                break;
-            float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
-            if (brevix::Array<Component*>* elements = record->m_Elements)
-            {
-                Component* component = elements->Count() == 1 ? (*elements)[0] : nullptr;
-                if (component == nullptr || component->klass != elementClass)
-                    break;
-                // One LayoutElement: a size it states (0 or more) is the size, 0 otherwise.
-                const auto* own = static_cast<const LayoutElement*>(component);
-                const float stated[3] = {own->*minField, own->*preferredField, own->*flexibleField};
-                min = stated[0] >= 0.0f ? stated[0] : 0.0f;
-                preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
-                flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
-            }
-            preferred = std::max(min, preferred);
-            if (expand)
-                flexible = std::max(flexible, 1.0f);
-            out[i] = Vector3{min, preferred, flexible};
-            add(min, preferred, flexible);
-        }
+        const layoutgroupfile::OwnSizesRun run{m_RectChildren->_items->begin(), m_RectChildRecords->_items->begin(),
+                                               sizes->_items->begin(), count, generation, axis, expand, pad, m_Spacing};
+        i = crossAxis ? layoutgroupfile::ReadOwnSizes<true>(run, totalMin, totalPreferred, totalFlexible)
+                      : layoutgroupfile::ReadOwnSizes<false>(run, totalMin, totalPreferred, totalFlexible);
         sizes->_size = i;
         sizes->_version += i;
     }
