@@ -265,7 +265,8 @@ int32_t RectTransform_INTERNAL_SetInsetsAndSizesFromParentEdge(ScriptingObject* 
 
 // What a layout pass asks of each of a transform's children before it reads their components,
 // for all of them at once (nothing here runs a script): whether the twin has a live transform,
-// whether that has a game object, active in the hierarchy, and children of its own.
+// whether that has a game object, active in the hierarchy, and children of its own. The script
+// side reads the same bits (LayoutComponents::ChildState).
 enum LayoutState : uint8_t
 {
     kLayoutStateLive = 1,

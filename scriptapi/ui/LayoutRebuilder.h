@@ -12,6 +12,8 @@
 // Behaviours count only while live (enabled, and active and enabled). What the passes ask of a
 // rect transform's components is kept in its LayoutComponents record while no component query
 // could answer differently, so a rebuild of an unchanged hierarchy asks each rect transform once.
+// A root whose walks are proved to come down to one row's or column's own steps (its children
+// carry no controllers and no layout elements but LayoutElements) has those steps called directly.
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
