@@ -54,6 +54,14 @@ struct PlacementRun
 };
 thread_local PlacementRun t_Run;
 
+// This thread's run, holding room for the count of children.
+PlacementRun& RunFor(int32_t count)
+{
+    t_Run.insets.resize((size_t)count);
+    t_Run.sizes.resize((size_t)count);
+    return t_Run;
+}
+
 
 // CalcAlongAxis's loop over children with one LayoutElement each (or none) and current records,
 // for one kind of axis: how many it read before the first other child. Totals as the general
@@ -458,9 +466,7 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         };
         if (known && count > 0)
         {
-            layoutgroupfile::PlacementRun& run = layoutgroupfile::t_Run;
-            run.insets.resize((size_t)count);
-            run.sizes.resize((size_t)count);
+            layoutgroupfile::PlacementRun& run = layoutgroupfile::RunFor(count);
             float* lengths = run.sizes.data();
             float* insets = run.insets.data();
             for (int32_t i = 0; i < count; ++i)
@@ -502,9 +508,7 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
     };
     if (known && count > 0)
     {
-        layoutgroupfile::PlacementRun& run = layoutgroupfile::t_Run;
-        run.insets.resize((size_t)count);
-        run.sizes.resize((size_t)count);
+        layoutgroupfile::PlacementRun& run = layoutgroupfile::RunFor(count);
         float* lengths = run.sizes.data();
         float* insets = run.insets.data();
         const float spacing = m_Spacing;
