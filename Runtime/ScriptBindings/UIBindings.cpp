@@ -14,6 +14,8 @@
 
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/Camera.h"
@@ -138,20 +140,21 @@ void RectTransform_INTERNAL_set_pivot(ScriptingObject* self, Vector2f& value)
 // from the edge along its axis, as the script-side form wrote them through the four setters: each
 // value read just before its write and written only when it differs exactly (the setter stores
 // nothing for a value within its tolerance anyway). A write that goes through tells scripts of
-// the new rectangle, so the receiver is looked up afresh after it.
-void RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* self, int32_t edge, float inset,
-                                                               float size)
+// the new rectangle, so the receiver is looked up afresh after it. True when anything was
+// written: the caller then knows scripts may have run.
+bool PlaceFromParentEdge(ScriptingObject* self, UI::RectTransform* rect, int32_t edge, float inset, float size)
 {
     const bool vertical = edge == 2 || edge == 3;
     const bool end = edge == 1 || edge == 2;
     const float anchor = end ? 1.0f : 0.0f;
-    UI::RectTransform* rect = RectSelf(self);
+    bool wrote = false;
     Vector2f value = rect->GetAnchorMin();
     if ((vertical ? value.y : value.x) != anchor)
     {
         (vertical ? value.y : value.x) = anchor;
         rect->SetAnchorMin(value);
         rect = RectSelf(self);
+        wrote = true;
     }
     value = rect->GetAnchorMax();
     if ((vertical ? value.y : value.x) != anchor)
@@ -159,6 +162,7 @@ void RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* 
         (vertical ? value.y : value.x) = anchor;
         rect->SetAnchorMax(value);
         rect = RectSelf(self);
+        wrote = true;
     }
     value = rect->GetSizeDelta();
     if ((vertical ? value.y : value.x) != size)
@@ -166,6 +170,7 @@ void RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* 
         (vertical ? value.y : value.x) = size;
         rect->SetSizeDelta(value);
         rect = RectSelf(self);
+        wrote = true;
     }
     const float pivot = vertical ? rect->GetPivot().y : rect->GetPivot().x;
     const float position = end ? -inset - size * (1.0f - pivot) : inset + size * pivot;
@@ -174,6 +179,122 @@ void RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* 
     {
         (vertical ? value.y : value.x) = position;
         rect->SetAnchoredPosition(value);
+        wrote = true;
+    }
+    return wrote;
+}
+
+// Whether PlaceFromParentEdge would find nothing to write.
+inline bool AlreadyPlaced(const UI::RectTransform* rect, int32_t edge, float inset, float size)
+{
+    const bool vertical = edge == 2 || edge == 3;
+    const bool end = edge == 1 || edge == 2;
+    const float anchor = end ? 1.0f : 0.0f;
+    auto along = [vertical](const Vector2f& value) { return vertical ? value.y : value.x; };
+    const float pivot = along(rect->GetPivot());
+    const float position = end ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    return along(rect->GetAnchorMin()) == anchor && along(rect->GetAnchorMax()) == anchor &&
+           along(rect->GetSizeDelta()) == size && along(rect->GetAnchoredPosition()) == position;
+}
+
+bool RectTransform_INTERNAL_CALL_SetInsetAndSizeFromParentEdge(ScriptingObject* self, int32_t edge, float inset,
+                                                               float size)
+{
+    return PlaceFromParentEdge(self, RectSelf(self), edge, inset, size);
+}
+
+// Where a run of placements stopped after a write: the inset and size of the child written, read
+// before the write (scripts told of it may have changed the caller's arrays).
+struct LayoutPlacementStop
+{
+    int32_t wrote;
+    float inset;
+    float size;
+};
+
+// The run's loop for one edge, known when compiled.
+template <int32_t Edge>
+int32_t PlaceRunFromEdge(ScriptingObject* const* twins, int32_t count, const float* insets, const float* sizes,
+                         LayoutPlacementStop* stop)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        PrefetchAhead<UI::RectTransform>(twins, i, count, [](UI::RectTransform* t) -> const void* {
+            return &t->GetSizeDelta();
+        });
+        ScriptingObject* twin = twins[i];
+        if (twin == nullptr)
+            continue;
+        UI::RectTransform* rect = NativeOfRun<UI::RectTransform>(twin);
+        if (rect == nullptr)
+            return i;
+        const float inset = insets[i], size = sizes[i];
+        // Mostly a layout rebuilt finds its children where they are: all four values compared
+        // at once, and only a child that differs anywhere goes through the writes.
+        if (AlreadyPlaced(rect, Edge, inset, size))
+            continue;
+        if (PlaceFromParentEdge(twin, rect, Edge, inset, size))
+        {
+            stop->wrote = 1;
+            stop->inset = inset;
+            stop->size = size;
+            return i + 1;
+        }
+    }
+    return count;
+}
+
+// INTERNAL_CALL_SetInsetAndSizeFromParentEdge for a run of rect transforms on one edge, each with
+// its inset and size; a null one is passed over. How many were handled: all, or up to and with
+// the first that had anything written (scripts were told of it: the caller takes over from
+// there), or up to the first that is destroyed (its own call raises).
+int32_t RectTransform_INTERNAL_SetInsetsAndSizesFromParentEdge(ScriptingObject* const* twins, int32_t count,
+                                                               int32_t edge, const float* insets, const float* sizes,
+                                                               LayoutPlacementStop* stop)
+{
+    stop->wrote = 0;
+    // Any other number counts as the left edge, as in the single call.
+    switch (edge)
+    {
+    case 1: return PlaceRunFromEdge<1>(twins, count, insets, sizes, stop);
+    case 2: return PlaceRunFromEdge<2>(twins, count, insets, sizes, stop);
+    case 3: return PlaceRunFromEdge<3>(twins, count, insets, sizes, stop);
+    default: return PlaceRunFromEdge<0>(twins, count, insets, sizes, stop);
+    }
+}
+
+// What a layout pass asks of each of a transform's children before it reads their components,
+// for all of them at once (nothing here runs a script): whether the twin has a live transform,
+// whether that has a game object, active in the hierarchy, and children of its own. The script
+// side reads the same bits (LayoutComponents::ChildState).
+enum LayoutState : uint8_t
+{
+    kLayoutStateLive = 1,
+    kLayoutStateHasGameObject = 2,
+    kLayoutStateActive = 4,
+    kLayoutStateHasChildren = 8,
+};
+void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32_t count, uint8_t* states)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Transform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
+        if (transform == nullptr && twins[i] != nullptr)
+            transform = GetNativeObject<Transform>(twins[i]);
+        uint8_t state = 0;
+        if (transform != nullptr)
+        {
+            state = kLayoutStateLive;
+            if (transform->GetChildCount() > 0)
+                state |= kLayoutStateHasChildren;
+            if (Ormel::GameObject* gameObject = transform->GetGameObject())
+            {
+                state |= kLayoutStateHasGameObject;
+                if (gameObject->IsActiveInHierarchy())
+                    state |= kLayoutStateActive;
+            }
+        }
+        states[i] = state;
     }
 }
 
@@ -496,6 +617,8 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectsAndPivots),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetLayoutStates),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_SetInsetsAndSizesFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),

@@ -37,7 +37,8 @@ InternalCallSlot<void(RectTransform*, Vector2&)> s_RectSetPivot(
     ORMEL_RECT_TRANSFORM_CALL("INTERNAL_set_pivot", "OrmelEngine.Vector2&"));
 // Anchors on the edge, the size and the inset along the edge's axis; each value written only
 // when it differs exactly from the stored one (the engine's setter would store nothing for it).
-InternalCallSlot<void(RectTransform*, int32_t, float, float)> s_RectSetInsetAndSizeFromParentEdge(
+// True when anything was written.
+InternalCallSlot<bool(RectTransform*, int32_t, float, float)> s_RectSetInsetAndSizeFromParentEdge(
     ORMEL_RECT_TRANSFORM_CALL("INTERNAL_CALL_SetInsetAndSizeFromParentEdge",
                               "OrmelEngine.RectTransform+Edge,System.Single,System.Single"));
 

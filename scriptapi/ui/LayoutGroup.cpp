@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Math/Mathf.h"
+#include "scriptapi/ui/LayoutElement.h"
 
 namespace OrmelEngine::UI
 {
@@ -24,6 +26,105 @@ int32_t CeilToInt(float value)
 int32_t Clamp(int32_t value, int32_t min, int32_t max)
 {
     return value < min ? min : (value > max ? max : value);
+}
+// RectTransform.SetInsetAndSizeFromParentEdge's internal call, with its answer: whether anything
+// was written (and so scripts were told of a new rectangle).
+InternalCallSlot<bool(RectTransform*, int32_t, float, float)> s_PlaceFromParentEdge(
+    "OrmelEngine.RectTransform::INTERNAL_CALL_SetInsetAndSizeFromParentEdge(OrmelEngine.RectTransform+Edge,"
+    "System.Single,System.Single)");
+
+// The same for a run of children on one edge (RectTransform.INTERNAL_SetInsetsAndSizesFromParentEdge):
+// how many were handled, stopping after the first one written.
+struct PlacementStop
+{
+    int32_t wrote;
+    float inset;
+    float size;
+};
+InternalCallSlot<int32_t(RectTransform* const*, int32_t, int32_t, const float*, const float*, PlacementStop*)>
+    s_PlaceRunFromParentEdge("OrmelEngine.RectTransform::INTERNAL_SetInsetsAndSizesFromParentEdge(System.IntPtr,"
+                             "System.Int32,System.Int32,System.IntPtr,System.IntPtr,System.IntPtr)");
+
+// The insets and sizes of one run, this thread's. Read only until the run's call returns: a write
+// it made may have let a script lay out another group with them.
+struct PlacementRun
+{
+    std::vector<float> insets;
+    std::vector<float> sizes;
+};
+thread_local PlacementRun t_Run;
+
+// This thread's run, holding room for the count of children.
+PlacementRun& RunFor(int32_t count)
+{
+    t_Run.insets.resize((size_t)count);
+    t_Run.sizes.resize((size_t)count);
+    return t_Run;
+}
+
+
+// CalcAlongAxis's loop over children with one LayoutElement each (or none) and current records,
+// for one kind of axis: how many it read before the first other child. Totals as the general
+// loop adds them, the spacing as it reads it (nothing here can change it).
+struct OwnSizesRun
+{
+    RectTransform* const* rects;
+    LayoutComponents* const* records;
+    Vector3* out;
+    int32_t count;
+    int32_t generation;
+    int32_t axis;
+    bool expand;
+    float pad;
+    float spacing;
+};
+template <bool CrossAxis>
+int32_t ReadOwnSizes(const OwnSizesRun& run, float& totalMin, float& totalPreferred, float& totalFlexible)
+{
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
+    float LayoutElement::*const minField = run.axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
+    float LayoutElement::*const preferredField =
+        run.axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
+    float LayoutElement::*const flexibleField =
+        run.axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
+    int32_t i = 0;
+    for (; i < run.count; ++i)
+    {
+        LayoutComponents* record = run.records[i];
+        if (record == nullptr || record->m_Rect != run.rects[i] || record->m_Generation != run.generation ||
+            (record->m_Known & LayoutComponents::kElements) == 0)
+            break;
+        float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
+        if (brevix::Array<Component*>* elements = record->m_Elements)
+        {
+            Component* component = elements->Count() == 1 ? (*elements)[0] : nullptr;
+            if (component == nullptr || component->klass != elementClass)
+                break;
+            // One LayoutElement: a size it states (0 or more) is the size, 0 otherwise.
+            const auto* own = static_cast<const LayoutElement*>(component);
+            const float stated[3] = {own->*minField, own->*preferredField, own->*flexibleField};
+            min = stated[0] >= 0.0f ? stated[0] : 0.0f;
+            preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
+            flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
+        }
+        preferred = std::max(min, preferred);
+        if (run.expand)
+            flexible = std::max(flexible, 1.0f);
+        run.out[i] = Vector3{min, preferred, flexible};
+        if constexpr (CrossAxis)
+        {
+            totalMin = std::max(min + run.pad, totalMin);
+            totalPreferred = std::max(preferred + run.pad, totalPreferred);
+            totalFlexible = std::max(flexible, totalFlexible);
+        }
+        else
+        {
+            totalMin += min + run.spacing;
+            totalPreferred += preferred + run.spacing;
+            totalFlexible += flexible;
+        }
+    }
+    return i;
 }
 } // namespace layoutgroupfile
 
@@ -58,28 +159,76 @@ RectTransform* LayoutGroup::get_rectTransform()
 
 void LayoutGroup::CalculateLayoutInputHorizontal()
 {
-    m_RectChildren->Clear();
-    m_RectChildRecords->Clear();
     RectTransform* rect = get_rectTransform();
     const LayoutComponents::Children children(rect, LayoutComponents::For(rect));
+    CalculateLayoutInputHorizontalFrom(children, children.Count() > 0 ? children.States() : nullptr);
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontalFrom(const LayoutComponents::Children& children,
+                                                     const uint8_t* states)
+{
+    m_RectChildren->Clear();
+    m_RectChildRecords->Clear();
+    // Until a script runs here (only an ignorer of another class than LayoutElement can run one)
+    // nothing can change: the generation stays the one the children were read in, and their
+    // states, read for all of them at once, stay true.
+    bool quiet = true;
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
     for (int32_t i = 0; i < children.Count(); ++i)
     {
         // Read before any ignorer ran: a child one of them destroyed is passed over.
-        int32_t generation;
-        Transform* child = children.Live(i, generation);
+        int32_t generation = children.m_Generation;
+        Transform* child = quiet ? children[i] : children.Live(i, generation);
         if (!LayoutComponents::IsRectTransform(child))
             continue;
         LayoutComponents* record = children.Record(i, generation);
         Component* ignorer = record->Ignorer();
-        if (!brevix::NotNull(record->GameObjectOf())->get_activeInHierarchy())
+        const bool known = quiet && (states[i] & LayoutComponents::kChildHasGameObject) != 0;
+        if (known ? (states[i] & LayoutComponents::kChildActive) == 0
+                  : !brevix::NotNull(record->GameObjectOf())->get_activeInHierarchy())
             continue;
         // The record is of this generation: an ignorer it found is still there (destroying it
         // would have started a new one), so only its answer is asked.
-        if (ignorer != nullptr && ILayoutIgnorer::CallIgnoreLayout(ignorer))
-            continue;
+        if (ignorer != nullptr)
+        {
+            if (ignorer->klass == elementClass)
+            {
+                if (static_cast<LayoutElement*>(ignorer)->m_IgnoreLayout)
+                    continue;
+            }
+            else
+            {
+                quiet = false;
+                if (ILayoutIgnorer::CallIgnoreLayout(ignorer))
+                    continue;
+            }
+        }
         m_RectChildren->Add(static_cast<RectTransform*>(child));
         m_RectChildRecords->Add(record);
     }
+    m_Tracker.Clear();
+}
+
+void LayoutGroup::TakeRectChildren(const LayoutComponents::Children& children, const int32_t* indices, int32_t count,
+                                   int32_t generation)
+{
+    m_RectChildren->Clear();
+    m_RectChildRecords->Clear();
+    // Written in place, with as many additions counted as Add would count.
+    if (m_RectChildren->get_Capacity() < count)
+        m_RectChildren->set_Capacity(count);
+    if (m_RectChildRecords->get_Capacity() < count)
+        m_RectChildRecords->set_Capacity(count);
+    RectTransform** rects = m_RectChildren->_items->begin();
+    LayoutComponents** records = m_RectChildRecords->_items->begin();
+    for (int32_t k = 0; k < count; ++k)
+    {
+        rects[k] = static_cast<RectTransform*>(children[indices[k]]);
+        records[k] = children.Record(indices[k], generation);
+    }
+    m_RectChildren->_size = m_RectChildRecords->_size = count;
+    m_RectChildren->_version += count;
+    m_RectChildRecords->_version += count;
     m_Tracker.Clear();
 }
 
@@ -92,21 +241,19 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
 
 float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPadding)
 {
-    const float required =
-        requiredSpaceWithoutPadding + (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
+    const int32_t pad = axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical();
     const float available = layoutgroupfile::Along(get_rectTransform()->get_rect().get_size(), axis);
-    const float surplus = available - required;
-    const int32_t alignment = (int32_t)m_ChildAlignment;
-    const float fraction = (float)(axis == 0 ? alignment % 3 : alignment / 3) * 0.5f;
-    return (float)(axis == 0 ? m_Padding->get_left() : m_Padding->get_top()) + surplus * fraction;
+    return StartOffset(axis, requiredSpaceWithoutPadding, axis == 0 ? m_Padding->get_left() : m_Padding->get_top(), pad,
+                       available, m_ChildAlignment);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int32_t axis, float pos, float size)
+bool LayoutGroup::SetChildAlongAxis(RectTransform* rect, int32_t axis, float pos, float size)
 {
     if (rect == nullptr)
-        return;
+        return false;
     m_Tracker.Add(this, rect, kDrivenCellProperties);
-    rect->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+    return layoutgroupfile::s_PlaceFromParentEdge.Get()(
+        rect, (int32_t)(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top), pos, size);
 }
 
 void LayoutGroup::SetDirty()
@@ -164,6 +311,47 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(int32_t i, int32_t axis, float&
         flexible = std::max(flexible, 1.0f);
 }
 
+bool HorizontalOrVerticalLayoutGroup::OwnElementSizes(int32_t i, int32_t generation, int32_t axis, float& min,
+                                                      float& preferred, float& flexible)
+{
+    if (i >= m_RectChildRecords->_size)
+        return false;
+    LayoutComponents* record = (*m_RectChildRecords->_items)[(size_t)i];
+    if (record == nullptr || record->m_Rect != (*m_RectChildren->_items)[(size_t)i] ||
+        record->m_Generation != generation || (record->m_Known & LayoutComponents::kElements) == 0)
+        return false;
+    // LayoutUtility.GetLayoutSizes with every element at LayoutElement's priority 1: of the
+    // values stated (0 or more), the largest; 0 when none states one.
+    float best[3] = {0.0f, 0.0f, 0.0f};
+    bool stated[3] = {false, false, false};
+    if (brevix::Array<Component*>* elements = record->m_Elements)
+    {
+        static brevix::Class* const elementClass = LayoutElement::StaticClass();
+        for (Component* component : *elements)
+        {
+            if (component == nullptr || component->klass != elementClass)
+                return false;
+            auto* own = static_cast<LayoutElement*>(component);
+            const float values[3] = {axis == 0 ? own->m_MinWidth : own->m_MinHeight,
+                                     axis == 0 ? own->m_PreferredWidth : own->m_PreferredHeight,
+                                     axis == 0 ? own->m_FlexibleWidth : own->m_FlexibleHeight};
+            for (int p = 0; p < 3; ++p)
+                if (values[p] >= 0.0f)
+                {
+                    if (!stated[p] || values[p] > best[p])
+                        best[p] = values[p];
+                    stated[p] = true;
+                }
+        }
+    }
+    min = best[0];
+    preferred = std::max(best[0], best[1]);
+    flexible = best[2];
+    if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
+        flexible = std::max(flexible, 1.0f);
+    return true;
+}
+
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertical)
 {
     const float pad = (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
@@ -171,11 +359,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     const bool crossAxis = isVertical != (axis == 1);
     brevix::List<Vector3>* sizes = SizesAlong(axis);
     sizes->Clear();
-    for (int32_t i = 0; i < m_RectChildren->get_Count(); ++i)
-    {
-        float min, preferred, flexible;
-        ChildSizes(i, axis, min, preferred, flexible);
-        sizes->Add(Vector3{min, preferred, flexible});
+    auto add = [&](float min, float preferred, float flexible) {
         if (crossAxis)
         {
             totalMin = std::max(min + pad, totalMin);
@@ -188,6 +372,38 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
             totalPreferred += preferred + m_Spacing;
             totalFlexible += flexible;
         }
+    };
+    // The children whose records are current and whose only layout elements are one LayoutElement
+    // each, or none, are read in a loop of their own, their sizes written straight into the list
+    // (as many additions as the general loop makes): nothing there runs a script, so the
+    // generation read here stays the current one. The first other child ends it; the general loop
+    // takes the rest.
+    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
+    const int32_t count = m_RectChildren->get_Count();
+    int32_t i = 0;
+    if (count > 0 && count <= m_RectChildRecords->_size)
+    {
+        if (sizes->get_Capacity() < count)
+            sizes->set_Capacity(count);
+        const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
+        const layoutgroupfile::OwnSizesRun run{m_RectChildren->_items->begin(), m_RectChildRecords->_items->begin(),
+                                               sizes->_items->begin(), count, generation, axis, expand, pad, m_Spacing};
+        i = crossAxis ? layoutgroupfile::ReadOwnSizes<true>(run, totalMin, totalPreferred, totalFlexible)
+                      : layoutgroupfile::ReadOwnSizes<false>(run, totalMin, totalPreferred, totalFlexible);
+        sizes->_size = i;
+        sizes->_version += i;
+    }
+    bool quiet = true;
+    for (; i < m_RectChildren->get_Count(); ++i)
+    {
+        float min, preferred, flexible;
+        if (!quiet || !OwnElementSizes(i, generation, axis, min, preferred, flexible))
+        {
+            quiet = false;
+            ChildSizes(i, axis, min, preferred, flexible);
+        }
+        sizes->Add(Vector3{min, preferred, flexible});
+        add(min, preferred, flexible);
     }
     if (!crossAxis && m_RectChildren->get_Count() > 0)
     {
@@ -198,14 +414,16 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
 }
 
-void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool isVertical)
+bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool isVertical)
 {
     const float size = layoutgroupfile::Along(get_rectTransform()->get_rect().get_size(), axis);
     const bool crossAxis = isVertical != (axis == 1);
     const float pad = (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
-    // The sizes of the input pass, unless the children changed since (asked again then).
+    // The sizes of the input pass, unless the children changed since (asked again then, which
+    // may run scripts).
     brevix::List<Vector3>* sizes = SizesAlong(axis);
-    const bool known = sizes->get_Count() == m_RectChildren->get_Count();
+    const int32_t count = m_RectChildren->get_Count();
+    const bool known = sizes->get_Count() == count;
     auto childSizes = [&](int32_t i, float& min, float& preferred, float& flexible) {
         if (!known)
             return ChildSizes(i, axis, min, preferred, flexible);
@@ -214,19 +432,62 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
         preferred = found.y;
         flexible = found.z;
     };
+    // The same while nothing can have changed the list (before the run's first write).
+    auto knownSize = [&](int32_t i) { return (*sizes->_items)[(size_t)i]; };
+    // With every size known, each child's inset and size are worked out first, as the loop below
+    // works them out, and placed in one run: nothing runs a script before the run's first write,
+    // so everything the loop reads stays as read here (the group's rectangle, padding, alignment
+    // and spacing). After a write, or before a destroyed child, the loop takes over. (The run adds
+    // nothing to the tracker: it records nothing outside the editor.)
+    int32_t first = 0;
+    bool quiet = known;
+    layoutgroupfile::PlacementStop stop{};
+    const int32_t edge = (int32_t)(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top);
+    auto placeRun = [&](layoutgroupfile::PlacementRun& run) {
+        const int32_t placed = layoutgroupfile::s_PlaceRunFromParentEdge.Get()(
+            m_RectChildren->_items->begin(), count, edge, run.insets.data(), run.sizes.data(), &stop);
+        if (stop.wrote != 0)
+            quiet = false;
+        first = placed;
+    };
     if (crossAxis)
     {
         const float innerSpace = size - pad;
-        for (int32_t i = 0; i < m_RectChildren->get_Count(); ++i)
-        {
-            RectTransform* child = m_RectChildren->get_Item(i);
+        const int32_t padStart = axis == 0 ? m_Padding->get_left() : m_Padding->get_top();
+        const int32_t padTotal = (int32_t)pad;
+        auto fit = [&](float min, float preferred, float flexible) {
+            const float upper = flexible > 0.0f ? size : preferred;
+            return innerSpace < min ? min : (innerSpace > upper ? upper : innerSpace);
+        };
+        auto required = [&](int32_t i) {
             float min, preferred, flexible;
             childSizes(i, min, preferred, flexible);
-            const float upper = flexible > 0.0f ? size : preferred;
-            const float required = innerSpace < min ? min : (innerSpace > upper ? upper : innerSpace);
-            SetChildAlongAxis(child, axis, GetStartOffset(axis, required), required);
+            return fit(min, preferred, flexible);
+        };
+        if (known && count > 0)
+        {
+            layoutgroupfile::PlacementRun& run = layoutgroupfile::RunFor(count);
+            float* lengths = run.sizes.data();
+            float* insets = run.insets.data();
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const Vector3 found = knownSize(i);
+                const float length = fit(found.x, found.y, found.z);
+                lengths[i] = length;
+                insets[i] = StartOffset(axis, length, padStart, padTotal, size, m_ChildAlignment);
+            }
+            placeRun(run);
         }
-        return;
+        for (int32_t i = first; i < m_RectChildren->get_Count(); ++i)
+        {
+            RectTransform* child = m_RectChildren->get_Item(i);
+            const float length = required(i);
+            const float offset = quiet ? StartOffset(axis, length, padStart, padTotal, size, m_ChildAlignment)
+                                       : GetStartOffset(axis, length);
+            if (SetChildAlongAxis(child, axis, offset, length))
+                quiet = false;
+        }
+        return quiet;
     }
     float pos = (float)(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
     const float totalMin = GetTotalMinSize(axis), totalPreferred = GetTotalPreferredSize(axis),
@@ -237,15 +498,44 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
         totalMin == totalPreferred ? 0.0f : Mathf::Clamp01((size - totalMin) / (totalPreferred - totalMin));
     const float extraPerFlexible =
         size > totalPreferred && totalFlexible > 0.0f ? (size - totalPreferred) / totalFlexible : 0.0f;
-    for (int32_t i = 0; i < m_RectChildren->get_Count(); ++i)
-    {
-        RectTransform* child = m_RectChildren->get_Item(i);
+    auto share = [&](float min, float preferred, float flexible) {
+        return Mathf::Lerp(min, preferred, lerpFraction) + flexible * extraPerFlexible;
+    };
+    auto length = [&](int32_t i) {
         float min, preferred, flexible;
         childSizes(i, min, preferred, flexible);
-        const float childSize = Mathf::Lerp(min, preferred, lerpFraction) + flexible * extraPerFlexible;
-        SetChildAlongAxis(child, axis, pos, childSize);
+        return share(min, preferred, flexible);
+    };
+    if (known && count > 0)
+    {
+        layoutgroupfile::PlacementRun& run = layoutgroupfile::RunFor(count);
+        float* lengths = run.sizes.data();
+        float* insets = run.insets.data();
+        const float spacing = m_Spacing;
+        float at = pos;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Vector3 found = knownSize(i);
+            const float childSize = share(found.x, found.y, found.z);
+            insets[i] = at;
+            lengths[i] = childSize;
+            at += childSize + spacing;
+        }
+        placeRun(run);
+        // Where the loop would stand at the first child it places: past the child written (the
+        // spacing read now, as the loop reads it after each child), or at the destroyed one.
+        if (first < count)
+            pos = stop.wrote != 0 ? stop.inset + (stop.size + m_Spacing) : run.insets[(size_t)first];
+    }
+    for (int32_t i = first; i < m_RectChildren->get_Count(); ++i)
+    {
+        RectTransform* child = m_RectChildren->get_Item(i);
+        const float childSize = length(i);
+        if (SetChildAlongAxis(child, axis, pos, childSize))
+            quiet = false;
         pos += childSize + m_Spacing;
     }
+    return quiet;
 }
 
 void HorizontalLayoutGroup::CalculateLayoutInputHorizontal()

@@ -42,6 +42,13 @@ struct LayoutGroup : EventSystems::UIBehaviour
 
     // Virtual, in slot order (the abstract ones are the concrete groups').
     void CalculateLayoutInputHorizontal();
+    // Its work on the group's children as the caller read them, with their states (the caller
+    // read both since the last script ran).
+    void CalculateLayoutInputHorizontalFrom(const LayoutComponents::Children& children, const uint8_t* states);
+    // Its outcome when the caller already knows which of the children take part: those at the
+    // indices, in order (records of the generation given).
+    void TakeRectChildren(const LayoutComponents::Children& children, const int32_t* indices, int32_t count,
+                          int32_t generation);
     float get_minWidth() { return m_TotalMinSize.x; }
     float get_preferredWidth() { return m_TotalPreferredSize.x; }
     float get_flexibleWidth() { return m_TotalFlexibleSize.x; }
@@ -55,7 +62,18 @@ struct LayoutGroup : EventSystems::UIBehaviour
     float GetTotalFlexibleSize(int32_t axis) { return axis == 0 ? m_TotalFlexibleSize.x : m_TotalFlexibleSize.y; }
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int32_t axis);
     float GetStartOffset(int32_t axis, float requiredSpaceWithoutPadding);
-    void SetChildAlongAxis(RectTransform* rect, int32_t axis, float pos, float size);
+    // GetStartOffset from values read before: the padding's start and total along the axis, the
+    // group's length and its alignment.
+    static float StartOffset(int32_t axis, float requiredSpaceWithoutPadding, int32_t padStart, int32_t pad,
+                             float available, TextAnchor alignment)
+    {
+        const float required = requiredSpaceWithoutPadding + (float)pad;
+        const float surplus = available - required;
+        const float fraction = (float)(axis == 0 ? (int32_t)alignment % 3 : (int32_t)alignment / 3) * 0.5f;
+        return (float)padStart + surplus * fraction;
+    }
+    // False when nothing had to be written (and so no script was told of a change).
+    bool SetChildAlongAxis(RectTransform* rect, int32_t axis, float pos, float size);
     void SetDirty();
     bool get_isRootLayoutGroup();
     // Exact equality: numbers, vectors and enumerations by value, the padding record by identity.
@@ -100,10 +118,18 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     bool get_childForceExpandHeight() { return m_ChildForceExpandHeight; }
     void set_childForceExpandHeight(bool value) { SetProperty(m_ChildForceExpandHeight, value); }
     void CalcAlongAxis(int32_t axis, bool isVertical);
-    void SetChildrenAlongAxis(int32_t axis, bool isVertical);
+    void SetChildrenAlongAxis(int32_t axis, bool isVertical) { PlaceChildrenAlongAxis(axis, isVertical); }
+    // SetChildrenAlongAxis, true when no script can have run in it: every size was known from the
+    // input pass and no child's rect transform had to change. While that holds, the group's
+    // rectangle, padding and alignment stay as read once at the start.
+    bool PlaceChildrenAlongAxis(int32_t axis, bool isVertical);
     // The three sizes of m_RectChildren's child i on the axis, the flexible one raised to 1 under
     // force expand.
     void ChildSizes(int32_t i, int32_t axis, float& min, float& preferred, float& flexible);
+    // ChildSizes for a child whose record is the current one of its rect transform (the
+    // generation given is the current one) and whose live layout elements, if any, are all
+    // LayoutElements: their fields read as their getters answer them. False for any other child.
+    bool OwnElementSizes(int32_t i, int32_t generation, int32_t axis, float& min, float& preferred, float& flexible);
     brevix::List<Vector3>* SizesAlong(int32_t axis) { return axis == 0 ? m_HorizontalChildSizes : m_VerticalChildSizes; }
     BREVIX_CLASS(HorizontalOrVerticalLayoutGroup)
 };

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Reflection.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/ui/LayoutElement.h"
+#include "scriptapi/ui/LayoutGroup.h"
 #include "scriptapi/ui/ObjectPool.h"
 
 namespace OrmelEngine::UI
@@ -245,12 +248,26 @@ LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parent
         m_Records = layoutcomponentsfile::KeepChildRecords(parentRecord, m_List, m_Generation);
 }
 
-LayoutComponents* LayoutComponents::Children::Record(int32_t i, int32_t generation) const
+LayoutComponents* LayoutComponents::Children::AskRecord(int32_t i, int32_t generation) const
 {
-    if (m_Records != nullptr && generation == m_Generation)
-        if (LayoutComponents* record = (*m_Records)[(size_t)i])
-            return record;
     return For(static_cast<RectTransform*>((*this)[i]), generation);
+}
+
+namespace layoutcomponentsfile
+{
+InternalCallSlot<void(Transform* const*, int32_t, uint8_t*)> s_GetLayoutStates(
+    "OrmelEngine.RectTransform::INTERNAL_GetLayoutStates(System.IntPtr,System.Int32,System.IntPtr)");
+} // namespace layoutcomponentsfile
+
+const uint8_t* LayoutComponents::Children::States() const
+{
+    static thread_local std::vector<uint8_t> states;
+    const int32_t count = Count();
+    if (states.size() < (size_t)count)
+        states.resize((size_t)count);
+    if (count > 0)
+        layoutcomponentsfile::s_GetLayoutStates.Get()(m_List->_items->begin(), count, states.data());
+    return states.data();
 }
 
 LayoutComponents::Children::~Children()
@@ -320,7 +337,7 @@ bool LayoutComponents::IsCurrent()
     return m_Generation == GameObject::Internal_GetComponentQueryGeneration();
 }
 
-brevix::Array<Component*>* LayoutComponents::Elements()
+brevix::Array<Component*>* LayoutComponents::AskElements()
 {
     if ((m_Known & kElements) == 0)
     {
@@ -330,7 +347,7 @@ brevix::Array<Component*>* LayoutComponents::Elements()
     return m_Elements;
 }
 
-brevix::Array<Component*>* LayoutComponents::Controllers()
+brevix::Array<Component*>* LayoutComponents::AskControllers()
 {
     if ((m_Known & kControllers) == 0)
     {
@@ -350,7 +367,7 @@ bool LayoutComponents::HasLayoutGroup()
     return m_HasLayoutGroup;
 }
 
-Component* LayoutComponents::Ignorer()
+Component* LayoutComponents::AskIgnorer()
 {
     if ((m_Known & kIgnorer) == 0)
     {
@@ -360,7 +377,7 @@ Component* LayoutComponents::Ignorer()
     return m_Ignorer;
 }
 
-GameObject* LayoutComponents::GameObjectOf()
+GameObject* LayoutComponents::AskGameObject()
 {
     if ((m_Known & kGameObject) == 0)
     {
@@ -492,6 +509,20 @@ void Calculate(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::C
         action(component);
 }
 
+// The children's part of Control, after the rect transform's own controllers acted.
+void ControlChildren(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
+{
+    // The actions before may have changed components: the record's kept children are used only
+    // while its generation is still the current one.
+    const LayoutComponents::Children children(rect, record);
+    for (int32_t i = 0; i < children.Count(); ++i)
+    {
+        int32_t now;
+        if (RectTransform* child = AsRectTransform(children.Live(i, now)))
+            Control(child, children.Record(i, now), action);
+    }
+}
+
 void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::ComponentAction action)
 {
     brevix::Array<Component*>* components = record->Controllers();
@@ -504,26 +535,165 @@ void Control(RectTransform* rect, LayoutComponents* record, LayoutRebuilder::Com
     for (Component* component : *components)
         if (!brevix::IsInstanceOf(component, ILayoutSelfController::StaticClass()))
             action(component);
-    // The actions above may have changed components: the record's kept children are used only
-    // while its generation is still the current one.
-    const LayoutComponents::Children children(rect, record);
-    for (int32_t i = 0; i < children.Count(); ++i)
-    {
-        int32_t now;
-        if (RectTransform* child = AsRectTransform(children.Live(i, now)))
-            Control(child, children.Record(i, now), action);
-    }
+    ControlChildren(rect, record, action);
 }
 } // namespace layoutwalkfile
+
+namespace layoutbatchfile
+{
+// A root whose walks are known to come down to its row or column group's own four steps: the
+// root's only live layout element and controller is one group of exactly HorizontalLayoutGroup
+// or VerticalLayoutGroup, and no rect-transform child has a controller or a layout element of
+// another class than LayoutElement (whose input steps do nothing), an ignorer of another class,
+// or, with a layout element, children of its own (a walk would go down to them). The walks'
+// visits of those children then do nothing, and the group's steps are called directly; nothing
+// runs a script until a placement writes a rect transform. Any root that is not proved takes the
+// walks, and so does every step after a script may have run, unless it is proved again.
+struct RootBatch
+{
+    HorizontalOrVerticalLayoutGroup* group = nullptr;
+    LayoutComponents* record = nullptr;
+    int32_t generation = 0;
+    bool isVertical = false;
+    // Proved, and no script has run since.
+    bool proved = false;
+};
+
+// The root's part: its one group, and its record for the generation read.
+bool ProveRoot(RectTransform* root, RootBatch& batch)
+{
+    batch.proved = false;
+    if (root == nullptr)
+        return false;
+    static brevix::Class* const rowClass = HorizontalLayoutGroup::StaticClass();
+    static brevix::Class* const columnClass = VerticalLayoutGroup::StaticClass();
+    const int32_t generation = GameObject::Internal_GetComponentQueryGeneration();
+    LayoutComponents* record = LayoutComponents::For(root, generation);
+    brevix::Array<Component*>* elements = record->Elements();
+    if (elements == nullptr || elements->Count() != 1)
+        return false;
+    Component* group = (*elements)[0];
+    brevix::Array<Component*>* controllers = record->Controllers();
+    if (controllers == nullptr || controllers->Count() != 1 || (*controllers)[0] != group)
+        return false;
+    if (group->klass != rowClass && group->klass != columnClass)
+        return false;
+    batch.group = static_cast<HorizontalOrVerticalLayoutGroup*>(group);
+    batch.record = record;
+    batch.generation = generation;
+    batch.isVertical = group->klass == columnClass;
+    return true;
+}
+
+// The children's part, on the children and states just read below the root; on the way, the
+// group's choice of children as its horizontal input makes it: the indices of the active ones
+// not ignored (their ignorers are LayoutElements, whose field is the answer). Nothing is changed
+// before the proof holds.
+bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* states, RootBatch& batch,
+                    std::vector<int32_t>& chosen)
+{
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
+    chosen.clear();
+    for (int32_t i = 0; i < children.Count(); ++i)
+    {
+        Transform* child = children[i];
+        if (!LayoutComponents::IsRectTransform(child))
+            continue;
+        const uint8_t state = states[i];
+        // Without a game object the group's own step raises: the walks take it.
+        if ((state & LayoutComponents::kChildLive) == 0 || (state & LayoutComponents::kChildHasGameObject) == 0)
+            return false;
+        LayoutComponents* childRecord = children.Record(i, batch.generation);
+        if (childRecord->Controllers() != nullptr)
+            return false;
+        Component* ignorer = childRecord->Ignorer();
+        if (ignorer != nullptr && ignorer->klass != elementClass)
+            return false;
+        if (brevix::Array<Component*>* childElements = childRecord->Elements())
+        {
+            if ((state & LayoutComponents::kChildHasChildren) != 0)
+                return false;
+            for (Component* element : *childElements)
+                if (element->klass != elementClass)
+                    return false;
+        }
+        if ((state & LayoutComponents::kChildActive) == 0)
+            continue;
+        if (ignorer != nullptr && static_cast<LayoutElement*>(ignorer)->m_IgnoreLayout)
+            continue;
+        chosen.push_back(i);
+    }
+    batch.proved = true;
+    return true;
+}
+
+bool Prove(RectTransform* root, RootBatch& batch)
+{
+    if (!ProveRoot(root, batch))
+        return false;
+    const LayoutComponents::Children children(root, batch.record);
+    static thread_local std::vector<int32_t> chosen;
+    return ProveAndChoose(children, children.Count() > 0 ? children.States() : nullptr, batch, chosen);
+}
+} // namespace layoutbatchfile
 
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
 {
     if (executing != CanvasUpdate::Layout)
         return;
-    PerformLayoutCalculation(m_ToRebuild, &CalculateHorizontal);
-    PerformLayoutControl(m_ToRebuild, &SetHorizontal);
-    PerformLayoutCalculation(m_ToRebuild, &CalculateVertical);
-    PerformLayoutControl(m_ToRebuild, &SetVertical);
+    layoutbatchfile::RootBatch batch;
+    // Horizontal input: the children's steps do nothing, the group reads sizes of layout
+    // elements only, and no ignorer of its children is a script: nothing runs a script.
+    // The children and their states are read once for the proof and the group's input.
+    if (layoutbatchfile::ProveRoot(m_ToRebuild, batch))
+    {
+        const LayoutComponents::Children children(m_ToRebuild, batch.record);
+        const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
+        static thread_local std::vector<int32_t> chosen;
+        if (layoutbatchfile::ProveAndChoose(children, states, batch, chosen) &&
+            batch.group->get_rectTransform() == m_ToRebuild)
+        {
+            batch.group->TakeRectChildren(children, chosen.data(), (int32_t)chosen.size(), batch.generation);
+            batch.group->CalcAlongAxis(0, batch.isVertical);
+        }
+        else
+            batch.proved = false;
+    }
+    if (!batch.proved)
+        PerformLayoutCalculation(m_ToRebuild, &CalculateHorizontal);
+    // Placement: the children have no controllers, so their walk matters only once a write told
+    // scripts of a change (they may have added some).
+    if (batch.proved || layoutbatchfile::Prove(m_ToRebuild, batch))
+    {
+        if (!batch.group->PlaceChildrenAlongAxis(0, batch.isVertical))
+        {
+            batch.proved = false;
+            layoutwalkfile::ControlChildren(m_ToRebuild, batch.record, &SetHorizontal);
+        }
+    }
+    else
+        PerformLayoutControl(m_ToRebuild, &SetHorizontal);
+    // Vertical input: reads the children the horizontal input found; with their records still
+    // current (nothing ran) only layout elements answer.
+    if (batch.proved)
+        batch.group->CalcAlongAxis(1, batch.isVertical);
+    else
+    {
+        if (layoutbatchfile::Prove(m_ToRebuild, batch))
+            batch.group->CalcAlongAxis(1, batch.isVertical);
+        else
+            PerformLayoutCalculation(m_ToRebuild, &CalculateVertical);
+        // The children found earlier may no longer be the ones proved: their sizes may have
+        // been asked of scripts.
+        batch.proved = false;
+    }
+    if (batch.proved || layoutbatchfile::Prove(m_ToRebuild, batch))
+    {
+        if (!batch.group->PlaceChildrenAlongAxis(1, batch.isVertical))
+            layoutwalkfile::ControlChildren(m_ToRebuild, batch.record, &SetVertical);
+    }
+    else
+        PerformLayoutControl(m_ToRebuild, &SetVertical);
 }
 
 bool LayoutRebuilder::IsDestroyed()
@@ -733,11 +903,25 @@ void LayoutUtility::GetLayoutSizes(RectTransform* rect, LayoutComponents* record
     const int32_t along = axis == 0 ? 0 : 1;
     layoutsizefile::ResolvedSizes& resolved = resolvedByAxis[along];
     layoutsizefile::Resolved sizes[3] = {{0.0f}, {0.0f}, {0.0f}};
+    static brevix::Class* const elementClass = LayoutElement::StaticClass();
     for (Component* component : *components)
     {
         brevix::Object* target = component;
         if (target == nullptr)
             brevix::RaiseNullReference();
+        if (target->klass == elementClass)
+        {
+            // LayoutElement's own getters answer its fields at priority 1: read here, as they
+            // would answer, without a call for each.
+            auto* own = static_cast<LayoutElement*>(component);
+            const float values[3] = {along == 0 ? own->m_MinWidth : own->m_MinHeight,
+                                     along == 0 ? own->m_PreferredWidth : own->m_PreferredHeight,
+                                     along == 0 ? own->m_FlexibleWidth : own->m_FlexibleHeight};
+            for (int p = 0; p < 3; ++p)
+                if (sizes[p].Counts(1))
+                    sizes[p].Offer(reinterpret_cast<ILayoutElement*>(target), 1, values[p]);
+            continue;
+        }
         if (resolved.klass != target->klass)
             layoutsizefile::Resolve(resolved, target, along);
         auto* element = reinterpret_cast<ILayoutElement*>(target);

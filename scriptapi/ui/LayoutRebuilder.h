@@ -12,6 +12,8 @@
 // Behaviours count only while live (enabled, and active and enabled). What the passes ask of a
 // rect transform's components is kept in its LayoutComponents record while no component query
 // could answer differently, so a rebuild of an unchanged hierarchy asks each rect transform once.
+// A root whose walks are proved to come down to one row's or column's own steps (its children
+// carry no controllers and no layout elements but LayoutElements) has those steps called directly.
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
@@ -97,11 +99,19 @@ struct LayoutComponents : brevix::Object
         static brevix::Class* const rectClass = RectTransform::StaticClass();
         return transform->klass == rectClass || brevix::IsInstanceOf(transform, rectClass);
     }
-    brevix::Array<Component*>* Elements();
-    brevix::Array<Component*>* Controllers();
+    // Each asked once; the walks ask them for every rect transform on every pass.
+    brevix::Array<Component*>* Elements() { return (m_Known & kElements) != 0 ? m_Elements : AskElements(); }
+    brevix::Array<Component*>* Controllers()
+    {
+        return (m_Known & kControllers) != 0 ? m_Controllers : AskControllers();
+    }
     bool HasLayoutGroup();
-    Component* Ignorer();
-    GameObject* GameObjectOf();
+    Component* Ignorer() { return (m_Known & kIgnorer) != 0 ? m_Ignorer : AskIgnorer(); }
+    GameObject* GameObjectOf() { return (m_Known & kGameObject) != 0 ? m_GameObject : AskGameObject(); }
+    brevix::Array<Component*>* AskElements();
+    brevix::Array<Component*>* AskControllers();
+    Component* AskIgnorer();
+    GameObject* AskGameObject();
 
     // A list of the rect transform's children (GetChildren), lent from a pool kept on the main
     // thread and given back when the holder goes; a new list elsewhere. A walk over children
@@ -127,13 +137,33 @@ struct LayoutComponents : brevix::Object
         Transform* Live(int32_t i, int32_t& generation) const;
         // The record of child i (a live rect transform) for the generation just read: the
         // parent record's when the children are the ones it kept and the generation is its own.
-        LayoutComponents* Record(int32_t i, int32_t generation) const;
+        LayoutComponents* Record(int32_t i, int32_t generation) const
+        {
+            if (m_Records != nullptr && generation == m_Generation)
+                if (LayoutComponents* record = (*m_Records)[(size_t)i])
+                    return record;
+            return AskRecord(i, generation);
+        }
+        LayoutComponents* AskRecord(int32_t i, int32_t generation) const;
+        // What the engine says of every child, in one call (ChildState bits, one byte a child).
+        // The bytes are this thread's until its next call: they stand only while no script has
+        // run since, and a caller that lets a script run stops reading them.
+        const uint8_t* States() const;
         brevix::List<Transform*>* m_List;
         // The parent record's records of exactly these children (of the generation m_Generation),
         // or null. A record never changes the arrays it kept, so these stay right for this list.
         brevix::Array<LayoutComponents*>* m_Records;
         int32_t m_Generation;
         bool m_Pooled;
+    };
+
+    // A child's state as Children::States reads it.
+    enum ChildState : uint8_t
+    {
+        kChildLive = 1,
+        kChildHasGameObject = 2,
+        kChildActive = 4, // its game object, in the hierarchy
+        kChildHasChildren = 8,
     };
 
     // The records of the current generation by rect transform (open addressing over pairs of

@@ -3,9 +3,11 @@
 // (insets from the group's left and top edges).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "scriptapi/ui/LayoutElement.h"
 #include "scriptapi/ui/LayoutGroup.h"
@@ -338,5 +340,263 @@ TEST_F(LayoutGroupScene, LayoutElementsOverrideOnlyTheSizesTheyStateWhileEnabled
 
     element->set_enabled(false);
     EXPECT_FLOAT_EQ(UIs::LayoutUtility::GetPreferredWidth(rect), 80);
+}
+} // namespace layoutgrouptest
+
+namespace layoutgrouptest
+{
+// LayoutElement itself under another class: it answers exactly as LayoutElement, but nothing
+// knows it, so layout asks it through its getters and walks every child.
+struct PlainSubclassElement : UIs::LayoutElement
+{
+    BREVIX_CLASS(PlainSubclassElement)
+};
+BREVIX_DEFINE_CLASS(PlainSubclassElement, UIs::LayoutElement, bridgetest::kImage, "Tests", "PlainSubclassElement",
+                    brevix::kTypePublic)
+{
+    d.AddCtor<&UIs::LayoutElement::ctor>();
+}
+
+// Once armed, widens the group's spacing the first time its own rectangle changes, as a script
+// reacting to layout may: everything placed after it must see the new spacing.
+bool s_ChangersArmed = false;
+struct SpacingChanger : OrmelEngine::EventSystems::UIBehaviour
+{
+    bool changed;
+    void ctor()
+    {
+        UIBehaviour::ctor();
+        changed = false;
+    }
+    void OnRectTransformDimensionsChange()
+    {
+        if (!s_ChangersArmed || changed)
+            return;
+        auto* parent = get_transform()->get_parent();
+        if (parent == nullptr)
+            return;
+        auto* group = static_cast<UIs::HorizontalOrVerticalLayoutGroup*>(
+            parent->GetComponent(OrmelEngine::SystemTypeOf<UIs::HorizontalOrVerticalLayoutGroup>()));
+        if (group == nullptr)
+            return;
+        changed = true;
+        group->m_Spacing += 3.0f;
+    }
+    BREVIX_CLASS(SpacingChanger)
+};
+BREVIX_DEFINE_CLASS(SpacingChanger, OrmelEngine::EventSystems::UIBehaviour, bridgetest::kImage, "Tests",
+                    "SpacingChanger", brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddCtor<&SpacingChanger::ctor>();
+    d.AddMethod<&SpacingChanger::OnRectTransformDimensionsChange>("OnRectTransformDimensionsChange",
+                                                                 kMethodFamily | kMethodVirtual);
+}
+
+struct ChildCase
+{
+    float minW, prefW, flexW, minH, prefH, flexH;
+    int elements = 1; // layout elements on the child (0, 1 or 2, the second stating half of each size)
+    bool ignore = false;
+    bool active = true;
+    bool grandchild = false; // a child of its own under it
+    bool changesSpacing = false;
+};
+struct TreeCase
+{
+    const char* name;
+    bool vertical;
+    int left, right, top, bottom;
+    float spacing;
+    OrmelEngine::TextAnchor alignment;
+    bool expandWidth, expandHeight;
+    Vector2f size;
+    std::vector<ChildCase> children;
+};
+
+class LayoutPathScene : public LayoutGroupScene
+{
+protected:
+    // A group of the case under the canvas, its children's layout elements of the class.
+    Ormel::GameObject* Build(const TreeCase& c, brevix::Class* elementClass)
+    {
+        brevix::Class* groupClass =
+            c.vertical ? UIs::VerticalLayoutGroup::StaticClass() : UIs::HorizontalLayoutGroup::StaticClass();
+        Ormel::GameObject* group = Make("group", m_Root, {groupClass}, c.size);
+        auto* script = Script<UIs::HorizontalOrVerticalLayoutGroup>(group);
+        script->m_Padding->ctor(c.left, c.right, c.top, c.bottom);
+        script->m_Spacing = c.spacing;
+        script->m_ChildAlignment = c.alignment;
+        script->m_ChildForceExpandWidth = c.expandWidth;
+        script->m_ChildForceExpandHeight = c.expandHeight;
+        for (const ChildCase& child : c.children)
+        {
+            std::vector<brevix::Class*> scripts((size_t)child.elements, elementClass);
+            if (child.changesSpacing)
+                scripts.push_back(SpacingChanger::StaticClass());
+            Ormel::GameObject* made = MakeWith("child", group, scripts, child.active);
+            if (child.grandchild)
+                Make("grandchild", made, {}, Vector2f(5, 5));
+            float share = 1.0f;
+            for (UIs::LayoutElement* element : ElementsOf(made))
+            {
+                element->m_MinWidth = child.minW * share;
+                element->m_PreferredWidth = child.prefW * share;
+                element->m_FlexibleWidth = child.flexW * share;
+                element->m_MinHeight = child.minH * share;
+                element->m_PreferredHeight = child.prefH * share;
+                element->m_FlexibleHeight = child.flexH * share;
+                element->m_IgnoreLayout = child.ignore;
+                share = 0.5f;
+            }
+        }
+        return group;
+    }
+    Ormel::GameObject* MakeWith(const char* name, Ormel::GameObject* parent, const std::vector<brevix::Class*>& scripts,
+                                bool active)
+    {
+        switch (scripts.size())
+        {
+        case 0: return Make(name, parent, {}, Vector2f(10, 10), active);
+        case 1: return Make(name, parent, {scripts[0]}, Vector2f(10, 10), active);
+        case 2: return Make(name, parent, {scripts[0], scripts[1]}, Vector2f(10, 10), active);
+        default: return Make(name, parent, {scripts[0], scripts[1], scripts[2]}, Vector2f(10, 10), active);
+        }
+    }
+    static std::vector<UIs::LayoutElement*> ElementsOf(Ormel::GameObject* gameObject)
+    {
+        std::vector<UIs::LayoutElement*> found;
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (auto* behaviour = dynamic_cast<BrevixBehaviour*>(gameObject->GetComponentAtIndex(i)))
+                if (brevix::IsInstanceOf(behaviour->GetScriptObject(), UIs::LayoutElement::StaticClass()))
+                    found.push_back(static_cast<UIs::LayoutElement*>(behaviour->GetScriptObject()));
+        return found;
+    }
+    static void Rebuild(Ormel::GameObject* group)
+    {
+        UIs::LayoutRebuilder rebuilder{static_cast<OrmelEngine::RectTransform*>(ScriptObjectFor(group->GetTransform()))};
+        rebuilder.Rebuild(UIs::CanvasUpdate::Layout);
+    }
+    // The group's four steps, each child placed by the loop that goes child by child (the sizes
+    // of the input step are dropped before each placement, so the loop asks for them again).
+    // The children's own steps do nothing here: leaves whose elements compute nothing.
+    static void RebuildChildByChild(Ormel::GameObject* group)
+    {
+        auto* script = Script<UIs::HorizontalOrVerticalLayoutGroup>(group);
+        auto call = [&](const char* name) {
+            brevix::CallVirtual<void>(script, brevix::ClassFindMethod(UIs::LayoutGroup::StaticClass(), name, 0));
+        };
+        call("CalculateLayoutInputHorizontal");
+        script->m_HorizontalChildSizes->Clear();
+        call("SetLayoutHorizontal");
+        call("CalculateLayoutInputVertical");
+        script->m_VerticalChildSizes->Clear();
+        call("SetLayoutVertical");
+    }
+    // Every value a rect transform is laid out from, bit for bit, and the group's totals.
+    static void ExpectSameLayout(Ormel::GameObject* a, Ormel::GameObject* b)
+    {
+        Transform* ta = a->GetTransform();
+        Transform* tb = b->GetTransform();
+        ASSERT_EQ(ta->GetChildCount(), tb->GetChildCount());
+        for (int i = 0; i < ta->GetChildCount(); ++i)
+        {
+            SCOPED_TRACE(i);
+            auto* ra = static_cast<UI::RectTransform*>(ta->GetChild(i));
+            auto* rb = static_cast<UI::RectTransform*>(tb->GetChild(i));
+            for (auto value : {&UI::RectTransform::GetAnchorMin, &UI::RectTransform::GetAnchorMax,
+                               &UI::RectTransform::GetSizeDelta, &UI::RectTransform::GetAnchoredPosition})
+            {
+                EXPECT_EQ((ra->*value)().x, (rb->*value)().x);
+                EXPECT_EQ((ra->*value)().y, (rb->*value)().y);
+            }
+        }
+        auto* ga = Script<UIs::HorizontalOrVerticalLayoutGroup>(a);
+        auto* gb = Script<UIs::HorizontalOrVerticalLayoutGroup>(b);
+        EXPECT_EQ(ga->get_rectChildren()->get_Count(), gb->get_rectChildren()->get_Count());
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            EXPECT_EQ(ga->GetTotalMinSize(axis), gb->GetTotalMinSize(axis));
+            EXPECT_EQ(ga->GetTotalPreferredSize(axis), gb->GetTotalPreferredSize(axis));
+            EXPECT_EQ(ga->GetTotalFlexibleSize(axis), gb->GetTotalFlexibleSize(axis));
+        }
+        EXPECT_EQ(ga->m_Spacing, gb->m_Spacing);
+    }
+};
+
+// A group whose children carry only LayoutElements is laid out without walking them, reading
+// their fields directly and placing them in one run; the same tree with a class nobody knows,
+// its sizes asked through the getters and its children placed one by one, is the reference.
+// Both must end with the same rect transforms, bit for bit: first from scratch, then after one
+// child in the middle grew (the run stops after writing it and the child-by-child loop takes
+// over), then with nothing to change.
+TEST_F(LayoutPathScene, KnownLayoutElementsGiveWhatTheGeneralStepsGive)
+{
+    using OrmelEngine::TextAnchor;
+    const ChildCase a{20, 40, 0, 10, 30, 1}, b{5, 60, 2, 15, 15, -1}, c{30, 10, -1, 0, 25, 0};
+    ChildCase ignored = b, inactive = a, bare = a, twice = c, nested = b, negative{-5, -1, -3, -2, -8, -1},
+              changer = c;
+    ignored.ignore = true;
+    inactive.active = false;
+    bare.elements = 0;
+    twice.elements = 2;
+    nested.grandchild = true;
+    changer.changesSpacing = true;
+    const TreeCase cases[] = {
+        {"column, padded, expanding", true, 4, 6, 3, 5, 2, TextAnchor::UpperLeft, true, true, {300, 400}, {a, b, c}},
+        {"row, centred, not expanding", false, 0, 0, 0, 0, 5, TextAnchor::MiddleCenter, false, false, {500, 80},
+         {a, b, c, a}},
+        {"column, lower right, short of preferred", true, 2, 2, 2, 2, 1, TextAnchor::LowerRight, false, false,
+         {50, 40}, {a, b, c}},
+        {"column, surplus with no flexible size", true, 0, 0, 10, 0, 0, TextAnchor::MiddleRight, false, false,
+         {300, 900}, {c, c}},
+        {"row with ignored, inactive and bare children", false, 3, 1, 2, 4, 4, TextAnchor::UpperCenter, true, false,
+         {400, 60}, {a, ignored, inactive, bare, b}},
+        {"two elements on one child", true, 0, 0, 0, 0, 3, TextAnchor::UpperLeft, true, true, {200, 300},
+         {twice, a, twice}},
+        {"a child with its own child", true, 1, 1, 1, 1, 2, TextAnchor::UpperLeft, true, true, {200, 300},
+         {a, nested, c}},
+        {"zero size, negative padding and spacing", false, -3, -2, -1, -4, -6, TextAnchor::LowerLeft, true, true,
+         {0, 0}, {a, negative, b}},
+        {"negative sizes state nothing", true, 0, 0, 0, 0, 0, TextAnchor::UpperLeft, false, true, {100, 100},
+         {negative, negative}},
+        // Nothing flexible: the two children before the changer stay where they are, so the run
+        // stops after writing it.
+        {"spacing changed while placing", true, 2, 2, 2, 2, 2, TextAnchor::UpperLeft, true, false, {300, 500},
+         {c, b, changer, c, b}},
+        {"no children", true, 5, 5, 5, 5, 5, TextAnchor::MiddleCenter, true, true, {100, 100}, {}},
+    };
+    for (const TreeCase& tree : cases)
+    {
+        SCOPED_TRACE(tree.name);
+        Ormel::GameObject* known = Build(tree, UIs::LayoutElement::StaticClass());
+        Ormel::GameObject* general = Build(tree, PlainSubclassElement::StaticClass());
+        Rebuild(known);
+        RebuildChildByChild(general);
+        ExpectSameLayout(known, general);
+        // A child in the middle grows (along the cross axis too, where it is not stretched), and a
+        // spacing changer there widens the spacing when it is written.
+        s_ChangersArmed = true;
+        if (tree.children.size() >= 3)
+            for (Ormel::GameObject* group : {known, general})
+                for (UIs::LayoutElement* element : ElementsOf(group->GetTransform()->GetChild(2)->GetGameObject()))
+                {
+                    element->m_PreferredHeight += 7.0f;
+                    element->m_PreferredWidth += 7.0f;
+                }
+        Rebuild(known);
+        RebuildChildByChild(general);
+        ExpectSameLayout(known, general);
+        s_ChangersArmed = false;
+        const bool changes = std::any_of(tree.children.begin(), tree.children.end(),
+                                         [](const ChildCase& child) { return child.changesSpacing; });
+        EXPECT_EQ(Script<UIs::HorizontalOrVerticalLayoutGroup>(known)->m_Spacing, tree.spacing + (changes ? 3.0f : 0.0f));
+        Rebuild(known);
+        RebuildChildByChild(general);
+        ExpectSameLayout(known, general);
+        DestroyObjectHighLevel(known);
+        DestroyObjectHighLevel(general);
+        Frame();
+    }
 }
 } // namespace layoutgrouptest
