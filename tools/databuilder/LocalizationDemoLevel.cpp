@@ -1,10 +1,11 @@
-// The level "Localization demo": the game's localised texts in its two scripts' directions. The
-// level's resources hold the strings files "Languages/English/strings" and
-// "Languages/Arabic/strings"; a camera clearing to a dark blue looks at two text meshes in a
-// copy of the built-in font (a title and a line below it), each filled by its LocalizedText, and
-// a kit root on the UI layer draws over them a label in the built-in dynamic font at the bottom,
-// filled by its UITextLocalized. The root's "Demo.LocalizationDemoKeys" switches the language
-// between English and Arabic on space through the localisation manager.
+// The level "Localization demo": the game's localised texts in a language written left to right
+// and one written right to left. The level's resources hold the strings files
+// "Languages/English/strings" and "Languages/Arabic/strings"; a camera clearing to a dark blue
+// looks at two text meshes in a copy of the built-in font (a title and a line below it), each
+// filled by its LocalizedText, and a kit root on the UI layer draws over them a label in the
+// built-in dynamic font at the bottom, filled by its UITextLocalized. The root's
+// "Demo.LocalizationDemoKeys" switches the language between English and Arabic on space through
+// the localisation manager.
 
 #include <cctype>
 #include <string>
