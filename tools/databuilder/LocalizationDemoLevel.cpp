@@ -2,8 +2,8 @@
 // and one written right to left. The level's resources hold the strings files
 // "Languages/English/strings" and "Languages/Arabic/strings"; a camera clearing to a dark blue
 // looks at two text meshes in a copy of the built-in font (a title and a line below it), each
-// filled by its LocalizedText, and a kit root on the UI layer draws over them a label in the
-// built-in dynamic font at the bottom, filled by its UITextLocalized. The root's
+// filled by its LocalizedText, and a kit root on the UI layer draws over them a label in the same
+// dynamic font at the bottom, filled by its UITextLocalized. The root's
 // "Demo.LocalizationDemoKeys" switches the language between English and Arabic on space through
 // the localisation manager.
 
@@ -113,9 +113,6 @@ bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const
                                        ColorRGBA32(235, 240, 255, 255), *meshFont, *meshMaterial, "demoLine"))
         return (error = builder.GetError(), false);
 
-    UIKitDemoFonts fonts;
-    if (!PlaceUIKitDemoFonts(builder, made, assets, fonts, error))
-        return false;
     Ormel::GameObject* rootObject = nullptr;
     Camera* kitCamera = nullptr;
     if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0, 0, 0, 1), rootObject, error, &kitCamera))
@@ -131,7 +128,7 @@ bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const
         play != nullptr ? builder.Script<Game::UITextLocalized>(playObject, "UITextLocalized") : nullptr;
     if (keys == nullptr || localized == nullptr)
         return (error = builder.GetError(), false);
-    play->mTrueTypeFont = Twin<OrmelEngine::Font>(fonts.engineFont);
+    play->mTrueTypeFont = Twin<OrmelEngine::Font>(meshFont);
     play->mOverflow = Game::UILabelOverflow::ClampContent;
     localized->id = brevix::NewStringUtf8("demoPlay");
     // Arabic letters drawn a little larger, as the game's kit labels do.
