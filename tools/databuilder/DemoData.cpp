@@ -150,7 +150,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     for (const DemoLevel& level : GetDemoLevels())
         scenes.push_back(level.name);
     ScriptMapper* shaderNames = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, scenes, error, nullptr, &shaderNames))
+    ResourceManager* resources = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, scenes, error, &resources, &shaderNames))
         return false;
     Ormel::GameObject* main = PlaceGameObject(writer, "Main", "mainData", made);
     if (!PlaceScriptBehaviour(writer, *main, *counterScript, "mainData", error) ||
@@ -225,7 +226,8 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     // The rendered levels follow as scenes 2, 3, ...: "level<n>" with "sharedassets<n + 1>.assets".
     for (size_t i = 0; i < GetDemoLevels().size(); ++i)
     {
-        const DemoLevelFiles files{"level" + std::to_string(i + 1), "sharedassets" + std::to_string(i + 2) + ".assets"};
+        const DemoLevelFiles files{"level" + std::to_string(i + 1), "sharedassets" + std::to_string(i + 2) + ".assets",
+                                   resources};
         if (!PlaceLevelManagers(writer, files.level, made, error) ||
             !GetDemoLevels()[i].place(writer, made, files, error))
             return false;
@@ -248,8 +250,9 @@ bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& le
     DataFileWriter writer;
     BrevixManager* scripts = MakeScriptManager(made);
     ScriptMapper* shaderNames = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, {levelName}, error, nullptr, &shaderNames) ||
-        !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets"}, error))
+    ResourceManager* resources = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, {levelName}, error, &resources, &shaderNames) ||
+        !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets", resources}, error))
         return false;
     PlaceDefaultResources(writer, made, shaderNames);
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error) &&

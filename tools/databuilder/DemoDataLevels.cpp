@@ -940,6 +940,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Terrain demo", PlaceTerrainDemoLevel},
         {"UI text demo", PlaceUITextDemoLevel},
         {"UI input demo", PlaceUIInputDemoLevel},
+        {"Localization demo", PlaceLocalizationDemoLevel},
     };
     return levels;
 }

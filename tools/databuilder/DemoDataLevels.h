@@ -133,6 +133,10 @@
 // "UI input demo" (UIInputDemoLevel.cpp): a kit input field in the bitmap font over a dark box
 // (its value kept in the preference "UIInputDemo.Name", "Tap to type" while empty) and below it a
 // chat list; "Demo.UIInputDemoChat" adds every submitted value to the chat as a new line.
+// "Localization demo" (LocalizationDemoLevel.cpp): the strings files of English and Arabic among
+// the resources, two text meshes (a title and a line) and a kit label over them, each filled from
+// its key by the game's localised components; its "Demo.LocalizationDemoKeys" switches between
+// the two languages on space through the localisation manager.
 
 #include <string>
 #include <vector>
@@ -146,6 +150,7 @@
 
 class Camera;
 class Font;
+class ResourceManager;
 class Shader;
 namespace Ormel
 {
@@ -158,6 +163,8 @@ struct DemoLevelFiles
 {
     std::string level;
     std::string assets;
+    // The folder's resources, for a level that puts assets among them.
+    ResourceManager* resources = nullptr;
 };
 
 struct DemoLevel
@@ -258,6 +265,8 @@ bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

@@ -338,10 +338,13 @@ bool PlaceUIKitDemoFonts(SceneBuilder& builder, MadeObjects& made, std::vector<O
     return fonts.dynamic != nullptr;
 }
 
-Game::UILabel* PlaceUILabel(SceneBuilder& builder, Ormel::GameObject* parent, const UILabelPlace& place)
+Game::UILabel* PlaceUILabel(SceneBuilder& builder, Ormel::GameObject* parent, const UILabelPlace& place,
+                            Ormel::GameObject** madeObject)
 {
     Ormel::GameObject* go = builder.Make(place.name, Vector3f(0.0f, place.y, 0.0f), parent);
     go->SetLayer(uikitfonts::kUILayer);
+    if (madeObject != nullptr)
+        *madeObject = go;
     auto* label = builder.Script<Game::UILabel>(go, "UILabel");
     if (label == nullptr)
         return nullptr;

@@ -94,7 +94,8 @@ bool PlaceUIKitDemoFonts(SceneBuilder& builder, MadeObjects& made, std::vector<O
                          UIKitDemoFonts& fonts, std::string& error);
 
 // A label on the UI layer below the parent, centred at (0, y) with its size, depth, text, font
-// size and colour (its font is left to the caller); null with the builder's error.
+// size and colour (its font is left to the caller); null with the builder's error. Its game
+// object in madeObject when asked.
 struct UILabelPlace
 {
     const char* name;
@@ -104,7 +105,8 @@ struct UILabelPlace
     int32_t fontSize;
     float r, g, b;
 };
-Game::UILabel* PlaceUILabel(SceneBuilder& builder, Ormel::GameObject* parent, const UILabelPlace& place);
+Game::UILabel* PlaceUILabel(SceneBuilder& builder, Ormel::GameObject* parent, const UILabelPlace& place,
+                            Ormel::GameObject** madeObject = nullptr);
 
 bool PlaceUIFontDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 } // namespace databuilder
