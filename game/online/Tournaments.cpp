@@ -76,6 +76,7 @@ BREVIX_DEFINE_CLASS(TournamentDesc, brevix::Object, kGameImage, "", "TournamentD
     d.AddField("difficultyMin", &TournamentDesc::difficultyMin);
     d.AddField("difficultyMax", &TournamentDesc::difficultyMax);
     d.AddField("starts", &TournamentDesc::starts);
+    d.AddField("gameCenterID", &TournamentDesc::gameCenterID);
     d.AddField("circuits", &TournamentDesc::circuits);
     d.AddCtor<&TournamentDesc::ctor>();
     d.AddMethod<&TournamentDesc::GetCircuit>("GetCircuit", brevix::kMethodPublic, {"name"});

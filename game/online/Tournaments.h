@@ -29,6 +29,8 @@ struct TournamentDesc : brevix::Object
     float difficultyMin;
     float difficultyMax;
     int32_t starts;
+    // The tournament's entry in the game service, under which its progress is reported.
+    int32_t gameCenterID;
     brevix::Array<CircuitDesc*>* circuits;
 
     // Difficulty 0.9 to 1.1.
