@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "game/frontend/GT.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/Tournaments.h"
+#include "game/race/Chronometer.h"
 #include "game/race/GUIManager.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/VehicleManager.h"
@@ -571,5 +574,50 @@ TEST_F(RaceHudTest, AMessagePostedDuringTheSlideBackFollowsIt)
     // Hidden again, the next message shows at once.
     PopupInGame::AddMessage(Text("again"), nullptr);
     EXPECT_EQ(Shown(banner), "again");
+}
+// ---- The race clock ------------------------------------------------------------------------------
+
+TEST_F(RaceHudTest, TheRaceTimeTextCountsFiftyNineStepsASecondAndPrintsZerosOutsideItsDigits)
+{
+    const float kInfinity = std::numeric_limits<float>::infinity();
+    const std::pair<float, const char*> cases[] = {
+        {83.5f, "01:23:29"},     {59.999f, "00:59:58"},  {0.0f, "00:00:00"},   {6000.0f, "00:00:00"},
+        {-12.5f, "00:00:00"},    {599.9f, "09:59:53"},   {3599.0f, "59:59:00"}, {1.0e30f, "00:00:00"},
+        {-1.0e30f, "00:00:00"},  {kInfinity, "00:00:00"}, {-kInfinity, "00:00:00"},
+        {std::nanf(""), "00:00:00"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(brevix::ToUtf8(Chronometer::GetTimeString(seconds)), text) << seconds;
+    // A result is a copy: later calls leave it alone.
+    brevix::String* first = Chronometer::GetTimeString(83.5f);
+    Chronometer::GetTimeString(1.0f);
+    EXPECT_EQ(brevix::ToUtf8(first), "01:23:29");
+    EXPECT_EQ(Chronometer::IntToChar(10), u'0');
+    EXPECT_EQ(Chronometer::IntToChar(-3), u'0');
+    EXPECT_EQ(Chronometer::IntToChar(7), u'7');
+}
+
+TEST_F(RaceHudTest, TheClockShowsTheRaceTimeEveryFrameAndStopsForGoodAtTheFinish)
+{
+    Ormel::GameObject* object = MakeCanvasObject("Clock", Vector3f(0, 0, 0), true);
+    object->SetActive(false);
+    auto* label = AddScript<OrmelEngine::UI::Text>(object);
+    auto* clock = AddScript<Chronometer>(object);
+    clock->text = label;
+    object->SetActive(true);
+    RunFrame(0.02);
+    EXPECT_EQ(brevix::ToUtf8(label->get_text()), "00:00:00") << "before the countdown's end";
+    GM::startTime = OrmelEngine::Time::get_time();
+    RunFor(83.5);
+    EXPECT_EQ(brevix::ToUtf8(label->get_text()), brevix::ToUtf8(Chronometer::GetTimeString(GM::get_runningTime())));
+    EXPECT_TRUE(object->IsActive());
+    Raise(GM::EndRace);
+    std::string final = brevix::ToUtf8(label->get_text());
+    EXPECT_FALSE(clock->get_enabled());
+    RunFor(2.0);
+    EXPECT_EQ(brevix::ToUtf8(label->get_text()), final);
+    // Once gone it no longer waits for the finish.
+    DestroyObjectHighLevel(object);
+    EXPECT_EQ(SubscriberMethods(GM::EndRace), HudLines{});
 }
 } // namespace racetest
