@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -24,6 +25,7 @@
 #include "game/race/Chronometer.h"
 #include "game/race/GUIManager.h"
 #include "game/race/LoadCircuit.h"
+#include "game/race/RaceCounters.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -619,5 +621,93 @@ TEST_F(RaceHudTest, TheClockShowsTheRaceTimeEveryFrameAndStopsForGoodAtTheFinish
     // Once gone it no longer waits for the finish.
     DestroyObjectHighLevel(object);
     EXPECT_EQ(SubscriberMethods(GM::EndRace), HudLines{});
+}
+// ---- The counters ---------------------------------------------------------------------------------
+
+TEST_F(RaceHudTest, TheLapCountIsClampedAndTheCountersPrintAtLeastSixDigits)
+{
+    for (auto [laps, shown] : std::vector<std::pair<int32_t, const char*>>{{3, "/3"}, {250, "/100"}, {-2, "/0"}})
+    {
+        GM::laps = laps;
+        Ormel::GameObject* object = MakeCanvasObject("Laps", Vector3f(0, 0, 0), true);
+        object->SetActive(false);
+        auto* counter = AddScript<LapsCounter>(object);
+        counter->text = AddScript<OrmelEngine::UI::Text>(object);
+        object->SetActive(true);
+        RunFrame(0.02);
+        EXPECT_EQ(brevix::ToUtf8(counter->text->get_text()), shown) << laps;
+    }
+    for (auto [value, shown] : std::vector<std::pair<int32_t, const char*>>{
+             {1234, "001234"}, {1234567, "1234567"}, {0, "000000"}, {-12, "-000012"}, {INT32_MIN, "-2147483648"}})
+        EXPECT_EQ(brevix::ToUtf8(MoneyCounter::CounterText(value)), shown) << value;
+}
+
+TEST_F(RaceHudTest, TheCountersFollowThePlayersKartAndTheWallet)
+{
+    Car* player = MakeMarker("Player", Vector3f(0, 0, 0), false);
+    GM::mainCar = player;
+    GM::cars = brevix::NewArray<Car*>(6);
+    for (int32_t i = 0; i < 6; ++i)
+        (*GM::cars)[i] = i == 0 ? player : MakeMarker("Kart" + std::to_string(i), Vector3f(3.0f * (float)i, 0, 5));
+    GM::laps = 3;
+    Money::set_GameMoney(1000);
+    Money::set_GameDiamonds(7);
+    Ormel::GameObject* hud = MakeCanvasObject("Counters", Vector3f(0, 0, 0), false);
+    hud->SetActive(false);
+    auto textOn = [&](const char* name) {
+        return AddScript<OrmelEngine::UI::Text>(MakeCanvasObject(name, Vector3f(0, 0, 0), true, hud));
+    };
+    auto* lap = AddScript<LapCounter>(hud);
+    lap->text = textOn("Lap");
+    auto* last = AddScript<LastLap>(hud);
+    AudioSource* sound = static_cast<AudioSource*>(CreateAndAddComponent(*hud, kClassAudioSource, nullptr));
+    sound->SetPlayOnAwake(false);
+    sound->SetClip(Clip("LastLap")->GetInstanceID());
+    last->lastLapAudio = Twin<OrmelEngine::AudioSource>(sound);
+    auto* coins = AddScript<MoneyCounter>(hud);
+    coins->text = textOn("Coins");
+    auto* diamonds = AddScript<DiamondCounter>(hud);
+    diamonds->text = textOn("Diamonds");
+    Ormel::GameObject* placeObject = MakeCanvasObject("Place", Vector3f(0, 0, 0), false, hud);
+    CreateAndAddComponent(*placeObject, kClassTextMesh, nullptr);
+    auto* place = AddScript<PositionCounter>(placeObject);
+    hud->SetActive(true);
+    RunFrame(0.02);
+    auto shown = [](OrmelEngine::UI::Text* text) { return brevix::ToUtf8(text->get_text()); };
+    auto placeText = [&] { return Native<TextMesh>(placeObject)->GetText(); };
+    EXPECT_EQ(shown(coins->text), "001000");
+    EXPECT_EQ(shown(diamonds->text), "000007");
+
+    // The coins: the balance at the start and the kart's, not the wallet's now.
+    player->set_primaryCoin(5);
+    Money::set_GameMoney(99999);
+    Raise(GM::GotCoin, Twin<OrmelEngine::GameObject>(hud));
+    EXPECT_EQ(shown(coins->text), "001005");
+    Money::set_GameDiamonds(9);
+    Raise(player->_changeSecondaryCoin);
+    EXPECT_EQ(shown(diamonds->text), "000009");
+    Money::set_GameDiamonds(11);
+    Raise(player->_gotSecondaryCoin, 1, Twin<OrmelEngine::GameObject>(hud));
+    EXPECT_EQ(shown(diamonds->text), "000011");
+
+    // Laps: the number shown, the sound only on the last one.
+    player->set_lap(2);
+    EXPECT_EQ(shown(lap->text), "2");
+    EXPECT_FALSE(sound->IsPlaying());
+    player->set_lap(3);
+    EXPECT_EQ(shown(lap->text), "3");
+    EXPECT_TRUE(sound->IsPlaying());
+
+    // The place: nothing while no ranking exists, then third of six.
+    EXPECT_EQ(placeText(), "");
+    GM::positionsDic = brevix::Dictionary<Car*, int32_t>::Create();
+    GM::positionsDic->set_Item(player, -1);
+    RunFrame(0.02);
+    EXPECT_EQ(placeText(), "");
+    GM::positionsDic->set_Item(player, 2);
+    RunFrame(0.02);
+    EXPECT_EQ(placeText(), "3/6");
+    EXPECT_EQ(place->lastPos, 2);
+    GM::positionsDic = nullptr;
 }
 } // namespace racetest
