@@ -82,6 +82,15 @@ BREVIX_DEFINE_CLASS(TournamentDesc, brevix::Object, kGameImage, "", "TournamentD
     d.AddMethod<&TournamentDesc::GetCircuit>("GetCircuit", brevix::kMethodPublic, {"name"});
 }
 
+BREVIX_DEFINE_CLASS(UserRanking, brevix::Object, kGameImage, "", "UserRanking",
+                    brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    d.AddField("name", &UserRanking::name);
+    d.AddField("id", &UserRanking::id);
+    d.AddField("time", &UserRanking::time);
+    d.AddField("position", &UserRanking::position);
+}
+
 BREVIX_DEFINE_CLASS(TrackInfo, brevix::Object, kGameImage, "", "TrackInfo",
                     brevix::kTypePublic | brevix::kTypeSerializable)
 {
@@ -91,6 +100,7 @@ BREVIX_DEFINE_CLASS(TrackInfo, brevix::Object, kGameImage, "", "TrackInfo",
     d.AddField("difficultyMax", &TrackInfo::difficultyMax);
     d.AddField("night", &TrackInfo::night);
     d.AddField("playerNames", &TrackInfo::playerNames);
+    d.AddField("BestRanking", &TrackInfo::BestRanking);
     d.AddCtor<&TrackInfo::ctor>();
 }
 

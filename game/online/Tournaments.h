@@ -41,6 +41,17 @@ struct TournamentDesc : brevix::Object
     BREVIX_CLASS(TournamentDesc)
 };
 
+// A player's entry in a track's online ranking.
+struct UserRanking : brevix::Object
+{
+    brevix::String* name;
+    brevix::String* id;
+    // Seconds.
+    float time;
+    int32_t position;
+    BREVIX_CLASS(UserRanking)
+};
+
 // The cup track being raced: empty `id` outside a cup.
 struct TrackInfo : brevix::Object
 {
@@ -52,6 +63,8 @@ struct TrackInfo : brevix::Object
     // The cup's drivers, "Me" for the player; the race's field writes it when it draws random
     // names.
     brevix::Array<brevix::String*>* playerNames;
+    // The best online time of the track, or none; the game server's reply fills it.
+    UserRanking* BestRanking;
 
     void ctor();
     BREVIX_CLASS(TrackInfo)

@@ -8,7 +8,9 @@
 #include "game/race/Car.h"
 #include "game/race/Chronometer.h"
 #include "game/race/GM.h"
+#include "game/online/Tournaments.h"
 #include "game/save/Money.h"
+#include "platform/tween/LeanTween.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 
 namespace Game
@@ -66,6 +68,42 @@ void PositionCounter::Update()
         return;
     lastPos = place;
     brevix::NotNull(text)->set_text(brevix::Strings::Concat(CounterDecimal(place + 1), positions));
+}
+
+void PositionCounterImg::ctor()
+{
+    lastPos = -1;
+}
+
+void PositionCounterImg::Start()
+{
+    pos = GM::positionImages;
+    oScale = get_transform()->get_localScale();
+    InvokeRepeating(brevix::Intern(u"Calculate"), kFirstPoll, kPollEvery);
+}
+
+void PositionCounterImg::Calculate()
+{
+    int32_t place = GM::GetPosition(GM::mainCar);
+    if (place == lastPos)
+        return;
+    lastPos = place;
+    int32_t last = brevix::NotNull(pos)->Count() - 1;
+    brevix::NotNull(image)->set_texture(At(pos, place < 0 ? 0 : (place > last ? last : place)));
+    OrmelEngine::GameObject* picture = get_gameObject();
+    Tween::LeanTween::cancel(picture);
+    Tween::LeanTween::update();
+    get_transform()->set_localScale(oScale);
+    Tween::LeanTween::scale(picture, oScale * 0.5f, kPopSeconds)->setEase(Tween::LeanTweenType::punch);
+}
+
+void BestTimeText::Start()
+{
+    UserRanking* best = CupsManager::get_InfoTrack()->BestRanking;
+    if (best == nullptr)
+        return;
+    brevix::NotNull(text)->set_text(Chronometer::GetTimeString(best->time));
+    brevix::NotNull(username)->set_text(best->name);
 }
 
 brevix::String* MoneyCounter::CounterText(int32_t value)
@@ -141,6 +179,26 @@ BREVIX_DEFINE_CLASS(PositionCounter, OrmelEngine::BrevixBehaviour, kGameImage, "
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Start>("Start", brevix::kMethodPrivate);
     d.AddMethod<&Self::Update>("Update", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(PositionCounterImg, OrmelEngine::BrevixBehaviour, kGameImage, "", "PositionCounterImg",
+                    brevix::kTypePublic)
+{
+    using Self = PositionCounterImg;
+    d.AddField("lastPos", &Self::lastPos);
+    d.AddField("pos", &Self::pos);
+    d.AddField("oScale", &Self::oScale);
+    d.AddField("image", &Self::image);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::Start>("Start", brevix::kMethodPrivate);
+    d.AddMethod<&Self::Calculate>("Calculate", brevix::kMethodPublic);
+}
+
+BREVIX_DEFINE_CLASS(BestTimeText, OrmelEngine::BrevixBehaviour, kGameImage, "", "BestTimeText", brevix::kTypePublic)
+{
+    d.AddField("text", &BestTimeText::text);
+    d.AddField("username", &BestTimeText::username);
+    d.AddMethod<&BestTimeText::Start>("Start", brevix::kMethodPrivate);
 }
 
 BREVIX_DEFINE_CLASS(MoneyCounter, OrmelEngine::BrevixBehaviour, kGameImage, "", "MoneyCounter", brevix::kTypePublic)

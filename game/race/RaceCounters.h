@@ -1,13 +1,15 @@
 #pragma once
 // The race HUD's small read-outs beside the clock, each a behaviour on one HUD element: the lap
 // count ("/" and the laps, at most 100), the current lap, the last-lap sound, the place as text
-// ("3/6"), and the coin and diamond counters (at least six digits). They read the race state,
+// ("3/6") and as a picture, the track's best time, and the coin and diamond counters (at least
+// six digits). They read the race state,
 // the player's kart and the wallet; the counters change only on their events, the place polls.
 #include <cstdint>
 
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/TextMesh.h"
+#include "scriptapi/ui/MaskableGraphic.h"
 #include "scriptapi/ui/Text.h"
 
 namespace Game
@@ -48,6 +50,31 @@ struct PositionCounter : OrmelEngine::BrevixBehaviour
     void Start();
     void Update();
     BREVIX_CLASS(PositionCounter)
+};
+
+// The place as a picture, polled twice a second; a change pops the picture.
+struct PositionCounterImg : OrmelEngine::BrevixBehaviour
+{
+    static constexpr float kFirstPoll = 1.0f;
+    static constexpr float kPollEvery = 0.5f;
+    static constexpr float kPopSeconds = 1.0f;
+    int32_t lastPos;
+    brevix::Array<OrmelEngine::Texture*>* pos;
+    OrmelEngine::Vector3 oScale;
+    OrmelEngine::UI::RawImage* image;
+    void ctor();
+    void Start();
+    void Calculate();
+    BREVIX_CLASS(PositionCounterImg)
+};
+
+// The track's best online time and its holder, when the game server named one.
+struct BestTimeText : OrmelEngine::BrevixBehaviour
+{
+    OrmelEngine::UI::Text* text;
+    OrmelEngine::UI::Text* username;
+    void Start();
+    BREVIX_CLASS(BestTimeText)
 };
 
 struct MoneyCounter : OrmelEngine::BrevixBehaviour

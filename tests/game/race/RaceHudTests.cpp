@@ -16,6 +16,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -709,5 +710,68 @@ TEST_F(RaceHudTest, TheCountersFollowThePlayersKartAndTheWallet)
     EXPECT_EQ(placeText(), "3/6");
     EXPECT_EQ(place->lastPos, 2);
     GM::positionsDic = nullptr;
+}
+TEST_F(RaceHudTest, ThePlacePicturePollsAfterASecondThenTwiceASecondAndPopsOnAChange)
+{
+    Car* player = MakeMarker("Player", Vector3f(0, 0, 0), false);
+    GM::mainCar = player;
+    GM::positionImages = brevix::NewArray<OrmelEngine::Texture*>(3);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        auto* image = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Made.push_back(image->GetInstanceID());
+        (*GM::positionImages)[i] = Twin<OrmelEngine::Texture>(image);
+    }
+    GM::positionsDic = brevix::Dictionary<Car*, int32_t>::Create();
+    GM::positionsDic->set_Item(player, 1);
+    Ormel::GameObject* object = MakeCanvasObject("Place", Vector3f(0, 0, 0), true);
+    object->GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    object->SetActive(false);
+    auto* counter = AddScript<PositionCounterImg>(object);
+    counter->image = AddScript<OrmelEngine::UI::RawImage>(object);
+    object->SetActive(true);
+    RunFor(0.9);
+    EXPECT_EQ(counter->image->get_texture(), nullptr) << "not polled within the first second";
+    RunFor(0.2);
+    EXPECT_EQ(counter->image->get_texture(), (*GM::positionImages)[1]);
+    // The pop: a punch toward half the scale that settles back on it.
+    RunFor(0.3);
+    EXPECT_NE(object->GetTransform()->GetLocalScale().x, 2.0f);
+    RunFor(0.8);
+    EXPECT_FLOAT_EQ(object->GetTransform()->GetLocalScale().x, 2.0f);
+    // A place beyond the pictures takes the last; -1 the first.
+    GM::positionsDic->set_Item(player, 5);
+    RunFor(0.55);
+    EXPECT_EQ(counter->image->get_texture(), (*GM::positionImages)[2]);
+    GM::positionsDic->set_Item(player, -1);
+    RunFor(0.55);
+    EXPECT_EQ(counter->image->get_texture(), (*GM::positionImages)[0]);
+    GM::positionsDic = nullptr;
+}
+
+TEST_F(RaceHudTest, TheBestTimeShowsTheTracksBestOnlineEntryWhenThereIsOne)
+{
+    for (bool named : {false, true})
+    {
+        CupsManager::s_InfoTrack = nullptr;
+        if (named)
+        {
+            UserRanking* best = brevix::New<UserRanking>();
+            best->name = Text("Ana");
+            best->time = 83.5f;
+            CupsManager::get_InfoTrack()->BestRanking = best;
+        }
+        Ormel::GameObject* object = MakeCanvasObject("Best", Vector3f(0, 0, 0), false);
+        object->SetActive(false);
+        auto* best = AddScript<BestTimeText>(object);
+        best->text = AddScript<OrmelEngine::UI::Text>(MakeCanvasObject("Time", Vector3f(0, 0, 0), true, object));
+        best->username = AddScript<OrmelEngine::UI::Text>(MakeCanvasObject("Name", Vector3f(0, 0, 0), true, object));
+        best->text->set_text(Text("--:--:--"));
+        best->username->set_text(Text("nobody"));
+        object->SetActive(true);
+        RunFrame(0.02);
+        EXPECT_EQ(brevix::ToUtf8(best->text->get_text()), named ? "01:23:29" : "--:--:--");
+        EXPECT_EQ(brevix::ToUtf8(best->username->get_text()), named ? "Ana" : "nobody");
+    }
 }
 } // namespace racetest
