@@ -27,6 +27,7 @@
 #include "game/race/GUIManager.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/RaceCounters.h"
+#include "game/race/RespawnButton.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -772,6 +773,75 @@ TEST_F(RaceHudTest, TheBestTimeShowsTheTracksBestOnlineEntryWhenThereIsOne)
         RunFrame(0.02);
         EXPECT_EQ(brevix::ToUtf8(best->text->get_text()), named ? "01:23:29" : "--:--:--");
         EXPECT_EQ(brevix::ToUtf8(best->username->get_text()), named ? "Ana" : "nobody");
+    }
+}
+// ---- The respawn button and the game-type switches -------------------------------------------
+
+TEST_F(RaceHudTest, TheRespawnButtonRisesForAStoppedKartFromTheFirstLapAndNotRightAfterARespawn)
+{
+    Car* player = MakeMarker("Player", Vector3f(0, 0, 0), false);
+    auto* kart = static_cast<Ormel::GameObject*>(FindObjectByInstanceID(player->get_gameObject()->GetInstanceID()));
+    player->body = Twin<OrmelEngine::Rigidbody>(CreateAndAddComponent(*kart, kClassRigidbody, nullptr));
+    Ormel::GameObject* checkpoint = Make("Checkpoint", Vector3f(40, 0, 12));
+    player->set_currentNode(Node::Create(Twin<OrmelEngine::Transform>(checkpoint->GetTransform())));
+    GM::mainCar = player;
+    player->set_velMag(0.0f);
+    Ormel::GameObject* object = MakeCanvasObject("Respawn", Vector3f(0, -200, 0), true);
+    auto* button = AddScript<ButtonRespaw>(object);
+    auto y = [&] { return object->GetTransform()->GetLocalPosition().y; };
+    // Standing at the start before the first lap event: down.
+    RunFor(2.5);
+    EXPECT_FALSE(button->show);
+    EXPECT_FLOAT_EQ(y(), -200.0f);
+    Raise(GM::NewLap);
+    RunFor(1.1);
+    EXPECT_TRUE(button->show);
+    EXPECT_FLOAT_EQ(y(), -80.0f);
+    // Exactly 1 counts as moving.
+    player->set_velMag(1.0f);
+    RunFor(0.6);
+    EXPECT_FALSE(button->show);
+    EXPECT_FLOAT_EQ(y(), -200.0f);
+    player->set_velMag(0.5f);
+    RunFor(1.1);
+    EXPECT_TRUE(button->show);
+    // The tap: the kart at its node, the button down, and it stays down for 2 s.
+    button->OnButtonRespawClick();
+    Vector3f at = kart->GetTransform()->GetWorldPosition();
+    EXPECT_FLOAT_EQ(at.x, 40.0f);
+    EXPECT_FLOAT_EQ(at.z, 12.0f);
+    EXPECT_FALSE(button->show);
+    RunFor(1.8);
+    EXPECT_FALSE(button->show);
+    EXPECT_FLOAT_EQ(y(), -200.0f);
+    RunFor(0.4);
+    EXPECT_TRUE(button->show);
+}
+
+TEST_F(RaceHudTest, GameTypeSwitchesKeepTheirObjectOnlyInTheModesTheyName)
+{
+    struct Case
+    {
+        GameTypeFilter mask;
+        TypeGame game;
+        bool kept;
+    };
+    const Case cases[] = {
+        {GameTypeFilter::Cup, TypeGame::Adventure, false}, {GameTypeFilter::Cup, TypeGame::Cups, true},
+        {GameTypeFilter::None, TypeGame::Adventure, false}, {GameTypeFilter::None, TypeGame::Cups, false},
+        {GameTypeFilter::Adventure, TypeGame::Adventure, true}, {(GameTypeFilter)3, TypeGame::Cups, true},
+        {GameTypeFilter::None, (TypeGame)7, true},
+    };
+    for (const Case& c : cases)
+    {
+        GT::Game = c.game;
+        Ormel::GameObject* object = Make("Switched", Vector3f(0, 0, 0));
+        object->SetActive(false);
+        AddScript<GameTypeActivate>(object)->gameType = c.mask;
+        InstanceID id = object->GetInstanceID();
+        object->SetActive(true);
+        RunFrame(0.02);
+        EXPECT_EQ(FindObjectByInstanceID(id) != nullptr, c.kept) << (int)c.mask << " in " << (int)c.game;
     }
 }
 } // namespace racetest
