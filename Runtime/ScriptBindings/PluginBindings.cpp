@@ -50,6 +50,11 @@ void GameServiceReportAchievement(ScriptingString* identifier, float percent)
     plugins::GameServiceReportAchievement(Utf8(identifier), percent);
 }
 
+void GameServiceSaveTournamentProgress(int32_t gameCenterID, int32_t circuits, int32_t won)
+{
+    plugins::GameServiceSaveTournamentProgress(gameCenterID, circuits, won);
+}
+
 #define ORMEL_PLUGIN_ENTRY(name) InternalCallRegistration{"__Internal::" #name, InternalCallAddress(&name)}
 
 const InternalCallRegistration kPluginEntryPoints[] = {
@@ -60,6 +65,7 @@ const InternalCallRegistration kPluginEntryPoints[] = {
     ORMEL_PLUGIN_ENTRY(CloudStringForKey),
     ORMEL_PLUGIN_ENTRY(GameServiceIsPlayerAuthenticated),
     ORMEL_PLUGIN_ENTRY(GameServiceReportAchievement),
+    ORMEL_PLUGIN_ENTRY(GameServiceSaveTournamentProgress),
 };
 
 #undef ORMEL_PLUGIN_ENTRY

@@ -76,9 +76,19 @@ BREVIX_DEFINE_CLASS(TournamentDesc, brevix::Object, kGameImage, "", "TournamentD
     d.AddField("difficultyMin", &TournamentDesc::difficultyMin);
     d.AddField("difficultyMax", &TournamentDesc::difficultyMax);
     d.AddField("starts", &TournamentDesc::starts);
+    d.AddField("gameCenterID", &TournamentDesc::gameCenterID);
     d.AddField("circuits", &TournamentDesc::circuits);
     d.AddCtor<&TournamentDesc::ctor>();
     d.AddMethod<&TournamentDesc::GetCircuit>("GetCircuit", brevix::kMethodPublic, {"name"});
+}
+
+BREVIX_DEFINE_CLASS(UserRanking, brevix::Object, kGameImage, "", "UserRanking",
+                    brevix::kTypePublic | brevix::kTypeSerializable)
+{
+    d.AddField("name", &UserRanking::name);
+    d.AddField("id", &UserRanking::id);
+    d.AddField("time", &UserRanking::time);
+    d.AddField("position", &UserRanking::position);
 }
 
 BREVIX_DEFINE_CLASS(TrackInfo, brevix::Object, kGameImage, "", "TrackInfo",
@@ -90,6 +100,7 @@ BREVIX_DEFINE_CLASS(TrackInfo, brevix::Object, kGameImage, "", "TrackInfo",
     d.AddField("difficultyMax", &TrackInfo::difficultyMax);
     d.AddField("night", &TrackInfo::night);
     d.AddField("playerNames", &TrackInfo::playerNames);
+    d.AddField("BestRanking", &TrackInfo::BestRanking);
     d.AddCtor<&TrackInfo::ctor>();
 }
 

@@ -29,6 +29,8 @@ struct TournamentDesc : brevix::Object
     float difficultyMin;
     float difficultyMax;
     int32_t starts;
+    // The tournament's entry in the game service, under which its progress is reported.
+    int32_t gameCenterID;
     brevix::Array<CircuitDesc*>* circuits;
 
     // Difficulty 0.9 to 1.1.
@@ -37,6 +39,17 @@ struct TournamentDesc : brevix::Object
     // entries are passed over.
     CircuitDesc* GetCircuit(brevix::String* circuitName);
     BREVIX_CLASS(TournamentDesc)
+};
+
+// A player's entry in a track's online ranking.
+struct UserRanking : brevix::Object
+{
+    brevix::String* name;
+    brevix::String* id;
+    // Seconds.
+    float time;
+    int32_t position;
+    BREVIX_CLASS(UserRanking)
 };
 
 // The cup track being raced: empty `id` outside a cup.
@@ -50,6 +63,8 @@ struct TrackInfo : brevix::Object
     // The cup's drivers, "Me" for the player; the race's field writes it when it draws random
     // names.
     brevix::Array<brevix::String*>* playerNames;
+    // The best online time of the track, or none; the game server's reply fills it.
+    UserRanking* BestRanking;
 
     void ctor();
     BREVIX_CLASS(TrackInfo)

@@ -87,6 +87,14 @@ void GameServiceReportAchievement(const std::string& identifier, float percent)
     state.calls.push_back("service ReportAchievement " + identifier + text);
 }
 
+void GameServiceSaveTournamentProgress(int32_t gameCenterID, int32_t circuits, int32_t won)
+{
+    PluginState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.calls.push_back("service SaveTournamentProgress " + std::to_string(gameCenterID) + " " +
+                          std::to_string(circuits) + " " + std::to_string(won));
+}
+
 void GameServiceSetPlayerAuthenticated(bool authenticated)
 {
     PluginState& state = State();

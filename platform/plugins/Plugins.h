@@ -1,7 +1,7 @@
 #pragma once
 // In-process stand-ins for the native plug-ins the game links: the cloud key-value store that
 // keeps the wallet's values across the player's devices, and the game service that takes
-// achievement reports. They answer as the plug-ins would and record every
+// achievement and tournament-progress reports. They answer as the plug-ins would and record every
 // call, in order, as one line of text, so that tests can read what the game
 // asked. The service's side (whether a player is signed in) is set by tests.
 //
@@ -30,6 +30,8 @@ bool GameServiceIsPlayerAuthenticated();
 // Recorded as "service ReportAchievement <identifier> <percent>", the percent with up to six
 // significant digits.
 void GameServiceReportAchievement(const std::string& identifier, float percent);
+// Recorded as "service SaveTournamentProgress <tournament> <circuits> <won>".
+void GameServiceSaveTournamentProgress(int32_t gameCenterID, int32_t circuits, int32_t won);
 // The service's side: a player signs in or out.
 void GameServiceSetPlayerAuthenticated(bool authenticated);
 

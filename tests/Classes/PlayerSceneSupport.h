@@ -60,6 +60,30 @@ struct PlayerFrame
     int Sum(int x, int y) const { return At(x, y)[0] + At(x, y)[1] + At(x, y)[2]; }
 };
 
+// The lower left width x height of the back buffer into "player_<name>.png" and back; false
+// (with a failure) when a step fails.
+inline bool ReadPlayerFrame(const std::string& name, PlayerFrame& frame, int width, int height)
+{
+    ImageBuffer pixels(width, height, kTexFormatRGBA32);
+    if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, width, height, 0, 0))
+    {
+        ADD_FAILURE() << "the back buffer cannot be read";
+        return false;
+    }
+    const std::string path = PlayerSceneOutputFolder() + "/player_" + name + ".png";
+    if (!EncodePNGToFile(pixels, path))
+    {
+        ADD_FAILURE() << path << " cannot be written";
+        return false;
+    }
+    if (!ReadTestPNG(path, frame.width, frame.height, frame.rgba))
+    {
+        ADD_FAILURE() << path << " cannot be read";
+        return false;
+    }
+    return true;
+}
+
 // Starts the player on a folder of the level at the size, on the OpenGL ES device chosen;
 // stops it when it goes.
 class PlayerOnDemoLevel
@@ -102,24 +126,7 @@ public:
     // The lower left width x height of the back buffer, for a drawable smaller than the surface.
     bool ReadFrame(const std::string& name, PlayerFrame& frame, int width, int height) const
     {
-        ImageBuffer pixels(width, height, kTexFormatRGBA32);
-        if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, width, height, 0, 0))
-        {
-            ADD_FAILURE() << "the back buffer cannot be read";
-            return false;
-        }
-        const std::string path = PlayerSceneOutputFolder() + "/player_" + name + ".png";
-        if (!EncodePNGToFile(pixels, path))
-        {
-            ADD_FAILURE() << path << " cannot be written";
-            return false;
-        }
-        if (!ReadTestPNG(path, frame.width, frame.height, frame.rgba))
-        {
-            ADD_FAILURE() << path << " cannot be read";
-            return false;
-        }
-        return true;
+        return ReadPlayerFrame(name, frame, width, height);
     }
 
 private:

@@ -62,6 +62,26 @@ TEST(RaceFuzzCorpus, CataloguesAndCheckpointSetsRunSafely)
                             [](const uint8_t* data, size_t size) { RunRaceInput(data, size); });
 }
 
+TEST(RaceFuzzSeeds, TheClockTextOfEveryFloatIsEightCharactersOfItsPattern)
+{
+    const std::map<std::string, std::string> shown = {
+        {"clock_lap", "01:23:29"},      {"clock_almost_minute", "00:59:58"}, {"clock_hundred_minutes", "00:00:00"},
+        {"clock_negative", "00:00:00"}, {"clock_huge", "00:00:00"},          {"clock_infinite", "00:00:00"},
+        {"clock_not_a_number", "00:00:00"}, {"clock_short", "00:00:00"},
+    };
+    for (const auto& [name, bytes] : RaceClockSeeds())
+        EXPECT_EQ(RunRaceClockInput(bytes.data(), bytes.size()), shown.at(name)) << name;
+    WriteSeedFiles(RaceClockSeeds(), "race_clock");
+}
+
+TEST(RaceFuzzCorpus, EveryClockInputPrintsItsPattern)
+{
+    ReadCutAndChangedCorpus(ORMEL_RACE_CLOCK_CORPUS, {0x80, 0x7F, 0xFF}, [](const uint8_t* data, size_t size) {
+        std::string text = RunRaceClockInput(data, size);
+        EXPECT_TRUE(IsRaceClockText(text)) << text;
+    });
+}
+
 int main(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);

@@ -14,6 +14,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
+#include "game/race/Chronometer.h"
 #include "game/race/GM.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
@@ -221,4 +222,41 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> RaceSeeds()
         {"track_tiny_spacing", CheckpointSeed(1e-5f, square)},
         {"track_without_triggers", CheckpointSeed(1.0f, {{0, 0, 0, 0, false}, {1, 0, 0, 30, false}, {2, 30, 0, 30, false}})},
     };
+}
+
+std::string RunRaceClockInput(const uint8_t* data, size_t size)
+{
+    uint8_t bits[4] = {0, 0, 0, 0};
+    std::memcpy(bits, data, size < 4 ? size : 4);
+    uint32_t word = (uint32_t)bits[0] | (uint32_t)bits[1] << 8 | (uint32_t)bits[2] << 16 | (uint32_t)bits[3] << 24;
+    float seconds;
+    std::memcpy(&seconds, &word, sizeof(seconds));
+    return brevix::ToUtf8(Game::Chronometer::GetTimeString(seconds));
+}
+
+bool IsRaceClockText(const std::string& text)
+{
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return false;
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+std::vector<std::pair<const char*, std::vector<uint8_t>>> RaceClockSeeds()
+{
+    auto of = [](float value) {
+        uint32_t word;
+        std::memcpy(&word, &value, sizeof(word));
+        return std::vector<uint8_t>{(uint8_t)word, (uint8_t)(word >> 8), (uint8_t)(word >> 16), (uint8_t)(word >> 24)};
+    };
+    return {{"clock_lap", of(83.5f)},
+            {"clock_almost_minute", of(59.999f)},
+            {"clock_hundred_minutes", of(6000.0f)},
+            {"clock_negative", of(-12.5f)},
+            {"clock_huge", of(3.0e38f)},
+            {"clock_infinite", of(std::numeric_limits<float>::infinity())},
+            {"clock_not_a_number", of(std::numeric_limits<float>::quiet_NaN())},
+            {"clock_short", {0x41}}};
 }

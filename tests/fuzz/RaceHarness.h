@@ -29,3 +29,11 @@ RaceFuzzReport RunRaceInput(const uint8_t* data, size_t size);
 
 // Seed inputs by name.
 std::vector<std::pair<const char*, std::vector<uint8_t>>> RaceSeeds();
+
+// The race clock's time text of a float given by its bit pattern: the first four bytes, little
+// end first (missing bytes are 0). The text in UTF-8; a text that is not eight characters of the
+// pattern MM:SS:FF (digits, ':' at 2 and 5) is reported as a fault by the callers.
+std::string RunRaceClockInput(const uint8_t* data, size_t size);
+// Whether the text is eight characters of that pattern.
+bool IsRaceClockText(const std::string& text);
+std::vector<std::pair<const char*, std::vector<uint8_t>>> RaceClockSeeds();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationCurve.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
@@ -29,7 +30,9 @@
 #include "game/race/SkidMarks.h"
 #include "game/uikit/UIWidgets.h"
 #include "scriptapi/Core/AnimationCurve.h"
+#include "scriptapi/Graphics/Font.h"
 #include "tools/databuilder/BuiltinShaders.h"
+#include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/RaceDataParts.h"
 
 namespace databuilder
@@ -253,7 +256,19 @@ bool PlaceRaceAssets(SceneBuilder& assets, ResourceList& resources, RaceAssets& 
     PlacePart(assets, resources, "Moto/Parts/Wheels/WHL-001_FR", "WHL-001", false);
     PlacePart(assets, resources, "Moto/Parts/Wheels/WHL-001_BK", "WHL-001", false);
     for (const char* driver : kDrivers)
+    {
         PlaceDriver(assets, resources, driver);
+        // The HUD's voice-overs at the finish.
+        for (const char* mood : {"_Happy_Exclamation", "_Sad_Exclamation"})
+        {
+            std::string name = std::string(driver) + mood;
+            auto* voice = assets.Asset<AudioClip>(kClassAudioClip, name.c_str());
+            if (voice == nullptr)
+                return false;
+            racedata_detail::GiveTone(*voice, 0.3f, 8000, 660.0f);
+            resources.Add("VO/" + name, voice);
+        }
+    }
     for (int picture = 0; picture < kLoadingPictures; ++picture)
     {
         std::string name = "Loading" + std::to_string(picture);
@@ -329,7 +344,10 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     BrevixManager* scripts = MakeScriptManager(made);
     // Scene 0: the global managers first, as the player looks for them in file order.
     ResourceManager* resourceManager = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps}, error, &resourceManager))
+    // The shader names let the HUD's canvas find its default materials.
+    ScriptMapper* shaderNames = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo},
+                               error, &resourceManager, &shaderNames))
         return false;
     if (resourceManager == nullptr)
     {
@@ -354,9 +372,21 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     if (auto* starter = scene.Script<Demo::RaceBoot>(boot, "RaceBoot", "Demo"))
         starter->levelName = brevix::NewStringUtf8(kDemoCircuit);
 
-    // Scene 1, the loading scene; scenes 2 and 3, the circuit over one lap and over three.
+    // The HUD's font, in the shared assets with the circuit's.
+    std::vector<Object*> fontAssets;
+    ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);
+    if (hudFont == nullptr)
+    {
+        error = "the HUD's font cannot be made";
+        return false;
+    }
+    for (Object* asset : fontAssets)
+        writer.Place(*asset, kSharedAssets);
+
+    // Scene 1, the loading scene; scenes 2 and 3, the circuit over one lap and over three; scene
+    // 4 the circuit with the HUD.
     if (!PlaceLevelManagers(writer, "level0", made, error) || !PlaceLevelManagers(writer, "level1", made, error) ||
-        !PlaceLevelManagers(writer, "level2", made, error))
+        !PlaceLevelManagers(writer, "level2", made, error) || !PlaceLevelManagers(writer, "level3", made, error))
         return false;
     scene.SetFile("level0");
     bool placed = PlaceLoadingScene(scene);
@@ -364,12 +394,15 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps);
     scene.SetFile("level2");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitThreeLapsLaps);
+    scene.SetFile("level3");
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont));
     if (!placed || scene.Failed())
     {
         error = scene.GetError().empty() ? "the race's scenes cannot be made" : scene.GetError();
         return false;
     }
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= 4; ++level)
     {
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
         writer.Place(*preload, "sharedassets" + std::to_string(level) + ".assets", 1);
@@ -381,7 +414,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
         writer.Place(*script, kSharedAssets);
         preload0->m_Assets.push_back(PPtr<Object>(script));
     }
-    PlaceDefaultResources(writer, made);
+    PlaceDefaultResources(writer, made, shaderNames);
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error);
 }
 } // namespace databuilder

@@ -8,7 +8,9 @@
 // GameplayManager, LoadCars, RaceRanking) racing one lap, the race camera with its two opening
 // flights, the music, the finish viewpoints, item boxes and coins, the karts' tyre tracks and the
 // HUD's power-up icons and turbo button. Scene 3, "DemoCircuit3", is the same circuit raced
-// over three laps. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
+// over three laps. Scene 4, "HUD demo", is the one-lap circuit with the race HUD: its manager,
+// the pause menu with both button groups, the message banner and a demo script that posts two
+// messages at the start and logs the finish. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
 // music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
 //
 // tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
@@ -25,6 +27,8 @@ inline constexpr const char* kDemoCircuit = "DemoCircuit";
 inline constexpr int kDemoCircuitLaps = 1;
 inline constexpr const char* kDemoCircuitThreeLaps = "DemoCircuit3";
 inline constexpr int kDemoCircuitThreeLapsLaps = 3;
+// The circuit over one lap with the race HUD over it.
+inline constexpr const char* kHudDemo = "HUD demo";
 
 // Writes bundleFolder/Data; false with the reason in error.
 bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error);

@@ -12,6 +12,7 @@ class TextAsset;
 namespace OrmelEngine
 {
 struct AnimationCurve;
+struct Font;
 }
 
 namespace databuilder
@@ -42,4 +43,6 @@ OrmelEngine::AnimationCurve* MakeCurve(float start, float end);
 // The circuit scene racing the laps into the builder's current file; false with the builder's
 // reason.
 bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps);
+// The race HUD over a circuit scene, its texts in the font; false with the builder's reason.
+bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font);
 } // namespace databuilder

@@ -1,13 +1,8 @@
 // The services of the rest of the game that the race's pick-ups and buttons use: the line
-// breaker, the wallet and its achievement through the plug-ins, the localised entries and the
-// message banner with its queue.
+// breaker, the wallet and its achievement through the plug-ins and the localised entries.
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Graphics/TextMesh.h"
-#include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/framework/Localization.h"
-#include "game/race/PopupInGame.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
 #include "tests/game/race/PowerUpTestSupport.h"
@@ -73,26 +68,9 @@ TEST_F(GameServicesTest, TheWalletSavesToThePreferencesAndTheCloudAndReportsTheB
                      "service IsPlayerAuthenticated", "service ReportAchievement com.tressvik.wobbet.bigbank 0"}));
 }
 
-TEST_F(GameServicesTest, MessagesWithoutABannerGoNowhereAndWithOneFollowEachOther)
+TEST_F(GameServicesTest, TheLocalisedEntriesAnswerNothingForAMissingOrAbsentKey)
 {
-    PopupInGame::AddMessage(Text("lost"), nullptr);
     EXPECT_EQ(LocalizationManager::GetText(nullptr), nullptr);
     EXPECT_EQ(LocalizationManager::GetText(Text("cong200")), nullptr);
-
-    Ormel::GameObject* object = Make("Banner", Vector3f(0, 0, 0), {kClassTextMesh});
-    PopupInGame* banner = AddScript<PopupInGame>(object);
-    banner->textMessage = Twin<OrmelEngine::TextMesh>(Native<TextMesh>(object));
-    PopupInGame::AddMessage(Text("first"), nullptr);
-    PopupInGame::AddMessage(Text("second"), nullptr);
-    PopupInGame::AddMessage(Text("third"), nullptr);
-    TextMesh* text = Native<TextMesh>(object);
-    for (const char* shown : {"first", "second", "third"})
-    {
-        EXPECT_EQ(text->GetText(), shown);
-        RunFor(3.0);
-    }
-    EXPECT_FALSE(banner->showing);
-    DestroyObjectHighLevel(object);
-    EXPECT_EQ(PopupInGame::instance, nullptr);
 }
 } // namespace racetest

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Transform.h"
@@ -68,13 +67,8 @@ protected:
         return coin;
     }
     static bool Exists(InstanceID id) { return FindObjectByInstanceID(id) != nullptr; }
-    // The message banner of the scene, showing on a text mesh.
-    TextMesh* Banner()
-    {
-        Ormel::GameObject* banner = Make("Banner", Vector3f(0, 100, 0), {kClassTextMesh});
-        AddScript<PopupInGame>(banner)->textMessage = Twin<OrmelEngine::TextMesh>(Native<TextMesh>(banner));
-        return Native<TextMesh>(banner);
-    }
+    // The message banner of the scene's HUD; the text it shows.
+    static std::string Shown(PopupInGame* banner) { return brevix::ToUtf8(banner->textMessage->get_text()); }
     static int32_t Saved(const char16_t* key) { return Game::GhostPrefs::GetInt(brevix::Intern(key), -1); }
 
     float m_Next = -100.0f;
@@ -164,30 +158,30 @@ TEST_F(KartPickUpTest, EachCoinPassesAtMostOneMilestoneAndAFlagKeepsItFromComing
 {
     Kart player = Player();
     PickUpEffects();
-    TextMesh* banner = Banner();
+    PopupInGame* banner = MakeBanner();
     plugins::GameServiceSetPlayerAuthenticated(true);
     // Past 1200: the first message, broken into lines of 40.
     Money::set_GameMoney(1199);
     DriveThroughCoin(player);
     EXPECT_EQ(Saved(u"M1200"), 1);
-    EXPECT_EQ(banner->GetText(), "Congratulations, you got more than 1200\ncoins. You can buy better equipment.");
+    EXPECT_EQ(Shown(banner), "Congratulations, you got more than 1200\ncoins. You can buy better equipment.");
     // Nothing more until 1600 is passed, then the next message waits behind the first.
     DriveThroughCoin(player);
     EXPECT_EQ(Saved(u"M1600"), -1);
     Money::set_GameMoney(1599);
     DriveThroughCoin(player);
     EXPECT_EQ(Saved(u"M1600"), 1);
-    RunFor(3.0);
-    EXPECT_EQ(banner->GetText(), "Congratulations, you got more than 600\ncoins. You can buy better equipment.");
+    RunFor(5.1);
+    EXPECT_EQ(Shown(banner), "Congratulations, you got more than 600\ncoins. You can buy better equipment.");
     // A flag already set is skipped and the next milestone is examined in the same pick-up.
-    RunFor(3.0);
+    RunFor(5.1);
     Game::GhostPrefs::SetInt(brevix::Intern(u"M1200"), 1);
     Money::set_GameMoney(1899);
     DriveThroughCoin(player);
     EXPECT_EQ(Saved(u"M1900"), 1);
-    EXPECT_EQ(banner->GetText(), "Congratulations, you got more than 900\ncoins. You can buy better equipment.");
+    EXPECT_EQ(Shown(banner), "Congratulations, you got more than 900\ncoins. You can buy better equipment.");
     // Past 10000: the big-bank achievement, and no message.
-    RunFor(3.0);
+    RunFor(5.1);
     plugins::ResetPlugins();
     plugins::GameServiceSetPlayerAuthenticated(true);
     Money::set_GameMoney(9999);
@@ -196,7 +190,7 @@ TEST_F(KartPickUpTest, EachCoinPassesAtMostOneMilestoneAndAFlagKeepsItFromComing
     EXPECT_EQ(plugins::PluginCalls(), (Lines{"cloud SetInt Money 9999", "cloud SetInt Money 10001",
                                              "service IsPlayerAuthenticated",
                                              "service ReportAchievement com.tressvik.wobbet.bigbank 100"}));
-    EXPECT_EQ(banner->GetText(), "Congratulations, you got more than 900\ncoins. You can buy better equipment.");
+    EXPECT_EQ(Shown(banner), "Congratulations, you got more than 900\ncoins. You can buy better equipment.");
     // With every flag set nothing more happens.
     plugins::ResetPlugins();
     DriveThroughCoin(player);
@@ -207,7 +201,7 @@ TEST_F(KartPickUpTest, AMilestoneMessageTakesTheLocalisedEntryAndItsFont)
 {
     Kart player = Player();
     PickUpEffects();
-    TextMesh* banner = Banner();
+    PopupInGame* banner = MakeBanner();
     LocationText* entry = NewObject<LocationText>();
     entry->text = Text("Bravo! You have more than 1200 coins in the bank now.");
     entry->font = Text("Missing");
@@ -218,8 +212,8 @@ TEST_F(KartPickUpTest, AMilestoneMessageTakesTheLocalisedEntryAndItsFont)
     DriveThroughCoin(player);
     // Lines of 40, in reverse order for Arabic; a font the store has not got shows in the
     // banner's own.
-    EXPECT_EQ(banner->GetText(), "the bank now.\nBravo! You have more than 1200 coins in");
-    EXPECT_EQ(PopupInGame::instance->font, nullptr);
+    EXPECT_EQ(Shown(banner), "the bank now.\nBravo! You have more than 1200 coins in");
+    EXPECT_EQ(banner->textMessage->get_font(), nullptr);
     EXPECT_EQ(FontStore::GetFont(Text("")), nullptr);
     EXPECT_EQ(FontStore::GetFont(nullptr), nullptr);
 }

@@ -21,6 +21,9 @@
 #include "Runtime/Scene/Transform.h"
 #include "game/framework/SoundEffectInGame.h"
 #include "game/frontend/GT.h"
+#include "game/frontend/UIManager.h"
+#include "game/race/GUIManager.h"
+#include "game/save/ParentaslControlPopUpIngame.h"
 #include "game/online/Tournaments.h"
 #include "game/race/SkidMarks.h"
 #include "game/race/VehicleManager.h"
@@ -193,6 +196,12 @@ void ResetRaceState()
     TournamentControl::lastTournament = nullptr;
     CupsManager::s_InfoTrack = nullptr;
     GT::Game = TypeGame::Adventure;
+    UIManager::UIZone = Zone::Main;
+    IM::startsIn = StartPoint::Menu;
+    PopupInGame::inst = nullptr;
+    ParentaslControlPopUpIngame::inst = nullptr;
+    GUIManager::s_finalTime = 0.0f;
+    GUIManager::s_currentPos = GUIManager::s_oldPos = GUIManager::s_finalPosGeneral = 0;
     WheelSincronizeUnited::startTime = 0.0f;
     SoundEffectInGame::s_Volume = 1.0f;
     SoundEffectInGame::VolumeChange = nullptr;
@@ -415,6 +424,29 @@ void RaceTest::SetLoadedLevel(const std::string& name)
     level.currentLevel = -1;
     level.loadedFromBundle = true;
     level.loadedLevelName = name;
+}
+
+Ormel::GameObject* RaceTest::MakeCanvasObject(const std::string& name, Vector3f localPosition, bool graphic,
+                                              Ormel::GameObject* parent)
+{
+    Ormel::GameObject* gameObject =
+        graphic ? CreateGameObjectWithComponentsAndFlags(name.c_str(), true, 0, "RectTransform", "CanvasRenderer", nullptr)
+                : CreateGameObjectWithComponentsAndFlags(name.c_str(), true, 0, "RectTransform", nullptr);
+    m_Made.push_back(gameObject->GetInstanceID());
+    if (parent != nullptr)
+        gameObject->GetTransform()->SetParent(parent->GetTransform(), kWorldPositionStays);
+    gameObject->GetTransform()->SetLocalPosition(localPosition);
+    return gameObject;
+}
+
+Game::PopupInGame* RaceTest::MakeBanner(Ormel::GameObject* parent)
+{
+    Ormel::GameObject* object = MakeCanvasObject("Banner", Vector3f(10, 200, 0), true, parent);
+    auto* text = AddScript<OrmelEngine::UI::Text>(object);
+    auto* banner = AddScript<Game::PopupInGame>(object);
+    banner->textMessage = text;
+    banner->SetUp();
+    return banner;
 }
 
 void RaceTest::HoldPointer(bool held)

@@ -17,6 +17,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/RaceRanking.h"
+#include "game/race/PopupInGame.h"
 #include "game/race/PowerUpActive.h"
 #include "game/race/WheelSincronizeUnited.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
@@ -157,6 +158,13 @@ protected:
     void AddResource(const std::string& path, Object* object);
     // The scene Application.loadedLevelName reports until the test ends.
     static void SetLoadedLevel(const std::string& name);
+    // An active game object with a rect transform at the local position under the parent (none
+    // for a root), with a canvas renderer when it is to carry a graphic.
+    Ormel::GameObject* MakeCanvasObject(const std::string& name, Vector3f localPosition, bool graphic,
+                                        Ormel::GameObject* parent = nullptr);
+    // The HUD's message banner on a canvas text, resting at local y 200 and set up as the HUD
+    // manager sets it up (hidden, the scene's banner).
+    Game::PopupInGame* MakeBanner(Ormel::GameObject* parent = nullptr);
 
     std::vector<InstanceID> m_Made;
     Ormel::GameObject* m_Prefabs = nullptr;

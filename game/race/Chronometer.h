@@ -1,0 +1,34 @@
+#pragma once
+// The race HUD's clock and the race's time text, MM:SS:FF, that the clock, the best time and the
+// result screens share. FF counts 59 steps a second (00 to 58), and each digit prints '1' to '9'
+// or else '0', so a negative time and a time of 100 minutes or more print zeros where their
+// digits fall outside 0 to 9. A time that is no number, or whose minutes do not fit an integer
+// (the best time comes from the game server's reply), prints "00:00:00".
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/ui/Text.h"
+
+namespace Game
+{
+struct Chronometer : OrmelEngine::BrevixBehaviour
+{
+    // Scene: the clock's text.
+    OrmelEngine::UI::Text* text;
+
+    // The shared text buffer GetTimeString writes into; "00:00:00" until then.
+    static brevix::Array<char16_t>* msg;
+
+    // Eight characters; a copy of the buffer, which later calls leave alone.
+    static brevix::String* GetTimeString(float seconds);
+    static char16_t IntToChar(int32_t digit);
+    // Sets the text so that the canvas rebuilds it in this frame: the text's object off, the text
+    // emptied, the object on again, the new text, the graphic marked dirty.
+    static void ForceText(OrmelEngine::UI::Text* label, brevix::String* value);
+
+    void Start();
+    void OnDestroy();
+    void LateUpdate();
+    // The clock stops for good.
+    void Endrace();
+    BREVIX_CLASS(Chronometer)
+};
+} // namespace Game

@@ -1,0 +1,19 @@
+#pragma once
+// The in-race parental gate, as far as the race HUD sets it up: the HUD registers it as the
+// scene's gate and hides it when the race scene wakes. The gate's question and what it guards
+// come with the settings screens and the parental gate's own work.
+#include "scriptapi/Core/Object.h"
+
+namespace Game
+{
+struct ParentaslControlPopUpIngame : OrmelEngine::BrevixBehaviour
+{
+    // The gate of the running race scene, or none.
+    static ParentaslControlPopUpIngame* inst;
+
+    // Registers this gate as the scene's and hides it.
+    void Setup();
+    void OnDestroy();
+    BREVIX_CLASS(ParentaslControlPopUpIngame)
+};
+} // namespace Game

@@ -1,0 +1,166 @@
+// The race bundle's level "HUD demo" in the player, headless on OpenGL ES 3 over Mesa: the demo
+// race recording replayed on it, frame by frame on a clock of the replay's own step. When the
+// race starts the demo script posts two messages: the first slides into the banner (reference
+// picture). Mid-race the application is paused: the pause menu opens over the frozen race at
+// time scale 0 (reference picture), and a tap on its Continue button, through the event system's
+// touch module, resumes it. At the finish the log shows the best place saved, the diamonds paid
+// and the voice-over asked for.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/RaceRecording.h"
+#include "Classes/RaceReplay.h"
+#include "game/race/Car.h"
+#include "game/race/GM.h"
+#include "game/race/GUIManager.h"
+#include "game/race/PauseMenu.h"
+#include "game/race/PopupInGame.h"
+#include "scriptapi/Core/Time.h"
+#include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/TemporaryFolder.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+namespace
+{
+const int kWidth = 320;
+const int kHeight = 240;
+
+double s_HudClock = 100.0;
+double HudClock()
+{
+    return s_HudClock;
+}
+
+std::vector<std::string> HudDemoLines(const LogRecorder& log)
+{
+    std::vector<std::string> lines;
+    for (const LoggedMessage& message : log.GetMessages())
+        if (message.text.rfind("HudDemo: ", 0) == 0)
+            lines.push_back(message.text.substr(9, message.text.find('\n') - 9));
+    return lines;
+}
+
+// Only active objects are found: a closed menu is none.
+bool MenuOpen()
+{
+    for (OrmelEngine::Object* found :
+         *OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<Game::PauseMenu>()))
+        return static_cast<Game::PauseMenu*>(found)->get_gameObject()->get_activeSelf();
+    return false;
+}
+} // namespace
+
+TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAndContinueResumesIt)
+{
+    TemporaryFolder bundle;
+    const std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    RaceRecording recording;
+    std::string error;
+    ASSERT_TRUE(ReadRaceRecording(ORMEL_RACE_RECORDINGS "/demo_circuit.recording", recording, error)) << error;
+    // The same race with the HUD over it; the pause makes it another run, so no result is compared.
+    recording.level = "HUD demo";
+    recording.hasResult = false;
+    const int32_t go = RaceRecordingGoFrame(recording);
+    ASSERT_GE(go, 0);
+
+    TimeManager::SetRealtimeClock(HudClock);
+    apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
+    apple::SetHeadlessGLESSurfaceSize(kWidth, kHeight);
+    ShellInitEngineNoGraphics(bundle.path);
+    ShellSetDrawableSize(kWidth, kHeight);
+    ShellInitEngineGraphics();
+    {
+        RaceReplay replay(recording, "", "");
+        replay.Start();
+        ShellLoadFirstLevel();
+        auto owned = std::make_unique<InputDeviceSource>((float)kHeight);
+        InputDeviceSource* source = owned.get();
+        ShellSetInputSource(std::move(owned));
+        LogRecorder log;
+        const double step = replay.GetFrameSeconds();
+        // A frame of the race, the replay driving it; and a frame while the race stands paused,
+        // which the replay does not count, so its recording stays in step with the race.
+        auto raceFrame = [&] {
+            s_HudClock += step;
+            ShellProcessInput();
+            replay.BeforeFrame();
+            bool going = ShellFrameStep();
+            replay.AfterFrame();
+            return going;
+        };
+        auto pausedFrame = [&] {
+            s_HudClock += step;
+            ShellProcessInput();
+            return ShellFrameStep();
+        };
+        int guard = 0;
+        while (replay.GetFrame() < go + 100 && !replay.IsDone() && guard++ < 5000)
+            ASSERT_TRUE(raceFrame());
+        ASSERT_EQ(replay.GetFrame(), go + 100) << "the circuit came and the race started";
+
+        // Two seconds after the start the first message stands in the banner.
+        ASSERT_NE(Game::PopupInGame::inst, nullptr);
+        EXPECT_EQ(brevix::ToUtf8(Game::PopupInGame::inst->textMessage->get_text()), "Ready, steady, go!");
+        EXPECT_EQ(Game::PopupInGame::inst->messages->get_Count(), 1);
+        PlayerFrame banner;
+        ASSERT_TRUE(ReadPlayerFrame("hud_demo_banner", banner, kWidth, kHeight));
+        ExpectLikeReference(banner, ORMEL_TEST_DATA "/player/hud_demo_banner_frame.png", "hud_demo_banner");
+
+        // Mid-race, while the second message shows, the application goes to the background and
+        // back.
+        while (replay.GetFrame() < go + 300 && !replay.IsDone())
+            ASSERT_TRUE(raceFrame());
+        ASSERT_FALSE(replay.IsDone()) << "the race still runs";
+        ShellSetPaused(true);
+        ShellSetPaused(false);
+        ASSERT_TRUE(pausedFrame());
+        ASSERT_TRUE(pausedFrame());
+        EXPECT_TRUE(MenuOpen());
+        EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 0.0f);
+        const OrmelEngine::Vector3 frozen = Game::GM::mainCar->get_transform()->get_position();
+        ASSERT_TRUE(pausedFrame());
+        const OrmelEngine::Vector3 still = Game::GM::mainCar->get_transform()->get_position();
+        EXPECT_EQ(frozen.x, still.x);
+        EXPECT_EQ(frozen.z, still.z);
+        PlayerFrame paused;
+        ASSERT_TRUE(ReadPlayerFrame("hud_demo_pause", paused, kWidth, kHeight));
+        ExpectLikeReference(paused, ORMEL_TEST_DATA "/player/hud_demo_pause_frame.png", "hud_demo_pause");
+
+        // Continue, tapped: the simple races' group is the one shown.
+        const Vector2f continueButton(160.0f, 156.0f);
+        source->TouchBegan(1, continueButton);
+        ASSERT_TRUE(pausedFrame());
+        source->TouchEnded(1, continueButton);
+        ASSERT_TRUE(pausedFrame());
+        ASSERT_TRUE(pausedFrame());
+        EXPECT_FALSE(MenuOpen());
+        EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+
+        // On to the finish, which the demo script logs after the HUD has done its work.
+        guard = 0;
+        while (!replay.IsDone() && guard++ < 20000)
+            if (!raceFrame())
+                break;
+        EXPECT_TRUE(replay.IsDone());
+        std::vector<std::string> lines = HudDemoLines(log);
+        ASSERT_EQ(lines.size(), 3u);
+        const int32_t place = Game::GUIManager::get_currentPos();
+        EXPECT_EQ(lines[0], "place " + std::to_string(place) + ", best place " + std::to_string(place) +
+                                " saved under NULLHUD demoP");
+        const int diamonds = place == 0 ? 3 : place == 1 ? 2 : place == 2 ? 1 : 0;
+        EXPECT_EQ(lines[1], std::to_string(diamonds) + " diamonds paid");
+        EXPECT_EQ(lines[2], std::string("voice-over Pimbrook") +
+                                (place <= 2 ? "_Happy_Exclamation" : "_Sad_Exclamation") + " asked for");
+        ShellSetInputSource(nullptr);
+    }
+    ShellShutdown();
+    TimeManager::SetRealtimeClock(nullptr);
+}
+
+int main(int argc, char** argv)
+{
+    return RunPlayerSceneTests(argc, argv);
+}
