@@ -82,9 +82,19 @@ void CountRectChange()
     s_RectChangeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-// The rectangle table's places, and those given back (their serials even) to give again.
-std::vector<RectTransform::RectTableEntry> s_RectTable;
-std::vector<int32_t> s_FreeRectTableSlots;
+// The rectangle table's places, and those given back (their serials even) to give again. Made on
+// first use and never destroyed, so that an element destroyed late in the program's exit still
+// finds them.
+struct RectTableStorage
+{
+    std::vector<RectTransform::RectTableEntry> entries;
+    std::vector<int32_t> free;
+};
+RectTableStorage& RectTableOf()
+{
+    static RectTableStorage* const storage = new RectTableStorage();
+    return *storage;
+}
 // A bound far beyond any canvas, so that the serial and slot fit the script side's 32 bits each.
 constexpr size_t kMostRectTableSlots = size_t(1) << 24;
 
@@ -113,10 +123,10 @@ RectTransform::~RectTransform()
     CountRectChange();
     if (m_RectTableSlot >= 0)
     {
-        RectTableEntry& entry = s_RectTable[(size_t)m_RectTableSlot];
+        RectTableEntry& entry = RectTableOf().entries[(size_t)m_RectTableSlot];
         entry.serial += 1;
         entry.rect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
-        s_FreeRectTableSlots.push_back(m_RectTableSlot);
+        RectTableOf().free.push_back(m_RectTableSlot);
     }
 }
 
@@ -125,7 +135,7 @@ void RectTransform::RectChanged()
     CountRectChange();
     if (m_RectTableSlot >= 0)
     {
-        RectTableEntry& entry = s_RectTable[(size_t)m_RectTableSlot];
+        RectTableEntry& entry = RectTableOf().entries[(size_t)m_RectTableSlot];
         entry.rect = m_CachedRect;
         entry.pivot = m_Pivot;
     }
@@ -134,23 +144,24 @@ void RectTransform::RectChanged()
 int32_t RectTransform::GetRectTableSlot()
 {
     GetRect();
+    RectTableStorage& table = RectTableOf();
     if (m_RectTableSlot < 0)
     {
-        if (!s_FreeRectTableSlots.empty())
+        if (!table.free.empty())
         {
-            m_RectTableSlot = s_FreeRectTableSlots.back();
-            s_FreeRectTableSlots.pop_back();
+            m_RectTableSlot = table.free.back();
+            table.free.pop_back();
         }
-        else if (s_RectTable.size() < kMostRectTableSlots)
+        else if (table.entries.size() < kMostRectTableSlots)
         {
-            m_RectTableSlot = (int32_t)s_RectTable.size();
-            s_RectTable.push_back(RectTableEntry{Rectf(0.0f, 0.0f, 0.0f, 0.0f), Vector2f(0.0f, 0.0f), 0, 0});
+            m_RectTableSlot = (int32_t)table.entries.size();
+            table.entries.push_back(RectTableEntry{Rectf(0.0f, 0.0f, 0.0f, 0.0f), Vector2f(0.0f, 0.0f), 0, 0});
         }
         else
             return -1;
-        s_RectTable[(size_t)m_RectTableSlot].serial += 1;
+        table.entries[(size_t)m_RectTableSlot].serial += 1;
     }
-    RectTableEntry& entry = s_RectTable[(size_t)m_RectTableSlot];
+    RectTableEntry& entry = table.entries[(size_t)m_RectTableSlot];
     entry.rect = m_CachedRect;
     entry.pivot = m_Pivot;
     return m_RectTableSlot;
@@ -158,8 +169,8 @@ int32_t RectTransform::GetRectTableSlot()
 
 const RectTransform::RectTableEntry* RectTransform::GetRectTable(int32_t& count)
 {
-    count = (int32_t)s_RectTable.size();
-    return s_RectTable.data();
+    count = (int32_t)RectTableOf().entries.size();
+    return RectTableOf().entries.data();
 }
 
 uint64_t RectTransform::GetRectChangeCount()
