@@ -51,6 +51,30 @@ int64_t RectTransform_Internal_GetRectChangeCount()
     return (int64_t)UI::RectTransform::GetRectChangeCount();
 }
 
+// The rect transform's place in the rectangle table and the place's serial (its rectangle worked
+// out first, as GetRect does); false, with nothing written, for a null or destroyed rect transform
+// or a full table.
+bool RectTransform_INTERNAL_TryGetRectTableSlot(ScriptingObject* self, int32_t& slot, uint32_t& serial)
+{
+    UI::RectTransform* transform = GetNativeObject<UI::RectTransform>(self);
+    if (transform == nullptr)
+        return false;
+    const int32_t given = transform->GetRectTableSlot();
+    if (given < 0)
+        return false;
+    int32_t count = 0;
+    slot = given;
+    serial = UI::RectTransform::GetRectTable(count)[given].serial;
+    return true;
+}
+// The rectangle table and its number of places, for a reader that keeps slots (valid until the
+// next slot is given).
+const void* RectTransform_INTERNAL_GetRectTable(int32_t& count)
+{
+    return UI::RectTransform::GetRectTable(count);
+}
+static_assert(sizeof(UI::RectTransform::RectTableEntry) == 32, "the script side's rectangle table entry");
+
 // How far ahead the batched calls fetch: the twin of the element this many on, and the native
 // object of the one half as far (its twin fetched by then).
 constexpr int32_t kPrefetchAhead = 8;
@@ -78,24 +102,6 @@ T* NativeOfRun(ScriptingObject* twin)
     return GetNativeObject<T>(twin);
 }
 
-// The rectangles and pivots of a run of rect transforms, as INTERNAL_GetRectAndPivot reads one:
-// how many were read before the first that is null or destroyed (count when none is).
-int32_t RectTransform_INTERNAL_GetRectsAndPivots(ScriptingObject* const* twins, int32_t count, Rectf* rects,
-                                                 Vector2f* pivots)
-{
-    for (int32_t i = 0; i < count; ++i)
-    {
-        PrefetchAhead<UI::RectTransform>(twins, i, count, [](UI::RectTransform* t) -> const void* {
-            return &t->GetPivot();
-        });
-        UI::RectTransform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
-        if (transform == nullptr)
-            return i;
-        rects[i] = transform->GetRect();
-        pivots[i] = transform->GetPivot();
-    }
-    return count;
-}
 void RectTransform_INTERNAL_get_anchorMin(ScriptingObject* self, Vector2f& value)
 {
     value = RectSelf(self)->GetAnchorMin();
@@ -616,9 +622,10 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectAndPivot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
-    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectsAndPivots),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetLayoutStates),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_SetInsetsAndSizesFromParentEdge),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_TryGetRectTableSlot),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectTable),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_set_anchorMin),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_get_anchorMax),

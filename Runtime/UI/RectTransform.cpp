@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
@@ -81,6 +82,22 @@ void CountRectChange()
     s_RectChangeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
+// The rectangle table's places, and those given back (their serials even) to give again. Made on
+// first use and never destroyed, so that an element destroyed late in the program's exit still
+// finds them.
+struct RectTableStorage
+{
+    std::vector<RectTransform::RectTableEntry> entries;
+    std::vector<int32_t> free;
+};
+RectTableStorage& RectTableOf()
+{
+    static RectTableStorage* const storage = new RectTableStorage();
+    return *storage;
+}
+// A bound far beyond any canvas, so that the serial and slot fit the script side's 32 bits each.
+constexpr size_t kMostRectTableSlots = size_t(1) << 24;
+
 bool SameRect(const Rectf& a, const Rectf& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -100,10 +117,60 @@ RectTransform::RectTransform(MemoryLabel label, ObjectCreationMode mode)
     SetWantsTransformChanged(1);
 }
 
-// A kept copy of this element's rectangle must not outlive it.
+// A kept copy of this element's rectangle must not outlive it, nor its table entry.
 RectTransform::~RectTransform()
 {
     CountRectChange();
+    if (m_RectTableSlot >= 0)
+    {
+        RectTableEntry& entry = RectTableOf().entries[(size_t)m_RectTableSlot];
+        entry.serial += 1;
+        entry.rect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
+        RectTableOf().free.push_back(m_RectTableSlot);
+    }
+}
+
+void RectTransform::RectChanged()
+{
+    CountRectChange();
+    if (m_RectTableSlot >= 0)
+    {
+        RectTableEntry& entry = RectTableOf().entries[(size_t)m_RectTableSlot];
+        entry.rect = m_CachedRect;
+        entry.pivot = m_Pivot;
+    }
+}
+
+int32_t RectTransform::GetRectTableSlot()
+{
+    GetRect();
+    RectTableStorage& table = RectTableOf();
+    if (m_RectTableSlot < 0)
+    {
+        if (!table.free.empty())
+        {
+            m_RectTableSlot = table.free.back();
+            table.free.pop_back();
+        }
+        else if (table.entries.size() < kMostRectTableSlots)
+        {
+            m_RectTableSlot = (int32_t)table.entries.size();
+            table.entries.push_back(RectTableEntry{Rectf(0.0f, 0.0f, 0.0f, 0.0f), Vector2f(0.0f, 0.0f), 0, 0});
+        }
+        else
+            return -1;
+        table.entries[(size_t)m_RectTableSlot].serial += 1;
+    }
+    RectTableEntry& entry = table.entries[(size_t)m_RectTableSlot];
+    entry.rect = m_CachedRect;
+    entry.pivot = m_Pivot;
+    return m_RectTableSlot;
+}
+
+const RectTransform::RectTableEntry* RectTransform::GetRectTable(int32_t& count)
+{
+    count = (int32_t)RectTableOf().entries.size();
+    return RectTableOf().entries.data();
 }
 
 uint64_t RectTransform::GetRectChangeCount()
@@ -132,7 +199,7 @@ void RectTransform::Reset()
     m_AnchoredPosition = Vector2f(0.0f, 0.0f);
     m_SizeDelta = Vector2f(100.0f, 100.0f);
     m_Pivot = Vector2f(0.5f, 0.5f);
-    CountRectChange();
+    RectChanged();
 }
 
 void RectTransform::ResetDefaults()
@@ -216,7 +283,7 @@ void RectTransform::SetPivot(const Vector2f& value)
     // The rectangle of an element without width (or height) stays as it is when the pivot moves
     // along that axis, so the pivot is counted on its own.
     if (!(m_Pivot.x == before.x && m_Pivot.y == before.y))
-        CountRectChange();
+        RectChanged();
 }
 
 // ---- Layout --------------------------------------------------------------------------------------
@@ -257,7 +324,7 @@ int RectTransform::UpdateRectAndPosition()
     if (!SameRect(own, m_CachedRect))
     {
         m_CachedRect = own;
-        CountRectChange();
+        RectChanged();
         result |= kRectChanged;
     }
     return result;
@@ -344,7 +411,7 @@ void RectTransform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Pivot, "m_Pivot", kRectValueFlags);
     // A read may have changed the pivot (the layout on loading works out the rectangle).
     if constexpr (TransferFunction::kIsReading)
-        CountRectChange();
+        RectChanged();
 }
 
 ORMEL_IMPLEMENT_TRANSFER(RectTransform)

@@ -92,6 +92,28 @@ public:
     // is the one read before taking it: whoever keeps such a copy needs no word from the element.
     static uint64_t GetRectChangeCount();
 
+    // ---- The rectangle table ---------------------------------------------------------------------
+    // Readers that walk many elements at once (a run of graphics rebuilding) read rectangles and
+    // pivots from one dense table instead of from each element. An element given a place writes
+    // its rectangle and pivot there at every change that moves GetRectChangeCount; the place's
+    // serial moves when the element goes away, so a reader that kept (slot, serial) knows the
+    // entry is still its element's. Main thread only, like the layout.
+    struct RectTableEntry
+    {
+        // GetRect's rectangle as last stored (all zero: not worked out yet, ask GetRect) and the
+        // pivot.
+        Rectf rect;
+        Vector2f pivot;
+        // Odd while an element holds the place.
+        uint32_t serial;
+        uint32_t unused;
+    };
+    // This element's place, given on first request; the rectangle is worked out first when it has
+    // not been (as GetRect does). -1 when the table is full.
+    int32_t GetRectTableSlot();
+    // The table and its number of places; valid until the next place is given.
+    static const RectTableEntry* GetRectTable(int32_t& count);
+
     // RectTransform.SendReapplyDrivenProperties(this) of the script API, while scripts run.
     void SendReapplyDrivenProperties();
 
@@ -104,6 +126,8 @@ private:
     // descended into.
     void UpdateChildren();
     void SetVector(Vector2f& stored, const Vector2f& value);
+    // A rectangle or pivot changed: the count moves and the table's entry follows.
+    void RectChanged();
 
     Vector2f m_AnchorMin;
     Vector2f m_AnchorMax;
@@ -111,6 +135,7 @@ private:
     Vector2f m_SizeDelta;
     Vector2f m_Pivot;
     Rectf m_CachedRect;
+    int32_t m_RectTableSlot = -1;
 };
 
 // The setters' tolerance: |b - a| < max(0.000001 * max(|a|, |b|), 0.00008), strict.

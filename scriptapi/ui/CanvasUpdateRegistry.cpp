@@ -221,26 +221,39 @@ namespace canvasregistryfile
 // Graphics gathered for one run of in-place rebuilds, reused from pass to pass.
 thread_local std::vector<Graphic*> t_InPlaceRun;
 
+// A run is gathered and written this many graphics at a time, so that what the gathering read of
+// each graphic is still in the nearest cache when the writer reads it again.
+constexpr int32_t kInPlaceChunk = 32;
+
 // From the element at j on: the graphics of the resolved class that rebuild in place, gathered
-// while they follow one another, rebuilt in one run. How many were rebuilt; the element after
-// them is left to its own Rebuild (0: the element at j itself).
+// while they follow one another and rebuilt a chunk at a time. How many were rebuilt; the element
+// after them is left to its own Rebuild (0: the element at j itself).
 int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, ElementCalls& calls)
 {
     std::vector<Graphic*>& run = t_InPlaceRun;
-    run.clear();
-    // Nothing in the gathering runs a script, so the generation read once holds for the run.
+    // Nothing in the gathering or the writing runs a script, so the generation read once holds for
+    // the run.
     const int64_t generation = Graphic::ComponentQueryGeneration();
-    for (int32_t k = j; k < queue->get_Count(); ++k)
+    int32_t rebuilt = 0;
+    for (int32_t k = j;;)
     {
-        ICanvasElement* element = queue->get_Item(k);
-        if (element == nullptr || element->klass != calls.klass || !calls.Valid(element))
-            break;
-        auto* graphic = static_cast<Graphic*>(static_cast<brevix::Object*>(element));
-        if (!graphic->RebuildsInPlace(generation))
-            break;
-        run.push_back(graphic);
+        run.clear();
+        for (; k < queue->get_Count() && (int32_t)run.size() < kInPlaceChunk; ++k)
+        {
+            ICanvasElement* element = queue->get_Item(k);
+            if (element == nullptr || element->klass != calls.klass || !calls.Valid(element))
+                break;
+            auto* graphic = static_cast<Graphic*>(static_cast<brevix::Object*>(element));
+            if (!graphic->RebuildsInPlace(generation))
+                break;
+            run.push_back(graphic);
+        }
+        const int32_t done = Graphic::RebuildRunInPlace(run.data(), (int32_t)run.size());
+        rebuilt += done;
+        // A chunk cut short by the gathering or the writer ends the run.
+        if (done < kInPlaceChunk)
+            return rebuilt;
     }
-    return Graphic::RebuildRunInPlace(run.data(), (int32_t)run.size());
 }
 
 void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, CanvasUpdate last)
@@ -250,12 +263,17 @@ void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, Canv
     {
         // The element a run stopped before takes its own Rebuild.
         int32_t ownRebuildAt = -1;
+        // Whether every element met so far does nothing after PreRender. Nothing can join or leave
+        // a queue during its pass and an element's class stays, so when the PreRender stage met
+        // only such elements the later stages would only pass over them.
+        bool onlyPreRenderLeft = stage == (int32_t)CanvasUpdate::PreRender;
         for (int32_t j = 0; j < queue->get_Count(); ++j)
         {
             ICanvasElement* element = queue->get_Item(j);
             if (element == nullptr)
                 continue;
             calls.Resolve(element);
+            onlyPreRenderLeft = onlyPreRenderLeft && calls.onlyPreRender;
             if (calls.inPlaceRuns && stage == (int32_t)CanvasUpdate::PreRender && j != ownRebuildAt)
             {
                 const int32_t rebuilt = RebuildInPlaceFrom(queue, j, calls);
@@ -277,6 +295,8 @@ void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, Canv
                 Debug::LogException(thrown.object(), ICanvasElement::CallTransform(element));
             }
         }
+        if (onlyPreRenderLeft)
+            return;
     }
 }
 } // namespace canvasregistryfile

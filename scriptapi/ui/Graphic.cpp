@@ -39,6 +39,9 @@ void ForEachComponentOf(Component* owner, brevix::Class* role, F action)
 InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
     "OrmelEngine.RectTransform::INTERNAL_GetRectAndPivot(OrmelEngine.Rect&,OrmelEngine.Vector2&)");
 InternalCallSlot<int64_t()> s_GetRectChangeCount("OrmelEngine.RectTransform::Internal_GetRectChangeCount()");
+InternalCallSlot<bool(RectTransform*, int32_t&, uint32_t&)> s_TryGetRectTableSlot(
+    "OrmelEngine.RectTransform::INTERNAL_TryGetRectTableSlot(System.Int32&,System.UInt32&)");
+InternalCallSlot<const void*(int32_t&)> s_GetRectTable("OrmelEngine.RectTransform::INTERNAL_GetRectTable(System.Int32&)");
 InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
 InternalCallSlot<bool(CanvasRenderer*, const UIVertex&, const Vector4&, const Vector4&)> s_TrySetQuad(
@@ -226,6 +229,32 @@ void Graphic::ReadOwnRectAndPivot(Rect& rect, Vector2& pivot)
     m_RectRead = rect;
     m_PivotRead = pivot;
     m_RectReadAt = worked ? count : 0;
+}
+
+Graphic::RectTable Graphic::ReadRectTable()
+{
+    RectTable table;
+    table.entries = static_cast<const RectTableEntry*>(graphicfile::s_GetRectTable.Get()(table.count));
+    return table;
+}
+
+bool Graphic::RectFromNewTableSlot(RectTable& table, Rect& rect, Vector2& pivot)
+{
+    m_RectSlotOf = nullptr;
+    int32_t slot = 0;
+    uint32_t serial = 0;
+    if (m_RectTransform == nullptr || !graphicfile::s_TryGetRectTableSlot.Get()(m_RectTransform, slot, serial))
+        return false;
+    // A new place may have moved the table.
+    table = ReadRectTable();
+    if (slot < 0 || slot >= table.count)
+        return false;
+    m_RectSlotOf = m_RectTransform;
+    m_RectSlot = slot;
+    m_RectSlotSerial = serial;
+    rect = table.entries[slot].rect;
+    pivot = table.entries[slot].pivot;
+    return true;
 }
 
 VertexList* Graphic::LendRebuildList()
@@ -756,6 +785,9 @@ BREVIX_DEFINE_CLASS(Graphic, EventSystems::UIBehaviour, kEngineImage, kUINamespa
     d.AddField("m_RectRead", &Self::m_RectRead, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_PivotRead", &Self::m_PivotRead, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_RectReadAt", &Self::m_RectReadAt, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RectSlotOf", &Self::m_RectSlotOf, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RectSlot", &Self::m_RectSlot, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RectSlotSerial", &Self::m_RectSlotSerial, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_ConvertedColor", &Self::m_ConvertedColor, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_ColorBytes", &Self::m_ColorBytes, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_HasColorBytes", &Self::m_HasColorBytes, kFieldPrivate | kFieldNotSerialized);

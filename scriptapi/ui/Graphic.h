@@ -83,6 +83,11 @@ struct Graphic : EventSystems::UIBehaviour
     Rect m_RectRead;
     Vector2 m_PivotRead;
     int64_t m_RectReadAt;
+    // The rect transform's place in the engine's rectangle table as a run last asked for it: the
+    // rect transform it was given for (null: none asked), the slot and the serial it had then.
+    RectTransform* m_RectSlotOf;
+    int32_t m_RectSlot;
+    uint32_t m_RectSlotSerial;
     // m_Color as bytes, converted when m_Color last held exactly m_ConvertedColor's bits (valid
     // once m_HasColorBytes is set): a rebuild of an unchanged colour reuses them.
     Color m_ConvertedColor;
@@ -104,6 +109,43 @@ struct Graphic : EventSystems::UIBehaviour
     static void ReadRectAndPivot(RectTransform* rectTransform, Rect& rect, Vector2& pivot);
     // The same for this graphic's own rect transform, from the kept copy while it stands.
     void ReadOwnRectAndPivot(Rect& rect, Vector2& pivot);
+    // The engine's rectangle table (RectTransform::RectTableEntry) as a run reads it: each place's
+    // rectangle and pivot, and a serial that moves when the place's rect transform goes away.
+    struct RectTableEntry
+    {
+        Rect rect;
+        Vector2 pivot;
+        uint32_t serial;
+        uint32_t unused;
+    };
+    struct RectTable
+    {
+        const RectTableEntry* entries = nullptr;
+        int32_t count = 0;
+    };
+    static RectTable ReadRectTable();
+    // The rect transform's rectangle and pivot, from the table at the place kept while it is still
+    // the rect transform's and holds a worked-out rectangle; otherwise the place is asked for
+    // again (which works the rectangle out, and may give a new place and so a new table). False,
+    // with nothing kept, when the rect transform is null or gone (or the table is full): the
+    // graphic's own rebuild must read it. Nothing else may run between reading the table and
+    // using it.
+    bool RectFromTable(RectTable& table, Rect& rect, Vector2& pivot)
+    {
+        if (m_RectSlotOf == m_RectTransform && m_RectSlotOf != nullptr && (uint32_t)m_RectSlot < (uint32_t)table.count)
+        {
+            const RectTableEntry& entry = table.entries[m_RectSlot];
+            if (entry.serial == m_RectSlotSerial && (entry.rect.m_XMin != 0.0f || entry.rect.m_YMin != 0.0f ||
+                                                     entry.rect.m_Width != 0.0f || entry.rect.m_Height != 0.0f))
+            {
+                rect = entry.rect;
+                pivot = entry.pivot;
+                return true;
+            }
+        }
+        return RectFromNewTableSlot(table, rect, pivot);
+    }
+    bool RectFromNewTableSlot(RectTable& table, Rect& rect, Vector2& pivot);
     static VertexList* LendRebuildList();
     static void ReturnRebuildList(VertexList* list);
     // Whether the last query for vertex modifiers on the game object found none and no component

@@ -57,8 +57,6 @@ struct QuadRecord
     int32_t vertexCount;
 };
 static_assert(sizeof(QuadRecord) == 40, "the renderer call's record");
-InternalCallSlot<int32_t(RectTransform* const*, int32_t, Rect*, Vector2*)> s_GetRectsAndPivots(
-    "OrmelEngine.RectTransform::INTERNAL_GetRectsAndPivots(System.IntPtr,System.Int32,System.IntPtr,System.IntPtr)");
 InternalCallSlot<int32_t(CanvasRenderer* const*, const QuadRecord*, int32_t, const UIVertex&)> s_TrySetQuads(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuads(System.IntPtr,System.IntPtr,System.Int32,OrmelEngine.UIVertex&)");
 
@@ -66,10 +64,7 @@ InternalCallSlot<int32_t(CanvasRenderer* const*, const QuadRecord*, int32_t, con
 // thread all the same).
 struct RawImageRun
 {
-    std::vector<RectTransform*> transforms;
     std::vector<CanvasRenderer*> renderers;
-    std::vector<Rect> rects;
-    std::vector<Vector2> pivots;
     std::vector<QuadRecord> records;
 };
 thread_local RawImageRun t_Run;
@@ -368,19 +363,11 @@ bool RawImage::WriteQuadInPlace(Graphic* graphic)
 int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
 {
     maskablefile::RawImageRun& run = maskablefile::t_Run;
-    run.transforms.resize((size_t)count);
     run.renderers.resize((size_t)count);
-    run.rects.resize((size_t)count);
-    run.pivots.resize((size_t)count);
     run.records.resize((size_t)count);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        run.transforms[(size_t)i] = graphics[i]->m_RectTransform;
-        run.renderers[(size_t)i] = graphics[i]->m_CanvasRender;
-    }
-    // The first whose rect transform is gone ends the run: its own rebuild raises.
-    const int32_t read =
-        maskablefile::s_GetRectsAndPivots.Get()(run.transforms.data(), count, run.rects.data(), run.pivots.data());
+    // Rectangles and pivots come from the engine's dense table rather than from each rect
+    // transform; the first whose rect transform is gone ends the run (its own rebuild raises).
+    RectTable table = ReadRectTable();
     // Consecutive images mostly show one texture: its size is read once while it repeats (nothing
     // runs in between that could change it).
     Texture* sizedTexture = nullptr;
@@ -390,11 +377,17 @@ int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
     float shareUV[2] = {0.0f, 0.0f};
     Vector2 share{};
     int32_t ready = 0;
-    for (; ready < read; ++ready)
+    for (; ready < count; ++ready)
     {
         auto* self = static_cast<RawImage*>(graphics[ready]);
         maskablefile::QuadRecord& record = run.records[(size_t)ready];
-        const Rect& r = run.rects[(size_t)ready];
+        Rect r;
+        Vector2 pivot;
+        if (!self->RectFromTable(table, r, pivot))
+            break;
+        run.renderers[(size_t)ready] = self->m_CanvasRender;
+        // The renderer call after the run reads the twin's native address first.
+        __builtin_prefetch(&self->m_CanvasRender->m_OrmelRuntimeReferenceData);
         record.vertexCount = 0;
         if (!(r.m_Width >= 0.0f && r.m_Height >= 0.0f))
             continue;
@@ -422,7 +415,7 @@ int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
             shareUV[1] = self->m_UVRect.m_Height;
             haveShare = true;
         }
-        self->QuadOf(share, r, run.pivots[(size_t)ready], record.positions, record.uvs);
+        self->QuadOf(share, r, pivot, record.positions, record.uvs);
         record.color = self->ColorBytes();
         record.vertexCount = 4;
     }

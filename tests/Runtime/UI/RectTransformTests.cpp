@@ -258,8 +258,9 @@ TEST(RectTransform, StoredFormFollowsTheTransformAndReadsTheFormerPositionName)
 }
 
 // Copies of a rectangle and pivot taken out of the engine hold while the change count stays:
-// every way a rectangle or pivot changes, or an element goes, moves it.
-TEST(RectTransform, EveryChangeOfARectangleOrPivotMovesTheChangeCount)
+// every way a rectangle or pivot changes, or an element goes, moves it. The element's entry in the
+// rectangle table follows each change, and its place's serial moves when it goes.
+TEST(RectTransform, EveryChangeOfARectangleOrPivotMovesTheChangeCountAndTheTableEntry)
 {
     GameObject* parent = MakeUIObject("parent");
     GameObject* child = MakeUIObject("child", parent);
@@ -267,6 +268,12 @@ TEST(RectTransform, EveryChangeOfARectangleOrPivotMovesTheChangeCount)
     rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
     rect->SetAnchorMax(Vector2f(0.0f, 1.0f));
     rect->SetSizeDelta(Vector2f(0.0f, 0.0f));
+    const int32_t slot = rect->GetRectTableSlot();
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(rect->GetRectTableSlot(), slot) << "a place is given once";
+    int32_t count = 0;
+    const uint32_t serial = UI::RectTransform::GetRectTable(count)[slot].serial;
+    EXPECT_EQ(serial % 2, 1u) << "a held place's serial is odd";
     ByteBuffer stored;
     struct Case
     {
@@ -288,7 +295,22 @@ TEST(RectTransform, EveryChangeOfARectangleOrPivotMovesTheChangeCount)
         const uint64_t before = UI::RectTransform::GetRectChangeCount();
         c.change();
         EXPECT_GT(UI::RectTransform::GetRectChangeCount(), before) << c.what;
+        const UI::RectTransform::RectTableEntry& entry = UI::RectTransform::GetRectTable(count)[slot];
+        if (entry.serial != serial)
+            continue;
+        // The stored rectangle (a reset leaves it as it was) and the pivot, without working out.
+        Rectf kept = rect->GetRect();
+        EXPECT_TRUE(entry.rect.x == kept.x && entry.rect.y == kept.y && entry.rect.width == kept.width &&
+                    entry.rect.height == kept.height)
+            << c.what;
+        EXPECT_TRUE(entry.pivot.x == rect->GetPivot().x && entry.pivot.y == rect->GetPivot().y) << c.what;
     }
+    EXPECT_NE(UI::RectTransform::GetRectTable(count)[slot].serial, serial) << "the element went away";
+    // The place given up is given again, under a new serial.
+    GameObject* next = MakeUIObject("next", parent);
+    EXPECT_EQ(RectOf(next)->GetRectTableSlot(), slot);
+    EXPECT_NE(UI::RectTransform::GetRectTable(count)[slot].serial, serial);
+    EXPECT_EQ(UI::RectTransform::GetRectTable(count)[slot].serial % 2, 1u);
     // A setter within the layout's tolerance changes nothing, and moves nothing.
     const uint64_t before = UI::RectTransform::GetRectChangeCount();
     RectOf(parent)->SetPivot(RectOf(parent)->GetPivot());

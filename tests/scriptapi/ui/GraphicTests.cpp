@@ -508,6 +508,54 @@ TEST_F(Graphics, ARunOfRawImagesGivesEachItsOwnQuad)
     }
 }
 
+// Runs read rectangles and pivots from the engine's table at the places their graphics keep: each
+// change reaches the next run, and a place given up and given again belongs to its new element.
+TEST_F(Graphics, RunsReadEachRectTransformsOwnPlaceInTheTable)
+{
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(100, 50);
+    m_Made.push_back(texture->GetInstanceID());
+    std::vector<Ormel::GameObject*> images;
+    for (int i = 0; i < 4; ++i)
+    {
+        images.push_back(Make("image", m_Root, {RawImage::StaticClass()}, Vector2f(100.0f, 50.0f)));
+        Script<RawImage>(images.back())->set_texture(texture);
+    }
+    auto pass = [&] {
+        for (Ormel::GameObject* image : images)
+            Script<Graphic>(image)->CallSetVerticesDirty();
+        Frame();
+    };
+    // The first rebuild finds there is no vertex modifier, the second runs and takes places.
+    Frame();
+    pass();
+    auto rect = [&](size_t i) { return static_cast<UI::RectTransform*>(images[i]->GetTransform()); };
+    rect(0)->SetSizeDelta(Vector2f(60.0f, 20.0f));
+    rect(1)->SetPivot(Vector2f(0.0f, 1.0f));
+    // Image 3 goes; the next one made takes its place in the table.
+    DestroyObjectHighLevel(images[3]);
+    images[3] = Make("image", m_Root, {RawImage::StaticClass()}, Vector2f(40.0f, 80.0f));
+    Script<RawImage>(images[3])->set_texture(texture);
+    Frame();
+    pass();
+    struct Expected
+    {
+        float x0, y0, x1, y1;
+    };
+    const Expected expected[] = {
+        {-30.0f, -10.0f, 30.0f, 10.0f}, {0.0f, -50.0f, 100.0f, 0.0f}, {-50.0f, -25.0f, 50.0f, 25.0f},
+        {-20.0f, -40.0f, 20.0f, 40.0f}};
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        UI::CanvasRenderer* renderer = Renderer(images[i]);
+        ASSERT_EQ(renderer->GetVertexCount(), 4) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[0].position.x, expected[i].x0) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[0].position.y, expected[i].y0) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.x, expected[i].x1) << "image " << i;
+        EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.y, expected[i].y1) << "image " << i;
+    }
+}
+
 TEST_F(Graphics, MiscDestroyDetachesAGameObjectAtOnceWhilePlaying)
 {
     Ormel::GameObject* parent = Make("parent", m_Root, {});
