@@ -57,24 +57,28 @@ void InputDeviceSource::TouchEnded(int64_t finger, const Vector2f& position, dou
     QueueTouch(kFingerUp, finger, position, timestamp);
 }
 
-void InputDeviceSource::KeyDown(int code)
+void InputDeviceSource::QueueKey(int code, bool down, bool guiEvent, int modifiers, bool repeat)
 {
     if (!IsValidKeyCode(code))
         return;
     DeviceEvent e{kKey};
     e.code = code;
-    e.down = true;
+    e.down = down;
+    e.guiEvent = guiEvent;
+    e.repeat = repeat;
+    e.modifiers = modifiers;
+    e.awaitsText = guiEvent && down;
     Queue(e);
+}
+
+void InputDeviceSource::KeyDown(int code)
+{
+    QueueKey(code, true, false, kModifierNone, false);
 }
 
 void InputDeviceSource::KeyUp(int code)
 {
-    if (!IsValidKeyCode(code))
-        return;
-    DeviceEvent e{kKey};
-    e.code = code;
-    e.down = false;
-    Queue(e);
+    QueueKey(code, false, false, kModifierNone, false);
 }
 
 void InputDeviceSource::KeyPressed(int code, int modifiers, bool repeat)
@@ -82,27 +86,12 @@ void InputDeviceSource::KeyPressed(int code, int modifiers, bool repeat)
     // Whatever comes next, the text typed is not this key's predecessor's.
     if (!m_Pending.empty())
         m_Pending.back().awaitsText = false;
-    if (!IsValidKeyCode(code))
-        return;
-    DeviceEvent e{kKey};
-    e.code = code;
-    e.down = true;
-    e.guiEvent = true;
-    e.repeat = repeat;
-    e.modifiers = modifiers;
-    e.awaitsText = true;
-    Queue(e);
+    QueueKey(code, true, true, modifiers, repeat);
 }
 
 void InputDeviceSource::KeyReleased(int code, int modifiers)
 {
-    if (!IsValidKeyCode(code))
-        return;
-    DeviceEvent e{kKey};
-    e.code = code;
-    e.guiEvent = true;
-    e.modifiers = modifiers;
-    Queue(e);
+    QueueKey(code, false, true, modifiers, false);
 }
 
 void InputDeviceSource::TextTyped(const std::string& utf8)
@@ -415,7 +404,8 @@ void SdlInputDeviceSource::Poll()
         switch (event.type)
         {
         case SDL_KEYDOWN:
-            KeyPressed(EngineKeyCode(event.key.keysym.sym), EngineModifiers(event.key.keysym.mod), event.key.repeat != 0);
+            KeyPressed(EngineKeyCode(event.key.keysym.sym), EngineModifiers(event.key.keysym.mod),
+                       event.key.repeat != 0);
             break;
         case SDL_KEYUP:
             KeyReleased(EngineKeyCode(event.key.keysym.sym), EngineModifiers(event.key.keysym.mod));

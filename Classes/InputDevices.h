@@ -116,6 +116,8 @@ private:
         std::string text;
     };
     void Queue(const DeviceEvent& event) { m_Pending.push_back(event); }
+    // Drops codes outside the key table.
+    void QueueKey(int code, bool down, bool guiEvent, int modifiers, bool repeat);
     void QueueTouch(Kind kind, int64_t finger, const Vector2f& position, double timestamp);
     void ApplyTouch(const DeviceEvent& event);
     void ApplyKey(const DeviceEvent& event, InputManager* input);

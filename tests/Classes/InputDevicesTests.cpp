@@ -12,11 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Classes/InputDevices.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Utilities/UTF8.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/iOS/ScreenManager.h"
@@ -490,6 +493,49 @@ TEST_F(SdlEvents, ARepeatIsAKeyEventWithItsTextButNoNewPress)
     Feed(source);
     EXPECT_TRUE(input.GetKeyUp('x'));
     EXPECT_FALSE(input.GetKey(8));
+}
+
+TEST_F(SdlEvents, RandomKeysAndTextStayWithinTheEnginesBounds)
+{
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    const int kKnownModifiers = kModifierShift | kModifierControl | kModifierAlt | kModifierCommand | kModifierCapsLock;
+    std::mt19937 random(140);
+    LogRecorder log; // the dropped texts' warnings
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        for (int n = (int)(random() % 12); n > 0; --n)
+        {
+            if (random() % 3 == 0)
+            {
+                char text[32] = {};
+                for (size_t i = 0, length = random() % sizeof(text); i < length; ++i)
+                    text[i] = (char)(1 + random() % 255);
+                PushText(text);
+            }
+            else
+            {
+                // Keys near the ones SDL names and anything at all.
+                SDL_Keycode key = random() % 2 == 0 ? (SDL_Keycode)random()
+                                                    : (SDL_Keycode)((random() % 400) | (random() % 2 ? SDLK_SCANCODE_MASK : 0));
+                PushKey(random() % 2 == 0 ? SDL_KEYDOWN : SDL_KEYUP, key, (Uint16)random(), random() % 4 == 0);
+            }
+        }
+        Feed(source);
+        dynamic_array<uint16_t> units;
+        ASSERT_TRUE(ConvertUTF8toUTF16(input.GetInputString(), units)) << frame;
+        for (const InputEvent& key : KeyEvents(queue()))
+        {
+            if (key.keyCode == 0)
+            {
+                EXPECT_EQ(kKeyDown, key.GetType()) << frame;
+                EXPECT_NE(0, key.character) << frame << ": a key event with neither a key nor a character";
+            }
+            else
+                EXPECT_NE("", KeyNameFromCode(key.keyCode)) << frame << ": " << key.keyCode;
+            EXPECT_EQ(0, key.modifiers & ~kKnownModifiers) << frame;
+        }
+        input.InputEndFrame();
+    }
 }
 
 TEST_F(SdlEvents, MouseAndFingersAreTouches)
