@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/Core/Utilities/UTF8.h"
+#include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/iOS/ScreenManager.h"
@@ -13,13 +18,13 @@
 #include "platform/apple/GameController.h"
 #include "platform/apple/Keyboard.h"
 
-namespace
+namespace inputdevices_local
 {
 bool IsFinite(const Vector2f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
-} // namespace
+} // namespace inputdevices_local
 
 InputDeviceSource::InputDeviceSource(float screenHeight)
     : m_ScreenHeight(std::isfinite(screenHeight) ? screenHeight : 0.0f)
@@ -52,24 +57,95 @@ void InputDeviceSource::TouchEnded(int64_t finger, const Vector2f& position, dou
     QueueTouch(kFingerUp, finger, position, timestamp);
 }
 
-void InputDeviceSource::KeyDown(int code)
+void InputDeviceSource::QueueKey(int code, bool down, bool guiEvent, int modifiers, bool repeat)
 {
     if (!IsValidKeyCode(code))
         return;
     DeviceEvent e{kKey};
     e.code = code;
-    e.down = true;
+    e.down = down;
+    e.guiEvent = guiEvent;
+    e.repeat = repeat;
+    e.modifiers = modifiers;
+    e.awaitsText = guiEvent && down;
     Queue(e);
+}
+
+void InputDeviceSource::KeyDown(int code)
+{
+    QueueKey(code, true, false, kModifierNone, false);
 }
 
 void InputDeviceSource::KeyUp(int code)
 {
-    if (!IsValidKeyCode(code))
+    QueueKey(code, false, false, kModifierNone, false);
+}
+
+void InputDeviceSource::KeyPressed(int code, int modifiers, bool repeat)
+{
+    // Whatever comes next, the text typed is not this key's predecessor's.
+    if (!m_Pending.empty())
+        m_Pending.back().awaitsText = false;
+    QueueKey(code, true, true, modifiers, repeat);
+}
+
+void InputDeviceSource::KeyReleased(int code, int modifiers)
+{
+    QueueKey(code, false, true, modifiers, false);
+}
+
+void InputDeviceSource::TextTyped(const std::string& utf8)
+{
+    if (utf8.empty())
         return;
-    DeviceEvent e{kKey};
-    e.code = code;
-    e.down = false;
-    Queue(e);
+    dynamic_array<uint16_t> units;
+    if (!ConvertUTF8toUTF16(utf8, units))
+    {
+        WarningString("Typed text that is not UTF-8 was dropped");
+        return;
+    }
+    size_t first = 0;
+    int modifiers = 0;
+    if (!m_Pending.empty() && m_Pending.back().awaitsText)
+    {
+        DeviceEvent& key = m_Pending.back();
+        key.character = units[0];
+        key.awaitsText = false;
+        modifiers = key.modifiers;
+        first = 1;
+    }
+    for (size_t i = first; i < units.size(); ++i)
+    {
+        DeviceEvent e{kKey};
+        e.down = true;
+        e.guiEvent = true;
+        e.repeat = true; // no key of its own to hold
+        e.modifiers = modifiers;
+        e.character = units[i];
+        Queue(e);
+    }
+    DeviceEvent text{kText};
+    text.text = utf8;
+    Queue(text);
+}
+
+void InputDeviceSource::ApplyKey(const DeviceEvent& event, InputManager* input)
+{
+    if (input == nullptr)
+        return;
+    if (!event.repeat)
+        input->SetKeyState(event.code, event.down);
+    if (!event.guiEvent)
+        return;
+    InputEvent gui;
+    gui.type = event.down ? kKeyDown : kKeyUp;
+    gui.keyCode = (uint16_t)event.code;
+    gui.character = event.character;
+    gui.modifiers = event.modifiers;
+    // The GUI's coordinates run from the top.
+    const Vector2f& pointer = input->GetMousePosition();
+    gui.mousePosition = Vector2f(pointer.x, m_View.height - pointer.y);
+    GetInputEventQueue().Push(gui);
 }
 
 void InputDeviceSource::ControllerButton(int joystick, int button, bool down)
@@ -96,7 +172,7 @@ void InputDeviceSource::ControllerAxis(int joystick, int axis, float value)
 
 void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
 {
-    if (!IsFinite(event.position))
+    if (!inputdevices_local::IsFinite(event.position))
         return;
     auto found = m_Fingers.find(event.finger);
     apple::UITouch* touch = nullptr;
@@ -193,8 +269,11 @@ void InputDeviceSource::FeedInput()
             ApplyTouch(event);
             break;
         case kKey:
+            ApplyKey(event, input);
+            break;
+        case kText:
             if (input != nullptr)
-                input->SetKeyState(event.code, event.down);
+                input->AppendInputString(event.text);
             break;
         case kButton:
             if (input != nullptr)
@@ -233,19 +312,47 @@ SdlInputDeviceSource::~SdlInputDeviceSource()
 
 int SdlInputDeviceSource::EngineKeyCode(int sdlKey)
 {
-    if (sdlKey >= SDLK_a && sdlKey <= SDLK_z)
-        return 'a' + (sdlKey - SDLK_a);
-    if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9)
-        return '0' + (sdlKey - SDLK_0);
+    // The printable keys are their ASCII codes on both sides, letters lower case; the engine
+    // has no code for '%' and none past 'z'.
+    if ((sdlKey >= SDLK_EXCLAIM && sdlKey <= SDLK_AT && sdlKey != SDLK_PERCENT) ||
+        (sdlKey >= SDLK_LEFTBRACKET && sdlKey <= SDLK_z))
+        return sdlKey;
+    if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F12)
+        return 282 + (sdlKey - SDLK_F1);
+    if (sdlKey >= SDLK_F13 && sdlKey <= SDLK_F15)
+        return 294 + (sdlKey - SDLK_F13);
+    if (sdlKey >= SDLK_KP_1 && sdlKey <= SDLK_KP_9)
+        return 257 + (sdlKey - SDLK_KP_1);
     switch (sdlKey)
     {
-    case SDLK_SPACE: return 32;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_CLEAR: return 12;
     case SDLK_RETURN: return 13;
+    case SDLK_PAUSE: return 19;
     case SDLK_ESCAPE: return 27;
+    case SDLK_SPACE: return 32;
+    case SDLK_DELETE: return 127;
+    case SDLK_KP_0: return 256;
+    case SDLK_KP_PERIOD: return 266;
+    case SDLK_KP_DIVIDE: return 267;
+    case SDLK_KP_MULTIPLY: return 268;
+    case SDLK_KP_MINUS: return 269;
+    case SDLK_KP_PLUS: return 270;
+    case SDLK_KP_ENTER: return 271;
+    case SDLK_KP_EQUALS: return 272;
     case SDLK_UP: return 273;
     case SDLK_DOWN: return 274;
     case SDLK_RIGHT: return 275;
     case SDLK_LEFT: return 276;
+    case SDLK_INSERT: return 277;
+    case SDLK_HOME: return 278;
+    case SDLK_END: return 279;
+    case SDLK_PAGEUP: return 280;
+    case SDLK_PAGEDOWN: return 281;
+    case SDLK_NUMLOCKCLEAR: return 300;
+    case SDLK_CAPSLOCK: return 301;
+    case SDLK_SCROLLLOCK: return 302;
     case SDLK_RSHIFT: return 303;
     case SDLK_LSHIFT: return 304;
     case SDLK_RCTRL: return 305;
@@ -254,13 +361,40 @@ int SdlInputDeviceSource::EngineKeyCode(int sdlKey)
     case SDLK_LALT: return 308;
     case SDLK_RGUI: return 309;
     case SDLK_LGUI: return 310;
+    case SDLK_MODE: return 313;
+    case SDLK_HELP: return 315;
+    case SDLK_PRINTSCREEN: return 316;
+    case SDLK_SYSREQ: return 317;
+    case SDLK_MENU:
+    case SDLK_APPLICATION: return 319;
     default: return 0;
     }
+}
+
+int SdlInputDeviceSource::EngineModifiers(int sdlModifiers)
+{
+    int modifiers = kModifierNone;
+    if ((sdlModifiers & KMOD_SHIFT) != 0)
+        modifiers |= kModifierShift;
+    if ((sdlModifiers & KMOD_CTRL) != 0)
+        modifiers |= kModifierControl;
+    if ((sdlModifiers & KMOD_ALT) != 0)
+        modifiers |= kModifierAlt;
+    if ((sdlModifiers & KMOD_GUI) != 0)
+        modifiers |= kModifierCommand;
+    if ((sdlModifiers & KMOD_CAPS) != 0)
+        modifiers |= kModifierCapsLock;
+    return modifiers;
 }
 
 void SdlInputDeviceSource::Poll()
 {
     const int64_t kMouseFinger = -1;
+    // An entry of the on-screen keyboard turns SDL's text input off when it ends; without one
+    // the typing is the engine's.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !SDL_IsTextInputActive() &&
+        !(apple::KeyboardIsActive() && !apple::KeyboardIsDone()))
+        SDL_StartTextInput();
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
@@ -270,17 +404,15 @@ void SdlInputDeviceSource::Poll()
         switch (event.type)
         {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        {
-            int code = EngineKeyCode(event.key.keysym.sym);
-            if (code == 0 || (event.type == SDL_KEYDOWN && event.key.repeat))
-                break;
-            if (event.type == SDL_KEYDOWN)
-                KeyDown(code);
-            else
-                KeyUp(code);
+            KeyPressed(EngineKeyCode(event.key.keysym.sym), EngineModifiers(event.key.keysym.mod),
+                       event.key.repeat != 0);
             break;
-        }
+        case SDL_KEYUP:
+            KeyReleased(EngineKeyCode(event.key.keysym.sym), EngineModifiers(event.key.keysym.mod));
+            break;
+        case SDL_TEXTINPUT:
+            TextTyped(std::string(event.text.text, strnlen(event.text.text, sizeof(event.text.text))));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)

@@ -4,18 +4,21 @@
 // tick before the input frame closes, hands each touch event to the touch bridge as one batch
 // of platform touches (in a view of the source's own whose points are the screen's pixels)
 // and applies keys, joystick buttons and axes to the input manager. The shell then closes the
-// bridge's input frame, which drives the touch-emulated mouse. InputDeviceSource is driven
-// directly (tests, other in-process drivers); SdlInputDeviceSource fills the same queue from
-// SDL's event queue and connects SDL's game controllers as extended-profile controllers.
-// Main thread only.
+// bridge's input frame, which drives the touch-emulated mouse. Keys a desktop keyboard reports
+// also become the GUI's key events, with the characters typed going into the frame's input
+// string. InputDeviceSource is driven directly (tests, other in-process drivers);
+// SdlInputDeviceSource fills the same queue from SDL's event queue and connects SDL's game
+// controllers as extended-profile controllers. Main thread only.
 //
 // Everything here comes from outside: key codes outside the key table, joysticks, buttons
 // and axes that do not exist and non-finite positions or values are dropped; axis values are
-// clamped to -1..1; a finger's move or end without its beginning is dropped.
+// clamped to -1..1; a finger's move or end without its beginning is dropped; typed text that
+// is not UTF-8 is dropped with a warning.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/Math/Vector2.h"
@@ -40,9 +43,20 @@ public:
     void TouchBegan(int64_t finger, const Vector2f& position, double timestamp = kNow);
     void TouchMoved(int64_t finger, const Vector2f& position, double timestamp = kNow);
     void TouchEnded(int64_t finger, const Vector2f& position, double timestamp = kNow);
-    // The engine's key codes (1..569).
+    // The engine's key codes (1..569): the key's state only.
     void KeyDown(int code);
     void KeyUp(int code);
+    // A key as a desktop keyboard reports it: its state and a GUI key event (at the pointer)
+    // with the modifiers held (EventModifiers bits). A repeat of a held key is a key-down
+    // event again and leaves the state alone. Code 0, a key the engine has no code for, gives
+    // nothing, but the text typed with it stays apart from the keys before it.
+    void KeyPressed(int code, int modifiers, bool repeat = false);
+    void KeyReleased(int code, int modifiers);
+    // Text typed (UTF-8) goes into the frame's input string. Its first character completes
+    // the key-down queued just before it (a key's own press or repeat, not yet given a
+    // character); every other one is a key-down event of its own without a key code. One
+    // character a UTF-16 unit, as the GUI's events carry them.
+    void TextTyped(const std::string& utf8);
     // joystick 1..11, button 0..19: the key of that joystick's button and of the same
     // button of any joystick.
     void ControllerButton(int joystick, int button, bool down);
@@ -76,6 +90,7 @@ private:
         kFingerMoved,
         kFingerUp,
         kKey,
+        kText,
         kButton,
         kAxis
     };
@@ -89,10 +104,23 @@ private:
         int joystick = 0;
         bool down = false;
         float value = 0.0f;
+        // A key the GUI hears of: its event's modifiers and character; a repeat (or a
+        // character of its own) does not change the key's state.
+        bool guiEvent = false;
+        bool repeat = false;
+        int modifiers = 0;
+        uint16_t character = 0;
+        // A key-down whose character the text typed next gives.
+        bool awaitsText = false;
+        // kText: well-formed UTF-8.
+        std::string text;
     };
     void Queue(const DeviceEvent& event) { m_Pending.push_back(event); }
+    // Drops codes outside the key table.
+    void QueueKey(int code, bool down, bool guiEvent, int modifiers, bool repeat);
     void QueueTouch(Kind kind, int64_t finger, const Vector2f& position, double timestamp);
     void ApplyTouch(const DeviceEvent& event);
+    void ApplyKey(const DeviceEvent& event, InputManager* input);
 
     float m_ScreenHeight;
     std::vector<DeviceEvent> m_Pending;
@@ -104,17 +132,23 @@ private:
     std::vector<std::unique_ptr<apple::UITouch>> m_Lifted;
 };
 
-// SDL's keyboard, mouse (as one touch), finger and game-controller events. Needs SDL's
+// SDL's keyboard, text, mouse (as one touch), finger and game-controller events. Needs SDL's
 // event system only; controllers are opened when SDL reports them. The window's size in
-// pixels places the mouse and the fingers' normalised positions.
+// pixels places the mouse and the fingers' normalised positions. While the on-screen keyboard
+// has an entry open the keys and the text are its; otherwise, with SDL's video up, the source
+// keeps SDL's text input on (the keyboard turns it off when an entry ends), so that typing
+// reaches the engine as a desktop's does.
 class SdlInputDeviceSource : public InputDeviceSource
 {
 public:
     SdlInputDeviceSource(float screenWidth, float screenHeight);
     ~SdlInputDeviceSource() override;
 
-    // The engine key code of an SDL key code; 0 for keys not mapped.
+    // The engine key code of an SDL key code; 0 for keys the engine has no code for.
     static int EngineKeyCode(int sdlKey);
+    // The EventModifiers of SDL's modifier state: shift, ctrl, alt, command (SDL's GUI keys)
+    // and caps lock.
+    static int EngineModifiers(int sdlModifiers);
 
 protected:
     void Poll() override;

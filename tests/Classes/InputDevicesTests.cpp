@@ -11,10 +11,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "Classes/InputDevices.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
+#include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/Core/Utilities/UTF8.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/iOS/ScreenManager.h"
@@ -23,6 +28,7 @@
 #include "Runtime/iOS/iPhoneMouseEmulation.h"
 #include "platform/apple/GameController.h"
 #include "platform/apple/Keyboard.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
 {
@@ -35,14 +41,35 @@ std::vector<InputEvent> Drain(InputEventQueue& queue)
     return events;
 }
 
-void PushKey(Uint32 type, SDL_Keycode key)
+void PushKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false)
 {
     SDL_Event event{};
     event.type = type;
     event.key.type = type;
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
     ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+void PushText(const char* text)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+    ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+// The GUI's key events of the queue, the mouse's left out.
+std::vector<InputEvent> KeyEvents(InputEventQueue& queue)
+{
+    std::vector<InputEvent> keys;
+    for (const InputEvent& event : Drain(queue))
+        if (event.GetType() == kKeyDown || event.GetType() == kKeyUp)
+            keys.push_back(event);
+    return keys;
 }
 
 // The engine's input state as the shell feeds it: an input manager in its slot, a screen of
@@ -244,18 +271,54 @@ TEST_F(SdlEvents, KeyMappingTable)
     } cases[] = {{SDLK_a, "a"},          {SDLK_m, "m"},           {SDLK_z, "z"},
                  {SDLK_0, "0"},          {SDLK_5, "5"},           {SDLK_9, "9"},
                  {SDLK_SPACE, "space"},  {SDLK_RETURN, "return"}, {SDLK_ESCAPE, "escape"},
+                 {SDLK_BACKSPACE, "backspace"}, {SDLK_TAB, "tab"}, {SDLK_DELETE, "delete"},
+                 {SDLK_CLEAR, "clear"},  {SDLK_PAUSE, "pause"},
+                 {SDLK_EXCLAIM, "!"},    {SDLK_QUOTE, "'"},       {SDLK_COMMA, ","},
+                 {SDLK_MINUS, "-"},      {SDLK_PERIOD, "."},      {SDLK_SLASH, "/"},
+                 {SDLK_SEMICOLON, ";"},  {SDLK_EQUALS, "="},      {SDLK_AT, "@"},
+                 {SDLK_LEFTBRACKET, "["}, {SDLK_BACKSLASH, "\\"}, {SDLK_RIGHTBRACKET, "]"},
+                 {SDLK_BACKQUOTE, "`"},
                  {SDLK_UP, "up"},        {SDLK_DOWN, "down"},     {SDLK_LEFT, "left"},
-                 {SDLK_RIGHT, "right"},  {SDLK_LSHIFT, "left shift"}, {SDLK_RSHIFT, "right shift"},
+                 {SDLK_RIGHT, "right"},  {SDLK_INSERT, "insert"}, {SDLK_HOME, "home"},
+                 {SDLK_END, "end"},      {SDLK_PAGEUP, "page up"}, {SDLK_PAGEDOWN, "page down"},
+                 {SDLK_F1, "f1"},        {SDLK_F12, "f12"},       {SDLK_F13, "f13"},
+                 {SDLK_F15, "f15"},      {SDLK_KP_0, "[0]"},      {SDLK_KP_1, "[1]"},
+                 {SDLK_KP_9, "[9]"},     {SDLK_KP_PERIOD, "[.]"}, {SDLK_KP_DIVIDE, "[/]"},
+                 {SDLK_KP_MULTIPLY, "[*]"}, {SDLK_KP_MINUS, "[-]"}, {SDLK_KP_PLUS, "[+]"},
+                 {SDLK_KP_ENTER, "enter"}, {SDLK_KP_EQUALS, "equals"},
+                 {SDLK_NUMLOCKCLEAR, "numlock"}, {SDLK_CAPSLOCK, "caps lock"}, {SDLK_SCROLLLOCK, "scroll lock"},
+                 {SDLK_LSHIFT, "left shift"}, {SDLK_RSHIFT, "right shift"},
                  {SDLK_LCTRL, "left ctrl"}, {SDLK_RCTRL, "right ctrl"}, {SDLK_LALT, "left alt"},
-                 {SDLK_RALT, "right alt"}, {SDLK_LGUI, "left cmd"}, {SDLK_RGUI, "right cmd"}};
+                 {SDLK_RALT, "right alt"}, {SDLK_LGUI, "left cmd"}, {SDLK_RGUI, "right cmd"},
+                 {SDLK_MODE, "alt gr"},  {SDLK_HELP, "help"},     {SDLK_PRINTSCREEN, "print screen"},
+                 {SDLK_SYSREQ, "sys req"}, {SDLK_MENU, "menu"},   {SDLK_APPLICATION, "menu"}};
     for (const Case& c : cases)
     {
         int code = KeyCodeFromName(c.name);
         ASSERT_NE(0, code) << c.name;
         EXPECT_EQ(code, SdlInputDeviceSource::EngineKeyCode(c.sdl)) << c.name;
     }
-    for (int unmapped : {(int)SDLK_UNKNOWN, (int)SDLK_F1, (int)SDLK_TAB, (int)SDLK_KP_0, (int)SDLK_CAPSLOCK, -1, INT_MIN, INT_MAX})
+    // Keys the engine has no code for.
+    for (int unmapped : {(int)SDLK_UNKNOWN, (int)SDLK_PERCENT, (int)SDLK_F16, (int)SDLK_POWER, (int)SDLK_UNDO,
+                         (int)SDLK_AUDIOPLAY, 0xE9, (int)'{', (int)'A', -1, INT_MIN, INT_MAX})
         EXPECT_EQ(0, SdlInputDeviceSource::EngineKeyCode(unmapped)) << unmapped;
+
+    struct Modifiers
+    {
+        int sdl;
+        int engine;
+    } modifiers[] = {{KMOD_NONE, kModifierNone},
+                     {KMOD_LSHIFT, kModifierShift},
+                     {KMOD_RSHIFT, kModifierShift},
+                     {KMOD_LCTRL | KMOD_RCTRL, kModifierControl},
+                     {KMOD_RALT, kModifierAlt},
+                     {KMOD_LGUI, kModifierCommand},
+                     {KMOD_CAPS, kModifierCapsLock},
+                     {KMOD_NUM | KMOD_MODE, kModifierNone},
+                     {KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI,
+                      kModifierShift | kModifierControl | kModifierAlt | kModifierCommand}};
+    for (const Modifiers& m : modifiers)
+        EXPECT_EQ(m.engine, SdlInputDeviceSource::EngineModifiers(m.sdl)) << m.sdl;
 }
 
 TEST_F(SdlEvents, PushedKeysReachGetKeyAndGetKeyDown)
@@ -263,12 +326,12 @@ TEST_F(SdlEvents, PushedKeysReachGetKeyAndGetKeyDown)
     SdlInputDeviceSource source(640.0f, 480.0f);
     PushKey(SDL_KEYDOWN, SDLK_w);
     PushKey(SDL_KEYDOWN, SDLK_LSHIFT);
-    PushKey(SDL_KEYDOWN, SDLK_F1); // not mapped: ignored
+    PushKey(SDL_KEYDOWN, SDLK_POWER); // no engine code: ignored
     Feed(source);
     EXPECT_TRUE(input.GetKey(KeyCodeFromName("w")));
     EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("w")));
     EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("left shift")));
-    EXPECT_FALSE(input.GetKey(KeyCodeFromName("f1")));
+    EXPECT_FALSE(input.GetKey(KeyCodeFromName("power")));
     input.InputEndFrame();
 
     PushKey(SDL_KEYUP, SDLK_w);
@@ -277,6 +340,202 @@ TEST_F(SdlEvents, PushedKeysReachGetKeyAndGetKeyDown)
     EXPECT_TRUE(input.GetKeyUp(KeyCodeFromName("w")));
     EXPECT_TRUE(input.GetKey(KeyCodeFromName("left shift")));
     EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("left shift")));
+}
+
+TEST_F(SdlEvents, TypedTextGivesItsKeyDownTheCharacterAndFillsTheInputString)
+{
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    // The key events report the pointer where the last tick left it: the mouse pressed at
+    // (40, 80) from the top.
+    SDL_Event press{};
+    press.type = press.button.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 40;
+    press.button.y = 80;
+    ASSERT_EQ(1, SDL_PushEvent(&press));
+    Feed(source);
+    input.InputEndFrame();
+    Drain(queue());
+    PushKey(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT);
+    PushKey(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT);
+    PushText("A");
+    PushKey(SDL_KEYUP, SDLK_a, KMOD_LSHIFT);
+    // A key the engine has no code for types its text alone, never through the shift before it.
+    PushKey(SDL_KEYDOWN, 0xE9);
+    PushText("\xC3\xA9");
+    // A composed text: one event a UTF-16 unit, none given to the key before.
+    PushKey(SDL_KEYUP, SDLK_LSHIFT);
+    PushText("\xE2\x82\xAC\xF0\x9F\x98\x80");
+    Feed(source);
+
+    EXPECT_EQ("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", input.GetInputString());
+    EXPECT_TRUE(input.GetKeyDown('a'));
+    EXPECT_TRUE(input.GetKeyUp('a'));
+    struct Expected
+    {
+        EventType type;
+        int keyCode;
+        int character;
+        int modifiers;
+    } expected[] = {{kKeyDown, 304, 0, kModifierShift},      {kKeyDown, 'a', 'A', kModifierShift},
+                    {kKeyUp, 'a', 0, kModifierShift},        {kKeyDown, 0, 0xE9, 0},
+                    {kKeyUp, 304, 0, 0},                     {kKeyDown, 0, 0x20AC, 0},
+                    {kKeyDown, 0, 0xD83D, 0},                {kKeyDown, 0, 0xDE00, 0}};
+    std::vector<InputEvent> keys = KeyEvents(queue());
+    ASSERT_EQ(std::size(expected), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].type, keys[i].GetType()) << i;
+        EXPECT_EQ(expected[i].keyCode, keys[i].keyCode) << i;
+        EXPECT_EQ(expected[i].character, keys[i].character) << i;
+        EXPECT_EQ(expected[i].modifiers, keys[i].modifiers) << i;
+        EXPECT_EQ(40.0f, keys[i].mousePosition.x) << i;
+        EXPECT_EQ(80.0f, keys[i].mousePosition.y) << i;
+    }
+    input.InputEndFrame();
+    EXPECT_EQ("", input.GetInputString()) << "the text is the frame's";
+
+    // Text that is not UTF-8 is dropped whole, said so; the key stays.
+    LogRecorder log;
+    PushKey(SDL_KEYDOWN, SDLK_b);
+    PushText("b\xFF");
+    PushText("\xE2\x82");
+    Feed(source);
+    EXPECT_EQ("", input.GetInputString());
+    keys = KeyEvents(queue());
+    ASSERT_EQ(1u, keys.size());
+    EXPECT_EQ('b', keys[0].keyCode);
+    EXPECT_EQ(0, keys[0].character);
+    ASSERT_EQ(2u, log.Count());
+    EXPECT_EQ("Typed text that is not UTF-8 was dropped", log.GetMessages()[0].text);
+    EXPECT_EQ(kLogModeWarning, log.GetMessages()[0].mode & kLogModeWarning);
+}
+
+TEST_F(SdlEvents, EditingKeysArriveWithTheirModifiers)
+{
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    struct Case
+    {
+        SDL_Keycode sdl;
+        Uint16 mod;
+        int keyCode;
+        int modifiers;
+    } cases[] = {{SDLK_BACKSPACE, KMOD_NONE, 8, kModifierNone},
+                 {SDLK_LEFT, KMOD_LSHIFT, 276, kModifierShift},
+                 {SDLK_RIGHT, KMOD_RCTRL, 275, kModifierControl},
+                 {SDLK_LEFT, KMOD_LCTRL | KMOD_LSHIFT, 276, kModifierControl | kModifierShift},
+                 {SDLK_HOME, KMOD_LALT, 278, kModifierAlt},
+                 {SDLK_END, KMOD_RGUI | KMOD_CAPS, 279, kModifierCommand | kModifierCapsLock},
+                 {SDLK_a, KMOD_LCTRL, 'a', kModifierControl},
+                 {SDLK_DELETE, KMOD_NONE, 127, kModifierNone},
+                 {SDLK_TAB, KMOD_RSHIFT, 9, kModifierShift},
+                 {SDLK_F5, KMOD_NONE, 286, kModifierNone}};
+    for (const Case& c : cases)
+    {
+        PushKey(SDL_KEYDOWN, c.sdl, c.mod);
+        PushKey(SDL_KEYUP, c.sdl, c.mod);
+        Feed(source);
+        std::vector<InputEvent> keys = KeyEvents(queue());
+        ASSERT_EQ(2u, keys.size()) << c.keyCode;
+        EXPECT_EQ(kKeyDown, keys[0].GetType());
+        EXPECT_EQ(kKeyUp, keys[1].GetType());
+        for (const InputEvent& key : keys)
+        {
+            EXPECT_EQ(c.keyCode, key.keyCode);
+            EXPECT_EQ(c.modifiers, key.modifiers) << c.keyCode;
+            EXPECT_EQ(0, key.character) << c.keyCode;
+        }
+        EXPECT_TRUE(input.GetKeyDown(c.keyCode)) << c.keyCode;
+        EXPECT_EQ("", input.GetInputString());
+        input.InputEndFrame();
+    }
+}
+
+TEST_F(SdlEvents, ARepeatIsAKeyEventWithItsTextButNoNewPress)
+{
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    PushKey(SDL_KEYDOWN, SDLK_x);
+    PushText("x");
+    Feed(source);
+    EXPECT_TRUE(input.GetKeyDown('x'));
+    EXPECT_EQ(1u, KeyEvents(queue()).size());
+    input.InputEndFrame();
+
+    for (int i = 0; i < 2; ++i)
+    {
+        PushKey(SDL_KEYDOWN, SDLK_x, KMOD_NONE, true);
+        PushText("x");
+    }
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE, true);
+    // The repeat of a key whose press came while something else had the keys.
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, KMOD_LSHIFT, true);
+    Feed(source);
+    EXPECT_TRUE(input.GetKey('x'));
+    EXPECT_FALSE(input.GetKeyDown('x')) << "a repeat presses nothing again";
+    EXPECT_TRUE(input.GetKeyDown(8));
+    EXPECT_FALSE(input.GetKey(276)) << "a repeat is no press";
+    EXPECT_EQ("xx", input.GetInputString());
+    std::vector<InputEvent> keys = KeyEvents(queue());
+    const int codes[] = {'x', 'x', 8, 8, 276};
+    ASSERT_EQ(std::size(codes), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        EXPECT_EQ(kKeyDown, keys[i].GetType()) << i;
+        EXPECT_EQ(codes[i], keys[i].keyCode) << i;
+        EXPECT_EQ(i < 2 ? 'x' : 0, keys[i].character) << i;
+    }
+    EXPECT_EQ(kModifierShift, keys[4].modifiers);
+    input.InputEndFrame();
+
+    PushKey(SDL_KEYUP, SDLK_x);
+    PushKey(SDL_KEYUP, SDLK_BACKSPACE);
+    Feed(source);
+    EXPECT_TRUE(input.GetKeyUp('x'));
+    EXPECT_FALSE(input.GetKey(8));
+}
+
+TEST_F(SdlEvents, RandomKeysAndTextStayWithinTheEnginesBounds)
+{
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    const int kKnownModifiers = kModifierShift | kModifierControl | kModifierAlt | kModifierCommand | kModifierCapsLock;
+    std::mt19937 random(140);
+    LogRecorder log; // the dropped texts' warnings
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        for (int n = (int)(random() % 12); n > 0; --n)
+        {
+            if (random() % 3 == 0)
+            {
+                char text[32] = {};
+                for (size_t i = 0, length = random() % sizeof(text); i < length; ++i)
+                    text[i] = (char)(1 + random() % 255);
+                PushText(text);
+            }
+            else
+            {
+                // Keys near the ones SDL names and anything at all.
+                SDL_Keycode key = random() % 2 == 0 ? (SDL_Keycode)random()
+                                                    : (SDL_Keycode)((random() % 400) | (random() % 2 ? SDLK_SCANCODE_MASK : 0));
+                PushKey(random() % 2 == 0 ? SDL_KEYDOWN : SDL_KEYUP, key, (Uint16)random(), random() % 4 == 0);
+            }
+        }
+        Feed(source);
+        dynamic_array<uint16_t> units;
+        ASSERT_TRUE(ConvertUTF8toUTF16(input.GetInputString(), units)) << frame;
+        for (const InputEvent& key : KeyEvents(queue()))
+        {
+            if (key.keyCode == 0)
+            {
+                EXPECT_EQ(kKeyDown, key.GetType()) << frame;
+                EXPECT_NE(0, key.character) << frame << ": a key event with neither a key nor a character";
+            }
+            else
+                EXPECT_NE("", KeyNameFromCode(key.keyCode)) << frame << ": " << key.keyCode;
+            EXPECT_EQ(0, key.modifiers & ~kKnownModifiers) << frame;
+        }
+        input.InputEndFrame();
+    }
 }
 
 TEST_F(SdlEvents, MouseAndFingersAreTouches)
@@ -324,6 +583,8 @@ TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)
     Feed(source);
     EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("w")));
     EXPECT_FALSE(input.GetKeyDown(KeyCodeFromName("return")));
+    EXPECT_EQ("", input.GetInputString());
+    EXPECT_TRUE(KeyEvents(queue()).empty());
     EXPECT_EQ("w", apple::KeyboardGetText());
     EXPECT_TRUE(apple::KeyboardIsDone());
 
@@ -334,5 +595,37 @@ TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)
     Feed(source);
     EXPECT_FALSE(input.GetKeyUp(KeyCodeFromName("return")));
     EXPECT_TRUE(input.GetKeyDown(KeyCodeFromName("w")));
+    std::vector<InputEvent> keys = KeyEvents(queue());
+    ASSERT_EQ(1u, keys.size());
+    EXPECT_EQ(kKeyDown, keys[0].GetType());
+    EXPECT_EQ('w', keys[0].keyCode);
     apple::KeyboardReset();
+}
+
+TEST_F(SdlEvents, TheWindowsTextInputIsTheEnginesOnceAnEntryEnds)
+{
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("Ormel", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(nullptr, window) << SDL_GetError();
+    apple::KeyboardReset();
+    apple::KeyboardSetWindow(window);
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    SDL_StopTextInput();
+    Feed(source);
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "without an entry the typing is the engine's";
+
+    apple::KeyboardShow(0, true, false, false, false, "", "");
+    PushText("a");
+    Feed(source);
+    EXPECT_EQ("a", apple::KeyboardGetText());
+    EXPECT_EQ("", input.GetInputString());
+    apple::KeyboardTapDone();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "the entry's end turns text input off";
+    PushText("b");
+    Feed(source);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    EXPECT_EQ("b", input.GetInputString());
+    EXPECT_EQ("a", apple::KeyboardGetText());
+    apple::KeyboardReset();
+    SDL_DestroyWindow(window);
 }

@@ -6,11 +6,20 @@
 // "UIInputDemo.Name" and a new line in the chat list. Then, as a desktop player, the field is
 // tapped again and edited with key events and typed text (End, typing, shift with the left arrow);
 // the frame that shows the caret and the selection matches its reference picture, and Return
-// submits a second line.
+// submits a second line. Last, still on the desktop, the window's own source takes over: SDL's
+// mouse, keys and typed text, pushed into SDL's queue, click the field (which the submit kept),
+// select all with ctrl+A, type over it, repeat a held key, delete, extend the selection with
+// shift+Left, type over that and submit with Return.
 
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Classes/InputDevices.h"
+#include "Classes/OrmelAppController.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
@@ -59,6 +68,38 @@ void QueueKey(int key, int modifiers = 0)
     down.keyCode = (uint16_t)key;
     down.modifiers = modifiers;
     GetInputEventQueue().Push(down);
+}
+
+void PushSdlKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false)
+{
+    SDL_Event event{};
+    event.type = event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+// A key typed as a desktop's keyboard reports it: the press, the text it types, the release.
+void PushSdlTyped(SDL_Keycode key, const char* text, Uint16 mod = KMOD_NONE, bool repeat = false)
+{
+    PushSdlKey(SDL_KEYDOWN, key, mod, repeat);
+    SDL_Event typed{};
+    typed.type = typed.text.type = SDL_TEXTINPUT;
+    std::strncpy(typed.text.text, text, sizeof(typed.text.text) - 1);
+    ASSERT_EQ(1, SDL_PushEvent(&typed));
+}
+
+void PushSdlClick(Uint32 type, const Vector2f& at)
+{
+    SDL_Event event{};
+    event.type = event.button.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = (Sint32)at.x;
+    event.button.y = (Sint32)(kHeight - at.y);
+    ASSERT_EQ(1, SDL_PushEvent(&event));
 }
 
 std::vector<std::string> Submits(const LogRecorder& log)
@@ -149,6 +190,59 @@ TEST(PlayerUIInputScene, ATapTypingOnTheKeyboardAndDesktopKeysEditAndSubmitTheFi
         EXPECT_EQ(Submits(log), (std::vector<std::string>{"submit Ann Lee"}));
         EXPECT_EQ(Saved(), "Ann Lee");
         EXPECT_EQ(ChatLines(demo->chat), (std::vector<std::string>{"Ann", "Ann Lee"}));
+
+        // The window's source: what SDL reports of the desktop's mouse and keyboard.
+        auto sdl = std::make_unique<SdlInputDeviceSource>((float)kWidth, (float)kHeight);
+        run.source = sdl.get();
+        ShellSetInputSource(std::move(sdl));
+        log.Clear();
+        PushSdlClick(SDL_MOUSEBUTTONDOWN, kField);
+        run.Frame();
+        PushSdlClick(SDL_MOUSEBUTTONUP, kField);
+        run.Frame();
+        ASSERT_TRUE(input->get_isSelected()) << "the submit kept the field";
+        // ctrl+A types no text: it selects the whole value, which the typing then replaces.
+        PushSdlKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+        PushSdlKey(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL);
+        PushSdlKey(SDL_KEYUP, SDLK_a, KMOD_LCTRL);
+        PushSdlKey(SDL_KEYUP, SDLK_LCTRL);
+        run.Frame();
+        EXPECT_EQ(brevix::ToUtf8(input->GetSelection()), "Ann Lee");
+        EXPECT_EQ(brevix::ToUtf8(input->get_value()), "Ann Lee");
+        PushSdlKey(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT);
+        PushSdlTyped(SDLK_b, "B", KMOD_LSHIFT);
+        PushSdlKey(SDL_KEYUP, SDLK_b, KMOD_LSHIFT);
+        PushSdlKey(SDL_KEYUP, SDLK_LSHIFT);
+        PushSdlTyped(SDLK_o, "o");
+        PushSdlKey(SDL_KEYUP, SDLK_o);
+        run.Frame();
+        EXPECT_EQ(brevix::ToUtf8(input->get_value()), "Bo");
+        // A held key types again at each repeat.
+        PushSdlTyped(SDLK_b, "b");
+        PushSdlTyped(SDLK_b, "b", KMOD_NONE, true);
+        PushSdlTyped(SDLK_b, "b", KMOD_NONE, true);
+        run.Frame();
+        EXPECT_EQ(brevix::ToUtf8(input->get_value()), "Bobbb");
+        PushSdlKey(SDL_KEYUP, SDLK_b);
+        PushSdlKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+        PushSdlKey(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE, true);
+        run.Frame();
+        EXPECT_EQ(brevix::ToUtf8(input->get_value()), "Bob");
+        PushSdlKey(SDL_KEYUP, SDLK_BACKSPACE);
+        PushSdlKey(SDL_KEYDOWN, SDLK_LEFT, KMOD_LSHIFT);
+        PushSdlKey(SDL_KEYUP, SDLK_LEFT, KMOD_LSHIFT);
+        run.Frame();
+        EXPECT_EQ(brevix::ToUtf8(input->GetSelection()), "b") << "shift+Left took one character";
+        PushSdlTyped(SDLK_y, "y");
+        PushSdlKey(SDL_KEYUP, SDLK_y);
+        run.Frame();
+        EXPECT_EQ(brevix::ToUtf8(input->get_value()), "Boy");
+        PushSdlKey(SDL_KEYDOWN, SDLK_RETURN);
+        PushSdlKey(SDL_KEYUP, SDLK_RETURN);
+        run.Frames(2);
+        EXPECT_EQ(Submits(log), (std::vector<std::string>{"submit Boy"}));
+        EXPECT_EQ(Saved(), "Boy");
+        EXPECT_EQ(ChatLines(demo->chat), (std::vector<std::string>{"Ann", "Ann Lee", "Boy"}));
         SetRuntimePlatform(kRuntimePlatformIPhonePlayer);
     }
     apple::KeyboardReset();
