@@ -240,7 +240,8 @@ __attribute__((target("avx512f"))) size_t DistortionWide(const float* in, float*
     {
         const __m512 x = _mm512_loadu_ps(in + i);
         const __m512 d = _mm512_fmadd_ps(slope, _mm512_abs_ps(x), base);
-        const __m512 r = _mm512_rcp14_ps(d);
+        // The zero-masked form: the plain one reads an uninitialised source in GCC's header.
+        const __m512 r = _mm512_maskz_rcp14_ps((__mmask16)0xFFFF, d);
         const __m512 q = _mm512_mul_ps(x, r);
         _mm512_storeu_ps(out + i, _mm512_fmadd_ps(q, _mm512_fnmadd_ps(d, r, one), q));
     }
