@@ -149,22 +149,6 @@ protected:
         VEXAText::cctor();
         UIKitTest::TearDown();
     }
-    Game::UIFont* MakeFont(const std::string& name, const std::u16string& chars)
-    {
-        Game::UIFont* f = MakeObject(name)->AddComponent<Game::UIFont>();
-        f->mFont->mSize = 16;
-        for (char16_t c : chars)
-        {
-            Game::BMGlyph* g = f->mFont->GetGlyph(c, true);
-            g->advance = 10;
-            g->width = 10;
-            g->height = 10;
-            g->offsetY = -10;
-        }
-        f->mFont->mWidth = 100;
-        f->mFont->mHeight = 100;
-        return f;
-    }
     // An input on a label of the given lines (1: single line), holding the value.
     UIInput* Input(const std::string& value, int32_t lines = 1, Game::UIFont* with = nullptr)
     {

@@ -108,6 +108,23 @@ OrmelEngine::GameObject* UIKitTest::MakeObject(const std::string& name, OrmelEng
     return go;
 }
 
+Game::UIFont* UIKitTest::MakeFont(const std::string& name, const std::u16string& chars)
+{
+    Game::UIFont* f = MakeObject(name)->AddComponent<Game::UIFont>();
+    f->mFont->mSize = 16;
+    for (char16_t c : chars)
+    {
+        Game::BMGlyph* g = f->mFont->GetGlyph(c, true);
+        g->advance = 10;
+        g->width = 10;
+        g->height = 10;
+        g->offsetY = -10;
+    }
+    f->mFont->mWidth = 100;
+    f->mFont->mHeight = 100;
+    return f;
+}
+
 Game::UIPanel* UIKitTest::MakePanel(const std::string& name, Game::UIDrawCallClipping clipping, Game::UIPanel* parent,
                                     OrmelEngine::Vector3 position, OrmelEngine::Vector3 euler)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/uikit/UIDrawCall.h"
+#include "game/uikit/UIFont.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIWidget.h"
 #include "scriptapi/Core/Object.h"
@@ -84,6 +85,9 @@ protected:
                                int32_t depth);
     // A material on the shader found under the name.
     OrmelEngine::Material* MakeMaterial(const std::string& shaderName);
+    // A bitmap font of size 16 on a game object of its own whose characters are each a 10 x 10
+    // glyph advancing 10 and standing on the baseline, in a 100 x 100 texture.
+    Game::UIFont* MakeFont(const std::string& name, const std::u16string& chars);
 
     // `quads` quads of one unit each along x, white, written into the draw call's streams.
     static void FillQuads(Game::UIDrawCall* dc, int quads);

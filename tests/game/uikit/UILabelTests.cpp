@@ -38,18 +38,7 @@ protected:
         brevix::RunClassInit(VEXAText::StaticClass());
         VEXAText::cctor();
         UILabel::cctor();
-        font = MakeObject("LabelFont")->AddComponent<Game::UIFont>();
-        font->mFont->mSize = 16;
-        for (char16_t c : std::u16string(u"abcdefghijklmnopqrstuvwxyz _-"))
-        {
-            Game::BMGlyph* g = font->mFont->GetGlyph(c, true);
-            g->advance = 10;
-            g->width = 10;
-            g->height = 10;
-            g->offsetY = -10;
-        }
-        font->mFont->mWidth = 100;
-        font->mFont->mHeight = 100;
+        font = MakeFont("LabelFont", u"abcdefghijklmnopqrstuvwxyz _-");
     }
     void TearDown() override
     {
