@@ -1,8 +1,8 @@
 // The race bundle's level "HUD demo" in the player, headless on OpenGL ES 3 over Mesa: the demo
 // race recording replayed on it, frame by frame on a clock of the replay's own step. When the
-// race starts the demo script posts two messages: the first slides into the banner (checked
-// by colour). Mid-race the application is paused: the pause menu opens over the frozen race at
-// time scale 0 (checked by colour), and a tap on its Continue button, through the event system's
+// race starts the demo script posts two messages: the first slides into the banner (reference
+// picture). Mid-race the application is paused: the pause menu opens over the frozen race at
+// time scale 0 (reference picture), and a tap on its Continue button, through the event system's
 // touch module, resumes it. At the finish the log shows the best place saved, the diamonds paid
 // and the voice-over asked for.
 
@@ -12,6 +12,7 @@
 
 #include "Classes/RaceRecording.h"
 #include "Classes/RaceReplay.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/GUIManager.h"
@@ -31,12 +32,6 @@ double s_HudClock = 100.0;
 double HudClock()
 {
     return s_HudClock;
-}
-
-// A strong blue such as the banner's and the Again button's.
-bool IsBannerBlue(const uint8_t* p)
-{
-    return p[2] > 120 && p[2] > p[0] + 60;
 }
 
 // The pixels of the rectangle (top left origin, right and bottom edges left out) that pass.
@@ -99,9 +94,13 @@ TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAnd
         LogRecorder log;
         const double step = replay.GetFrameSeconds();
         // A frame of the race, the replay driving it; and a frame while the race stands paused,
-        // which the replay does not count, so its recording stays in step with the race.
+        // which the replay does not count, so its recording stays in step with the race. As the
+        // shell's driven frames do, each first lets every background load finish: otherwise the
+        // loading thread's pace decides on which frame (and so at which clock) the circuit comes,
+        // and the fixed steps, the race and the banner's slide fall differently on the frames.
         auto raceFrame = [&] {
             s_HudClock += step;
+            GetPreloadManager().WaitForAll();
             ShellProcessInput();
             replay.BeforeFrame();
             bool going = ShellFrameStep();
@@ -110,6 +109,7 @@ TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAnd
         };
         auto pausedFrame = [&] {
             s_HudClock += step;
+            GetPreloadManager().WaitForAll();
             ShellProcessInput();
             return ShellFrameStep();
         };
@@ -124,11 +124,9 @@ TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAnd
         EXPECT_EQ(Game::PopupInGame::inst->messages->get_Count(), 1);
         PlayerFrame banner;
         ASSERT_TRUE(ReadPlayerFrame("hud_demo_banner", banner, kWidth, kHeight));
-        // The banner shows in its blue with its white text. (Checked by colour, not against a
-        // reference picture: the banner's resting place and the race behind it were seen to move
-        // by a pixel between runs on a loaded machine.)
-        EXPECT_TRUE(IsBannerBlue(banner.At(40, 80)));
-        EXPECT_TRUE(IsBannerBlue(banner.At(280, 80)));
+        ExpectLikeReference(banner, ORMEL_TEST_DATA "/player/hud_demo_banner_frame.png", "hud_demo_banner");
+        // The message's letters cover fewer pixels than the comparison lets differ: they are
+        // counted in white on their own.
         EXPECT_GE(CountIn(banner, 80, 68, 240, 92, [](const uint8_t* p) { return p[0] + p[1] + p[2] > 660; }), 100);
 
         // Mid-race, while the second message shows, the application goes to the background and
@@ -149,14 +147,9 @@ TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAnd
         EXPECT_EQ(frozen.z, still.z);
         PlayerFrame paused;
         ASSERT_TRUE(ReadPlayerFrame("hud_demo_pause", paused, kWidth, kHeight));
-        // The title in yellow and the three buttons in green, blue and orange over the frozen race
-        // (by colour, as the banner).
+        ExpectLikeReference(paused, ORMEL_TEST_DATA "/player/hud_demo_pause_frame.png", "hud_demo_pause");
+        // The title's letters, as the banner's, counted on their own in yellow.
         EXPECT_GE(CountIn(paused, 110, 25, 210, 55, [](const uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[2] < 150; }), 50);
-        const uint8_t* continueColour = paused.At(106, 84);
-        EXPECT_TRUE(continueColour[1] > continueColour[0] + 60 && continueColour[1] > continueColour[2] + 30);
-        EXPECT_TRUE(IsBannerBlue(paused.At(106, 120)));
-        const uint8_t* menuColour = paused.At(106, 156);
-        EXPECT_TRUE(menuColour[0] > 180 && menuColour[1] > 70 && menuColour[1] < 170 && menuColour[2] < 90);
 
         // Continue, tapped: the simple races' group is the one shown.
         const Vector2f continueButton(160.0f, 156.0f);
