@@ -443,6 +443,10 @@ void ActorImpl::SetMassSpaceInertiaTensor(const Vec3& inertia)
 void ActorImpl::SetMassLocalPose(const btTransform& massLocal)
 {
     Pose actorPose = GetGlobalPose();
+    // A kinematic target asked for is the actor's pose; it is kept as the body's, which moves
+    // with the centre of mass: re-expressed, the next step still brings the actor to it.
+    if (m_HasTarget)
+        m_Target = m_Target * m_MassLocal.inverse() * massLocal;
     m_MassLocal = massLocal;
     btTransform inverse = m_MassLocal.inverse();
     for (size_t i = 0; i < m_Shapes.size(); ++i)

@@ -9,7 +9,8 @@
 // submits a second line. Last, still on the desktop, the window's own source takes over: SDL's
 // mouse, keys and typed text, pushed into SDL's queue, click the field (which the submit kept),
 // select all with ctrl+A, type over it, repeat a held key, delete, extend the selection with
-// shift+Left, type over that and submit with Return.
+// shift+Left, type over that and submit with Return. Then the screen changes height: the root
+// takes another scale, and a tap lines up with the field where it is drawn now.
 
 #include <SDL.h>
 
@@ -20,6 +21,7 @@
 
 #include "Classes/InputDevices.h"
 #include "Classes/OrmelAppController.h"
+#include "Classes/ShellRendering.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Input/InputManager.h"
@@ -39,6 +41,9 @@ const int kDesktop = 2;
 // The field's middle in screen pixels from the bottom left: the root draws one UI pixel a pixel
 // about the screen's middle, and the field stands 90 above it.
 const Vector2f kField(240.0f, 250.0f);
+// The same on a screen 260 pixels high, where the field's old place is above it.
+const int kOtherHeight = 260;
+const Vector2f kFieldAtOtherHeight(240.0f, 220.0f);
 
 Demo::UIInputDemoChat* Chat()
 {
@@ -243,6 +248,24 @@ TEST(PlayerUIInputScene, ATapTypingOnTheKeyboardAndDesktopKeysEditAndSubmitTheFi
         EXPECT_EQ(Submits(log), (std::vector<std::string>{"submit Boy"}));
         EXPECT_EQ(Saved(), "Boy");
         EXPECT_EQ(ChatLines(demo->chat), (std::vector<std::string>{"Ann", "Ann Lee", "Boy"}));
+
+        // A screen of another height: the root takes another scale, and the field's collider
+        // follows it into the physics world, so a tap lines up with the field where it is drawn
+        // now (90 above the middle), and the field's old place is empty.
+        ShellRequestResolution(0, 0);
+        ShellSetDrawableSize(kWidth, kOtherHeight);
+        auto other = std::make_unique<InputDeviceSource>((float)kOtherHeight);
+        run.source = other.get();
+        ShellSetInputSource(std::move(other));
+        run.Frames(3);
+        for (const Vector2f& at : {kField, kFieldAtOtherHeight})
+        {
+            run.source->TouchBegan(1, at);
+            run.Frame();
+            run.source->TouchEnded(1, at);
+            run.Frame();
+            EXPECT_EQ(input->get_isSelected(), at.y == kFieldAtOtherHeight.y) << "a tap at " << at.y;
+        }
         SetRuntimePlatform(kRuntimePlatformIPhonePlayer);
     }
     apple::KeyboardReset();

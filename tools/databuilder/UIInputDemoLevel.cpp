@@ -23,7 +23,6 @@ constexpr int kUILayer = 5;
 constexpr int kFieldWidth = 360;
 constexpr int kFieldHeight = 32;
 constexpr float kFieldY = 90.0f;
-constexpr float kRootScale = 2.0f / 320.0f;
 
 // A flat box of one colour behind a widget, at the depth below it.
 Game::UITexture* PlaceBox(SceneBuilder& builder, Ormel::GameObject* parent, const char* name, float y, int width,
@@ -112,10 +111,6 @@ bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     list->paragraphHistory = 50;
     demo->input = input;
     demo->chat = list;
-    // Stored, once everything below it stands, at the scale the root takes on a screen 320 pixels
-    // high, so that the field's collider is in its place from the start: a static collider does
-    // not follow a change of its parent's scale into the physics world.
-    rootObject->GetTransform()->SetLocalScale(Vector3f(level::kRootScale, level::kRootScale, level::kRootScale));
 
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);

@@ -197,6 +197,70 @@ TEST_F(PrimitiveColliderTest, TransformChangesMoveAndResizeTheShape)
     EXPECT_FLOAT_EQ(capsule->GetShape()->GetHeight(), 2.0f);
 }
 
+TEST_F(PrimitiveColliderTest, ACollidersShapeFollowsItsParentsLaterScalePositionAndRotationIntoTheWorld)
+{
+    // A unit box one to the right of its parent, the parent scaled, moved and turned after the
+    // box's shape was made: rays along z, before and after a step of the world, find the box
+    // where the hierarchy puts it now. The box stands on its own (a static actor), and again
+    // under a kinematic body added to the parent afterwards, as a UI panel adds one to its root:
+    // there each change moves the body's centre of mass after the move to the parent's pose was
+    // asked for, and the step must still put the body at that pose.
+    for (bool kinematicParent : {false, true})
+    {
+        SCOPED_TRACE(kinematicParent ? "under a kinematic body" : "static");
+        Ormel::GameObject* root = MakeGameObject("Root", Vector3f());
+        Ormel::GameObject* field = MakeGameObject("Field", Vector3f(1.0f, 0.0f, 0.0f), root);
+        BoxCollider* box = AddCollider<BoxCollider>(*field);
+        if (kinematicParent)
+        {
+            Rigidbody* body = AddBody(*root);
+            body->SetIsKinematic(true);
+            body->SetUseGravity(false);
+        }
+        ASSERT_NE(box->GetShape(), nullptr);
+        ASSERT_EQ(box->GetAttachedRigidbody() != nullptr, kinematicParent);
+        struct Ray2
+        {
+            float x, y;
+            bool hits;
+        };
+        auto expectRays = [&](std::initializer_list<Ray2> rays, const char* after) {
+            for (int stepped = 0; stepped < 2; ++stepped)
+            {
+                for (const Ray2& r : rays)
+                {
+                    RaycastHit hit;
+                    bool hits = m_Manager->RaycastClosest(Ray(Vector3f(r.x, r.y, -10.0f), Vector3f(0.0f, 0.0f, 1.0f)), hit,
+                                                          100.0f, -1) &&
+                                hit.collider == box;
+                    EXPECT_EQ(hits, r.hits) << after << (stepped ? ", stepped" : "") << ": the ray at (" << r.x << ", "
+                                            << r.y << ")";
+                }
+                RunStep();
+            }
+        };
+        expectRays({{1.3f, 0.0f, true}, {2.5f, 0.0f, false}}, "made");
+
+        // Four times larger: the box's middle at 4, its half width 2; only the new size reaches
+        // (5.5, 1.5), and the old place and size are gone.
+        root->GetTransform()->SetLocalScale(Vector3f(4.0f, 4.0f, 4.0f));
+        EXPECT_TRUE(Near(FromKit(box->GetShape()->GetDimensions()), Vector3f(2.0f, 2.0f, 2.0f)));
+        expectRays({{5.5f, 1.5f, true}, {1.3f, 0.0f, false}}, "scaled up");
+
+        // A quarter: the middle at 0.25, half width 0.125, where neither the unit box nor the
+        // large one reaches.
+        root->GetTransform()->SetLocalScale(Vector3f(0.25f, 0.25f, 0.25f));
+        expectRays({{0.3f, 0.0f, true}, {5.5f, 1.5f, false}}, "scaled down");
+
+        // Moved and turned a quarter about z: the box's middle goes to (10, 1).
+        root->GetTransform()->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+        root->GetTransform()->SetWorldPosition(Vector3f(10.0f, 0.0f, 0.0f));
+        root->GetTransform()->SetLocalRotation(Quaternionf(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f)));
+        expectRays({{10.0f, 1.3f, true}, {11.0f, 0.0f, false}}, "moved and turned");
+        DestroyObjectHighLevel(root);
+    }
+}
+
 TEST_F(PrimitiveColliderTest, TheStoredFormsDescribeThemselvesAndWriteWhatTheyRead)
 {
     Ormel::GameObject* holder = MakeGameObject("Holder", Vector3f());

@@ -63,6 +63,56 @@ TEST_F(Collider2DTest, ABoxOnItsOwnBodyKeepsItsScaleButNeitherItsPositionNorItsT
     EXPECT_TRUE(SameVertices(PolygonVertices(OnlyFixture(box)), Box(-2.0f, -0.5f, 0.0f, 0.5f)));
 }
 
+TEST_F(Collider2DTest, AChildColliderFollowsItsParentsLaterScaleMoveAndTurnAlsoAfterAStep)
+{
+    // A unit box one to the right of its parent, which is scaled, moved and turned after the
+    // box was made: points before and after a step of the world find the box where the
+    // hierarchy puts it now, with no body (a static shape) and under a kinematic body of the
+    // parent's.
+    for (bool kinematicParent : {false, true})
+    {
+        SCOPED_TRACE(kinematicParent ? "under a kinematic body" : "static");
+        GameObject* root = Make("Root");
+        GameObject* field = Make("Field");
+        T(field)->SetParent(T(root), kLocalPositionStays);
+        T(field)->SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+        CreateAndAddComponent(*field, kClassBoxCollider2D, nullptr);
+        auto* box = Get<BoxCollider2D>(field);
+        if (kinematicParent)
+            static_cast<Rigidbody2D*>(CreateAndAddComponent(*root, kClassRigidbody2D, nullptr))->SetIsKinematic(true);
+        ASSERT_EQ(box->GetAttachedRigidbody() != nullptr, kinematicParent);
+        struct Point
+        {
+            float x, y;
+            bool inside;
+        };
+        auto expectPoints = [&](std::initializer_list<Point> points, const char* after) {
+            for (int stepped = 0; stepped < 2; ++stepped)
+            {
+                for (const Point& p : points)
+                {
+                    dynamic_array<Collider2D*> found;
+                    GetPhysics2DManager().OverlapPointAll(Vector2f(p.x, p.y), -1, found, -kInfinity, kInfinity);
+                    bool inside = found.size() == 1 && found[0] == box;
+                    EXPECT_EQ(inside, p.inside) << after << (stepped ? ", stepped" : "") << ": the point (" << p.x
+                                                << ", " << p.y << ")";
+                }
+                Step();
+            }
+        };
+        expectPoints({{1.3f, 0.0f, true}, {2.5f, 0.0f, false}}, "made");
+        T(root)->SetLocalScale(Vector3f(4.0f, 4.0f, 1.0f));
+        expectPoints({{5.5f, 1.5f, true}, {1.3f, 0.0f, false}}, "scaled up");
+        T(root)->SetLocalScale(Vector3f(0.25f, 0.25f, 1.0f));
+        expectPoints({{0.3f, 0.0f, true}, {5.5f, 1.5f, false}}, "scaled down");
+        T(root)->SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+        T(root)->SetLocalPosition(Vector3f(10.0f, 0.0f, 0.0f));
+        T(root)->SetLocalEulerAngles(Vector3f(0.0f, 0.0f, 90.0f));
+        expectPoints({{10.0f, 1.3f, true}, {11.0f, 0.0f, false}}, "moved and turned");
+        DestroyObjectHighLevel(root);
+    }
+}
+
 TEST_F(Collider2DTest, AChildColliderWithoutABodySitsOnItsParentsBody)
 {
     GameObject* parent = Make("Parent", {kClassRigidbody2D});

@@ -129,6 +129,13 @@ TEST_F(KitTest, BodyFlagsTurnGravityOffFreezeAxesAndMakeBodiesKinematic)
     Step(0.02f);
     EXPECT_FLOAT_EQ(kinematic->GetGlobalPosition().y, 2.0f);
     EXPECT_NEAR(kinematic->GetLinearVelocity().y, 100.0f, 1e-3f) << "the velocity that reached the target";
+    // The target is the actor's pose: a centre of mass that moves between the move and the
+    // step (a shape resized or moved on the body) leaves the actor at the target all the same.
+    kinematic->MoveGlobalPosition(Vec3{10.0f, 3.0f, 0.0f});
+    kinematic->SetCMassOffsetLocalPosition(Vec3{0.0f, 5.0f, 0.0f});
+    Step(0.02f);
+    EXPECT_FLOAT_EQ(kinematic->GetGlobalPosition().y, 3.0f);
+    EXPECT_FLOAT_EQ(kinematic->GetCMassGlobalPosition().y, 8.0f);
     // Only kinematic bodies take targets.
     floating->MoveGlobalPosition(Vec3{});
     EXPECT_EQ(m_Stream.reports.back().code, kErrorInvalidOperation);
