@@ -289,19 +289,27 @@ bool RaceReplay::TouchWheel(const RaceAction& action)
 {
     Game::WheelRound* wheel = nullptr;
     Guarded([&] { wheel = FindSteeringWheel(); });
-    if (wheel == nullptr)
+    // A circuit whose wheel was seen is steered by touch throughout, also while the wheel is
+    // hidden (paused), where it was last seen.
+    if (wheel != nullptr)
+    {
+        m_SteersByTouch = true;
+        m_WheelCentre = Vector2f(wheel->screenPos.x, wheel->screenPos.y);
+        m_WheelReach = kWheelTouchReach * wheel->maxDist;
+    }
+    if (!m_SteersByTouch)
         return false;
-    const Vector2f centre(wheel->screenPos.x, wheel->screenPos.y);
     InputDeviceSource* source = WheelTouchSource();
     switch (action.kind)
     {
     case RaceAction::kTouch:
-        source->TouchBegan(kWheelFinger, centre);
+        if (!m_WheelHeld)
+            source->TouchBegan(kWheelFinger, m_WheelCentre);
         m_WheelHeld = true;
         break;
     case RaceAction::kRelease:
         if (m_WheelHeld)
-            source->TouchEnded(kWheelFinger, centre);
+            source->TouchEnded(kWheelFinger, m_WheelCentre);
         m_WheelHeld = false;
         break;
     default:
@@ -310,8 +318,9 @@ bool RaceReplay::TouchWheel(const RaceAction& action)
         float length = std::sqrt(action.x * action.x + action.y * action.y);
         if (!m_WheelHeld || !(length > 1e-6f) || !std::isfinite(length))
             break;
-        const float reach = kWheelTouchReach * wheel->maxDist / length;
-        source->TouchMoved(kWheelFinger, Vector2f(centre.x + action.x * reach, centre.y + action.y * reach));
+        const float reach = m_WheelReach / length;
+        source->TouchMoved(kWheelFinger,
+                           Vector2f(m_WheelCentre.x + action.x * reach, m_WheelCentre.y + action.y * reach));
         break;
     }
     }

@@ -30,6 +30,7 @@
 
 #include "Classes/OrmelAppController.h"
 #include "Classes/RaceRecording.h"
+#include "Runtime/Math/Vector2.h"
 
 class Object;
 
@@ -113,7 +114,12 @@ private:
     uint64_t m_Digest;
     int64_t m_Steps = 0;
     bool m_Autopilot = false;
+    // The circuit's steering wheel: seen (so steered by touch), held, its centre and the finger's
+    // reach from it, in screen pixels.
+    bool m_SteersByTouch = false;
     bool m_WheelHeld = false;
+    Vector2f m_WheelCentre = Vector2f(0.0f, 0.0f);
+    float m_WheelReach = 0.0f;
     bool m_Done = false;
     int m_ExitStatus = 0;
 };
