@@ -221,6 +221,11 @@ void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source)
     s_InputSource = std::move(source);
 }
 
+InputDeviceSource* ShellGetInputSource()
+{
+    return s_InputSource.get();
+}
+
 void ShellFeedCoveringTouches()
 {
     if (s_InputSource == nullptr || !MoviePlayerContext::IsPlaying())

@@ -39,6 +39,8 @@ void ShellLoadFirstLevel();
 // The input devices the frames read; null removes them. Their touch table becomes the
 // engine's touch input.
 void ShellSetInputSource(std::unique_ptr<InputDeviceSource> source);
+// The input devices the frames read; null without any.
+InputDeviceSource* ShellGetInputSource();
 // The shell's events for scripts, once a frame before the fixed steps (the player loop's
 // shell notifications hook): a changed display list, a clicked banner, a loaded banner and a
 // loaded interstitial, in that order, each once however often it was marked.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Classes/InputDevices.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -14,12 +15,14 @@
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/iOS/ScreenManager.h"
 #include "game/GameScripts.h"
 #include "game/demo/RaceBoot.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
+#include "game/race/WheelRound.h"
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
@@ -122,6 +125,24 @@ bool HeadingAlongRacingLine(OrmelEngine::Vector3& heading)
         return false;
     heading = OrmelEngine::Vector3{ahead.x / length, ahead.z / length, 0.0f};
     return true;
+}
+
+// The circuit's steering wheel, when its HUD has one.
+Game::WheelRound* FindSteeringWheel()
+{
+    brevix::Array<OrmelEngine::Object*>* found = FindAll<Game::WheelRound>();
+    return found->Count() > 0 ? static_cast<Game::WheelRound*>((*found)[0]) : nullptr;
+}
+
+// The shell's input devices, which the wheel's touches go through; an in-process source of its
+// own when the shell has none (headless).
+InputDeviceSource* WheelTouchSource()
+{
+    if (InputDeviceSource* source = ShellGetInputSource())
+        return source;
+    ScreenManager* screen = GetScreenManagerPtr();
+    ShellSetInputSource(std::make_unique<InputDeviceSource>(screen != nullptr ? (float)screen->GetHeight() : 0.0f));
+    return ShellGetInputSource();
 }
 
 std::string TimeText(float time)
@@ -232,10 +253,14 @@ void RaceReplay::Perform(const RaceAction& action)
     {
     case RaceAction::kTouch:
     case RaceAction::kRelease:
-        Guarded([&] { Game::Raise(GM::TouchWheel, action.kind == RaceAction::kTouch); });
-        break;
     case RaceAction::kWheel:
-        Guarded([&] { Game::Raise(GM::SetWheelRotation, OrmelEngine::Vector3{action.x, action.y, action.z}); });
+        if (!TouchWheel(action))
+            Guarded([&] {
+                if (action.kind == RaceAction::kWheel)
+                    Game::Raise(GM::SetWheelRotation, OrmelEngine::Vector3{action.x, action.y, action.z});
+                else
+                    Game::Raise(GM::TouchWheel, action.kind == RaceAction::kTouch);
+            });
         break;
     case RaceAction::kPointerDown:
     case RaceAction::kPointerUp:
@@ -258,6 +283,48 @@ void RaceReplay::Perform(const RaceAction& action)
         Guarded(PressTurboButton);
         break;
     }
+}
+
+bool RaceReplay::TouchWheel(const RaceAction& action)
+{
+    Game::WheelRound* wheel = nullptr;
+    Guarded([&] { wheel = FindSteeringWheel(); });
+    // A circuit whose wheel was seen is steered by touch throughout, also while the wheel is
+    // hidden (paused), where it was last seen.
+    if (wheel != nullptr)
+    {
+        m_SteersByTouch = true;
+        m_WheelCentre = Vector2f(wheel->screenPos.x, wheel->screenPos.y);
+        m_WheelReach = kWheelTouchReach * wheel->maxDist;
+    }
+    if (!m_SteersByTouch)
+        return false;
+    InputDeviceSource* source = WheelTouchSource();
+    switch (action.kind)
+    {
+    case RaceAction::kTouch:
+        if (!m_WheelHeld)
+            source->TouchBegan(kWheelFinger, m_WheelCentre);
+        m_WheelHeld = true;
+        break;
+    case RaceAction::kRelease:
+        if (m_WheelHeld)
+            source->TouchEnded(kWheelFinger, m_WheelCentre);
+        m_WheelHeld = false;
+        break;
+    default:
+    {
+        // The heading as the finger's place on the disc, a share of its radius from the centre.
+        float length = std::sqrt(action.x * action.x + action.y * action.y);
+        if (!m_WheelHeld || !(length > 1e-6f) || !std::isfinite(length))
+            break;
+        const float reach = m_WheelReach / length;
+        source->TouchMoved(kWheelFinger,
+                           Vector2f(m_WheelCentre.x + action.x * reach, m_WheelCentre.y + action.y * reach));
+        break;
+    }
+    }
+    return true;
 }
 
 void RaceReplay::AfterFrame()

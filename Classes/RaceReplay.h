@@ -13,7 +13,8 @@
 // before the engine starts). Every few hundred frames the replay logs how far it is.
 //
 // The actions are performed as the HUD performs them: the wheel's touch and heading through the
-// race state's events, the pointer through the input manager, the countdown's end by starting
+// race state's events (on a circuit whose HUD has a steering wheel, as a finger on the wheel's
+// disc through the shell's input devices: down on its centre, moved toward the heading, lifted), the pointer through the input manager, the countdown's end by starting
 // the race clock and raising GM.Start, the power-up button by its press and release (which fire
 // what the player's kart holds once it may be fired) and the turbo button by a tap on the
 // circuit's turbo button, which spends a charge and takes no tap while it is blocked.
@@ -29,6 +30,7 @@
 
 #include "Classes/OrmelAppController.h"
 #include "Classes/RaceRecording.h"
+#include "Runtime/Math/Vector2.h"
 
 class Object;
 
@@ -52,6 +54,10 @@ public:
     static constexpr int32_t kMostFramesAfterLastAction = 3000;
     // Frames between two progress lines.
     static constexpr int32_t kProgressFrames = 500;
+    // The finger on the steering wheel, and how far from its centre it points the heading, as a
+    // share of the disc's radius.
+    static constexpr int64_t kWheelFinger = 11;
+    static constexpr float kWheelTouchReach = 0.75f;
 
     // `recordPath` (empty: none) receives the recording with this run's result; `tracePath`
     // (empty: none) every fixed step's values as text.
@@ -85,6 +91,8 @@ private:
     // False, failing the replay, when the recording cannot finish on this circuit.
     bool CheckCanFinish();
     void LogProgress();
+    // The wheel's action as a touch on the circuit's steering wheel; false when there is none.
+    bool TouchWheel(const RaceAction& action);
     void Finish();
     void Fail(const std::string& message);
     void Stop(int status);
@@ -106,6 +114,12 @@ private:
     uint64_t m_Digest;
     int64_t m_Steps = 0;
     bool m_Autopilot = false;
+    // The circuit's steering wheel: seen (so steered by touch), held, its centre and the finger's
+    // reach from it, in screen pixels.
+    bool m_SteersByTouch = false;
+    bool m_WheelHeld = false;
+    Vector2f m_WheelCentre = Vector2f(0.0f, 0.0f);
+    float m_WheelReach = 0.0f;
     bool m_Done = false;
     int m_ExitStatus = 0;
 };

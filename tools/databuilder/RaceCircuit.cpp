@@ -219,6 +219,8 @@ Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets)
     auto* cam = scene.Script<Game::Cam>(rig, "Cam");
     if (camera == nullptr || cam == nullptr)
         return nullptr;
+    // The HUD camera's world and the mini-map's markers are drawn by their own cameras.
+    camera->SetCullingMask(~((1u << kRaceHudLayer) | (1u << kRaceMiniMapLayer)));
     cam->cam = Twin<OrmelEngine::Camera>(camera);
 
     Ormel::GameObject* opening = scene.Make("Opening", Vector3f(0, 0, 0));

@@ -346,7 +346,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     ResourceManager* resourceManager = nullptr;
     // The shader names let the HUD's canvas find its default materials.
     ScriptMapper* shaderNames = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo},
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo, kHudWheelDemo},
                                error, &resourceManager, &shaderNames))
         return false;
     if (resourceManager == nullptr)
@@ -384,9 +384,10 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
         writer.Place(*asset, kSharedAssets);
 
     // Scene 1, the loading scene; scenes 2 and 3, the circuit over one lap and over three; scene
-    // 4 the circuit with the HUD.
+    // 4 the circuit with the HUD; scene 5 the three laps with the steering wheel's HUD too.
     if (!PlaceLevelManagers(writer, "level0", made, error) || !PlaceLevelManagers(writer, "level1", made, error) ||
-        !PlaceLevelManagers(writer, "level2", made, error) || !PlaceLevelManagers(writer, "level3", made, error))
+        !PlaceLevelManagers(writer, "level2", made, error) || !PlaceLevelManagers(writer, "level3", made, error) ||
+        !PlaceLevelManagers(writer, "level4", made, error))
         return false;
     scene.SetFile("level0");
     bool placed = PlaceLoadingScene(scene);
@@ -397,12 +398,18 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     scene.SetFile("level3");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont));
+    // 5 the circuit over three laps with the HUD and the steering wheel's HUD beside it.
+    scene.SetFile("level4");
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitThreeLapsLaps) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont)) &&
+             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont,
+                               static_cast<Ormel::Material*>(fontAssets.back()));
     if (!placed || scene.Failed())
     {
         error = scene.GetError().empty() ? "the race's scenes cannot be made" : scene.GetError();
         return false;
     }
-    for (int level = 1; level <= 4; ++level)
+    for (int level = 1; level <= 5; ++level)
     {
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
         writer.Place(*preload, "sharedassets" + std::to_string(level) + ".assets", 1);

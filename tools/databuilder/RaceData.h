@@ -10,7 +10,9 @@
 // HUD's power-up icons and turbo button. Scene 3, "DemoCircuit3", is the same circuit raced
 // over three laps. Scene 4, "HUD demo", is the one-lap circuit with the race HUD: its manager,
 // the pause menu with both button groups, the message banner and a demo script that posts two
-// messages at the start and logs the finish. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
+// messages at the start and logs the finish. Scene 5, "HUD wheel demo", is the circuit over
+// three laps with that HUD and, beside it, the steering wheel, the clock, the lap, place, coin and
+// diamond read-outs, the mini-map, the track line, the player's arrow and the respawn button. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
 // music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
 //
 // tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
@@ -29,6 +31,9 @@ inline constexpr const char* kDemoCircuitThreeLaps = "DemoCircuit3";
 inline constexpr int kDemoCircuitThreeLapsLaps = 3;
 // The circuit over one lap with the race HUD over it.
 inline constexpr const char* kHudDemo = "HUD demo";
+// The circuit over three laps with the race HUD and the steering wheel, the clock, the counters,
+// the mini-map, the track line, the arrow and the respawn button.
+inline constexpr const char* kHudWheelDemo = "HUD wheel demo";
 
 // Writes bundleFolder/Data; false with the reason in error.
 bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error);

@@ -7,12 +7,24 @@
 #include "tools/databuilder/SceneBuilder.h"
 
 class AudioClip;
+class Font;
 class TextAsset;
+
+namespace Ormel
+{
+class Material;
+}
 
 namespace OrmelEngine
 {
 struct AnimationCurve;
+struct Color;
 struct Font;
+namespace UI
+{
+struct Image;
+struct Text;
+}
 }
 
 namespace databuilder
@@ -43,6 +55,22 @@ OrmelEngine::AnimationCurve* MakeCurve(float start, float end);
 // The circuit scene racing the laps into the builder's current file; false with the builder's
 // reason.
 bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps);
+// The layers of the HUD camera's world and of the mini-map, which the race camera leaves out.
+inline constexpr int kRaceHudLayer = 5;
+inline constexpr int kRaceMiniMapLayer = 11;
+
 // The race HUD over a circuit scene, its texts in the font; false with the builder's reason.
 bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font);
+// The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
+// the font, the place as a text mesh in the mesh font drawn with its material; false with the
+// builder's reason.
+bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial);
+
+namespace racehudlevel
+{
+// The race HUD's graphics: a coloured image on the canvas element, and a text centred in it.
+OrmelEngine::UI::Image* PlaceHudImage(SceneBuilder& builder, Ormel::GameObject* element, OrmelEngine::Color colour);
+OrmelEngine::UI::Text* PlaceHudText(SceneBuilder& builder, Ormel::GameObject* element, OrmelEngine::Font* font,
+                                    const char* content, int size, OrmelEngine::Color colour);
+} // namespace racehudlevel
 } // namespace databuilder

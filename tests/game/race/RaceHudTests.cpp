@@ -624,6 +624,25 @@ TEST_F(RaceHudTest, TheClockShowsTheRaceTimeEveryFrameAndStopsForGoodAtTheFinish
     DestroyObjectHighLevel(object);
     EXPECT_EQ(SubscriberMethods(GM::EndRace), HudLines{});
 }
+TEST_F(RaceHudTest, AForcedRefreshLeavesTheTextShownWithItsNewTextAndEverythingToRebuild)
+{
+    for (bool startsActive : {true, false})
+    {
+        Ormel::GameObject* object = MakeCanvasObject("Label", Vector3f(0, 0, 0), true);
+        auto* label = AddScript<OrmelEngine::UI::Text>(object);
+        label->set_text(Text("old"));
+        RunFrame(0.02);
+        label->m_VertsDirty = false;
+        label->m_MaterialDirty = false;
+        object->SetActive(startsActive);
+        Chronometer::ForceText(label, Text("01:23:29"));
+        EXPECT_TRUE(object->IsActive()) << startsActive;
+        EXPECT_EQ(brevix::ToUtf8(label->get_text()), "01:23:29");
+        EXPECT_TRUE(label->m_VertsDirty) << startsActive;
+        EXPECT_TRUE(label->m_MaterialDirty) << startsActive;
+    }
+    EXPECT_THROW(Chronometer::ForceText(nullptr, Text("x")), brevix::ScriptException) << "a clock without its text";
+}
 // ---- The counters ---------------------------------------------------------------------------------
 
 TEST_F(RaceHudTest, TheLapCountIsClampedAndTheCountersPrintAtLeastSixDigits)
@@ -724,6 +743,19 @@ TEST_F(RaceHudTest, ThePlacePicturePollsAfterASecondThenTwiceASecondAndPopsOnACh
         (*GM::positionImages)[i] = Twin<OrmelEngine::Texture>(image);
     }
     GM::positionsDic = brevix::Dictionary<Car*, int32_t>::Create();
+    // No ranking yet: polled, but the picture stays as the scene has it.
+    GM::positionsDic->set_Item(player, -1);
+    {
+        Ormel::GameObject* waiting = MakeCanvasObject("Waiting", Vector3f(0, 0, 0), true);
+        waiting->SetActive(false);
+        auto* early = AddScript<PositionCounterImg>(waiting);
+        early->image = AddScript<OrmelEngine::UI::RawImage>(waiting);
+        waiting->SetActive(true);
+        RunFor(1.6);
+        EXPECT_EQ(early->image->get_texture(), nullptr);
+        EXPECT_EQ(early->lastPos, -1);
+        DestroyObjectHighLevel(waiting);
+    }
     GM::positionsDic->set_Item(player, 1);
     Ormel::GameObject* object = MakeCanvasObject("Place", Vector3f(0, 0, 0), true);
     object->GetTransform()->SetLocalScale(Vector3f(2, 2, 2));

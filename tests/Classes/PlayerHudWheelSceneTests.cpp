@@ -1,0 +1,131 @@
+// The race bundle's level "HUD wheel demo" in the player, headless on OpenGL ES 3 over Mesa: the
+// demo's three-lap race recording replayed on it, its steering fed as a finger on the wheel's
+// disc through the shell's in-process input source. The log shows the wheel's touch and the
+// directions it hands the race core; mid-race the frame (wheel turned, clock, "1/3", place,
+// coins, the track line's and the mini-map's markers) is compared with its reference picture.
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/RaceRecording.h"
+#include "Classes/RaceReplay.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "game/race/Car.h"
+#include "game/race/GM.h"
+#include "game/race/WheelRound.h"
+#include "scriptapi/Core/Object.h"
+#include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/TemporaryFolder.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+namespace
+{
+const int kWidth = 320;
+const int kHeight = 240;
+// The frame after the countdown's end that the reference picture shows.
+const int kPictureFrame = 250;
+
+double s_WheelClock = 100.0;
+double WheelClock()
+{
+    return s_WheelClock;
+}
+
+std::vector<std::string> WheelLines(const LogRecorder& log)
+{
+    std::vector<std::string> lines;
+    for (const LoggedMessage& message : log.GetMessages())
+        if (message.text.rfind("HudWheelDemo: ", 0) == 0)
+            lines.push_back(message.text.substr(14, message.text.find('\n') - 14));
+    return lines;
+}
+
+Game::WheelRound* SteeringWheel()
+{
+    brevix::Array<OrmelEngine::Object*>* found =
+        OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<Game::WheelRound>());
+    return found->Count() > 0 ? static_cast<Game::WheelRound*>((*found)[0]) : nullptr;
+}
+} // namespace
+
+TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTheRace)
+{
+    TemporaryFolder bundle;
+    // Saved progress of its own: the wallet the coins count from is the same every run.
+    TemporaryFolder preferences;
+    setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
+    const std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    RaceRecording recording;
+    std::string error;
+    ASSERT_TRUE(ReadRaceRecording(ORMEL_RACE_RECORDINGS "/demo_circuit_three_laps.recording", recording, error)) << error;
+    // The same race steered through the wheel: another run, so no result is compared.
+    recording.level = "HUD wheel demo";
+    recording.hasResult = false;
+    const int32_t go = RaceRecordingGoFrame(recording);
+    ASSERT_GE(go, 0);
+
+    TimeManager::SetRealtimeClock(WheelClock);
+    apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
+    apple::SetHeadlessGLESSurfaceSize(kWidth, kHeight);
+    ShellInitEngineNoGraphics(bundle.path);
+    ShellSetDrawableSize(kWidth, kHeight);
+    ShellInitEngineGraphics();
+    {
+        RaceReplay replay(recording, "", "");
+        replay.Start();
+        ShellLoadFirstLevel();
+        ShellSetInputSource(std::make_unique<InputDeviceSource>((float)kHeight));
+        LogRecorder log;
+        // As the player runs a replay's frame: loading settles (so that the race starts on the same
+        // frame of the generator's sequence every run), the replay acts, then the frame takes the
+        // input.
+        auto raceFrame = [&] {
+            s_WheelClock += replay.GetFrameSeconds();
+            GetPreloadManager().WaitForAll();
+            replay.BeforeFrame();
+            ShellProcessInput();
+            bool going = ShellFrameStep();
+            replay.AfterFrame();
+            return going;
+        };
+        int guard = 0;
+        while (replay.GetFrame() < go + kPictureFrame && !replay.IsDone() && guard++ < 5000)
+            ASSERT_TRUE(raceFrame());
+        ASSERT_EQ(replay.GetFrame(), go + kPictureFrame) << "the circuit came and the race runs";
+
+        // The saved controls put the wheel at the lower right, where the finger came down on its
+        // disc and holds it.
+        Game::WheelRound* wheel = SteeringWheel();
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_TRUE(Game::GM::get_invertedControls());
+        EXPECT_NEAR(wheel->screenPos.x, 268.0f, 0.5f);
+        EXPECT_NEAR(wheel->screenPos.y, 52.0f, 0.5f);
+        EXPECT_TRUE(wheel->pressing);
+        EXPECT_TRUE(Game::GM::get_IsTouchingWheel());
+        EXPECT_TRUE(Game::GM::lastTouchSide) << "the wheel is on the right half";
+        std::vector<std::string> lines = WheelLines(log);
+        ASSERT_GE(lines.size(), 10u);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("wheel touched")), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("wheel released")), 0);
+        const long directions = std::count_if(lines.begin(), lines.end(),
+                                              [](const std::string& line) { return line.rfind("direction (", 0) == 0; });
+        EXPECT_GE(directions, 10) << "the drag's directions change as the recording steers";
+        EXPECT_EQ(Game::GM::mainCar->get_lap(), 1);
+
+        PlayerFrame frame;
+        ASSERT_TRUE(ReadPlayerFrame("hud_wheel_demo", frame, kWidth, kHeight));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/hud_wheel_demo_frame.png", "hud_wheel_demo");
+        ShellSetInputSource(nullptr);
+    }
+    ShellShutdown();
+    TimeManager::SetRealtimeClock(nullptr);
+}
+
+int main(int argc, char** argv)
+{
+    return RunPlayerSceneTests(argc, argv);
+}
