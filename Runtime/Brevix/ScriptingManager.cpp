@@ -19,6 +19,18 @@ bool LessByClass(const std::pair<ScriptingClassPtr, ClassID>& a, const std::pair
 }
 }
 
+namespace scriptingmanager_generation
+{
+// Starts at 1: a cached method's generation 0 is never current.
+std::atomic<uint32_t> s_ScriptDomainGeneration{1};
+
+void AdvanceScriptDomainGeneration()
+{
+    uint32_t next = s_ScriptDomainGeneration.load(std::memory_order_relaxed) + 1;
+    s_ScriptDomainGeneration.store(next != 0 ? next : 1, std::memory_order_release);
+}
+} // namespace scriptingmanager_generation
+
 // ---- Look-ups --------------------------------------------------------------------------------------
 
 ScriptingManager* GetScriptingManagerPtr()
@@ -88,11 +100,26 @@ void CollectScriptMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPt
     }
 }
 
+uint32_t ScriptDomainGeneration()
+{
+    return scriptingmanager_generation::s_ScriptDomainGeneration.load(std::memory_order_acquire);
+}
+
+ScriptingMethodPtr CachedScriptMethod::Refresh()
+{
+    const uint32_t generation = ScriptDomainGeneration();
+    ScriptingMethodPtr method = FindScriptMethod(m_AssemblyName, m_Namespace, m_ClassName, m_MethodName, m_FilterFlags);
+    m_Method.store(method, std::memory_order_relaxed);
+    m_Generation.store(generation, std::memory_order_release);
+    return method;
+}
+
 // ---- ScriptingManager ---------------------------------------------------------------------------------
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     SetManagerInContext(kBrevixManagerSlot, this);
+    scriptingmanager_generation::AdvanceScriptDomainGeneration();
 }
 
 ScriptingManager::~ScriptingManager()
@@ -110,10 +137,12 @@ ScriptingManager::~ScriptingManager()
     }
     if (GetManagerFromContext(kBrevixManagerSlot) == this)
         SetManagerInContext(kBrevixManagerSlot, nullptr);
+    scriptingmanager_generation::AdvanceScriptDomainGeneration();
 }
 
 void ScriptingManager::FillCommonScriptingClasses()
 {
+    scriptingmanager_generation::AdvanceScriptDomainGeneration();
     BrevixManager* manager = GetBrevixManagerPtr();
     CommonScriptingClasses& table = m_CommonClasses;
 #define ORMEL_FILL_CLASS(field, assembly, nameSpace, name) table.field = FindScriptClassReported(assembly, nameSpace, name);

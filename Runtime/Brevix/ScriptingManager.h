@@ -5,6 +5,7 @@
 // shares script caches between behaviours of one script. Its one concrete class is
 // BrevixManager, in manager-context slot 5.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -35,7 +36,8 @@ public:
 
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
     // Looks up every entry of the common-classes table, reporting the missing ones that
-    // are not quiet.
+    // are not quiet. The script domain's classes are looked up anew from here on, so every
+    // cached script method is found again (ScriptDomainGeneration).
     void FillCommonScriptingClasses();
 
     // The script class of the native class or of its nearest base that has one; null
@@ -92,3 +94,49 @@ ScriptingMethodPtr FindScriptMethodInHierarchy(ScriptingClassPtr klass, const ch
 // Appends every declared method that the filter flags accept, in declaration order, then
 // (unless flag 8 is set) those of the parents.
 void CollectScriptMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& methods, uint32_t filterFlags);
+
+// Counts the times the script domain's classes were looked up anew: a scripting manager
+// made or destroyed, its assemblies loaded again, its common classes filled again. What was
+// found by name before is stale once it moves. Moves on the main thread only, between frames.
+uint32_t ScriptDomainGeneration();
+
+// A script method found by name on first use and kept for later calls, for the paths that
+// call a method by name every frame: the class look-up by name builds the class's full name.
+// The method is looked up again after the script domain's classes were (a manager made, its
+// assemblies loaded again), so a kept method is always one of the domain in use, and a
+// class or method the new domain lacks gives null. The look-ups themselves are
+// FindScriptMethod's. Made at namespace or class scope from string literals, which it keeps.
+// The main thread reloads the domain; calls from other threads meanwhile may see either the
+// old method or the new one.
+class CachedScriptMethod
+{
+public:
+    CachedScriptMethod(const char* assemblyName, const char* nameSpace, const char* className, const char* methodName,
+                       uint32_t filterFlags)
+        : m_AssemblyName(assemblyName), m_Namespace(nameSpace), m_ClassName(className), m_MethodName(methodName),
+          m_FilterFlags(filterFlags)
+    {
+    }
+    CachedScriptMethod(const CachedScriptMethod&) = delete;
+    CachedScriptMethod& operator=(const CachedScriptMethod&) = delete;
+
+    // The method of the domain in use; null when its class or the method is missing there.
+    ScriptingMethodPtr Get()
+    {
+        // The generation is stored after the method it goes with (and 0 is never current).
+        if (m_Generation.load(std::memory_order_acquire) == ScriptDomainGeneration())
+            return m_Method.load(std::memory_order_relaxed);
+        return Refresh();
+    }
+
+private:
+    ScriptingMethodPtr Refresh();
+
+    const char* m_AssemblyName;
+    const char* m_Namespace;
+    const char* m_ClassName;
+    const char* m_MethodName;
+    uint32_t m_FilterFlags;
+    std::atomic<ScriptingMethodPtr> m_Method{nullptr};
+    std::atomic<uint32_t> m_Generation{0};
+};

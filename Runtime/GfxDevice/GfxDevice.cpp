@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -30,6 +31,13 @@ void ReportRecordingNotSupported()
 {
     ErrorString("GfxDevice does not support recording");
 }
+// What an unfiltered device's states compare with: a state no device hands out, and a
+// reference that equals no value, itself included.
+const DeviceBlendState s_NeverBoundBlendState = {};
+const DeviceDepthState s_NeverBoundDepthState = {};
+const DeviceBlendState* const s_NeverBoundBlendStatePointer = &s_NeverBoundBlendState;
+const DeviceDepthState* const s_NeverBoundDepthStatePointer = &s_NeverBoundDepthState;
+const float s_NeverBoundAlphaRef = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 void* GfxDevice::operator new(size_t size)
@@ -42,7 +50,10 @@ void GfxDevice::operator delete(void* block)
     FreeWithLabel(block, kMemGfxDevice);
 }
 
-GfxDevice::GfxDevice() : m_PendingProperties(kMemGfxDevice), m_PendingValues(kMemGfxDevice)
+GfxDevice::GfxDevice()
+    : m_PendingProperties(kMemGfxDevice), m_PendingValues(kMemGfxDevice),
+      m_BoundBlendState(&s_NeverBoundBlendStatePointer), m_BoundAlphaRef(&s_NeverBoundAlphaRef),
+      m_BoundDepthState(&s_NeverBoundDepthStatePointer)
 {
     for (int stage = 0; stage < kShaderTypeCount; ++stage)
         m_StageBindings[stage] = &m_BuiltinParamBindings;

@@ -97,10 +97,26 @@ public:
     // 12: only a recording device keeps the reference to resolve it at replay.
     virtual void RecordSetBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
                                      const Glintmark::PropertySheet* properties);
+    // The blend and depth states are set once per pass and mostly to what is bound already: a
+    // device that keeps its bound states where the interface reads them (KeepBoundStatesAt)
+    // has the unchanged ones filtered here, in the caller, and is called only for a change;
+    // the others are called every time.
+    void SetBlendState(const DeviceBlendState* state, float alphaRef)
+    {
+        if (state == *m_BoundBlendState && alphaRef == *m_BoundAlphaRef) [[likely]]
+            return;
+        SetBlendStateImpl(state, alphaRef);
+    }
+    void SetDepthState(const DeviceDepthState* state)
+    {
+        if (state == *m_BoundDepthState) [[likely]]
+            return;
+        SetDepthStateImpl(state);
+    }
     // 13 to 16
-    virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
+    virtual void SetBlendStateImpl(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
-    virtual void SetDepthState(const DeviceDepthState* state) = 0;
+    virtual void SetDepthStateImpl(const DeviceDepthState* state) = 0;
     virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
     // 17, 18
     virtual void SetSRGBWrite(bool enable) = 0;
@@ -435,6 +451,19 @@ public:
     void RecreateAllVBOs();
 
 protected:
+    // Where the device keeps the blend state, alpha reference and depth state it has bound,
+    // for SetBlendState and SetDepthState to compare with; each must live as long as the
+    // device and hold what the device's own early return compares with. Until a device calls
+    // this, they point at a state no device makes (and a reference equal to none), so every
+    // call reaches it.
+    void KeepBoundStatesAt(const DeviceBlendState* const* blend, const float* alphaRef,
+                           const DeviceDepthState* const* depth)
+    {
+        m_BoundBlendState = blend;
+        m_BoundAlphaRef = alphaRef;
+        m_BoundDepthState = depth;
+    }
+
     BuiltinParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
     GfxDeviceStats m_Stats;
@@ -459,6 +488,11 @@ protected:
     List<VBO> m_VBOList;
     // Set by the device when it is created.
     GpuProgramMaker m_GpuProgramMaker = nullptr;
+
+private:
+    const DeviceBlendState* const* m_BoundBlendState;
+    const float* m_BoundAlphaRef;
+    const DeviceDepthState* const* m_BoundDepthState;
 };
 
 namespace GfxDeviceDetail

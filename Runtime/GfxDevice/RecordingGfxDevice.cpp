@@ -201,7 +201,7 @@ void RecordingGfxDevice::RecordSetBlendState(const DeviceBlendState* state, cons
     GfxDevice::RecordSetBlendState(state, alphaRef, properties);
 }
 
-void RecordingGfxDevice::SetBlendState(const DeviceBlendState* state, float alphaRef)
+void RecordingGfxDevice::SetBlendStateImpl(const DeviceBlendState* state, float alphaRef)
 {
     m_Calls.Begin(13, "SetBlendState").Pointer(state).Float(alphaRef);
 }
@@ -211,7 +211,7 @@ void RecordingGfxDevice::SetRasterState(const DeviceRasterState* state)
     m_Calls.Begin(14, "SetRasterState").Pointer(state);
 }
 
-void RecordingGfxDevice::SetDepthState(const DeviceDepthState* state)
+void RecordingGfxDevice::SetDepthStateImpl(const DeviceDepthState* state)
 {
     m_Calls.Begin(15, "SetDepthState").Pointer(state);
 }

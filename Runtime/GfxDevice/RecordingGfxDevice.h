@@ -64,9 +64,9 @@ public:
     DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
     void RecordSetBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
                              const Glintmark::PropertySheet* properties) override;
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetBlendStateImpl(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
+    void SetDepthStateImpl(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool enable) override;
     bool GetSRGBWrite() override;

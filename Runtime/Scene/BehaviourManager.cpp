@@ -12,7 +12,8 @@ void BehaviourListNode::RemoveFromList()
 
 void BehaviourList::Remove(BehaviourListNode& node)
 {
-    m_Members[node.index] = Member{nullptr, nullptr};
+    m_Owners[node.index] = nullptr;
+    m_Nodes[node.index] = nullptr;
     ++m_Gaps;
     node.list = nullptr;
     node.index = 0;
@@ -22,52 +23,62 @@ void BehaviourList::Remove(BehaviourListNode& node)
 void BehaviourList::PushBack(BehaviourListNode& node)
 {
     node.list = this;
-    node.index = (uint32_t)m_Members.size();
-    m_Members.push_back(Member{node.owner, &node});
+    node.index = (uint32_t)m_Nodes.size();
+    m_Owners.push_back(node.owner);
+    m_Nodes.push_back(&node);
 }
 
 void BehaviourList::SpliceBack(BehaviourList& other)
 {
     CompactIfWorthIt();
-    for (Member& member : other.m_Members)
-        if (member.node != nullptr)
-            PushBack(*member.node);
-    other.m_Members.clear();
+    for (BehaviourListNode* node : other.m_Nodes)
+        if (node != nullptr)
+            PushBack(*node);
+    other.m_Owners.clear();
+    other.m_Nodes.clear();
     other.m_Gaps = 0;
 }
 
 void BehaviourList::MakeRoomFor(const BehaviourList& other)
 {
-    size_t needed = m_Members.size() + other.m_Members.size();
-    if (needed > m_Members.capacity())
-        m_Members.reserve(std::max(needed, 2 * m_Members.capacity()));
+    size_t needed = m_Nodes.size() + other.m_Nodes.size();
+    if (needed > m_Nodes.capacity())
+    {
+        size_t room = std::max(needed, 2 * m_Nodes.capacity());
+        m_Owners.reserve(room);
+        m_Nodes.reserve(room);
+    }
 }
 
 void BehaviourList::Clear()
 {
-    for (Member& member : m_Members)
-        if (member.node != nullptr)
+    for (BehaviourListNode* node : m_Nodes)
+        if (node != nullptr)
         {
-            member.node->list = nullptr;
-            member.node->index = 0;
+            node->list = nullptr;
+            node->index = 0;
         }
-    m_Members.clear();
+    m_Owners.clear();
+    m_Nodes.clear();
     m_Gaps = 0;
 }
 
 void BehaviourList::CompactIfWorthIt()
 {
-    if (m_Walks != 0 || m_Gaps * 4 < m_Members.size())
+    if (m_Walks != 0 || m_Gaps * 4 < m_Nodes.size())
         return;
     size_t kept = 0;
-    for (Member& member : m_Members)
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (member.node == nullptr)
+        BehaviourListNode* node = m_Nodes[i];
+        if (node == nullptr)
             continue;
-        member.node->index = (uint32_t)kept;
-        m_Members[kept++] = member;
+        node->index = (uint32_t)kept;
+        m_Owners[kept] = m_Owners[i];
+        m_Nodes[kept++] = node;
     }
-    m_Members.resize(kept);
+    m_Owners.resize(kept);
+    m_Nodes.resize(kept);
     m_Gaps = 0;
 }
 

@@ -60,11 +60,6 @@ public:
 
 private:
     friend struct BehaviourListNode;
-    struct Member
-    {
-        Behaviour* owner;
-        BehaviourListNode* node;
-    };
     class WalkScope
     {
     public:
@@ -82,7 +77,11 @@ private:
     // places would shift.
     void CompactIfWorthIt();
 
-    std::vector<Member> m_Members;
+    // The members' owners and nodes, at the same places (null for a gap): a walk reads the
+    // owners alone, so its stream through the array is half of what it was with each owner
+    // beside its node; the nodes serve joining, leaving and closing the gaps.
+    std::vector<Behaviour*> m_Owners;
+    std::vector<BehaviourListNode*> m_Nodes;
     uint32_t m_Gaps = 0;
     uint32_t m_Walks = 0;
 };
@@ -92,14 +91,14 @@ void BehaviourList::Walk(Call call)
 {
     WalkScope scope(*this);
     // The array only grows while a walk runs, and the walk stops where it ended at the start.
-    const size_t count = m_Members.size();
+    const size_t count = m_Owners.size();
     for (size_t i = 0; i < count; ++i)
     {
         // The members live apart from each other: fetch the one a few places ahead while
         // this one runs, so that its first cache line is there when its turn comes.
         if (i + kPrefetchDistance < count)
-            __builtin_prefetch(m_Members[i + kPrefetchDistance].owner);
-        if (Behaviour* owner = m_Members[i].owner)
+            __builtin_prefetch(m_Owners[i + kPrefetchDistance]);
+        if (Behaviour* owner = m_Owners[i])
             call(*owner);
     }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "Runtime/Brevix/ScriptingInvocation.h"
+#include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -683,8 +684,7 @@ public:
     {
         if (!HasManagerInContext(kBrevixManagerSlot))
             return;
-        ScriptingMethodPtr method = FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "RectTransform",
-                                                     "SendReapplyDrivenProperties", brevix::kFilterRejectInstance);
+        ScriptingMethodPtr method = m_ReapplyDrivenProperties.Get();
         if (method == nullptr)
             return;
         ScriptingInvocation invocation(method);
@@ -696,13 +696,19 @@ public:
     {
         if (!HasManagerInContext(kBrevixManagerSlot))
             return;
-        ScriptingMethodPtr method = FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "Canvas",
-                                                     "SendWillRenderCanvases", brevix::kFilterRejectInstance);
+        ScriptingMethodPtr method = m_WillRenderCanvases.Get();
         if (method == nullptr)
             return;
         ScriptingInvocation invocation(method);
         invocation.Call();
     }
+
+private:
+    // Both are called every frame; found by name once per script domain.
+    CachedScriptMethod m_ReapplyDrivenProperties{"OrmelEngine.dll", "OrmelEngine", "RectTransform",
+                                                 "SendReapplyDrivenProperties", brevix::kFilterRejectInstance};
+    CachedScriptMethod m_WillRenderCanvases{"OrmelEngine.dll", "OrmelEngine", "Canvas", "SendWillRenderCanvases",
+                                            brevix::kFilterRejectInstance};
 };
 
 ScriptCanvasScripting s_ScriptCanvasScripting;

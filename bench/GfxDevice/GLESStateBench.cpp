@@ -1,9 +1,9 @@
 // Binding unchanged render states on the OpenGL ES 3 device: 1,000,000 SetBlendState and
 // SetDepthState calls of the states already bound, through the device interface, against a
 // loop of the bare pointer compares that decide it (goal: within 2x), and against two empty
-// out-of-line virtual calls through a base, which is what reaching the device costs
-// (goal: within 1.25x: the device adds nothing to the call). The device runs on the
-// recording implementation, which must see no GL call. Ratios are printed last.
+// out-of-line virtual calls through a base, which is what reaching a device costs (goal:
+// within 1.25x: the interface filters an unchanged state before any call). The device runs
+// on the recording implementation, which must see no GL call. Ratios are printed last.
 
 #include <benchmark/benchmark.h>
 

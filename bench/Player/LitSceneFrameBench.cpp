@@ -1035,6 +1035,10 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
         Frame();
         ticks += __rdtsc() - start;
     }
+    // Read before the counters are written: entering them in the state's map allocates.
+    const size_t heapAfter = ormel::bench::ThreadHeapAllocationCount();
+    const size_t collectorAfter = ormel::bench::CollectorBytes();
+    const int64_t engineAfter = EngineAllocationCount();
     driverTicks = s_DriverTicks;
     s_Timing = false;
     UseHooks(false);
@@ -1045,9 +1049,9 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
     state.counters["hook_us_per_frame"] = s_HookTicksPerCall * (double)s_TimedCalls / s_TicksPerSecond * 1e6 / frames;
     state.counters["driver_us_per_frame"] = (double)driverTicks / s_TicksPerSecond * 1e6 / frames;
     state.counters["engine_heap_allocations_per_frame"] =
-        (double)(ormel::bench::ThreadHeapAllocationCount() - heapBefore - s_DriverHeapAllocations) / frames;
-    state.counters["engine_allocations_per_frame"] = (double)(EngineAllocationCount() - engineBefore) / frames;
-    state.counters["collector_bytes_per_frame"] = (double)(ormel::bench::CollectorBytes() - collectorBefore) / frames;
+        (double)(heapAfter - heapBefore - s_DriverHeapAllocations) / frames;
+    state.counters["engine_allocations_per_frame"] = (double)(engineAfter - engineBefore) / frames;
+    state.counters["collector_bytes_per_frame"] = (double)(collectorAfter - collectorBefore) / frames;
 }
 
 BENCHMARK(BM_PlayerFrameOfTheLitScene)->Unit(benchmark::kMillisecond);

@@ -35,8 +35,8 @@ public:
     void SetFixedLighting(bool, bool, int) override {}
     void SetMaterial(const float[4], const float[4], const float[4], const float[4], float) override {}
     void SetColor(const float[4]) override {}
-    void SetBlendState(const DeviceBlendState*, float) override {}
-    void SetDepthState(const DeviceDepthState*) override {}
+    void SetBlendStateImpl(const DeviceBlendState*, float) override {}
+    void SetDepthStateImpl(const DeviceDepthState*) override {}
     void SetRasterState(const DeviceRasterState*) override {}
     void SetStencilState(const DeviceStencilState*, int) override {}
     bool IsShaderActive(ShaderType) const override { return true; }

@@ -182,8 +182,9 @@ struct GLESDeviceState
     int scissorRect[4] = {};
 
     // The current state objects (null: none) and stencil reference (-1 none).
-    const GLESBlendState* blendState = nullptr;
-    const GLESDepthState* depthState = nullptr;
+    // Typed as the interface's, which compares with them before calling the device.
+    const DeviceBlendState* blendState = nullptr;
+    const DeviceDepthState* depthState = nullptr;
     const GLESStencilState* stencilState = nullptr;
     int stencilRef = -1;
     const GLESRasterState* rasterState = nullptr;

@@ -193,7 +193,7 @@ void GfxDeviceGLES::ApplyBlendState(const GLESBlendState& state, int colorMask, 
     cache.alphaTestRef = alphaRef;
 }
 
-void GfxDeviceGLES::SetDepthState(const DeviceDepthState* deviceState)
+void GfxDeviceGLES::SetDepthStateImpl(const DeviceDepthState* deviceState)
 {
     // The common case, an unchanged state, returns after one compare; null waits for the
     // out-of-line part.
@@ -206,7 +206,7 @@ void GfxDeviceGLES::ApplyDepthState(const GLESDepthState* state)
     // Null is no state to bind: GL keeps what it has.
     if (state == nullptr)
         return;
-    const GLESDepthState* previous = m_State.depthState;
+    const DeviceDepthState* previous = m_State.depthState;
     m_State.depthState = state;
     int function = state->sourceState.depthFunc;
     int previousFunction = previous != nullptr ? previous->sourceState.depthFunc : -1;

@@ -35,6 +35,8 @@ GfxDeviceGLES::GfxDeviceGLES(GfxRendererKind kind, int immediateTexCoords) : m_I
     // Clip-space depth runs from -1 to 1 on OpenGL ES: the projection goes to GL as it is.
     m_UsesOpenGLDepthRange = true;
     m_TexturesStartAtBottom = true;
+    // The interface filters unchanged blend and depth states against what the device binds.
+    KeepBoundStatesAt(&m_State.blendState, &m_State.alphaTestRef, &m_State.depthState);
     Matrix4x4SetIdentity(m_State.worldMatrix);
     Matrix4x4SetIdentity(m_State.viewMatrix);
     Matrix4x4SetIdentity(m_State.projectionMatrix);

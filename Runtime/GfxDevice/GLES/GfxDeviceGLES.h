@@ -57,7 +57,7 @@ public:
     DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
     void SetRasterState(const DeviceRasterState* state) override;
-    void SetDepthState(const DeviceDepthState* state) override;
+    void SetDepthStateImpl(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool enable) override;
     bool GetSRGBWrite() override;
@@ -227,10 +227,10 @@ protected:
     // renderer kind and the cached state pointers cleared.
     void FinishCreation(const char* creationLine);
 
-    // SetBlendState with the state and reference that are bound does nothing: binding the
-    // same material again costs one call and two compares, each its own test that falls
-    // through to the return (a combined test was laid out with a taken branch in the common
-    // case).
+    // SetBlendState with the state and reference that are bound does nothing: the interface
+    // compares them with the device's bound state and reference (KeepBoundStatesAt), so
+    // binding the same material again costs two compares and no call; the device's own
+    // override repeats the test, each its own compare that falls through.
     // Binds a blend state whose colour mask the device has worked out (the early return
     // for an unchanged state and reference has been taken): the mask, blending with its
     // factors and equations, then the alpha test with the function the device decided.

@@ -28,7 +28,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES(kGfxRendererOpenGLES20, Immed
     m_TargetsReady = true;
 }
 
-void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
+void GfxDeviceGLES20::SetBlendStateImpl(const DeviceBlendState* deviceState, float alphaRef)
 {
     if (deviceState != m_State.blendState) [[unlikely]]
         return BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);

@@ -18,7 +18,7 @@ public:
 
     ~GfxDeviceGLES20() override;
 
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetBlendStateImpl(const DeviceBlendState* state, float alphaRef) override;
     // Marks the back buffer to be cleared when it is first bound and makes it the target.
     void BeginFrame() override;
     // Discards the back buffer's depth and stencil when it is bound; forgets the re-upload

@@ -45,7 +45,7 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
     m_BackBufferDepth = nullptr;
 }
 
-void GfxDeviceGLES30::SetBlendState(const DeviceBlendState* deviceState, float alphaRef)
+void GfxDeviceGLES30::SetBlendStateImpl(const DeviceBlendState* deviceState, float alphaRef)
 {
     if (deviceState != m_State.blendState) [[unlikely]]
         return BindBlendState(static_cast<const GLESBlendState*>(deviceState), alphaRef);

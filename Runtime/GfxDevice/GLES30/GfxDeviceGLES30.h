@@ -16,7 +16,7 @@ public:
     GfxDeviceGLES30();
     ~GfxDeviceGLES30() override;
 
-    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetBlendStateImpl(const DeviceBlendState* state, float alphaRef) override;
     // Where the implementation wants it (always here), the back buffer is bound and cleared
     // whole at the frame's start: black, depth 1, stencil 0, with the scissor test off for
     // the clear and the viewport given back afterwards.

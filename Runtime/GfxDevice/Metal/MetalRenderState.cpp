@@ -137,7 +137,7 @@ DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterState& state
     return FindOrAddState(m_RasterStates, state);
 }
 
-void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef)
+void GfxDeviceMetal::SetBlendStateImpl(const DeviceBlendState* state, float alphaRef)
 {
     // Consulted at every draw: no dirty flag.
     m_CurrentBlend = state;
@@ -153,7 +153,7 @@ void GfxDeviceMetal::SetRasterState(const DeviceRasterState* state)
     }
 }
 
-void GfxDeviceMetal::SetDepthState(const DeviceDepthState* state)
+void GfxDeviceMetal::SetDepthStateImpl(const DeviceDepthState* state)
 {
     if (state != m_CurrentDepth)
     {

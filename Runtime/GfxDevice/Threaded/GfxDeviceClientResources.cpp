@@ -158,7 +158,7 @@ DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& stat
     return CreateState<GfxRasterState, DeviceRasterState>(m_RasterStates, state, 3);
 }
 
-void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaRef)
+void GfxDeviceClient::SetBlendStateImpl(const DeviceBlendState* state, float alphaRef)
 {
     if (m_Serialize)
         W::SetBlendState(Stream(), (ClientRenderState*)state, alphaRef);
@@ -174,7 +174,7 @@ void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
         m_RealDevice->SetRasterState(DeviceStateOf<DeviceRasterState>(state));
 }
 
-void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
+void GfxDeviceClient::SetDepthStateImpl(const DeviceDepthState* state)
 {
     if (m_Serialize)
         W::SetDepthState(Stream(), (ClientRenderState*)state);

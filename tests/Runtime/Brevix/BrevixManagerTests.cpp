@@ -1,5 +1,5 @@
-// The script manager: its assemblies and class look-ups, and its stored form; text assets
-// and their stored form.
+// The script manager: its assemblies and class look-ups, methods kept across its reloads, and
+// its stored form; text assets and their stored form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "tests/Runtime/Brevix/TextAssetTestSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "support/OperatorNewCounter.h"
 
 using namespace bridgetest;
 
@@ -41,6 +42,7 @@ public:
         SetReportLogCallback(LogStackTraceProvider);
     }
     BrevixManager* operator->() { return m_Manager; }
+    BrevixManager* get() { return m_Manager; }
 
 private:
     BrevixManager* m_Original;
@@ -81,6 +83,98 @@ TEST(BrevixManager, AnAssemblyThatCannotBeOpenedLeavesItsImageNull)
     EXPECT_EQ(manager->GetAssemblyImage(1), ScriptClassImage(Target::StaticClass()));
     EXPECT_EQ(manager->GetAssemblyImage(2), nullptr);
     EXPECT_EQ(manager->FindScriptClass("Tests", "Target"), Target::StaticClass());
+}
+
+// ---- Methods kept across reloads --------------------------------------------------------------
+
+namespace cachedmethodtests
+{
+// One class name in two images of its own, each with its own method: which one a kept method
+// is says which domain it was found in. The namespace is long enough that the class look-up
+// by name needs a heap block for the full name.
+inline constexpr const char* kFirstImage = "KeptMethodsFirst.dll";
+inline constexpr const char* kSecondImage = "KeptMethodsSecond.dll";
+inline constexpr const char* kNamespace = "Tests.KeptMethods";
+
+struct FirstAnswer : brevix::Object
+{
+    static int32_t Value() { return 1; }
+    BREVIX_CLASS(FirstAnswer)
+};
+struct SecondAnswer : brevix::Object
+{
+    static int32_t Value() { return 2; }
+    BREVIX_CLASS(SecondAnswer)
+};
+
+BREVIX_DEFINE_CLASS(FirstAnswer, brevix::Object, kFirstImage, kNamespace, "Answer", brevix::kTypePublic)
+{
+    d.AddMethod<&FirstAnswer::Value>("Value");
+}
+BREVIX_DEFINE_CLASS(SecondAnswer, brevix::Object, kSecondImage, kNamespace, "Answer", brevix::kTypePublic)
+{
+    d.AddMethod<&SecondAnswer::Value>("Value");
+}
+
+// Loads the manager's assemblies anew from the names, as a reload of the script domain does.
+void Reload(BrevixManager* manager, std::vector<std::string> names)
+{
+    LogRecorder log; // the engine's classes are missing from these assemblies
+    manager->GetAssemblyNames() = std::move(names);
+    manager->AfterLoad(kAfterLoadDefault);
+}
+} // namespace cachedmethodtests
+
+TEST(BrevixManager, AKeptMethodIsFoundAgainInTheDomainOfEachReload)
+{
+    using namespace cachedmethodtests;
+    ScriptingMethodPtr first = ScriptClassFindMethod(FirstAnswer::StaticClass(), "Value", -1, 0);
+    ScriptingMethodPtr second = ScriptClassFindMethod(SecondAnswer::StaticClass(), "Value", -1, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+
+    CachedScriptMethod kept("Any.dll", kNamespace, "Answer", "Value", brevix::kFilterRejectInstance);
+    CachedScriptMethod missing("Any.dll", kNamespace, "Answer", "NoSuchMethod", 0);
+    {
+        TemporaryManager manager;
+        Reload(manager.get(), {kFirstImage});
+        EXPECT_EQ(kept.Get(), first);
+        EXPECT_EQ(missing.Get(), nullptr);
+
+        // Kept: asking again builds no class name, while a look-up by name does.
+        const int64_t before = OperatorNewCount();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(kept.Get(), first);
+        EXPECT_EQ(OperatorNewCount(), before) << "a kept method is asked for without a look-up";
+        EXPECT_EQ(FindScriptMethod("Any.dll", kNamespace, "Answer", "Value", 0), first);
+        EXPECT_GT(OperatorNewCount(), before) << "the look-up by name, which the kept method saves";
+
+        // Each reload finds the method of the new domain, never the one kept from before.
+        const struct
+        {
+            std::vector<std::string> names;
+            ScriptingMethodPtr expected;
+        } reloads[] = {{{kSecondImage}, second}, {{}, nullptr}, {{kFirstImage, kSecondImage}, first},
+                       {{kSecondImage, kFirstImage}, second}};
+        for (const auto& reload : reloads)
+        {
+            Reload(manager.get(), reload.names);
+            EXPECT_EQ(kept.Get(), reload.expected) << reload.names.size() << " assemblies";
+        }
+        // Filling the common classes again is a reload too, of the same domain.
+        LogRecorder log;
+        manager->FillCommonScriptingClasses();
+        EXPECT_EQ(kept.Get(), second);
+    }
+    // The process's own manager again: its assemblies hold neither image.
+    EXPECT_EQ(kept.Get(), nullptr);
+    {
+        TemporaryManager manager;
+        Reload(manager.get(), {kFirstImage});
+        EXPECT_EQ(kept.Get(), first) << "a new manager is a new domain";
+    }
+    EXPECT_EQ(kept.Get(), nullptr);
 }
 
 TEST(BrevixManager, ItsScriptsAndAssemblyNamesRoundTripAndAReferenceIsStoredOnce)

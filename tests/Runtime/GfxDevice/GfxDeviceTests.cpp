@@ -78,6 +78,25 @@ TEST(GfxDeviceBaseBodies, CallTheOperationsTheirSlotsName)
               (std::vector<std::string>{"BeginExternalCalls", "InvalidateState", "EndExternalCalls", "InvalidateState"}));
 }
 
+// The interface filters unchanged blend and depth states only for a device that keeps its
+// bound states where it reads them; the recording device does not, and sees every call.
+TEST(GfxDeviceBaseBodies, ADeviceThatKeepsNoBoundStatesSeesEverySetter)
+{
+    RecordingGfxDevice device;
+    const DeviceBlendState* blend = device.CreateBlendState(GfxBlendState());
+    const DeviceDepthState* depth = device.CreateDepthState(GfxDepthState());
+    const float nan = std::nanf("");
+    for (int i = 0; i < 2; ++i)
+    {
+        device.SetBlendState(blend, 0.5f);
+        device.SetBlendState(nullptr, nan);
+        device.SetDepthState(depth);
+        device.SetDepthState(nullptr);
+    }
+    EXPECT_EQ(device.GetCalls().Count("SetBlendState"), 4);
+    EXPECT_EQ(device.GetCalls().Count("SetDepthState"), 4);
+}
+
 TEST(GfxDeviceBaseBodies, RecordingFormsAndMainThreadShadersAreRefusedWithTheirErrors)
 {
     RecordingGfxDevice device;
