@@ -88,8 +88,14 @@ public:
     // ---- Transform data -------------------------------------------------------------------------
     // The world bounds, the transform data brought up to date first when either flag is set.
     void GetWorldAABB(AABB& result);
-    // The transform data, brought up to date first.
-    const TransformInfo& GetUpdatedTransformInfo();
+    // The transform data, brought up to date first. Inline: render loops ask for it per draw,
+    // and it is nearly always current.
+    const TransformInfo& GetUpdatedTransformInfo()
+    {
+        if (IsTransformInfoOutOfDate()) [[unlikely]]
+            BringTransformInfoUpToDate();
+        return m_TransformInfo;
+    }
     // As it stands, out of date or not.
     const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
     bool IsTransformInfoOutOfDate() const { return m_TransformDirty || m_BoundsDirty; }
@@ -151,6 +157,8 @@ protected:
     TransformInfo m_TransformInfo;
 
 private:
+    void BringTransformInfoUpToDate();
+
     Vector4f m_LightmapST;
     RendererType m_RendererType;
     uint8_t m_LightmapIndex;
