@@ -82,6 +82,8 @@ public:
     // The renderer component this is, or null for a renderer without one: what a cast asks,
     // without the cast's cost in the render loops' per-object walk.
     virtual Renderer* GetRendererComponent() { return nullptr; }
+    // Asks for what the kind's draw reads past the base part, a few draws ahead of its turn.
+    virtual void PrefetchForDrawing() const {}
 
     RendererType GetRendererType() const { return m_RendererType; }
 
