@@ -24,14 +24,10 @@ BaseRenderer::BaseRenderer(RendererType type)
 
 BaseRenderer::~BaseRenderer() = default;
 
-const TransformInfo& BaseRenderer::GetUpdatedTransformInfo()
+void BaseRenderer::BringTransformInfoUpToDate()
 {
-    if (IsTransformInfoOutOfDate())
-    {
-        UpdateTransformInfo();
-        ClearTransformInfoOutOfDate();
-    }
-    return m_TransformInfo;
+    UpdateTransformInfo();
+    ClearTransformInfoOutOfDate();
 }
 
 void BaseRenderer::GetWorldAABB(AABB& result)

@@ -82,14 +82,22 @@ public:
     // The renderer component this is, or null for a renderer without one: what a cast asks,
     // without the cast's cost in the render loops' per-object walk.
     virtual Renderer* GetRendererComponent() { return nullptr; }
+    // Asks for what the kind's draw reads past the base part, a few draws ahead of its turn.
+    virtual void PrefetchForDrawing() const {}
 
     RendererType GetRendererType() const { return m_RendererType; }
 
     // ---- Transform data -------------------------------------------------------------------------
     // The world bounds, the transform data brought up to date first when either flag is set.
     void GetWorldAABB(AABB& result);
-    // The transform data, brought up to date first.
-    const TransformInfo& GetUpdatedTransformInfo();
+    // The transform data, brought up to date first. Inline: render loops ask for it per draw,
+    // and it is nearly always current.
+    const TransformInfo& GetUpdatedTransformInfo()
+    {
+        if (IsTransformInfoOutOfDate()) [[unlikely]]
+            BringTransformInfoUpToDate();
+        return m_TransformInfo;
+    }
     // As it stands, out of date or not.
     const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
     bool IsTransformInfoOutOfDate() const { return m_TransformDirty || m_BoundsDirty; }
@@ -151,6 +159,8 @@ protected:
     TransformInfo m_TransformInfo;
 
 private:
+    void BringTransformInfoUpToDate();
+
     Vector4f m_LightmapST;
     RendererType m_RendererType;
     uint8_t m_LightmapIndex;

@@ -159,9 +159,9 @@ size_t ExtendDynamicRun(const BatchInstanceData* items, size_t begin, size_t cou
         Mesh* mesh = static_cast<MeshRenderer*>(item.renderer)->GetMeshForRendering();
         const BatchPart& previous = parts[end - 1 - begin];
         const bool asBefore = mesh == previous.mesh && item.subMeshIndex == items[end - 1].subMeshIndex;
-        BatchPart part;
-        if (!PrepareMeshPart(mesh, asBefore ? previous.subMesh : nullptr, (uint32_t)item.subMeshIndex, passMask,
-                             part))
+        // The mesh's buffer was brought up to date for the item before: it is the same one.
+        BatchPart part = previous;
+        if (!asBefore && !PrepareMeshPart(mesh, nullptr, (uint32_t)item.subMeshIndex, passMask, part))
             break;
         if (!asBefore && (part.subMesh->topology != first.subMesh->topology ||
                           !CanDynamicBatchMesh(*part.mesh, passMask, part.subMesh->vertexCount)))

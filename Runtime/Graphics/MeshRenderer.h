@@ -45,13 +45,15 @@ public:
     // The private scaled copy, null while there is none.
     Mesh* GetScaledMesh() const;
 
-    // Asks for what a batch reads of the renderer, ahead of its turn.
-    void PrefetchForBatching() const
+    // Asks for what a batch or a draw reads of the renderer, ahead of its turn. Forced inline:
+    // a call to a function that only asks for memory is dropped by the compiler.
+    [[gnu::always_inline]] void PrefetchForBatching() const
     {
         __builtin_prefetch(&GetSubsetIndices());
         __builtin_prefetch(&m_CachedMesh);
         __builtin_prefetch(&m_ScaledMeshDirty);
     }
+    void PrefetchForDrawing() const override { PrefetchForBatching(); }
     // A run of batch items collected for one pass (two or more).
     static void RenderMultiple(const BatchInstanceData* instances, size_t count, const VertexChannelMap& channels);
 

@@ -222,8 +222,9 @@ inline __attribute__((always_inline)) void FetchAhead(Renderer* const* slots, si
                 {
                     const Transform* transform = static_cast<const Transform*>(
                         reinterpret_cast<const Ormel::Component*>(components[0].component.GetRawValue()));
-                    for (size_t line = 0; line < sizeof(Transform); line += 64)
-                        __builtin_prefetch(reinterpret_cast<const char*>(transform) + line);
+                    // Only the lines of the cached matrix: the walk is bound by how many lines
+                    // are on their way at once, and a moved transform's matrix is current.
+                    transform->PrefetchCachedMatrix();
                 }
             }
 }

@@ -138,6 +138,15 @@ public:
         matrix = m_CachedLocalToWorld;
         return (TransformScaleKind)m_CachedScaleKind;
     }
+    // Asks for what ComputeLocalToWorld reads while the cache is valid (the matrix and its
+    // flags, two of the transform's four lines), ahead of its turn. Forced inline: a call to a
+    // function that only asks for memory is dropped by the compiler.
+    [[gnu::always_inline]] void PrefetchCachedMatrix() const
+    {
+        __builtin_prefetch(&m_CachedLocalToWorld);
+        __builtin_prefetch(&m_CachedLocalToWorld.m_Data[15]);
+        __builtin_prefetch(&m_MatrixValid);
+    }
     // The exact inverse, computed without the cache.
     Matrix4x4f GetWorldToLocalMatrix() const;
     Matrix4x4f GetWorldRotationTranslation() const;

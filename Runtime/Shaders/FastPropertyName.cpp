@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -23,6 +24,7 @@ std::mutex s_Mutex;
 NameTable* s_Table = nullptr;
 // Not reset by Cleanup: a number is never handed out twice in a process.
 int32_t s_NextOrdinary = 0;
+std::atomic<uint32_t> s_CleanupCount{0};
 
 NameTable& GetNameTable()
 {
@@ -125,8 +127,14 @@ void FastPropertyName::Cleanup()
         std::lock_guard<std::mutex> lock(s_Mutex);
         delete s_Table;
         s_Table = nullptr;
+        s_CleanupCount.fetch_add(1, std::memory_order_relaxed);
     }
     CleanupBuiltinParamNames();
+}
+
+uint32_t FastPropertyName::GetCleanupCount()
+{
+    return s_CleanupCount.load(std::memory_order_relaxed);
 }
 
 uint32_t ComputePropertyNameHash(const char* name)

@@ -36,6 +36,9 @@ struct FastPropertyName
     // Frees the name table and the device's built-in look-up lists; the running number goes
     // on where it was, so that identifiers still held never name another text.
     static void Cleanup();
+    // How many times the table was cleaned up: an identifier kept by its text is valid only
+    // while this stays the same (the text gets a new number after a cleanup).
+    static uint32_t GetCleanupCount();
 
     bool operator==(const FastPropertyName& other) const { return index == other.index; }
     bool operator!=(const FastPropertyName& other) const { return index != other.index; }

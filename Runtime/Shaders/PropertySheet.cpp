@@ -42,12 +42,44 @@ void CreateGlobalProperties()
 
 namespace
 {
+// The few names bound as global textures (a light's texture before each of its additive
+// passes, a camera's depth) keep their identifiers by their text on the thread that binds
+// them: registering a name takes the name table's lock and a search of its texts.
+struct KnownGlobalTextureName
+{
+    char text[32];
+    FastPropertyName name;
+    uint32_t cleanupCount;
+};
+
+FastPropertyName GlobalTextureName(const char* text)
+{
+    const size_t kKept = 4;
+    thread_local KnownGlobalTextureName known[kKept] = {};
+    thread_local size_t next = 0;
+    const uint32_t cleanups = FastPropertyName::GetCleanupCount();
+    for (KnownGlobalTextureName& entry : known)
+        if (entry.name.IsValid() && entry.cleanupCount == cleanups && std::strcmp(entry.text, text) == 0)
+            return entry.name;
+    const FastPropertyName name(text);
+    const size_t length = std::strlen(text);
+    if (name.IsValid() && length < sizeof(known[0].text))
+    {
+        KnownGlobalTextureName& entry = known[next];
+        next = (next + 1) % kKept;
+        std::memcpy(entry.text, text, length + 1);
+        entry.name = name;
+        entry.cleanupCount = cleanups;
+    }
+    return name;
+}
+
 // A render texture bound as a global texture draws whole: identity matrix, no tiling. One
 // look-up of the entry: scale and offset go in with the texture.
 void BindGlobalTexture(const char* name, Texture* texture)
 {
     TexEnv* environment =
-        GetGlobalProperties().SetTextureWithPlacement(FastPropertyName(name), texture, 1.0f, 1.0f, 0.0f, 0.0f);
+        GetGlobalProperties().SetTextureWithPlacement(GlobalTextureName(name), texture, 1.0f, 1.0f, 0.0f, 0.0f);
     if (environment == nullptr)
         return;
     Matrix4x4SetIdentity(environment->matrix);

@@ -46,11 +46,12 @@ void DrawCallBatcher::Add(Renderer* renderer, int subMeshIndex, const Glintmark:
         m_Pass = pass;
         m_Channels = &channels;
         m_Kind = kind;
+        // Texture coordinate generation is the applied pass's: it stays as it is while the
+        // pass does, so it is asked of the device once per pass, not per draw.
+        GfxDevice& device = GetGfxDevice();
+        m_PassCanBatch = pass->GetCanBatch() && !device.AnyTexGenNeedsPosition() && !device.AnyTexGenNeedsNormal();
     }
-    GfxDevice& device = GetGfxDevice();
-    bool batchable =
-        pass->GetCanBatch() && !device.AnyTexGenNeedsPosition() && !device.AnyTexGenNeedsNormal() && KindCanBatch(*renderer);
-    if (!batchable)
+    if (!m_PassCanBatch || !KindCanBatch(*renderer))
     {
         DeviceSetWorldMatrixAndScaleMode(matrix, type);
         renderer->Render(subMeshIndex, channels);

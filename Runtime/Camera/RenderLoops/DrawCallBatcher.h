@@ -38,4 +38,7 @@ private:
     const Glintmark::Pass* m_Pass = nullptr;
     const VertexChannelMap* m_Channels = nullptr;
     RendererType m_Kind = kRendererUnknown;
+    // Whether the pass allows batching with the device's texture coordinate generation as it
+    // was when the pass came.
+    bool m_PassCanBatch = false;
 };

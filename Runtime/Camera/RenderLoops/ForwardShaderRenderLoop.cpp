@@ -549,6 +549,46 @@ ForwardLoopState::ForwardLoopState(RenderLoop& inLoop, dynamic_array<RenderObjec
 {
 }
 
+namespace
+{
+// An object's light record reads its renderer's lightmap index and its lights, which lie apart
+// from it and from each other: the renderer and the lights' entries are asked for eight objects
+// ahead, the lights those entries name four ahead, once the entries are there. Inline: a
+// function of nothing but prefetches counts as free of effects, and calls to it are dropped.
+const size_t kForwardRecordEntriesAhead = 8;
+const size_t kForwardRecordLightsAhead = 4;
+const int kForwardRecordLightsAsked = 4;
+
+[[gnu::always_inline]] inline void PrefetchForLightRecord(const ForwardLoopState& state,
+                                                          const ActiveLights& activeLights, size_t i)
+{
+    const size_t count = state.objects.size();
+    const uint32_t* indices;
+    int lightCount;
+    if (i + kForwardRecordEntriesAhead < count)
+    {
+        const VisibleNode& node = *state.objects[i + kForwardRecordEntriesAhead].visibleNode;
+        __builtin_prefetch(&node.renderer->GetLightmapST());
+        GetNodeLightIndices(state.loop, node, indices, lightCount);
+        for (int k = 0; k < lightCount && k < kForwardRecordLightsAsked; ++k)
+            if (indices[k] < activeLights.lights.size())
+                __builtin_prefetch(&activeLights.lights[indices[k]]);
+    }
+    if (i + kForwardRecordLightsAhead < count)
+    {
+        GetNodeLightIndices(state.loop, *state.objects[i + kForwardRecordLightsAhead].visibleNode, indices, lightCount);
+        for (int k = 0; k < lightCount && k < kForwardRecordLightsAsked; ++k)
+            if (indices[k] < activeLights.lights.size())
+                if (const Light* light = activeLights.lights[indices[k]].light)
+                {
+                    __builtin_prefetch(&light->GetColor());
+                    __builtin_prefetch(&light->GetFinalColor());
+                    __builtin_prefetch(&light->GetWorldPosition());
+                }
+    }
+}
+} // namespace
+
 void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& activeLights, bool linearLighting)
 {
     const bool shadowsOn = ShadowsOnForHalf(opaque);
@@ -566,6 +606,7 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
 
     for (size_t i = 0; i < state.objects.size(); ++i)
     {
+        PrefetchForLightRecord(state, activeLights, i);
         const RenderObjectData& object = state.objects[i];
         const VisibleNode& node = *object.visibleNode;
         RenderObjectLoopData& loopData = state.AppendLoopData(node);

@@ -129,6 +129,10 @@ struct LoopObjectRecords
             __builtin_prefetch(&renderer->GetLightmapST());
             __builtin_prefetch(lightData.data() + loopData[object].lightsDataOffset);
         }
+        // A kind's draw reads lines past the base part (a mesh renderer its mesh and scaled
+        // copy): asked for through the base part, asked for the turn before.
+        if (i + 2 < count)
+            objects[(size_t)entries[i + 2].roIndex].visibleNode->renderer->PrefetchForDrawing();
     }
 
     RenderLoop& loop;

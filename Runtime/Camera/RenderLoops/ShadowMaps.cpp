@@ -964,10 +964,13 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
     const int bit = 1 << cascadeIndex;
     size_t count = 0;
     // The key reads the renderer's transform, flags and batching mesh, five lines from its
-    // transform on: asked for a few casters ahead.
-    const size_t kCasterAhead = 4;
+    // transform on: asked for a few casters ahead, once the scene node naming the renderer,
+    // asked for further ahead, is there.
+    const size_t kNodeAhead = 12, kCasterAhead = 6;
     for (size_t c = 0; c < casters.size(); ++c)
     {
+        if (c + kNodeAhead < casters.size())
+            __builtin_prefetch(&casters[c + kNodeAhead].node->renderer);
         if (c + kCasterAhead < casters.size())
         {
             const char* transform =

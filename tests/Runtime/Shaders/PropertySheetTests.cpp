@@ -1,10 +1,13 @@
 // Property sheets: values and their defaults, arrays in the float buffer, texture entries
-// with their placement and size vectors, copies; and where each resolver finds a value.
+// with their placement and size vectors, copies; where each resolver finds a value; and global
+// textures bound by name.
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyResolution.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -402,4 +405,33 @@ TEST_F(PropertySheetTest, ACopyHoldsTheValuesWithEnvironmentsOfItsOwn)
     EXPECT_EQ(texture->GetTexEnvCount(), 2);
     defaults->Release();
     EXPECT_EQ(texture->GetTexEnvCount(), 1);
+}
+
+// The binder keeps the identifiers of the last few names it bound by their text: more names
+// than it keeps, bound in turn and again, each land under their own identifier, and after the
+// name table's clean-up a name lands under the identifier it has now.
+TEST_F(PropertySheetTest, GlobalTexturesBoundByNameLandUnderTheirNamesAlsoAfterTheNamesAreCleanedUp)
+{
+    const char* names[] = {"_KeptGlobal0", "_KeptGlobal1", "_KeptGlobal2",
+                           "_KeptGlobal3", "_KeptGlobal4", "_KeptGlobalWithAVeryLongNameOfMoreThan32"};
+    std::vector<ObjectHandle<Texture2D>> textures;
+    for (size_t i = 0; i < std::size(names); ++i)
+        textures.push_back(MakeTexture2D(4 + (int)i, 4, kTexFormatRGBA32));
+    PropertySheet& global = Glintmark::GetGlobalProperties();
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(names); ++i)
+        {
+            const size_t which = (i + (size_t)round) % std::size(names);
+            SetGlobalShaderTexture(names[i], textures[which].get());
+            const TexEnv* env = global.GetTexEnv(Name(names[i]));
+            ASSERT_NE(env, nullptr) << names[i];
+            EXPECT_EQ(env->texture, textures[which]->GetTextureID()) << names[i] << " in round " << round;
+        }
+
+    SetGlobalShaderTexture(names[0], textures[0].get());
+    FastPropertyName::Cleanup();
+    SetGlobalShaderTexture(names[0], textures[3].get());
+    const TexEnv* env = global.GetTexEnv(Name(names[0]));
+    ASSERT_NE(env, nullptr) << "bound under the identifier the name has after the clean-up";
+    EXPECT_EQ(env->texture, textures[3]->GetTextureID());
 }
