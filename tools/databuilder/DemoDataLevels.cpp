@@ -941,6 +941,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI text demo", PlaceUITextDemoLevel},
         {"UI input demo", PlaceUIInputDemoLevel},
         {"Localization demo", PlaceLocalizationDemoLevel},
+        {"UI events demo", PlaceUIEventsDemoLevel},
     };
     return levels;
 }
