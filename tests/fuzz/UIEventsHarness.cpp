@@ -16,6 +16,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
+#include "tests/scriptapi/Input/InputTestSupport.h"
 
 namespace uieventsfuzz
 {
@@ -40,25 +41,7 @@ struct FuzzButton : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(FuzzButton)
 };
 
-class StreamTouches : public ITouchInput
-{
-public:
-    StreamTouches() { SetTouchInput(this); }
-    ~StreamTouches() { SetTouchInput(nullptr); }
-    StreamTouches(const StreamTouches&) = delete;
-    StreamTouches& operator=(const StreamTouches&) = delete;
-    int GetFrameTouchCount() const override { return (int)touches.size(); }
-    bool GetFrameTouch(int index, Touch& touch) const override
-    {
-        if (index < 0 || index >= (int)touches.size())
-            return false;
-        touch = touches[index];
-        return true;
-    }
-    int GetActiveTouchCount() const override { return (int)touches.size(); }
-    bool IsMultiTouchEnabled() const override { return true; }
-    std::vector<Touch> touches;
-};
+using StreamTouches = inputtest::FakeTouchInput;
 
 void Resize(int width, int height, const Rectf& window)
 {

@@ -29,6 +29,7 @@
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "support/GameProcess.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
+#include "tests/scriptapi/Input/InputTestSupport.h"
 
 namespace uikittest
 {
@@ -89,26 +90,7 @@ struct EventProbe : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(EventProbe)
 };
 
-// The shell's touch table as a test fills it, one frame at a time.
-class TouchTable : public ITouchInput
-{
-public:
-    TouchTable() { SetTouchInput(this); }
-    ~TouchTable() { SetTouchInput(nullptr); }
-    TouchTable(const TouchTable&) = delete;
-    TouchTable& operator=(const TouchTable&) = delete;
-    int GetFrameTouchCount() const override { return (int)touches.size(); }
-    bool GetFrameTouch(int index, Touch& touch) const override
-    {
-        if (index < 0 || index >= (int)touches.size())
-            return false;
-        touch = touches[index];
-        return true;
-    }
-    int GetActiveTouchCount() const override { return (int)touches.size(); }
-    bool IsMultiTouchEnabled() const override { return true; }
-    std::vector<Touch> touches;
-};
+using TouchTable = inputtest::FakeTouchInput;
 
 Touch Finger(int id, float x, float y, TouchPhase phase, int taps = 1)
 {
