@@ -27,6 +27,7 @@
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Graphics/Camera.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
+#include "scriptapi/Physics2D/Collider2D.h"
 #include "support/GameProcess.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 #include "tests/scriptapi/Input/InputTestSupport.h"
@@ -338,6 +339,61 @@ TEST_F(EventCameras, AThrowingHitCheckLeavesNoStaleCandidate)
     EXPECT_EQ(UICamera::mHits->size, 0);
     UICamera::mHit.go = nullptr;
     EXPECT_EQ(Hovered(Vector2f(160, 160)), "Elsewhere Top");
+}
+
+// UI_2D: hits on the plane z = 0 ordered by widget depth as in 3D; with nothing there the answer
+// is no hit, but the point on the plane is kept.
+TEST_F(EventCameras, TwoDimensionalHitsAreOrderedByDepthAndAMissKeepsThePlanePoint)
+{
+    UICamera* uic = MakeCamera("Camera");
+    uic->eventType = Game::UICameraEventType::UI_2D;
+    for (const auto& [name, depth] : {std::pair<const char*, int32_t>{"Shallow", 1}, {"Deep", 7}})
+    {
+        FillingWidget* w = MakeFilling(name, MakePanel(std::string(name) + " Panel", Game::UIDrawCallClipping::None)
+                                                 ->get_gameObject(),
+                                       nullptr, depth);
+        w->set_width(1);
+        w->set_height(1);
+        w->get_gameObject()->AddComponent<OrmelEngine::BoxCollider2D>()->set_size(Vector2{0.8f, 0.8f});
+    }
+    Frame();
+    EXPECT_EQ(Hovered(kCentre), "Deep");
+    EXPECT_EQ(Hovered(Vector2f(190, 30)), "nothing");
+    EXPECT_NEAR(UICamera::lastWorldPosition.x, 0.9f, 1e-4f);
+    EXPECT_NEAR(UICamera::lastWorldPosition.y, -0.7f, 1e-4f);
+    EXPECT_NEAR(UICamera::lastWorldPosition.z, 0.0f, 1e-4f);
+}
+
+// A desktop player's mouse: hover follows the pointer, a click over the button clicks, and the
+// cancel key empties the selection at the end of the frame after "OnKey" Escape.
+TEST_F(EventCameras, TheMouseHoversClicksAndTheCancelKeyClearsTheSelection)
+{
+    SetRuntimePlatform(2);
+    MakeCamera("Camera");
+    MakeButton("B", Vector3{0, 0, 0});
+    InputManager& in = GetInputManager();
+    const int kMouse0 = (int)KeyCode::Mouse0;
+    auto step = [&](Vector2f at, bool held) {
+        in.SetMousePosition(at);
+        in.SetKeyState(kMouse0, held);
+        Frame();
+    };
+    step(kCentre, false);
+    EXPECT_EQ(UICamera::mHover, UICamera::hoveredObject);
+    EXPECT_EQ(Name(UICamera::mHover), "B");
+    Seen().clear();
+    step(kCentre, true);
+    step(Vector2f(103, 100), false);
+    EXPECT_EQ(Seen(), (Log{"B OnPress true", "B OnSelect true", "B OnPress false", "B OnClick"}))
+        << "3 pixels stay under the mouse's drag threshold of 4";
+    Seen().clear();
+    in.SetKeyState((int)KeyCode::Escape, true);
+    Frame();
+    in.SetKeyState((int)KeyCode::Escape, false);
+    EXPECT_EQ(Seen(), (Log{"B OnKey 27", "B OnSelect false"}));
+    EXPECT_EQ(UICamera::get_selectedObject(), nullptr);
+    step(Vector2f(5, 5), false);
+    EXPECT_EQ(UICamera::mHover, nullptr) << "the pointer left the button";
 }
 
 class TouchSequences : public EventCameras
