@@ -109,7 +109,7 @@ brevix::Array<Entry*>* Mice()
     {
         UICamera::mMouse = brevix::NewArray<Entry*>(3);
         for (int32_t i = 0; i < 3; ++i)
-            (*UICamera::mMouse)[i] = brevix::New<Entry>();
+            (*UICamera::mMouse)[i] = NewObject<Entry>();
     }
     return UICamera::mMouse;
 }
@@ -117,7 +117,7 @@ brevix::Array<Entry*>* Mice()
 Entry* Controller()
 {
     if (UICamera::controller == nullptr)
-        UICamera::controller = brevix::New<Entry>();
+        UICamera::controller = NewObject<Entry>();
     return UICamera::controller;
 }
 
@@ -603,8 +603,7 @@ UICamera::MouseOrTouch* UICamera::GetTouch(int32_t id)
     MouseOrTouch* touch = nullptr;
     if (!touches->TryGetValue(id, touch))
     {
-        touch = brevix::New<MouseOrTouch>();
-        touch->touchBegan = true;
+        touch = NewObject<MouseOrTouch>();
         touches->Add(id, touch);
     }
     return touch;

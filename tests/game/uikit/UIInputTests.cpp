@@ -600,11 +600,12 @@ TEST_F(Inputs, ListenerListsRunInOrderOnceForOneShotsAndSkipDestroyedTargets)
     EXPECT_EQ(second->submits, 1);
     EXPECT_EQ(list->get_Count(), 1);
 
-    // An entry naming a missing method cannot be called and the rest still run; a destroyed
-    // target is passed over.
+    // An entry naming a missing method is valid (a live target and a name) but calls nothing,
+    // and the rest still run; once the target is destroyed no entry is valid, while the entry
+    // bound before still calls its method.
     Game::EventDelegate::List* missing = Game::EventDelegate::NewList();
     Game::EventDelegate::Add(missing, first, Text("NoSuchMethod"));
-    EXPECT_FALSE(Game::EventDelegate::IsValid(missing));
+    EXPECT_TRUE(Game::EventDelegate::IsValid(missing));
     Game::EventDelegate::Add(list, first, Text("NoSuchMethod"));
     UIInput::current = input;
     Game::EventDelegate::Execute(list);
@@ -612,7 +613,10 @@ TEST_F(Inputs, ListenerListsRunInOrderOnceForOneShotsAndSkipDestroyedTargets)
     EXPECT_EQ(first->submits, 3);
     OrmelEngine::Object::DestroyImmediate(first);
     EXPECT_FALSE(Game::EventDelegate::IsValid(list));
+    UIInput::current = input;
     Game::EventDelegate::Execute(list);
+    UIInput::current = nullptr;
+    EXPECT_EQ(first->submits, 4);
 }
 } // namespace uikittest
 
