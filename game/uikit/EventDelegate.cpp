@@ -6,6 +6,7 @@
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Debug.h"
+#include "scriptapi/Core/SerializationAttributes.h"
 
 namespace Game
 {
@@ -517,9 +518,10 @@ BREVIX_DEFINE_CLASS(EventDelegate, brevix::Object, kGameImage, "", "EventDelegat
     using Self = EventDelegate;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     constexpr uint32_t kStatic = kMethodPublic | kMethodStatic;
-    d.AddField("mTarget", &Self::mTarget, kFieldPrivate);
-    d.AddField("mMethodName", &Self::mMethodName, kFieldPrivate);
-    d.AddField("mParameters", &Self::mParameters, kFieldPrivate);
+    using OrmelEngine::Serialization::StoredField;
+    StoredField(d.AddField("mTarget", &Self::mTarget, kFieldPrivate));
+    StoredField(d.AddField("mMethodName", &Self::mMethodName, kFieldPrivate));
+    StoredField(d.AddField("mParameters", &Self::mParameters, kFieldPrivate));
     d.AddField("oneShot", &Self::oneShot);
     d.AddField("mCachedCallback", &Self::mCachedCallback, kFieldPrivate | kFieldNotSerialized);
     d.AddField("mRawDelegate", &Self::mRawDelegate, kFieldPrivate | kFieldNotSerialized);

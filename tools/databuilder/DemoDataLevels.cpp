@@ -942,6 +942,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI input demo", PlaceUIInputDemoLevel},
         {"Localization demo", PlaceLocalizationDemoLevel},
         {"UI events demo", PlaceUIEventsDemoLevel},
+        {"UI delegates demo", PlaceUIDelegatesDemoLevel},
     };
     return levels;
 }

@@ -140,6 +140,9 @@
 // "UI events demo" (UIEventsDemoLevel.cpp): two overlapping kit buttons under the kit's event
 // camera, the green upper one (greater depth) up and right of the blue lower one; each carries
 // "Demo.UIEventsDemoButton", which logs every event message and tints its widget while pressed.
+// "UI delegates demo" (UIDelegatesDemoLevel.cpp): a button whose event trigger holds stored
+// delegates to "Demo.UIDelegatesDemo" (a tint, and an echo of the label's text into the label),
+// whose forwarder sends its click to the root, and which the demo gives a listener callable.
 
 #include <string>
 #include <vector>
@@ -271,6 +274,8 @@ bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
 bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
 bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
