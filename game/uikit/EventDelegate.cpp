@@ -112,6 +112,7 @@ EventDelegate* EventDelegate::Create(Callback* call, bool oneShot)
 
 void EventDelegate::ClearBinding()
 {
+    mThunk = nullptr;
     mCachedCallback = nullptr;
     mRawDelegate = false;
     mCached = false;
@@ -210,6 +211,13 @@ void EventDelegate::Cache()
         mCachedCallback = brevix::NewDelegate<Callback>(mTarget, mMethod);
         mArgs = nullptr;
         mParameters = nullptr;
+        const brevix::Method* bound = mCachedCallback->GetMethod();
+        if (bound != nullptr && !bound->IsStatic() && !bound->klass->valueType && bound->thunk != nullptr &&
+            mCachedCallback->m_target == mTarget && mCachedCallback->m_invocationList == nullptr)
+        {
+            mThunk = reinterpret_cast<void (*)(void*)>(bound->thunk);
+            mThunkMethod = bound;
+        }
         return;
     }
     mCachedCallback = nullptr;
@@ -267,6 +275,12 @@ bool EventDelegate::Execute()
     using namespace eventdelegate_detail;
     if (!mCached)
         Cache();
+    if (mThunk != nullptr)
+    {
+        brevix::ScriptFrame frame(mThunkMethod);
+        mThunk(mTarget);
+        return true;
+    }
     if (mCachedCallback != nullptr)
     {
         mCachedCallback->Invoke();
@@ -374,18 +388,25 @@ void EventDelegate::Execute(List* list)
 {
     if (list == nullptr)
         return;
-    for (int32_t i = 0; i < list->get_Count();)
+    for (int32_t i = 0; i < list->_size;)
     {
-        EventDelegate* entry = list->get_Item(i);
+        EventDelegate* entry = (*list->_items)[i];
         if (entry == nullptr)
         {
             ++i;
             continue;
         }
-        entry->Execute();
-        if (i >= list->get_Count())
+        // A bound parameterless entry is called here, without the detour through its Execute.
+        if (entry->mCached && entry->mThunk != nullptr)
+        {
+            brevix::ScriptFrame frame(entry->mThunkMethod);
+            entry->mThunk(entry->mTarget);
+        }
+        else
+            entry->Execute();
+        if (i >= list->_size)
             break;
-        if (list->get_Item(i) != entry)
+        if ((*list->_items)[i] != entry)
             continue;
         if (entry->oneShot)
         {

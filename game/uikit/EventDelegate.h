@@ -54,6 +54,10 @@ struct EventDelegate : brevix::Object
     bool mCached;
     const brevix::Method* mMethod;
     brevix::Array<brevix::Object*>* mArgs;
+    // The bound parameterless method's entry point, taken from the callable made at binding,
+    // so that a list's calls skip the callable's general path.
+    void (*mThunk)(void*);
+    const brevix::Method* mThunkMethod;
 
     static int32_t s_Hash;
 
