@@ -7,7 +7,7 @@ namespace Game
 {
 float RealTime::get_time()
 {
-    return OrmelEngine::Time::get_realtimeSinceStartup();
+    return OrmelEngine::Time::get_unscaledTime();
 }
 
 float RealTime::get_deltaTime()

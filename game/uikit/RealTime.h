@@ -1,6 +1,6 @@
 #pragma once
 // RealTime: the kit's unscaled clock, for animations and springs that must run while the game's
-// time scale is 0. Its own component, which the kit's input will bring, adds nothing to it.
+// time scale is 0: the engine's unscaled time and frame duration, passed on unchanged.
 #include "platform/script_runtime/Describe.h"
 
 namespace Game

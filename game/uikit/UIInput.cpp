@@ -745,7 +745,7 @@ int32_t UIInput::GetCharUnderMouse()
     brevix::Array<OrmelEngine::Vector3>* wc = label->get_worldCorners();
     OrmelEngine::Plane p;
     p.ctor((*wc)[0], (*wc)[1], (*wc)[2]);
-    const OrmelEngine::Ray ray = UICamera::currentRay;
+    const OrmelEngine::Ray ray = UICamera::get_currentRay();
     float dist = 0.0f;
     if (p.Raycast(ray, dist))
         return mDrawStart + label->GetCharacterIndexAtPosition(ray.GetPoint(dist));

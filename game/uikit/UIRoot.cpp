@@ -87,8 +87,10 @@ float UIRoot::GetPixelSizeAdjustment(int32_t height)
 
 void UIRoot::Broadcast(brevix::String* funcName)
 {
+    // Counted once: a root that a receiver adds waits for the next broadcast, and one that a
+    // receiver removes shortens the walk without skipping past the end.
     brevix::List<UIRoot*>* roots = Roots();
-    for (int32_t i = 0; i < roots->get_Count(); ++i)
+    for (int32_t i = 0, count = roots->get_Count(); i < count && i < roots->get_Count(); ++i)
         if (UIRoot* root = roots->get_Item(i); OrmelEngine::Object::op_Implicit(root))
             root->BroadcastMessage(funcName, OrmelEngine::SendMessageOptions::DontRequireReceiver);
 }

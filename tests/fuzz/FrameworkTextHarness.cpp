@@ -376,7 +376,7 @@ void KitInput(const uint8_t* head, const std::u16string& text, FrameworkTextRepo
             UIInput::cctor();
             Game::UICamera::mCurrentSelection = nullptr;
             Game::UICamera::mNextSelection = nullptr;
-            Game::UICamera::mSelectionPending = false;
+            Game::UICamera::mPendingChanges = 0;
             GetInputManager().SetCompositionString("");
             GetInputManager().InputEndFrame();
             apple::KeyboardReset();

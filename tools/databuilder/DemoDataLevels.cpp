@@ -941,6 +941,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI text demo", PlaceUITextDemoLevel},
         {"UI input demo", PlaceUIInputDemoLevel},
         {"Localization demo", PlaceLocalizationDemoLevel},
+        {"UI events demo", PlaceUIEventsDemoLevel},
+        {"UI delegates demo", PlaceUIDelegatesDemoLevel},
     };
     return levels;
 }

@@ -137,6 +137,12 @@
 // the resources, two text meshes (a title and a line) and a kit label over them, each filled from
 // its key by the game's localised components; its "Demo.LocalizationDemoKeys" switches between
 // the two languages on space through the localisation manager.
+// "UI events demo" (UIEventsDemoLevel.cpp): two overlapping kit buttons under the kit's event
+// camera, the green upper one (greater depth) up and right of the blue lower one; each carries
+// "Demo.UIEventsDemoButton", which logs every event message and tints its widget while pressed.
+// "UI delegates demo" (UIDelegatesDemoLevel.cpp): a button whose event trigger holds stored
+// delegates to "Demo.UIDelegatesDemo" (a tint, and an echo of the label's text into the label),
+// whose forwarder sends its click to the root, and which the demo gives a listener callable.
 
 #include <string>
 #include <vector>
@@ -267,6 +273,9 @@ bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
 bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
+bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

@@ -1,6 +1,7 @@
 // Reflection objects over the runtime's metadata.
 #include "platform/script_runtime/corlib/Reflection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -897,6 +898,49 @@ BREVIX_DEFINE_CLASS(StackTrace, Object, kCorlibImageName, "System.Diagnostics", 
     d.AddMethod<&StackTrace::get_FrameCount>("get_FrameCount", kMethodPublic | kMethodVirtual);
     d.AddMethod<&StackTrace::GetFrame>("GetFrame", kMethodPublic | kMethodVirtual, {"index"});
     d.AddMethod<&StackTrace::ToString>("ToString", kMethodPublic | kMethodVirtual);
+}
+
+const Method* FindInstanceMethod(Class* klass, std::string_view name, bool* ambiguous) {
+    if (ambiguous != nullptr) *ambiguous = false;
+    const Method* found = nullptr;
+    std::vector<int32_t> slots;
+    int32_t count = 0;
+    for (Class* c = klass; c != nullptr; c = c->parent) {
+        for (const Method* m : ClassMethods(c)) {
+            if (m->IsStatic() || m->name != name) continue;
+            // Private methods of the bases are not inherited.
+            if (c != klass && (m->flags & kMethodAccessMask) == kMethodPrivate) continue;
+            // An override and the method it overrides are one method.
+            if (m->slot >= 0) {
+                if (std::find(slots.begin(), slots.end(), m->slot) != slots.end()) continue;
+                slots.push_back(m->slot);
+            }
+            if (found == nullptr) found = m;
+            ++count;
+        }
+    }
+    if (count > 1) {
+        if (ambiguous != nullptr) *ambiguous = true;
+        return nullptr;
+    }
+    return found;
+}
+
+const Method* FindPublicPropertyGetter(Class* klass, std::string_view name) {
+    const std::string getter = "get_" + std::string(name);
+    for (Class* c = klass; c != nullptr; c = c->parent)
+        for (const Method* m : ClassMethods(c))
+            if (!m->IsStatic() && m->name == getter && m->ParameterCount() == 0 &&
+                (m->flags & kMethodSpecialName) != 0 && (m->flags & kMethodAccessMask) == kMethodPublic)
+                return m;
+    return nullptr;
+}
+
+const Field* FindPublicInstanceField(Class* klass, std::string_view name) {
+    for (Class* c = klass; c != nullptr; c = c->parent)
+        for (const Field* f : ClassFields(c))
+            if (!f->IsStatic() && f->name == name && (f->attributes & kFieldAccessMask) == kFieldPublic) return f;
+    return nullptr;
 }
 
 } // namespace brevix

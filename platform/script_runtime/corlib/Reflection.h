@@ -197,4 +197,14 @@ const Method* SelectMethod(Class* klass, std::string_view name, int32_t bindingF
                            const std::vector<Class*>& argumentTypes);
 std::string AssemblyQualifiedName(Class* klass);
 
+// Member look-ups by name for callers that bind by stored names (the UI kit's event
+// delegates). An instance method of the name among the public and non-public methods the
+// class declares or inherits non-privately, an override counted once: null when there is
+// none, and null with `ambiguous` set when several share the name.
+const Method* FindInstanceMethod(Class* klass, std::string_view name, bool* ambiguous = nullptr);
+// The readable public instance property of the name (its getter), declared or inherited.
+const Method* FindPublicPropertyGetter(Class* klass, std::string_view name);
+// The public instance field of the name, declared or inherited.
+const Field* FindPublicInstanceField(Class* klass, std::string_view name);
+
 } // namespace brevix
