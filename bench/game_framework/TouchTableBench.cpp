@@ -22,29 +22,13 @@
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Input.h"
 #include "support/GameProcess.h"
+#include "support/ListedTouchInput.h"
 
 namespace
 {
 constexpr int kTouches = 5;
 
-class BenchTouches : public ITouchInput
-{
-public:
-    int GetFrameTouchCount() const override { return (int)touches.size(); }
-    bool GetFrameTouch(int index, Touch& touch) const override
-    {
-        if (index < 0 || index >= (int)touches.size())
-            return false;
-        touch = touches[index];
-        return true;
-    }
-    int GetActiveTouchCount() const override { return (int)touches.size(); }
-    bool IsMultiTouchEnabled() const override { return true; }
-
-    std::vector<Touch> touches;
-};
-
-BenchTouches s_Input;
+ormel::support::ListedTouchInput s_Input;
 OrmelEngine::Camera* s_Camera = nullptr;
 std::vector<OrmelEngine::Ray> s_Rays;
 

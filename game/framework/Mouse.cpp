@@ -26,6 +26,17 @@ Vector2 Minus(Vector2 a, Vector2 b)
 {
     return Vector2{a.x - b.x, a.y - b.y};
 }
+
+// The first of this frame's slots, in list order, that the test accepts; null for none.
+template <class Test>
+SimpleTouch* FirstSlot(Test test)
+{
+    brevix::List<SimpleTouch*>* filled = Mouse::get_Instance()->hits;
+    for (int32_t i = 0; i < filled->get_Count(); ++i)
+        if (SimpleTouch* slot = filled->get_Item(i); test(slot))
+            return slot;
+    return nullptr;
+}
 } // namespace mouse_detail
 
 void SimpleTouch::ctor()
@@ -88,15 +99,12 @@ States Mouse::TouchState(int32_t id)
 
 SimpleTouch* Mouse::hasCollidedTouch(OrmelEngine::Collider* collider)
 {
-    brevix::List<SimpleTouch*>* filled = get_Instance()->hits;
-    for (int32_t i = 0; i < filled->get_Count(); ++i)
-    {
-        SimpleTouch* slot = filled->get_Item(i);
+    return mouse_detail::FirstSlot([collider](SimpleTouch* slot) {
         for (OrmelEngine::RaycastHit& hit : *slot->hits)
             if (OrmelEngine::Object::op_Equality(hit.get_collider(), collider))
-                return slot;
-    }
-    return nullptr;
+                return true;
+        return false;
+    });
 }
 
 int32_t Mouse::hasCollidedTouchID(OrmelEngine::Collider* collider)
@@ -112,14 +120,8 @@ bool Mouse::hasCollided(OrmelEngine::Collider* collider)
 
 SimpleTouch* Mouse::hasCollidedFirstTouch(OrmelEngine::Collider* collider)
 {
-    brevix::List<SimpleTouch*>* filled = get_Instance()->hits;
-    for (int32_t i = 0; i < filled->get_Count(); ++i)
-    {
-        SimpleTouch* slot = filled->get_Item(i);
-        if (OrmelEngine::Object::op_Equality(slot->hit.get_collider(), collider))
-            return slot;
-    }
-    return nullptr;
+    return mouse_detail::FirstSlot(
+        [collider](SimpleTouch* slot) { return OrmelEngine::Object::op_Equality(slot->hit.get_collider(), collider); });
 }
 
 int32_t Mouse::hasCollidedFirstTouchID(OrmelEngine::Collider* collider)

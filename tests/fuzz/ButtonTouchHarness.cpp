@@ -16,31 +16,15 @@
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Object.h"
 #include "support/GameProcess.h"
+#include "support/ListedTouchInput.h"
 
 namespace
 {
-class StreamTouches : public ITouchInput
-{
-public:
-    int GetFrameTouchCount() const override { return (int)touches.size(); }
-    bool GetFrameTouch(int index, Touch& touch) const override
-    {
-        if (index < 0 || index >= (int)touches.size())
-            return false;
-        touch = touches[index];
-        return true;
-    }
-    int GetActiveTouchCount() const override { return (int)touches.size(); }
-    bool IsMultiTouchEnabled() const override { return true; }
-
-    std::vector<Touch> touches;
-};
-
 // The scene, made once for the process: a camera at z = -10 and a button four units wide in
 // front of it.
 struct TouchScene
 {
-    StreamTouches input;
+    ormel::support::ListedTouchInput input;
     Game::BasicButton* button = nullptr;
 };
 
