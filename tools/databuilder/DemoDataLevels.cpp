@@ -941,6 +941,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI text demo", PlaceUITextDemoLevel},
         {"UI input demo", PlaceUIInputDemoLevel},
         {"Localization demo", PlaceLocalizationDemoLevel},
+        {"Touch button demo", PlaceTouchButtonDemoLevel},
     };
     return levels;
 }

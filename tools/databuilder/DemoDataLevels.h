@@ -137,6 +137,9 @@
 // the resources, two text meshes (a title and a line) and a kit label over them, each filled from
 // its key by the game's localised components; its "Demo.LocalizationDemoKeys" switches between
 // the two languages on space through the localisation manager.
+// "Touch button demo" (TouchButtonDemoLevel.cpp): a wide orange touch button on the touch table's
+// layer before a camera clearing to dark grey, with its punch and the table's driver, and above
+// it a grey indicator whose "Demo.TouchButtonDemo" turns green and blue with the clicks.
 
 #include <string>
 #include <vector>
@@ -265,6 +268,8 @@ bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
 
