@@ -145,6 +145,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -268,6 +269,10 @@ bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+// A game object of the scene drawing the mesh with the material; null (the reason kept by the
+// builder) when its components cannot be made.
+Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
+                              Ormel::Material& material);
 bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,

@@ -44,18 +44,6 @@ Mesh* WhiteQuad(SceneBuilder& builder, MadeObjects& made, const char* name, floa
     return mesh;
 }
 
-Ormel::GameObject* QuadObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
-                              Ormel::Material& material)
-{
-    Ormel::GameObject* gameObject = builder.Make(name, position);
-    auto* filter = builder.Add<MeshFilter>(gameObject, kClassMeshFilter);
-    auto* renderer = builder.Add<MeshRenderer>(gameObject, kClassMeshRenderer);
-    if (filter == nullptr || renderer == nullptr)
-        return nullptr;
-    filter->SetSharedMesh(mesh.GetInstanceID());
-    renderer->SetMaterialAt(material.GetInstanceID(), 0);
-    return gameObject;
-}
 } // namespace touchbuttondemo_detail
 
 bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
@@ -90,9 +78,9 @@ bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
     indicatorMaterial->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
 
     Ormel::GameObject* buttonObject =
-        detail::QuadObject(builder, "Touch Button", Vector3f(0.0f, 0.0f, 0.0f), *buttonQuad, *buttonMaterial);
+        MeshObject(builder, "Touch Button", Vector3f(0.0f, 0.0f, 0.0f), *buttonQuad, *buttonMaterial);
     Ormel::GameObject* indicator =
-        detail::QuadObject(builder, "Click Indicator", Vector3f(0.0f, 2.5f, 0.0f), *indicatorQuad, *indicatorMaterial);
+        MeshObject(builder, "Click Indicator", Vector3f(0.0f, 2.5f, 0.0f), *indicatorQuad, *indicatorMaterial);
     if (buttonObject == nullptr || indicator == nullptr)
         return (error = builder.GetError(), false);
     buttonObject->SetLayer(10);
