@@ -55,6 +55,44 @@ void AspectInverse::Start()
     get_transform()->set_localScale(scale);
 }
 
+void CamAspectSet::ctor()
+{
+    BrevixBehaviour::ctor();
+    aspect = 1.0f;
+}
+
+void CamAspectSet::Update()
+{
+    brevix::NotNull(GetComponent<OrmelEngine::Camera>())->set_aspect(aspect);
+}
+
+void SpinZ::Update()
+{
+    get_transform()->Rotate(0.0f, 0.0f, -rotation, OrmelEngine::Space::Self);
+}
+
+void Rotate_boat::Update()
+{
+    get_transform()->Rotate(speed.x, speed.y, speed.z, OrmelEngine::Space::Self);
+}
+
+void lookatcamera::Update()
+{
+    if (OrmelEngine::Object::op_Implicit(cam))
+        get_transform()->set_rotation(cam->get_transform()->get_rotation());
+}
+
+void water_offset::Start()
+{
+    tim = OrmelEngine::Time::get_time() + Start_offset::kStep;
+}
+
+void water_offset::Update()
+{
+    if (spd::Step(off, kSpeed, tim))
+        spd::Offset(this, OrmelEngine::Vector2{off, off});
+}
+
 void Start_offset::Start()
 {
     tim = OrmelEngine::Time::get_time() + tim;
@@ -156,6 +194,39 @@ BREVIX_DEFINE_CLASS(Aspect, OrmelEngine::BrevixBehaviour, kGameImage, "", "Aspec
 BREVIX_DEFINE_CLASS(AspectInverse, OrmelEngine::BrevixBehaviour, kGameImage, "", "AspectInverse", brevix::kTypePublic)
 {
     d.AddMethod<&AspectInverse::Start>("Start", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(CamAspectSet, OrmelEngine::BrevixBehaviour, kGameImage, "", "CamAspectSet", brevix::kTypePublic)
+{
+    d.AddField("aspect", &CamAspectSet::aspect);
+    d.AddCtor<&CamAspectSet::ctor>();
+    d.AddMethod<&CamAspectSet::Update>("Update", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(SpinZ, OrmelEngine::BrevixBehaviour, kGameImage, "", "SpinZ", brevix::kTypePublic)
+{
+    d.AddField("rotation", &SpinZ::rotation);
+    d.AddMethod<&SpinZ::Update>("Update", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(Rotate_boat, OrmelEngine::BrevixBehaviour, kGameImage, "", "Rotate_boat", brevix::kTypePublic)
+{
+    d.AddField("speed", &Rotate_boat::speed);
+    d.AddMethod<&Rotate_boat::Update>("Update", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(lookatcamera, OrmelEngine::BrevixBehaviour, kGameImage, "", "lookatcamera", brevix::kTypePublic)
+{
+    d.AddField("cam", &lookatcamera::cam);
+    d.AddMethod<&lookatcamera::Update>("Update", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(water_offset, OrmelEngine::BrevixBehaviour, kGameImage, "", "water_offset", brevix::kTypePublic)
+{
+    d.AddField("off", &water_offset::off);
+    d.AddField("tim", &water_offset::tim);
+    d.AddMethod<&water_offset::Start>("Start", brevix::kMethodPrivate);
+    d.AddMethod<&water_offset::Update>("Update", brevix::kMethodPrivate);
 }
 
 BREVIX_DEFINE_CLASS(Start_offset, OrmelEngine::BrevixBehaviour, kGameImage, "", "Start_offset", brevix::kTypePublic)

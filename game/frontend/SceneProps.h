@@ -4,6 +4,7 @@
 // camera with the test scene's presets. Rates per frame are not scaled by the frame's time.
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Camera.h"
 
 namespace Game
 {
@@ -20,6 +21,51 @@ struct AspectInverse : OrmelEngine::BrevixBehaviour
 {
     void Start();
     BREVIX_CLASS(AspectInverse)
+};
+
+// Every frame the camera's aspect is `aspect`.
+struct CamAspectSet : OrmelEngine::BrevixBehaviour
+{
+    float aspect;
+    void ctor();
+    void Update();
+    BREVIX_CLASS(CamAspectSet)
+};
+
+// Every frame a turn of -`rotation` degrees about the object's own z axis.
+struct SpinZ : OrmelEngine::BrevixBehaviour
+{
+    float rotation;
+    void Update();
+    BREVIX_CLASS(SpinZ)
+};
+
+// Every frame a turn by `speed` degrees about the object's own axes.
+struct Rotate_boat : OrmelEngine::BrevixBehaviour
+{
+    OrmelEngine::Vector3 speed;
+    void Update();
+    BREVIX_CLASS(Rotate_boat)
+};
+
+// Every frame the object takes the world rotation of `cam`'s transform.
+struct lookatcamera : OrmelEngine::BrevixBehaviour
+{
+    OrmelEngine::Camera* cam;
+    void Update();
+    BREVIX_CLASS(lookatcamera)
+};
+
+// The material's main texture offset stepped by 0.025 on both axes every 0.1 s of game time,
+// back to 0 past 1.
+struct water_offset : OrmelEngine::BrevixBehaviour
+{
+    static constexpr float kSpeed = 0.025f;
+    float off;
+    float tim;
+    void Start();
+    void Update();
+    BREVIX_CLASS(water_offset)
 };
 
 // The material's main texture offset stepped by `speed` every 0.1 s of game time after a first

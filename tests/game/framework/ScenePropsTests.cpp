@@ -114,6 +114,27 @@ TEST_F(PropsTest, ATextureOffsetStepsEveryTenthOfASecondAndWrapsPastOne)
     EXPECT_EQ(offset.x, 0.0f);
 }
 
+TEST_F(PropsTest, SpinningRockingFacingAndAFixedAspectApplyEveryFrame)
+{
+    Ormel::GameObject* view = Make("View", Vector3f(0, 0, -10), {kClassCamera});
+    view->GetTransform()->SetLocalEulerAngles(Vector3f(0, 30, 0));
+    Script(view)->GetComponent<OrmelEngine::Camera>()->set_aspect(1.0f);
+    auto* fixed = AddScript<Game::CamAspectSet>(view);
+    fixed->aspect = 0.5f;
+    Ormel::GameObject* spinner = Make("Spinner", Vector3f(0, 0, 0));
+    AddScript<Game::SpinZ>(spinner)->rotation = 2.0f;
+    Ormel::GameObject* boat = Make("Boat", Vector3f(0, 0, 0));
+    AddScript<Game::Rotate_boat>(boat)->speed = Vector3{0, 3, 0};
+    Ormel::GameObject* sign = Make("Sign", Vector3f(0, 0, 0));
+    AddScript<Game::lookatcamera>(sign)->cam = Script(view)->GetComponent<OrmelEngine::Camera>();
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame(0.02);
+    EXPECT_FLOAT_EQ(Script(view)->GetComponent<OrmelEngine::Camera>()->get_aspect(), 0.5f);
+    EXPECT_NEAR(Script(spinner)->get_transform()->get_eulerAngles().z, 350.0f, 1e-3f) << "-2 degrees a frame";
+    EXPECT_NEAR(Script(boat)->get_transform()->get_eulerAngles().y, 15.0f, 1e-3f) << "not scaled by the frame's time";
+    EXPECT_NEAR(Script(sign)->get_transform()->get_eulerAngles().y, 30.0f, 1e-3f);
+}
+
 TEST_F(PropsTest, BothArrowsHeldKeepThePitchWithinItsRange)
 {
     Ormel::GameObject* car = Make("Engine", Vector3f(0, 0, 0), {kClassAudioSource});
