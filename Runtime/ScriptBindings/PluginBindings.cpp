@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Runtime/Scene/PluginMessageQueue.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "platform/plugins/Plugins.h"
 
@@ -55,6 +56,98 @@ void GameServiceSaveTournamentProgress(int32_t gameCenterID, int32_t circuits, i
     plugins::GameServiceSaveTournamentProgress(gameCenterID, circuits, won);
 }
 
+bool CloudSynchronize()
+{
+    return plugins::CloudSynchronize();
+}
+
+ScriptingArray* CloudAllKeys()
+{
+    return NewScriptStringArray(plugins::CloudAllKeys());
+}
+
+void CloudSetBool(ScriptingString* key, bool value)
+{
+    plugins::CloudSetBool(Utf8(key), value);
+}
+
+void EtceteraShowWebPage(ScriptingString* url, bool showControls)
+{
+    plugins::EtceteraShowWebPage(Utf8(url), showControls);
+}
+
+void GameServiceAuthenticateLocalPlayer()
+{
+    plugins::GameServiceAuthenticateLocalPlayer();
+}
+
+ScriptingString* GameServicePlayerIdentifier()
+{
+    return NewScriptString(plugins::GameServicePlayerIdentifier());
+}
+
+ScriptingString* GameServicePlayerAlias()
+{
+    return NewScriptString(plugins::GameServicePlayerAlias());
+}
+
+void GameServiceShowViewController(int32_t viewState)
+{
+    plugins::GameServiceShowViewController(viewState);
+}
+
+void GameServiceShowLeaderboard(int32_t timeScope)
+{
+    plugins::GameServiceShowLeaderboard(timeScope);
+}
+
+void GameServiceGetAchievements()
+{
+    plugins::GameServiceGetAchievements();
+}
+
+void GameServiceRetrieveScores(ScriptingString* playerId)
+{
+    plugins::GameServiceRetrieveScores(Utf8(playerId));
+}
+
+void GameServiceShowCompletionBanner()
+{
+    plugins::GameServiceShowCompletionBanner();
+}
+
+void PromotionsInit(ScriptingString* appToken, ScriptingString* appSecret, ScriptingString* gcmProjectNumber)
+{
+    plugins::PromotionsInit(Utf8(appToken), Utf8(appSecret), Utf8(gcmProjectNumber));
+}
+
+void PromotionsRequestAppOpen()
+{
+    plugins::PromotionsRequestAppOpen();
+}
+
+void PromotionsSendContentRequest(ScriptingString* placement, bool showsOverlayImmediately, bool shouldAnimate)
+{
+    plugins::PromotionsSendContentRequest(Utf8(placement), showsOverlayImmediately, shouldAnimate);
+}
+
+void AnalyticsDesignEvent(ScriptingString* eventName)
+{
+    plugins::AnalyticsDesignEvent(Utf8(eventName));
+}
+
+void AnalyticsSendData(ScriptingString* data)
+{
+    plugins::AnalyticsSendData(Utf8(data));
+}
+
+// The plug-ins' answers reach the scripts as the device's do: messages by object name,
+// delivered once a frame on the main thread.
+const bool s_PluginEventsRouted = [] {
+    plugins::SetPluginEventSink(&OrmelSendMessage);
+    return true;
+}();
+
 #define ORMEL_PLUGIN_ENTRY(name) InternalCallRegistration{"__Internal::" #name, InternalCallAddress(&name)}
 
 const InternalCallRegistration kPluginEntryPoints[] = {
@@ -66,6 +159,23 @@ const InternalCallRegistration kPluginEntryPoints[] = {
     ORMEL_PLUGIN_ENTRY(GameServiceIsPlayerAuthenticated),
     ORMEL_PLUGIN_ENTRY(GameServiceReportAchievement),
     ORMEL_PLUGIN_ENTRY(GameServiceSaveTournamentProgress),
+    ORMEL_PLUGIN_ENTRY(CloudSynchronize),
+    ORMEL_PLUGIN_ENTRY(CloudAllKeys),
+    ORMEL_PLUGIN_ENTRY(CloudSetBool),
+    ORMEL_PLUGIN_ENTRY(EtceteraShowWebPage),
+    ORMEL_PLUGIN_ENTRY(GameServiceAuthenticateLocalPlayer),
+    ORMEL_PLUGIN_ENTRY(GameServicePlayerIdentifier),
+    ORMEL_PLUGIN_ENTRY(GameServicePlayerAlias),
+    ORMEL_PLUGIN_ENTRY(GameServiceShowViewController),
+    ORMEL_PLUGIN_ENTRY(GameServiceShowLeaderboard),
+    ORMEL_PLUGIN_ENTRY(GameServiceGetAchievements),
+    ORMEL_PLUGIN_ENTRY(GameServiceRetrieveScores),
+    ORMEL_PLUGIN_ENTRY(GameServiceShowCompletionBanner),
+    ORMEL_PLUGIN_ENTRY(PromotionsInit),
+    ORMEL_PLUGIN_ENTRY(PromotionsRequestAppOpen),
+    ORMEL_PLUGIN_ENTRY(PromotionsSendContentRequest),
+    ORMEL_PLUGIN_ENTRY(AnalyticsDesignEvent),
+    ORMEL_PLUGIN_ENTRY(AnalyticsSendData),
 };
 
 #undef ORMEL_PLUGIN_ENTRY

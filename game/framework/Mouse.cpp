@@ -14,7 +14,7 @@ int32_t Mouse::layer = 1024;
 OrmelEngine::Camera* Mouse::mouseCam = nullptr;
 Mouse* Mouse::instance = nullptr;
 
-namespace
+namespace mouse_detail
 {
 brevix::Array<OrmelEngine::RaycastHit>* CastThrough(OrmelEngine::Camera* camera, OrmelEngine::Vector3 screenPoint)
 {
@@ -26,7 +26,18 @@ Vector2 Minus(Vector2 a, Vector2 b)
 {
     return Vector2{a.x - b.x, a.y - b.y};
 }
-} // namespace
+
+// The first of this frame's slots, in list order, that the test accepts; null for none.
+template <class Test>
+SimpleTouch* FirstSlot(Test test)
+{
+    brevix::List<SimpleTouch*>* filled = Mouse::get_Instance()->hits;
+    for (int32_t i = 0; i < filled->get_Count(); ++i)
+        if (SimpleTouch* slot = filled->get_Item(i); test(slot))
+            return slot;
+    return nullptr;
+}
+} // namespace mouse_detail
 
 void SimpleTouch::ctor()
 {
@@ -61,16 +72,86 @@ SimpleTouch* Mouse::get_GetTouch()
     return At(table->tHits, table->mainMouseIndex);
 }
 
-SimpleTouch* Mouse::hasCollidedFirstTouch(OrmelEngine::Collider* collider)
+States Mouse::get_State()
+{
+    return get_Instance()->mouseState;
+}
+
+States Mouse::TouchState(int32_t id)
 {
     brevix::List<SimpleTouch*>* filled = get_Instance()->hits;
+    States state = States::normal;
     for (int32_t i = 0; i < filled->get_Count(); ++i)
     {
         SimpleTouch* slot = filled->get_Item(i);
-        if (OrmelEngine::Object::op_Equality(slot->hit.get_collider(), collider))
-            return slot;
+        if (slot->touchID != id)
+            continue;
+        switch (slot->state)
+        {
+        case TouchPhase::Began: state = States::startPress; break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: state = States::press; break;
+        default: state = States::endPress; break;
+        }
     }
-    return nullptr;
+    return state;
+}
+
+SimpleTouch* Mouse::hasCollidedTouch(OrmelEngine::Collider* collider)
+{
+    return mouse_detail::FirstSlot([collider](SimpleTouch* slot) {
+        for (OrmelEngine::RaycastHit& hit : *slot->hits)
+            if (OrmelEngine::Object::op_Equality(hit.get_collider(), collider))
+                return true;
+        return false;
+    });
+}
+
+int32_t Mouse::hasCollidedTouchID(OrmelEngine::Collider* collider)
+{
+    SimpleTouch* slot = hasCollidedTouch(collider);
+    return slot != nullptr ? slot->touchID : -1;
+}
+
+bool Mouse::hasCollided(OrmelEngine::Collider* collider)
+{
+    return hasCollidedTouchID(collider) >= 0;
+}
+
+SimpleTouch* Mouse::hasCollidedFirstTouch(OrmelEngine::Collider* collider)
+{
+    return mouse_detail::FirstSlot(
+        [collider](SimpleTouch* slot) { return OrmelEngine::Object::op_Equality(slot->hit.get_collider(), collider); });
+}
+
+int32_t Mouse::hasCollidedFirstTouchID(OrmelEngine::Collider* collider)
+{
+    SimpleTouch* slot = hasCollidedFirstTouch(collider);
+    return slot != nullptr ? slot->touchID : -1;
+}
+
+bool Mouse::hasCollidedFirst(OrmelEngine::Collider* collider)
+{
+    return hasCollidedFirstTouchID(collider) >= 0;
+}
+
+void Mouse::UpdateState()
+{
+    if (mouseState == States::endPress)
+        mouseState = States::normal;
+    switch ((*tHits)[mainMouseIndex]->state)
+    {
+    case TouchPhase::Began: mouseState = States::startPress; break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        if (mouseState == States::startPress)
+            mouseState = States::press;
+        break;
+    default:
+        if (mouseState == States::press)
+            mouseState = States::endPress;
+        break;
+    }
 }
 
 OrmelEngine::RaycastHit Mouse::getClosest(brevix::Array<OrmelEngine::RaycastHit>* hits)
@@ -100,7 +181,7 @@ void Mouse::Update()
     if (!OrmelEngine::Input::get_multiTouchEnabled())
     {
         SimpleTouch* slot = (*tHits)[kMouseSlot];
-        slot->hits = CastThrough(camera, OrmelEngine::Input::get_mousePosition());
+        slot->hits = mouse_detail::CastThrough(camera, OrmelEngine::Input::get_mousePosition());
         slot->collisionCount = (int32_t)slot->hits->Count();
         slot->isTouch = false;
         hits->Add(slot);
@@ -111,7 +192,7 @@ void Mouse::Update()
         SimpleTouch* slot = (*tHits)[std::clamp(touch.m_FingerId, 0, kMouseSlot)];
         slot->touch = touch;
         slot->touchID = touch.m_FingerId;
-        slot->hits = CastThrough(camera, OrmelEngine::Vector3{touch.m_Position.x, touch.m_Position.y, 0.0f});
+        slot->hits = mouse_detail::CastThrough(camera, OrmelEngine::Vector3{touch.m_Position.x, touch.m_Position.y, 0.0f});
         slot->collisionCount = (int32_t)slot->hits->Count();
         slot->isTouch = true;
         hits->Add(slot);
@@ -154,21 +235,22 @@ void Mouse::Update()
             break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-            slot->deltaPos = Minus(p, slot->currentPos);
+            slot->deltaPos = mouse_detail::Minus(p, slot->currentPos);
             slot->currentPos = p;
-            slot->distPos = Minus(p, slot->beganPos);
+            slot->distPos = mouse_detail::Minus(p, slot->beganPos);
             slot->distPosMag = slot->distPos.get_magnitude();
             slot->currentColl = under;
             slot->endColl = nullptr;
             break;
         default:
             slot->endPos = p;
-            slot->distPos = Minus(p, slot->beganPos);
+            slot->distPos = mouse_detail::Minus(p, slot->beganPos);
             slot->distPosMag = slot->distPos.get_magnitude();
             slot->endColl = under;
             break;
         }
     }
+    UpdateState();
 }
 
 BREVIX_DEFINE_CLASS(SimpleTouch, brevix::Object, kGameImage, "", "SimpleTouch", brevix::kTypePublic)
@@ -201,6 +283,7 @@ BREVIX_DEFINE_CLASS(Mouse, brevix::Object, kGameImage, "", "Mouse", brevix::kTyp
     d.AddField("tHits", &Self::tHits);
     d.AddField("hits", &Self::hits);
     d.AddField("mainMouseIndex", &Self::mainMouseIndex);
+    d.AddField("mouseState", &Self::mouseState);
     d.AddStaticField("layer", &Mouse::layer);
     d.AddStaticField("mouseCam", &Mouse::mouseCam);
     d.AddStaticField("instance", &Mouse::instance, kFieldPrivate);
@@ -208,8 +291,23 @@ BREVIX_DEFINE_CLASS(Mouse, brevix::Object, kGameImage, "", "Mouse", brevix::kTyp
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.AddMethod<&Self::get_Instance>("get_Instance", kProperty);
     d.AddMethod<&Self::get_GetTouch>("get_GetTouch", kProperty);
+    d.AddMethod<&Self::get_State>("get_State", kProperty);
+    d.AddMethod<&Self::TouchState>("TouchState", kMethodPublic, {"id"});
+    d.AddMethod<&Self::hasCollidedTouchID>("hasCollidedTouchID", kMethodPublic, {"collider"});
+    d.AddMethod<&Self::hasCollidedTouch>("hasCollidedTouch", kMethodPublic, {"collider"});
+    d.AddMethod<&Self::hasCollided>("hasCollided", kMethodPublic, {"collider"});
+    d.AddMethod<&Self::hasCollidedFirstTouchID>("hasCollidedFirstTouchID", kMethodPublic, {"collider"});
     d.AddMethod<&Self::hasCollidedFirstTouch>("hasCollidedFirstTouch", kMethodPublic, {"collider"});
+    d.AddMethod<&Self::hasCollidedFirst>("hasCollidedFirst", kMethodPublic, {"collider"});
     d.AddMethod<&Self::getClosest>("getClosest", kMethodPublic, {"hits"});
     d.AddMethod<&Self::Update>("Update");
 }
 } // namespace Game
+
+BREVIX_DEFINE_ENUM(Game::States, Game::kGameImage, "", "States")
+{
+    BREVIX_ENUM_VALUE(Game::States, normal);
+    BREVIX_ENUM_VALUE(Game::States, startPress);
+    BREVIX_ENUM_VALUE(Game::States, press);
+    BREVIX_ENUM_VALUE(Game::States, endPress);
+}

@@ -49,6 +49,15 @@ struct SimpleTouch : brevix::Object
     BREVIX_CLASS(SimpleTouch)
 };
 
+// The primary pointer's coarse state.
+enum class States : int32_t
+{
+    normal = 0,
+    startPress = 1,
+    press = 2,
+    endPress = 3
+};
+
 struct Mouse : brevix::Object
 {
     static constexpr int32_t kSlots = 6;
@@ -62,6 +71,9 @@ struct Mouse : brevix::Object
     brevix::List<SimpleTouch*>* hits;
     // The primary slot.
     int32_t mainMouseIndex;
+    // Follows the primary slot's phase: endPress is reached only through press and lasts one
+    // update.
+    States mouseState;
 
     // The layers the rays test: layer 10 alone until a scene sets them.
     static int32_t layer;
@@ -74,12 +86,28 @@ struct Mouse : brevix::Object
     static Mouse* get_Instance();
     // The primary slot, whatever its age.
     static SimpleTouch* get_GetTouch();
-    // The first slot of this frame whose nearest hit is on the collider; null when none.
+    static States get_State();
+    // Of this frame's slots with the finger identifier, the last decides: Began startPress,
+    // Moved or Stationary press, Ended or Canceled endPress; none normal.
+    static States TouchState(int32_t id);
+    // The first slot of this frame with a hit on the collider at any depth: its finger
+    // identifier (-1 for none), the slot itself (null), whether there is one.
+    static int32_t hasCollidedTouchID(OrmelEngine::Collider* collider);
+    static SimpleTouch* hasCollidedTouch(OrmelEngine::Collider* collider);
+    static bool hasCollided(OrmelEngine::Collider* collider);
+    // The same for the slots whose nearest hit is on the collider.
+    static int32_t hasCollidedFirstTouchID(OrmelEngine::Collider* collider);
     static SimpleTouch* hasCollidedFirstTouch(OrmelEngine::Collider* collider);
+    static bool hasCollidedFirst(OrmelEngine::Collider* collider);
     // The hit of smallest distance, the earliest of equal ones; all zero for none.
     static OrmelEngine::RaycastHit getClosest(brevix::Array<OrmelEngine::RaycastHit>* hits);
     // Refreshes the table once a frame: without a camera the frame's list stays empty.
     void Update();
     BREVIX_CLASS(Mouse)
+
+private:
+    void UpdateState();
 };
 } // namespace Game
+
+BREVIX_ENUM_DECL(Game::States)

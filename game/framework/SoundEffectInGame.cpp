@@ -1,25 +1,43 @@
 #include "game/framework/SoundEffectInGame.h"
 
 #include "game/GameScripts.h"
+#include "game/framework/SoundEffectsStatic.h"
+#include "game/framework/VolumeSources.h"
 
 namespace Game
 {
-float SoundEffectInGame::s_Volume = 1.0f;
-brevix::ActionOf<float>* SoundEffectInGame::VolumeChange = nullptr;
+float SoundEffectInGame::volume = 0.0f;
+brevix::Action* SoundEffectInGame::SetVolume = nullptr;
 
 void SoundEffectInGame::set_Volume(float value)
 {
-    s_Volume = value;
-    Raise(VolumeChange, value);
+    volume = value;
+    Raise(SetVolume);
 }
 
-BREVIX_DEFINE_CLASS(SoundEffectInGame, brevix::Object, kGameImage, "", "SoundEffectInGame", brevix::kTypePublic)
+void SoundEffectInGame::Awake()
 {
-    using namespace brevix;
-    d.AddStaticField("volume", &SoundEffectInGame::s_Volume, kFieldPrivate);
-    d.AddStaticField("VolumeChange", &SoundEffectInGame::VolumeChange);
-    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddMethod<&SoundEffectInGame::get_Volume>("get_Volume", kProperty);
-    d.AddMethod<&SoundEffectInGame::set_Volume>("set_Volume", kProperty, {"value"});
+    volumesources::Join(this);
+}
+
+void SoundEffectInGame::OnEnable()
+{
+    OnSetVolume();
+}
+
+void SoundEffectInGame::OnDestroy()
+{
+    volumesources::Leave(this);
+}
+
+void SoundEffectInGame::OnSetVolume()
+{
+    volumesources::Apply(sources, [] { return SoundEffectsStatic::get_Volume() * volume; });
+}
+
+BREVIX_DEFINE_CLASS(SoundEffectInGame, OrmelEngine::BrevixBehaviour, kGameImage, "", "SoundEffectInGame",
+                    brevix::kTypePublic)
+{
+    volumesources::Describe(d);
 }
 } // namespace Game

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
+#include "platform/script_runtime/corlib/Collections/List.h"
 
 namespace Game
 {
@@ -30,9 +31,21 @@ enum class StartPoint : int32_t
     Cups = 4
 };
 
+// Of the main UI scene's manager, so far the plug-ins' start: once a process the promotions
+// service, the cloud store's events and its synchronisation (SavedKeys::IsCloudSync, the flag
+// the saved data reads), then at every load the promotions' app-open and the localisation.
 struct UIManager : brevix::Object
 {
     static Zone UIZone;
+    // The plug-ins were started.
+    static bool GCInit;
+    // The keys the cloud store last reported.
+    static brevix::List<brevix::Object*>* iCloudObjects;
+
+    static void InitializePlugins();
+    // The cloud store's events.
+    static void iCloudValueChanged(brevix::List<brevix::Object*>* keys);
+    static void iCloudFailSync();
     BREVIX_CLASS(UIManager)
 };
 

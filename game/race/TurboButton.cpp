@@ -210,7 +210,7 @@ BREVIX_DEFINE_CLASS(TurboButton, OrmelEngine::BrevixBehaviour, kGameImage, "", "
 }
 } // namespace Game
 
-BREVIX_DEFINE_ENUM(Game::TurboButton::States, Game::kGameImage, "", "States")
+BREVIX_DEFINE_ENUM(Game::TurboButton::States, Game::kGameImage, "TurboButton", "States")
 {
     BREVIX_ENUM_VALUE(Game::TurboButton::States, Normal);
     BREVIX_ENUM_VALUE(Game::TurboButton::States, Using);

@@ -89,6 +89,12 @@ void Begin(LTDescr* tween)
     case TweenAction::MOVE_LOCAL:
         tween->from = trans->get_localPosition();
         break;
+    case TweenAction::MOVE_Y:
+        tween->from.x = trans->get_position().y;
+        break;
+    case TweenAction::MOVE_LOCAL_X:
+        tween->from.x = trans->get_localPosition().x;
+        break;
     case TweenAction::SCALE:
         tween->from = trans->get_localScale();
         break;
@@ -122,6 +128,20 @@ void Apply(LTDescr* tween, Vector3 value, float share)
     case TweenAction::MOVE_LOCAL:
         trans->set_localPosition(value);
         break;
+    case TweenAction::MOVE_Y:
+    {
+        Vector3 position = trans->get_position();
+        position.y = value.x;
+        trans->set_position(position);
+        break;
+    }
+    case TweenAction::MOVE_LOCAL_X:
+    {
+        Vector3 position = trans->get_localPosition();
+        position.x = value.x;
+        trans->set_localPosition(position);
+        break;
+    }
     case TweenAction::MOVE_SPLINE:
         trans->set_position(tween->spline->point(share));
         break;
@@ -258,6 +278,8 @@ void LeanTween::update()
             Remove(slot, tween);
             continue;
         }
+        if (tween->paused)
+            continue;
         tween->passed += dt;
         if (tween->passed < tween->delay)
             continue;
@@ -280,14 +302,51 @@ void LeanTween::update()
     }
 }
 
-void LeanTween::cancel(GameObject* gameObject)
+namespace
 {
-    if (tweens == nullptr || !Alive(gameObject))
+// Calls `visit(slot, tween)` for each tween in the table that belongs to the game object.
+template <class Visit>
+void EachTweenOf(GameObject* gameObject, Visit visit)
+{
+    if (LeanTween::tweens == nullptr || !Alive(gameObject))
         return;
     int32_t id = gameObject->get_transform()->GetInstanceID();
-    for (int32_t slot = 0; slot < static_cast<int32_t>(tweens->Count()); ++slot)
-        if (LTDescr* tween = (*tweens)[slot]; tween != nullptr && tween->trans->GetInstanceID() == id)
-            Remove(slot, tween);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(LeanTween::tweens->Count()); ++slot)
+        if (LTDescr* tween = (*LeanTween::tweens)[slot]; tween != nullptr && tween->trans->GetInstanceID() == id)
+            visit(slot, tween);
+}
+} // namespace
+
+void LeanTween::cancel(GameObject* gameObject)
+{
+    EachTweenOf(gameObject, [](int32_t slot, LTDescr* tween) { Remove(slot, tween); });
+}
+
+bool LeanTween::isTweening(GameObject* gameObject)
+{
+    bool any = false;
+    EachTweenOf(gameObject, [&any](int32_t, LTDescr*) { any = true; });
+    return any;
+}
+
+void LeanTween::pause(GameObject* gameObject)
+{
+    EachTweenOf(gameObject, [](int32_t, LTDescr* tween) { tween->paused = true; });
+}
+
+void LeanTween::resume(GameObject* gameObject)
+{
+    EachTweenOf(gameObject, [](int32_t, LTDescr* tween) { tween->paused = false; });
+}
+
+LTDescr* LeanTween::moveY(GameObject* gameObject, float to, float time)
+{
+    return Towards(gameObject, TweenAction::MOVE_Y, Vector3{to, 0.0f, 0.0f}, time);
+}
+
+LTDescr* LeanTween::moveLocalX(GameObject* gameObject, float to, float time)
+{
+    return Towards(gameObject, TweenAction::MOVE_LOCAL_X, Vector3{to, 0.0f, 0.0f}, time);
 }
 
 LTDescr* LeanTween::value(GameObject* gameObject, brevix::ActionOf<float>* callOnUpdate, float from, float to,
@@ -343,6 +402,7 @@ BREVIX_DEFINE_CLASS(LTDescr, brevix::Object, kTweenImage, kTweenNamespace, "LTDe
     using namespace brevix;
     using Self = LTDescr;
     d.AddField("toggle", &Self::toggle);
+    d.AddField("paused", &Self::paused, kFieldPrivate);
     d.AddField("hasInitiliazed", &Self::hasInitiliazed);
     d.AddField("id", &Self::id);
     d.AddField("startFrame", &Self::startFrame, kFieldPrivate);
@@ -377,6 +437,11 @@ BREVIX_DEFINE_CLASS(LeanTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTween
     d.AddMethod<static_cast<void (*)()>(&Self::init)>("init");
     d.AddMethod<&Self::update>("update");
     d.AddMethod<&Self::cancel>("cancel", kMethodPublic, {"gameObject"});
+    d.AddMethod<&Self::isTweening>("isTweening", kMethodPublic, {"gameObject"});
+    d.AddMethod<&Self::pause>("pause", kMethodPublic, {"gameObject"});
+    d.AddMethod<&Self::resume>("resume", kMethodPublic, {"gameObject"});
+    d.AddMethod<&Self::moveY>("moveY", kMethodPublic, {"gameObject", "to", "time"});
+    d.AddMethod<&Self::moveLocalX>("moveLocalX", kMethodPublic, {"gameObject", "to", "time"});
     d.AddMethod<&Self::value>("value", kMethodPublic, {"gameObject", "callOnUpdate", "from", "to", "time"});
     d.AddMethod<&Self::move>("move", kMethodPublic, {"gameObject", "to", "time"});
     d.AddMethod<&Self::moveLocal>("moveLocal", kMethodPublic, {"gameObject", "to", "time"});
@@ -442,4 +507,6 @@ BREVIX_DEFINE_ENUM(Tween::TweenAction, Tween::kTweenImage, Tween::kTweenNamespac
     BREVIX_ENUM_VALUE(TweenAction, ROTATE);
     BREVIX_ENUM_VALUE(TweenAction, ALPHA);
     BREVIX_ENUM_VALUE(TweenAction, VALUE);
+    BREVIX_ENUM_VALUE(TweenAction, MOVE_Y);
+    BREVIX_ENUM_VALUE(TweenAction, MOVE_LOCAL_X);
 }

@@ -75,7 +75,10 @@ enum class TweenAction : int32_t
     SCALE,
     ROTATE,
     ALPHA,
-    VALUE
+    VALUE,
+    // One coordinate: the world y, the local x.
+    MOVE_Y,
+    MOVE_LOCAL_X
 };
 
 // The curve of an ease; `notUsed` is the default, linear, and so are the kinds that are loop
@@ -86,6 +89,8 @@ struct LTDescr : brevix::Object
 {
     // In the table and running.
     bool toggle;
+    // Held by LeanTween.pause: its time does not pass until resume.
+    bool paused;
     // The start value has been read: the delay is over.
     bool hasInitiliazed;
     int32_t id;
@@ -135,6 +140,14 @@ struct LeanTween : OrmelEngine::BrevixBehaviour
     static void update();
     // Stops every tween of the game object, running no completion; null does nothing.
     static void cancel(OrmelEngine::GameObject* gameObject);
+    // Whether any tween of the game object is in the table (paused ones too).
+    static bool isTweening(OrmelEngine::GameObject* gameObject);
+    // Freeze and continue every tween of the game object.
+    static void pause(OrmelEngine::GameObject* gameObject);
+    static void resume(OrmelEngine::GameObject* gameObject);
+    // The world y alone; the local x alone.
+    static LTDescr* moveY(OrmelEngine::GameObject* gameObject, float to, float time);
+    static LTDescr* moveLocalX(OrmelEngine::GameObject* gameObject, float to, float time);
 
     // Calls the callback with a value going from `from` to `to`; the game object only names
     // the tween for cancel.

@@ -7,7 +7,10 @@
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/GUIElement.h"
 #include "scriptapi/Graphics/Renderer.h"
+#include "scriptapi/Graphics/Texture.h"
+#include "scriptapi/Math/Quaternion.h"
 
 namespace Tween
 {
@@ -133,6 +136,64 @@ Vector3 ScaleTarget(brevix::Hashtable* args, Vector3 current)
     return current;
 }
 
+// Where a move ends, from where the object stands (its local position with "islocal").
+Vector3 MoveTarget(brevix::Hashtable* args, Vector3 current, bool local)
+{
+    if (brevix::Object* value = Option(args, "position"))
+    {
+        if (Holds<Vector3>(value))
+            return Unboxed<Vector3>(value);
+        if (Holds<OrmelEngine::Transform*>(value))
+        {
+            OrmelEngine::Transform* place = brevix::NotNull(static_cast<OrmelEngine::Transform*>(value));
+            return local ? place->get_localPosition() : place->get_position();
+        }
+        RaiseWrongOption("position", "a Vector3 or a Transform");
+    }
+    Number(args, "x", current.x);
+    Number(args, "y", current.y);
+    Number(args, "z", current.z);
+    return current;
+}
+
+// The size of a scale punch: "amount", or "x", "y", "z" on their own axes.
+Vector3 PunchAmount(brevix::Hashtable* args)
+{
+    if (brevix::Object* value = Option(args, "amount"))
+    {
+        if (!Holds<Vector3>(value))
+            RaiseWrongOption("amount", "a Vector3");
+        return Unboxed<Vector3>(value);
+    }
+    Vector3 amount{};
+    Number(args, "x", amount.x);
+    Number(args, "y", amount.y);
+    Number(args, "z", amount.z);
+    return amount;
+}
+
+LoopType LoopOption(brevix::Hashtable* args)
+{
+    brevix::Object* value = Option(args, "looptype");
+    if (value == nullptr)
+        return LoopType::none;
+    int32_t number = -1;
+    if (Holds<LoopType>(value))
+        number = static_cast<int32_t>(Unboxed<LoopType>(value));
+    else if (Holds<int32_t>(value))
+        number = Unboxed<int32_t>(value);
+    else if (Holds<brevix::String*>(value))
+    {
+        std::string name = brevix::ToUtf8(static_cast<brevix::String*>(value));
+        number = name == "none" ? 0 : name == "loop" ? 1 : name == "pingPong" ? 2 : -1;
+    }
+    else
+        RaiseWrongOption("looptype", "a loop type");
+    if (number < 0 || number > 2)
+        RaiseWrongOption("looptype", "none, loop or pingPong");
+    return static_cast<LoopType>(number);
+}
+
 // The colour a colour tween ends on, from a renderer's current one.
 Color ColorTarget(brevix::Hashtable* args, Color current)
 {
@@ -155,8 +216,15 @@ void CheckOptions(brevix::Hashtable* args, const char16_t* type)
 {
     Reference<brevix::String>(args, "oncomplete", "a method name");
     Reference<GameObject>(args, "oncompletetarget", "a GameObject");
-    if (std::u16string_view(type) == u"scale")
+    Flag(args, "islocal", false);
+    LoopOption(args);
+    std::u16string_view kind(type);
+    if (kind == u"scale")
         ScaleTarget(args, Vector3{});
+    else if (kind == u"move")
+        MoveTarget(args, Vector3{}, false);
+    else if (kind == u"punchscale")
+        PunchAmount(args);
     else
     {
         ColorTarget(args, Color{});
@@ -187,6 +255,8 @@ void Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
     tween->time = time;
     tween->delay = delay;
     tween->easeType = easeType;
+    tween->loopType = LoopOption(args);
+    tween->isLocal = Flag(args, "islocal", false);
     tween->launchFrame = OrmelEngine::Time::get_frameCount();
 }
 
@@ -195,15 +265,46 @@ bool IsScale(const iTween* tween)
     return tween->type->View() == u"scale";
 }
 
+bool IsMove(const iTween* tween)
+{
+    return tween->type->View() == u"move";
+}
+
+bool IsPunch(const iTween* tween)
+{
+    return tween->type->View() == u"punchscale";
+}
+
 // Reads where the tween starts and works out where it ends.
 void Begin(iTween* tween)
 {
     GameObject* target = tween->get_gameObject();
+    OrmelEngine::Transform* transform = target->get_transform();
     if (IsScale(tween))
     {
-        tween->vector3From = target->get_transform()->get_localScale();
+        tween->vector3From = transform->get_localScale();
         tween->vector3To = ScaleTarget(tween->tweenArguments, tween->vector3From);
         return;
+    }
+    if (IsMove(tween))
+    {
+        tween->vector3From = tween->isLocal ? transform->get_localPosition() : transform->get_position();
+        tween->vector3To = MoveTarget(tween->tweenArguments, tween->vector3From, tween->isLocal);
+        return;
+    }
+    if (IsPunch(tween))
+    {
+        // A punch swings by its amount and comes back: its end is where it started.
+        tween->vector3From = transform->get_localScale();
+        tween->vector3To = tween->vector3From + PunchAmount(tween->tweenArguments);
+        return;
+    }
+    // The camera fade's overlay, and any GUI texture, fades with the renderers.
+    tween->guiTexture = target->GetComponent<OrmelEngine::GUITexture>();
+    if (tween->guiTexture != nullptr)
+    {
+        tween->guiColorFrom = tween->guiTexture->get_color();
+        tween->guiColorTo = ColorTarget(tween->tweenArguments, tween->guiColorFrom);
     }
     brevix::Array<OrmelEngine::Renderer*>* renderers = Flag(tween->tweenArguments, "includechildren", true)
                                                            ? target->GetComponentsInChildren<OrmelEngine::Renderer>()
@@ -234,12 +335,26 @@ float Between(float from, float to, float share)
 // Puts the tween at the share of its way; at the end exactly on where it ends (or starts).
 void Apply(iTween* tween, float share, bool end, bool back)
 {
-    if (IsScale(tween))
+    if (IsScale(tween) || IsMove(tween) || IsPunch(tween))
     {
         Vector3 value = end ? (back ? tween->vector3From : tween->vector3To)
                             : tween->vector3From + (tween->vector3To - tween->vector3From) * share;
-        tween->get_transform()->set_localScale(value);
+        OrmelEngine::Transform* transform = tween->get_transform();
+        if (!IsMove(tween))
+            transform->set_localScale(value);
+        else if (tween->isLocal)
+            transform->set_localPosition(value);
+        else
+            transform->set_position(value);
         return;
+    }
+    if (Alive(tween->guiTexture))
+    {
+        Color from = tween->guiColorFrom;
+        Color to = tween->guiColorTo;
+        tween->guiTexture->set_color(end ? (back ? from : to)
+                                         : Color{Between(from.r, to.r, share), Between(from.g, to.g, share),
+                                                 Between(from.b, to.b, share), Between(from.a, to.a, share)});
     }
     for (int32_t i = 0; i < static_cast<int32_t>(tween->materials->Count()); ++i)
     {
@@ -255,11 +370,15 @@ void Apply(iTween* tween, float share, bool end, bool back)
     }
 }
 
-// Finished: gone at the end of the frame, and the completion called by name.
+// The end of a run: a looping tween calls its completion and goes round again; any other is
+// gone at the end of the frame after calling it by name.
 void Complete(iTween* tween)
 {
-    tween->isDone = true;
-    OrmelEngine::Object::Destroy(tween);
+    if (tween->loopType == LoopType::none)
+    {
+        tween->isDone = true;
+        OrmelEngine::Object::Destroy(tween);
+    }
     brevix::Hashtable* args = tween->tweenArguments;
     brevix::String* method = Reference<brevix::String>(args, "oncomplete", "a method name");
     if (method == nullptr)
@@ -338,6 +457,93 @@ void iTween::ColorTo(GameObject* target, brevix::Hashtable* args)
     Launch(target, args, u"color");
 }
 
+void iTween::ColorTo(GameObject* target, Color color, float time)
+{
+    brevix::Hashtable* args = brevix::Hashtable::Create(2);
+    args->Add(brevix::NewStringUtf8("color"), brevix::BoxValue(color));
+    args->Add(brevix::NewStringUtf8("time"), brevix::BoxValue(time));
+    ColorTo(target, args);
+}
+
+void iTween::MoveTo(GameObject* target, brevix::Hashtable* args)
+{
+    Launch(target, args, u"move");
+}
+
+void iTween::MoveTo(GameObject* target, Vector3 position, float time)
+{
+    brevix::Hashtable* args = brevix::Hashtable::Create(2);
+    args->Add(brevix::NewStringUtf8("position"), brevix::BoxValue(position));
+    args->Add(brevix::NewStringUtf8("time"), brevix::BoxValue(time));
+    MoveTo(target, args);
+}
+
+void iTween::PunchScale(GameObject* target, brevix::Hashtable* args)
+{
+    Launch(target, args, u"punchscale");
+}
+
+void iTween::LookUpdate(GameObject* target, brevix::Hashtable* args)
+{
+    brevix::NotNull(target);
+    brevix::NotNull(args);
+    Vector3 look{};
+    brevix::Object* value = Option(args, "looktarget");
+    if (value == nullptr)
+        return;
+    if (Holds<Vector3>(value))
+        look = Unboxed<Vector3>(value);
+    else if (Holds<OrmelEngine::Transform*>(value))
+        look = brevix::NotNull(static_cast<OrmelEngine::Transform*>(value))->get_position();
+    else
+        RaiseWrongOption("looktarget", "a Vector3 or a Transform");
+    float time = Seconds(args, "time", kLookUpdateTime);
+    OrmelEngine::Transform* transform = target->get_transform();
+    Vector3 forward = look - transform->get_position();
+    if (forward.x == 0.0f && forward.y == 0.0f && forward.z == 0.0f)
+        return;
+    float step = time > 0.0f ? OrmelEngine::Time::get_deltaTime() / time : 1.0f;
+    step = step < 0.0f ? 0.0f : step > 1.0f ? 1.0f : step;
+    OrmelEngine::Quaternion goal = OrmelEngine::Quaternion::LookRotation(forward);
+    transform->set_rotation(OrmelEngine::Quaternion::Slerp(transform->get_rotation(), goal, step));
+}
+
+GameObject* iTween::cameraFade = nullptr;
+
+GameObject* iTween::CameraFadeAdd()
+{
+    if (Alive(cameraFade))
+        return cameraFade;
+    auto* fade = brevix::New<GameObject>();
+    fade->ctor_name(brevix::NewStringUtf8("iTween Camera Fade"));
+    // Legacy GUI elements place themselves by their transform in screen shares: the whole
+    // screen, in front of every other element.
+    fade->get_transform()->set_position(Vector3{0.5f, 0.5f, kCameraFadeDepth});
+    fade->get_transform()->set_localScale(Vector3{1.0f, 1.0f, 1.0f});
+    auto* black = brevix::New<OrmelEngine::Texture2D>();
+    black->ctor_size(1, 1);
+    black->SetPixel(0, 0, Color{0.0f, 0.0f, 0.0f, 1.0f});
+    black->Apply();
+    OrmelEngine::GUITexture* overlay = fade->AddComponent<OrmelEngine::GUITexture>();
+    overlay->set_texture(black);
+    overlay->set_color(Color{0.0f, 0.0f, 0.0f, 0.0f});
+    cameraFade = fade;
+    return fade;
+}
+
+void iTween::CameraFadeTo(float amount, float time)
+{
+    if (!Alive(cameraFade))
+    {
+        OrmelEngine::Debug::LogError(brevix::NewStringUtf8("iTween: CameraFadeTo needs CameraFadeAdd first"));
+        return;
+    }
+    brevix::Hashtable* args = brevix::Hashtable::Create(2);
+    args->Add(brevix::NewStringUtf8("a"), brevix::BoxValue(amount));
+    args->Add(brevix::NewStringUtf8("time"), brevix::BoxValue(time));
+    ColorTo(cameraFade, args);
+}
+
 void iTween::Stop(GameObject* target)
 {
     if (!Alive(target))
@@ -363,14 +569,23 @@ void iTween::Update()
         isRunning = true;
     }
     float elapsed = runningTime - delay;
-    EaseCurve curve = CurveOf(easeType);
+    // A punch is a punch whatever its ease.
+    EaseCurve curve = IsPunch(this) ? EaseCurve::Punch : CurveOf(easeType);
     if (time > 0.0f && elapsed < time)
     {
-        Apply(this, Ease(curve, elapsed / time), false, false);
+        float t = elapsed / time;
+        Apply(this, Ease(curve, reverse ? 1.0f - t : t), false, false);
         return;
     }
-    Apply(this, 1.0f, true, ReturnsToStart(curve));
+    // The end of a run (its start when a ping-pong comes back).
+    Apply(this, 1.0f, true, ReturnsToStart(curve) || reverse);
     Complete(this);
+    if (loopType != LoopType::none && !isDone)
+    {
+        runningTime = delay;
+        if (loopType == LoopType::pingPong)
+            reverse = !reverse;
+    }
 }
 
 BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNamespace, "iTween", brevix::kTypePublic)
@@ -391,9 +606,27 @@ BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNam
     d.AddField("materials", &Self::materials, kFieldPrivate);
     d.AddField("colorsFrom", &Self::colorsFrom, kFieldPrivate);
     d.AddField("colorsTo", &Self::colorsTo, kFieldPrivate);
+    d.AddField("loopType", &Self::loopType);
+    d.AddField("isLocal", &Self::isLocal, kFieldPrivate);
+    d.AddField("reverse", &Self::reverse, kFieldPrivate);
+    d.AddField("guiTexture", &Self::guiTexture, kFieldPrivate);
+    d.AddField("guiColorFrom", &Self::guiColorFrom, kFieldPrivate);
+    d.AddField("guiColorTo", &Self::guiColorTo, kFieldPrivate);
+    d.AddStaticField("cameraFade", &iTween::cameraFade, kFieldPrivate);
     d.AddMethod<&Self::Hash>("Hash", kMethodPublic, {"args"});
     d.AddMethod<&Self::ScaleTo>("ScaleTo", kMethodPublic, {"target", "args"});
-    d.AddMethod<&Self::ColorTo>("ColorTo", kMethodPublic, {"target", "args"});
+    d.AddMethod<static_cast<void (*)(GameObject*, brevix::Hashtable*)>(&Self::ColorTo)>("ColorTo", kMethodPublic,
+                                                                                      {"target", "args"});
+    d.AddMethod<static_cast<void (*)(GameObject*, Color, float)>(&Self::ColorTo)>("ColorTo", kMethodPublic,
+                                                                               {"target", "color", "time"});
+    d.AddMethod<static_cast<void (*)(GameObject*, brevix::Hashtable*)>(&Self::MoveTo)>("MoveTo", kMethodPublic,
+                                                                                     {"target", "args"});
+    d.AddMethod<static_cast<void (*)(GameObject*, Vector3, float)>(&Self::MoveTo)>("MoveTo", kMethodPublic,
+                                                                                {"target", "position", "time"});
+    d.AddMethod<&Self::PunchScale>("PunchScale", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::LookUpdate>("LookUpdate", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::CameraFadeAdd>("CameraFadeAdd", kMethodPublic);
+    d.AddMethod<&Self::CameraFadeTo>("CameraFadeTo", kMethodPublic, {"amount", "time"});
     d.AddMethod<&Self::Stop>("Stop", kMethodPublic, {"target"});
     d.AddMethod<&Self::Update>("Update", kMethodPrivate);
 }
@@ -435,4 +668,11 @@ BREVIX_DEFINE_ENUM(Tween::EaseType, Tween::kTweenImage, "", "EaseType")
     BREVIX_ENUM_VALUE(EaseType, easeOutElastic);
     BREVIX_ENUM_VALUE(EaseType, easeInOutElastic);
     BREVIX_ENUM_VALUE(EaseType, punch);
+}
+
+BREVIX_DEFINE_ENUM(Tween::LoopType, Tween::kTweenImage, Tween::kTweenNamespace, "LoopType")
+{
+    BREVIX_ENUM_VALUE(Tween::LoopType, none);
+    BREVIX_ENUM_VALUE(Tween::LoopType, loop);
+    BREVIX_ENUM_VALUE(Tween::LoopType, pingPong);
 }

@@ -60,13 +60,25 @@ enum class EaseType : int32_t
 
 EaseCurve CurveOf(EaseType type);
 
+// What a tween does at the end of a run: stop, start over, or run back.
+enum class LoopType : int32_t
+{
+    none = 0,
+    loop = 1,
+    pingPong = 2
+};
+
 struct iTween : OrmelEngine::BrevixBehaviour
 {
     static constexpr float kDefaultTime = 1.0f;
     static constexpr float kDefaultDelay = 0.0f;
     static constexpr EaseType kDefaultEaseType = EaseType::easeOutExpo;
+    // The step LookUpdate smooths over when no "time" is given.
+    static constexpr float kLookUpdateTime = 0.05f;
+    // The camera fade's overlay stands in front of every other GUI element.
+    static constexpr float kCameraFadeDepth = 999999.0f;
 
-    // "scale" or "color".
+    // "scale", "move", "punchscale" or "color".
     brevix::String* type;
     brevix::Hashtable* tweenArguments;
     EaseType easeType;
@@ -86,6 +98,17 @@ struct iTween : OrmelEngine::BrevixBehaviour
     brevix::Array<OrmelEngine::Material*>* materials;
     brevix::Array<OrmelEngine::Color>* colorsFrom;
     brevix::Array<OrmelEngine::Color>* colorsTo;
+    // And a GUI texture's colour (the camera fade's overlay).
+    OrmelEngine::GUITexture* guiTexture;
+    OrmelEngine::Color guiColorFrom;
+    OrmelEngine::Color guiColorTo;
+    LoopType loopType;
+    // "islocal": a move of the local position.
+    bool isLocal;
+    // A ping-pong on its way back.
+    bool reverse;
+    // The overlay CameraFadeAdd made.
+    static OrmelEngine::GameObject* cameraFade;
 
     // Key, value, key, value...; an odd count logs an error and answers null.
     static brevix::Hashtable* Hash(brevix::Array<brevix::Object*>* args);
@@ -96,6 +119,20 @@ struct iTween : OrmelEngine::BrevixBehaviour
     // colour with "r", "g", "b", "a" replaced; the children's too unless "includechildren" is
     // false.
     static void ColorTo(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    static void ColorTo(OrmelEngine::GameObject* target, OrmelEngine::Color color, float time);
+    // The position to "position" (3 floats or a transform's), or to the current one with "x",
+    // "y", "z" replaced; the local position with "islocal".
+    static void MoveTo(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    static void MoveTo(OrmelEngine::GameObject* target, OrmelEngine::Vector3 position, float time);
+    // A swing of the local scale by "amount" (or "x", "y", "z") and back to where it stood.
+    static void PunchScale(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // One smoothing step of the rotation toward "looktarget", over "time" (kLookUpdateTime
+    // without it): a share of the frame's time over it. Meant to be called every frame.
+    static void LookUpdate(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // The full-screen black overlay above every camera, transparent at first; made once.
+    static OrmelEngine::GameObject* CameraFadeAdd();
+    // Fades the overlay's alpha to `amount`; logs an error before CameraFadeAdd.
+    static void CameraFadeTo(float amount, float time);
     // Removes every tween of the game object without completion; null does nothing.
     static void Stop(OrmelEngine::GameObject* target);
 
@@ -105,3 +142,4 @@ struct iTween : OrmelEngine::BrevixBehaviour
 } // namespace Tween
 
 BREVIX_ENUM_DECL(Tween::EaseType)
+BREVIX_ENUM_DECL(Tween::LoopType)

@@ -78,6 +78,12 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         {"kit_input_name", {"", 8}},
         // The digits of every way in after one sign and one point.
         {"kit_input_float", {"", 16}},
+        // The rows of a language table, the first line included; a line longer than the first
+        // is refused; without a context column the context lookups are refused.
+        {"language_table", {"", 4}},
+        {"language_table_crlf_no_final_feed", {"ArgumentOutOfRangeException", 0}},
+        {"language_table_long_line", {"ArgumentOutOfRangeException", 0}},
+        {"language_table_no_tabs", {"ArgumentOutOfRangeException", 0}},
     };
     for (const auto& [name, bytes] : FrameworkTextSeeds())
     {

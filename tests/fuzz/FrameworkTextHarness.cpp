@@ -14,6 +14,7 @@
 #include "game/framework/ConfigLoader.h"
 #include "game/framework/Localization.h"
 #include "game/framework/OrmelArabicSupport.h"
+#include "game/framework/PpLanguage.h"
 #include "game/framework/StringHelper.h"
 #include "game/uikit/ByteReader.h"
 #include "game/uikit/Localization.h"
@@ -47,7 +48,8 @@ enum Selector : uint8_t
     kKitDictionary = 9,
     kStringsFile = 10,
     kKitInput = 11,
-    kSelectors = 12
+    kLanguageTable = 12,
+    kSelectors = 13
 };
 
 std::u16string Utf16(const uint8_t* data, size_t size)
@@ -584,6 +586,44 @@ void StringsFile(uint8_t language, const std::u16string& text, FrameworkTextRepo
     LocalizationManager::audios = nullptr;
     LocalizationManager::lang = OrmelEngine::SystemLanguage::English;
 }
+// A language table read from the bytes as UTF-8 text, its second and third columns chosen, then
+// every identifier of its first column and one it lacks fetched with and without the context:
+// an over-long line or a missing context column may raise ArgumentOutOfRangeException, anything
+// else is a fault, and so is a missing identifier not shown as "?_".
+void LanguageTable(const uint8_t* data, size_t size, FrameworkTextReport& report)
+{
+    using Game::PpLanguage;
+    PpLanguage::columnsFirstLine = nullptr;
+    PpLanguage::cells = nullptr;
+    try
+    {
+        PpLanguage::Read(brevix::NewStringUtf8(std::string(reinterpret_cast<const char*>(data), size)));
+        brevix::Array<brevix::String*>* names = PpLanguage::columnsFirstLine;
+        auto name = [names](int32_t i) {
+            return i < static_cast<int32_t>(names->Count()) ? (*names)[i] : brevix::NewString(u"none");
+        };
+        PpLanguage::Setup(name(1), name(2));
+        brevix::String* missing = PpLanguage::Get(brevix::NewString(u"\x01absent"), brevix::NewString(u"v"), false);
+        if (missing->View().substr(0, 2) != u"?_")
+            report.fault = "a missing identifier shows as " + brevix::ToUtf8(missing);
+        brevix::List<brevix::String*>* ids = PpLanguage::cells->get_Count() > 0 ? PpLanguage::cells->get_Item(0) : nullptr;
+        for (int32_t r = 0; ids != nullptr && r < ids->get_Count(); ++r)
+        {
+            brevix::NotNull(PpLanguage::Get(ids->get_Item(r), brevix::NewString(u"value"), false));
+            brevix::NotNull(PpLanguage::Get(ids->get_Item(r), true));
+        }
+        report.length = ids != nullptr ? static_cast<size_t>(ids->get_Count()) : 0;
+    }
+    catch (const brevix::ScriptException& raised)
+    {
+        if (ClassOf(raised) != "ArgumentOutOfRangeException")
+            throw;
+        report.raised = ClassOf(raised);
+    }
+    PpLanguage::columnsFirstLine = nullptr;
+    PpLanguage::cells = nullptr;
+    PpLanguage::data = nullptr;
+}
 } // namespace
 
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
@@ -631,6 +671,7 @@ FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size)
             KitInput(head, Utf16(data + 11, size > 11 ? size - 11 : 0), report);
             break;
         }
+        case kLanguageTable: LanguageTable(data + 1, size - 1, report); break;
         default: Configure(data + 1, size - 1, report); break;
         }
     }
@@ -738,6 +779,10 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> FrameworkTextSeeds()
         // selection past the value's end.
         {"kit_input_float", Seed({kKitInput, 2, 0, 2 | 4, 0x7F, 0xF6, 0, 1, 9 | (3 << 4), 10 | (2 << 4), 12},
                                  std::u16string(u"-1.2.3-Ø004e5"))},
+        {"language_table", File("ID\tes\tcontext\nA\tHola @\tGreets\nB\tAdios\tBye\n", kLanguageTable)},
+        {"language_table_crlf_no_final_feed", File("ID\ten\r\nA\tHello\r\nB", kLanguageTable)},
+        {"language_table_long_line", File("ID\ten\nA\tone\ttwo\tthree\n", kLanguageTable)},
+        {"language_table_no_tabs", File("just one column\nA\nB\n", kLanguageTable)},
         {"kit_label_hostile", Seed({kKitLabel, 3, 0xF6, 20, 0x80, 0xFF, 0x81, 0x90, 0x7F, 2 | (1 << 2) | 16 | (3 << 5), 0xFF},
                                    std::u16string(u"[ff0000]a[-][-]b a\u3000b\xD800 [sub]ab[/x]\xDC00") + u"[url=")},
     };

@@ -43,6 +43,8 @@ struct FrameworkTextReport
 // overflow and, in bits 2 and 3, its line count modulo 3; three editing keys with shift and ctrl
 // in bits 4 and 5), then the UTF-16 text given as value, insert, keyboard text, typed characters
 // and composition. The input's value keeps to its rule and limit and its selection to the value.
+// 12: a tab-separated language table, the bytes as its UTF-8 text, read, set up on its second
+// and third columns and asked for every identifier and one it lacks.
 FrameworkTextReport RunFrameworkTextInput(const uint8_t* data, size_t size);
 
 // Seed inputs by name.

@@ -41,6 +41,19 @@
 
 namespace databuilder
 {
+Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
+                              Ormel::Material& material)
+{
+    Ormel::GameObject* gameObject = builder.Make(name, position);
+    auto* filter = builder.Add<MeshFilter>(gameObject, kClassMeshFilter);
+    auto* renderer = builder.Add<MeshRenderer>(gameObject, kClassMeshRenderer);
+    if (filter == nullptr || renderer == nullptr)
+        return nullptr;
+    filter->SetSharedMesh(mesh.GetInstanceID());
+    renderer->SetMaterialAt(material.GetInstanceID(), 0);
+    return gameObject;
+}
+
 namespace
 {
 
@@ -201,20 +214,6 @@ Texture2D* MakeRadialTexture(const char* name, int size, ColorRGBA32 colour, Sha
     return texture;
 }
 
-
-// A game object drawing the mesh with the material.
-Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
-                              Ormel::Material& material)
-{
-    Ormel::GameObject* gameObject = builder.Make(name, position);
-    auto* filter = builder.Add<MeshFilter>(gameObject, kClassMeshFilter);
-    auto* renderer = builder.Add<MeshRenderer>(gameObject, kClassMeshRenderer);
-    if (filter == nullptr || renderer == nullptr)
-        return nullptr;
-    filter->SetSharedMesh(mesh.GetInstanceID());
-    renderer->SetMaterialAt(material.GetInstanceID(), 0);
-    return gameObject;
-}
 
 
 // The camera 4.5 back and 1.2 up, looking down a little at the cube turned 45 degrees on the
@@ -943,6 +942,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Localization demo", PlaceLocalizationDemoLevel},
         {"UI events demo", PlaceUIEventsDemoLevel},
         {"UI delegates demo", PlaceUIDelegatesDemoLevel},
+        {"Touch button demo", PlaceTouchButtonDemoLevel},
     };
     return levels;
 }

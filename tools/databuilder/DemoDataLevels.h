@@ -143,11 +143,15 @@
 // "UI delegates demo" (UIDelegatesDemoLevel.cpp): a button whose event trigger holds stored
 // delegates to "Demo.UIDelegatesDemo" (a tint, and an echo of the label's text into the label),
 // whose forwarder sends its click to the root, and which the demo gives a listener callable.
+// "Touch button demo" (TouchButtonDemoLevel.cpp): a wide orange touch button on the touch table's
+// layer before a camera clearing to dark grey, with its punch and the table's driver, and above
+// it a grey indicator whose "Demo.TouchButtonDemo" turns green and blue with the clicks.
 
 #include <string>
 #include <vector>
 
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -271,6 +275,12 @@ bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+// A game object of the scene drawing the mesh with the material; null (the reason kept by the
+// builder) when its components cannot be made.
+Ormel::GameObject* MeshObject(SceneBuilder& builder, const char* name, Vector3f position, Mesh& mesh,
+                              Ormel::Material& material);
+bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
 bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(EngineSoundTest, TheLoopsStartAfterTheFirstFrameAndFollowTheSpeedAndBothVolumesEveryTenthOfASecond)
 {
-    SoundEffectInGame::s_Volume = 0.5f;
+    SoundEffectInGame::volume = 0.5f;
     OrmelEngine::PlayerPrefs::SetFloat(Text("SoundVolume"), 0.8f);
     MakeSoundingKart(false);
     // Each loop starts somewhere in its clip.
@@ -112,7 +112,7 @@ TEST_F(EngineSoundTest, TheLoopsStartAfterTheFirstFrameAndFollowTheSpeedAndBothV
     EXPECT_FLOAT_EQ(m_Sources[kDesc]->GetVolume(), 0.0f);
 
     // Silenced, the loops keep running.
-    SoundEffectInGame::s_Volume = 0.0f;
+    SoundEffectInGame::volume = 0.0f;
     RunFor(0.12);
     EXPECT_EQ(m_Sources[kMotor]->GetVolume(), 0.0f);
     EXPECT_TRUE(m_Sources[kMotor]->IsPlaying());

@@ -203,8 +203,8 @@ void ResetRaceState()
     GUIManager::s_finalTime = 0.0f;
     GUIManager::s_currentPos = GUIManager::s_oldPos = GUIManager::s_finalPosGeneral = 0;
     WheelSincronizeUnited::startTime = 0.0f;
-    SoundEffectInGame::s_Volume = 1.0f;
-    SoundEffectInGame::VolumeChange = nullptr;
+    SoundEffectInGame::volume = 1.0f;
+    SoundEffectInGame::SetVolume = nullptr;
     Tween::LeanTween::tweens = nullptr;
     Tween::LeanTween::frameRendered = -1;
     OrmelEngine::PlayerPrefs::DeleteAll();

@@ -193,3 +193,29 @@ TEST_F(TweenTest, ATweenCancelledBeforeItsFirstFrameCallsNothingAndOneOfNoTimeEn
     EXPECT_EQ(TweenProbe::Calls().size(), 1u);
 }
 } // namespace tweentest
+
+namespace tweentest
+{
+TEST_F(TweenTest, PauseHoldsAnObjectsTweensUntilResumeAndSingleAxisMovesKeepTheOtherAxes)
+{
+    OrmelEngine::GameObject* panel = Make("Panel", Vector3{1, 2, 3});
+    TweenProbe* probe = MakeProbe();
+    EXPECT_FALSE(LeanTween::isTweening(panel));
+    LeanTween::moveY(panel, 4.0f, 0.4f)->setOnComplete(CompleteHandler(probe));
+    LeanTween::moveLocalX(panel, 5.0f, 0.4f);
+    EXPECT_TRUE(LeanTween::isTweening(panel));
+    RunFrame(0.2);
+    float y = panel->get_transform()->get_position().y;
+    EXPECT_FLOAT_EQ(y, 3.0f) << "linear without an ease";
+    LeanTween::pause(panel);
+    RunFor(1.0);
+    EXPECT_EQ(panel->get_transform()->get_position().y, y);
+    EXPECT_TRUE(LeanTween::isTweening(panel)) << "paused tweens are still there";
+    EXPECT_TRUE(TweenProbe::Calls().empty());
+    LeanTween::resume(panel);
+    RunFor(0.3);
+    EXPECT_EQ(panel->get_transform()->get_position(), (Vector3{5, 4, 3}));
+    EXPECT_EQ(TweenProbe::Calls().size(), 1u) << "the completion runs once";
+    EXPECT_FALSE(LeanTween::isTweening(panel));
+}
+} // namespace tweentest

@@ -2,8 +2,14 @@
 // stands to exactly their ends, the kit's default time and ease, completions called by method
 // name on their target, Stop, a newer tween of a kind replacing the older, a paused game, and
 // the option tables it refuses.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/GUIElement.h"
+#include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Graphics/Renderer.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/platform/tween/TweenTestSupport.h"
@@ -40,6 +46,11 @@ template <class T>
 brevix::Object* Boxed(T value)
 {
     return brevix::BoxValue(value);
+}
+
+std::array<float, 4> Channels(Color color)
+{
+    return {color.r, color.g, color.b, color.a};
 }
 
 Color ColorOf(OrmelEngine::GameObject* gameObject)
@@ -159,5 +170,112 @@ TEST_F(TweenTest, OptionTablesOfOddLengthOrWrongTypesAreRefused)
     EXPECT_EQ(icon->GetComponents<iTween>()->Count(), 0) << "a refused table starts no tween";
     // Stop on nothing does nothing.
     iTween::Stop(nullptr);
+}
+} // namespace tweentest
+
+namespace tweentest
+{
+TEST_F(TweenTest, TheEaseNumbersScenesStoreAndAMoveInWorldSpaceUnlessLocal)
+{
+    EXPECT_EQ(static_cast<int>(EaseType::easeOutExpo), 16);
+    EXPECT_EQ(static_cast<int>(EaseType::linear), 21);
+    EXPECT_EQ(static_cast<int>(EaseType::spring), 22);
+    EXPECT_EQ(static_cast<int>(EaseType::easeOutElastic), 30);
+    EXPECT_EQ(static_cast<int>(Tween::LoopType::loop), 1);
+    EXPECT_EQ(static_cast<int>(Tween::LoopType::pingPong), 2);
+
+    OrmelEngine::GameObject* parent = Make("Parent", Vector3{10, 0, 0});
+    OrmelEngine::GameObject* world = Make("World");
+    OrmelEngine::GameObject* local = Make("Local");
+    world->get_transform()->set_parent(parent->get_transform());
+    local->get_transform()->set_parent(parent->get_transform());
+    world->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    local->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    iTween::MoveTo(world, Vector3{2, 0, 0}, 0.5f);
+    iTween::MoveTo(local, Hash(Key("position"), Boxed(Vector3{2, 0, 0}), Key("islocal"), Boxed(true), Key("time"),
+                               Boxed(0.5f), Key("easetype"), Boxed(EaseType::linear)));
+    RunFrame(0.25);
+    EXPECT_FLOAT_EQ(local->get_transform()->get_localPosition().x, 1.0f) << "linear: half way at half time";
+    RunFor(0.4);
+    EXPECT_EQ(world->get_transform()->get_position(), (Vector3{2, 0, 0}));
+    EXPECT_EQ(local->get_transform()->get_position(), (Vector3{12, 0, 0}));
+}
+
+TEST_F(TweenTest, AColourFadeReachesGrandchildrenUnlessChildrenAreLeftOut)
+{
+    OrmelEngine::GameObject* root = MakeRendered("Root", Color{1, 1, 1, 1});
+    OrmelEngine::GameObject* child = MakeRendered("Child", Color{1, 1, 1, 1});
+    OrmelEngine::GameObject* grandchild = MakeRendered("Grandchild", Color{1, 1, 1, 1});
+    child->get_transform()->set_parent(root->get_transform());
+    grandchild->get_transform()->set_parent(child->get_transform());
+    iTween::ColorTo(root, Hash(Key("color"), Boxed(Color{0, 0, 1, 1}), Key("time"), Boxed(0.2f),
+                               Key("includechildren"), Boxed(true)));
+    RunFor(0.4);
+    EXPECT_EQ(Channels(ColorOf(grandchild)), Channels(Color{0, 0, 1, 1}));
+    iTween::ColorTo(root, Hash(Key("color"), Boxed(Color{1, 0, 0, 1}), Key("time"), Boxed(0.2f),
+                               Key("includechildren"), Boxed(false)));
+    RunFor(0.4);
+    EXPECT_EQ(Channels(ColorOf(root)), Channels(Color{1, 0, 0, 1}));
+    EXPECT_EQ(Channels(ColorOf(child)), Channels(Color{0, 0, 1, 1}));
+    EXPECT_EQ(Channels(ColorOf(grandchild)), Channels(Color{0, 0, 1, 1}));
+}
+
+TEST_F(TweenTest, AScalePunchSwingsOutAndEndsWhereItStartedAndALoopGoesRound)
+{
+    OrmelEngine::GameObject* button = Make("Button");
+    button->AddComponent<TweenProbe>();
+    button->get_transform()->set_localScale(Vector3{1, 1, 1});
+    iTween::PunchScale(button, Hash(Key("amount"), Boxed(Vector3{0.5f, 0.5f, 0}), Key("time"), Boxed(0.4f)));
+    float widest = 1.0f;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        RunFrame(0.02);
+        widest = std::max(widest, button->get_transform()->get_localScale().x);
+    }
+    EXPECT_GT(widest, 1.1f);
+    EXPECT_EQ(button->get_transform()->get_localScale(), (Vector3{1, 1, 1}));
+
+    // A ping-pong runs there and back, calling its completion at each end, until stopped.
+    iTween::ScaleTo(button, Hash(Key("x"), Boxed(2), Key("time"), Boxed(0.25f), Key("looptype"),
+                                 Boxed(Tween::LoopType::pingPong), Key("oncomplete"), Key("OnComplete")));
+    RunFrame(0.01);
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame(0.05);
+    EXPECT_EQ(button->get_transform()->get_localScale().x, 2.0f);
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame(0.05);
+    EXPECT_EQ(button->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_EQ(TweenProbe::Calls(), (Calls{"OnComplete", "OnComplete"}));
+    iTween::Stop(button);
+    RunFor(0.5);
+    EXPECT_EQ(TweenProbe::Calls().size(), 2u);
+}
+
+TEST_F(TweenTest, LookUpdateStepsAShareOfItsTimeTowardTheTargetAndTheFadeOverlayIsMadeOnce)
+{
+    OrmelEngine::GameObject* head = Make("Head");
+    RunFrame(0.025);
+    OrmelEngine::Quaternion start = head->get_transform()->get_rotation();
+    Vector3 target{10, 0, 0};
+    OrmelEngine::Quaternion goal = OrmelEngine::Quaternion::LookRotation(target);
+    // Without "time" the step is the kit's 0.05 s: a frame of 0.025 s goes half way.
+    iTween::LookUpdate(head, Hash(Key("looktarget"), Boxed(target)));
+    OrmelEngine::Quaternion half = OrmelEngine::Quaternion::Slerp(start, goal, 0.5f);
+    EXPECT_NEAR(std::fabs(OrmelEngine::Quaternion::Dot(head->get_transform()->get_rotation(), half)), 1.0f, 1e-5f);
+    iTween::LookUpdate(head, Hash(Key("looktarget"), Boxed(target), Key("time"), Boxed(1.0f)));
+    OrmelEngine::Quaternion step = OrmelEngine::Quaternion::Slerp(half, goal, 0.025f);
+    EXPECT_NEAR(std::fabs(OrmelEngine::Quaternion::Dot(head->get_transform()->get_rotation(), step)), 1.0f, 1e-5f);
+    EXPECT_LT(std::fabs(OrmelEngine::Quaternion::Dot(half, goal)), 0.9999f) << "the steps are apart enough to tell";
+
+    OrmelEngine::GameObject* fade = iTween::CameraFadeAdd();
+    ASSERT_NE(fade, nullptr);
+    m_Made.push_back(fade);
+    EXPECT_EQ(iTween::CameraFadeAdd(), fade) << "a second call adds no overlay";
+    auto* overlay = fade->GetComponent<OrmelEngine::GUITexture>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->get_color().a, 0.0f) << "transparent at first";
+    iTween::CameraFadeTo(0.8f, 0.3f);
+    RunFor(0.5);
+    EXPECT_EQ(overlay->get_color().a, 0.8f);
 }
 } // namespace tweentest
