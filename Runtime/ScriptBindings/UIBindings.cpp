@@ -51,6 +51,14 @@ int64_t RectTransform_Internal_GetRectChangeCount()
     return (int64_t)UI::RectTransform::GetRectChangeCount();
 }
 
+// The count of placement changes among the rect transform's children; -1 for a null or destroyed
+// one (no count a caller kept).
+int64_t RectTransform_INTERNAL_GetChildPlacementChangeCount(ScriptingObject* self)
+{
+    UI::RectTransform* transform = GetNativeObject<UI::RectTransform>(self);
+    return transform != nullptr ? (int64_t)transform->GetChildPlacementChangeCount() : -1;
+}
+
 // The rect transform's place in the rectangle table and the place's serial (its rectangle worked
 // out first, as GetRect does); false, with nothing written, for a null or destroyed rect transform
 // or a full table.
@@ -623,6 +631,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetLayoutStates),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildPlacementChangeCount),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_SetInsetsAndSizesFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_TryGetRectTableSlot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectTable),

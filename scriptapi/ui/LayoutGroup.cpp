@@ -45,6 +45,10 @@ InternalCallSlot<int32_t(RectTransform* const*, int32_t, int32_t, const float*, 
     s_PlaceRunFromParentEdge("OrmelEngine.RectTransform::INTERNAL_SetInsetsAndSizesFromParentEdge(System.IntPtr,"
                              "System.Int32,System.Int32,System.IntPtr,System.IntPtr,System.IntPtr)");
 
+// The count of placement changes among a rect transform's children; -1 for a destroyed one.
+InternalCallSlot<int64_t(RectTransform*)> s_ChildPlacementChanges(
+    "OrmelEngine.RectTransform::INTERNAL_GetChildPlacementChangeCount()");
+
 // The insets and sizes of one run, this thread's. Read only until the run's call returns: a write
 // it made may have let a script lay out another group with them.
 struct PlacementRun
@@ -63,25 +67,23 @@ PlacementRun& RunFor(int32_t count)
 }
 
 
-// CalcAlongAxis's loop over children with one LayoutElement each (or none) and current records,
-// for one kind of axis: how many it read before the first other child. Totals as the general
-// loop adds them, the spacing as it reads it (nothing here can change it).
+// CalcAlongAxis's loop over children with one LayoutElement each (or none), for one kind of
+// axis: how many it read before the first other child. The source answers child i's element
+// (null for none), or false for a child it cannot vouch for. Totals as the general loop adds
+// them, the spacing as it reads it (nothing here can change it).
 struct OwnSizesRun
 {
-    RectTransform* const* rects;
-    LayoutComponents* const* records;
     Vector3* out;
     int32_t count;
-    int32_t generation;
     int32_t axis;
     bool expand;
     float pad;
     float spacing;
 };
-template <bool CrossAxis>
-int32_t ReadOwnSizes(const OwnSizesRun& run, float& totalMin, float& totalPreferred, float& totalFlexible)
+template <bool CrossAxis, class Source>
+int32_t ReadOwnSizes(const OwnSizesRun& run, Source elementOf, float& totalMin, float& totalPreferred,
+                     float& totalFlexible)
 {
-    static brevix::Class* const elementClass = LayoutElement::StaticClass();
     float LayoutElement::*const minField = run.axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
     float LayoutElement::*const preferredField =
         run.axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
@@ -90,18 +92,13 @@ int32_t ReadOwnSizes(const OwnSizesRun& run, float& totalMin, float& totalPrefer
     int32_t i = 0;
     for (; i < run.count; ++i)
     {
-        LayoutComponents* record = run.records[i];
-        if (record == nullptr || record->m_Rect != run.rects[i] || record->m_Generation != run.generation ||
-            (record->m_Known & LayoutComponents::kElements) == 0)
+        const LayoutElement* own;
+        if (!elementOf(i, own))
             break;
         float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
-        if (brevix::Array<Component*>* elements = record->m_Elements)
+        if (own != nullptr)
         {
-            Component* component = elements->Count() == 1 ? (*elements)[0] : nullptr;
-            if (component == nullptr || component->klass != elementClass)
-                break;
             // One LayoutElement: a size it states (0 or more) is the size, 0 otherwise.
-            const auto* own = static_cast<const LayoutElement*>(component);
             const float stated[3] = {own->*minField, own->*preferredField, own->*flexibleField};
             min = stated[0] >= 0.0f ? stated[0] : 0.0f;
             preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
@@ -125,6 +122,20 @@ int32_t ReadOwnSizes(const OwnSizesRun& run, float& totalMin, float& totalPrefer
         }
     }
     return i;
+}
+
+template <class Source>
+int32_t ReadOwnSizes(bool crossAxis, const OwnSizesRun& run, Source elementOf, float& totalMin, float& totalPreferred,
+                     float& totalFlexible)
+{
+    return crossAxis ? ReadOwnSizes<true>(run, elementOf, totalMin, totalPreferred, totalFlexible)
+                     : ReadOwnSizes<false>(run, elementOf, totalMin, totalPreferred, totalFlexible);
+}
+
+// Mathf.Lerp with a fraction already within 0 and 1 (its clamp changes nothing then), in line.
+inline float LerpWithin(float from, float to, float t)
+{
+    return from + (to - from) * t;
 }
 } // namespace layoutgroupfile
 
@@ -212,9 +223,18 @@ void LayoutGroup::CalculateLayoutInputHorizontalFrom(const LayoutComponents::Chi
 void LayoutGroup::TakeRectChildren(const LayoutComponents::Children& children, const int32_t* indices, int32_t count,
                                    int32_t generation)
 {
-    m_RectChildren->Clear();
-    m_RectChildRecords->Clear();
-    // Written in place, with as many additions counted as Add would count.
+    // Cleared and written in place, the versions moved as Clear and as many additions as Add
+    // would move them; only the entries past the new count are emptied (the others are
+    // overwritten at once).
+    if (m_RectChildren->_size > count)
+        std::fill(m_RectChildren->_items->begin() + count, m_RectChildren->_items->begin() + m_RectChildren->_size,
+                  nullptr);
+    if (m_RectChildRecords->_size > count)
+        std::fill(m_RectChildRecords->_items->begin() + count,
+                  m_RectChildRecords->_items->begin() + m_RectChildRecords->_size, nullptr);
+    m_RectChildren->_size = m_RectChildRecords->_size = 0;
+    ++m_RectChildren->_version;
+    ++m_RectChildRecords->_version;
     if (m_RectChildren->get_Capacity() < count)
         m_RectChildren->set_Capacity(count);
     if (m_RectChildRecords->get_Capacity() < count)
@@ -290,6 +310,35 @@ void LayoutGroup::OnRectTransformDimensionsChange()
 
 // ---- Rows and columns -------------------------------------------------------------------------
 
+bool LayoutPlacementRecord::Holds(int64_t changes, RectTransform* const* children, const float* insets,
+                                  const float* sizes, int32_t count) const
+{
+    // Compared as the run compares (==): a value that is not a number never matches, and the run
+    // then writes it as it would have.
+    return changes >= 0 && changes == m_Changes && count == m_Count &&
+           std::equal(children, children + count, m_Children->begin()) &&
+           std::equal(insets, insets + count, m_Insets->begin()) && std::equal(sizes, sizes + count, m_Sizes->begin());
+}
+
+void LayoutPlacementRecord::Keep(int64_t changes, RectTransform* const* children, const float* insets,
+                                 const float* sizes, int32_t count)
+{
+    m_Changes = -1;
+    if (changes < 0)
+        return;
+    if (m_Children == nullptr || m_Children->Count() < count)
+    {
+        m_Children = brevix::NewArray<RectTransform*>((uint64_t)count);
+        m_Insets = brevix::NewArray<float>((uint64_t)count);
+        m_Sizes = brevix::NewArray<float>((uint64_t)count);
+    }
+    std::copy(children, children + count, m_Children->begin());
+    std::copy(insets, insets + count, m_Insets->begin());
+    std::copy(sizes, sizes + count, m_Sizes->begin());
+    m_Count = count;
+    m_Changes = changes;
+}
+
 void HorizontalOrVerticalLayoutGroup::ctor()
 {
     LayoutGroup::ctor();
@@ -298,6 +347,8 @@ void HorizontalOrVerticalLayoutGroup::ctor()
     m_ChildForceExpandHeight = true;
     m_HorizontalChildSizes = brevix::List<Vector3>::Create();
     m_VerticalChildSizes = brevix::List<Vector3>::Create();
+    m_HorizontalPlacement = nullptr;
+    m_VerticalPlacement = nullptr;
 }
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(int32_t i, int32_t axis, float& min, float& preferred,
@@ -354,6 +405,12 @@ bool HorizontalOrVerticalLayoutGroup::OwnElementSizes(int32_t i, int32_t generat
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertical)
 {
+    CalcAlongAxisFrom(axis, isVertical, nullptr);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxisFrom(int32_t axis, bool isVertical,
+                                                        const LayoutElement* const* elements)
+{
     const float pad = (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0.0f;
     const bool crossAxis = isVertical != (axis == 1);
@@ -386,10 +443,37 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
         if (sizes->get_Capacity() < count)
             sizes->set_Capacity(count);
         const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
-        const layoutgroupfile::OwnSizesRun run{m_RectChildren->_items->begin(), m_RectChildRecords->_items->begin(),
-                                               sizes->_items->begin(), count, generation, axis, expand, pad, m_Spacing};
-        i = crossAxis ? layoutgroupfile::ReadOwnSizes<true>(run, totalMin, totalPreferred, totalFlexible)
-                      : layoutgroupfile::ReadOwnSizes<false>(run, totalMin, totalPreferred, totalFlexible);
+        const layoutgroupfile::OwnSizesRun run{sizes->_items->begin(), count, axis, expand, pad, m_Spacing};
+        RectTransform* const* rects = m_RectChildren->_items->begin();
+        LayoutComponents* const* records = m_RectChildRecords->_items->begin();
+        if (elements != nullptr)
+            i = layoutgroupfile::ReadOwnSizes(
+                crossAxis, run,
+                [elements](int32_t k, const LayoutElement*& own) {
+                    own = elements[k];
+                    return true;
+                },
+                totalMin, totalPreferred, totalFlexible);
+        else
+            i = layoutgroupfile::ReadOwnSizes(
+                crossAxis, run,
+                [rects, records, generation](int32_t k, const LayoutElement*& own) {
+                    static brevix::Class* const elementClass = LayoutElement::StaticClass();
+                    LayoutComponents* record = records[k];
+                    if (record == nullptr || record->m_Rect != rects[k] || record->m_Generation != generation ||
+                        (record->m_Known & LayoutComponents::kElements) == 0)
+                        return false;
+                    own = nullptr;
+                    if (brevix::Array<Component*>* found = record->m_Elements)
+                    {
+                        Component* component = found->Count() == 1 ? (*found)[0] : nullptr;
+                        if (component == nullptr || component->klass != elementClass)
+                            return false;
+                        own = static_cast<const LayoutElement*>(component);
+                    }
+                    return true;
+                },
+                totalMin, totalPreferred, totalFlexible);
         sizes->_size = i;
         sizes->_version += i;
     }
@@ -444,11 +528,29 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
     layoutgroupfile::PlacementStop stop{};
     const int32_t edge = (int32_t)(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top);
     auto placeRun = [&](layoutgroupfile::PlacementRun& run) {
-        const int32_t placed = layoutgroupfile::s_PlaceRunFromParentEdge.Get()(
-            m_RectChildren->_items->begin(), count, edge, run.insets.data(), run.sizes.data(), &stop);
+        RectTransform* const* children = m_RectChildren->_items->begin();
+        LayoutPlacementRecord*& kept = axis == 0 ? m_HorizontalPlacement : m_VerticalPlacement;
+        if (kept == nullptr)
+        {
+            kept = brevix::New<LayoutPlacementRecord>();
+            kept->m_Changes = -1;
+        }
+        const int64_t changes = layoutgroupfile::s_ChildPlacementChanges.Get()(get_rectTransform());
+        if (kept->Holds(changes, children, run.insets.data(), run.sizes.data(), count))
+        {
+            first = count;
+            return;
+        }
+        const int32_t placed = layoutgroupfile::s_PlaceRunFromParentEdge.Get()(children, count, edge, run.insets.data(),
+                                                                               run.sizes.data(), &stop);
         if (stop.wrote != 0)
             quiet = false;
         first = placed;
+        // Every child found in its place (nothing written, so nothing ran): kept for the next time.
+        if (stop.wrote == 0 && placed == count)
+            kept->Keep(changes, children, run.insets.data(), run.sizes.data(), count);
+        else
+            kept->m_Changes = -1;
     };
     if (crossAxis)
     {
@@ -494,12 +596,17 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
                 totalFlexible = GetTotalFlexibleSize(axis);
     if (totalFlexible == 0.0f && totalPreferred < size)
         pos = GetStartOffset(axis, totalPreferred - pad);
-    const float lerpFraction =
-        totalMin == totalPreferred ? 0.0f : Mathf::Clamp01((size - totalMin) / (totalPreferred - totalMin));
+    float lerpFraction = 0.0f;
+    if (totalMin != totalPreferred)
+    {
+        // Mathf.Clamp01, in line.
+        const float t = (size - totalMin) / (totalPreferred - totalMin);
+        lerpFraction = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    }
     const float extraPerFlexible =
         size > totalPreferred && totalFlexible > 0.0f ? (size - totalPreferred) / totalFlexible : 0.0f;
     auto share = [&](float min, float preferred, float flexible) {
-        return Mathf::Lerp(min, preferred, lerpFraction) + flexible * extraPerFlexible;
+        return layoutgroupfile::LerpWithin(min, preferred, lerpFraction) + flexible * extraPerFlexible;
     };
     auto length = [&](int32_t i) {
         float min, preferred, flexible;
@@ -723,6 +830,18 @@ BREVIX_DEFINE_CLASS(LayoutGroup, EventSystems::UIBehaviour, kEngineImage, kUINam
     d.AddMethod<&Self::get_isRootLayoutGroup>("get_isRootLayoutGroup", kMethodPrivate | kMethodSpecialName);
 }
 
+BREVIX_DEFINE_CLASS(LayoutPlacementRecord, brevix::Object, kEngineImage, kUINamespace, "LayoutPlacementRecord",
+                    brevix::kTypeSealed)
+{
+    using namespace brevix;
+    using Self = LayoutPlacementRecord;
+    d.AddField("m_Children", &Self::m_Children, kFieldPrivate);
+    d.AddField("m_Insets", &Self::m_Insets, kFieldPrivate);
+    d.AddField("m_Sizes", &Self::m_Sizes, kFieldPrivate);
+    d.AddField("m_Changes", &Self::m_Changes, kFieldPrivate);
+    d.AddField("m_Count", &Self::m_Count, kFieldPrivate);
+}
+
 BREVIX_DEFINE_CLASS(HorizontalOrVerticalLayoutGroup, LayoutGroup, kEngineImage, kUINamespace,
                     "HorizontalOrVerticalLayoutGroup", brevix::kTypePublic | brevix::kTypeAbstract | brevix::kTypeSerializable)
 {
@@ -735,6 +854,8 @@ BREVIX_DEFINE_CLASS(HorizontalOrVerticalLayoutGroup, LayoutGroup, kEngineImage, 
     StoredField(d.AddField("m_ChildForceExpandHeight", &Self::m_ChildForceExpandHeight, kFieldFamily), {});
     d.AddField("m_HorizontalChildSizes", &Self::m_HorizontalChildSizes, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_VerticalChildSizes", &Self::m_VerticalChildSizes, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_HorizontalPlacement", &Self::m_HorizontalPlacement, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_VerticalPlacement", &Self::m_VerticalPlacement, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>(kMethodFamily);
     d.AddMethod<&Self::get_spacing>("get_spacing", kProperty);
     d.AddMethod<&Self::set_spacing>("set_spacing", kProperty, {"value"});

@@ -399,6 +399,10 @@ BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace
     d.AddField("m_GameObject", &Self::m_GameObject, kFieldPrivate);
     d.AddField("m_ChildTwins", &Self::m_ChildTwins, kFieldPrivate);
     d.AddField("m_ChildRecords", &Self::m_ChildRecords, kFieldPrivate);
+    d.AddField("m_ProvedRecords", &Self::m_ProvedRecords, kFieldPrivate);
+    d.AddField("m_ProvedKinds", &Self::m_ProvedKinds, kFieldPrivate);
+    d.AddField("m_ProvedIgnorers", &Self::m_ProvedIgnorers, kFieldPrivate);
+    d.AddField("m_ProvedElements", &Self::m_ProvedElements, kFieldPrivate);
     d.AddField("m_HasLayoutGroup", &Self::m_HasLayoutGroup, kFieldPrivate);
     d.AddField("m_Known", &Self::m_Known, kFieldPrivate);
     d.AddField("m_Generation", &Self::m_Generation, kFieldPrivate);
@@ -585,22 +589,109 @@ bool ProveRoot(RectTransform* root, RootBatch& batch)
     return true;
 }
 
+// The children the group takes as its horizontal input makes them (the indices of the active
+// ones not ignored; their ignorers are LayoutElements, whose field is the answer), with each
+// one's live LayoutElement (null for none); `dense` tells whether that covers every child taken
+// (false when one has several elements).
+struct Chosen
+{
+    std::vector<int32_t> indices;
+    std::vector<const LayoutElement*> elements;
+    bool dense = true;
+
+    void Clear()
+    {
+        indices.clear();
+        elements.clear();
+        dense = true;
+    }
+    void Take(int32_t i, uint8_t kind, Component* element)
+    {
+        indices.push_back(i);
+        elements.push_back(static_cast<const LayoutElement*>(element));
+        if ((kind & LayoutComponents::kProvedManyElements) != 0)
+            dense = false;
+    }
+};
+
+// One child as the proof sees it, from its kind, state, ignorer and element: false when the walks
+// must take the root; otherwise taken or passed over.
+inline bool ProveChild(int32_t i, uint8_t kind, uint8_t state, Component* ignorer, Component* element, Chosen& chosen)
+{
+    if ((kind & LayoutComponents::kProvedRect) == 0)
+        return true;
+    // Without a game object the group's own step raises: the walks take it.
+    if ((state & LayoutComponents::kChildLive) == 0 || (state & LayoutComponents::kChildHasGameObject) == 0)
+        return false;
+    if ((kind & LayoutComponents::kProvedElements) != 0 && (state & LayoutComponents::kChildHasChildren) != 0)
+        return false;
+    if ((state & LayoutComponents::kChildActive) == 0)
+        return true;
+    if (ignorer != nullptr && static_cast<LayoutElement*>(ignorer)->m_IgnoreLayout)
+        return true;
+    chosen.Take(i, kind, element);
+    return true;
+}
+
+// What the proof keeps of the children of one record, filled as it goes.
+struct ProvedFacts
+{
+    std::vector<uint8_t> kinds;
+    std::vector<Component*> ignorers;
+    std::vector<Component*> elements;
+};
+
+// Kept in the root's record for the children's records it was found for; the arrays are the
+// record's own (read only by the proof, at its start), refilled in place while large enough.
+void KeepProof(LayoutComponents* record, brevix::Array<LayoutComponents*>* childRecords, const ProvedFacts& facts)
+{
+    const size_t count = facts.kinds.size();
+    if (record->m_ProvedKinds == nullptr || (size_t)record->m_ProvedKinds->Count() < count)
+    {
+        record->m_ProvedKinds = brevix::NewArray<uint8_t>(count);
+        record->m_ProvedIgnorers = brevix::NewArray<Component*>(count);
+        record->m_ProvedElements = brevix::NewArray<Component*>(count);
+    }
+    std::copy(facts.kinds.begin(), facts.kinds.end(), record->m_ProvedKinds->begin());
+    std::copy(facts.ignorers.begin(), facts.ignorers.end(), record->m_ProvedIgnorers->begin());
+    std::copy(facts.elements.begin(), facts.elements.end(), record->m_ProvedElements->begin());
+    record->m_ProvedRecords = childRecords;
+}
+
 // The children's part, on the children and states just read below the root; on the way, the
-// group's choice of children as its horizontal input makes it: the indices of the active ones
-// not ignored (their ignorers are LayoutElements, whose field is the answer). Nothing is changed
-// before the proof holds.
+// group's choice of children as its horizontal input makes it. Nothing is changed before the
+// proof holds. The children's records answer each child's part, unless the root's record kept
+// what they answered for these very records.
 bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* states, RootBatch& batch,
-                    std::vector<int32_t>& chosen)
+                    Chosen& chosen)
 {
     static brevix::Class* const elementClass = LayoutElement::StaticClass();
-    chosen.clear();
-    for (int32_t i = 0; i < children.Count(); ++i)
+    chosen.Clear();
+    const int32_t count = children.Count();
+    LayoutComponents* record = batch.record;
+    if (children.m_Records != nullptr && children.m_Records == record->m_ProvedRecords &&
+        children.m_Generation == batch.generation)
+    {
+        const uint8_t* kinds = record->m_ProvedKinds->begin();
+        Component* const* ignorers = record->m_ProvedIgnorers->begin();
+        Component* const* elements = record->m_ProvedElements->begin();
+        for (int32_t i = 0; i < count; ++i)
+            if (!ProveChild(i, kinds[i], states[i], ignorers[i], elements[i], chosen))
+                return false;
+        batch.proved = true;
+        return true;
+    }
+    static thread_local ProvedFacts facts;
+    facts.kinds.assign((size_t)count, 0);
+    facts.ignorers.assign((size_t)count, nullptr);
+    facts.elements.assign((size_t)count, nullptr);
+    for (int32_t i = 0; i < count; ++i)
     {
         Transform* child = children[i];
         if (!LayoutComponents::IsRectTransform(child))
             continue;
+        uint8_t kind = LayoutComponents::kProvedRect;
         const uint8_t state = states[i];
-        // Without a game object the group's own step raises: the walks take it.
         if ((state & LayoutComponents::kChildLive) == 0 || (state & LayoutComponents::kChildHasGameObject) == 0)
             return false;
         LayoutComponents* childRecord = children.Record(i, batch.generation);
@@ -609,20 +700,27 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
         Component* ignorer = childRecord->Ignorer();
         if (ignorer != nullptr && ignorer->klass != elementClass)
             return false;
+        Component* element = nullptr;
         if (brevix::Array<Component*>* childElements = childRecord->Elements())
         {
-            if ((state & LayoutComponents::kChildHasChildren) != 0)
-                return false;
-            for (Component* element : *childElements)
-                if (element->klass != elementClass)
+            for (Component* found : *childElements)
+                if (found->klass != elementClass)
                     return false;
+            kind |= LayoutComponents::kProvedElements;
+            if (childElements->Count() > 1)
+                kind |= LayoutComponents::kProvedManyElements;
+            else
+                element = (*childElements)[0];
         }
-        if ((state & LayoutComponents::kChildActive) == 0)
-            continue;
-        if (ignorer != nullptr && static_cast<LayoutElement*>(ignorer)->m_IgnoreLayout)
-            continue;
-        chosen.push_back(i);
+        facts.kinds[(size_t)i] = kind;
+        facts.ignorers[(size_t)i] = ignorer;
+        facts.elements[(size_t)i] = element;
+        if (!ProveChild(i, kind, state, ignorer, element, chosen))
+            return false;
     }
+    if (children.m_Records != nullptr && children.m_Generation == batch.generation &&
+        record->m_Generation == batch.generation)
+        KeepProof(record, children.m_Records, facts);
     batch.proved = true;
     return true;
 }
@@ -632,7 +730,7 @@ bool Prove(RectTransform* root, RootBatch& batch)
     if (!ProveRoot(root, batch))
         return false;
     const LayoutComponents::Children children(root, batch.record);
-    static thread_local std::vector<int32_t> chosen;
+    static thread_local Chosen chosen;
     return ProveAndChoose(children, children.Count() > 0 ? children.States() : nullptr, batch, chosen);
 }
 } // namespace layoutbatchfile
@@ -642,6 +740,8 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     if (executing != CanvasUpdate::Layout)
         return;
     layoutbatchfile::RootBatch batch;
+    // The children taken, read again only while no script has run since they were chosen.
+    static thread_local layoutbatchfile::Chosen chosen;
     // Horizontal input: the children's steps do nothing, the group reads sizes of layout
     // elements only, and no ignorer of its children is a script: nothing runs a script.
     // The children and their states are read once for the proof and the group's input.
@@ -649,12 +749,12 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     {
         const LayoutComponents::Children children(m_ToRebuild, batch.record);
         const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
-        static thread_local std::vector<int32_t> chosen;
         if (layoutbatchfile::ProveAndChoose(children, states, batch, chosen) &&
             batch.group->get_rectTransform() == m_ToRebuild)
         {
-            batch.group->TakeRectChildren(children, chosen.data(), (int32_t)chosen.size(), batch.generation);
-            batch.group->CalcAlongAxis(0, batch.isVertical);
+            batch.group->TakeRectChildren(children, chosen.indices.data(), (int32_t)chosen.indices.size(),
+                                          batch.generation);
+            batch.group->CalcAlongAxisFrom(0, batch.isVertical, chosen.dense ? chosen.elements.data() : nullptr);
         }
         else
             batch.proved = false;
@@ -676,7 +776,7 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     // Vertical input: reads the children the horizontal input found; with their records still
     // current (nothing ran) only layout elements answer.
     if (batch.proved)
-        batch.group->CalcAlongAxis(1, batch.isVertical);
+        batch.group->CalcAlongAxisFrom(1, batch.isVertical, chosen.dense ? chosen.elements.data() : nullptr);
     else
     {
         if (layoutbatchfile::Prove(m_ToRebuild, batch))

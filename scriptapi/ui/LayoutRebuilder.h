@@ -71,6 +71,14 @@ struct LayoutComponents : brevix::Object
     // records from here instead of looking each one up. Records of this record's generation.
     brevix::Array<Transform*>* m_ChildTwins;
     brevix::Array<LayoutComponents*>* m_ChildRecords;
+    // What proving a root found of the children in m_ChildRecords (the array it found them for,
+    // or null), one entry a child: its ProvedChild bits, its LayoutElement ignorer and its one
+    // live LayoutElement, or null. All facts of the children's records, which never change in
+    // their generation: a root rebuilt over the same children reads these instead of each record.
+    brevix::Array<LayoutComponents*>* m_ProvedRecords;
+    brevix::Array<uint8_t>* m_ProvedKinds;
+    brevix::Array<Component*>* m_ProvedIgnorers;
+    brevix::Array<Component*>* m_ProvedElements;
     bool m_HasLayoutGroup;
     int32_t m_Known; // the parts asked so far (Part bits)
     int32_t m_Generation; // the component query generation it was made in
@@ -155,6 +163,14 @@ struct LayoutComponents : brevix::Object
         brevix::Array<LayoutComponents*>* m_Records;
         int32_t m_Generation;
         bool m_Pooled;
+    };
+
+    // What the proof of a root kept of a child (m_ProvedKinds).
+    enum ProvedChild : uint8_t
+    {
+        kProvedRect = 1, // a rect transform (the others are passed over)
+        kProvedElements = 2, // with live layout elements (all LayoutElements)
+        kProvedManyElements = 4, // more than one of them
     };
 
     // A child's state as Children::States reads it.
