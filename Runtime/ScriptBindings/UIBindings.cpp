@@ -288,6 +288,21 @@ enum LayoutState : uint8_t
     kLayoutStateActive = 4,
     kLayoutStateHasChildren = 8,
 };
+uint8_t LayoutStateOf(Transform* transform)
+{
+    if (transform == nullptr)
+        return 0;
+    uint8_t state = kLayoutStateLive;
+    if (transform->GetChildCount() > 0)
+        state |= kLayoutStateHasChildren;
+    if (Ormel::GameObject* gameObject = transform->GetGameObject())
+    {
+        state |= kLayoutStateHasGameObject;
+        if (gameObject->IsActiveInHierarchy())
+            state |= kLayoutStateActive;
+    }
+    return state;
+}
 void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32_t count, uint8_t* states)
 {
     for (int32_t i = 0; i < count; ++i)
@@ -295,21 +310,39 @@ void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32
         Transform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
         if (transform == nullptr && twins[i] != nullptr)
             transform = GetNativeObject<Transform>(twins[i]);
-        uint8_t state = 0;
-        if (transform != nullptr)
-        {
-            state = kLayoutStateLive;
-            if (transform->GetChildCount() > 0)
-                state |= kLayoutStateHasChildren;
-            if (Ormel::GameObject* gameObject = transform->GetGameObject())
-            {
-                state |= kLayoutStateHasGameObject;
-                if (gameObject->IsActiveInHierarchy())
-                    state |= kLayoutStateActive;
-            }
-        }
-        states[i] = state;
+        states[i] = LayoutStateOf(transform);
     }
+}
+
+// The same states for the children of a transform as its child list holds them, when the caller's
+// list of their twins was just read from it (nothing has run since): each child's transform is
+// read from the parent's list instead of through its twin. False, with nothing written, when the
+// parent is gone or its count of children is not the caller's.
+bool RectTransform_INTERNAL_GetChildLayoutStates(ScriptingObject* parentTwin, int32_t count, uint8_t* states)
+{
+    Transform* parent = GetNativeObject<Transform>(parentTwin);
+    if (parent == nullptr || parent->GetChildCount() != count)
+        return false;
+    Transform::TransformChildren& children = parent->GetChildrenInternal();
+    constexpr int32_t kAhead = 8;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        // The children and their game objects lie apart: each is fetched ahead of its turn, the
+        // game object once its transform has come in.
+        if (i + kAhead < count && !children[(size_t)(i + kAhead)].IsUnresolved())
+        {
+            auto* ahead = reinterpret_cast<Transform*>(children[(size_t)(i + kAhead)].GetRawValue());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->GetChildrenInternal());
+        }
+        if (i + kAhead / 2 < count && !children[(size_t)(i + kAhead / 2)].IsUnresolved())
+            if (Ormel::GameObject* gameObject =
+                    reinterpret_cast<Transform*>(children[(size_t)(i + kAhead / 2)].GetRawValue())->GetGameObjectIfResolved())
+                __builtin_prefetch(gameObject);
+        Transform* transform = TransformGetChild(*parent, i);
+        states[i] = LayoutStateOf(transform);
+    }
+    return true;
 }
 
 // ---- CanvasRenderer ------------------------------------------------------------------------------
@@ -632,6 +665,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetLayoutStates),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildPlacementChangeCount),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildLayoutStates),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_SetInsetsAndSizesFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_TryGetRectTableSlot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectTable),

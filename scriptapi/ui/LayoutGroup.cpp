@@ -81,29 +81,20 @@ struct OwnSizesRun
     float spacing;
 };
 template <bool CrossAxis, class Source>
-int32_t ReadOwnSizes(const OwnSizesRun& run, Source elementOf, float& totalMin, float& totalPreferred,
+int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMin, float& totalPreferred,
                      float& totalFlexible)
 {
-    float LayoutElement::*const minField = run.axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
-    float LayoutElement::*const preferredField =
-        run.axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
-    float LayoutElement::*const flexibleField =
-        run.axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
     int32_t i = 0;
     for (; i < run.count; ++i)
     {
-        const LayoutElement* own;
-        if (!elementOf(i, own))
+        // One LayoutElement (or none, which states nothing): a size it states (0 or more) is the
+        // size, 0 otherwise.
+        float stated[3];
+        if (!statedOf(i, stated))
             break;
-        float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
-        if (own != nullptr)
-        {
-            // One LayoutElement: a size it states (0 or more) is the size, 0 otherwise.
-            const float stated[3] = {own->*minField, own->*preferredField, own->*flexibleField};
-            min = stated[0] >= 0.0f ? stated[0] : 0.0f;
-            preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
-            flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
-        }
+        float min = stated[0] >= 0.0f ? stated[0] : 0.0f;
+        float preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
+        float flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
         preferred = std::max(min, preferred);
         if (run.expand)
             flexible = std::max(flexible, 1.0f);
@@ -315,9 +306,16 @@ bool LayoutPlacementRecord::Holds(int64_t changes, RectTransform* const* childre
 {
     // Compared as the run compares (==): a value that is not a number never matches, and the run
     // then writes it as it would have.
-    return changes >= 0 && changes == m_Changes && count == m_Count &&
-           std::equal(children, children + count, m_Children->begin()) &&
-           std::equal(insets, insets + count, m_Insets->begin()) && std::equal(sizes, sizes + count, m_Sizes->begin());
+    if (changes < 0 || changes != m_Changes || count != m_Count ||
+        !std::equal(children, children + count, m_Children->begin()))
+        return false;
+    // Without a branch a child: mostly everything matches, and the loop is compiled wide.
+    const float* keptInsets = m_Insets->begin();
+    const float* keptSizes = m_Sizes->begin();
+    bool same = true;
+    for (int32_t i = 0; i < count; ++i)
+        same &= (insets[i] == keptInsets[i]) & (sizes[i] == keptSizes[i]);
+    return same;
 }
 
 void LayoutPlacementRecord::Keep(int64_t changes, RectTransform* const* children, const float* insets,
@@ -408,8 +406,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     CalcAlongAxisFrom(axis, isVertical, nullptr);
 }
 
-void HorizontalOrVerticalLayoutGroup::CalcAlongAxisFrom(int32_t axis, bool isVertical,
-                                                        const LayoutElement* const* elements)
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxisFrom(int32_t axis, bool isVertical, const StatedSizes* stated)
 {
     const float pad = (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0.0f;
@@ -446,34 +443,51 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxisFrom(int32_t axis, bool isVer
         const layoutgroupfile::OwnSizesRun run{sizes->_items->begin(), count, axis, expand, pad, m_Spacing};
         RectTransform* const* rects = m_RectChildren->_items->begin();
         LayoutComponents* const* records = m_RectChildRecords->_items->begin();
-        if (elements != nullptr)
+        if (stated != nullptr)
+        {
+            const float* along = stated->values + (axis == 0 ? 0 : 3);
             i = layoutgroupfile::ReadOwnSizes(
                 crossAxis, run,
-                [elements](int32_t k, const LayoutElement*& own) {
-                    own = elements[k];
+                [along](int32_t k, float out[3]) {
+                    const float* values = along + (size_t)k * 6;
+                    out[0] = values[0];
+                    out[1] = values[1];
+                    out[2] = values[2];
                     return true;
                 },
                 totalMin, totalPreferred, totalFlexible);
+        }
         else
+        {
+            float LayoutElement::*const minField =
+                axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
+            float LayoutElement::*const preferredField =
+                axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
+            float LayoutElement::*const flexibleField =
+                axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
             i = layoutgroupfile::ReadOwnSizes(
                 crossAxis, run,
-                [rects, records, generation](int32_t k, const LayoutElement*& own) {
+                [&, rects, records, generation](int32_t k, float out[3]) {
                     static brevix::Class* const elementClass = LayoutElement::StaticClass();
                     LayoutComponents* record = records[k];
                     if (record == nullptr || record->m_Rect != rects[k] || record->m_Generation != generation ||
                         (record->m_Known & LayoutComponents::kElements) == 0)
                         return false;
-                    own = nullptr;
+                    out[0] = out[1] = out[2] = -1.0f;
                     if (brevix::Array<Component*>* found = record->m_Elements)
                     {
                         Component* component = found->Count() == 1 ? (*found)[0] : nullptr;
                         if (component == nullptr || component->klass != elementClass)
                             return false;
-                        own = static_cast<const LayoutElement*>(component);
+                        const auto* own = static_cast<const LayoutElement*>(component);
+                        out[0] = own->*minField;
+                        out[1] = own->*preferredField;
+                        out[2] = own->*flexibleField;
                     }
                     return true;
                 },
                 totalMin, totalPreferred, totalFlexible);
+        }
         sizes->_size = i;
         sizes->_version += i;
     }

@@ -15,8 +15,6 @@
 
 namespace OrmelEngine::UI
 {
-struct LayoutElement;
-
 struct LayoutGroup : EventSystems::UIBehaviour
 {
     // Anchors, anchored position and size delta on both axes.
@@ -143,10 +141,15 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     bool get_childForceExpandHeight() { return m_ChildForceExpandHeight; }
     void set_childForceExpandHeight(bool value) { SetProperty(m_ChildForceExpandHeight, value); }
     void CalcAlongAxis(int32_t axis, bool isVertical);
-    // CalcAlongAxis for a caller that knows each of m_RectChildren's layout elements: the one
-    // live LayoutElement of child i at elements[i] (null for none), found since the last script
-    // ran. Null elements: CalcAlongAxis.
-    void CalcAlongAxisFrom(int32_t axis, bool isVertical, const LayoutElement* const* elements);
+    // The sizes the one live LayoutElement of each child states (all -1 for a child without
+    // one): six a child, the minimum, preferred and flexible width, then the same heights.
+    struct StatedSizes
+    {
+        const float* values;
+    };
+    // CalcAlongAxis for a caller that read what each of m_RectChildren's layout elements states
+    // since the last script ran. Null: CalcAlongAxis.
+    void CalcAlongAxisFrom(int32_t axis, bool isVertical, const StatedSizes* stated);
     void SetChildrenAlongAxis(int32_t axis, bool isVertical) { PlaceChildrenAlongAxis(axis, isVertical); }
     // SetChildrenAlongAxis, true when no script can have run in it: every size was known from the
     // input pass and no child's rect transform had to change. While that holds, the group's

@@ -223,7 +223,7 @@ BREVIX_DEFINE_INTERFACE(ILayoutIgnorer, kEngineImage, kUINamespace, "ILayoutIgno
 brevix::List<brevix::List<Transform*>*>* LayoutComponents::s_FreeChildLists;
 
 LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parentRecord)
-    : m_List(nullptr), m_Records(nullptr), m_Generation(0), m_Pooled(false)
+    : m_List(nullptr), m_Records(nullptr), m_Parent(parent), m_Generation(0), m_Pooled(false)
 {
     // Most rect transforms of a layout are leaves: the count alone answers for them.
     if (parent->get_childCount() == 0)
@@ -257,6 +257,9 @@ namespace layoutcomponentsfile
 {
 InternalCallSlot<void(Transform* const*, int32_t, uint8_t*)> s_GetLayoutStates(
     "OrmelEngine.RectTransform::INTERNAL_GetLayoutStates(System.IntPtr,System.Int32,System.IntPtr)");
+// The same read through the parent's own list of its children (false when its count differs).
+InternalCallSlot<bool(Transform*, int32_t, uint8_t*)> s_GetChildLayoutStates(
+    "OrmelEngine.RectTransform::INTERNAL_GetChildLayoutStates(OrmelEngine.Transform,System.Int32,System.IntPtr)");
 } // namespace layoutcomponentsfile
 
 const uint8_t* LayoutComponents::Children::States() const
@@ -265,7 +268,9 @@ const uint8_t* LayoutComponents::Children::States() const
     const int32_t count = Count();
     if (states.size() < (size_t)count)
         states.resize((size_t)count);
-    if (count > 0)
+    // The list was read from the parent with nothing run since: the parent's own list is the same
+    // children in the same order, one indirection nearer.
+    if (count > 0 && !layoutcomponentsfile::s_GetChildLayoutStates.Get()(m_Parent, count, states.data()))
         layoutcomponentsfile::s_GetLayoutStates.Get()(m_List->_items->begin(), count, states.data());
     return states.data();
 }
@@ -595,22 +600,49 @@ bool ProveRoot(RectTransform* root, RootBatch& batch)
 // (false when one has several elements).
 struct Chosen
 {
+    // Room for every child below the root; the first `count` are the children taken.
     std::vector<int32_t> indices;
-    std::vector<const LayoutElement*> elements;
+    // Six a child taken (HorizontalOrVerticalLayoutGroup::StatedSizes).
+    std::vector<float> stated;
+    int32_t count = 0;
     bool dense = true;
+    HorizontalOrVerticalLayoutGroup::StatedSizes sizes{};
 
-    void Clear()
+    void Clear(int32_t children)
     {
-        indices.clear();
-        elements.clear();
+        if (indices.size() < (size_t)children)
+        {
+            indices.resize((size_t)children);
+            stated.resize((size_t)children * 6);
+        }
+        count = 0;
         dense = true;
     }
     void Take(int32_t i, uint8_t kind, Component* element)
     {
-        indices.push_back(i);
-        elements.push_back(static_cast<const LayoutElement*>(element));
+        indices[(size_t)count] = i;
+        float* out = stated.data() + (size_t)count * 6;
+        ++count;
         if ((kind & LayoutComponents::kProvedManyElements) != 0)
             dense = false;
+        if (element == nullptr)
+        {
+            std::fill(out, out + 6, -1.0f);
+            return;
+        }
+        const auto* own = static_cast<const LayoutElement*>(element);
+        out[0] = own->m_MinWidth;
+        out[1] = own->m_PreferredWidth;
+        out[2] = own->m_FlexibleWidth;
+        out[3] = own->m_MinHeight;
+        out[4] = own->m_PreferredHeight;
+        out[5] = own->m_FlexibleHeight;
+    }
+    // What the group's size steps read, while no script has run since the children were taken.
+    const HorizontalOrVerticalLayoutGroup::StatedSizes* Sizes()
+    {
+        sizes.values = stated.data();
+        return dense ? &sizes : nullptr;
     }
 };
 
@@ -666,8 +698,8 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
                     Chosen& chosen)
 {
     static brevix::Class* const elementClass = LayoutElement::StaticClass();
-    chosen.Clear();
     const int32_t count = children.Count();
+    chosen.Clear(count);
     LayoutComponents* record = batch.record;
     if (children.m_Records != nullptr && children.m_Records == record->m_ProvedRecords &&
         children.m_Generation == batch.generation)
@@ -676,8 +708,17 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
         Component* const* ignorers = record->m_ProvedIgnorers->begin();
         Component* const* elements = record->m_ProvedElements->begin();
         for (int32_t i = 0; i < count; ++i)
+        {
+            // The elements lie apart from each other: each is fetched a few children ahead.
+            if (i + 8 < count && elements[i + 8] != nullptr)
+            {
+                const auto* ahead = static_cast<const LayoutElement*>(elements[i + 8]);
+                __builtin_prefetch(&ahead->m_MinWidth);
+                __builtin_prefetch(&ahead->m_FlexibleHeight);
+            }
             if (!ProveChild(i, kinds[i], states[i], ignorers[i], elements[i], chosen))
                 return false;
+        }
         batch.proved = true;
         return true;
     }
@@ -752,9 +793,8 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
         if (layoutbatchfile::ProveAndChoose(children, states, batch, chosen) &&
             batch.group->get_rectTransform() == m_ToRebuild)
         {
-            batch.group->TakeRectChildren(children, chosen.indices.data(), (int32_t)chosen.indices.size(),
-                                          batch.generation);
-            batch.group->CalcAlongAxisFrom(0, batch.isVertical, chosen.dense ? chosen.elements.data() : nullptr);
+            batch.group->TakeRectChildren(children, chosen.indices.data(), chosen.count, batch.generation);
+            batch.group->CalcAlongAxisFrom(0, batch.isVertical, chosen.Sizes());
         }
         else
             batch.proved = false;
@@ -776,7 +816,7 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     // Vertical input: reads the children the horizontal input found; with their records still
     // current (nothing ran) only layout elements answer.
     if (batch.proved)
-        batch.group->CalcAlongAxisFrom(1, batch.isVertical, chosen.dense ? chosen.elements.data() : nullptr);
+        batch.group->CalcAlongAxisFrom(1, batch.isVertical, chosen.Sizes());
     else
     {
         if (layoutbatchfile::Prove(m_ToRebuild, batch))

@@ -155,12 +155,14 @@ struct LayoutComponents : brevix::Object
         LayoutComponents* AskRecord(int32_t i, int32_t generation) const;
         // What the engine says of every child, in one call (ChildState bits, one byte a child).
         // The bytes are this thread's until its next call: they stand only while no script has
-        // run since, and a caller that lets a script run stops reading them.
+        // run since, and a caller that lets a script run stops reading them. Asked only while no
+        // script has run since the children were read.
         const uint8_t* States() const;
         brevix::List<Transform*>* m_List;
         // The parent record's records of exactly these children (of the generation m_Generation),
         // or null. A record never changes the arrays it kept, so these stay right for this list.
         brevix::Array<LayoutComponents*>* m_Records;
+        Transform* m_Parent;
         int32_t m_Generation;
         bool m_Pooled;
     };
