@@ -314,35 +314,26 @@ void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32
     }
 }
 
-// The same states for the children of a transform as its child list holds them, when the caller's
-// list of their twins was just read from it (nothing has run since): each child's transform is
-// read from the parent's list instead of through its twin. False, with nothing written, when the
-// parent is gone or its count of children is not the caller's.
-bool RectTransform_INTERNAL_GetChildLayoutStates(ScriptingObject* parentTwin, int32_t count, uint8_t* states)
+// Transform.Internal_GetChildren and INTERNAL_GetLayoutStates in one pass over a transform's own
+// list of its children: each child's twin into the array and its state into states (which holds
+// as many as the array), when the array holds them all (nothing written otherwise: the caller
+// grows both and asks again); the child count either way, -1 for a null or destroyed parent.
+int32_t RectTransform_INTERNAL_GetChildrenAndLayoutStates(ScriptingObject* parentTwin, ScriptingArray* buffer,
+                                                          uint8_t* states)
 {
     Transform* parent = GetNativeObject<Transform>(parentTwin);
-    if (parent == nullptr || parent->GetChildCount() != count)
-        return false;
-    Transform::TransformChildren& children = parent->GetChildrenInternal();
-    constexpr int32_t kAhead = 8;
+    if (parent == nullptr)
+        return -1;
+    const int32_t count = parent->GetChildCount();
+    if (buffer == nullptr || ScriptArrayLength(buffer) < (uint32_t)count)
+        return count;
     for (int32_t i = 0; i < count; ++i)
     {
-        // The children and their game objects lie apart: each is fetched ahead of its turn, the
-        // game object once its transform has come in.
-        if (i + kAhead < count && !children[(size_t)(i + kAhead)].IsUnresolved())
-        {
-            auto* ahead = reinterpret_cast<Transform*>(children[(size_t)(i + kAhead)].GetRawValue());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->GetChildrenInternal());
-        }
-        if (i + kAhead / 2 < count && !children[(size_t)(i + kAhead / 2)].IsUnresolved())
-            if (Ormel::GameObject* gameObject =
-                    reinterpret_cast<Transform*>(children[(size_t)(i + kAhead / 2)].GetRawValue())->GetGameObjectIfResolved())
-                __builtin_prefetch(gameObject);
-        Transform* transform = TransformGetChild(*parent, i);
-        states[i] = LayoutStateOf(transform);
+        Transform* child = TransformGetChild(*parent, i);
+        ScriptArraySetPointer(buffer, i, ScriptObjectFor(child));
+        states[i] = LayoutStateOf(child);
     }
-    return true;
+    return count;
 }
 
 // ---- CanvasRenderer ------------------------------------------------------------------------------
@@ -665,7 +656,7 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetLayoutStates),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildPlacementChangeCount),
-    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildLayoutStates),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildrenAndLayoutStates),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_SetInsetsAndSizesFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_TryGetRectTableSlot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectTable),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/script_runtime/Call.h"
@@ -81,16 +82,20 @@ struct OwnSizesRun
     float spacing;
 };
 template <bool CrossAxis, class Source>
-int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMin, float& totalPreferred,
-                     float& totalFlexible)
+int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMinOut, float& totalPreferredOut,
+                     float& totalFlexibleOut)
 {
+    // Added up in registers, stored once at the end.
+    float totalMin = totalMinOut, totalPreferred = totalPreferredOut, totalFlexible = totalFlexibleOut;
     int32_t i = 0;
     for (; i < run.count; ++i)
     {
         // One LayoutElement (or none, which states nothing): a size it states (0 or more) is the
-        // size, 0 otherwise.
-        float stated[3];
-        if (!statedOf(i, stated))
+        // size, 0 otherwise. The source answers where the three values lie (in the scratch room
+        // or its own), or null.
+        float scratch[3];
+        const float* stated = statedOf(i, scratch);
+        if (stated == nullptr)
             break;
         float min = stated[0] >= 0.0f ? stated[0] : 0.0f;
         float preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
@@ -112,6 +117,9 @@ int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMin, f
             totalFlexible += flexible;
         }
     }
+    totalMinOut = totalMin;
+    totalPreferredOut = totalPreferred;
+    totalFlexibleOut = totalFlexible;
     return i;
 }
 
@@ -162,7 +170,7 @@ RectTransform* LayoutGroup::get_rectTransform()
 void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     RectTransform* rect = get_rectTransform();
-    const LayoutComponents::Children children(rect, LayoutComponents::For(rect));
+    const LayoutComponents::Children children(rect, LayoutComponents::For(rect), true);
     CalculateLayoutInputHorizontalFrom(children, children.Count() > 0 ? children.States() : nullptr);
 }
 
@@ -304,18 +312,13 @@ void LayoutGroup::OnRectTransformDimensionsChange()
 bool LayoutPlacementRecord::Holds(int64_t changes, RectTransform* const* children, const float* insets,
                                   const float* sizes, int32_t count) const
 {
-    // Compared as the run compares (==): a value that is not a number never matches, and the run
-    // then writes it as it would have.
-    if (changes < 0 || changes != m_Changes || count != m_Count ||
-        !std::equal(children, children + count, m_Children->begin()))
-        return false;
-    // Without a branch a child: mostly everything matches, and the loop is compiled wide.
-    const float* keptInsets = m_Insets->begin();
-    const float* keptSizes = m_Sizes->begin();
-    bool same = true;
-    for (int32_t i = 0; i < count; ++i)
-        same &= (insets[i] == keptInsets[i]) & (sizes[i] == keptSizes[i]);
-    return same;
+    // Compared bit for bit. The kept values are all numbers (a child given one that is not is
+    // written, and nothing is kept then), so equal bits are values the run finds equal; a zero of
+    // the other sign differs here only to be compared by the run again.
+    const size_t floats = (size_t)count * sizeof(float);
+    return changes >= 0 && changes == m_Changes && count == m_Count &&
+           std::memcmp(children, m_Children->begin(), (size_t)count * sizeof(RectTransform*)) == 0 &&
+           std::memcmp(insets, m_Insets->begin(), floats) == 0 && std::memcmp(sizes, m_Sizes->begin(), floats) == 0;
 }
 
 void LayoutPlacementRecord::Keep(int64_t changes, RectTransform* const* children, const float* insets,
@@ -447,15 +450,8 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxisFrom(int32_t axis, bool isVer
         {
             const float* along = stated->values + (axis == 0 ? 0 : 3);
             i = layoutgroupfile::ReadOwnSizes(
-                crossAxis, run,
-                [along](int32_t k, float out[3]) {
-                    const float* values = along + (size_t)k * 6;
-                    out[0] = values[0];
-                    out[1] = values[1];
-                    out[2] = values[2];
-                    return true;
-                },
-                totalMin, totalPreferred, totalFlexible);
+                crossAxis, run, [along](int32_t k, float*) { return along + (size_t)k * 6; }, totalMin,
+                totalPreferred, totalFlexible);
         }
         else
         {
@@ -467,24 +463,24 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxisFrom(int32_t axis, bool isVer
                 axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
             i = layoutgroupfile::ReadOwnSizes(
                 crossAxis, run,
-                [&, rects, records, generation](int32_t k, float out[3]) {
+                [&, rects, records, generation](int32_t k, float* out) -> const float* {
                     static brevix::Class* const elementClass = LayoutElement::StaticClass();
                     LayoutComponents* record = records[k];
                     if (record == nullptr || record->m_Rect != rects[k] || record->m_Generation != generation ||
                         (record->m_Known & LayoutComponents::kElements) == 0)
-                        return false;
+                        return nullptr;
                     out[0] = out[1] = out[2] = -1.0f;
                     if (brevix::Array<Component*>* found = record->m_Elements)
                     {
                         Component* component = found->Count() == 1 ? (*found)[0] : nullptr;
                         if (component == nullptr || component->klass != elementClass)
-                            return false;
+                            return nullptr;
                         const auto* own = static_cast<const LayoutElement*>(component);
                         out[0] = own->*minField;
                         out[1] = own->*preferredField;
                         out[2] = own->*flexibleField;
                     }
-                    return true;
+                    return out;
                 },
                 totalMin, totalPreferred, totalFlexible);
         }
@@ -530,8 +526,6 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         preferred = found.y;
         flexible = found.z;
     };
-    // The same while nothing can have changed the list (before the run's first write).
-    auto knownSize = [&](int32_t i) { return (*sizes->_items)[(size_t)i]; };
     // With every size known, each child's inset and size are worked out first, as the loop below
     // works them out, and placed in one run: nothing runs a script before the run's first write,
     // so everything the loop reads stays as read here (the group's rectangle, padding, alignment
@@ -585,12 +579,14 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
             layoutgroupfile::PlacementRun& run = layoutgroupfile::RunFor(count);
             float* lengths = run.sizes.data();
             float* insets = run.insets.data();
+            // Read once: the stores below could otherwise be taken to change them.
+            const Vector3* measured = sizes->_items->begin();
+            const TextAnchor alignment = m_ChildAlignment;
             for (int32_t i = 0; i < count; ++i)
             {
-                const Vector3 found = knownSize(i);
-                const float length = fit(found.x, found.y, found.z);
+                const float length = fit(measured[i].x, measured[i].y, measured[i].z);
                 lengths[i] = length;
-                insets[i] = StartOffset(axis, length, padStart, padTotal, size, m_ChildAlignment);
+                insets[i] = StartOffset(axis, length, padStart, padTotal, size, alignment);
             }
             placeRun(run);
         }
@@ -633,11 +629,15 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         float* lengths = run.sizes.data();
         float* insets = run.insets.data();
         const float spacing = m_Spacing;
+        // Read once: the stores below could otherwise be taken to change them.
+        const Vector3* measured = sizes->_items->begin();
+        const float fraction = lerpFraction, extra = extraPerFlexible;
         float at = pos;
         for (int32_t i = 0; i < count; ++i)
         {
-            const Vector3 found = knownSize(i);
-            const float childSize = share(found.x, found.y, found.z);
+            const Vector3 found = measured[i];
+            const float childSize =
+                layoutgroupfile::LerpWithin(found.x, found.y, fraction) + found.z * extra;
             insets[i] = at;
             lengths[i] = childSize;
             at += childSize + spacing;

@@ -222,8 +222,28 @@ BREVIX_DEFINE_INTERFACE(ILayoutIgnorer, kEngineImage, kUINamespace, "ILayoutIgno
 
 brevix::List<brevix::List<Transform*>*>* LayoutComponents::s_FreeChildLists;
 
-LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parentRecord)
-    : m_List(nullptr), m_Records(nullptr), m_Parent(parent), m_Generation(0), m_Pooled(false)
+namespace layoutcomponentsfile
+{
+// Transform.GetChildren and the states of the children read in one pass: the count, -1 for a
+// destroyed parent (nothing read).
+InternalCallSlot<int32_t(Transform*, brevix::Array<Transform*>*, uint8_t*)> s_GetChildrenAndLayoutStates(
+    "OrmelEngine.RectTransform::INTERNAL_GetChildrenAndLayoutStates(OrmelEngine.Transform,OrmelEngine.Transform[],"
+    "System.IntPtr)");
+
+// Children::States's bytes, this thread's.
+std::vector<uint8_t>& StateBuffer()
+{
+    static thread_local std::vector<uint8_t> states;
+    return states;
+}
+
+InternalCallSlot<void(Transform* const*, int32_t, uint8_t*)> s_GetLayoutStates(
+    "OrmelEngine.RectTransform::INTERNAL_GetLayoutStates(System.IntPtr,System.Int32,System.IntPtr)");
+
+} // namespace layoutcomponentsfile
+
+LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parentRecord, bool withStates)
+    : m_List(nullptr), m_Records(nullptr), m_Generation(0), m_Pooled(false), m_StatesRead(false)
 {
     // Most rect transforms of a layout are leaves: the count alone answers for them.
     if (parent->get_childCount() == 0)
@@ -243,9 +263,36 @@ LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parent
     }
     if (m_List == nullptr)
         m_List = brevix::List<Transform*>::Create();
-    parent->GetChildren(m_List);
+    if (!withStates || !ReadWithStates(parent))
+        parent->GetChildren(m_List);
     if (parentRecord != nullptr && parentRecord->m_Generation == m_Generation)
         m_Records = layoutcomponentsfile::KeepChildRecords(parentRecord, m_List, m_Generation);
+}
+
+bool LayoutComponents::Children::ReadWithStates(Transform* parent)
+{
+    // As Transform.GetChildren fills the list, with the states read on the way.
+    std::vector<uint8_t>& states = layoutcomponentsfile::StateBuffer();
+    const int32_t previous = m_List->_size;
+    int32_t count;
+    while (true)
+    {
+        if (states.size() < (size_t)m_List->get_Capacity())
+            states.resize((size_t)m_List->get_Capacity());
+        count = layoutcomponentsfile::s_GetChildrenAndLayoutStates.Get()(parent, m_List->_items, states.data());
+        if (count < 0)
+            return false;
+        if (count <= m_List->get_Capacity())
+            break;
+        m_List->_size = 0;
+        m_List->set_Capacity(count);
+    }
+    for (int32_t i = count; i < previous && i < m_List->get_Capacity(); ++i)
+        (*m_List->_items)[(size_t)i] = nullptr;
+    m_List->_size = count;
+    ++m_List->_version;
+    m_StatesRead = true;
+    return true;
 }
 
 LayoutComponents* LayoutComponents::Children::AskRecord(int32_t i, int32_t generation) const
@@ -253,24 +300,16 @@ LayoutComponents* LayoutComponents::Children::AskRecord(int32_t i, int32_t gener
     return For(static_cast<RectTransform*>((*this)[i]), generation);
 }
 
-namespace layoutcomponentsfile
-{
-InternalCallSlot<void(Transform* const*, int32_t, uint8_t*)> s_GetLayoutStates(
-    "OrmelEngine.RectTransform::INTERNAL_GetLayoutStates(System.IntPtr,System.Int32,System.IntPtr)");
-// The same read through the parent's own list of its children (false when its count differs).
-InternalCallSlot<bool(Transform*, int32_t, uint8_t*)> s_GetChildLayoutStates(
-    "OrmelEngine.RectTransform::INTERNAL_GetChildLayoutStates(OrmelEngine.Transform,System.Int32,System.IntPtr)");
-} // namespace layoutcomponentsfile
 
 const uint8_t* LayoutComponents::Children::States() const
 {
-    static thread_local std::vector<uint8_t> states;
+    std::vector<uint8_t>& states = layoutcomponentsfile::StateBuffer();
+    if (m_StatesRead)
+        return states.data();
     const int32_t count = Count();
     if (states.size() < (size_t)count)
         states.resize((size_t)count);
-    // The list was read from the parent with nothing run since: the parent's own list is the same
-    // children in the same order, one indirection nearer.
-    if (count > 0 && !layoutcomponentsfile::s_GetChildLayoutStates.Get()(m_Parent, count, states.data()))
+    if (count > 0)
         layoutcomponentsfile::s_GetLayoutStates.Get()(m_List->_items->begin(), count, states.data());
     return states.data();
 }
@@ -618,26 +657,6 @@ struct Chosen
         count = 0;
         dense = true;
     }
-    void Take(int32_t i, uint8_t kind, Component* element)
-    {
-        indices[(size_t)count] = i;
-        float* out = stated.data() + (size_t)count * 6;
-        ++count;
-        if ((kind & LayoutComponents::kProvedManyElements) != 0)
-            dense = false;
-        if (element == nullptr)
-        {
-            std::fill(out, out + 6, -1.0f);
-            return;
-        }
-        const auto* own = static_cast<const LayoutElement*>(element);
-        out[0] = own->m_MinWidth;
-        out[1] = own->m_PreferredWidth;
-        out[2] = own->m_FlexibleWidth;
-        out[3] = own->m_MinHeight;
-        out[4] = own->m_PreferredHeight;
-        out[5] = own->m_FlexibleHeight;
-    }
     // What the group's size steps read, while no script has run since the children were taken.
     const HorizontalOrVerticalLayoutGroup::StatedSizes* Sizes()
     {
@@ -645,25 +664,6 @@ struct Chosen
         return dense ? &sizes : nullptr;
     }
 };
-
-// One child as the proof sees it, from its kind, state, ignorer and element: false when the walks
-// must take the root; otherwise taken or passed over.
-inline bool ProveChild(int32_t i, uint8_t kind, uint8_t state, Component* ignorer, Component* element, Chosen& chosen)
-{
-    if ((kind & LayoutComponents::kProvedRect) == 0)
-        return true;
-    // Without a game object the group's own step raises: the walks take it.
-    if ((state & LayoutComponents::kChildLive) == 0 || (state & LayoutComponents::kChildHasGameObject) == 0)
-        return false;
-    if ((kind & LayoutComponents::kProvedElements) != 0 && (state & LayoutComponents::kChildHasChildren) != 0)
-        return false;
-    if ((state & LayoutComponents::kChildActive) == 0)
-        return true;
-    if (ignorer != nullptr && static_cast<LayoutElement*>(ignorer)->m_IgnoreLayout)
-        return true;
-    chosen.Take(i, kind, element);
-    return true;
-}
 
 // What the proof keeps of the children of one record, filled as it goes.
 struct ProvedFacts
@@ -690,6 +690,51 @@ void KeepProof(LayoutComponents* record, brevix::Array<LayoutComponents*>* child
     record->m_ProvedRecords = childRecords;
 }
 
+// The group's choice from what the proof found of each child (its ProvedChild bits, LayoutElement
+// ignorer and one live LayoutElement) and its state: false when the walks must take the root.
+bool ChooseFrom(int32_t count, const uint8_t* kinds, const uint8_t* states, Component* const* ignorers,
+                Component* const* elements, Chosen& chosen)
+{
+    // What it writes is kept in locals.
+    int32_t* indices = chosen.indices.data();
+    float* stated = chosen.stated.data();
+    int32_t taken = 0;
+    uint8_t kindsTaken = 0;
+    constexpr uint8_t kLiveWithGameObject = LayoutComponents::kChildLive | LayoutComponents::kChildHasGameObject;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const uint8_t kind = kinds[i], state = states[i];
+        if ((kind & LayoutComponents::kProvedRect) == 0)
+            continue;
+        // Without a game object the group's own step raises; a layout element's children would be
+        // walked.
+        if ((state & kLiveWithGameObject) != kLiveWithGameObject ||
+            ((kind & LayoutComponents::kProvedElements) != 0 && (state & LayoutComponents::kChildHasChildren) != 0))
+            return false;
+        if ((state & LayoutComponents::kChildActive) == 0 ||
+            (ignorers[i] != nullptr && static_cast<const LayoutElement*>(ignorers[i])->m_IgnoreLayout))
+            continue;
+        indices[taken] = i;
+        float* out = stated + (size_t)taken * 6;
+        ++taken;
+        kindsTaken |= kind;
+        if (const auto* own = static_cast<const LayoutElement*>(elements[i]))
+        {
+            out[0] = own->m_MinWidth;
+            out[1] = own->m_PreferredWidth;
+            out[2] = own->m_FlexibleWidth;
+            out[3] = own->m_MinHeight;
+            out[4] = own->m_PreferredHeight;
+            out[5] = own->m_FlexibleHeight;
+        }
+        else
+            std::fill(out, out + 6, -1.0f);
+    }
+    chosen.count = taken;
+    chosen.dense = (kindsTaken & LayoutComponents::kProvedManyElements) == 0;
+    return true;
+}
+
 // The children's part, on the children and states just read below the root; on the way, the
 // group's choice of children as its horizontal input makes it. Nothing is changed before the
 // proof holds. The children's records answer each child's part, unless the root's record kept
@@ -704,21 +749,9 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
     if (children.m_Records != nullptr && children.m_Records == record->m_ProvedRecords &&
         children.m_Generation == batch.generation)
     {
-        const uint8_t* kinds = record->m_ProvedKinds->begin();
-        Component* const* ignorers = record->m_ProvedIgnorers->begin();
-        Component* const* elements = record->m_ProvedElements->begin();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            // The elements lie apart from each other: each is fetched a few children ahead.
-            if (i + 8 < count && elements[i + 8] != nullptr)
-            {
-                const auto* ahead = static_cast<const LayoutElement*>(elements[i + 8]);
-                __builtin_prefetch(&ahead->m_MinWidth);
-                __builtin_prefetch(&ahead->m_FlexibleHeight);
-            }
-            if (!ProveChild(i, kinds[i], states[i], ignorers[i], elements[i], chosen))
-                return false;
-        }
+        if (!ChooseFrom(count, record->m_ProvedKinds->begin(), states, record->m_ProvedIgnorers->begin(),
+                        record->m_ProvedElements->begin(), chosen))
+            return false;
         batch.proved = true;
         return true;
     }
@@ -731,7 +764,7 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
         Transform* child = children[i];
         if (!LayoutComponents::IsRectTransform(child))
             continue;
-        uint8_t kind = LayoutComponents::kProvedRect;
+        // Its record is asked only of a live child on a game object.
         const uint8_t state = states[i];
         if ((state & LayoutComponents::kChildLive) == 0 || (state & LayoutComponents::kChildHasGameObject) == 0)
             return false;
@@ -741,6 +774,7 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
         Component* ignorer = childRecord->Ignorer();
         if (ignorer != nullptr && ignorer->klass != elementClass)
             return false;
+        uint8_t kind = LayoutComponents::kProvedRect;
         Component* element = nullptr;
         if (brevix::Array<Component*>* childElements = childRecord->Elements())
         {
@@ -756,12 +790,12 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
         facts.kinds[(size_t)i] = kind;
         facts.ignorers[(size_t)i] = ignorer;
         facts.elements[(size_t)i] = element;
-        if (!ProveChild(i, kind, state, ignorer, element, chosen))
-            return false;
     }
     if (children.m_Records != nullptr && children.m_Generation == batch.generation &&
         record->m_Generation == batch.generation)
         KeepProof(record, children.m_Records, facts);
+    if (!ChooseFrom(count, facts.kinds.data(), states, facts.ignorers.data(), facts.elements.data(), chosen))
+        return false;
     batch.proved = true;
     return true;
 }
@@ -770,7 +804,7 @@ bool Prove(RectTransform* root, RootBatch& batch)
 {
     if (!ProveRoot(root, batch))
         return false;
-    const LayoutComponents::Children children(root, batch.record);
+    const LayoutComponents::Children children(root, batch.record, true);
     static thread_local Chosen chosen;
     return ProveAndChoose(children, children.Count() > 0 ? children.States() : nullptr, batch, chosen);
 }
@@ -788,7 +822,7 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     // The children and their states are read once for the proof and the group's input.
     if (layoutbatchfile::ProveRoot(m_ToRebuild, batch))
     {
-        const LayoutComponents::Children children(m_ToRebuild, batch.record);
+        const LayoutComponents::Children children(m_ToRebuild, batch.record, true);
         const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
         if (layoutbatchfile::ProveAndChoose(children, states, batch, chosen) &&
             batch.group->get_rectTransform() == m_ToRebuild)

@@ -127,7 +127,8 @@ struct LayoutComponents : brevix::Object
     // A transform without children lends nothing.
     struct Children
     {
-        explicit Children(Transform* parent, LayoutComponents* parentRecord = nullptr);
+        // With states, the children's states (States) are read in the same pass as the children.
+        explicit Children(Transform* parent, LayoutComponents* parentRecord = nullptr, bool withStates = false);
         ~Children();
         Children(const Children&) = delete;
         Children& operator=(const Children&) = delete;
@@ -156,15 +157,17 @@ struct LayoutComponents : brevix::Object
         // What the engine says of every child, in one call (ChildState bits, one byte a child).
         // The bytes are this thread's until its next call: they stand only while no script has
         // run since, and a caller that lets a script run stops reading them. Asked only while no
-        // script has run since the children were read.
+        // script has run since the children were read (with states: read then).
         const uint8_t* States() const;
         brevix::List<Transform*>* m_List;
         // The parent record's records of exactly these children (of the generation m_Generation),
         // or null. A record never changes the arrays it kept, so these stay right for this list.
         brevix::Array<LayoutComponents*>* m_Records;
-        Transform* m_Parent;
         int32_t m_Generation;
         bool m_Pooled;
+        // States were read with the children (and stand while no script has run since).
+        bool m_StatesRead;
+        bool ReadWithStates(Transform* parent);
     };
 
     // What the proof of a root kept of a child (m_ProvedKinds).
