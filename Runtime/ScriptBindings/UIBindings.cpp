@@ -330,7 +330,9 @@ int32_t RectTransform_INTERNAL_GetChildrenAndLayoutStates(ScriptingObject* paren
     for (int32_t i = 0; i < count; ++i)
     {
         Transform* child = TransformGetChild(*parent, i);
-        ScriptArraySetPointer(buffer, i, ScriptObjectFor(child));
+        // Mostly the twin exists already: only a child without one takes the general call.
+        ScriptingObject* twin = child != nullptr ? child->GetScriptObjectAcquire() : nullptr;
+        ScriptArraySetPointer(buffer, i, twin != nullptr ? twin : ScriptObjectFor(child));
         states[i] = LayoutStateOf(child);
     }
     return count;

@@ -85,10 +85,15 @@ template <bool CrossAxis, class Source>
 int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMinOut, float& totalPreferredOut,
                      float& totalFlexibleOut)
 {
-    // Added up in registers, stored once at the end.
+    // Added up in registers, stored once at the end; the run's values read once (the stores of
+    // sizes could otherwise be taken to change them).
     float totalMin = totalMinOut, totalPreferred = totalPreferredOut, totalFlexible = totalFlexibleOut;
+    Vector3* const out = run.out;
+    const int32_t count = run.count;
+    const bool expand = run.expand;
+    const float pad = run.pad, spacing = run.spacing;
     int32_t i = 0;
-    for (; i < run.count; ++i)
+    for (; i < count; ++i)
     {
         // One LayoutElement (or none, which states nothing): a size it states (0 or more) is the
         // size, 0 otherwise. The source answers where the three values lie (in the scratch room
@@ -101,19 +106,19 @@ int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMinOut
         float preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
         float flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
         preferred = std::max(min, preferred);
-        if (run.expand)
+        if (expand)
             flexible = std::max(flexible, 1.0f);
-        run.out[i] = Vector3{min, preferred, flexible};
+        out[i] = Vector3{min, preferred, flexible};
         if constexpr (CrossAxis)
         {
-            totalMin = std::max(min + run.pad, totalMin);
-            totalPreferred = std::max(preferred + run.pad, totalPreferred);
+            totalMin = std::max(min + pad, totalMin);
+            totalPreferred = std::max(preferred + pad, totalPreferred);
             totalFlexible = std::max(flexible, totalFlexible);
         }
         else
         {
-            totalMin += min + run.spacing;
-            totalPreferred += preferred + run.spacing;
+            totalMin += min + spacing;
+            totalPreferred += preferred + spacing;
             totalFlexible += flexible;
         }
     }
