@@ -193,6 +193,8 @@ void RectTransform::InitializeClass()
 void RectTransform::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
+    // Read anew, made or activated: what a group placed here may no longer stand.
+    CountPlacementChange();
     UpdateAndNotify();
     SendReapplyDrivenProperties();
 }
@@ -421,11 +423,10 @@ void RectTransform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SizeDelta, "m_SizeDelta", kRectValueFlags);
     transfer.Transfer(m_Pivot, "m_Pivot", kRectValueFlags);
     // A read may have changed the pivot (the layout on loading works out the rectangle).
+    // (The parent's count moves in AfterLoad: a read may run on the loading thread, where the
+    // parent must not be looked up.)
     if constexpr (TransferFunction::kIsReading)
-    {
         RectChanged();
-        CountPlacementChange();
-    }
 }
 
 ORMEL_IMPLEMENT_TRANSFER(RectTransform)

@@ -93,8 +93,8 @@ public:
     static uint64_t GetRectChangeCount();
 
     // How many times the placement inputs (anchors, anchored position, size delta, pivot) of a
-    // rect transform among this one's children changed, or one came to be a child here, or one
-    // was deactivated or destroyed here. A layout group that placed its children and finds the
+    // rect transform among this one's children changed, or one came to be a child here, was read
+    // or activated (AfterLoad), or was deactivated or destroyed here. A layout group that placed its children and finds the
     // count as it was then knows they still hold what it placed (it compares which children
     // they are itself).
     uint64_t GetChildPlacementChangeCount() const { return m_ChildPlacementChanges; }
