@@ -81,9 +81,11 @@ struct OwnSizesRun
     float pad;
     float spacing;
 };
+// Not inlined: in the caller, whose totals a lambda holds by reference, the compiler kept the
+// running totals in memory, a store and a load a child.
 template <bool CrossAxis, class Source>
-int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMinOut, float& totalPreferredOut,
-                     float& totalFlexibleOut)
+__attribute__((noinline)) int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMinOut,
+                                               float& totalPreferredOut, float& totalFlexibleOut)
 {
     // Added up in registers, stored once at the end; the run's values read once (the stores of
     // sizes could otherwise be taken to change them).
