@@ -52,6 +52,14 @@ int64_t RectTransform_Internal_GetRectChangeCount()
     return (int64_t)UI::RectTransform::GetRectChangeCount();
 }
 
+// The count of placement changes among the rect transform's children; -1 for a null or destroyed
+// one (no count a caller kept).
+int64_t RectTransform_INTERNAL_GetChildPlacementChangeCount(ScriptingObject* self)
+{
+    UI::RectTransform* transform = GetNativeObject<UI::RectTransform>(self);
+    return transform != nullptr ? (int64_t)transform->GetChildPlacementChangeCount() : -1;
+}
+
 // The rect transform's place in the rectangle table and the place's serial (its rectangle worked
 // out first, as GetRect does); false, with nothing written, for a null or destroyed rect transform
 // or a full table.
@@ -281,6 +289,21 @@ enum LayoutState : uint8_t
     kLayoutStateActive = 4,
     kLayoutStateHasChildren = 8,
 };
+uint8_t LayoutStateOf(Transform* transform)
+{
+    if (transform == nullptr)
+        return 0;
+    uint8_t state = kLayoutStateLive;
+    if (transform->GetChildCount() > 0)
+        state |= kLayoutStateHasChildren;
+    if (Ormel::GameObject* gameObject = transform->GetGameObject())
+    {
+        state |= kLayoutStateHasGameObject;
+        if (gameObject->IsActiveInHierarchy())
+            state |= kLayoutStateActive;
+    }
+    return state;
+}
 void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32_t count, uint8_t* states)
 {
     for (int32_t i = 0; i < count; ++i)
@@ -288,21 +311,32 @@ void RectTransform_INTERNAL_GetLayoutStates(ScriptingObject* const* twins, int32
         Transform* transform = NativeOfRun<UI::RectTransform>(twins[i]);
         if (transform == nullptr && twins[i] != nullptr)
             transform = GetNativeObject<Transform>(twins[i]);
-        uint8_t state = 0;
-        if (transform != nullptr)
-        {
-            state = kLayoutStateLive;
-            if (transform->GetChildCount() > 0)
-                state |= kLayoutStateHasChildren;
-            if (Ormel::GameObject* gameObject = transform->GetGameObject())
-            {
-                state |= kLayoutStateHasGameObject;
-                if (gameObject->IsActiveInHierarchy())
-                    state |= kLayoutStateActive;
-            }
-        }
-        states[i] = state;
+        states[i] = LayoutStateOf(transform);
     }
+}
+
+// Transform.Internal_GetChildren and INTERNAL_GetLayoutStates in one pass over a transform's own
+// list of its children: each child's twin into the array and its state into states (which holds
+// as many as the array), when the array holds them all (nothing written otherwise: the caller
+// grows both and asks again); the child count either way, -1 for a null or destroyed parent.
+int32_t RectTransform_INTERNAL_GetChildrenAndLayoutStates(ScriptingObject* parentTwin, ScriptingArray* buffer,
+                                                          uint8_t* states)
+{
+    Transform* parent = GetNativeObject<Transform>(parentTwin);
+    if (parent == nullptr)
+        return -1;
+    const int32_t count = parent->GetChildCount();
+    if (buffer == nullptr || ScriptArrayLength(buffer) < (uint32_t)count)
+        return count;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Transform* child = TransformGetChild(*parent, i);
+        // Mostly the twin exists already: only a child without one takes the general call.
+        ScriptingObject* twin = child != nullptr ? child->GetScriptObjectAcquire() : nullptr;
+        ScriptArraySetPointer(buffer, i, twin != nullptr ? twin : ScriptObjectFor(child));
+        states[i] = LayoutStateOf(child);
+    }
+    return count;
 }
 
 // ---- CanvasRenderer ------------------------------------------------------------------------------
@@ -624,6 +658,8 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_CALL_SetInsetAndSizeFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, Internal_GetRectChangeCount),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetLayoutStates),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildPlacementChangeCount),
+    ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetChildrenAndLayoutStates),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_SetInsetsAndSizesFromParentEdge),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_TryGetRectTableSlot),
     ORMEL_INTERNAL_CALL(RectTransform, INTERNAL_GetRectTable),

@@ -141,6 +141,12 @@ void RectTransform::RectChanged()
     }
 }
 
+void RectTransform::CountPlacementChange()
+{
+    if (RectTransform* parent = AsRectTransform(GetParent()))
+        ++parent->m_ChildPlacementChanges;
+}
+
 int32_t RectTransform::GetRectTableSlot()
 {
     GetRect();
@@ -187,6 +193,8 @@ void RectTransform::InitializeClass()
 void RectTransform::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
+    // Read anew, made or activated: what a group placed here may no longer stand.
+    CountPlacementChange();
     UpdateAndNotify();
     SendReapplyDrivenProperties();
 }
@@ -200,6 +208,7 @@ void RectTransform::Reset()
     m_SizeDelta = Vector2f(100.0f, 100.0f);
     m_Pivot = Vector2f(0.5f, 0.5f);
     RectChanged();
+    CountPlacementChange();
 }
 
 void RectTransform::ResetDefaults()
@@ -238,6 +247,7 @@ void RectTransform::SupportedMessagesChanged(uint32_t)
 void RectTransform::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
+    CountPlacementChange();
     if (operation == kWillDestroySingleComponentDeactivate)
     {
         MessageData data;
@@ -253,6 +263,7 @@ void RectTransform::SetVector(Vector2f& stored, const Vector2f& value)
     if (ApproximatelyEqualForLayout(stored.x, value.x) && ApproximatelyEqualForLayout(stored.y, value.y))
         return;
     stored = value;
+    CountPlacementChange();
     UpdateAndNotify();
 }
 
@@ -357,6 +368,7 @@ void RectTransform::OnTransformChanged(int mask)
 {
     if (mask & kParentChanged)
     {
+        CountPlacementChange();
         UpdateAndNotify();
         return;
     }
@@ -389,6 +401,7 @@ void RectTransform::RestoreAfterReparent(const Vector3f& worldPosition, const Re
     Matrix4x4f worldToLocal = parent != nullptr ? parent->GetWorldToLocalMatrix() : GetWorldToLocalMatrix();
     m_AnchoredPosition.x += worldToLocal.Get(0, 0) * d.x + worldToLocal.Get(0, 1) * d.y + worldToLocal.Get(0, 2) * d.z;
     m_AnchoredPosition.y += worldToLocal.Get(1, 0) * d.x + worldToLocal.Get(1, 1) * d.y + worldToLocal.Get(1, 2) * d.z;
+    CountPlacementChange();
     UpdateAndNotify();
 }
 
@@ -410,6 +423,8 @@ void RectTransform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SizeDelta, "m_SizeDelta", kRectValueFlags);
     transfer.Transfer(m_Pivot, "m_Pivot", kRectValueFlags);
     // A read may have changed the pivot (the layout on loading works out the rectangle).
+    // (The parent's count moves in AfterLoad: a read may run on the loading thread, where the
+    // parent must not be looked up.)
     if constexpr (TransferFunction::kIsReading)
         RectChanged();
 }

@@ -92,6 +92,13 @@ public:
     // is the one read before taking it: whoever keeps such a copy needs no word from the element.
     static uint64_t GetRectChangeCount();
 
+    // How many times the placement inputs (anchors, anchored position, size delta, pivot) of a
+    // rect transform among this one's children changed, or one came to be a child here, was read
+    // or activated (AfterLoad), or was deactivated or destroyed here. A layout group that placed its children and finds the
+    // count as it was then knows they still hold what it placed (it compares which children
+    // they are itself).
+    uint64_t GetChildPlacementChangeCount() const { return m_ChildPlacementChanges; }
+
     // ---- The rectangle table ---------------------------------------------------------------------
     // Readers that walk many elements at once (a run of graphics rebuilding) read rectangles and
     // pivots from one dense table instead of from each element. An element given a place writes
@@ -119,7 +126,11 @@ public:
 
     // A merged transform's position: stored as the anchored position without a layout pass
     // (the repair sends its own changes).
-    void SetAnchoredPositionQuiet(const Vector2f& value) { m_AnchoredPosition = value; }
+    void SetAnchoredPositionQuiet(const Vector2f& value)
+    {
+        m_AnchoredPosition = value;
+        CountPlacementChange();
+    }
 
 private:
     // The children's layout, depth first; a child whose rectangle did not change is not
@@ -128,6 +139,8 @@ private:
     void SetVector(Vector2f& stored, const Vector2f& value);
     // A rectangle or pivot changed: the count moves and the table's entry follows.
     void RectChanged();
+    // A placement input changed: the parent's count of its children's changes moves.
+    void CountPlacementChange();
 
     Vector2f m_AnchorMin;
     Vector2f m_AnchorMax;
@@ -136,6 +149,7 @@ private:
     Vector2f m_Pivot;
     Rectf m_CachedRect;
     int32_t m_RectTableSlot = -1;
+    uint64_t m_ChildPlacementChanges = 0;
 };
 
 // The setters' tolerance: |b - a| < max(0.000001 * max(|a|, |b|), 0.00008), strict.

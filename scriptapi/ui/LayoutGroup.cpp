@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/script_runtime/Call.h"
@@ -45,6 +46,10 @@ InternalCallSlot<int32_t(RectTransform* const*, int32_t, int32_t, const float*, 
     s_PlaceRunFromParentEdge("OrmelEngine.RectTransform::INTERNAL_SetInsetsAndSizesFromParentEdge(System.IntPtr,"
                              "System.Int32,System.Int32,System.IntPtr,System.IntPtr,System.IntPtr)");
 
+// The count of placement changes among a rect transform's children; -1 for a destroyed one.
+InternalCallSlot<int64_t(RectTransform*)> s_ChildPlacementChanges(
+    "OrmelEngine.RectTransform::INTERNAL_GetChildPlacementChangeCount()");
+
 // The insets and sizes of one run, this thread's. Read only until the run's call returns: a write
 // it made may have let a script lay out another group with them.
 struct PlacementRun
@@ -63,68 +68,80 @@ PlacementRun& RunFor(int32_t count)
 }
 
 
-// CalcAlongAxis's loop over children with one LayoutElement each (or none) and current records,
-// for one kind of axis: how many it read before the first other child. Totals as the general
-// loop adds them, the spacing as it reads it (nothing here can change it).
+// CalcAlongAxis's loop over children with one LayoutElement each (or none), for one kind of
+// axis: how many it read before the first other child. The source answers child i's element
+// (null for none), or false for a child it cannot vouch for. Totals as the general loop adds
+// them, the spacing as it reads it (nothing here can change it).
 struct OwnSizesRun
 {
-    RectTransform* const* rects;
-    LayoutComponents* const* records;
     Vector3* out;
     int32_t count;
-    int32_t generation;
     int32_t axis;
     bool expand;
     float pad;
     float spacing;
 };
-template <bool CrossAxis>
-int32_t ReadOwnSizes(const OwnSizesRun& run, float& totalMin, float& totalPreferred, float& totalFlexible)
+// Not inlined: in the caller, whose totals a lambda holds by reference, the compiler kept the
+// running totals in memory, a store and a load a child.
+template <bool CrossAxis, class Source>
+__attribute__((noinline)) int32_t ReadOwnSizes(const OwnSizesRun& run, Source statedOf, float& totalMinOut,
+                                               float& totalPreferredOut, float& totalFlexibleOut)
 {
-    static brevix::Class* const elementClass = LayoutElement::StaticClass();
-    float LayoutElement::*const minField = run.axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
-    float LayoutElement::*const preferredField =
-        run.axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
-    float LayoutElement::*const flexibleField =
-        run.axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
+    // Added up in registers, stored once at the end; the run's values read once (the stores of
+    // sizes could otherwise be taken to change them).
+    float totalMin = totalMinOut, totalPreferred = totalPreferredOut, totalFlexible = totalFlexibleOut;
+    Vector3* const out = run.out;
+    const int32_t count = run.count;
+    const bool expand = run.expand;
+    const float pad = run.pad, spacing = run.spacing;
     int32_t i = 0;
-    for (; i < run.count; ++i)
+    for (; i < count; ++i)
     {
-        LayoutComponents* record = run.records[i];
-        if (record == nullptr || record->m_Rect != run.rects[i] || record->m_Generation != run.generation ||
-            (record->m_Known & LayoutComponents::kElements) == 0)
+        // One LayoutElement (or none, which states nothing): a size it states (0 or more) is the
+        // size, 0 otherwise. The source answers where the three values lie (in the scratch room
+        // or its own), or null.
+        float scratch[3];
+        const float* stated = statedOf(i, scratch);
+        if (stated == nullptr)
             break;
-        float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
-        if (brevix::Array<Component*>* elements = record->m_Elements)
-        {
-            Component* component = elements->Count() == 1 ? (*elements)[0] : nullptr;
-            if (component == nullptr || component->klass != elementClass)
-                break;
-            // One LayoutElement: a size it states (0 or more) is the size, 0 otherwise.
-            const auto* own = static_cast<const LayoutElement*>(component);
-            const float stated[3] = {own->*minField, own->*preferredField, own->*flexibleField};
-            min = stated[0] >= 0.0f ? stated[0] : 0.0f;
-            preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
-            flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
-        }
+        float min = stated[0] >= 0.0f ? stated[0] : 0.0f;
+        float preferred = stated[1] >= 0.0f ? stated[1] : 0.0f;
+        float flexible = stated[2] >= 0.0f ? stated[2] : 0.0f;
         preferred = std::max(min, preferred);
-        if (run.expand)
+        if (expand)
             flexible = std::max(flexible, 1.0f);
-        run.out[i] = Vector3{min, preferred, flexible};
+        out[i] = Vector3{min, preferred, flexible};
         if constexpr (CrossAxis)
         {
-            totalMin = std::max(min + run.pad, totalMin);
-            totalPreferred = std::max(preferred + run.pad, totalPreferred);
+            totalMin = std::max(min + pad, totalMin);
+            totalPreferred = std::max(preferred + pad, totalPreferred);
             totalFlexible = std::max(flexible, totalFlexible);
         }
         else
         {
-            totalMin += min + run.spacing;
-            totalPreferred += preferred + run.spacing;
+            totalMin += min + spacing;
+            totalPreferred += preferred + spacing;
             totalFlexible += flexible;
         }
     }
+    totalMinOut = totalMin;
+    totalPreferredOut = totalPreferred;
+    totalFlexibleOut = totalFlexible;
     return i;
+}
+
+template <class Source>
+int32_t ReadOwnSizes(bool crossAxis, const OwnSizesRun& run, Source elementOf, float& totalMin, float& totalPreferred,
+                     float& totalFlexible)
+{
+    return crossAxis ? ReadOwnSizes<true>(run, elementOf, totalMin, totalPreferred, totalFlexible)
+                     : ReadOwnSizes<false>(run, elementOf, totalMin, totalPreferred, totalFlexible);
+}
+
+// Mathf.Lerp with a fraction already within 0 and 1 (its clamp changes nothing then), in line.
+inline float LerpWithin(float from, float to, float t)
+{
+    return from + (to - from) * t;
 }
 } // namespace layoutgroupfile
 
@@ -160,7 +177,7 @@ RectTransform* LayoutGroup::get_rectTransform()
 void LayoutGroup::CalculateLayoutInputHorizontal()
 {
     RectTransform* rect = get_rectTransform();
-    const LayoutComponents::Children children(rect, LayoutComponents::For(rect));
+    const LayoutComponents::Children children(rect, LayoutComponents::For(rect), true);
     CalculateLayoutInputHorizontalFrom(children, children.Count() > 0 ? children.States() : nullptr);
 }
 
@@ -212,9 +229,18 @@ void LayoutGroup::CalculateLayoutInputHorizontalFrom(const LayoutComponents::Chi
 void LayoutGroup::TakeRectChildren(const LayoutComponents::Children& children, const int32_t* indices, int32_t count,
                                    int32_t generation)
 {
-    m_RectChildren->Clear();
-    m_RectChildRecords->Clear();
-    // Written in place, with as many additions counted as Add would count.
+    // Cleared and written in place, the versions moved as Clear and as many additions as Add
+    // would move them; only the entries past the new count are emptied (the others are
+    // overwritten at once).
+    if (m_RectChildren->_size > count)
+        std::fill(m_RectChildren->_items->begin() + count, m_RectChildren->_items->begin() + m_RectChildren->_size,
+                  nullptr);
+    if (m_RectChildRecords->_size > count)
+        std::fill(m_RectChildRecords->_items->begin() + count,
+                  m_RectChildRecords->_items->begin() + m_RectChildRecords->_size, nullptr);
+    m_RectChildren->_size = m_RectChildRecords->_size = 0;
+    ++m_RectChildren->_version;
+    ++m_RectChildRecords->_version;
     if (m_RectChildren->get_Capacity() < count)
         m_RectChildren->set_Capacity(count);
     if (m_RectChildRecords->get_Capacity() < count)
@@ -290,6 +316,37 @@ void LayoutGroup::OnRectTransformDimensionsChange()
 
 // ---- Rows and columns -------------------------------------------------------------------------
 
+bool LayoutPlacementRecord::Holds(int64_t changes, RectTransform* const* children, const float* insets,
+                                  const float* sizes, int32_t count) const
+{
+    // Compared bit for bit. The kept values are all numbers (a child given one that is not is
+    // written, and nothing is kept then), so equal bits are values the run finds equal; a zero of
+    // the other sign differs here only to be compared by the run again.
+    const size_t floats = (size_t)count * sizeof(float);
+    return changes >= 0 && changes == m_Changes && count == m_Count &&
+           std::memcmp(children, m_Children->begin(), (size_t)count * sizeof(RectTransform*)) == 0 &&
+           std::memcmp(insets, m_Insets->begin(), floats) == 0 && std::memcmp(sizes, m_Sizes->begin(), floats) == 0;
+}
+
+void LayoutPlacementRecord::Keep(int64_t changes, RectTransform* const* children, const float* insets,
+                                 const float* sizes, int32_t count)
+{
+    m_Changes = -1;
+    if (changes < 0)
+        return;
+    if (m_Children == nullptr || m_Children->Count() < count)
+    {
+        m_Children = brevix::NewArray<RectTransform*>((uint64_t)count);
+        m_Insets = brevix::NewArray<float>((uint64_t)count);
+        m_Sizes = brevix::NewArray<float>((uint64_t)count);
+    }
+    std::copy(children, children + count, m_Children->begin());
+    std::copy(insets, insets + count, m_Insets->begin());
+    std::copy(sizes, sizes + count, m_Sizes->begin());
+    m_Count = count;
+    m_Changes = changes;
+}
+
 void HorizontalOrVerticalLayoutGroup::ctor()
 {
     LayoutGroup::ctor();
@@ -298,6 +355,8 @@ void HorizontalOrVerticalLayoutGroup::ctor()
     m_ChildForceExpandHeight = true;
     m_HorizontalChildSizes = brevix::List<Vector3>::Create();
     m_VerticalChildSizes = brevix::List<Vector3>::Create();
+    m_HorizontalPlacement = nullptr;
+    m_VerticalPlacement = nullptr;
 }
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(int32_t i, int32_t axis, float& min, float& preferred,
@@ -354,6 +413,11 @@ bool HorizontalOrVerticalLayoutGroup::OwnElementSizes(int32_t i, int32_t generat
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertical)
 {
+    CalcAlongAxisFrom(axis, isVertical, nullptr);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxisFrom(int32_t axis, bool isVertical, const StatedSizes* stated)
+{
     const float pad = (float)(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0.0f;
     const bool crossAxis = isVertical != (axis == 1);
@@ -386,10 +450,47 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
         if (sizes->get_Capacity() < count)
             sizes->set_Capacity(count);
         const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
-        const layoutgroupfile::OwnSizesRun run{m_RectChildren->_items->begin(), m_RectChildRecords->_items->begin(),
-                                               sizes->_items->begin(), count, generation, axis, expand, pad, m_Spacing};
-        i = crossAxis ? layoutgroupfile::ReadOwnSizes<true>(run, totalMin, totalPreferred, totalFlexible)
-                      : layoutgroupfile::ReadOwnSizes<false>(run, totalMin, totalPreferred, totalFlexible);
+        const layoutgroupfile::OwnSizesRun run{sizes->_items->begin(), count, axis, expand, pad, m_Spacing};
+        RectTransform* const* rects = m_RectChildren->_items->begin();
+        LayoutComponents* const* records = m_RectChildRecords->_items->begin();
+        if (stated != nullptr)
+        {
+            const float* along = stated->values + (axis == 0 ? 0 : 3);
+            i = layoutgroupfile::ReadOwnSizes(
+                crossAxis, run, [along](int32_t k, float*) { return along + (size_t)k * 6; }, totalMin,
+                totalPreferred, totalFlexible);
+        }
+        else
+        {
+            float LayoutElement::*const minField =
+                axis == 0 ? &LayoutElement::m_MinWidth : &LayoutElement::m_MinHeight;
+            float LayoutElement::*const preferredField =
+                axis == 0 ? &LayoutElement::m_PreferredWidth : &LayoutElement::m_PreferredHeight;
+            float LayoutElement::*const flexibleField =
+                axis == 0 ? &LayoutElement::m_FlexibleWidth : &LayoutElement::m_FlexibleHeight;
+            i = layoutgroupfile::ReadOwnSizes(
+                crossAxis, run,
+                [&, rects, records, generation](int32_t k, float* out) -> const float* {
+                    static brevix::Class* const elementClass = LayoutElement::StaticClass();
+                    LayoutComponents* record = records[k];
+                    if (record == nullptr || record->m_Rect != rects[k] || record->m_Generation != generation ||
+                        (record->m_Known & LayoutComponents::kElements) == 0)
+                        return nullptr;
+                    out[0] = out[1] = out[2] = -1.0f;
+                    if (brevix::Array<Component*>* found = record->m_Elements)
+                    {
+                        Component* component = found->Count() == 1 ? (*found)[0] : nullptr;
+                        if (component == nullptr || component->klass != elementClass)
+                            return nullptr;
+                        const auto* own = static_cast<const LayoutElement*>(component);
+                        out[0] = own->*minField;
+                        out[1] = own->*preferredField;
+                        out[2] = own->*flexibleField;
+                    }
+                    return out;
+                },
+                totalMin, totalPreferred, totalFlexible);
+        }
         sizes->_size = i;
         sizes->_version += i;
     }
@@ -432,8 +533,6 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         preferred = found.y;
         flexible = found.z;
     };
-    // The same while nothing can have changed the list (before the run's first write).
-    auto knownSize = [&](int32_t i) { return (*sizes->_items)[(size_t)i]; };
     // With every size known, each child's inset and size are worked out first, as the loop below
     // works them out, and placed in one run: nothing runs a script before the run's first write,
     // so everything the loop reads stays as read here (the group's rectangle, padding, alignment
@@ -444,11 +543,29 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
     layoutgroupfile::PlacementStop stop{};
     const int32_t edge = (int32_t)(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top);
     auto placeRun = [&](layoutgroupfile::PlacementRun& run) {
-        const int32_t placed = layoutgroupfile::s_PlaceRunFromParentEdge.Get()(
-            m_RectChildren->_items->begin(), count, edge, run.insets.data(), run.sizes.data(), &stop);
+        RectTransform* const* children = m_RectChildren->_items->begin();
+        LayoutPlacementRecord*& kept = axis == 0 ? m_HorizontalPlacement : m_VerticalPlacement;
+        if (kept == nullptr)
+        {
+            kept = brevix::New<LayoutPlacementRecord>();
+            kept->m_Changes = -1;
+        }
+        const int64_t changes = layoutgroupfile::s_ChildPlacementChanges.Get()(get_rectTransform());
+        if (kept->Holds(changes, children, run.insets.data(), run.sizes.data(), count))
+        {
+            first = count;
+            return;
+        }
+        const int32_t placed = layoutgroupfile::s_PlaceRunFromParentEdge.Get()(children, count, edge, run.insets.data(),
+                                                                               run.sizes.data(), &stop);
         if (stop.wrote != 0)
             quiet = false;
         first = placed;
+        // Every child found in its place (nothing written, so nothing ran): kept for the next time.
+        if (stop.wrote == 0 && placed == count)
+            kept->Keep(changes, children, run.insets.data(), run.sizes.data(), count);
+        else
+            kept->m_Changes = -1;
     };
     if (crossAxis)
     {
@@ -469,12 +586,14 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
             layoutgroupfile::PlacementRun& run = layoutgroupfile::RunFor(count);
             float* lengths = run.sizes.data();
             float* insets = run.insets.data();
+            // Read once: the stores below could otherwise be taken to change them.
+            const Vector3* measured = sizes->_items->begin();
+            const TextAnchor alignment = m_ChildAlignment;
             for (int32_t i = 0; i < count; ++i)
             {
-                const Vector3 found = knownSize(i);
-                const float length = fit(found.x, found.y, found.z);
+                const float length = fit(measured[i].x, measured[i].y, measured[i].z);
                 lengths[i] = length;
-                insets[i] = StartOffset(axis, length, padStart, padTotal, size, m_ChildAlignment);
+                insets[i] = StartOffset(axis, length, padStart, padTotal, size, alignment);
             }
             placeRun(run);
         }
@@ -494,12 +613,17 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
                 totalFlexible = GetTotalFlexibleSize(axis);
     if (totalFlexible == 0.0f && totalPreferred < size)
         pos = GetStartOffset(axis, totalPreferred - pad);
-    const float lerpFraction =
-        totalMin == totalPreferred ? 0.0f : Mathf::Clamp01((size - totalMin) / (totalPreferred - totalMin));
+    float lerpFraction = 0.0f;
+    if (totalMin != totalPreferred)
+    {
+        // Mathf.Clamp01, in line.
+        const float t = (size - totalMin) / (totalPreferred - totalMin);
+        lerpFraction = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    }
     const float extraPerFlexible =
         size > totalPreferred && totalFlexible > 0.0f ? (size - totalPreferred) / totalFlexible : 0.0f;
     auto share = [&](float min, float preferred, float flexible) {
-        return Mathf::Lerp(min, preferred, lerpFraction) + flexible * extraPerFlexible;
+        return layoutgroupfile::LerpWithin(min, preferred, lerpFraction) + flexible * extraPerFlexible;
     };
     auto length = [&](int32_t i) {
         float min, preferred, flexible;
@@ -512,11 +636,15 @@ bool HorizontalOrVerticalLayoutGroup::PlaceChildrenAlongAxis(int32_t axis, bool 
         float* lengths = run.sizes.data();
         float* insets = run.insets.data();
         const float spacing = m_Spacing;
+        // Read once: the stores below could otherwise be taken to change them.
+        const Vector3* measured = sizes->_items->begin();
+        const float fraction = lerpFraction, extra = extraPerFlexible;
         float at = pos;
         for (int32_t i = 0; i < count; ++i)
         {
-            const Vector3 found = knownSize(i);
-            const float childSize = share(found.x, found.y, found.z);
+            const Vector3 found = measured[i];
+            const float childSize =
+                layoutgroupfile::LerpWithin(found.x, found.y, fraction) + found.z * extra;
             insets[i] = at;
             lengths[i] = childSize;
             at += childSize + spacing;
@@ -723,6 +851,18 @@ BREVIX_DEFINE_CLASS(LayoutGroup, EventSystems::UIBehaviour, kEngineImage, kUINam
     d.AddMethod<&Self::get_isRootLayoutGroup>("get_isRootLayoutGroup", kMethodPrivate | kMethodSpecialName);
 }
 
+BREVIX_DEFINE_CLASS(LayoutPlacementRecord, brevix::Object, kEngineImage, kUINamespace, "LayoutPlacementRecord",
+                    brevix::kTypeSealed)
+{
+    using namespace brevix;
+    using Self = LayoutPlacementRecord;
+    d.AddField("m_Children", &Self::m_Children, kFieldPrivate);
+    d.AddField("m_Insets", &Self::m_Insets, kFieldPrivate);
+    d.AddField("m_Sizes", &Self::m_Sizes, kFieldPrivate);
+    d.AddField("m_Changes", &Self::m_Changes, kFieldPrivate);
+    d.AddField("m_Count", &Self::m_Count, kFieldPrivate);
+}
+
 BREVIX_DEFINE_CLASS(HorizontalOrVerticalLayoutGroup, LayoutGroup, kEngineImage, kUINamespace,
                     "HorizontalOrVerticalLayoutGroup", brevix::kTypePublic | brevix::kTypeAbstract | brevix::kTypeSerializable)
 {
@@ -735,6 +875,8 @@ BREVIX_DEFINE_CLASS(HorizontalOrVerticalLayoutGroup, LayoutGroup, kEngineImage, 
     StoredField(d.AddField("m_ChildForceExpandHeight", &Self::m_ChildForceExpandHeight, kFieldFamily), {});
     d.AddField("m_HorizontalChildSizes", &Self::m_HorizontalChildSizes, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_VerticalChildSizes", &Self::m_VerticalChildSizes, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_HorizontalPlacement", &Self::m_HorizontalPlacement, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_VerticalPlacement", &Self::m_VerticalPlacement, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>(kMethodFamily);
     d.AddMethod<&Self::get_spacing>("get_spacing", kProperty);
     d.AddMethod<&Self::set_spacing>("set_spacing", kProperty, {"value"});

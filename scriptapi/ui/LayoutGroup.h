@@ -100,6 +100,26 @@ struct LayoutGroup : EventSystems::UIBehaviour
     BREVIX_CLASS(LayoutGroup)
 };
 
+// What a row's or column's placement along one axis last left its children holding: the
+// children in order, each one's inset and size from the axis's start edge, and the group's count
+// of its children's placement changes (RectTransform.INTERNAL_GetChildPlacementChangeCount) read
+// before. While the count stands and the same children get the same insets and sizes, they hold
+// them already: nothing is to be written, and the run that would compare each child is skipped.
+struct LayoutPlacementRecord : brevix::Object
+{
+    brevix::Array<RectTransform*>* m_Children;
+    brevix::Array<float>* m_Insets;
+    brevix::Array<float>* m_Sizes;
+    int64_t m_Changes; // -1 while nothing is kept
+    int32_t m_Count;
+
+    // Whether the children hold these insets and sizes, by what was kept.
+    bool Holds(int64_t changes, RectTransform* const* children, const float* insets, const float* sizes,
+               int32_t count) const;
+    void Keep(int64_t changes, RectTransform* const* children, const float* insets, const float* sizes, int32_t count);
+    BREVIX_CLASS(LayoutPlacementRecord)
+};
+
 struct HorizontalOrVerticalLayoutGroup : LayoutGroup
 {
     float m_Spacing;
@@ -109,6 +129,9 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     // found them; the placement pass that follows it reads them instead of asking again.
     brevix::List<Vector3>* m_HorizontalChildSizes;
     brevix::List<Vector3>* m_VerticalChildSizes;
+    // What each axis's placement left the children holding (made on the first placement).
+    LayoutPlacementRecord* m_HorizontalPlacement;
+    LayoutPlacementRecord* m_VerticalPlacement;
 
     void ctor();
     float get_spacing() { return m_Spacing; }
@@ -118,6 +141,15 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     bool get_childForceExpandHeight() { return m_ChildForceExpandHeight; }
     void set_childForceExpandHeight(bool value) { SetProperty(m_ChildForceExpandHeight, value); }
     void CalcAlongAxis(int32_t axis, bool isVertical);
+    // The sizes the one live LayoutElement of each child states (all -1 for a child without
+    // one): six a child, the minimum, preferred and flexible width, then the same heights.
+    struct StatedSizes
+    {
+        const float* values;
+    };
+    // CalcAlongAxis for a caller that read what each of m_RectChildren's layout elements states
+    // since the last script ran. Null: CalcAlongAxis.
+    void CalcAlongAxisFrom(int32_t axis, bool isVertical, const StatedSizes* stated);
     void SetChildrenAlongAxis(int32_t axis, bool isVertical) { PlaceChildrenAlongAxis(axis, isVertical); }
     // SetChildrenAlongAxis, true when no script can have run in it: every size was known from the
     // input pass and no child's rect transform had to change. While that holds, the group's

@@ -222,8 +222,28 @@ BREVIX_DEFINE_INTERFACE(ILayoutIgnorer, kEngineImage, kUINamespace, "ILayoutIgno
 
 brevix::List<brevix::List<Transform*>*>* LayoutComponents::s_FreeChildLists;
 
-LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parentRecord)
-    : m_List(nullptr), m_Records(nullptr), m_Generation(0), m_Pooled(false)
+namespace layoutcomponentsfile
+{
+// Transform.GetChildren and the states of the children read in one pass: the count, -1 for a
+// destroyed parent (nothing read).
+InternalCallSlot<int32_t(Transform*, brevix::Array<Transform*>*, uint8_t*)> s_GetChildrenAndLayoutStates(
+    "OrmelEngine.RectTransform::INTERNAL_GetChildrenAndLayoutStates(OrmelEngine.Transform,OrmelEngine.Transform[],"
+    "System.IntPtr)");
+
+// Children::States's bytes, this thread's.
+std::vector<uint8_t>& StateBuffer()
+{
+    static thread_local std::vector<uint8_t> states;
+    return states;
+}
+
+InternalCallSlot<void(Transform* const*, int32_t, uint8_t*)> s_GetLayoutStates(
+    "OrmelEngine.RectTransform::INTERNAL_GetLayoutStates(System.IntPtr,System.Int32,System.IntPtr)");
+
+} // namespace layoutcomponentsfile
+
+LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parentRecord, bool withStates)
+    : m_List(nullptr), m_Records(nullptr), m_Generation(0), m_Pooled(false), m_StatesRead(false)
 {
     // Most rect transforms of a layout are leaves: the count alone answers for them.
     if (parent->get_childCount() == 0)
@@ -243,9 +263,36 @@ LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parent
     }
     if (m_List == nullptr)
         m_List = brevix::List<Transform*>::Create();
-    parent->GetChildren(m_List);
+    if (!withStates || !ReadWithStates(parent))
+        parent->GetChildren(m_List);
     if (parentRecord != nullptr && parentRecord->m_Generation == m_Generation)
         m_Records = layoutcomponentsfile::KeepChildRecords(parentRecord, m_List, m_Generation);
+}
+
+bool LayoutComponents::Children::ReadWithStates(Transform* parent)
+{
+    // As Transform.GetChildren fills the list, with the states read on the way.
+    std::vector<uint8_t>& states = layoutcomponentsfile::StateBuffer();
+    const int32_t previous = m_List->_size;
+    int32_t count;
+    while (true)
+    {
+        if (states.size() < (size_t)m_List->get_Capacity())
+            states.resize((size_t)m_List->get_Capacity());
+        count = layoutcomponentsfile::s_GetChildrenAndLayoutStates.Get()(parent, m_List->_items, states.data());
+        if (count < 0)
+            return false;
+        if (count <= m_List->get_Capacity())
+            break;
+        m_List->_size = 0;
+        m_List->set_Capacity(count);
+    }
+    for (int32_t i = count; i < previous && i < m_List->get_Capacity(); ++i)
+        (*m_List->_items)[(size_t)i] = nullptr;
+    m_List->_size = count;
+    ++m_List->_version;
+    m_StatesRead = true;
+    return true;
 }
 
 LayoutComponents* LayoutComponents::Children::AskRecord(int32_t i, int32_t generation) const
@@ -253,15 +300,12 @@ LayoutComponents* LayoutComponents::Children::AskRecord(int32_t i, int32_t gener
     return For(static_cast<RectTransform*>((*this)[i]), generation);
 }
 
-namespace layoutcomponentsfile
-{
-InternalCallSlot<void(Transform* const*, int32_t, uint8_t*)> s_GetLayoutStates(
-    "OrmelEngine.RectTransform::INTERNAL_GetLayoutStates(System.IntPtr,System.Int32,System.IntPtr)");
-} // namespace layoutcomponentsfile
 
 const uint8_t* LayoutComponents::Children::States() const
 {
-    static thread_local std::vector<uint8_t> states;
+    std::vector<uint8_t>& states = layoutcomponentsfile::StateBuffer();
+    if (m_StatesRead)
+        return states.data();
     const int32_t count = Count();
     if (states.size() < (size_t)count)
         states.resize((size_t)count);
@@ -399,6 +443,10 @@ BREVIX_DEFINE_CLASS(LayoutComponents, brevix::Object, kEngineImage, kUINamespace
     d.AddField("m_GameObject", &Self::m_GameObject, kFieldPrivate);
     d.AddField("m_ChildTwins", &Self::m_ChildTwins, kFieldPrivate);
     d.AddField("m_ChildRecords", &Self::m_ChildRecords, kFieldPrivate);
+    d.AddField("m_ProvedRecords", &Self::m_ProvedRecords, kFieldPrivate);
+    d.AddField("m_ProvedKinds", &Self::m_ProvedKinds, kFieldPrivate);
+    d.AddField("m_ProvedIgnorers", &Self::m_ProvedIgnorers, kFieldPrivate);
+    d.AddField("m_ProvedElements", &Self::m_ProvedElements, kFieldPrivate);
     d.AddField("m_HasLayoutGroup", &Self::m_HasLayoutGroup, kFieldPrivate);
     d.AddField("m_Known", &Self::m_Known, kFieldPrivate);
     d.AddField("m_Generation", &Self::m_Generation, kFieldPrivate);
@@ -585,22 +633,139 @@ bool ProveRoot(RectTransform* root, RootBatch& batch)
     return true;
 }
 
+// The children the group takes as its horizontal input makes them (the indices of the active
+// ones not ignored; their ignorers are LayoutElements, whose field is the answer), with each
+// one's live LayoutElement (null for none); `dense` tells whether that covers every child taken
+// (false when one has several elements).
+struct Chosen
+{
+    // Room for every child below the root; the first `count` are the children taken.
+    std::vector<int32_t> indices;
+    // Six a child taken (HorizontalOrVerticalLayoutGroup::StatedSizes).
+    std::vector<float> stated;
+    int32_t count = 0;
+    bool dense = true;
+    HorizontalOrVerticalLayoutGroup::StatedSizes sizes{};
+
+    void Clear(int32_t children)
+    {
+        if (indices.size() < (size_t)children)
+        {
+            indices.resize((size_t)children);
+            stated.resize((size_t)children * 6);
+        }
+        count = 0;
+        dense = true;
+    }
+    // What the group's size steps read, while no script has run since the children were taken.
+    const HorizontalOrVerticalLayoutGroup::StatedSizes* Sizes()
+    {
+        sizes.values = stated.data();
+        return dense ? &sizes : nullptr;
+    }
+};
+
+// What the proof keeps of the children of one record, filled as it goes.
+struct ProvedFacts
+{
+    std::vector<uint8_t> kinds;
+    std::vector<Component*> ignorers;
+    std::vector<Component*> elements;
+};
+
+// Kept in the root's record for the children's records it was found for; the arrays are the
+// record's own (read only by the proof, at its start), refilled in place while large enough.
+void KeepProof(LayoutComponents* record, brevix::Array<LayoutComponents*>* childRecords, const ProvedFacts& facts)
+{
+    const size_t count = facts.kinds.size();
+    if (record->m_ProvedKinds == nullptr || (size_t)record->m_ProvedKinds->Count() < count)
+    {
+        record->m_ProvedKinds = brevix::NewArray<uint8_t>(count);
+        record->m_ProvedIgnorers = brevix::NewArray<Component*>(count);
+        record->m_ProvedElements = brevix::NewArray<Component*>(count);
+    }
+    std::copy(facts.kinds.begin(), facts.kinds.end(), record->m_ProvedKinds->begin());
+    std::copy(facts.ignorers.begin(), facts.ignorers.end(), record->m_ProvedIgnorers->begin());
+    std::copy(facts.elements.begin(), facts.elements.end(), record->m_ProvedElements->begin());
+    record->m_ProvedRecords = childRecords;
+}
+
+// The group's choice from what the proof found of each child (its ProvedChild bits, LayoutElement
+// ignorer and one live LayoutElement) and its state: false when the walks must take the root.
+bool ChooseFrom(int32_t count, const uint8_t* kinds, const uint8_t* states, Component* const* ignorers,
+                Component* const* elements, Chosen& chosen)
+{
+    // What it writes is kept in locals.
+    int32_t* indices = chosen.indices.data();
+    float* stated = chosen.stated.data();
+    int32_t taken = 0;
+    uint8_t kindsTaken = 0;
+    constexpr uint8_t kLiveWithGameObject = LayoutComponents::kChildLive | LayoutComponents::kChildHasGameObject;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const uint8_t kind = kinds[i], state = states[i];
+        if ((kind & LayoutComponents::kProvedRect) == 0)
+            continue;
+        // Without a game object the group's own step raises; a layout element's children would be
+        // walked.
+        if ((state & kLiveWithGameObject) != kLiveWithGameObject ||
+            ((kind & LayoutComponents::kProvedElements) != 0 && (state & LayoutComponents::kChildHasChildren) != 0))
+            return false;
+        if ((state & LayoutComponents::kChildActive) == 0 ||
+            (ignorers[i] != nullptr && static_cast<const LayoutElement*>(ignorers[i])->m_IgnoreLayout))
+            continue;
+        indices[taken] = i;
+        float* out = stated + (size_t)taken * 6;
+        ++taken;
+        kindsTaken |= kind;
+        if (const auto* own = static_cast<const LayoutElement*>(elements[i]))
+        {
+            out[0] = own->m_MinWidth;
+            out[1] = own->m_PreferredWidth;
+            out[2] = own->m_FlexibleWidth;
+            out[3] = own->m_MinHeight;
+            out[4] = own->m_PreferredHeight;
+            out[5] = own->m_FlexibleHeight;
+        }
+        else
+            std::fill(out, out + 6, -1.0f);
+    }
+    chosen.count = taken;
+    chosen.dense = (kindsTaken & LayoutComponents::kProvedManyElements) == 0;
+    return true;
+}
+
 // The children's part, on the children and states just read below the root; on the way, the
-// group's choice of children as its horizontal input makes it: the indices of the active ones
-// not ignored (their ignorers are LayoutElements, whose field is the answer). Nothing is changed
-// before the proof holds.
+// group's choice of children as its horizontal input makes it. Nothing is changed before the
+// proof holds. The children's records answer each child's part, unless the root's record kept
+// what they answered for these very records.
 bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* states, RootBatch& batch,
-                    std::vector<int32_t>& chosen)
+                    Chosen& chosen)
 {
     static brevix::Class* const elementClass = LayoutElement::StaticClass();
-    chosen.clear();
-    for (int32_t i = 0; i < children.Count(); ++i)
+    const int32_t count = children.Count();
+    chosen.Clear(count);
+    LayoutComponents* record = batch.record;
+    if (children.m_Records != nullptr && children.m_Records == record->m_ProvedRecords &&
+        children.m_Generation == batch.generation)
+    {
+        if (!ChooseFrom(count, record->m_ProvedKinds->begin(), states, record->m_ProvedIgnorers->begin(),
+                        record->m_ProvedElements->begin(), chosen))
+            return false;
+        batch.proved = true;
+        return true;
+    }
+    static thread_local ProvedFacts facts;
+    facts.kinds.assign((size_t)count, 0);
+    facts.ignorers.assign((size_t)count, nullptr);
+    facts.elements.assign((size_t)count, nullptr);
+    for (int32_t i = 0; i < count; ++i)
     {
         Transform* child = children[i];
         if (!LayoutComponents::IsRectTransform(child))
             continue;
+        // Its record is asked only of a live child on a game object.
         const uint8_t state = states[i];
-        // Without a game object the group's own step raises: the walks take it.
         if ((state & LayoutComponents::kChildLive) == 0 || (state & LayoutComponents::kChildHasGameObject) == 0)
             return false;
         LayoutComponents* childRecord = children.Record(i, batch.generation);
@@ -609,20 +774,28 @@ bool ProveAndChoose(const LayoutComponents::Children& children, const uint8_t* s
         Component* ignorer = childRecord->Ignorer();
         if (ignorer != nullptr && ignorer->klass != elementClass)
             return false;
+        uint8_t kind = LayoutComponents::kProvedRect;
+        Component* element = nullptr;
         if (brevix::Array<Component*>* childElements = childRecord->Elements())
         {
-            if ((state & LayoutComponents::kChildHasChildren) != 0)
-                return false;
-            for (Component* element : *childElements)
-                if (element->klass != elementClass)
+            for (Component* found : *childElements)
+                if (found->klass != elementClass)
                     return false;
+            kind |= LayoutComponents::kProvedElements;
+            if (childElements->Count() > 1)
+                kind |= LayoutComponents::kProvedManyElements;
+            else
+                element = (*childElements)[0];
         }
-        if ((state & LayoutComponents::kChildActive) == 0)
-            continue;
-        if (ignorer != nullptr && static_cast<LayoutElement*>(ignorer)->m_IgnoreLayout)
-            continue;
-        chosen.push_back(i);
+        facts.kinds[(size_t)i] = kind;
+        facts.ignorers[(size_t)i] = ignorer;
+        facts.elements[(size_t)i] = element;
     }
+    if (children.m_Records != nullptr && children.m_Generation == batch.generation &&
+        record->m_Generation == batch.generation)
+        KeepProof(record, children.m_Records, facts);
+    if (!ChooseFrom(count, facts.kinds.data(), states, facts.ignorers.data(), facts.elements.data(), chosen))
+        return false;
     batch.proved = true;
     return true;
 }
@@ -631,8 +804,8 @@ bool Prove(RectTransform* root, RootBatch& batch)
 {
     if (!ProveRoot(root, batch))
         return false;
-    const LayoutComponents::Children children(root, batch.record);
-    static thread_local std::vector<int32_t> chosen;
+    const LayoutComponents::Children children(root, batch.record, true);
+    static thread_local Chosen chosen;
     return ProveAndChoose(children, children.Count() > 0 ? children.States() : nullptr, batch, chosen);
 }
 } // namespace layoutbatchfile
@@ -642,19 +815,20 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     if (executing != CanvasUpdate::Layout)
         return;
     layoutbatchfile::RootBatch batch;
+    // The children taken, read again only while no script has run since they were chosen.
+    static thread_local layoutbatchfile::Chosen chosen;
     // Horizontal input: the children's steps do nothing, the group reads sizes of layout
     // elements only, and no ignorer of its children is a script: nothing runs a script.
     // The children and their states are read once for the proof and the group's input.
     if (layoutbatchfile::ProveRoot(m_ToRebuild, batch))
     {
-        const LayoutComponents::Children children(m_ToRebuild, batch.record);
+        const LayoutComponents::Children children(m_ToRebuild, batch.record, true);
         const uint8_t* states = children.Count() > 0 ? children.States() : nullptr;
-        static thread_local std::vector<int32_t> chosen;
         if (layoutbatchfile::ProveAndChoose(children, states, batch, chosen) &&
             batch.group->get_rectTransform() == m_ToRebuild)
         {
-            batch.group->TakeRectChildren(children, chosen.data(), (int32_t)chosen.size(), batch.generation);
-            batch.group->CalcAlongAxis(0, batch.isVertical);
+            batch.group->TakeRectChildren(children, chosen.indices.data(), chosen.count, batch.generation);
+            batch.group->CalcAlongAxisFrom(0, batch.isVertical, chosen.Sizes());
         }
         else
             batch.proved = false;
@@ -676,7 +850,7 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
     // Vertical input: reads the children the horizontal input found; with their records still
     // current (nothing ran) only layout elements answer.
     if (batch.proved)
-        batch.group->CalcAlongAxis(1, batch.isVertical);
+        batch.group->CalcAlongAxisFrom(1, batch.isVertical, chosen.Sizes());
     else
     {
         if (layoutbatchfile::Prove(m_ToRebuild, batch))

@@ -71,6 +71,14 @@ struct LayoutComponents : brevix::Object
     // records from here instead of looking each one up. Records of this record's generation.
     brevix::Array<Transform*>* m_ChildTwins;
     brevix::Array<LayoutComponents*>* m_ChildRecords;
+    // What proving a root found of the children in m_ChildRecords (the array it found them for,
+    // or null), one entry a child: its ProvedChild bits, its LayoutElement ignorer and its one
+    // live LayoutElement, or null. All facts of the children's records, which never change in
+    // their generation: a root rebuilt over the same children reads these instead of each record.
+    brevix::Array<LayoutComponents*>* m_ProvedRecords;
+    brevix::Array<uint8_t>* m_ProvedKinds;
+    brevix::Array<Component*>* m_ProvedIgnorers;
+    brevix::Array<Component*>* m_ProvedElements;
     bool m_HasLayoutGroup;
     int32_t m_Known; // the parts asked so far (Part bits)
     int32_t m_Generation; // the component query generation it was made in
@@ -119,7 +127,8 @@ struct LayoutComponents : brevix::Object
     // A transform without children lends nothing.
     struct Children
     {
-        explicit Children(Transform* parent, LayoutComponents* parentRecord = nullptr);
+        // With states, the children's states (States) are read in the same pass as the children.
+        explicit Children(Transform* parent, LayoutComponents* parentRecord = nullptr, bool withStates = false);
         ~Children();
         Children(const Children&) = delete;
         Children& operator=(const Children&) = delete;
@@ -147,7 +156,8 @@ struct LayoutComponents : brevix::Object
         LayoutComponents* AskRecord(int32_t i, int32_t generation) const;
         // What the engine says of every child, in one call (ChildState bits, one byte a child).
         // The bytes are this thread's until its next call: they stand only while no script has
-        // run since, and a caller that lets a script run stops reading them.
+        // run since, and a caller that lets a script run stops reading them. Asked only while no
+        // script has run since the children were read (with states: read then).
         const uint8_t* States() const;
         brevix::List<Transform*>* m_List;
         // The parent record's records of exactly these children (of the generation m_Generation),
@@ -155,6 +165,17 @@ struct LayoutComponents : brevix::Object
         brevix::Array<LayoutComponents*>* m_Records;
         int32_t m_Generation;
         bool m_Pooled;
+        // States were read with the children (and stand while no script has run since).
+        bool m_StatesRead;
+        bool ReadWithStates(Transform* parent);
+    };
+
+    // What the proof of a root kept of a child (m_ProvedKinds).
+    enum ProvedChild : uint8_t
+    {
+        kProvedRect = 1, // a rect transform (the others are passed over)
+        kProvedElements = 2, // with live layout elements (all LayoutElements)
+        kProvedManyElements = 4, // more than one of them
     };
 
     // A child's state as Children::States reads it.

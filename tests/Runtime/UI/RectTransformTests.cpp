@@ -1,7 +1,8 @@
 // Rect transforms: the setters' tolerance, the rectangle laid out in the parent's, children laid
 // out again (and told, children before parents), outside moves carried into the anchored
 // position, re-parenting that keeps the place on screen, removal, the sprite default size and
-// the stored form.
+// the stored form, the count of rectangle changes and the parent's count of its children's
+// placement changes.
 
 #include <gtest/gtest.h>
 
@@ -316,4 +317,47 @@ TEST(RectTransform, EveryChangeOfARectangleOrPivotMovesTheChangeCountAndTheTable
     RectOf(parent)->SetPivot(RectOf(parent)->GetPivot());
     EXPECT_EQ(UI::RectTransform::GetRectChangeCount(), before);
     DestroyUIObject(parent);
+}
+
+// What a layout group relies on to skip placing children that still hold their places: the
+// parent's count moves with every change of a child's placement inputs, a child arriving, read or
+// activated, deactivated or destroyed, and with nothing else.
+TEST(RectTransform, EveryChangeOfAChildsPlacementMovesItsParentsCount)
+{
+    GameObject* parent = MakeUIObject("parent");
+    GameObject* elsewhere = MakeUIObject("elsewhere");
+    GameObject* child = MakeUIObject("child", parent);
+    GameObject* other = MakeUIObject("other", parent);
+    UI::RectTransform* rect = RectOf(child);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"the anchors", [&] { rect->SetAnchorMin(Vector2f(0.0f, 1.0f)); }, true},
+        {"the upper anchor", [&] { rect->SetAnchorMax(Vector2f(0.0f, 1.0f)); }, true},
+        {"the size delta", [&] { rect->SetSizeDelta(Vector2f(30.0f, 20.0f)); }, true},
+        {"the anchored position", [&] { rect->SetAnchoredPosition(Vector2f(5.0f, -5.0f)); }, true},
+        {"the pivot", [&] { rect->SetPivot(Vector2f(0.0f, 1.0f)); }, true},
+        {"an outside move", [&] { rect->SetLocalPosition(Vector3f(1.0f, 2.0f, 0.0f)); }, true},
+        {"a merged position", [&] { rect->SetAnchoredPositionQuiet(Vector2f(3.0f, 4.0f)); }, true},
+        {"a reset", [&] { rect->Reset(); }, true},
+        {"a load or an activation", [&] { rect->AfterLoad(kAfterLoadActivate); }, true},
+        {"a deactivation", [&] { rect->Deactivate(kNormalDeactivate); }, true},
+        {"a child arriving", [&] { MakeUIObject("late", elsewhere)->GetTransform()->SetParent(RectOf(parent), kLocalPositionStays); }, true},
+        {"a value within the setters' tolerance", [&] { rect->SetSizeDelta(rect->GetSizeDelta()); }, false},
+        {"the parent's own size", [&] { RectOf(parent)->SetSizeDelta(Vector2f(300.0f, 200.0f)); }, false},
+        {"a child of another parent", [&] { RectOf(elsewhere)->SetSizeDelta(Vector2f(7.0f, 7.0f)); }, false},
+        {"a child destroyed", [&] { DestroyUIObject(other); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        const uint64_t before = RectOf(parent)->GetChildPlacementChangeCount();
+        c.change();
+        EXPECT_EQ(RectOf(parent)->GetChildPlacementChangeCount() != before, c.moves) << c.what;
+    }
+    DestroyUIObject(parent);
+    DestroyUIObject(elsewhere);
 }

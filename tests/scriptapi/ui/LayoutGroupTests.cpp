@@ -594,6 +594,41 @@ TEST_F(LayoutPathScene, KnownLayoutElementsGiveWhatTheGeneralStepsGive)
         Rebuild(known);
         RebuildChildByChild(general);
         ExpectSameLayout(known, general);
+        // Changes from outside between rebuilds, the same on both trees, each followed by a
+        // rebuild: a placed child's size and pivot written by someone else (the group must
+        // place it again although its own numbers did not change), the second child switched
+        // off or on and the last one's ignore flag flipped (the children taken must follow
+        // although no component came or went), and a child of its own given to the first one.
+        auto disturb = [&](int step, Transform* group) {
+            if (step == 0)
+            {
+                auto* first = static_cast<UI::RectTransform*>(group->GetChild(0));
+                first->SetSizeDelta(Vector2f(first->GetSizeDelta().x + 3.0f, first->GetSizeDelta().y + 5.0f));
+                first->SetPivot(Vector2f(0.25f, 0.75f));
+            }
+            else if (step == 1)
+            {
+                if (group->GetChildCount() >= 2)
+                {
+                    Ormel::GameObject* second = group->GetChild(1)->GetGameObject();
+                    second->SetActive(!second->IsActive());
+                }
+                for (UIs::LayoutElement* element :
+                     ElementsOf(group->GetChild(group->GetChildCount() - 1)->GetGameObject()))
+                    element->m_IgnoreLayout = !element->m_IgnoreLayout;
+            }
+            else if (group->GetChild(0)->GetChildCount() == 0)
+                Make("late grandchild", group->GetChild(0)->GetGameObject(), {}, Vector2f(5, 5));
+        };
+        for (int step = 0; step < 3 && !tree.children.empty(); ++step)
+        {
+            SCOPED_TRACE(step);
+            disturb(step, known->GetTransform());
+            disturb(step, general->GetTransform());
+            Rebuild(known);
+            RebuildChildByChild(general);
+            ExpectSameLayout(known, general);
+        }
         DestroyObjectHighLevel(known);
         DestroyObjectHighLevel(general);
         Frame();
