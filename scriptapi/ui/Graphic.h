@@ -88,6 +88,11 @@ struct Graphic : EventSystems::UIBehaviour
     RectTransform* m_RectSlotOf;
     int32_t m_RectSlot;
     uint32_t m_RectSlotSerial;
+    // The canvas renderer's place in the engine's table of renderer states as a run last asked
+    // for it: the renderer it was given for (null: none asked), the slot and its serial then.
+    CanvasRenderer* m_RendererPlaceOf;
+    int32_t m_RendererSlot;
+    uint32_t m_RendererSerial;
     // m_Color as bytes, converted when m_Color last held exactly m_ConvertedColor's bits (valid
     // once m_HasColorBytes is set): a rebuild of an unchanged colour reuses them.
     Color m_ConvertedColor;
@@ -146,6 +151,21 @@ struct Graphic : EventSystems::UIBehaviour
         return RectFromNewTableSlot(table, rect, pivot);
     }
     bool RectFromNewTableSlot(RectTable& table, Rect& rect, Vector2& pivot);
+    // The canvas renderer's place in the renderer state table, for a run's renderer call: the one
+    // kept while it was asked for the renderer held now, otherwise asked for again. False, with
+    // nothing kept, when the renderer is null, gone or has no place (the graphic's own rebuild
+    // must write it). The call checks the serial: a place it refuses is forgotten here
+    // (ForgetRendererPlace) and asked for again at the next run.
+    bool RendererPlace(int32_t& slot, uint32_t& serial)
+    {
+        if (m_RendererPlaceOf != m_CanvasRender || m_RendererPlaceOf == nullptr)
+            return RendererPlaceAskedAgain(slot, serial);
+        slot = m_RendererSlot;
+        serial = m_RendererSerial;
+        return true;
+    }
+    bool RendererPlaceAskedAgain(int32_t& slot, uint32_t& serial);
+    void ForgetRendererPlace() { m_RendererPlaceOf = nullptr; }
     static VertexList* LendRebuildList();
     static void ReturnRebuildList(VertexList* list);
     // Whether the last query for vertex modifiers on the game object found none and no component
