@@ -121,9 +121,9 @@ Table& TableOf()
     return *table;
 }
 
-Chunk* ChunkOf(int32_t slot)
+[[gnu::always_inline]] inline Chunk* ChunkOf(Table& table, int32_t slot)
 {
-    return TableOf().chunks[slot >> kChunkShift].load(std::memory_order_acquire);
+    return table.chunks[slot >> kChunkShift].load(std::memory_order_acquire);
 }
 
 // A place for the owner, its state cleared and its serial made odd; -1 when none is left.
@@ -172,20 +172,37 @@ void Give(int32_t slot)
 }
 
 // The state at a kept place while it still holds the serial it was kept with, and its chunk.
-CanvasRendererState* StateAt(CanvasRendererPlace place, Chunk*& chunk)
+[[gnu::always_inline]] inline CanvasRendererState* StateAt(Table& table, CanvasRendererPlace place, Chunk*& chunk)
 {
     if ((uint32_t)place.slot >= (uint32_t)kMostPlaces || (place.serial & 1u) == 0)
         return nullptr;
-    chunk = ChunkOf(place.slot);
+    chunk = ChunkOf(table, place.slot);
     if (chunk == nullptr)
         return nullptr;
     CanvasRendererState& state = chunk->states[place.slot & (kChunkPlaces - 1)];
     return state.serial == place.serial ? &state : nullptr;
 }
 
+// Bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
+// (u0, v0, u1, v1), as a graphic's list holds a quad.
+[[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const UIVertex& vertex, const Vector4f& positions,
+                                                 const Vector4f& uvs)
+{
+    const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
+                                 {positions.x, positions.w, uvs.x, uvs.w},
+                                 {positions.z, positions.w, uvs.z, uvs.w},
+                                 {positions.z, positions.y, uvs.z, uvs.y}};
+    for (int c = 0; c < 4; ++c)
+    {
+        out[c] = vertex;
+        out[c].position = Vector3f(corners[c][0], corners[c][1], 0.0f);
+        out[c].uv0 = Vector2f(corners[c][2], corners[c][3]);
+    }
+}
+
 // The flags added; the renderer goes into its canvas's pending set unless it already waits there
 // (the record is cleared whenever that set or the canvas lets go of it), which costs a test.
-inline void MarkDirty(CanvasRendererState& state, CanvasRenderer& owner, uint16_t flags)
+[[gnu::always_inline]] inline void MarkDirty(CanvasRendererState& state, CanvasRenderer& owner, uint16_t flags)
 {
     state.dirtyFlags |= flags;
     if (state.pendingCanvas != nullptr && state.pendingCanvas->GetInstanceID() == state.canvas)
@@ -275,7 +292,7 @@ UIVertex* CanvasRenderer::QuadStorage() const
 {
     if (m_Slot < 0)
         return nullptr;
-    return canvasrendererstates::ChunkOf(m_Slot)->quads[m_Slot & (canvasrendererstates::kChunkPlaces - 1)];
+    return canvasrendererstates::ChunkOf(canvasrendererstates::TableOf(), m_Slot)->quads[m_Slot & (canvasrendererstates::kChunkPlaces - 1)];
 }
 
 void CanvasRenderer::FreeVertices()
@@ -336,10 +353,11 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
                                    const UIVertex& simple)
 {
     UIVertex vertex = simple;
+    canvasrendererstates::Table& table = canvasrendererstates::TableOf();
     for (int32_t i = 0; i < count; ++i)
     {
         canvasrendererstates::Chunk* chunk = nullptr;
-        CanvasRendererState* state = canvasrendererstates::StateAt(places[i], chunk);
+        CanvasRendererState* state = canvasrendererstates::StateAt(table, places[i], chunk);
         if (state == nullptr)
             return i;
         const CanvasQuadRecord& quad = quads[i];
@@ -356,7 +374,7 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
             owner.SetQuad(vertex, quad.positions, quad.uvs);
             continue;
         }
-        WriteQuad(state->vertices, vertex, quad.positions, quad.uvs);
+        canvasrendererstates::WriteQuadInto(state->vertices, vertex, quad.positions, quad.uvs);
         canvasrendererstates::MarkDirty(*state, owner, kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);
     }
     return count;
@@ -365,24 +383,14 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
 CanvasRenderer* CanvasRenderer::AtPlace(CanvasRendererPlace place)
 {
     canvasrendererstates::Chunk* chunk = nullptr;
-    if (canvasrendererstates::StateAt(place, chunk) == nullptr)
+    if (canvasrendererstates::StateAt(canvasrendererstates::TableOf(), place, chunk) == nullptr)
         return nullptr;
     return chunk->owners[place.slot & (canvasrendererstates::kChunkPlaces - 1)];
 }
 
 void CanvasRenderer::WriteQuad(UIVertex* out, const UIVertex& vertex, const Vector4f& positions, const Vector4f& uvs)
 {
-    // Bottom-left, top-left, top-right, bottom-right, as a graphic's list holds a quad.
-    const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
-                                 {positions.x, positions.w, uvs.x, uvs.w},
-                                 {positions.z, positions.w, uvs.z, uvs.w},
-                                 {positions.z, positions.y, uvs.z, uvs.y}};
-    for (int c = 0; c < 4; ++c)
-    {
-        out[c] = vertex;
-        out[c].position = Vector3f(corners[c][0], corners[c][1], 0.0f);
-        out[c].uv0 = Vector2f(corners[c][2], corners[c][3]);
-    }
+    canvasrendererstates::WriteQuadInto(out, vertex, positions, uvs);
 }
 
 void CanvasRenderer::SetPlacedVertices(const UIVertex* source, int count, float scale, const Vector2f& offset)

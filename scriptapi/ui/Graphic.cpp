@@ -454,12 +454,6 @@ bool Graphic::ClassRebuildsInPlace(brevix::Class* k)
     return graphicfile::InPlaceWriterOf(k).runs;
 }
 
-bool Graphic::RebuildsInPlace(int64_t generation)
-{
-    return m_VertsDirty && !m_MaterialDirty && m_NoVertexModifiersAt == generation + 1 && m_RectTransform != nullptr &&
-           m_CanvasRender != nullptr;
-}
-
 int32_t Graphic::RebuildRunInPlace(Graphic* const* graphics, int32_t count)
 {
     if (count <= 0)
@@ -480,15 +474,11 @@ bool Graphic::TrySetNoVerticesInPlace()
     return graphicfile::s_TrySetVertices.Get()(m_CanvasRender, nullptr);
 }
 
-Color32 Graphic::ColorBytes()
+void Graphic::ConvertColorBytes()
 {
-    if (!m_HasColorBytes || std::memcmp(&m_ConvertedColor, &m_Color, sizeof(Color)) != 0)
-    {
-        m_ColorBytes = Color32::op_Implicit(m_Color);
-        m_ConvertedColor = m_Color;
-        m_HasColorBytes = true;
-    }
-    return m_ColorBytes;
+    m_ColorBytes = Color32::op_Implicit(m_Color);
+    m_ConvertedColor = m_Color;
+    m_HasColorBytes = true;
 }
 
 UIVertex Graphic::ColorTemplate()

@@ -97,13 +97,13 @@ InPlaceTexture SizeInPlace(Texture* tex, int32_t& width, int32_t& height)
 }
 
 // The same float, NaNs of one pattern included.
-bool SameBits(float a, float b)
+[[gnu::always_inline]] inline bool SameBits(float a, float b)
 {
     return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
 // Mathf.RoundToInt.
-int32_t RoundedPixels(float pixels)
+[[gnu::always_inline]] inline int32_t RoundedPixels(float pixels)
 {
     return SaturatingToInt(std::round(pixels));
 }
@@ -312,15 +312,6 @@ Vector2 RawImage::CoveredShare(int32_t w, int32_t h)
     const int32_t pw = (w & 1) == 0 ? w : w + 1;
     const int32_t ph = (h & 1) == 0 ? h : h + 1;
     return Vector2{pw != 0 ? (float)w / (float)pw : 0.0f, ph != 0 ? (float)h / (float)ph : 0.0f};
-}
-
-void RawImage::QuadOf(Vector2 share, const Rect& r, Vector2 pivot, Vector4& positions, Vector4& uvs)
-{
-    positions = Vector4{(0.0f - pivot.x) * r.m_Width, (0.0f - pivot.y) * r.m_Height, (share.x - pivot.x) * r.m_Width,
-                        (share.y - pivot.y) * r.m_Height};
-    // Rect's xMin, yMin, xMax and yMax.
-    uvs = Vector4{m_UVRect.m_XMin, m_UVRect.m_YMin, m_UVRect.m_XMin + m_UVRect.m_Width,
-                  m_UVRect.m_YMin + m_UVRect.m_Height};
 }
 
 void RawImage::OnFillVBO(VertexList* vbo)
