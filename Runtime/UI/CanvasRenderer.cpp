@@ -292,7 +292,8 @@ UIVertex* CanvasRenderer::QuadStorage() const
 {
     if (m_Slot < 0)
         return nullptr;
-    return canvasrendererstates::ChunkOf(canvasrendererstates::TableOf(), m_Slot)->quads[m_Slot & (canvasrendererstates::kChunkPlaces - 1)];
+    canvasrendererstates::Chunk* chunk = canvasrendererstates::ChunkOf(canvasrendererstates::TableOf(), m_Slot);
+    return chunk->quads[m_Slot & (canvasrendererstates::kChunkPlaces - 1)];
 }
 
 void CanvasRenderer::FreeVertices()
