@@ -446,45 +446,24 @@ bool CanvasRenderer_INTERNAL_TrySetQuad(ScriptingObject* self, const UI::UIVerte
     renderer->SetQuad(vertex, positions, uvs);
     return true;
 }
-// A run of graphics' plain quads (or no vertices, for a count of 0), each record's colour and
-// corners in the simple vertex: how many renderers took theirs before the first that is null or
-// destroyed (count when none is).
-struct QuadRecord
+// A renderer's place in the dense state table, kept by callers that write many renderers in one
+// run: false, and nothing given, for a renderer that is null, destroyed or without a place.
+bool CanvasRenderer_INTERNAL_TryGetStatePlace(ScriptingObject* self, int32_t& slot, uint32_t& serial)
 {
-    Vector4f positions;
-    Vector4f uvs;
-    ColorRGBA32 color;
-    int32_t vertexCount;
-};
-static_assert(sizeof(QuadRecord) == 40, "the script side's quad record");
-int32_t CanvasRenderer_INTERNAL_TrySetQuads(ScriptingObject* const* twins, const QuadRecord* records, int32_t count,
-                                            const UI::UIVertex& simple)
+    UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(self);
+    if (renderer == nullptr || renderer->GetStateSlot() < 0)
+        return false;
+    slot = renderer->GetStateSlot();
+    serial = renderer->GetStateSerial();
+    return true;
+}
+// A run of graphics' plain quads (or no vertices, for a count of 0) written at the kept places of
+// their renderers: how many were written before the first place that no longer holds the renderer
+// it was kept for (count when none).
+int32_t CanvasRenderer_INTERNAL_TrySetQuadsAt(const UI::CanvasRendererPlace* places, const UI::CanvasQuadRecord* records,
+                                              int32_t count, const UI::UIVertex& simple)
 {
-    UI::UIVertex vertex = simple;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        PrefetchAhead<UI::CanvasRenderer>(twins, i, count, [](UI::CanvasRenderer* r) -> const void* {
-            return reinterpret_cast<const char*>(r) + 64;
-        });
-        // The storage the quad goes into, of a renderer fetched two elements ago.
-        if (i + 2 < count && twins[i + 2] != nullptr)
-            if (Object* ahead = ScriptTwinCachedPtr(twins[i + 2]))
-                if (const UI::UIVertex* storage = static_cast<UI::CanvasRenderer*>(ahead)->GetVertices())
-                    for (size_t line = 0; line < 4 * sizeof(UI::UIVertex); line += 64)
-                        __builtin_prefetch(reinterpret_cast<const char*>(storage) + line, 1);
-        UI::CanvasRenderer* renderer = NativeOfRun<UI::CanvasRenderer>(twins[i]);
-        if (renderer == nullptr)
-            return i;
-        const QuadRecord& record = records[i];
-        if (record.vertexCount == 0)
-        {
-            renderer->SetVertices(nullptr, 0);
-            continue;
-        }
-        vertex.color = record.color;
-        renderer->SetQuad(vertex, record.positions, record.uvs);
-    }
-    return count;
+    return UI::CanvasRenderer::SetQuadsAt(places, records, count, simple);
 }
 void CanvasRenderer_SetVerticesInternalArray(ScriptingObject* self, ScriptingArray* vertices, int32_t size)
 {
@@ -682,7 +661,8 @@ const InternalCallRegistration kUIInternalCalls[] = {
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetVertices),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetPlacedVertices),
     ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuad),
-    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuads),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TryGetStatePlace),
+    ORMEL_INTERNAL_CALL(CanvasRenderer, INTERNAL_TrySetQuadsAt),
     ORMEL_INTERNAL_CALL(CanvasRenderer, Clear),
     ORMEL_INTERNAL_CALL(CanvasRenderer, get_absoluteDepth),
     ORMEL_INTERNAL_CALL(CanvasGroup, get_alpha),

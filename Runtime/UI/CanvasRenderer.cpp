@@ -1,7 +1,11 @@
 #include "Runtime/UI/CanvasRenderer.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
@@ -84,6 +88,129 @@ StencilBits StencilBitsOf(Ormel::Material& source)
 }
 } // namespace
 
+// The dense table of renderer states: chunks of places that never move once made (a renderer
+// keeps a pointer to its state), each place with room for one quad, the chunks' states and quads
+// in place order. Places are given under a lock, as renderers are made on loading threads too;
+// runs read them on the main thread. Made on first use and never destroyed, so that renderers
+// destroyed during shutdown still find it.
+namespace canvasrendererstates
+{
+constexpr int32_t kChunkShift = 8;
+constexpr int32_t kChunkPlaces = 1 << kChunkShift;
+constexpr int32_t kMostChunks = 1 << 14;
+constexpr int32_t kMostPlaces = kChunkPlaces * kMostChunks;
+
+struct alignas(64) Chunk
+{
+    CanvasRendererState states[kChunkPlaces];
+    UIVertex quads[kChunkPlaces][4];
+    CanvasRenderer* owners[kChunkPlaces];
+};
+
+struct Table
+{
+    std::mutex lock;
+    std::atomic<Chunk*> chunks[kMostChunks];
+    int32_t used = 0;
+    std::vector<int32_t> free;
+};
+
+Table& TableOf()
+{
+    static Table* const table = new Table();
+    return *table;
+}
+
+[[gnu::always_inline]] inline Chunk* ChunkOf(Table& table, int32_t slot)
+{
+    return table.chunks[slot >> kChunkShift].load(std::memory_order_acquire);
+}
+
+// A place for the owner, its state cleared and its serial made odd; -1 when none is left.
+int32_t Take(CanvasRenderer* owner, CanvasRendererState*& state)
+{
+    Table& table = TableOf();
+    std::lock_guard<std::mutex> hold(table.lock);
+    int32_t slot = -1;
+    if (!table.free.empty())
+    {
+        slot = table.free.back();
+        table.free.pop_back();
+    }
+    else
+    {
+        if (table.used == kMostPlaces)
+            return -1;
+        if ((table.used & (kChunkPlaces - 1)) == 0)
+        {
+            Chunk* made = new (std::nothrow) Chunk();
+            if (made == nullptr)
+                return -1;
+            table.chunks[table.used >> kChunkShift].store(made, std::memory_order_release);
+        }
+        slot = table.used++;
+    }
+    Chunk* chunk = table.chunks[slot >> kChunkShift].load(std::memory_order_relaxed);
+    const int32_t at = slot & (kChunkPlaces - 1);
+    chunk->owners[at] = owner;
+    state = &chunk->states[at];
+    const uint32_t serial = state->serial + 1;
+    *state = CanvasRendererState{};
+    state->serial = serial;
+    return slot;
+}
+
+void Give(int32_t slot)
+{
+    Table& table = TableOf();
+    std::lock_guard<std::mutex> hold(table.lock);
+    Chunk* chunk = table.chunks[slot >> kChunkShift].load(std::memory_order_relaxed);
+    const int32_t at = slot & (kChunkPlaces - 1);
+    chunk->owners[at] = nullptr;
+    chunk->states[at].serial += 1;
+    table.free.push_back(slot);
+}
+
+// The state at a kept place while it still holds the serial it was kept with, and its chunk.
+[[gnu::always_inline]] inline CanvasRendererState* StateAt(Table& table, CanvasRendererPlace place, Chunk*& chunk)
+{
+    if ((uint32_t)place.slot >= (uint32_t)kMostPlaces || (place.serial & 1u) == 0)
+        return nullptr;
+    chunk = ChunkOf(table, place.slot);
+    if (chunk == nullptr)
+        return nullptr;
+    CanvasRendererState& state = chunk->states[place.slot & (kChunkPlaces - 1)];
+    return state.serial == place.serial ? &state : nullptr;
+}
+
+// Bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
+// (u0, v0, u1, v1), as a graphic's list holds a quad.
+[[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const UIVertex& vertex, const Vector4f& positions,
+                                                 const Vector4f& uvs)
+{
+    const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
+                                 {positions.x, positions.w, uvs.x, uvs.w},
+                                 {positions.z, positions.w, uvs.z, uvs.w},
+                                 {positions.z, positions.y, uvs.z, uvs.y}};
+    for (int c = 0; c < 4; ++c)
+    {
+        out[c] = vertex;
+        out[c].position = Vector3f(corners[c][0], corners[c][1], 0.0f);
+        out[c].uv0 = Vector2f(corners[c][2], corners[c][3]);
+    }
+}
+
+// The flags added; the renderer goes into its canvas's pending set unless it already waits there
+// (the record is cleared whenever that set or the canvas lets go of it), which costs a test.
+[[gnu::always_inline]] inline void MarkDirty(CanvasRendererState& state, CanvasRenderer& owner, uint16_t flags)
+{
+    state.dirtyFlags |= flags;
+    if (state.pendingCanvas != nullptr && state.pendingCanvas->GetInstanceID() == state.canvas)
+        return;
+    GetCanvasRenderingManager().MarkRendererDirty(owner.GetCanvas(), owner);
+}
+} // namespace canvasrendererstates
+
 Ormel::Material* MakeMaskMaterial(Ormel::Material& source)
 {
     const StencilNames& names = Names();
@@ -124,9 +251,12 @@ Ormel::Material* MakeMaskEndMaterial(Ormel::Material& source)
 }
 
 CanvasRenderer::CanvasRenderer(MemoryLabel label, ObjectCreationMode mode)
-    : Component(label, mode), m_Color(1.0f, 1.0f, 1.0f, 1.0f), m_Vertices(nullptr), m_VertexCount(0), m_Material(0),
-      m_MaskMaterial(0), m_MaskEndMaterial(0), m_Texture(0), m_DirtyFlags(0), m_IsMask(false)
+    : Component(label, mode), m_State(&m_OwnState), m_Slot(-1), m_Color(1.0f, 1.0f, 1.0f, 1.0f), m_Material(0),
+      m_MaskMaterial(0), m_MaskEndMaterial(0), m_Texture(0), m_IsMask(false), m_OwnState{}
 {
+    m_Slot = canvasrendererstates::Take(this, m_State);
+    if (m_Slot < 0)
+        m_State = &m_OwnState;
 }
 
 CanvasRenderer::~CanvasRenderer()
@@ -136,6 +266,8 @@ CanvasRenderer::~CanvasRenderer()
     Clear();
     GetCanvasRenderingManager().ForgetRendererEverywhere(*this);
     FreeVertices();
+    if (m_Slot >= 0)
+        canvasrendererstates::Give(m_Slot);
 }
 
 void CanvasRenderer::InitializeClass()
@@ -147,25 +279,30 @@ void CanvasRenderer::InitializeClass()
 
 Canvas* CanvasRenderer::GetCanvas() const
 {
-    return m_Canvas.Resolve();
+    // By identifier: a canvas destroyed before its renderers resolves to null.
+    return dynamic_pptr_cast<Canvas>(PPtrToObject(m_State->canvas));
 }
 
 void CanvasRenderer::SetDirty(uint16_t flags)
 {
-    m_DirtyFlags |= flags;
-    // Already waiting in its canvas's pending set (the record is cleared whenever that set or
-    // the canvas lets go of it): the canvas need not be looked up by its identifier again.
-    if (m_PendingCanvas != nullptr && m_PendingCanvas->GetInstanceID() == m_Canvas.GetInstanceID())
-        return;
-    GetCanvasRenderingManager().MarkRendererDirty(GetCanvas(), *this);
+    canvasrendererstates::MarkDirty(*m_State, *this, flags);
+}
+
+UIVertex* CanvasRenderer::QuadStorage() const
+{
+    if (m_Slot < 0)
+        return nullptr;
+    canvasrendererstates::Chunk* chunk = canvasrendererstates::ChunkOf(canvasrendererstates::TableOf(), m_Slot);
+    return chunk->quads[m_Slot & (canvasrendererstates::kChunkPlaces - 1)];
 }
 
 void CanvasRenderer::FreeVertices()
 {
-    if (m_Vertices != nullptr)
-        FreeWithLabel(m_Vertices, GetMemoryLabel());
-    m_Vertices = nullptr;
-    m_VertexCount = 0;
+    CanvasRendererState& state = *m_State;
+    if (state.vertices != nullptr && state.vertices != QuadStorage())
+        FreeWithLabel(state.vertices, GetMemoryLabel());
+    state.vertices = nullptr;
+    state.vertexCount = 0;
 }
 
 // ---- What the element hands in ---------------------------------------------------------------------
@@ -191,32 +328,70 @@ UIVertex* CanvasRenderer::ReplaceVertices(int count)
 {
     if (count < 0)
         count = 0;
-    if (count != m_VertexCount)
+    CanvasRendererState& state = *m_State;
+    if (count != state.vertexCount)
     {
         FreeVertices();
-        if (count > 0)
-            m_Vertices = static_cast<UIVertex*>(MallocWithLabel(sizeof(UIVertex) * (size_t)count, 16, GetMemoryLabel(),
-                                                                kAllocateOptionNone, "", __LINE__));
+        // A quad goes into the room beside the renderer's place.
+        UIVertex* quad = count == 4 ? QuadStorage() : nullptr;
+        if (quad != nullptr)
+            state.vertices = quad;
+        else if (count > 0)
+            state.vertices = static_cast<UIVertex*>(MallocWithLabel(sizeof(UIVertex) * (size_t)count, 16,
+                                                                    GetMemoryLabel(), kAllocateOptionNone, "", __LINE__));
     }
-    m_VertexCount = count;
+    state.vertexCount = count;
     SetDirty(kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);
-    return m_Vertices;
+    return state.vertices;
 }
 
 void CanvasRenderer::SetQuad(const UIVertex& vertex, const Vector4f& positions, const Vector4f& uvs)
 {
-    UIVertex* out = ReplaceVertices(4);
-    // Bottom-left, top-left, top-right, bottom-right, as a graphic's list holds a quad.
-    const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
-                                 {positions.x, positions.w, uvs.x, uvs.w},
-                                 {positions.z, positions.w, uvs.z, uvs.w},
-                                 {positions.z, positions.y, uvs.z, uvs.y}};
-    for (int c = 0; c < 4; ++c)
+    WriteQuad(ReplaceVertices(4), vertex, positions, uvs);
+}
+
+int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const CanvasQuadRecord* quads, int32_t count,
+                                   const UIVertex& simple)
+{
+    UIVertex vertex = simple;
+    canvasrendererstates::Table& table = canvasrendererstates::TableOf();
+    for (int32_t i = 0; i < count; ++i)
     {
-        out[c] = vertex;
-        out[c].position = Vector3f(corners[c][0], corners[c][1], 0.0f);
-        out[c].uv0 = Vector2f(corners[c][2], corners[c][3]);
+        canvasrendererstates::Chunk* chunk = nullptr;
+        CanvasRendererState* state = canvasrendererstates::StateAt(table, places[i], chunk);
+        if (state == nullptr)
+            return i;
+        const CanvasQuadRecord& quad = quads[i];
+        CanvasRenderer& owner = *chunk->owners[places[i].slot & (canvasrendererstates::kChunkPlaces - 1)];
+        if (quad.vertexCount == 0)
+        {
+            owner.SetVertices(nullptr, 0);
+            continue;
+        }
+        vertex.color = quad.color;
+        // A renderer that already holds a quad holds it in the room beside its state.
+        if (state->vertexCount != 4)
+        {
+            owner.SetQuad(vertex, quad.positions, quad.uvs);
+            continue;
+        }
+        canvasrendererstates::WriteQuadInto(state->vertices, vertex, quad.positions, quad.uvs);
+        canvasrendererstates::MarkDirty(*state, owner, kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);
     }
+    return count;
+}
+
+CanvasRenderer* CanvasRenderer::AtPlace(CanvasRendererPlace place)
+{
+    canvasrendererstates::Chunk* chunk = nullptr;
+    if (canvasrendererstates::StateAt(canvasrendererstates::TableOf(), place, chunk) == nullptr)
+        return nullptr;
+    return chunk->owners[place.slot & (canvasrendererstates::kChunkPlaces - 1)];
+}
+
+void CanvasRenderer::WriteQuad(UIVertex* out, const UIVertex& vertex, const Vector4f& positions, const Vector4f& uvs)
+{
+    canvasrendererstates::WriteQuadInto(out, vertex, positions, uvs);
 }
 
 void CanvasRenderer::SetPlacedVertices(const UIVertex* source, int count, float scale, const Vector2f& offset)
@@ -226,7 +401,8 @@ void CanvasRenderer::SetPlacedVertices(const UIVertex* source, int count, float 
     // way across, or a block at a time. Adding a zero offset would still turn -0 into +0, so an
     // unmoved vertex gets no addition.
     const bool moves = offset.x != 0.0f || offset.y != 0.0f;
-    for (UIVertex* vertex = m_Vertices; vertex != m_Vertices + m_VertexCount; ++vertex)
+    UIVertex* const vertices = m_State->vertices;
+    for (UIVertex* vertex = vertices; vertex != vertices + m_State->vertexCount; ++vertex)
     {
         vertex->position.x *= scale;
         vertex->position.y *= scale;
@@ -314,7 +490,7 @@ void CanvasRenderer::DestroyStencilMaterials()
 Canvas* CanvasRenderer::Register(Canvas& collecting, int kind)
 {
     Canvas* nearest = FindCanvasInParents(TransformOfComponent(*this));
-    m_Canvas = nearest;
+    m_State->canvas = nearest != nullptr ? nearest->GetInstanceID() : 0;
     if (nearest != &collecting)
         return nearest;
     CanvasRendererSlot& slot = kind == kCanvasStencilMaskEnd ? m_MaskEndSlot : m_MainSlot;
@@ -334,17 +510,18 @@ void CanvasRenderer::DetachSlot(CanvasRendererSlot& slot)
 
 void CanvasRenderer::Flush()
 {
-    if (m_DirtyFlags == 0 || (m_MainSlot.canvas == nullptr && m_MaskEndSlot.canvas == nullptr))
+    const uint16_t flags = m_State->dirtyFlags;
+    if (flags == 0 || (m_MainSlot.canvas == nullptr && m_MaskEndSlot.canvas == nullptr))
         return;
     Ormel::GameObject* gameObject = GetGameObject();
     bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy();
-    if (!active && (m_DirtyFlags & kCanvasDirtyEvenInactive) == 0)
+    if (!active && (flags & kCanvasDirtyEvenInactive) == 0)
         return;
     if (m_MainSlot.canvas != nullptr)
         FlushEntry(m_MainSlot, false);
     if (m_MaskEndSlot.canvas != nullptr)
         FlushEntry(m_MaskEndSlot, true);
-    m_DirtyFlags = 0;
+    m_State->dirtyFlags = 0;
 }
 
 void CanvasRenderer::FlushEntry(CanvasRendererSlot& slot, bool maskEnd)
@@ -353,9 +530,10 @@ void CanvasRenderer::FlushEntry(CanvasRendererSlot& slot, bool maskEnd)
     if (slot.entryIndex < 0 || slot.entryIndex >= canvas.GetEntryCount())
         return;
     CanvasRenderEntry& entry = canvas.GetEntry(slot.entryIndex);
+    const CanvasRendererState& state = *m_State;
     for (uint16_t flag : kCanvasFlushOrder)
     {
-        if ((m_DirtyFlags & flag) == 0)
+        if ((state.dirtyFlags & flag) == 0)
             continue;
         switch (flag)
         {
@@ -375,17 +553,17 @@ void CanvasRenderer::FlushEntry(CanvasRendererSlot& slot, bool maskEnd)
                 break;
             }
             case kCanvasDirtyVertices:
-                entry.vertices = m_Vertices;
-                entry.vertexCount = m_VertexCount;
+                entry.vertices = state.vertices;
+                entry.vertexCount = state.vertexCount;
                 break;
             case kCanvasDirtyBounds:
             {
                 CanvasRenderEntry empty;
                 entry.boundsMin = empty.boundsMin;
                 entry.boundsMax = empty.boundsMax;
-                for (int i = 0; i < m_VertexCount; ++i)
+                for (int i = 0; i < state.vertexCount; ++i)
                 {
-                    const Vector3f& p = m_Vertices[i].position;
+                    const Vector3f& p = state.vertices[i].position;
                     for (int axis = 0; axis < 3; ++axis)
                     {
                         entry.boundsMin[axis] = p[axis] < entry.boundsMin[axis] ? p[axis] : entry.boundsMin[axis];
@@ -396,7 +574,7 @@ void CanvasRenderer::FlushEntry(CanvasRendererSlot& slot, bool maskEnd)
             }
             case kCanvasDirtyRect:
                 // Without vertices the bounds are empty and carry no rectangle.
-                if (m_VertexCount > 0)
+                if (state.vertexCount > 0)
                     entry.rect = TransformedCanvasRect(entry.matrix, entry.boundsMin, entry.boundsMax);
                 else
                     entry.rect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
@@ -433,7 +611,7 @@ void CanvasRenderer::FlushEntry(CanvasRendererSlot& slot, bool maskEnd)
 void CanvasRenderer::FindCanvasAndMarkHierarchyDirty()
 {
     Canvas* found = FindCanvasInParents(TransformOfComponent(*this));
-    m_Canvas = found;
+    m_State->canvas = found != nullptr ? found->GetInstanceID() : 0;
     if (found == nullptr)
     {
         if (m_MainSlot.canvas != nullptr)

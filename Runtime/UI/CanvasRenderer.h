@@ -4,6 +4,11 @@
 // enclosing canvas registers it and gives it a render entry (two for a mask: the mask's own
 // and the one that restores the stencil after the mask's children); the renderer records in
 // dirty flags what changed and, when the canvas updates, copies only that into its entries.
+//
+// What a run of quads writes (the vertex storage, its count, the dirty flags and the pending
+// canvas) lives outside the object, in one dense table of renderer states in creation order with
+// room for a quad beside each: a run over many renderers then writes into contiguous memory
+// instead of reaching each object and a vertex block of its own.
 
 #include <cstdint>
 
@@ -39,6 +44,40 @@ enum CanvasRendererDirtyFlags : uint16_t
 };
 extern const uint16_t kCanvasFlushOrder[9];
 
+// A renderer's state that a run of quads writes, kept in the dense state table (or, when that is
+// full, in the renderer itself).
+struct CanvasRendererState
+{
+    UIVertex* vertices;
+    // The canvas whose pending set holds the renderer (see GetPendingCanvas).
+    Canvas* pendingCanvas;
+    int32_t vertexCount;
+    // The nearest canvas by identifier: a canvas destroyed before its renderers resolves to null.
+    InstanceID canvas;
+    // Odd while a renderer holds the place; moves when it lets it go.
+    uint32_t serial;
+    uint16_t dirtyFlags;
+    uint16_t unused;
+};
+static_assert(sizeof(CanvasRendererState) == 32, "two renderer states a cache line");
+
+// A place in the state table as a caller kept it, and what a run writes there: the quad's corners
+// (positions x0, y0, x1, y1 and uvs u0, v0, u1, v1) in its colour, or no vertices for a vertex
+// count of 0.
+struct CanvasRendererPlace
+{
+    int32_t slot;
+    uint32_t serial;
+};
+struct CanvasQuadRecord
+{
+    Vector4f positions;
+    Vector4f uvs;
+    ColorRGBA32 color;
+    int32_t vertexCount;
+};
+static_assert(sizeof(CanvasQuadRecord) == 40, "the script side's quad record");
+
 class CanvasRenderer : public Ormel::Component
 {
     ORMEL_DECLARE_OBJECT(CanvasRenderer, Ormel::Component)
@@ -73,8 +112,22 @@ public:
     // bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
     // (u0, v0, u1, v1). What SetVertices of a graphic's plain quad stores, without the list.
     void SetQuad(const UIVertex& vertex, const Vector4f& positions, const Vector4f& uvs);
-    int GetVertexCount() const { return m_VertexCount; }
-    const UIVertex* GetVertices() const { return m_Vertices; }
+    int GetVertexCount() const { return m_State->vertexCount; }
+    const UIVertex* GetVertices() const { return m_State->vertices; }
+
+    // ---- The state table ------------------------------------------------------------------------
+    // This renderer's place in the state table, given at construction (any thread); -1 when the
+    // table was full, and the state lives in the renderer.
+    int32_t GetStateSlot() const { return m_Slot; }
+    uint32_t GetStateSerial() const { return m_State->serial; }
+    // For a run of places kept by callers (main thread): each place's renderer takes its quad as
+    // SetQuad or, for a vertex count of 0, no vertices as SetVertices would store them. How many
+    // were written before the first place that no longer holds the renderer it was kept for (count
+    // when every one does).
+    static int32_t SetQuadsAt(const CanvasRendererPlace* places, const CanvasQuadRecord* quads, int32_t count,
+                              const UIVertex& simple);
+    // The renderer at a place while it holds the serial; null otherwise.
+    static CanvasRenderer* AtPlace(CanvasRendererPlace place);
     // Null for either clears it. A new material remakes a mask's stencil copies.
     void SetMaterial(Ormel::Material* material, Object* texture);
     InstanceID GetMaterialID() const { return m_Material; }
@@ -91,7 +144,7 @@ public:
     // ---- The canvas side ------------------------------------------------------------------------
     // The nearest canvas found at registration and on parent changes.
     Canvas* GetCanvas() const;
-    uint16_t GetDirtyFlags() const { return m_DirtyFlags; }
+    uint16_t GetDirtyFlags() const { return m_State->dirtyFlags; }
     const CanvasRendererSlot& GetMainSlot() const { return m_MainSlot; }
     const CanvasRendererSlot& GetMaskEndSlot() const { return m_MaskEndSlot; }
     // Called while a canvas collects: finds the nearest canvas and, when it is the collecting
@@ -110,8 +163,8 @@ public:
 
     // The canvas whose pending set the canvas manager last put this renderer in, while it is
     // still there (null otherwise): marking a renderer that already waits costs a test.
-    Canvas* GetPendingCanvas() const { return m_PendingCanvas; }
-    void SetPendingCanvas(Canvas* canvas) { m_PendingCanvas = canvas; }
+    Canvas* GetPendingCanvas() const { return m_State->pendingCanvas; }
+    void SetPendingCanvas(Canvas* canvas) { m_State->pendingCanvas = canvas; }
 
 private:
     void SetDirty(uint16_t flags);
@@ -122,21 +175,23 @@ private:
     void FindCanvasAndMarkHierarchyDirty();
     void FlushEntry(CanvasRendererSlot& slot, bool maskEnd);
     void FreeVertices();
+    // The quad that goes with the place in the state table; null without a place.
+    UIVertex* QuadStorage() const;
+    // The quad written into storage ReplaceVertices(4) gave.
+    static void WriteQuad(UIVertex* out, const UIVertex& vertex, const Vector4f& positions, const Vector4f& uvs);
 
+    CanvasRendererState* m_State;
+    int32_t m_Slot;
     ColorRGBAf m_Color;
-    UIVertex* m_Vertices;
-    int32_t m_VertexCount;
     InstanceID m_Material;
     InstanceID m_MaskMaterial;
     InstanceID m_MaskEndMaterial;
     InstanceID m_Texture;
-    uint16_t m_DirtyFlags;
     bool m_IsMask;
-    // By identifier: a canvas destroyed before its renderers resolves to null.
-    PPtr<Canvas> m_Canvas;
-    Canvas* m_PendingCanvas = nullptr;
     CanvasRendererSlot m_MainSlot;
     CanvasRendererSlot m_MaskEndSlot;
+    // The state while the table has no place for it.
+    CanvasRendererState m_OwnState;
 };
 
 // The stencil-writing and stencil-restoring copies a mask draws with, made from the source

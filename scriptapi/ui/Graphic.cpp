@@ -42,6 +42,8 @@ InternalCallSlot<int64_t()> s_GetRectChangeCount("OrmelEngine.RectTransform::Int
 InternalCallSlot<bool(RectTransform*, int32_t&, uint32_t&)> s_TryGetRectTableSlot(
     "OrmelEngine.RectTransform::INTERNAL_TryGetRectTableSlot(System.Int32&,System.UInt32&)");
 InternalCallSlot<const void*(int32_t&)> s_GetRectTable("OrmelEngine.RectTransform::INTERNAL_GetRectTable(System.Int32&)");
+InternalCallSlot<bool(CanvasRenderer*, int32_t&, uint32_t&)> s_TryGetStatePlace(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TryGetStatePlace(System.Int32&,System.UInt32&)");
 InternalCallSlot<bool(CanvasRenderer*, brevix::Object*)> s_TrySetVertices(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetVertices(System.Collections.Generic.List`1<OrmelEngine.UIVertex>)");
 InternalCallSlot<bool(CanvasRenderer*, const UIVertex&, const Vector4&, const Vector4&)> s_TrySetQuad(
@@ -257,6 +259,17 @@ bool Graphic::RectFromNewTableSlot(RectTable& table, Rect& rect, Vector2& pivot)
     return true;
 }
 
+bool Graphic::RendererPlaceAskedAgain(int32_t& slot, uint32_t& serial)
+{
+    m_RendererPlaceOf = nullptr;
+    if (m_CanvasRender == nullptr || !graphicfile::s_TryGetStatePlace.Get()(m_CanvasRender, slot, serial))
+        return false;
+    m_RendererPlaceOf = m_CanvasRender;
+    m_RendererSlot = slot;
+    m_RendererSerial = serial;
+    return true;
+}
+
 VertexList* Graphic::LendRebuildList()
 {
     if (s_RebuildLists == nullptr)
@@ -441,12 +454,6 @@ bool Graphic::ClassRebuildsInPlace(brevix::Class* k)
     return graphicfile::InPlaceWriterOf(k).runs;
 }
 
-bool Graphic::RebuildsInPlace(int64_t generation)
-{
-    return m_VertsDirty && !m_MaterialDirty && m_NoVertexModifiersAt == generation + 1 && m_RectTransform != nullptr &&
-           m_CanvasRender != nullptr;
-}
-
 int32_t Graphic::RebuildRunInPlace(Graphic* const* graphics, int32_t count)
 {
     if (count <= 0)
@@ -467,15 +474,11 @@ bool Graphic::TrySetNoVerticesInPlace()
     return graphicfile::s_TrySetVertices.Get()(m_CanvasRender, nullptr);
 }
 
-Color32 Graphic::ColorBytes()
+void Graphic::ConvertColorBytes()
 {
-    if (!m_HasColorBytes || std::memcmp(&m_ConvertedColor, &m_Color, sizeof(Color)) != 0)
-    {
-        m_ColorBytes = Color32::op_Implicit(m_Color);
-        m_ConvertedColor = m_Color;
-        m_HasColorBytes = true;
-    }
-    return m_ColorBytes;
+    m_ColorBytes = Color32::op_Implicit(m_Color);
+    m_ConvertedColor = m_Color;
+    m_HasColorBytes = true;
 }
 
 UIVertex Graphic::ColorTemplate()
@@ -788,6 +791,9 @@ BREVIX_DEFINE_CLASS(Graphic, EventSystems::UIBehaviour, kEngineImage, kUINamespa
     d.AddField("m_RectSlotOf", &Self::m_RectSlotOf, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_RectSlot", &Self::m_RectSlot, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_RectSlotSerial", &Self::m_RectSlotSerial, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RendererPlaceOf", &Self::m_RendererPlaceOf, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RendererSlot", &Self::m_RendererSlot, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("m_RendererSerial", &Self::m_RendererSerial, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_ConvertedColor", &Self::m_ConvertedColor, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_ColorBytes", &Self::m_ColorBytes, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_HasColorBytes", &Self::m_HasColorBytes, kFieldPrivate | kFieldNotSerialized);

@@ -14,6 +14,7 @@
 // Virtual members dispatch through the object's class: the Call forms are what C++ callers use,
 // the plain forms are this class's bodies.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
@@ -59,21 +60,38 @@ struct Graphic : EventSystems::UIBehaviour
     // Vertex lists lent for one rebuild start with room for this many vertices.
     static constexpr int32_t kVboCapacity = 300;
 
-    Material* m_Material;
+    // What marking a graphic dirty and a run of in-place rebuilds read come first, so that a run
+    // finds most of it in the lines the marking brought in (the descriptions keep their order).
     Color m_Color;
     RectTransform* m_RectTransform;
     CanvasRenderer* m_CanvasRender;
-    Canvas* m_Canvas;
     bool m_VertsDirty;
     bool m_MaterialDirty;
-    Events::OrmelAction* m_OnDirtyLayoutCallback;
-    Events::OrmelAction* m_OnDirtyVertsCallback;
-    Events::OrmelAction* m_OnDirtyMaterialCallback;
-    CoroutineTween::TweenRunner<CoroutineTween::ColorTween>* m_ColorTweenRunner;
+    // m_Color as bytes, converted when m_Color last held exactly m_ConvertedColor's bits (valid
+    // once m_HasColorBytes is set): a rebuild of an unchanged colour reuses them.
+    bool m_HasColorBytes;
+    Color32 m_ColorBytes;
     // One more than the component-set generation at which a query found no vertex (material)
     // modifier on the game object; 0 when not known. The answer stands until any component list
     // changes.
     int64_t m_NoVertexModifiersAt;
+    // The rect transform's place in the engine's rectangle table as a run last asked for it: the
+    // rect transform it was given for (null: none asked), the slot and the serial it had then.
+    RectTransform* m_RectSlotOf;
+    int32_t m_RectSlot;
+    uint32_t m_RectSlotSerial;
+    // The canvas renderer's place in the engine's table of renderer states as a run last asked
+    // for it: the renderer it was given for (null: none asked), the slot and its serial then.
+    CanvasRenderer* m_RendererPlaceOf;
+    int32_t m_RendererSlot;
+    uint32_t m_RendererSerial;
+    Color m_ConvertedColor;
+    Events::OrmelAction* m_OnDirtyVertsCallback;
+    Events::OrmelAction* m_OnDirtyLayoutCallback;
+    Events::OrmelAction* m_OnDirtyMaterialCallback;
+    Material* m_Material;
+    Canvas* m_Canvas;
+    CoroutineTween::TweenRunner<CoroutineTween::ColorTween>* m_ColorTweenRunner;
     int64_t m_NoMaterialModifiersAt;
     // The rect transform's rectangle and pivot as last read, the rect transform they came from,
     // and the engine's count of rect transform changes read just before (0: nothing kept). The
@@ -83,16 +101,6 @@ struct Graphic : EventSystems::UIBehaviour
     Rect m_RectRead;
     Vector2 m_PivotRead;
     int64_t m_RectReadAt;
-    // The rect transform's place in the engine's rectangle table as a run last asked for it: the
-    // rect transform it was given for (null: none asked), the slot and the serial it had then.
-    RectTransform* m_RectSlotOf;
-    int32_t m_RectSlot;
-    uint32_t m_RectSlotSerial;
-    // m_Color as bytes, converted when m_Color last held exactly m_ConvertedColor's bits (valid
-    // once m_HasColorBytes is set): a rebuild of an unchanged colour reuses them.
-    Color m_ConvertedColor;
-    Color32 m_ColorBytes;
-    bool m_HasColorBytes;
 
     static Material* s_DefaultUI;
     static Texture2D* s_WhiteTexture;
@@ -146,6 +154,21 @@ struct Graphic : EventSystems::UIBehaviour
         return RectFromNewTableSlot(table, rect, pivot);
     }
     bool RectFromNewTableSlot(RectTable& table, Rect& rect, Vector2& pivot);
+    // The canvas renderer's place in the renderer state table, for a run's renderer call: the one
+    // kept while it was asked for the renderer held now, otherwise asked for again. False, with
+    // nothing kept, when the renderer is null, gone or has no place (the graphic's own rebuild
+    // must write it). The call checks the serial: a place it refuses is forgotten here
+    // (ForgetRendererPlace) and asked for again at the next run.
+    bool RendererPlace(int32_t& slot, uint32_t& serial)
+    {
+        if (m_RendererPlaceOf != m_CanvasRender || m_RendererPlaceOf == nullptr)
+            return RendererPlaceAskedAgain(slot, serial);
+        slot = m_RendererSlot;
+        serial = m_RendererSerial;
+        return true;
+    }
+    bool RendererPlaceAskedAgain(int32_t& slot, uint32_t& serial);
+    void ForgetRendererPlace() { m_RendererPlaceOf = nullptr; }
     static VertexList* LendRebuildList();
     static void ReturnRebuildList(VertexList* list);
     // Whether the last query for vertex modifiers on the game object found none and no component
@@ -211,7 +234,13 @@ struct Graphic : EventSystems::UIBehaviour
     static UIVertex VertexTemplate(Color colour);
     // VertexTemplate(m_Color), the bytes kept while the colour stays.
     UIVertex ColorTemplate();
-    Color32 ColorBytes();
+    Color32 ColorBytes()
+    {
+        if (!m_HasColorBytes || std::memcmp(&m_ConvertedColor, &m_Color, sizeof(Color)) != 0)
+            ConvertColorBytes();
+        return m_ColorBytes;
+    }
+    void ConvertColorBytes();
     // UpdateGeometry without the vertex list, for a class whose OnFillVBO adds one plain quad
     // (Graphic's, RawImage's): while no vertex modifier is known on the game object, the quad goes
     // straight into the held renderer. False, with nothing handed over, when the list's way must
@@ -225,7 +254,11 @@ struct Graphic : EventSystems::UIBehaviour
     // its fill has an in-place writer; a graphic of such a class when only its vertices are dirty
     // and its last query at this component-query generation found no vertex modifier.
     static bool ClassRebuildsInPlace(brevix::Class* klass);
-    bool RebuildsInPlace(int64_t generation);
+    bool RebuildsInPlace(int64_t generation) const
+    {
+        return m_VertsDirty && !m_MaterialDirty && m_NoVertexModifiersAt == generation + 1 && m_RectTransform != nullptr &&
+               m_CanvasRender != nullptr;
+    }
     // The PreRender rebuilds of such a run of one class, in order, written in place: how many from
     // the first were rebuilt (their vertices no longer dirty); the one after them, when fewer than
     // count, must take its own Rebuild.

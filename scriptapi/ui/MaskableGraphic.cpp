@@ -57,14 +57,20 @@ struct QuadRecord
     int32_t vertexCount;
 };
 static_assert(sizeof(QuadRecord) == 40, "the renderer call's record");
-InternalCallSlot<int32_t(CanvasRenderer* const*, const QuadRecord*, int32_t, const UIVertex&)> s_TrySetQuads(
-    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuads(System.IntPtr,System.IntPtr,System.Int32,OrmelEngine.UIVertex&)");
+// A renderer's place in the engine's renderer state table, as a graphic kept it.
+struct RendererPlace
+{
+    int32_t slot;
+    uint32_t serial;
+};
+InternalCallSlot<int32_t(const RendererPlace*, const QuadRecord*, int32_t, const UIVertex&)> s_TrySetQuadsAt(
+    "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuadsAt(System.IntPtr,System.IntPtr,System.Int32,OrmelEngine.UIVertex&)");
 
 // A run's inputs and records, reused from run to run (main thread only, like the registry; per
 // thread all the same).
 struct RawImageRun
 {
-    std::vector<CanvasRenderer*> renderers;
+    std::vector<RendererPlace> places;
     std::vector<QuadRecord> records;
 };
 thread_local RawImageRun t_Run;
@@ -91,13 +97,13 @@ InPlaceTexture SizeInPlace(Texture* tex, int32_t& width, int32_t& height)
 }
 
 // The same float, NaNs of one pattern included.
-bool SameBits(float a, float b)
+[[gnu::always_inline]] inline bool SameBits(float a, float b)
 {
     return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
 // Mathf.RoundToInt.
-int32_t RoundedPixels(float pixels)
+[[gnu::always_inline]] inline int32_t RoundedPixels(float pixels)
 {
     return SaturatingToInt(std::round(pixels));
 }
@@ -308,15 +314,6 @@ Vector2 RawImage::CoveredShare(int32_t w, int32_t h)
     return Vector2{pw != 0 ? (float)w / (float)pw : 0.0f, ph != 0 ? (float)h / (float)ph : 0.0f};
 }
 
-void RawImage::QuadOf(Vector2 share, const Rect& r, Vector2 pivot, Vector4& positions, Vector4& uvs)
-{
-    positions = Vector4{(0.0f - pivot.x) * r.m_Width, (0.0f - pivot.y) * r.m_Height, (share.x - pivot.x) * r.m_Width,
-                        (share.y - pivot.y) * r.m_Height};
-    // Rect's xMin, yMin, xMax and yMax.
-    uvs = Vector4{m_UVRect.m_XMin, m_UVRect.m_YMin, m_UVRect.m_XMin + m_UVRect.m_Width,
-                  m_UVRect.m_YMin + m_UVRect.m_Height};
-}
-
 void RawImage::OnFillVBO(VertexList* vbo)
 {
     Texture* tex = CallGetMainTexture();
@@ -363,7 +360,7 @@ bool RawImage::WriteQuadInPlace(Graphic* graphic)
 int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
 {
     maskablefile::RawImageRun& run = maskablefile::t_Run;
-    run.renderers.resize((size_t)count);
+    run.places.resize((size_t)count);
     run.records.resize((size_t)count);
     // Rectangles and pivots come from the engine's dense table rather than from each rect
     // transform; the first whose rect transform is gone ends the run (its own rebuild raises).
@@ -383,11 +380,9 @@ int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
         maskablefile::QuadRecord& record = run.records[(size_t)ready];
         Rect r;
         Vector2 pivot;
-        if (!self->RectFromTable(table, r, pivot))
+        maskablefile::RendererPlace& place = run.places[(size_t)ready];
+        if (!self->RectFromTable(table, r, pivot) || !self->RendererPlace(place.slot, place.serial))
             break;
-        run.renderers[(size_t)ready] = self->m_CanvasRender;
-        // The renderer call after the run reads the twin's native address first.
-        __builtin_prefetch(&self->m_CanvasRender->m_OrmelRuntimeReferenceData);
         record.vertexCount = 0;
         if (!(r.m_Width >= 0.0f && r.m_Height >= 0.0f))
             continue;
@@ -419,7 +414,13 @@ int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
         record.color = self->ColorBytes();
         record.vertexCount = 4;
     }
-    return maskablefile::s_TrySetQuads.Get()(run.renderers.data(), run.records.data(), ready, UIVertex::GetSimpleVert());
+    const int32_t done =
+        maskablefile::s_TrySetQuadsAt.Get()(run.places.data(), run.records.data(), ready, UIVertex::GetSimpleVert());
+    // A place that no longer holds its renderer is asked for again next time; this graphic takes
+    // its own rebuild now.
+    if (done < ready)
+        graphics[done]->ForgetRendererPlace();
+    return done;
 }
 
 void RawImage::SetNativeSize()

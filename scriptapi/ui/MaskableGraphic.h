@@ -73,7 +73,14 @@ struct RawImage : MaskableGraphic
     static Vector2 CoveredShare(int32_t w, int32_t h);
     // OnFillVBO's quad of that share over the rectangle about the pivot: positions (x0, y0, x1,
     // y1) and texture coordinates (u0, v0, u1, v1).
-    void QuadOf(Vector2 share, const Rect& r, Vector2 pivot, Vector4& positions, Vector4& uvs);
+    void QuadOf(Vector2 share, const Rect& r, Vector2 pivot, Vector4& positions, Vector4& uvs) const
+    {
+        positions = Vector4{(0.0f - pivot.x) * r.m_Width, (0.0f - pivot.y) * r.m_Height, (share.x - pivot.x) * r.m_Width,
+                            (share.y - pivot.y) * r.m_Height};
+        // Rect's xMin, yMin, xMax and yMax.
+        uvs = Vector4{m_UVRect.m_XMin, m_UVRect.m_YMin, m_UVRect.m_XMin + m_UVRect.m_Width,
+                      m_UVRect.m_YMin + m_UVRect.m_Height};
+    }
     // The graphic's in-place geometry for a raw image (Graphic::TryUpdateGeometryInPlace).
     static bool WriteQuadInPlace(Graphic* graphic);
     // The same for a run of raw images (Graphic::RebuildRunInPlace): how many were written.

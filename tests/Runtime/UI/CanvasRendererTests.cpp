@@ -205,6 +205,89 @@ TEST_F(CanvasRendererScene, VertexListsReuseTheirArrayAndNeverReadPastTheSource)
               UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect);
 }
 
+// A quad lives in the room beside the renderer's place in the state table, and other counts in
+// storage of their own; runs at
+// kept places write each renderer's quad, or no vertices, mark it as SetQuad marks it, and stop at
+// a place whose renderer went (also once the place is given to a new renderer).
+TEST_F(CanvasRendererScene, RunsAtKeptPlacesWriteEachRenderersQuadAndStopAtAPlaceGivenUp)
+{
+    std::vector<GameObject*> elements;
+    for (int i = 0; i < 3; ++i)
+        elements.push_back(MakeElement("element"));
+    Update();
+    auto renderer = [&](int i) { return RendererOf(elements[(size_t)i]); };
+    auto place = [&](int i) { return UI::CanvasRendererPlace{renderer(i)->GetStateSlot(), renderer(i)->GetStateSerial()}; };
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_GE(renderer(i)->GetStateSlot(), 0);
+        EXPECT_EQ(renderer(i)->GetStateSerial() & 1u, 1u) << "odd while held";
+        EXPECT_EQ(UI::CanvasRenderer::AtPlace(place(i)), renderer(i));
+    }
+    UI::UIVertex simple{};
+    simple.normal = Vector3f(0.0f, 0.0f, -1.0f);
+    auto record = [](float x, int count) {
+        return UI::CanvasQuadRecord{Vector4f(x, 1.0f, x + 10.0f, 5.0f), Vector4f(0.0f, 0.0f, 0.5f, 1.0f),
+                                    ColorRGBA32(10, 20, 30, 40), count};
+    };
+    // Renderer 1 starts with six vertices of its own; renderer 2 holds a quad it is to lose.
+    std::vector<UI::UIVertex> six(6, simple);
+    renderer(1)->SetVertices(six.data(), 6);
+    std::vector<UI::UIVertex> quad = Quad(0.0f, 0.0f, 10.0f);
+    renderer(2)->SetVertices(quad.data(), 4);
+    Update();
+    const UI::CanvasRendererPlace places[3] = {place(0), place(1), place(2)};
+    const UI::CanvasQuadRecord records[3] = {record(0.0f, 4), record(20.0f, 4), record(40.0f, 0)};
+    EXPECT_EQ(UI::CanvasRenderer::SetQuadsAt(places, records, 3, simple), 3);
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(renderer(i)->GetVertexCount(), 4) << i;
+        const UI::UIVertex* v = renderer(i)->GetVertices();
+        const float x = 20.0f * (float)i;
+        EXPECT_EQ((std::vector<float>{v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y, v[2].position.z}),
+                  (std::vector<float>{x, 1.0f, x + 10.0f, 5.0f, 0.0f}))
+            << i;
+        EXPECT_EQ((std::vector<float>{v[1].uv0.x, v[1].uv0.y, v[3].uv0.x, v[3].uv0.y}),
+                  (std::vector<float>{0.0f, 1.0f, 0.5f, 0.0f}))
+            << i;
+        EXPECT_EQ((std::vector<int>{v[3].color.r, v[3].color.g, v[3].color.b, v[3].color.a}),
+                  (std::vector<int>{10, 20, 30, 40}))
+            << i;
+        EXPECT_EQ(v[3].normal.z, -1.0f) << i;
+        EXPECT_EQ(renderer(i)->GetDirtyFlags() & (UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds),
+                  UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds)
+            << i;
+        EXPECT_TRUE(GetCanvasRenderingManager().IsRendererPending(&Canvas(), *renderer(i))) << i;
+    }
+    EXPECT_EQ(renderer(2)->GetVertexCount(), 0);
+    EXPECT_EQ(renderer(2)->GetVertices(), nullptr);
+    // The flush hands the quad to the entry, and the bounds follow it.
+    Update();
+    EXPECT_EQ(Canvas().GetEntry(1).vertices, renderer(1)->GetVertices());
+    EXPECT_EQ(Canvas().GetEntry(1).boundsMax.x, 30.0f);
+    // A count other than four moves the vertices out of the quad's room and back into it.
+    const UI::UIVertex* room = renderer(0)->GetVertices();
+    renderer(0)->SetVertices(six.data(), 6);
+    EXPECT_NE(renderer(0)->GetVertices(), room);
+    renderer(0)->SetVertices(quad.data(), 4);
+    EXPECT_EQ(renderer(0)->GetVertices(), room);
+    EXPECT_EQ(renderer(0)->GetVertices()[2].position.x, 10.0f);
+
+    // Renderer 1 goes and the next one made takes its place under a new serial: the run stops there
+    // and leaves the new renderer alone.
+    const UI::CanvasRendererPlace gone = place(1);
+    DestroyUIObject(elements[1]);
+    EXPECT_EQ(UI::CanvasRenderer::AtPlace(gone), nullptr);
+    elements[1] = MakeElement("element");
+    EXPECT_EQ(renderer(1)->GetStateSlot(), gone.slot) << "the place given up is given again";
+    EXPECT_NE(renderer(1)->GetStateSerial(), gone.serial);
+    const UI::CanvasRendererPlace stale[3] = {place(0), gone, place(2)};
+    EXPECT_EQ(UI::CanvasRenderer::SetQuadsAt(stale, records, 3, simple), 1);
+    EXPECT_EQ(renderer(1)->GetVertexCount(), 0);
+    const UI::CanvasRendererPlace outside[1] = {UI::CanvasRendererPlace{-1, 1}};
+    EXPECT_EQ(UI::CanvasRenderer::SetQuadsAt(outside, records, 1, simple), 0);
+    EXPECT_EQ(UI::CanvasRenderer::AtPlace(UI::CanvasRendererPlace{1 << 30, 1}), nullptr);
+}
+
 // Placed vertices: positions scaled, then moved in x and y when the offset is not zero; every
 // other channel, and a -0 nothing moves, kept bit for bit.
 TEST_F(CanvasRendererScene, PlacedVerticesAreScaledAndMovedAndKeepEverythingElse)

@@ -556,6 +556,53 @@ TEST_F(Graphics, RunsReadEachRectTransformsOwnPlaceInTheTable)
     }
 }
 
+// Runs write each renderer at the place its graphic keeps in the renderer state table: a renderer
+// replaced on its object (its place given to the new one under a new serial) gets its quad through
+// the image's own rebuild, and the next runs write the new one at its own place; the images
+// around it are written by the run all along.
+TEST_F(Graphics, RunsWriteEachRendererAtItsOwnPlaceAndFollowAReplacedOne)
+{
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(100, 50);
+    m_Made.push_back(texture->GetInstanceID());
+    std::vector<Ormel::GameObject*> images;
+    for (int i = 0; i < 3; ++i)
+    {
+        images.push_back(Make("image", m_Root, {RawImage::StaticClass()}, Vector2f(100.0f + 10.0f * (float)i, 50.0f)));
+        Script<RawImage>(images.back())->set_texture(texture);
+    }
+    auto pass = [&] {
+        for (Ormel::GameObject* image : images)
+            Script<Graphic>(image)->CallSetVerticesDirty();
+        Frame();
+    };
+    auto checkQuads = [&](const char* when) {
+        for (size_t i = 0; i < images.size(); ++i)
+        {
+            UI::CanvasRenderer* renderer = Renderer(images[i]);
+            ASSERT_EQ(renderer->GetVertexCount(), 4) << when << ", image " << i;
+            EXPECT_FLOAT_EQ(renderer->GetVertices()[0].position.x, -50.0f - 5.0f * (float)i) << when << ", image " << i;
+            EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.y, 25.0f) << when << ", image " << i;
+        }
+    };
+    Frame();
+    pass();
+    checkQuads("first run");
+    const UI::CanvasRendererPlace before{Renderer(images[1])->GetStateSlot(), Renderer(images[1])->GetStateSerial()};
+    DestroyObjectHighLevel(Renderer(images[1]));
+    auto* replacement =
+        static_cast<UI::CanvasRenderer*>(CreateAndAddComponent(*images[1], kClassCanvasRenderer, nullptr));
+    ASSERT_EQ(replacement->GetStateSlot(), before.slot) << "the place given again";
+    ASSERT_NE(replacement->GetStateSerial(), before.serial);
+    for (const char* when : {"after the replacement", "the run after"})
+    {
+        for (Ormel::GameObject* image : images)
+            Renderer(image)->SetVertices(nullptr, 0);
+        pass();
+        checkQuads(when);
+    }
+}
+
 TEST_F(Graphics, MiscDestroyDetachesAGameObjectAtOnceWhilePlaying)
 {
     Ormel::GameObject* parent = Make("parent", m_Root, {});
