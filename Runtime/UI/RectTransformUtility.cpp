@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -170,6 +172,101 @@ bool ScreenPointTest::Contains(RectTransform* rect) const
     }
     return IntersectRayTriangle(m_Ray, corners[0], corners[1], corners[2]) ||
            IntersectRayTriangle(m_Ray, corners[0], corners[2], corners[3]);
+}
+
+bool ScreenBoundsTable::IsCurrentFor(const void* const* keys, size_t count) const
+{
+    return m_Valid && count == m_Keys.size() && m_RectChangeCount == RectTransform::GetRectChangeCount() &&
+           m_MatrixInvalidationCount == Transform::GetMatrixInvalidationCount() &&
+           (count == 0 || std::memcmp(keys, m_Keys.data(), count * sizeof(const void*)) == 0);
+}
+
+void ScreenBoundsTable::Begin(const void* const* keys, size_t count)
+{
+    m_Valid = false;
+    m_Keys.assign(keys, keys + count);
+    m_MinX.resize(count);
+    m_MinY.resize(count);
+    m_MaxX.resize(count);
+    m_MaxY.resize(count);
+    m_RectChangeCount = RectTransform::GetRectChangeCount();
+    m_MatrixInvalidationCount = Transform::GetMatrixInvalidationCount();
+}
+
+void ScreenBoundsTable::Set(size_t index, RectTransform* rect)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    m_MinX[index] = m_MinY[index] = -kInfinity;
+    m_MaxX[index] = m_MaxY[index] = kInfinity;
+    if (rect == nullptr)
+        return;
+    // Read as GetRect would, without working out a rectangle that is not there yet.
+    const Rectf r = rect->GetCachedRect();
+    if (r.x == 0.0f && r.y == 0.0f && r.width == 0.0f && r.height == 0.0f)
+        return;
+    Matrix4x4f m;
+    rect->ComputeLocalToWorld(m);
+    Vector3f corners[4];
+    WorldCornersOf(r, m, corners);
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y, size = 0.0f;
+    for (const Vector3f& c : corners)
+    {
+        // A corner that is NaN (or bounds made NaN by infinite ones) leaves the entry holding
+        // every point: min and max would pass over it.
+        if (std::isnan(c.x) || std::isnan(c.y) || std::isinf(c.x) || std::isinf(c.y))
+            return;
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+        size = std::max({size, std::fabs(c.x), std::fabs(c.y)});
+    }
+    // The exact test's edge crossings and distances round at about 1e-7 of the corners' size:
+    // the margin keeps every point it could call inside within the bounds.
+    const float margin = size * 1e-5f + 1e-18f;
+    m_MinX[index] = minX - margin;
+    m_MinY[index] = minY - margin;
+    m_MaxX[index] = maxX + margin;
+    m_MaxY[index] = maxY + margin;
+}
+
+size_t ScreenBoundsTable::MarkMayContain(const Vector2f& point, int32_t* flags) const
+{
+    typedef float Floats __attribute__((vector_size(16)));
+    typedef int32_t Ints __attribute__((vector_size(16)));
+    const size_t count = m_Keys.size();
+    const Floats px = {point.x, point.x, point.x, point.x};
+    const Floats py = {point.y, point.y, point.y, point.y};
+    size_t end = 0;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        Floats minX, minY, maxX, maxY;
+        std::memcpy(&minX, m_MinX.data() + i, sizeof(Floats));
+        std::memcpy(&minY, m_MinY.data() + i, sizeof(Floats));
+        std::memcpy(&maxX, m_MaxX.data() + i, sizeof(Floats));
+        std::memcpy(&maxY, m_MaxY.data() + i, sizeof(Floats));
+        const Ints outside = (px < minX) | (px > maxX) | (py < minY) | (py > maxY);
+        const Ints marks = ~outside & 1;
+        std::memcpy(flags + i, &marks, sizeof(Ints));
+        if ((marks[0] | marks[1] | marks[2] | marks[3]) != 0) [[unlikely]]
+            end = i + 4;
+    }
+    for (; i < count; ++i)
+    {
+        flags[i] = MayContain(i, point) ? 1 : 0;
+        if (flags[i] != 0)
+            end = i + 1;
+    }
+    while (end > 0 && flags[end - 1] == 0)
+        --end;
+    return end;
+}
+
+void ScreenBoundsTable::End()
+{
+    m_Valid = m_RectChangeCount == RectTransform::GetRectChangeCount() &&
+              m_MatrixInvalidationCount == Transform::GetMatrixInvalidationCount();
 }
 
 bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera)

@@ -4,6 +4,10 @@
 // rectangle snapped to the pixels of a pixel-perfect screen-space canvas (the graphics call it
 // while they build their vertices).
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "Runtime/Math/Ray.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
@@ -32,6 +36,44 @@ private:
     Vector2f m_Point;
     bool m_HasRay;
     Ray m_Ray;
+};
+// The screen bounds of many rectangles tested without a camera, kept for the next test of the
+// same rectangles: a point outside an entry's bounds is one ScreenPointTest::Contains would
+// refuse, so only the entries whose bounds hold it need the exact test. The table holds while
+// the keys are the same, no rectangle changed (RectTransform::GetRectChangeCount) and no cached
+// matrix was invalidated (Transform::GetMatrixInvalidationCount); it keeps no object pointers.
+// Main thread only.
+class ScreenBoundsTable
+{
+public:
+    // Whether the bounds are those of exactly these count keys, with nothing moved since.
+    bool IsCurrentFor(const void* const* keys, size_t count) const;
+    // A new table for these keys; every entry must then be Set before End.
+    void Begin(const void* const* keys, size_t count);
+    // The bounds of the rectangle at the index (none: every point may lie on it; a rectangle
+    // not worked out yet too, as it is worked out only when tested).
+    void Set(size_t index, RectTransform* rect);
+    // The table holds only when nothing moved while it was made.
+    void End();
+    void Invalidate() { m_Valid = false; }
+    // False only when the point lies clearly outside the entry's bounds; NaN bounds hold every
+    // point.
+    bool MayContain(size_t index, const Vector2f& point) const
+    {
+        return !((point.x < m_MinX[index]) | (point.x > m_MaxX[index]) | (point.y < m_MinY[index]) |
+                 (point.y > m_MaxY[index]));
+    }
+    // MayContain of every entry: 1 or 0 into flags[0, count). Answers one past the last 1 (0:
+    // none).
+    size_t MarkMayContain(const Vector2f& point, int32_t* flags) const;
+
+private:
+    std::vector<const void*> m_Keys;
+    // Apart, so that the test runs four entries a step.
+    std::vector<float> m_MinX, m_MinY, m_MaxX, m_MaxY;
+    uint64_t m_RectChangeCount = 0;
+    uint64_t m_MatrixInvalidationCount = 0;
+    bool m_Valid = false;
 };
 // The point unchanged when the canvas or the element is null, the canvas is in world space,
 // the root's scale factor is 0 or the canvas's game object has no rect transform.
