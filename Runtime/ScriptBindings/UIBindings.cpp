@@ -591,7 +591,7 @@ UI::ScreenBoundsTable& UIRaycastBounds()
 // gone (the caller looks for it again itself). A count beyond an array's length is cut. Without a
 // camera the bounds table answers 0 for every rectangle clearly away from the point (the answer
 // the exact test would give, whatever the renderer), so only the few near it are looked at.
-// Answers one past the last answer that is not 0 (every answer beyond it is 0).
+// Answers an end past which every answer is 0 (one past the last entry looked at closely).
 int32_t RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingArray* renderers, ScriptingArray* rects,
                                                                    int32_t count, Vector2f& screenPoint,
                                                                    ScriptingObject* camera, ScriptingArray* results)
@@ -634,11 +634,7 @@ int32_t RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingA
     const auto* keys = reinterpret_cast<const void* const*>(rectTwins);
     if (bounds.IsCurrentFor(keys, (size_t)limit))
     {
-        const int64_t end = (int64_t)bounds.MarkMayContain(screenPoint, answers);
-        for (int64_t i = 0; i < end; ++i)
-            if (answers[i] != 0)
-                answer(i);
-        return (int32_t)end;
+        return (int32_t)bounds.MarkMayContain(screenPoint, answers, [&](size_t i) { answer((int64_t)i); });
     }
     bounds.Begin(keys, (size_t)limit);
     for (int64_t i = 0; i < limit; ++i)

@@ -230,39 +230,6 @@ void ScreenBoundsTable::Set(size_t index, RectTransform* rect)
     m_MaxY[index] = maxY + margin;
 }
 
-size_t ScreenBoundsTable::MarkMayContain(const Vector2f& point, int32_t* flags) const
-{
-    typedef float Floats __attribute__((vector_size(16)));
-    typedef int32_t Ints __attribute__((vector_size(16)));
-    const size_t count = m_Keys.size();
-    const Floats px = {point.x, point.x, point.x, point.x};
-    const Floats py = {point.y, point.y, point.y, point.y};
-    size_t end = 0;
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        Floats minX, minY, maxX, maxY;
-        std::memcpy(&minX, m_MinX.data() + i, sizeof(Floats));
-        std::memcpy(&minY, m_MinY.data() + i, sizeof(Floats));
-        std::memcpy(&maxX, m_MaxX.data() + i, sizeof(Floats));
-        std::memcpy(&maxY, m_MaxY.data() + i, sizeof(Floats));
-        const Ints outside = (px < minX) | (px > maxX) | (py < minY) | (py > maxY);
-        const Ints marks = ~outside & 1;
-        std::memcpy(flags + i, &marks, sizeof(Ints));
-        if ((marks[0] | marks[1] | marks[2] | marks[3]) != 0) [[unlikely]]
-            end = i + 4;
-    }
-    for (; i < count; ++i)
-    {
-        flags[i] = MayContain(i, point) ? 1 : 0;
-        if (flags[i] != 0)
-            end = i + 1;
-    }
-    while (end > 0 && flags[end - 1] == 0)
-        --end;
-    return end;
-}
-
 void ScreenBoundsTable::End()
 {
     m_Valid = m_RectChangeCount == RectTransform::GetRectChangeCount() &&

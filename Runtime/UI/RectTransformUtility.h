@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Math/Ray.h"
@@ -63,9 +64,14 @@ public:
         return !((point.x < m_MinX[index]) | (point.x > m_MaxX[index]) | (point.y < m_MinY[index]) |
                  (point.y > m_MaxY[index]));
     }
-    // MayContain of every entry: 1 or 0 into flags[0, count). Answers one past the last 1 (0:
-    // none).
-    size_t MarkMayContain(const Vector2f& point, int32_t* flags) const;
+    // MayContain of every entry: 1 or 0 into flags[0, count), and visit(index) for each 1 in
+    // order. Answers one past the last 1 (0: none).
+    template <class Visit>
+    size_t MarkMayContain(const Vector2f& point, int32_t* flags, Visit visit) const;
+    size_t MarkMayContain(const Vector2f& point, int32_t* flags) const
+    {
+        return MarkMayContain(point, flags, [](size_t) {});
+    }
 
 private:
     std::vector<const void*> m_Keys;
@@ -75,6 +81,56 @@ private:
     uint64_t m_MatrixInvalidationCount = 0;
     bool m_Valid = false;
 };
+template <class Visit>
+size_t ScreenBoundsTable::MarkMayContain(const Vector2f& point, int32_t* flags, Visit visit) const
+{
+    typedef float Floats __attribute__((vector_size(16)));
+    typedef int32_t Ints __attribute__((vector_size(16)));
+    const size_t count = m_Keys.size();
+    const float* minXs = m_MinX.data();
+    const float* minYs = m_MinY.data();
+    const float* maxXs = m_MaxX.data();
+    const float* maxYs = m_MaxY.data();
+    const Floats px = {point.x, point.x, point.x, point.x};
+    const Floats py = {point.y, point.y, point.y, point.y};
+    size_t end = 0;
+    size_t i = 0;
+    // Four entries a step, and one look at the marks for every four steps: nearly every entry is
+    // refused.
+    auto marksAt = [&](size_t at) {
+        Floats minX, minY, maxX, maxY;
+        std::memcpy(&minX, minXs + at, sizeof(Floats));
+        std::memcpy(&minY, minYs + at, sizeof(Floats));
+        std::memcpy(&maxX, maxXs + at, sizeof(Floats));
+        std::memcpy(&maxY, maxYs + at, sizeof(Floats));
+        const Ints outside = (px < minX) | (px > maxX) | (py < minY) | (py > maxY);
+        const Ints marks = ~outside & 1;
+        std::memcpy(flags + at, &marks, sizeof(Ints));
+        return marks;
+    };
+    for (; i + 16 <= count; i += 16)
+    {
+        const Ints any = marksAt(i) | marksAt(i + 4) | marksAt(i + 8) | marksAt(i + 12);
+        if ((any[0] | any[1] | any[2] | any[3]) != 0) [[unlikely]]
+            for (size_t j = i; j < i + 16; ++j)
+                if (flags[j] != 0)
+                {
+                    visit(j);
+                    end = j + 1;
+                }
+    }
+    for (; i < count; ++i)
+    {
+        flags[i] = MayContain(i, point) ? 1 : 0;
+        if (flags[i] != 0)
+        {
+            visit(i);
+            end = i + 1;
+        }
+    }
+    return end;
+}
+
 // The point unchanged when the canvas or the element is null, the canvas is in world space,
 // the root's scale factor is 0 or the canvas's game object has no rect transform.
 Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Canvas* canvas);

@@ -189,9 +189,13 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
     }
     const int32_t answered = RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(
         s_CastRenderers, s_CastRects, count, pointerPosition, eventCamera, s_CastAnswers);
+    const int32_t* answers = s_CastAnswers->begin();
     for (int32_t i = 0; i < answered; ++i)
     {
-        const int32_t answer = (*s_CastAnswers)[(size_t)i];
+        // Nearly every graphic is away from the point.
+        while (answers[i] == 0 && i + 1 < answered)
+            ++i;
+        const int32_t answer = answers[i];
         if (answer == 0)
             continue;
         Graphic* graphic = graphics->get_Item(i);
