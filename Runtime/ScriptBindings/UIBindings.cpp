@@ -632,15 +632,17 @@ int32_t RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingA
         return answerAll();
     UI::ScreenBoundsTable& bounds = UIRaycastBounds();
     const auto* keys = reinterpret_cast<const void* const*>(rectTwins);
-    if (bounds.IsCurrentFor(keys, (size_t)limit))
+    if (!bounds.IsCurrentFor(keys, (size_t)limit))
     {
-        return (int32_t)bounds.MarkMayContain(screenPoint, answers, [&](size_t i) { answer((int64_t)i); });
+        bounds.Begin(keys, (size_t)limit);
+        for (int64_t i = 0; i < limit; ++i)
+            bounds.Set((size_t)i, GetNativeObject<UI::RectTransform>(rectTwins[i]));
+        bounds.End();
+        // Something moved while the bounds were made.
+        if (!bounds.IsCurrentFor(keys, (size_t)limit))
+            return answerAll();
     }
-    bounds.Begin(keys, (size_t)limit);
-    for (int64_t i = 0; i < limit; ++i)
-        bounds.Set((size_t)i, GetNativeObject<UI::RectTransform>(rectTwins[i]));
-    bounds.End();
-    return answerAll();
+    return (int32_t)bounds.MarkMayContain(screenPoint, answers, [&](size_t i) { answer((int64_t)i); });
 }
 void RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint(Vector2f& point, ScriptingObject* elementTransform,
                                                          ScriptingObject* canvas, Vector2f& output)

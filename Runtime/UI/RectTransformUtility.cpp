@@ -206,28 +206,20 @@ void ScreenBoundsTable::Set(size_t index, RectTransform* rect)
         return;
     Matrix4x4f m;
     rect->ComputeLocalToWorld(m);
-    Vector3f corners[4];
-    WorldCornersOf(r, m, corners);
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y, size = 0.0f;
-    for (const Vector3f& c : corners)
-    {
-        // A corner that is NaN (or bounds made NaN by infinite ones) leaves the entry holding
-        // every point: min and max would pass over it.
-        if (std::isnan(c.x) || std::isnan(c.y) || std::isinf(c.x) || std::isinf(c.y))
-            return;
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-        size = std::max({size, std::fabs(c.x), std::fabs(c.y)});
-    }
-    // The exact test's edge crossings and distances round at about 1e-7 of the corners' size:
-    // the margin keeps every point it could call inside within the bounds.
-    const float margin = size * 1e-5f + 1e-18f;
-    m_MinX[index] = minX - margin;
-    m_MinY[index] = minY - margin;
-    m_MaxX[index] = maxX + margin;
-    m_MaxY[index] = maxY + margin;
+    // Each screen axis as ClearlyOutsideSpan sees it, with twice its margin so that rounding the
+    // bounds themselves cannot refuse a point it keeps. A NaN or infinite term makes the bounds
+    // NaN or infinite, and such bounds refuse nothing.
+    auto span = [&](float a, float b, float c, float& low, float& high) {
+        const float centre = a * (r.x + 0.5f * r.width) + b * (r.y + 0.5f * r.height) + c;
+        const float halfExtent = 0.5f * (std::fabs(a * r.width) + std::fabs(b * r.height));
+        const float size = std::fabs(a) * (std::fabs(r.x) + std::fabs(r.width)) +
+                           std::fabs(b) * (std::fabs(r.y) + std::fabs(r.height)) + std::fabs(c);
+        const float reach = halfExtent + 2.0f * (size * 1e-5f + 1e-18f);
+        low = centre - reach;
+        high = centre + reach;
+    };
+    span(m.m_Data[0], m.m_Data[4], m.m_Data[12], m_MinX[index], m_MaxX[index]);
+    span(m.m_Data[1], m.m_Data[5], m.m_Data[13], m_MinY[index], m_MaxY[index]);
 }
 
 void ScreenBoundsTable::End()
