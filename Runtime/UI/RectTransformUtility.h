@@ -97,7 +97,7 @@ size_t ScreenBoundsTable::MarkMayContain(const Vector2f& point, int32_t* flags, 
     size_t i = 0;
     // Four entries a step, and one look at the marks for every four steps: nearly every entry is
     // refused.
-    auto marksAt = [&](size_t at) {
+    auto marksAt = [&](size_t at) __attribute__((always_inline)) {
         Floats minX, minY, maxX, maxY;
         std::memcpy(&minX, minXs + at, sizeof(Floats));
         std::memcpy(&minY, minYs + at, sizeof(Floats));
