@@ -143,6 +143,18 @@ namespace
 {
 uint32_t s_AfterLoadRun = 0;
 int s_AfterLoadRunDepth = 0;
+// GetMatrixInvalidationCount's count; atomic so that a reader on another thread sees a whole
+// value.
+std::atomic<uint64_t> s_MatrixInvalidationCount{1};
+void CountMatrixInvalidation()
+{
+    s_MatrixInvalidationCount.fetch_add(1, std::memory_order_relaxed);
+}
+}
+
+uint64_t Transform::GetMatrixInvalidationCount()
+{
+    return s_MatrixInvalidationCount.load(std::memory_order_relaxed);
 }
 
 void Transform::BeginAfterLoadRun()
@@ -165,6 +177,7 @@ void Transform::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);
     BreakParentLoop();
+    CountMatrixInvalidation();
     WalkHierarchyPreOrder(*this, [this](Transform& transform) {
         if (&transform != this && transform.LoadedInRun())
             return false;
@@ -191,6 +204,7 @@ void Transform::Reset()
     m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
     RecomputeScaleKind();
     m_MatrixValid = 0;
+    CountMatrixInvalidation();
     m_HasChanged = 1;
     if (GetGameObject() != nullptr)
         SendChanged(kPositionRotationScaleChanged);
@@ -850,6 +864,7 @@ uint32_t Transform::NotifyChanged(uint32_t mask)
     uint32_t changed = mask | m_PendingChangeMask;
     m_PendingChangeMask = 0;
     m_MatrixValid = 0;
+    CountMatrixInvalidation();
     m_HasChanged = 1;
 
     if (m_WantsTransformChanged || (changed & kParentChanged))
@@ -891,6 +906,7 @@ void Transform::SendChangedBelow(uint32_t mask, bool leaveOutLoadedInRun)
 
 void Transform::InvalidateMatrixCache()
 {
+    CountMatrixInvalidation();
     WalkHierarchyPreOrder(*this, [](Transform& transform) {
         transform.m_MatrixValid = 0;
         transform.m_HasChanged = 1;

@@ -208,6 +208,11 @@ public:
     bool WantsTransformChanged() const { return m_WantsTransformChanged != 0; }
     void SetWantsTransformChanged(uint8_t wants) { m_WantsTransformChanged = wants; }
     bool IsMatrixCacheValid() const { return m_MatrixValid != 0; }
+    // How many times any transform's cached matrix was marked invalid (it starts at 1). A
+    // copy derived from cached matrices made valid holds while this count stays: the cache
+    // is written only while invalid, and the quiet setters change what a later recompute
+    // gives, never a valid cache.
+    static uint64_t GetMatrixInvalidationCount();
     // Stores a local value without notifying or recording anything: the canvas layout writes
     // the position and scale it derives and sends its own change mask afterwards.
     void SetLocalPositionQuiet(const Vector3f& position) { m_LocalPosition = position; }

@@ -591,11 +591,22 @@ int32_t UIArrayElementSize(ScriptingArray* array)
     return array->klass->elementClass->elementSize;
 }
 
+// The screen bounds of the rectangles the last camera-less pass was asked about: a raycaster
+// asks about the same rect transforms cast after cast while its canvas keeps its graphics.
+UI::ScreenBoundsTable& UIRaycastBounds()
+{
+    static UI::ScreenBoundsTable table;
+    return table;
+}
+
 // The graphic raycaster's rectangle pass over a whole canvas in one call, for the first count
 // pairs of canvas renderer and rect transform: 1 where the renderer has a place in its canvas's
 // drawing order and the rectangle holds the point, 0 where not, 2 where the renderer is null or
-// gone (the caller looks for it again itself). A count beyond an array's length is cut.
-void RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingArray* renderers, ScriptingArray* rects,
+// gone (the caller looks for it again itself). A count beyond an array's length is cut. Without a
+// camera the bounds table answers 0 for every rectangle clearly away from the point (the answer
+// the exact test would give, whatever the renderer), so only the few near it are looked at.
+// Answers an end past which every answer is 0 (one past the last entry looked at closely).
+int32_t RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingArray* renderers, ScriptingArray* rects,
                                                                    int32_t count, Vector2f& screenPoint,
                                                                    ScriptingObject* camera, ScriptingArray* results)
 {
@@ -604,12 +615,14 @@ void RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingArra
         RaiseArgumentException("The arrays cannot be null and must hold references and 32-bit answers");
     const int64_t limit = std::min<int64_t>(
         {(int64_t)count, ScriptArrayLength(renderers), ScriptArrayLength(rects), ScriptArrayLength(results)});
+    if (limit <= 0)
+        return 0;
     ScriptingObject** rendererTwins = ScriptArrayElementSlot(renderers, 0);
     ScriptingObject** rectTwins = ScriptArrayElementSlot(rects, 0);
     auto* answers = static_cast<int32_t*>(ScriptArrayElementAddress(results, 0, sizeof(int32_t)));
-    const UI::ScreenPointTest test(screenPoint, GetNativeObject<Camera>(camera));
-    for (int64_t i = 0; i < limit; ++i)
-    {
+    Camera* nativeCamera = GetNativeObject<Camera>(camera);
+    const UI::ScreenPointTest test(screenPoint, nativeCamera);
+    auto answer = [&](int64_t i) {
         const UI::CanvasRenderer* renderer = GetNativeObject<UI::CanvasRenderer>(rendererTwins[i]);
         if (renderer == nullptr)
             answers[i] = 2;
@@ -618,7 +631,32 @@ void RectTransformUtility_INTERNAL_CALL_RectanglesUnderScreenPoint(ScriptingArra
                                  test.Contains(GetNativeObject<UI::RectTransform>(rectTwins[i]))
                              ? 1
                              : 0;
+    };
+    auto answerAll = [&] {
+        int64_t end = 0;
+        for (int64_t i = 0; i < limit; ++i)
+        {
+            answer(i);
+            if (answers[i] != 0)
+                end = i + 1;
+        }
+        return (int32_t)end;
+    };
+    if (nativeCamera != nullptr)
+        return answerAll();
+    UI::ScreenBoundsTable& bounds = UIRaycastBounds();
+    const auto* keys = reinterpret_cast<const void* const*>(rectTwins);
+    if (!bounds.IsCurrentFor(keys, (size_t)limit))
+    {
+        bounds.Begin(keys, (size_t)limit);
+        for (int64_t i = 0; i < limit; ++i)
+            bounds.Set((size_t)i, GetNativeObject<UI::RectTransform>(rectTwins[i]));
+        bounds.End();
+        // Something moved while the bounds were made.
+        if (!bounds.IsCurrentFor(keys, (size_t)limit))
+            return answerAll();
     }
+    return (int32_t)bounds.MarkMayContain(screenPoint, answers, [&](size_t i) { answer((int64_t)i); });
 }
 void RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint(Vector2f& point, ScriptingObject* elementTransform,
                                                          ScriptingObject* canvas, Vector2f& output)

@@ -64,6 +64,8 @@ public:
             UpdateRectAndPosition();
         return m_CachedRect;
     }
+    // The rectangle as stored, all zero while not worked out: GetRect without the work.
+    const Rectf& GetCachedRect() const { return m_CachedRect; }
     // The rectangle in the parent's space; a parent that is not a rect transform counts as a
     // zero rectangle at the origin. pivotPosition is where the pivot lies in the parent.
     Rectf GetRectInParentSpace(Vector2f& pivotPosition);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -170,6 +172,60 @@ bool ScreenPointTest::Contains(RectTransform* rect) const
     }
     return IntersectRayTriangle(m_Ray, corners[0], corners[1], corners[2]) ||
            IntersectRayTriangle(m_Ray, corners[0], corners[2], corners[3]);
+}
+
+bool ScreenBoundsTable::IsCurrentFor(const void* const* keys, size_t count) const
+{
+    return m_Valid && count == m_Keys.size() && m_RectChangeCount == RectTransform::GetRectChangeCount() &&
+           m_MatrixInvalidationCount == Transform::GetMatrixInvalidationCount() &&
+           (count == 0 || std::memcmp(keys, m_Keys.data(), count * sizeof(const void*)) == 0);
+}
+
+void ScreenBoundsTable::Begin(const void* const* keys, size_t count)
+{
+    m_Valid = false;
+    m_Keys.assign(keys, keys + count);
+    m_MinX.resize(count);
+    m_MinY.resize(count);
+    m_MaxX.resize(count);
+    m_MaxY.resize(count);
+    m_RectChangeCount = RectTransform::GetRectChangeCount();
+    m_MatrixInvalidationCount = Transform::GetMatrixInvalidationCount();
+}
+
+void ScreenBoundsTable::Set(size_t index, RectTransform* rect)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    m_MinX[index] = m_MinY[index] = -kInfinity;
+    m_MaxX[index] = m_MaxY[index] = kInfinity;
+    if (rect == nullptr)
+        return;
+    // Read as GetRect would, without working out a rectangle that is not there yet.
+    const Rectf r = rect->GetCachedRect();
+    if (r.x == 0.0f && r.y == 0.0f && r.width == 0.0f && r.height == 0.0f)
+        return;
+    Matrix4x4f m;
+    rect->ComputeLocalToWorld(m);
+    // Each screen axis as ClearlyOutsideSpan sees it, with twice its margin so that rounding the
+    // bounds themselves cannot refuse a point it keeps. A NaN or infinite term makes the bounds
+    // NaN or infinite, and such bounds refuse nothing.
+    auto span = [&](float a, float b, float c, float& low, float& high) {
+        const float centre = a * (r.x + 0.5f * r.width) + b * (r.y + 0.5f * r.height) + c;
+        const float halfExtent = 0.5f * (std::fabs(a * r.width) + std::fabs(b * r.height));
+        const float size = std::fabs(a) * (std::fabs(r.x) + std::fabs(r.width)) +
+                           std::fabs(b) * (std::fabs(r.y) + std::fabs(r.height)) + std::fabs(c);
+        const float reach = halfExtent + 2.0f * (size * 1e-5f + 1e-18f);
+        low = centre - reach;
+        high = centre + reach;
+    };
+    span(m.m_Data[0], m.m_Data[4], m.m_Data[12], m_MinX[index], m_MaxX[index]);
+    span(m.m_Data[1], m.m_Data[5], m.m_Data[13], m_MinY[index], m_MaxY[index]);
+}
+
+void ScreenBoundsTable::End()
+{
+    m_Valid = m_RectChangeCount == RectTransform::GetRectChangeCount() &&
+              m_MatrixInvalidationCount == Transform::GetMatrixInvalidationCount();
 }
 
 bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera)

@@ -1,6 +1,7 @@
 // The graphic raycaster over 500 raw images of one overlay canvas, laid out in a grid of 50 by
 // 10 cells so that the pointer falls on a few of them, against a bare loop testing the pointer
-// against the same 500 screen rectangles. Warm casts must allocate nothing.
+// against the same 500 screen rectangles. Warm casts must allocate nothing. A third case casts
+// after something else in the scene moved.
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -76,8 +77,30 @@ void GraphicRaycast(benchmark::State& state)
         cast();
 }
 
+// The same cast after an object outside the canvas moved: the kept bounds are made again, as
+// at the first cast of a frame in which anything in the scene moved. No goal: it shows what
+// such a cast costs.
+Ormel::GameObject* s_Mover;
+void GraphicRaycastAfterAMove(benchmark::State& state)
+{
+    auto* caster = static_cast<OrmelEngine::UI::GraphicRaycaster*>(ScriptGCHandleTarget(s_CasterHandle));
+    auto* data = static_cast<OrmelEngine::EventSystems::PointerEventData*>(ScriptGCHandleTarget(s_DataHandle));
+    auto* results = static_cast<OrmelEngine::EventSystems::RaycastResultList*>(ScriptGCHandleTarget(s_ResultsHandle));
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        x += 1.0f;
+        s_Mover->GetTransform()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
+        results->Clear();
+        caster->Raycast(data, results);
+    }
+    if (results->get_Count() == 0)
+        state.SkipWithError("the pointer hits no graphic");
+}
+
 BENCHMARK(BareRectangleLoop);
 BENCHMARK(GraphicRaycast);
+BENCHMARK(GraphicRaycastAfterAMove);
 } // namespace graphicraycastbench
 
 int main(int argc, char** argv)
@@ -118,6 +141,11 @@ int main(int argc, char** argv)
         s_Objects.push_back(gameObject);
         s_Rects.push_back(ScreenRect{x - kCell / 2, y - kCell / 2, x + kCell / 2, y + kCell / 2});
     }
+    s_Mover = static_cast<Ormel::GameObject*>(
+        CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    s_Mover->Reset();
+    CreateAndAddComponent(*s_Mover, kClassTransform, nullptr);
+    s_Mover->Activate();
     OrmelEngine::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
     canvas->PrepareBatches();
 
@@ -134,5 +162,6 @@ int main(int argc, char** argv)
     for (Ormel::GameObject* gameObject : s_Objects)
         DestroyObjectHighLevel(gameObject);
     DestroyObjectHighLevel(root);
+    DestroyObjectHighLevel(s_Mover);
     return result;
 }

@@ -16,8 +16,8 @@ InternalCallSlot<bool(RectTransform*, Vector2&, Camera*)> s_UtilityContains(
 InternalCallSlot<void(Vector2&, Transform*, Canvas*, Vector2&)> s_UtilityPixelAdjustPoint(
     "OrmelEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(OrmelEngine.Vector2&,OrmelEngine.Transform,"
     "OrmelEngine.Canvas,OrmelEngine.Vector2&)");
-InternalCallSlot<void(brevix::Array<CanvasRenderer*>*, brevix::Array<RectTransform*>*, int32_t, Vector2&, Camera*,
-                      brevix::Array<int32_t>*)>
+InternalCallSlot<int32_t(brevix::Array<CanvasRenderer*>*, brevix::Array<RectTransform*>*, int32_t, Vector2&, Camera*,
+                         brevix::Array<int32_t>*)>
     s_UtilityRectanglesUnder("OrmelEngine.RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint("
                              "OrmelEngine.CanvasRenderer[],OrmelEngine.RectTransform[],System.Int32,"
                              "OrmelEngine.Vector2&,OrmelEngine.Camera,System.Int32[])");
@@ -48,12 +48,12 @@ bool RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(RectTransf
     return s_UtilityContains.Get()(rect, screenPoint, cam);
 }
 
-void RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(brevix::Array<CanvasRenderer*>* renderers,
-                                                                    brevix::Array<RectTransform*>* rects,
-                                                                    int32_t count, Vector2& screenPoint, Camera* cam,
-                                                                    brevix::Array<int32_t>* results)
+int32_t RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(brevix::Array<CanvasRenderer*>* renderers,
+                                                                       brevix::Array<RectTransform*>* rects,
+                                                                       int32_t count, Vector2& screenPoint, Camera* cam,
+                                                                       brevix::Array<int32_t>* results)
 {
-    s_UtilityRectanglesUnder.Get()(renderers, rects, count, screenPoint, cam, results);
+    return s_UtilityRectanglesUnder.Get()(renderers, rects, count, screenPoint, cam, results);
 }
 
 void RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(Vector2& point, Transform* elementTransform, Canvas* canvas,

@@ -40,8 +40,9 @@ struct RectTransformUtility : brevix::Object
     // The graphic raycaster's rectangle pass over a canvas in one call: for each of the first
     // count pairs, results[i] is 1 when the renderer has a place in its canvas's drawing order
     // and the rectangle holds the point, 0 when not, and 2 when the renderer is null or
-    // destroyed. Null arrays raise an argument error.
-    static void INTERNAL_CALL_RectanglesUnderScreenPoint(brevix::Array<CanvasRenderer*>* renderers,
+    // destroyed. Null arrays raise an argument error. Answers an end past which every result is
+    // 0.
+    static int32_t INTERNAL_CALL_RectanglesUnderScreenPoint(brevix::Array<CanvasRenderer*>* renderers,
                                                          brevix::Array<RectTransform*>* rects, int32_t count,
                                                          Vector2& screenPoint, Camera* cam,
                                                          brevix::Array<int32_t>* results);

@@ -17,6 +17,9 @@ brevix::List<Graphic*>* GraphicRaycaster::s_SortedGraphics;
 brevix::Array<CanvasRenderer*>* GraphicRaycaster::s_CastRenderers;
 brevix::Array<RectTransform*>* GraphicRaycaster::s_CastRects;
 brevix::Array<int32_t>* GraphicRaycaster::s_CastAnswers;
+brevix::List<Graphic*>* GraphicRaycaster::s_CastList;
+int32_t GraphicRaycaster::s_CastListVersion;
+int32_t GraphicRaycaster::s_CastCount;
 
 void GraphicRaycaster::ctor()
 {
@@ -148,8 +151,10 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
     if (s_SortedGraphics == nullptr)
         s_SortedGraphics = brevix::List<Graphic*>::Create();
     s_SortedGraphics->Clear();
-    // The depth and rectangle tests of every graphic in one native call; the arrays grow
-    // only when a canvas has more graphics than any before.
+    // The depth and rectangle tests of every graphic in one native call. The arrays grow only
+    // when a canvas has more graphics than any before, and are filled again only when another
+    // list or a changed one is cast: the native pass keeps the screen bounds of the same
+    // rectangles from cast to cast.
     const int32_t count = graphics->get_Count();
     if (s_CastRenderers == nullptr || s_CastRenderers->Count() < count)
     {
@@ -157,31 +162,53 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
         s_CastRenderers = brevix::NewArray<CanvasRenderer*>(capacity);
         s_CastRects = brevix::NewArray<RectTransform*>(capacity);
         s_CastAnswers = brevix::NewArray<int32_t>(capacity);
+        s_CastList = nullptr;
     }
-    Graphic* const* items = graphics->_items->data();
-    for (int32_t i = 0; i < count; ++i)
+    if (graphics != s_CastList || graphics->_version != s_CastListVersion || count != s_CastCount)
     {
-        Graphic* graphic = items[i];
-        (*s_CastRenderers)[(size_t)i] = graphic->m_CanvasRender;
-        (*s_CastRects)[(size_t)i] =
-            graphic->m_RectTransform != nullptr ? graphic->m_RectTransform : graphic->get_rectTransform();
+        // What the arrays held past the list must not keep components alive.
+        if (s_CastCount > count)
+        {
+            std::fill(s_CastRenderers->begin() + count, s_CastRenderers->begin() + s_CastCount, nullptr);
+            std::fill(s_CastRects->begin() + count, s_CastRects->begin() + s_CastCount, nullptr);
+        }
+        bool complete = true;
+        Graphic* const* items = graphics->_items->data();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Graphic* graphic = items[i];
+            RectTransform* rect = graphic->m_RectTransform != nullptr ? graphic->m_RectTransform : graphic->get_rectTransform();
+            (*s_CastRenderers)[(size_t)i] = graphic->m_CanvasRender;
+            (*s_CastRects)[(size_t)i] = rect;
+            // A graphic without its rect transform asks for it at every cast.
+            complete = complete && rect != nullptr;
+        }
+        s_CastList = complete ? graphics : nullptr;
+        s_CastListVersion = graphics->_version;
+        s_CastCount = count;
     }
-    RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(s_CastRenderers, s_CastRects, count,
-                                                                   pointerPosition, eventCamera, s_CastAnswers);
-    // What the arrays held must not keep the graphics' components alive.
-    std::fill_n(s_CastRenderers->begin(), count, nullptr);
-    std::fill_n(s_CastRects->begin(), count, nullptr);
-    for (int32_t i = 0; i < count; ++i)
+    const int32_t answered = RectTransformUtility::INTERNAL_CALL_RectanglesUnderScreenPoint(
+        s_CastRenderers, s_CastRects, count, pointerPosition, eventCamera, s_CastAnswers);
+    const int32_t* answers = s_CastAnswers->begin();
+    for (int32_t i = 0; i < answered; ++i)
     {
-        const int32_t answer = (*s_CastAnswers)[(size_t)i];
+        // Nearly every graphic is away from the point.
+        while (answers[i] == 0 && i + 1 < answered)
+            ++i;
+        const int32_t answer = answers[i];
         if (answer == 0)
             continue;
         Graphic* graphic = graphics->get_Item(i);
-        // A renderer not found yet, or destroyed since: the graphic looks for it again.
-        if (answer == 2 && (graphic->get_depth() == -1 ||
-                            !RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(),
-                                                                                pointerPosition, eventCamera)))
-            continue;
+        // A renderer not found yet, or destroyed since: the graphic looks for it again, and the
+        // array takes what it found.
+        if (answer == 2)
+        {
+            const bool placed = graphic->get_depth() != -1;
+            (*s_CastRenderers)[(size_t)i] = graphic->m_CanvasRender;
+            if (!placed || !RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(),
+                                                                               pointerPosition, eventCamera))
+                continue;
+        }
         if (graphic->CallRaycast(pointerPosition, eventCamera))
             s_SortedGraphics->Add(graphic);
     }
@@ -210,6 +237,9 @@ BREVIX_DEFINE_CLASS(GraphicRaycaster, EventSystems::BaseRaycaster, kEngineImage,
     d.AddStaticField("s_CastRenderers", &Self::s_CastRenderers, kFieldPrivate);
     d.AddStaticField("s_CastRects", &Self::s_CastRects, kFieldPrivate);
     d.AddStaticField("s_CastAnswers", &Self::s_CastAnswers, kFieldPrivate);
+    d.AddStaticField("s_CastList", &Self::s_CastList, kFieldPrivate);
+    d.AddStaticField("s_CastListVersion", &Self::s_CastListVersion, kFieldPrivate);
+    d.AddStaticField("s_CastCount", &Self::s_CastCount, kFieldPrivate);
     d.AddCtor<&Self::ctor>(kMethodFamily);
     d.AddMethod<&Self::get_ignoreReversedGraphics>("get_ignoreReversedGraphics", kProperty);
     d.AddMethod<&Self::set_ignoreReversedGraphics>("set_ignoreReversedGraphics", kProperty, {"value"});

@@ -31,10 +31,14 @@ struct GraphicRaycaster : EventSystems::BaseRaycaster
 
     static brevix::List<Graphic*>* s_SortedGraphics;
     // The graphic cast's scratch: each graphic's renderer and rect transform, and the native
-    // answers for them.
+    // answers for them; the arrays hold those of the list last cast while it does not change
+    // (its identity, version and count).
     static brevix::Array<CanvasRenderer*>* s_CastRenderers;
     static brevix::Array<RectTransform*>* s_CastRects;
     static brevix::Array<int32_t>* s_CastAnswers;
+    static brevix::List<Graphic*>* s_CastList;
+    static int32_t s_CastListVersion;
+    static int32_t s_CastCount;
 
     void ctor();
     bool get_ignoreReversedGraphics() { return m_IgnoreReversedGraphics; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/UI/Canvas.h"
@@ -129,5 +131,85 @@ TEST_F(PixelScene, TurnedAndScaledRectanglesFollowTheirParents)
                 << shift << ": " << c.dx << ", " << c.dy;
             EXPECT_EQ(UI::ScreenPointTest(point, nullptr).Contains(RectOf(turned)), c.inside);
         }
+    }
+}
+
+TEST_F(PixelScene, KeptScreenBoundsRefuseOnlyWhatTheExactTestRefusesAndFollowEveryChange)
+{
+    Canvas().SetScaleFactor(1.0f);
+    GameObject* holder = MakeUIObject("holder", m_Root);
+    GameObject* turned = MakeUIObject("turned", holder);
+    RectOf(turned)->SetSizeDelta(Vector2f(100.0f, 60.0f));
+    RectOf(turned)->SetLocalRotation(Quaternionf(0.0f, 0.0f, std::sin(0.3f), std::cos(0.3f)));
+    RectOf(turned)->SetLocalScale(Vector3f(1.7f, 0.9f, 1.0f));
+    RectOf(m_Element)->SetSizeDelta(Vector2f(40.0f, 40.0f));
+    UI::RectTransform* rects[] = {RectOf(turned), RectOf(m_Element), nullptr};
+    const void* keys[] = {rects[0], rects[1], rects[2]};
+    UI::ScreenBoundsTable table;
+    auto build = [&] {
+        table.Begin(keys, 3);
+        for (size_t i = 0; i < 3; ++i)
+            table.Set(i, rects[i]);
+        table.End();
+    };
+    build();
+    ASSERT_TRUE(table.IsCurrentFor(keys, 3));
+    // Every point the exact test calls inside, on and around the edges a rounding step away,
+    // lies within the bounds; the marks agree with MayContain; far points are refused.
+    int32_t flags[3];
+    int refused = 0;
+    for (float dy = -120.0f; dy <= 120.0f; dy += 0.75f)
+        for (float dx = -120.0f; dx <= 120.0f; dx += 0.75f)
+        {
+            const Vector2f point(512.0f + dx, 384.0f + dy);
+            const size_t end = table.MarkMayContain(point, flags);
+            for (size_t i = 0; i < 3; ++i)
+            {
+                ASSERT_EQ(flags[i] != 0, table.MayContain(i, point));
+                if (UI::ScreenPointTest(point, nullptr).Contains(rects[i]))
+                {
+                    ASSERT_TRUE(table.MayContain(i, point)) << i << ": " << dx << ", " << dy;
+                }
+                refused += flags[i] == 0;
+            }
+            ASSERT_EQ(end, 3u) << "the null rectangle holds every point";
+        }
+    EXPECT_GT(refused, 10000);
+    EXPECT_FALSE(table.MayContain(0, Vector2f(512.0f + 300.0f, 384.0f)));
+    EXPECT_FALSE(table.MayContain(1, Vector2f(512.0f, 384.0f - 30.0f)));
+
+    // Other keys, or fewer, are not the table's.
+    const void* otherKeys[] = {rects[1], rects[0], rects[2]};
+    EXPECT_FALSE(table.IsCurrentFor(otherKeys, 3));
+    EXPECT_FALSE(table.IsCurrentFor(keys, 2));
+    // What tells nobody leaves the cached matrices, and the table with them, as they were.
+    RectOf(holder)->SetLocalPositionQuiet(Vector3f(5.0f, 5.0f, 0.0f));
+    EXPECT_TRUE(table.IsCurrentFor(keys, 3));
+    struct Change
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"parent moved", [&] { RectOf(holder)->SetAnchoredPosition(Vector2f(30.0f, 0.0f)); }},
+        {"parent scaled", [&] { RectOf(holder)->SetLocalScale(Vector3f(2.0f, 2.0f, 1.0f)); }},
+        {"resized", [&] { RectOf(turned)->SetSizeDelta(Vector2f(10.0f, 10.0f)); }},
+        {"pivot", [&] { RectOf(m_Element)->SetPivot(Vector2f(0.0f, 0.0f)); }},
+        {"re-parented", [&] { RectOf(turned)->SetParent(RectOf(m_Element), kWorldPositionStays); }},
+        {"flushed", [&] {
+             RectOf(m_Element)->SetLocalPositionDeferred(Vector3f(1.0f, 2.0f, 0.0f));
+             EXPECT_TRUE(table.IsCurrentFor(keys, 3));
+             RectOf(m_Element)->FlushChangeMessages();
+         }},
+        {"destroyed", [&] { DestroyUIObject(holder); }},
+    };
+    for (const Change& c : changes)
+    {
+        c.change();
+        EXPECT_FALSE(table.IsCurrentFor(keys, 3)) << c.what;
+        if (std::string(c.what) == "destroyed")
+            break;
+        build();
+        EXPECT_TRUE(table.IsCurrentFor(keys, 3)) << c.what;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -594,6 +595,139 @@ TEST_F(GraphicRaycastScene, AGraphicWhoseRendererWasReplacedFindsTheNewOne)
     Frame();
     NativeCanvas(m_Root)->PrepareBatches();
     EXPECT_EQ(Cast(middle), Names{"replaced"});
+}
+
+// The cast keeps the screen bounds of a canvas's rectangles from cast to cast. Whatever moves
+// between casts, through notifying setters or quiet ones, its hits must be those of testing
+// every graphic on its own: placed, its rectangle holding the point, its filters accepting it,
+// front-most first.
+class CastTableScene : public GraphicRaycastScene
+{
+protected:
+    static constexpr float kCell = 30.0f;
+    CastTableScene()
+    {
+        m_Panel = Make("panel", m_Root, {}, Vector2f(200, 150));
+        for (int i = 0; i < 24; ++i)
+        {
+            const std::string name = "g" + std::to_string(i);
+            Ormel::GameObject* g = Make(name.c_str(), i < 12 ? m_Root : m_Panel, {uitest::PlainGraphic::StaticClass()},
+                                        Vector2f(kCell, kCell));
+            g->GetTransform()->SetLocalPosition(Vector3f((float)(i % 6) * kCell, (float)(i / 6) * kCell, 0.0f));
+            m_Graphics.push_back(g);
+        }
+        PlaceAll();
+    }
+    void PlaceAll()
+    {
+        Frame();
+        NativeCanvas(m_Root)->PrepareBatches();
+    }
+    static std::vector<std::string> Names(brevix::List<OrmelEngine::UI::Graphic*>* graphics)
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < graphics->get_Count(); ++i)
+            names.push_back(brevix::ToUtf8(graphics->get_Item(i)->get_gameObject()->get_name()));
+        return names;
+    }
+    // Every graphic of the canvas tested on its own.
+    std::vector<std::string> EachOnItsOwn(Vector2 point)
+    {
+        brevix::List<OrmelEngine::UI::Graphic*>* graphics =
+            OrmelEngine::UI::GraphicRegistry::GetGraphicsForCanvas(CanvasOf(m_Root));
+        std::vector<std::pair<int32_t, std::string>> hits;
+        for (int32_t i = 0; i < graphics->get_Count(); ++i)
+        {
+            OrmelEngine::UI::Graphic* graphic = graphics->get_Item(i);
+            if (graphic->get_depth() != -1 &&
+                OrmelEngine::RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), point,
+                                                                                nullptr) &&
+                graphic->CallRaycast(point, nullptr))
+                hits.emplace_back(graphic->get_depth(), brevix::ToUtf8(graphic->get_gameObject()->get_name()));
+        }
+        std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::string> names;
+        for (const auto& hit : hits)
+            names.push_back(hit.second);
+        return names;
+    }
+    // Casts over a grid of points that falls on the cells' edges and corners too; answers the
+    // number of hits seen.
+    int CompareAt(const char* step)
+    {
+        SCOPED_TRACE(step);
+        const Vector3f origin = m_Root->GetTransform()->GetWorldPosition();
+        auto* results = brevix::List<OrmelEngine::UI::Graphic*>::Create();
+        int hits = 0;
+        // The first cast makes the table, the others take it.
+        for (float y = -40.0f; y <= 160.0f; y += 10.0f)
+            for (float x = -40.0f; x <= 220.0f; x += 10.0f)
+            {
+                const Vector2 point{origin.x + x - kCell / 2, origin.y + y - kCell / 2};
+                results->Clear();
+                OrmelEngine::UI::GraphicRaycaster::Raycast(CanvasOf(m_Root), nullptr, point, results);
+                const std::vector<std::string> expected = EachOnItsOwn(point);
+                if (Names(results) != expected)
+                {
+                    ADD_FAILURE() << "at (" << x << ", " << y << ")";
+                    return hits;
+                }
+                hits += (int)expected.size();
+            }
+        return hits;
+    }
+    Ormel::GameObject* m_Panel = nullptr;
+    std::vector<Ormel::GameObject*> m_Graphics;
+};
+
+TEST_F(CastTableScene, KeptBoundsGiveTheHitsOfEachGraphicTestedOnItsOwn)
+{
+    PlaceAll();
+    const int first = CompareAt("placed");
+    EXPECT_GT(first, 0);
+    Transform* panel = m_Panel->GetTransform();
+    Transform* g3 = m_Graphics[3]->GetTransform();
+    Transform* g14 = m_Graphics[14]->GetTransform();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"moved", [&] { g3->SetLocalPosition(Vector3f(47.0f, 13.0f, 0.0f)); }},
+        {"anchored", [&] { static_cast<UI::RectTransform*>(g14)->SetAnchoredPosition(Vector2f(-17.0f, 61.0f)); }},
+        {"panel scaled", [&] { panel->SetLocalScale(Vector3f(1.5f, 0.5f, 1.0f)); }},
+        {"panel turned", [&] { panel->SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.6f))); }},
+        {"resized", [&] { static_cast<UI::RectTransform*>(g3)->SetSizeDelta(Vector2f(90.0f, 12.0f)); }},
+        {"re-parented", [&] { g3->SetParent(panel, kWorldPositionStays); }},
+        {"re-parented locally", [&] { g14->SetParent(m_Root->GetTransform(), kLocalPositionStays); }},
+        {"reordered", [&] { m_Graphics[20]->GetTransform()->SetAsFirstSibling(); }},
+        {"disabled", [&] { m_Graphics[7]->Deactivate(kNormalDeactivate); }},
+        {"enabled", [&] { m_Graphics[7]->Activate(); }},
+        {"renderer replaced",
+         [&] {
+             DestroyObjectHighLevel(Renderer(m_Graphics[8]));
+             CreateAndAddComponent(*m_Graphics[8], kClassCanvasRenderer, nullptr);
+         }},
+        {"destroyed", [&] { DestroyObjectHighLevel(m_Graphics[9]); }},
+        {"added", [&] { Make("late", m_Panel, {uitest::PlainGraphic::StaticClass()}, Vector2f(kCell, kCell)); }},
+        // The setters that tell nobody: the cached matrices stay as they were for both.
+        {"quiet position", [&] { m_Graphics[0]->GetTransform()->SetLocalPositionQuiet(Vector3f(100, 100, 0)); }},
+        {"quiet scale", [&] { panel->SetLocalScaleQuiet(Vector3f(3.0f, 3.0f, 1.0f)); }},
+        {"quiet rotation",
+         [&] { m_Graphics[1]->GetTransform()->SetLocalRotationQuiet(EulerToQuaternion(Vector3f(0.0f, 0.0f, 1.0f))); }},
+        {"quiet world pose",
+         [&] {
+             m_Graphics[2]->GetTransform()->SetWorldPositionAndRotationNoNotify(Vector3f(5, 5, 0), Quaternionf::identity());
+         }},
+        {"deferred", [&] { m_Graphics[4]->GetTransform()->SetLocalPositionDeferred(Vector3f(-30, 70, 0)); }},
+        {"flushed", [&] { m_Graphics[4]->GetTransform()->FlushChangeMessages(); }},
+        {"quiet then told", [&] { panel->SendChanged(kPositionChanged); }},
+    };
+    for (const auto& step : steps)
+    {
+        step.second();
+        CompareAt(step.first);
+        PlaceAll();
+        CompareAt(step.first);
+        if (HasFailure())
+            break;
+    }
 }
 } // namespace eventsystemtest
 
