@@ -161,6 +161,9 @@
     QUIET_METHOD(fireInterstitialWasLoaded, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "ADInterstitialAd",              \
                  "FireInterstitialWasLoaded")                                                                      \
     QUIET_CLASS(localNotification, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "LocalNotification")                       \
+    QUIET_METHOD(sendReapplyDrivenProperties, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "RectTransform",              \
+                 "SendReapplyDrivenProperties")                                                                    \
+    QUIET_METHOD(sendWillRenderCanvases, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "Canvas", "SendWillRenderCanvases")  \
     QUIET_CLASS(remoteNotification, ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "RemoteNotification")
 
 struct CommonScriptingClasses

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "Runtime/Brevix/ScriptingInvocation.h"
+#include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
@@ -678,13 +679,20 @@ const InternalCallRegistration kUIInternalCalls[] = {
 
 class ScriptCanvasScripting : public UI::ICanvasScripting
 {
+    static ScriptingMethodPtr CommonScriptMethod(ScriptingMethodPtr CommonScriptingClasses::*entry)
+    {
+        if (!HasManagerInContext(kBrevixManagerSlot))
+            return nullptr;
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        return manager != nullptr ? manager->GetCommonClasses().*entry : nullptr;
+    }
+
 public:
     void SendReapplyDrivenProperties(UI::RectTransform& driven) override
     {
-        if (!HasManagerInContext(kBrevixManagerSlot))
-            return;
-        ScriptingMethodPtr method = FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "RectTransform",
-                                                     "SendReapplyDrivenProperties", brevix::kFilterRejectInstance);
+        // Every rect transform that deactivates asks this: the method comes from the table the
+        // scripting manager fills once its assemblies are open, never from a search by name.
+        ScriptingMethodPtr method = CommonScriptMethod(&CommonScriptingClasses::sendReapplyDrivenProperties);
         if (method == nullptr)
             return;
         ScriptingInvocation invocation(method);
@@ -694,10 +702,7 @@ public:
     }
     void SendWillRenderCanvases() override
     {
-        if (!HasManagerInContext(kBrevixManagerSlot))
-            return;
-        ScriptingMethodPtr method = FindScriptMethod("OrmelEngine.dll", "OrmelEngine", "Canvas",
-                                                     "SendWillRenderCanvases", brevix::kFilterRejectInstance);
+        ScriptingMethodPtr method = CommonScriptMethod(&CommonScriptingClasses::sendWillRenderCanvases);
         if (method == nullptr)
             return;
         ScriptingInvocation invocation(method);
