@@ -4,7 +4,9 @@
 
 #include "Runtime/Core/Allocator/MemoryPool.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/PropertyBlock.h"
 #include "Runtime/Graphics/MeshDrawing.h"
 #include "Runtime/Graphics/RendererSceneInterface.h"
 
@@ -131,8 +133,20 @@ void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, 
 
 void MeshIntermediateRenderer::Render(int, const VertexChannelMap& channels)
 {
-    if (m_Mesh != nullptr)
-        DrawMeshSubMesh(channels, *m_Mesh, m_SubMeshIndex);
+    if (m_Mesh == nullptr)
+        return;
+    // The render loop writes only a block's numbers into the material; its textures (a canvas
+    // batch's font or sprite texture, say) reach the pass through the device's renderer
+    // properties, as sprites and particles hand theirs. Without them the pass samples whatever
+    // texture was bound last: a camera's canvas text came out as filled boxes.
+    if (const PropertyBlock* block = GetCustomProperties())
+        for (const PropertyBlockRecord& record : block->GetRecords())
+            if (record.textureDimension != 0)
+            {
+                HandCustomPropertiesToDevice(GetGfxDevice(), *this);
+                break;
+            }
+    DrawMeshSubMesh(channels, *m_Mesh, m_SubMeshIndex);
 }
 
 void MeshIntermediateRenderer::OnAssetDeleted()

@@ -1,5 +1,8 @@
 #include "game/race/PopupInGame.h"
 
+#include <cmath>
+#include <limits>
+
 #include "game/GameScripts.h"
 #include "platform/tween/LeanTween.h"
 
@@ -17,6 +20,14 @@ OrmelEngine::Vector3 BannerAtLocalY(OrmelEngine::GameObject* banner, float y)
     position.y = y;
     return position;
 }
+
+OrmelEngine::RectTransform* BannerRect(OrmelEngine::GameObject* banner)
+{
+    OrmelEngine::Transform* transform = banner->get_transform();
+    return brevix::IsInstanceOf(transform, OrmelEngine::RectTransform::StaticClass())
+               ? static_cast<OrmelEngine::RectTransform*>(transform)
+               : nullptr;
+}
 } // namespace
 
 PopupInGame* PopupInGame::inst = nullptr;
@@ -32,6 +43,20 @@ void PopupInGame::SetUp()
     OrmelEngine::GameObject* banner = get_gameObject();
     banner->SetActive(false);
     oPosY = banner->get_transform()->get_localPosition().y;
+    OrmelEngine::RectTransform* rect = BannerRect(banner);
+    oAnchoredY = rect != nullptr ? rect->get_anchoredPosition().y : std::numeric_limits<float>::quiet_NaN();
+}
+
+void PopupInGame::FollowFittedCanvas()
+{
+    // The HUD is set up when the scene wakes, before its canvas scaler fits the canvas to the
+    // screen: a local height taken then belongs to the unfitted canvas. The anchored height does
+    // not change with the fit, and the local height's offset from it is the anchors' place in the
+    // canvas as it stands now (the same wherever the banner is on its slide).
+    OrmelEngine::RectTransform* rect = BannerRect(get_gameObject());
+    if (rect == nullptr || std::isnan(oAnchoredY))
+        return;
+    oPosY = oAnchoredY + (rect->get_localPosition().y - rect->get_anchoredPosition().y);
 }
 
 void PopupInGame::OnDestroy()
@@ -61,6 +86,7 @@ void PopupInGame::Show(brevix::String* message, OrmelEngine::Font* font)
     // As every HUD panel slides: whatever moved the banner before settles first.
     LeanTween::cancel(banner);
     LeanTween::update();
+    FollowFittedCanvas();
     LeanTween::moveLocal(banner, BannerAtLocalY(banner, oPosY - kSlideDistance), kSlideSeconds)
         ->setEase(LeanTweenType::easeOutQuad)
         ->setOnComplete(Handler<brevix::Action>(StaticClass(), this, "OnSlidDown", 0));
@@ -91,6 +117,7 @@ BREVIX_DEFINE_CLASS(PopupInGame, OrmelEngine::BrevixBehaviour, kGameImage, "", "
     d.AddField("messages", &Self::messages, kFieldPrivate);
     d.AddField("textMessage", &Self::textMessage);
     d.AddField("oPosY", &Self::oPosY, kFieldPrivate);
+    d.AddField("oAnchoredY", &Self::oAnchoredY, kFieldPrivate);
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::SetUp>("SetUp", kMethodPublic);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);

@@ -24,8 +24,11 @@ struct PopupInGame : OrmelEngine::BrevixBehaviour
     brevix::Queue<brevix::String*>* messages;
     // The banner's text (scene).
     OrmelEngine::UI::Text* textMessage;
-    // The banner's resting local y, taken at set-up.
+    // The banner's resting local y, taken at set-up and followed as the canvas is fitted (below).
     float oPosY;
+    // The banner's resting anchored y, taken at set-up: the same place wherever the fitted canvas
+    // puts the anchors. No number when the banner has no rect transform.
+    float oAnchoredY;
 
     void ctor();
     // Registers this banner as the scene's and hides it.
@@ -40,6 +43,8 @@ struct PopupInGame : OrmelEngine::BrevixBehaviour
     // the banner hides.
     void OnSlidDown();
     void OnSlidBack();
+    // Takes the resting local y from the resting anchored y where the canvas stands now.
+    void FollowFittedCanvas();
     BREVIX_CLASS(PopupInGame)
 };
 } // namespace Game

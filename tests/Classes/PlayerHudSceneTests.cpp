@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/RaceRecording.h"
 #include "Classes/RaceReplay.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/race/Car.h"
@@ -19,7 +18,7 @@
 #include "game/race/PauseMenu.h"
 #include "game/race/PopupInGame.h"
 #include "scriptapi/Core/Time.h"
-#include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/PlayerRaceSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
@@ -67,23 +66,12 @@ bool MenuOpen()
 TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAndContinueResumesIt)
 {
     TemporaryFolder bundle;
-    const std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The same race with the HUD over it.
     RaceRecording recording;
-    std::string error;
-    ASSERT_TRUE(ReadRaceRecording(ORMEL_RACE_RECORDINGS "/demo_circuit.recording", recording, error)) << error;
-    // The same race with the HUD over it; the pause makes it another run, so no result is compared.
-    recording.level = "HUD demo";
-    recording.hasResult = false;
-    const int32_t go = RaceRecordingGoFrame(recording);
-    ASSERT_GE(go, 0);
-
-    TimeManager::SetRealtimeClock(HudClock);
-    apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
-    apple::SetHeadlessGLESSurfaceSize(kWidth, kHeight);
-    ShellInitEngineNoGraphics(bundle.path);
-    ShellSetDrawableSize(kWidth, kHeight);
-    ShellInitEngineGraphics();
+    int32_t go = -1;
+    ASSERT_TRUE(PrepareRaceLevelReplay(bundle.path, ORMEL_RACE_RECORDINGS "/demo_circuit.recording", "HUD demo",
+                                       recording, go));
+    StartHeadlessRacePlayer(bundle.path, kWidth, kHeight, HudClock);
     {
         RaceReplay replay(recording, "", "");
         replay.Start();

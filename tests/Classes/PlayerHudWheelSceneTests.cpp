@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes/RaceRecording.h"
 #include "Classes/RaceReplay.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/WheelRound.h"
 #include "scriptapi/Core/Object.h"
-#include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/PlayerRaceSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
@@ -57,23 +56,12 @@ TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTh
     // Saved progress of its own: the wallet the coins count from is the same every run.
     TemporaryFolder preferences;
     setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
-    const std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The same race steered through the wheel.
     RaceRecording recording;
-    std::string error;
-    ASSERT_TRUE(ReadRaceRecording(ORMEL_RACE_RECORDINGS "/demo_circuit_three_laps.recording", recording, error)) << error;
-    // The same race steered through the wheel: another run, so no result is compared.
-    recording.level = "HUD wheel demo";
-    recording.hasResult = false;
-    const int32_t go = RaceRecordingGoFrame(recording);
-    ASSERT_GE(go, 0);
-
-    TimeManager::SetRealtimeClock(WheelClock);
-    apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
-    apple::SetHeadlessGLESSurfaceSize(kWidth, kHeight);
-    ShellInitEngineNoGraphics(bundle.path);
-    ShellSetDrawableSize(kWidth, kHeight);
-    ShellInitEngineGraphics();
+    int32_t go = -1;
+    ASSERT_TRUE(PrepareRaceLevelReplay(bundle.path, ORMEL_RACE_RECORDINGS "/demo_circuit_three_laps.recording", "HUD wheel demo",
+                                       recording, go));
+    StartHeadlessRacePlayer(bundle.path, kWidth, kHeight, WheelClock);
     {
         RaceReplay replay(recording, "", "");
         replay.Start();

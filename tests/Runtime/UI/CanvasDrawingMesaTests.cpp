@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Image/ImageEncoding.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
@@ -211,4 +215,59 @@ TEST_F(CanvasDrawingOnMesa, OverlaysDrawInSortingOrderAfterTheCamerasSteps)
     EXPECT_EQ(At(frame, 80 + 60, 60 - 40), (std::vector<int>{255, 255, 0})) << "camera mode without camera";
     EXPECT_EQ(At(frame, 80 - 70, 60 - 50), (std::vector<int>{255, 0, 255})) << "set while the scripts rebuild";
     EXPECT_EQ(At(frame, 2, 118), (std::vector<int>{26, 26, 26})) << "the clear";
+}
+
+TEST_F(CanvasDrawingOnMesa, ACameraDrawsItsCanvasWithEachBatchsTextureAsTheOverlayDoes)
+{
+    // A glyph's texture in small: the left texel clear, the right one opaque white, under a white
+    // quad; drawn as a filled box, the texture would be lost.
+    ObjectHandle<Texture2D> glyph = MakeTextureObject<Texture2D>();
+    ASSERT_TRUE(glyph->InitTexture(2, 1, kTexFormatRGBA32, 0, 1));
+    uint8_t* texels = glyph->GetRawImageData();
+    std::memset(texels, 0, 8);
+    std::memset(texels + 4, 255, 4);
+    glyph->Apply(false, false);
+    // Uploaded last, the white texture is the one left bound: a pass that was not handed the
+    // batch's texture would sample it and draw the filled box.
+    m_White->Apply(false, false);
+
+    GameObject* viewer = CreateGameObjectWithComponents("Viewer", "Transform", "Camera", nullptr);
+    m_Made.push_back(viewer);
+    Camera* camera = viewer->QueryComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetRenderingPath(Camera::kRenderPathForward);
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
+    camera->SetTargetBuffers(m_Target.get());
+    // Root space as the overlays': x from -80 to 80, y from -60 to 60 (up).
+    UI::CanvasRenderer* element =
+        MakeCanvas("camera text", UI::kCanvasScreenSpaceCamera, 0, Quad(-40, -20, 80, 40, ColorRGBA32(255, 255, 255, 255)));
+    UI::Canvas* canvas = ComponentOf<UI::Canvas>(element->GetGameObject()->GetTransform()->GetParent()->GetGameObject());
+    canvas->SetCamera(camera);
+    canvas->UpdateRectTransform(false);
+    element->SetMaterial(m_Material, glyph.get());
+
+    CanvasManager& manager = GetCanvasRenderingManager();
+    manager.UpdateRectTransforms();
+    manager.RunBeforeRenderHooks();
+    manager.SubmitCameraCanvases();
+    CullResults results;
+    camera->Cull(results);
+    camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+    ImageBuffer frame(kWidth, kHeight, kTexFormatRGBA32);
+    RenderTexture::SetActive(m_Target.get(), 0, -1, 0);
+    ASSERT_TRUE(GetGfxDevice().ReadbackImage(frame, 0, 0, kWidth, kHeight, 0, 0));
+    EXPECT_TRUE(EncodePNGToFile(frame, "canvas_camera_frame.png"));
+    auto at = [&](int x, int yFromTop) {
+        const uint8_t* p = frame.RowPointer(kHeight - 1 - yFromTop) + (size_t)x * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    // Screen (x, y from the top) = (80 + root x, 60 - root y); the quad's quarters sample the
+    // texels' middles.
+    auto near = [](const std::vector<int>& pixel, int value) {
+        return std::abs(pixel[0] - value) <= 8 && std::abs(pixel[1] - value) <= 8 && std::abs(pixel[2] - value) <= 8;
+    };
+    EXPECT_PRED2(near, at(80 - 20, 60), 26) << "the clear texel shows the camera's clear";
+    EXPECT_PRED2(near, at(80 + 20, 60), 255) << "the opaque texel";
+    EXPECT_PRED2(near, at(4, 4), 26) << "outside the quad";
 }

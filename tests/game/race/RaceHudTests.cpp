@@ -20,6 +20,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/UI/RectTransform.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/Tournaments.h"
@@ -560,6 +561,35 @@ TEST_F(RaceHudTest, MessagesOfOneFrameFollowEachOtherFiveSecondsEachInTheFirstOn
     EXPECT_FALSE(Active(banner));
     EXPECT_FLOAT_EQ(LocalY(banner), 200.0f);
     EXPECT_EQ(banner->messages->get_Count(), 0);
+}
+
+TEST_F(RaceHudTest, TheBannerRestsWhereItsAnchorsPutItOnTheCanvasAsFitted)
+{
+    // The banner hangs 40 below the top of a HUD laid out for 320 x 240 when the scene wakes; the
+    // canvas is fitted to a screen of 480 x 360 afterwards, which moves the top edge up by 60.
+    Ormel::GameObject* hudRoot = MakeCanvasObject("HUD", Vector3f(0, 0, 0), false);
+    auto* rootRect = static_cast<UI::RectTransform*>(hudRoot->GetTransform());
+    rootRect->SetSizeDelta(Vector2f(320, 240));
+    Ormel::GameObject* object = MakeCanvasObject("Banner", Vector3f(0, 0, 0), true, hudRoot);
+    auto* bannerRect = static_cast<UI::RectTransform*>(object->GetTransform());
+    bannerRect->SetAnchorMin(Vector2f(0.5f, 1.0f));
+    bannerRect->SetAnchorMax(Vector2f(0.5f, 1.0f));
+    bannerRect->SetAnchoredPosition(Vector2f(0, -40));
+    PopupInGame* banner = AddScript<PopupInGame>(object);
+    banner->textMessage = AddScript<OrmelEngine::UI::Text>(object);
+    banner->SetUp();
+    EXPECT_FLOAT_EQ(banner->oPosY, 80.0f);
+    rootRect->SetSizeDelta(Vector2f(480, 360));
+    ASSERT_FLOAT_EQ(LocalY(banner), 140.0f) << "the fit moved the banner with its anchors";
+
+    PopupInGame::AddMessage(Text("fitted"), nullptr);
+    RunFor(1.1);
+    EXPECT_FLOAT_EQ(LocalY(banner), 40.0f) << "down by 100 from where it rests on the fitted canvas";
+    RunFor(4.1);
+    EXPECT_FALSE(Active(banner));
+    EXPECT_FLOAT_EQ(LocalY(banner), 140.0f) << "back 40 below the fitted canvas's top";
+    EXPECT_FLOAT_EQ(bannerRect->GetAnchoredPosition().y, -40.0f);
+    EXPECT_FLOAT_EQ(banner->oPosY, 140.0f);
 }
 
 TEST_F(RaceHudTest, AMessagePostedDuringTheSlideBackFollowsIt)

@@ -41,6 +41,10 @@ struct WillRenderListeners : brevix::Object
         brevix::RaiseInvalidCast("stop");
     }
     static void Last() { Calls().push_back("last"); }
+    static void Reapply(OrmelEngine::RectTransform* driven)
+    {
+        Calls().push_back("reapply " + brevix::ToUtf8(driven->get_gameObject()->get_name()));
+    }
     BREVIX_CLASS(WillRenderListeners)
 };
 } // namespace canvasscripttest
@@ -51,6 +55,7 @@ BREVIX_DEFINE_CLASS(canvasscripttest::WillRenderListeners, brevix::Object, coret
     d.AddMethod<&canvasscripttest::WillRenderListeners::First>("First", brevix::kMethodPublic);
     d.AddMethod<&canvasscripttest::WillRenderListeners::Raising>("Raising", brevix::kMethodPublic);
     d.AddMethod<&canvasscripttest::WillRenderListeners::Last>("Last", brevix::kMethodPublic);
+    d.AddMethod<&canvasscripttest::WillRenderListeners::Reapply>("Reapply", brevix::kMethodPublic, {"driven"});
 }
 
 namespace
@@ -205,6 +210,25 @@ TEST_F(CanvasScripts, ForceUpdateCanvasesRunsTheSubscribersAtOnceAndARaisingOneS
     OrmelEngine::Canvas::ForceUpdateCanvases();
     EXPECT_EQ(WillRenderListeners::Calls(), (std::vector<std::string>{"first", "last"}));
     OrmelEngine::Canvas::willRenderCanvases = nullptr;
+}
+
+TEST_F(CanvasScripts, ARectTransformThatDeactivatesAsksItsDriversToReapplyTheirProperties)
+{
+    Ormel::GameObject* panel = Make("panel");
+    WillRenderListeners::Calls().clear();
+    auto* reapply = brevix::NewDelegate<OrmelEngine::RectTransform::ReapplyDrivenProperties>(
+        nullptr, brevix::ClassFindMethod(WillRenderListeners::StaticClass(), "Reapply", 1));
+    OrmelEngine::RectTransform::add_reapplyDrivenProperties(reapply);
+    // Deactivating and waking again each ask, every time through the script method the native
+    // side found once; once unsubscribed, nothing is asked.
+    panel->Deactivate(kNormalDeactivate);
+    panel->Activate();
+    panel->Deactivate(kNormalDeactivate);
+    OrmelEngine::RectTransform::remove_reapplyDrivenProperties(reapply);
+    panel->Activate();
+    panel->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(WillRenderListeners::Calls(),
+              (std::vector<std::string>{"reapply panel", "reapply panel", "reapply panel"}));
 }
 
 TEST_F(CanvasScripts, ScreenPointsWithoutACameraComeStraightAlongZ)
