@@ -406,6 +406,12 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     Matrix4x4f identity;
     Matrix4x4SetIdentity(identity);
 
+    bool lightScissorOn = false;
+    auto restoreScissor = [&] {
+        SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
+        lightScissorOn = false;
+    };
+
     ForwardPassDrawState previous;
     previous.Reset();
     driver.BeginPasses(*device, sRGBWrite, clearFirst);
@@ -419,10 +425,14 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         const ObjectForwardLights& lights = state.LightsOf(loopData);
         const VisibleNode& node = *object.visibleNode;
         const BaseRenderer& renderer = *node.renderer;
-        driver.BeforePass(object);
-
         const int passIndex = entry.GetPassIndex();
         const int lightMode = (int)((entry.flags >> kPassEntryLightModeShift) & 0xFF);
+        // A light's scissor stays on across the additive passes that follow it (they set their
+        // own); anything else draws inside the camera's.
+        if (lightScissorOn && (lightMode != Glintmark::kLightModeForwardAdd || driver.DrawsRenderablesBefore(object)))
+            restoreScissor();
+        driver.BeforePass(object);
+
         ForwardPassDrawState current;
         current.Reset();
         FillPassDrawState(current, object, loopData, passIndex, &lights);
@@ -462,7 +472,12 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 light.light->SetPixelLightParams(fade);
                 const bool local = light.lightType != Light::kDirectional;
                 if (local)
+                {
                     SetLightScissorRect(light.screenRect, viewport, false, *device);
+                    lightScissorOn = true;
+                }
+                else if (lightScissorOn)
+                    restoreScissor();
                 const ShadowedLight* shadowed =
                     current.receiveShadows && ShadowTypeOf(&light) != 0 && canShadow
                         ? FindShadowedLight(state.shadowedLights, &light)
@@ -476,8 +491,6 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 driver.ApplyPassAndDrawAlone(object, passIndex, loopData.subShaderIndex);
                 if (sampled)
                     ResetShadowKeywords();
-                if (local)
-                    SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
             }
             continue;
         }
