@@ -349,6 +349,34 @@ void ReleaseShadowTexture(RenderTexture* texture)
         pool->ReleaseTempBuffer(texture);
 }
 
+// The light textures resolved during one loop call, by identifier: the lookup by identifier is
+// a search of the object table, and lights share their textures (every point light without a
+// cookie the one attenuation texture, spot lights the default cookie). Objects are not
+// destroyed while the loop draws.
+class ForwardLightTextures
+{
+public:
+    Texture* Get(const Light& light)
+    {
+        const InstanceID id = light.GetLightTexture();
+        for (int i = 0; i < m_Count; ++i)
+            if (m_IDs[i] == id)
+                return m_Textures[i];
+        Texture* texture = light.ResolveLightTexture();
+        const int slot = m_Count < kKept ? m_Count++ : (m_Next++ % kKept);
+        m_IDs[slot] = id;
+        m_Textures[slot] = texture;
+        return texture;
+    }
+
+private:
+    static const int kKept = 4;
+    InstanceID m_IDs[kKept] = {};
+    Texture* m_Textures[kKept] = {};
+    int m_Count = 0;
+    int m_Next = 0;
+};
+
 void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* mainShadowMap,
                           bool disableDynamicBatching, bool sRGBWrite, bool clearFirst)
 {
@@ -405,6 +433,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     const float noHarmonics[kSHCoefficientCount] = {};
     Matrix4x4f identity;
     Matrix4x4SetIdentity(identity);
+    ForwardLightTextures lightTextures;
 
     bool lightScissorOn = false;
     auto restoreScissor = [&] {
@@ -469,7 +498,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
             {
                 const ActiveLight& light = *lights.GetLights()[k];
                 const float fade = k == lights.pixelLightCount - 1 ? lights.lastPixelLightFade : 1.0f;
-                light.light->SetPixelLightParams(fade);
+                light.light->SetPixelLightParams(fade, lightTextures.Get(*light.light));
                 const bool local = light.lightType != Light::kDirectional;
                 if (local)
                 {
