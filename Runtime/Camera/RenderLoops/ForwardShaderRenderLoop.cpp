@@ -537,7 +537,8 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 SetFixedFunctionLights(lights.vertexLightCount, lights.GetLights());
                 break;
             case Glintmark::kLightModeForwardBase:
-                device->SetWorldMatrix(identity);
+                // Its lights are shader values in world space, not device lights placed through
+                // the world matrix (as the vertex-lit ones are): each draw sets its own matrix.
                 SetForwardBaseLightParams(lights);
                 BindLightmapForRenderer(lightmaps, object.lightmapIndex, lightmapST, false);
                 if (current.receiveShadows && mainShadowLight != nullptr && mainShadowLight == lights.mainLight)
