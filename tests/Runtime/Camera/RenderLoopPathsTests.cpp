@@ -23,7 +23,9 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Pass.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
 #include "tests/Runtime/Camera/LightingTestSupport.h"
 
@@ -262,6 +264,29 @@ TEST_F(RenderLoopPaths, AdditivePassesDrawOneByOneInsideEachLightsScissorAndPutI
                   i == 4 || i == 6 ? (std::vector<int64_t>{10, 20, 30, 40}) : (std::vector<int64_t>{256, 192, 512, 192}))
             << "scissor " << i << ": the light's rectangle in the 1024 x 768 target (rows from the top on this "
             << "device), or the saved one";
+}
+
+TEST_F(RenderLoopPaths, EachAdditivePassBindsItsOwnLightsTexture)
+{
+    // The near object draws first: its point light's attenuation texture is resolved first,
+    // the far one's spot cookie after it, and the last draw's must be the one left bound.
+    Ormel::Material* lit = MaterialOf({"FORWARDBASE", "FORWARDADD"});
+    const uint32_t point = AddLight("Point", Light::kPoint, Vector3f(0, 0, -4), Light::kRenderImportant);
+    const uint32_t spot = AddLight("Spot", Light::kSpot, Vector3f(0, 0, -7), Light::kRenderImportant);
+    See("Near", Vector3f(0, 0, -5), lit, {point});
+    See("Far", Vector3f(0, 0, -8), lit, {spot});
+    Build();
+    const Texture* attenuation = m_Lights.lights[point].light->ResolveLightTexture();
+    const Texture* cookie = m_Lights.lights[spot].light->ResolveLightTexture();
+    ASSERT_NE(attenuation, nullptr);
+    ASSERT_NE(cookie, nullptr);
+    ASSERT_NE(attenuation->GetTextureID(), cookie->GetTextureID());
+
+    Forward();
+    EXPECT_EQ(Count("VBO::DrawVBO") + Count("DynamicBatchMesh"), 4);
+    TexEnv* bound = Glintmark::GetGlobalProperties().GetTexEnv(FastPropertyName("_LightTexture0"));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->texture, cookie->GetTextureID()) << "the far object's light texture, not the first resolved";
 }
 
 TEST_F(RenderLoopPaths, AnAlwaysPassSwitchesTheDeviceLightsOffAndZeroesTheHarmonics)
