@@ -364,7 +364,17 @@ void Light::SetLightKeyword() const
     keywords.Enable(m_LightKeyword);
 }
 
+Texture* Light::ResolveLightTexture() const
+{
+    return PPtr<Texture>::FromInstanceID(m_LightTexture).Resolve();
+}
+
 void Light::SetLightColorAndTexture(float factor) const
+{
+    SetLightColorAndTexture(factor, ResolveLightTexture());
+}
+
+void Light::SetLightColorAndTexture(float factor, Texture* lightTexture) const
 {
     if (GfxDevice* device = PeekGfxDevice())
     {
@@ -375,8 +385,8 @@ void Light::SetLightColorAndTexture(float factor) const
                                 m_FinalColor.a * factor));
     }
     // Through the binder the shaders install: this library does not link the shaders.
-    if (Texture* texture = PPtr<Texture>::FromInstanceID(m_LightTexture).Resolve())
-        SetGlobalShaderTexture("_LightTexture0", texture);
+    if (lightTexture != nullptr)
+        SetGlobalShaderTexture("_LightTexture0", lightTexture);
 }
 
 void Light::GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) const
@@ -414,6 +424,11 @@ void Light::GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) c
 
 void Light::SetPixelLightParams(float fade) const
 {
+    SetPixelLightParams(fade, ResolveLightTexture());
+}
+
+void Light::SetPixelLightParams(float fade, Texture* lightTexture) const
+{
     GfxDevice* device = PeekGfxDevice();
     if (device != nullptr)
     {
@@ -435,7 +450,7 @@ void Light::SetPixelLightParams(float fade) const
             GetLightMatrix(m_WorldToLightMatrix, values.GetWritableMatrixParam(params.lightMatrix0));
     }
     SetLightKeyword();
-    SetLightColorAndTexture(fade);
+    SetLightColorAndTexture(fade, lightTexture);
 }
 
 void Light::GetVertexLightParams(GfxVertexLight& params) const

@@ -130,12 +130,18 @@ public:
     // "_LightColor0" = the final colour times factor; the light texture, when it resolves, as
     // the global "_LightTexture0".
     void SetLightColorAndTexture(float factor) const;
+    // The same with the light texture resolved by the caller (null binds none): a loop drawing
+    // many passes of one light resolves it once (ResolveLightTexture).
+    void SetLightColorAndTexture(float factor, Texture* lightTexture) const;
+    // The light texture's object, or null when it does not resolve.
+    Texture* ResolveLightTexture() const;
     // The light's texture matrix from a world-to-light matrix, by the light texture's kind; a
     // light without a light texture leaves result as it is.
     void GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) const;
     // A light drawn per pixel: its position (a directional light's direction towards it), its
     // matrix, keyword, colour times fade and texture.
     void SetPixelLightParams(float fade) const;
+    void SetPixelLightParams(float fade, Texture* lightTexture) const;
     // The light's fixed-function record; "Unsupported light type" for a type past area.
     void GetVertexLightParams(GfxVertexLight& params) const;
     // Device light index: the cached record with its colour times fade (alpha not faded).

@@ -349,6 +349,34 @@ void ReleaseShadowTexture(RenderTexture* texture)
         pool->ReleaseTempBuffer(texture);
 }
 
+// The light textures resolved during one loop call, by identifier: the lookup by identifier is
+// a search of the object table, and lights share their textures (every point light without a
+// cookie the one attenuation texture, spot lights the default cookie). Objects are not
+// destroyed while the loop draws.
+class ForwardLightTextures
+{
+public:
+    Texture* Get(const Light& light)
+    {
+        const InstanceID id = light.GetLightTexture();
+        for (int i = 0; i < m_Count; ++i)
+            if (m_IDs[i] == id)
+                return m_Textures[i];
+        Texture* texture = light.ResolveLightTexture();
+        const int slot = m_Count < kKept ? m_Count++ : (m_Next++ % kKept);
+        m_IDs[slot] = id;
+        m_Textures[slot] = texture;
+        return texture;
+    }
+
+private:
+    static const int kKept = 4;
+    InstanceID m_IDs[kKept] = {};
+    Texture* m_Textures[kKept] = {};
+    int m_Count = 0;
+    int m_Next = 0;
+};
+
 void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* mainShadowMap,
                           bool disableDynamicBatching, bool sRGBWrite, bool clearFirst)
 {
@@ -405,6 +433,13 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     const float noHarmonics[kSHCoefficientCount] = {};
     Matrix4x4f identity;
     Matrix4x4SetIdentity(identity);
+    ForwardLightTextures lightTextures;
+
+    bool lightScissorOn = false;
+    auto restoreScissor = [&] {
+        SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
+        lightScissorOn = false;
+    };
 
     ForwardPassDrawState previous;
     previous.Reset();
@@ -419,10 +454,14 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         const ObjectForwardLights& lights = state.LightsOf(loopData);
         const VisibleNode& node = *object.visibleNode;
         const BaseRenderer& renderer = *node.renderer;
-        driver.BeforePass(object);
-
         const int passIndex = entry.GetPassIndex();
         const int lightMode = (int)((entry.flags >> kPassEntryLightModeShift) & 0xFF);
+        // A light's scissor stays on across the additive passes that follow it (they set their
+        // own); anything else draws inside the camera's.
+        if (lightScissorOn && (lightMode != Glintmark::kLightModeForwardAdd || driver.DrawsRenderablesBefore(object)))
+            restoreScissor();
+        driver.BeforePass(object);
+
         ForwardPassDrawState current;
         current.Reset();
         FillPassDrawState(current, object, loopData, passIndex, &lights);
@@ -459,10 +498,15 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
             {
                 const ActiveLight& light = *lights.GetLights()[k];
                 const float fade = k == lights.pixelLightCount - 1 ? lights.lastPixelLightFade : 1.0f;
-                light.light->SetPixelLightParams(fade);
+                light.light->SetPixelLightParams(fade, lightTextures.Get(*light.light));
                 const bool local = light.lightType != Light::kDirectional;
                 if (local)
+                {
                     SetLightScissorRect(light.screenRect, viewport, false, *device);
+                    lightScissorOn = true;
+                }
+                else if (lightScissorOn)
+                    restoreScissor();
                 const ShadowedLight* shadowed =
                     current.receiveShadows && ShadowTypeOf(&light) != 0 && canShadow
                         ? FindShadowedLight(state.shadowedLights, &light)
@@ -476,8 +520,6 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 driver.ApplyPassAndDrawAlone(object, passIndex, loopData.subShaderIndex);
                 if (sampled)
                     ResetShadowKeywords();
-                if (local)
-                    SetOrDisableScissor(savedScissorEnabled, savedScissorRect, *device);
             }
             continue;
         }
@@ -495,7 +537,8 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 SetFixedFunctionLights(lights.vertexLightCount, lights.GetLights());
                 break;
             case Glintmark::kLightModeForwardBase:
-                device->SetWorldMatrix(identity);
+                // Its lights are shader values in world space, not device lights placed through
+                // the world matrix (as the vertex-lit ones are): each draw sets its own matrix.
                 SetForwardBaseLightParams(lights);
                 BindLightmapForRenderer(lightmaps, object.lightmapIndex, lightmapST, false);
                 if (current.receiveShadows && mainShadowLight != nullptr && mainShadowLight == lights.mainLight)

@@ -162,6 +162,8 @@ public:
     void BeginPasses(GfxDevice& device, bool sRGBWrite, bool clearFirst);
     // Before each pass: the renderables up to the object's queue, the batch flushed first.
     void BeforePass(const RenderObjectData& object);
+    // Whether BeforePass for the object draws the renderables of queues before it.
+    bool DrawsRenderablesBefore(const RenderObjectData& object) const { return m_Walker.NeedsAdvance(object.queue); }
     // For every pass, changed or not: inverse scale and LOD fade, and the renderer's values.
     void SetObjectValues(GfxDevice& device, const RenderObjectData& object, const RenderObjectLoopData& loopData,
                          int subShaderIndex);

@@ -23,7 +23,9 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Pass.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/TexEnv.h"
 #include "tests/Runtime/Camera/DrawingTestSupport.h"
 #include "tests/Runtime/Camera/LightingTestSupport.h"
 
@@ -233,30 +235,58 @@ TEST_F(RenderLoopPaths, OnlyObjectsWithPixelLightsGetAdditiveEntries)
 TEST_F(RenderLoopPaths, AdditivePassesDrawOneByOneInsideEachLightsScissorAndPutItBack)
 {
     Ormel::Material* lit = MaterialOf({"FORWARDBASE", "FORWARDADD"});
+    // A later queue: its base pass draws after the first queue's additive passes.
+    Ormel::Material* later = MaterialOf({"FORWARDBASE", "FORWARDADD"});
+    later->SetCustomRenderQueue(2450);
     const uint32_t a = AddLight("A", Light::kPoint, Vector3f(0, 0, -4), Light::kRenderImportant);
     const uint32_t b = AddLight("B", Light::kPoint, Vector3f(1, 0, -4), Light::kRenderImportant);
     See("First", Vector3f(0, 0, -5), lit, {a, b});
     See("Second", Vector3f(0, 1, -5), lit, {a, b});
+    See("Third", Vector3f(0, -1, -5), later, {a});
     Build();
     m_Loop.renderRect[2] = 1024.0f;
     m_Loop.renderRect[3] = 768.0f;
     Device().SetScissorRect(10, 20, 30, 40);
 
     Forward();
-    // Each additive draw sits between the light's scissor and the saved one, which is also
-    // put back at the end.
+    // Each additive draw sits inside its light's scissor, which stays set across the additive
+    // draws in a row; the saved one is put back before anything else draws, and at the end.
     Strings expected = {"FORWARDBASE", "VBO::DrawVBO", "VBO::DrawVBO"};
     for (int draw = 0; draw < 4; ++draw)
-        expected.insert(expected.end(), {"SetScissorRect", "FORWARDADD", "VBO::DrawVBO", "SetScissorRect"});
-    expected.push_back("SetScissorRect");
+        expected.insert(expected.end(), {"SetScissorRect", "FORWARDADD", "VBO::DrawVBO"});
+    expected.insert(expected.end(), {"SetScissorRect", "FORWARDBASE", "VBO::DrawVBO", "SetScissorRect", "FORWARDADD",
+                                     "VBO::DrawVBO", "SetScissorRect"});
     EXPECT_EQ(Sequence({"SetScissorRect", "VBO::DrawVBO", "DynamicBatchMesh", "DisableScissor"}), expected);
     const std::vector<GfxCall> scissors = Device().GetCalls().Calls("SetScissorRect");
-    ASSERT_EQ(scissors.size(), 9u);
+    ASSERT_EQ(scissors.size(), 7u);
     for (size_t i = 0; i < scissors.size(); ++i)
         EXPECT_EQ((std::vector<int64_t>{scissors[i].Int(0), scissors[i].Int(1), scissors[i].Int(2), scissors[i].Int(3)}),
-                  i % 2 == 0 && i < 8 ? (std::vector<int64_t>{256, 192, 512, 192}) : (std::vector<int64_t>{10, 20, 30, 40}))
+                  i == 4 || i == 6 ? (std::vector<int64_t>{10, 20, 30, 40}) : (std::vector<int64_t>{256, 192, 512, 192}))
             << "scissor " << i << ": the light's rectangle in the 1024 x 768 target (rows from the top on this "
             << "device), or the saved one";
+}
+
+TEST_F(RenderLoopPaths, EachAdditivePassBindsItsOwnLightsTexture)
+{
+    // The near object draws first: its point light's attenuation texture is resolved first,
+    // the far one's spot cookie after it, and the last draw's must be the one left bound.
+    Ormel::Material* lit = MaterialOf({"FORWARDBASE", "FORWARDADD"});
+    const uint32_t point = AddLight("Point", Light::kPoint, Vector3f(0, 0, -4), Light::kRenderImportant);
+    const uint32_t spot = AddLight("Spot", Light::kSpot, Vector3f(0, 0, -7), Light::kRenderImportant);
+    See("Near", Vector3f(0, 0, -5), lit, {point});
+    See("Far", Vector3f(0, 0, -8), lit, {spot});
+    Build();
+    const Texture* attenuation = m_Lights.lights[point].light->ResolveLightTexture();
+    const Texture* cookie = m_Lights.lights[spot].light->ResolveLightTexture();
+    ASSERT_NE(attenuation, nullptr);
+    ASSERT_NE(cookie, nullptr);
+    ASSERT_NE(attenuation->GetTextureID(), cookie->GetTextureID());
+
+    Forward();
+    EXPECT_EQ(Count("VBO::DrawVBO") + Count("DynamicBatchMesh"), 4);
+    TexEnv* bound = Glintmark::GetGlobalProperties().GetTexEnv(FastPropertyName("_LightTexture0"));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->texture, cookie->GetTextureID()) << "the far object's light texture, not the first resolved";
 }
 
 TEST_F(RenderLoopPaths, AnAlwaysPassSwitchesTheDeviceLightsOffAndZeroesTheHarmonics)
