@@ -2,9 +2,15 @@
 // Renderer::UpdateAllRenderers (each renderer's matrix taken again from its transform, its
 // bounds moved and written into its scene node) against a bare loop of TransformAABB over the
 // same local bounds and matrices (goal: at most twice its time). Ratios are printed last.
+//
+// Two rows without a goal measure how far a walk over dense per-renderer records (local bounds,
+// a pointer to the matrix, the scene node's index) could go: once with the pointers into the
+// transforms where they lie, once into one array of the same matrices. Their difference is
+// what the transforms' layout costs, which no change to the walk alone removes.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -71,20 +77,26 @@ Fixture& GetFixture()
     return fixture;
 }
 
+// Untimed, before each walk.
+void MarkEveryRendererMoved(Fixture& f)
+{
+    // The frame's cull has taken the marked bounds since the last update.
+    GetRendererScene().RecalculateDirtyBounds();
+    // What a move does to each: its matrix out of date, its node marked, its update queued.
+    for (MeshRenderer* renderer : f.renderers)
+    {
+        renderer->SetMatrixDirty();
+        renderer->SetNeedsUpdate(true);
+    }
+}
+
 void UpdateAllRenderers(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     for (auto _ : state)
     {
         state.PauseTiming();
-        // The frame's cull has taken the marked bounds since the last update.
-        GetRendererScene().RecalculateDirtyBounds();
-        // What a move does to each: its matrix out of date, its node marked, its update queued.
-        for (MeshRenderer* renderer : f.renderers)
-        {
-            renderer->SetMatrixDirty();
-            renderer->SetNeedsUpdate(true);
-        }
+        MarkEveryRendererMoved(f);
         state.ResumeTiming();
         Renderer::UpdateAllRenderers();
         benchmark::ClobberMemory();
@@ -118,11 +130,89 @@ void BareTransformAABB(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRendererCount);
 }
 
+// What a walk over dense records has left to do: a record per renderer, walked in the update
+// walk's order (from the back), its box moved by the matrix it points to and written with the
+// node's cleared mark into arrays laid out as the scene's.
+struct DenseBoundsRecord
+{
+    AABB local;
+    const Matrix4x4f* matrix;
+    int node;
+};
+
+void DenseBoundsWalk(benchmark::State& state, bool matricesInOneArray)
+{
+    Fixture& f = GetFixture();
+    std::vector<DenseBoundsRecord> records;
+    for (size_t i = 0; i < f.renderers.size(); ++i)
+    {
+        const Matrix4x4f* matrix = matricesInOneArray
+                                       ? &f.matrices[i]
+                                       : &f.renderers[i]->GetGameObject()->GetTransform()->GetLocalToWorldMatrix();
+        records.push_back({f.local, matrix, (int)i});
+    }
+    std::vector<AABB> bounds(records.size());
+    std::vector<uint8_t> marks(records.size(), 1);
+    const size_t kAhead = 16;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        // The same untimed marking as the walk's, so that the caches hold what they hold there.
+        MarkEveryRendererMoved(f);
+        for (MeshRenderer* renderer : f.renderers)
+            renderer->SetNeedsUpdate(false);
+        // Marked and stale again, as the scene's nodes are when the walk starts (the scene's
+        // refresh has just written its bounds, so these are written here too).
+        std::fill(marks.begin(), marks.end(), uint8_t(1));
+        std::fill(bounds.begin(), bounds.end(), AABB::zero);
+        state.ResumeTiming();
+        for (size_t i = records.size(); i-- > 0;)
+        {
+            // A transform's matrix straddles two lines.
+            if (i >= kAhead)
+            {
+                const char* ahead = reinterpret_cast<const char*>(records[i - kAhead].matrix);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(Matrix4x4f) - 1);
+            }
+            const DenseBoundsRecord& record = records[i];
+            TransformAABB(record.local, *record.matrix, bounds[(size_t)record.node]);
+            marks[(size_t)record.node] = 0;
+        }
+        benchmark::ClobberMemory();
+    }
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        AABB expected;
+        TransformAABB(f.local, f.matrices[i], expected);
+        if (marks[i] != 0 || !CloseBoxes(bounds[i], expected))
+        {
+            state.SkipWithError("a record's bounds were not moved");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRendererCount);
+}
+
+void DenseBoundsTransformMatrices(benchmark::State& state)
+{
+    DenseBoundsWalk(state, false);
+}
+
+void DenseBoundsOneMatrixArray(benchmark::State& state)
+{
+    DenseBoundsWalk(state, true);
+}
+
 BENCHMARK(UpdateAllRenderers);
 BENCHMARK(BareTransformAABB);
+BENCHMARK(DenseBoundsTransformMatrices);
+BENCHMARK(DenseBoundsOneMatrixArray);
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"UpdateAllRenderers", "BareTransformAABB", 2.0}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"UpdateAllRenderers", "BareTransformAABB", 2.0},
+                                          {"DenseBoundsTransformMatrices", "BareTransformAABB", 0.0},
+                                          {"DenseBoundsOneMatrixArray", "BareTransformAABB", 0.0}});
 }
