@@ -943,6 +943,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Localization demo", PlaceLocalizationDemoLevel},
         {"UI events demo", PlaceUIEventsDemoLevel},
         {"UI delegates demo", PlaceUIDelegatesDemoLevel},
+        {"UI values demo", PlaceUIValuesDemoLevel},
     };
     return levels;
 }

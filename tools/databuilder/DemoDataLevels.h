@@ -143,6 +143,9 @@
 // "UI delegates demo" (UIDelegatesDemoLevel.cpp): a button whose event trigger holds stored
 // delegates to "Demo.UIDelegatesDemo" (a tint, and an echo of the label's text into the label),
 // whose forwarder sends its click to the root, and which the demo gives a listener callable.
+// "UI values demo" (UIValuesDemoLevel.cpp): a slider whose stored delegate feeds a stepped
+// right-to-left progress bar and a vertical scroll bar through "Demo.UIValuesDemo", a
+// sound-volume slider, and a square a spring position pulls onto its marker.
 
 #include <string>
 #include <vector>
@@ -276,6 +279,7 @@ bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const
 bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
