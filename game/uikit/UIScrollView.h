@@ -10,9 +10,13 @@ struct UIScrollView : OrmelEngine::BrevixBehaviour
 {
     void UpdatePosition() {}
     void UpdateScrollbars() {}
+    // The springs' form: a moving spring asks after every step (recalculating the content's
+    // bounds or not).
+    void UpdateScrollbars(bool recalculateBounds) { (void)recalculateBounds; }
     // Through the object's class.
     void CallUpdatePosition();
     void CallUpdateScrollbars();
+    void CallUpdateScrollbars(bool recalculateBounds);
     BREVIX_CLASS(UIScrollView)
 };
 } // namespace Game

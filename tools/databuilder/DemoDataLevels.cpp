@@ -943,6 +943,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI events demo", PlaceUIEventsDemoLevel},
         {"UI delegates demo", PlaceUIDelegatesDemoLevel},
         {"Touch button demo", PlaceTouchButtonDemoLevel},
+        {"UI values demo", PlaceUIValuesDemoLevel},
     };
     return levels;
 }

@@ -146,6 +146,9 @@
 // "Touch button demo" (TouchButtonDemoLevel.cpp): a wide orange touch button on the touch table's
 // layer before a camera clearing to dark grey, with its punch and the table's driver, and above
 // it a grey indicator whose "Demo.TouchButtonDemo" turns green and blue with the clicks.
+// "UI values demo" (UIValuesDemoLevel.cpp): a slider whose stored delegate feeds a stepped
+// right-to-left progress bar and a vertical scroll bar through "Demo.UIValuesDemo", a
+// sound-volume slider, and a square a spring position pulls onto its marker.
 
 #include <string>
 #include <vector>
@@ -286,6 +289,7 @@ bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const
 bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
