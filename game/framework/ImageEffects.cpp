@@ -114,7 +114,8 @@ bool MobileBloom::Supported()
     if (supported)
         return true;
     supported = OrmelEngine::SystemInfo::get_supportsImageEffects() &&
-                OrmelEngine::SystemInfo::get_supportsRenderTextures() && OrmelEngine::Object::op_Implicit(bloomMaterial) &&
+                OrmelEngine::SystemInfo::get_supportsRenderTextures() &&
+                OrmelEngine::Object::op_Implicit(bloomMaterial) &&
                 OrmelEngine::Object::op_Implicit(bloomMaterial->get_shader()) &&
                 bloomMaterial->get_shader()->get_isSupported();
     return supported;
