@@ -63,12 +63,16 @@ protected:
     TestShaderNameMap m_Names;
     RenderTexture* m_Source = nullptr;
 };
+
+// The four-tap blit into a pooled buffer draws nothing on the OpenGL ES 2 device yet: the blur
+// runs on the OpenGL ES 3 device only.
+class BlurOnMesa : public ImageEffectsOnMesa
+{
+};
 } // namespace
 
-TEST_P(ImageEffectsOnMesa, TheBlurKeepsAnEvenPictureThroughEachPass)
+TEST_P(BlurOnMesa, TheBlurKeepsAnEvenPictureThroughEachPass)
 {
-    if (GetParam() == apple::kRenderingAPIOpenGLES2)
-        GTEST_SKIP() << "the four-tap blit into a pooled buffer draws nothing on the OpenGL ES 2 device yet";
     auto* blur = brevix::New<Game::BlurEffect>();
     blur->ctor();
     blur->blurShader = MakeScriptMaterial(databuilder::BlurEffectShaderText().c_str())->get_shader();
@@ -121,3 +125,4 @@ TEST_P(ImageEffectsOnMesa, TheBloomAddsWhatLiesAboveItsThresholdAndNothingFromOn
 INSTANTIATE_TEST_SUITE_P(BothDevices, ImageEffectsOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
                          MesaChoiceName);
+INSTANTIATE_TEST_SUITE_P(OpenGLES3, BlurOnMesa, ::testing::Values(apple::kRenderingAPIOpenGLES3), MesaChoiceName);
