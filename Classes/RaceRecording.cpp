@@ -1,5 +1,7 @@
 #include "Classes/RaceRecording.h"
 
+#include "Classes/RecordedText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,44 +25,14 @@ constexpr ActionName kActionNames[] = {
     {RaceAction::kGo, "go", 0},             {RaceAction::kPowerUp, "powerup", 0}, {RaceAction::kTurbo, "turbo", 0},
 };
 
-// The words of a line; false when a word is empty (two spaces, a space at either end).
-bool SplitWords(std::string_view line, std::vector<std::string_view>& words)
-{
-    words.clear();
-    size_t start = 0;
-    for (;;)
-    {
-        size_t space = line.find(' ', start);
-        std::string_view word = line.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
-        if (word.empty())
-            return false;
-        words.push_back(word);
-        if (space == std::string_view::npos)
-            return true;
-        start = space + 1;
-    }
-}
-
-// Decimal digits only, within [0, max].
-bool ParseCount(std::string_view word, int64_t max, int64_t& value)
-{
-    if (word.empty() || word.size() > 19)
-        return false;
-    for (char c : word)
-        if (c < '0' || c > '9')
-            return false;
-    auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return failure == std::errc() && end == word.data() + word.size() && value <= max;
-}
+using RecordedText::FloatText;
+using RecordedText::ParseCount;
+using RecordedText::Quoted;
+using RecordedText::SplitWords;
 
 bool ParseFloat(std::string_view word, float& value)
 {
-    if (word.empty() || word.size() > 32)
-        return false;
-    // from_chars takes no leading '+'; a leading '-' is part of the number.
-    auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::general);
-    return failure == std::errc() && end == word.data() + word.size() && std::isfinite(value) &&
-           std::fabs(value) <= RaceRecording::kMaxValue;
+    return RecordedText::ParseFloat(word, RaceRecording::kMaxValue, value);
 }
 
 bool ParseDigest(std::string_view word, uint64_t& value)
@@ -76,28 +48,7 @@ bool ParseDigest(std::string_view word, uint64_t& value)
 
 bool IsName(std::string_view word)
 {
-    if (word.empty() || word.size() > RaceRecording::kMaxNameBytes)
-        return false;
-    for (char c : word)
-    {
-        bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-' || c == '.';
-        if (!allowed)
-            return false;
-    }
-    return true;
-}
-
-std::string Quoted(std::string_view word)
-{
-    return "\"" + std::string(word.substr(0, 32)) + (word.size() > 32 ? "...\"" : "\"");
-}
-
-std::string FloatText(float value)
-{
-    char text[32];
-    auto [end, failure] = std::to_chars(text, text + sizeof(text), value);
-    return failure == std::errc() ? std::string(text, end) : std::string("0");
+    return RecordedText::IsName(word, RaceRecording::kMaxNameBytes);
 }
 
 class Parser
@@ -108,26 +59,12 @@ public:
     bool Parse(std::string_view text)
     {
         m_Recording = RaceRecording();
-        if (text.size() > RaceRecording::kMaxFileBytes)
-            return Fail("larger than " + std::to_string(RaceRecording::kMaxFileBytes) + " bytes");
-        if (text.empty())
-            return Fail("empty");
-        size_t start = 0;
-        while (start < text.size())
-        {
-            ++m_Line;
-            size_t feed = text.find('\n', start);
-            if (feed == std::string_view::npos)
-                return FailLine("no line feed: the recording is truncated");
-            std::string_view line = text.substr(start, feed - start);
-            start = feed + 1;
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            if (m_Stage == kDone)
-                return FailLine("text after the end line");
-            if (!TakeLine(line))
-                return false;
-        }
+        const bool read = RecordedText::ReadLines(
+            text, RaceRecording::kMaxFileBytes, RaceRecording::kMaxLineBytes, "recording", m_Line, m_Error,
+            [this](std::string_view line)
+            { return m_Stage == kDone ? FailLine("text after the end line") : TakeLine(line); });
+        if (!read)
+            return false;
         if (m_Stage != kDone)
             return Fail("no end line: the recording is truncated");
         return true;
@@ -153,11 +90,6 @@ private:
 
     bool TakeLine(std::string_view line)
     {
-        if (line.size() > RaceRecording::kMaxLineBytes)
-            return FailLine("longer than " + std::to_string(RaceRecording::kMaxLineBytes) + " bytes");
-        for (char c : line)
-            if (c < 0x20 || c > 0x7e)
-                return FailLine("a character that is no printable ASCII");
         if (m_Stage == kHeaderLine)
         {
             if (line != kHeader)
@@ -343,35 +275,10 @@ bool ParseRaceRecording(std::string_view text, RaceRecording& recording, std::st
 bool ReadRaceRecording(const std::string& path, RaceRecording& recording, std::string& error)
 {
     std::string prefix = "Race recording '" + path + "': ";
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-    {
-        error = prefix + "cannot be opened";
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    size_t read;
-    bool tooLarge = false;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    if (!RecordedText::ReadFile(path, RaceRecording::kMaxFileBytes, text, error))
     {
-        if (text.size() + read > RaceRecording::kMaxFileBytes)
-        {
-            tooLarge = true;
-            break;
-        }
-        text.append(buffer, read);
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (tooLarge)
-    {
-        error = prefix + "larger than " + std::to_string(RaceRecording::kMaxFileBytes) + " bytes";
-        return false;
-    }
-    if (failed)
-    {
-        error = prefix + "cannot be read";
+        error = prefix + error;
         return false;
     }
     if (!ParseRaceRecording(text, recording, error))

@@ -1,6 +1,7 @@
 #include "game/framework/CombineChildren.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,13 @@ namespace combinechildren_detail
 {
 using OrmelEngine::Vector3;
 
-Vector3 Normalized(Vector3 v)
+// As Vector3.normalized computes it, inline.
+inline Vector3 Normalized(Vector3 v)
 {
-    return v.get_normalized();
+    const float magnitude = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (magnitude > Vector3::kEpsilon)
+        return Vector3{v.x / magnitude, v.y / magnitude, v.z / magnitude};
+    return Vector3{0.0f, 0.0f, 0.0f};
 }
 
 template <class T>
@@ -25,14 +30,45 @@ int32_t Length(brevix::Array<T>* array)
     return array != nullptr ? static_cast<int32_t>(array->Count()) : 0;
 }
 
-// Copies what the source has, at most the part's vertex count, from the offset on.
+// Copies what the source has, at most the part's vertex count and what the destination has room
+// for, from the offset on: bounds taken once, then a plain loop over the arrays' elements.
 template <class T, class F>
 void CopyInto(int32_t vertexcount, brevix::Array<T>* src, brevix::Array<T>* dst, int32_t& offset, F change)
 {
-    int32_t count = std::min(vertexcount, Length(src));
-    for (int32_t i = 0; i < count && offset + i < Length(dst); ++i)
-        (*dst)[offset + i] = change((*src)[i]);
+    const int32_t count = std::min({vertexcount, Length(src), Length(dst) - offset});
+    if (count > 0)
+    {
+        const T* from = src->begin();
+        T* to = dst->begin() + offset;
+        for (int32_t i = 0; i < count; ++i)
+            to[i] = change(from[i]);
+    }
     offset += vertexcount;
+}
+
+// The same without a change: the elements copied as they are.
+template <class T>
+void CopyPlain(int32_t vertexcount, brevix::Array<T>* src, brevix::Array<T>* dst, int32_t& offset)
+{
+    const int32_t count = std::min({vertexcount, Length(src), Length(dst) - offset});
+    if (count > 0)
+        std::copy(src->begin(), src->begin() + count, dst->begin() + offset);
+    offset += vertexcount;
+}
+
+// The matrix's products inline, as Matrix4x4's own compute them.
+inline Vector3 TimesPoint(const OrmelEngine::Matrix4x4& m, Vector3 v)
+{
+    Vector3 result{m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13,
+                   m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23};
+    const float w = m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33;
+    const float scale = 1.0f / w;
+    return Vector3{result.x * scale, result.y * scale, result.z * scale};
+}
+inline Vector3 TimesVector(const OrmelEngine::Matrix4x4& m, Vector3 v)
+{
+    return Vector3{m.m00 * v.x + m.m01 * v.y + m.m02 * v.z, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z,
+                   m.m20 * v.x + m.m21 * v.y + m.m22 * v.z};
 }
 } // namespace combinechildren_detail
 
@@ -41,7 +77,7 @@ namespace ccd = combinechildren_detail;
 void MeshCombineUtility::Copy(int32_t vertexcount, brevix::Array<OrmelEngine::Vector3>* src,
                               brevix::Array<OrmelEngine::Vector3>* dst, int32_t& offset, OrmelEngine::Matrix4x4 transform)
 {
-    ccd::CopyInto(vertexcount, src, dst, offset, [&](OrmelEngine::Vector3 p) { return transform.MultiplyPoint(p); });
+    ccd::CopyInto(vertexcount, src, dst, offset, [&](OrmelEngine::Vector3 p) { return ccd::TimesPoint(transform, p); });
 }
 
 void MeshCombineUtility::CopyNormal(int32_t vertexcount, brevix::Array<OrmelEngine::Vector3>* src,
@@ -49,19 +85,19 @@ void MeshCombineUtility::CopyNormal(int32_t vertexcount, brevix::Array<OrmelEngi
                                     OrmelEngine::Matrix4x4 transform)
 {
     ccd::CopyInto(vertexcount, src, dst, offset,
-                  [&](OrmelEngine::Vector3 n) { return ccd::Normalized(transform.MultiplyVector(n)); });
+                  [&](OrmelEngine::Vector3 n) { return ccd::Normalized(ccd::TimesVector(transform, n)); });
 }
 
 void MeshCombineUtility::Copy(int32_t vertexcount, brevix::Array<OrmelEngine::Vector2>* src,
                               brevix::Array<OrmelEngine::Vector2>* dst, int32_t& offset)
 {
-    ccd::CopyInto(vertexcount, src, dst, offset, [](OrmelEngine::Vector2 uv) { return uv; });
+    ccd::CopyPlain(vertexcount, src, dst, offset);
 }
 
 void MeshCombineUtility::CopyColors(int32_t vertexcount, brevix::Array<OrmelEngine::Color>* src,
                                     brevix::Array<OrmelEngine::Color>* dst, int32_t& offset)
 {
-    ccd::CopyInto(vertexcount, src, dst, offset, [](OrmelEngine::Color c) { return c; });
+    ccd::CopyPlain(vertexcount, src, dst, offset);
 }
 
 void MeshCombineUtility::CopyTangents(int32_t vertexcount, brevix::Array<OrmelEngine::Vector4>* src,
@@ -69,7 +105,7 @@ void MeshCombineUtility::CopyTangents(int32_t vertexcount, brevix::Array<OrmelEn
                                       OrmelEngine::Matrix4x4 transform)
 {
     ccd::CopyInto(vertexcount, src, dst, offset, [&](OrmelEngine::Vector4 t) {
-        OrmelEngine::Vector3 turned = ccd::Normalized(transform.MultiplyVector(OrmelEngine::Vector3{t.x, t.y, t.z}));
+        OrmelEngine::Vector3 turned = ccd::Normalized(ccd::TimesVector(transform, OrmelEngine::Vector3{t.x, t.y, t.z}));
         return OrmelEngine::Vector4{turned.x, turned.y, turned.z, t.w};
     });
 }
@@ -77,12 +113,18 @@ void MeshCombineUtility::CopyTangents(int32_t vertexcount, brevix::Array<OrmelEn
 OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* combines, bool)
 {
     brevix::NotNull(combines);
+    // Each live part's vertex count and the inverse transpose its normals and tangents turn by,
+    // asked for once.
+    std::vector<int32_t> counts;
+    std::vector<OrmelEngine::Matrix4x4> turns;
     int32_t vertexCount = 0;
     int32_t triangleCount = 0;
     for (MeshInstance& part : *combines)
         if (OrmelEngine::Object::op_Implicit(part.mesh))
         {
-            vertexCount += part.mesh->get_vertexCount();
+            counts.push_back(part.mesh->get_vertexCount());
+            turns.push_back(part.transform.get_inverse().get_transpose());
+            vertexCount += counts.back();
             triangleCount += ccd::Length(part.mesh->GetTriangles(part.subMeshIndex));
         }
     auto* vertices = brevix::NewArray<OrmelEngine::Vector3>(vertexCount);
@@ -93,46 +135,40 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
     auto* colors = brevix::NewArray<OrmelEngine::Color>(vertexCount);
     auto* triangles = brevix::NewArray<int32_t>(triangleCount);
 
-    int32_t offset = 0;
+    // Every channel of a part before the next part, each channel at its own offset.
+    int32_t offsets[6] = {};
+    size_t live = 0;
     for (MeshInstance& part : *combines)
-        if (OrmelEngine::Object::op_Implicit(part.mesh))
-            Copy(part.mesh->get_vertexCount(), part.mesh->get_vertices(), vertices, offset, part.transform);
-    offset = 0;
-    for (MeshInstance& part : *combines)
-        if (OrmelEngine::Object::op_Implicit(part.mesh))
-            CopyNormal(part.mesh->get_vertexCount(), part.mesh->get_normals(), normals, offset,
-                       part.transform.get_inverse().get_transpose());
-    offset = 0;
-    for (MeshInstance& part : *combines)
-        if (OrmelEngine::Object::op_Implicit(part.mesh))
-            CopyTangents(part.mesh->get_vertexCount(), part.mesh->get_tangents(), tangents, offset,
-                         part.transform.get_inverse().get_transpose());
-    offset = 0;
-    for (MeshInstance& part : *combines)
-        if (OrmelEngine::Object::op_Implicit(part.mesh))
-            Copy(part.mesh->get_vertexCount(), part.mesh->get_uv(), uv, offset);
-    offset = 0;
-    for (MeshInstance& part : *combines)
-        if (OrmelEngine::Object::op_Implicit(part.mesh))
-            Copy(part.mesh->get_vertexCount(), part.mesh->get_uv2(), uv2, offset);
-    offset = 0;
-    for (MeshInstance& part : *combines)
-        if (OrmelEngine::Object::op_Implicit(part.mesh))
-            CopyColors(part.mesh->get_vertexCount(), part.mesh->get_colors(), colors, offset);
+    {
+        if (!OrmelEngine::Object::op_Implicit(part.mesh))
+            continue;
+        const int32_t count = counts[live];
+        const OrmelEngine::Matrix4x4& turn = turns[live];
+        ++live;
+        Copy(count, part.mesh->get_vertices(), vertices, offsets[0], part.transform);
+        CopyNormal(count, part.mesh->get_normals(), normals, offsets[1], turn);
+        CopyTangents(count, part.mesh->get_tangents(), tangents, offsets[2], turn);
+        Copy(count, part.mesh->get_uv(), uv, offsets[3]);
+        Copy(count, part.mesh->get_uv2(), uv2, offsets[4]);
+        CopyColors(count, part.mesh->get_colors(), colors, offsets[5]);
+    }
 
     // The parts' index lists one after the other, each moved to where its vertices went. Strips
     // joined with repeated indices would be no valid triangle list, so both modes join lists.
     int32_t triangleOffset = 0;
     int32_t vertexOffset = 0;
+    live = 0;
     for (MeshInstance& part : *combines)
     {
         if (!OrmelEngine::Object::op_Implicit(part.mesh))
             continue;
         brevix::Array<int32_t>* indices = part.mesh->GetTriangles(part.subMeshIndex);
-        for (int32_t i = 0; i < ccd::Length(indices); ++i)
-            (*triangles)[triangleOffset + i] = (*indices)[i] + vertexOffset;
+        const int32_t length = std::min(ccd::Length(indices), ccd::Length(triangles) - triangleOffset);
+        int32_t* to = triangles->begin() + triangleOffset;
+        for (int32_t i = 0; i < length; ++i)
+            to[i] = indices->begin()[i] + vertexOffset;
         triangleOffset += ccd::Length(indices);
-        vertexOffset += part.mesh->get_vertexCount();
+        vertexOffset += counts[live++];
     }
 
     auto* mesh = brevix::New<OrmelEngine::Mesh>();

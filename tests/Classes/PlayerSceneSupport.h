@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +90,9 @@ inline bool ReadPlayerFrame(const std::string& name, PlayerFrame& frame, int wid
 class PlayerOnDemoLevel
 {
 public:
-    PlayerOnDemoLevel(const std::string& level, int width, int height, int api = apple::kRenderingAPIOpenGLES3)
+    // beforeFirstLevel, when given, runs once the engine is up and before the level loads.
+    PlayerOnDemoLevel(const std::string& level, int width, int height, int api = apple::kRenderingAPIOpenGLES3,
+                      const std::function<void()>& beforeFirstLevel = {})
     {
         const std::string command =
             std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene '" + level + "' '" + m_Bundle.path + "'";
@@ -101,6 +104,8 @@ public:
         ShellInitEngineNoGraphics(m_Bundle.path);
         ShellSetDrawableSize(width, height);
         ShellInitEngineGraphics();
+        if (beforeFirstLevel)
+            beforeFirstLevel();
         ShellLoadFirstLevel();
         m_Width = width;
         m_Height = height;
@@ -203,15 +208,18 @@ inline void PressKey(InputDeviceSource* source, PlayerOnDemoLevel* player, int k
 }
 
 // A player on the level fed through the shell's in-process input source, on a clock that
-// moves 1/30 s a frame: the tests that tap, drag and type step it frame by frame. The clock and
-// the source are the process's own again when it goes.
+// moves 1/30 s a frame (or the step given, from the reading given): the tests that tap, drag
+// and type step it frame by frame. The clock and the source are the process's own again when it
+// goes.
 class ClockedPlayerWithInput
 {
 public:
     static constexpr double kFrameSeconds = 1.0 / 30.0;
 
-    ClockedPlayerWithInput(const std::string& level, int width, int height)
-        : m_Clock(), player(level, width, height)
+    ClockedPlayerWithInput(const std::string& level, int width, int height, double frameSeconds = kFrameSeconds,
+                           double clockStart = 100.0, const std::function<void()>& beforeFirstLevel = {})
+        : m_Clock(clockStart), player(level, width, height, apple::kRenderingAPIOpenGLES3, beforeFirstLevel),
+          m_FrameSeconds(frameSeconds)
     {
         auto owned = std::make_unique<InputDeviceSource>((float)height);
         source = owned.get();
@@ -229,7 +237,7 @@ public:
     // The clock moved on, the input taken, one frame run.
     void Frame()
     {
-        Now() += kFrameSeconds;
+        Now() += m_FrameSeconds;
         ShellProcessInput();
         player.Frames(1);
     }
@@ -249,13 +257,20 @@ private:
     // Set before the player starts and cleared after it has stopped.
     struct ClockHold
     {
-        ClockHold() { TimeManager::SetRealtimeClock(Clock); }
+        explicit ClockHold(double start)
+        {
+            Now() = start;
+            TimeManager::SetRealtimeClock(Clock);
+        }
         ~ClockHold() { TimeManager::SetRealtimeClock(nullptr); }
     } m_Clock;
 
 public:
     PlayerOnDemoLevel player;
     InputDeviceSource* source = nullptr;
+
+private:
+    double m_FrameSeconds;
 };
 
 // The one player of a level's test program: started on the level at its first use and run for

@@ -1,0 +1,103 @@
+#pragma once
+// A front-end scenario (Classes/FrontEndScenario.h) run in the test's process:
+// the player started on the scenario's level at its size, on its clock and
+// seed, each frame's touches and keys fed through the shell's in-process input
+// source before the frame runs, and each capture written after its frame as
+// "player_<name>.png" in the test's working folder and kept for the test to
+// compare.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Classes/FrontEndScenario.h"
+#include "Runtime/ScriptBindings/Random.h"
+#include "tests/Classes/PlayerSceneSupport.h"
+
+class ScenarioRun
+{
+public:
+    explicit ScenarioRun(const FrontEndScenario& scenario)
+        : m_Scenario(scenario), run(scenario.level, scenario.width, scenario.height, scenario.step, scenario.clock,
+                                    [seed = scenario.seed] { GetScriptingRand().SetSeed(seed); })
+    {
+    }
+
+    bool Started() const { return run.player.Started(); }
+    int32_t NextFrame() const { return m_Frame; }
+
+    // Runs the frames before the one given (at most to the end), each after its
+    // events and followed by its captures.
+    void RunTo(int32_t frame)
+    {
+        const int32_t last = frame < m_Scenario.endFrame ? frame : m_Scenario.endFrame;
+        while (m_Frame < last)
+        {
+            for (; m_Next < m_Scenario.events.size() && m_Scenario.events[m_Next].frame == m_Frame; ++m_Next)
+            {
+                const ScenarioEvent& event = m_Scenario.events[m_Next];
+                if (event.kind != ScenarioEvent::kCapture)
+                    Feed(event);
+                else
+                    m_Captures.push_back(&event);
+            }
+            run.Frame();
+            for (const ScenarioEvent* capture : m_Captures)
+                ASSERT_TRUE(run.player.ReadFrame(capture->name, m_Frames[capture->name])) << capture->name;
+            m_Captures.clear();
+            ++m_Frame;
+        }
+    }
+    void RunToEnd() { RunTo(m_Scenario.endFrame); }
+
+    // A capture taken so far; null before its frame has run.
+    const PlayerFrame* Capture(const std::string& name) const
+    {
+        auto found = m_Frames.find(name);
+        return found != m_Frames.end() ? &found->second : nullptr;
+    }
+
+private:
+    void Feed(const ScenarioEvent& event)
+    {
+        const Vector2f at(event.x, event.y);
+        switch (event.kind)
+        {
+        case ScenarioEvent::kTouchDown:
+            run.source->TouchBegan(event.code, at);
+            break;
+        case ScenarioEvent::kTouchMove:
+            run.source->TouchMoved(event.code, at);
+            break;
+        case ScenarioEvent::kTouchUp:
+            run.source->TouchEnded(event.code, at);
+            break;
+        case ScenarioEvent::kKeyDown:
+            run.source->KeyDown(event.code);
+            break;
+        case ScenarioEvent::kKeyUp:
+            run.source->KeyUp(event.code);
+            break;
+        case ScenarioEvent::kCapture:
+            break;
+        }
+    }
+
+    const FrontEndScenario m_Scenario;
+    int32_t m_Frame = 0;
+    size_t m_Next = 0;
+    std::vector<const ScenarioEvent*> m_Captures;
+    std::map<std::string, PlayerFrame> m_Frames;
+
+public:
+    ClockedPlayerWithInput run;
+};
+
+// The scenario file read; a failure naming the file and line, and an empty
+// scenario, otherwise.
+inline FrontEndScenario ReadScenarioOrFail(const std::string& path)
+{
+    FrontEndScenario scenario;
+    std::string error;
+    EXPECT_TRUE(ReadFrontEndScenario(path, scenario, error)) << error;
+    return scenario;
+}
