@@ -34,7 +34,7 @@ bool Animation::get_isPlaying() { return s_IsPlaying.Get()(this); }
 bool Animation::IsPlaying(brevix::String* name) { return s_IsPlayingName.Get()(this, name); }
 bool Animation::Play(PlayMode mode) { return s_PlayDefault.Get()(this, mode); }
 bool Animation::Play(brevix::String* animation, PlayMode mode) { return s_Play.Get()(this, animation, mode); }
-void Animation::Sample() { s_Sample.Get()(this); }
+void Animation::INTERNAL_CALL_Sample(Animation* self) { s_Sample.Get()(self); }
 int32_t Animation::GetStateCount() { return s_GetStateCount.Get()(this); }
 AnimationState* Animation::GetStateAtIndex(int32_t index) { return s_GetStateAtIndex.Get()(this, index); }
 
@@ -68,7 +68,7 @@ BREVIX_DEFINE_CLASS(Animation, Behaviour, kEngineImage, kEngineNamespace, "Anima
     d.AddMethod<static_cast<bool (Self::*)()>(&Self::Play)>("Play", kMethodPublic);
     AddBinding<static_cast<bool (Self::*)(String*, PlayMode)>(&Self::Play)>(d, "Play", kMethodPublic, {"animation", "mode"});
     d.AddMethod<static_cast<bool (Self::*)(String*)>(&Self::Play)>("Play", kMethodPublic, {"animation"});
-    AddBinding<&Self::Sample>(d, "INTERNAL_CALL_Sample", kMethodPrivate);
+    AddBinding<&Self::INTERNAL_CALL_Sample>(d, "INTERNAL_CALL_Sample", kMethodPrivate, {"self"});
     d.AddMethod<&Self::Sample>("Sample", kMethodPublic);
     AddBinding<&Self::GetStateCount>(d, "GetStateCount", kMethodAssembly);
     AddBinding<&Self::GetStateAtIndex>(d, "GetStateAtIndex", kMethodAssembly, {"index"});

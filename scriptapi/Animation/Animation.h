@@ -48,7 +48,8 @@ struct Animation : Behaviour
     bool Play(brevix::String* animation, PlayMode mode);
     bool Play(brevix::String* animation) { return Play(animation, PlayMode::StopSameLayer); }
     // Poses the object from every state at its present time; time does not move.
-    void Sample();
+    void Sample() { INTERNAL_CALL_Sample(this); }
+    static void INTERNAL_CALL_Sample(Animation* self);
     // The states in the animation's own order (what enumerating the animation gives).
     int32_t GetStateCount();
     AnimationState* GetStateAtIndex(int32_t index);
