@@ -65,10 +65,11 @@ UIWidget* CachedWidget(T* self)
     return self->mWidget;
 }
 
+// The own transform lives as long as the tween does, so a null test is enough once it is kept.
 template <class T>
 OrmelEngine::Transform* CachedTransform(T* self)
 {
-    if (!Present(self->mTrans))
+    if (self->mTrans == nullptr)
         self->mTrans = self->get_transform();
     return self->mTrans;
 }
@@ -330,7 +331,7 @@ OrmelEngine::Vector3 TweenPosition::get_value()
 
 void TweenPosition::set_value(OrmelEngine::Vector3 value)
 {
-    if (uitweens_detail::Present(mRect) && mRect->get_isAnchored() && !worldSpace)
+    if (mRect != nullptr && !worldSpace && uitweens_detail::Present(mRect) && mRect->get_isAnchored())
     {
         const OrmelEngine::Vector3 now = get_cachedTransform()->get_localPosition();
         VEXAMath::MoveRect(mRect, value.x - now.x, value.y - now.y);
