@@ -114,16 +114,20 @@ ActiveAnimation* ActiveAnimation::Driver(OrmelEngine::GameObject* go, AnimationO
     return aa;
 }
 
-ActiveAnimation* ActiveAnimation::Play(OrmelEngine::Animation* anim, brevix::String* clipName, Direction playDirection,
-                                       AnimationOrTween::EnableCondition enableBeforePlay,
-                                       AnimationOrTween::DisableCondition disableCondition)
+ActiveAnimation* ActiveAnimation::PlayOn(OrmelEngine::Behaviour* anim, bool isAnimator, brevix::String* clipName,
+                                        Direction playDirection, AnimationOrTween::EnableCondition enableBeforePlay,
+                                        AnimationOrTween::DisableCondition disableCondition)
 {
     OrmelEngine::GameObject* go = brevix::NotNull(anim)->get_gameObject();
     if (!PrepareObject(go, enableBeforePlay))
         return nullptr;
     ActiveAnimation* aa = Driver(go, disableCondition);
-    aa->mAnim = anim;
+    if (isAnimator)
+        aa->mAnimator = static_cast<OrmelEngine::Animator*>(anim);
+    else
+        aa->mAnim = static_cast<OrmelEngine::Animation*>(anim);
     aa->Play(clipName, playDirection);
+    // The first pose shows at once.
     if (activeanimation_detail::Present(aa->mAnim))
         aa->mAnim->Sample();
     else if (activeanimation_detail::Present(aa->mAnimator))
@@ -131,21 +135,18 @@ ActiveAnimation* ActiveAnimation::Play(OrmelEngine::Animation* anim, brevix::Str
     return aa;
 }
 
+ActiveAnimation* ActiveAnimation::Play(OrmelEngine::Animation* anim, brevix::String* clipName, Direction playDirection,
+                                       AnimationOrTween::EnableCondition enableBeforePlay,
+                                       AnimationOrTween::DisableCondition disableCondition)
+{
+    return PlayOn(anim, false, clipName, playDirection, enableBeforePlay, disableCondition);
+}
+
 ActiveAnimation* ActiveAnimation::Play(OrmelEngine::Animator* anim, brevix::String* clipName, Direction playDirection,
                                        AnimationOrTween::EnableCondition enableBeforePlay,
                                        AnimationOrTween::DisableCondition disableCondition)
 {
-    OrmelEngine::GameObject* go = brevix::NotNull(anim)->get_gameObject();
-    if (!PrepareObject(go, enableBeforePlay))
-        return nullptr;
-    ActiveAnimation* aa = Driver(go, disableCondition);
-    aa->mAnimator = anim;
-    aa->Play(clipName, playDirection);
-    if (activeanimation_detail::Present(aa->mAnim))
-        aa->mAnim->Sample();
-    else if (activeanimation_detail::Present(aa->mAnimator))
-        aa->mAnimator->Update(0.0f);
-    return aa;
+    return PlayOn(anim, true, clipName, playDirection, enableBeforePlay, disableCondition);
 }
 
 ActiveAnimation* ActiveAnimation::Play(OrmelEngine::Animation* anim, brevix::String* clipName, Direction playDirection)

@@ -56,6 +56,9 @@ struct ActiveAnimation : OrmelEngine::BrevixBehaviour
 private:
     // Wakes the object when asked (refreshing its panels); false when it stays off.
     static bool PrepareObject(OrmelEngine::GameObject* go, AnimationOrTween::EnableCondition enableBeforePlay);
+    static ActiveAnimation* PlayOn(OrmelEngine::Behaviour* anim, bool isAnimator, brevix::String* clipName,
+                                  Direction playDirection, AnimationOrTween::EnableCondition enableBeforePlay,
+                                  AnimationOrTween::DisableCondition disableCondition);
     static ActiveAnimation* Driver(OrmelEngine::GameObject* go, AnimationOrTween::DisableCondition disableCondition);
     void EndPlayback();
     // Every state, or those of the name when it is given, in the animation's own order.
