@@ -18,12 +18,25 @@ InternalCallSlot<void(Animation*, brevix::String*, float, PlayMode)> s_CrossFade
 InternalCallSlot<AnimationState*(Animation*, brevix::String*, QueueMode, PlayMode)> s_PlayQueued(
     ORMEL_ANIMATION_CALL("PlayQueued", "System.String,OrmelEngine.QueueMode,OrmelEngine.PlayMode"));
 
+InternalCallSlot<bool(Animation*, brevix::String*)> s_IsPlayingName(ORMEL_ANIMATION_CALL("IsPlaying", "System.String"));
+InternalCallSlot<bool(Animation*, PlayMode)> s_PlayDefault(ORMEL_ANIMATION_CALL("PlayDefaultAnimation", "OrmelEngine.PlayMode"));
+InternalCallSlot<bool(Animation*, brevix::String*, PlayMode)> s_Play(
+    ORMEL_ANIMATION_CALL("Play", "System.String,OrmelEngine.PlayMode"));
+InternalCallSlot<void(Animation*)> s_Sample(ORMEL_ANIMATION_CALL("INTERNAL_CALL_Sample", "OrmelEngine.Animation"));
+InternalCallSlot<int32_t(Animation*)> s_GetStateCount(ORMEL_ANIMATION_CALL("GetStateCount", ""));
+InternalCallSlot<AnimationState*(Animation*, int32_t)> s_GetStateAtIndex(ORMEL_ANIMATION_CALL("GetStateAtIndex", "System.Int32"));
 #undef ORMEL_ANIMATION_CALL
 } // namespace
 
 AnimationClip* Animation::GetClip(brevix::String* name) { return s_GetClip.Get()(this, name); }
 
 bool Animation::get_isPlaying() { return s_IsPlaying.Get()(this); }
+bool Animation::IsPlaying(brevix::String* name) { return s_IsPlayingName.Get()(this, name); }
+bool Animation::Play(PlayMode mode) { return s_PlayDefault.Get()(this, mode); }
+bool Animation::Play(brevix::String* animation, PlayMode mode) { return s_Play.Get()(this, animation, mode); }
+void Animation::INTERNAL_CALL_Sample(Animation* self) { s_Sample.Get()(self); }
+int32_t Animation::GetStateCount() { return s_GetStateCount.Get()(this); }
+AnimationState* Animation::GetStateAtIndex(int32_t index) { return s_GetStateAtIndex.Get()(this, index); }
 
 void Animation::CrossFade(brevix::String* animation, float fadeLength, PlayMode mode)
 {
@@ -49,6 +62,16 @@ BREVIX_DEFINE_CLASS(Animation, Behaviour, kEngineImage, kEngineNamespace, "Anima
     using Self = Animation;
     AddBinding<&Self::GetClip>(d, "GetClip", kMethodPublic, {"name"});
     AddBinding<&Self::get_isPlaying>(d, "get_isPlaying", kMethodPublic | kMethodSpecialName);
+    AddBinding<&Self::IsPlaying>(d, "IsPlaying", kMethodPublic, {"name"});
+    AddBinding<static_cast<bool (Self::*)(PlayMode)>(&Self::Play)>(d, "PlayDefaultAnimation", kMethodPrivate, {"mode"});
+    d.AddMethod<static_cast<bool (Self::*)(PlayMode)>(&Self::Play)>("Play", kMethodPublic, {"mode"});
+    d.AddMethod<static_cast<bool (Self::*)()>(&Self::Play)>("Play", kMethodPublic);
+    AddBinding<static_cast<bool (Self::*)(String*, PlayMode)>(&Self::Play)>(d, "Play", kMethodPublic, {"animation", "mode"});
+    d.AddMethod<static_cast<bool (Self::*)(String*)>(&Self::Play)>("Play", kMethodPublic, {"animation"});
+    AddBinding<&Self::INTERNAL_CALL_Sample>(d, "INTERNAL_CALL_Sample", kMethodPrivate, {"self"});
+    d.AddMethod<&Self::Sample>("Sample", kMethodPublic);
+    AddBinding<&Self::GetStateCount>(d, "GetStateCount", kMethodAssembly);
+    AddBinding<&Self::GetStateAtIndex>(d, "GetStateAtIndex", kMethodAssembly, {"index"});
     AddBinding<static_cast<void (Self::*)(String*, float, PlayMode)>(&Self::CrossFade)>(
         d, "CrossFade", kMethodPublic, {"animation", "fadeLength", "mode"});
     d.AddMethod<static_cast<void (Self::*)(String*, float)>(&Self::CrossFade)>("CrossFade", kMethodPublic,

@@ -41,6 +41,18 @@ struct Animation : Behaviour
     AnimationClip* GetClip(brevix::String* name);
     // Whether any of its states plays.
     bool get_isPlaying();
+    bool IsPlaying(brevix::String* name);
+    // The default clip, or the clip of the name, from its start; false when there is none.
+    bool Play(PlayMode mode);
+    bool Play() { return Play(PlayMode::StopSameLayer); }
+    bool Play(brevix::String* animation, PlayMode mode);
+    bool Play(brevix::String* animation) { return Play(animation, PlayMode::StopSameLayer); }
+    // Poses the object from every state at its present time; time does not move.
+    void Sample() { INTERNAL_CALL_Sample(this); }
+    static void INTERNAL_CALL_Sample(Animation* self);
+    // The states in the animation's own order (what enumerating the animation gives).
+    int32_t GetStateCount();
+    AnimationState* GetStateAtIndex(int32_t index);
     // A name without a clip plays nothing; the component logs it.
     void CrossFade(brevix::String* animation, float fadeLength, PlayMode mode);
     void CrossFade(brevix::String* animation, float fadeLength) { CrossFade(animation, fadeLength, PlayMode::StopSameLayer); }
