@@ -1,4 +1,5 @@
 #include "Runtime/Core/BaseClasses/Object.h"
+#include "Runtime/Core/BaseClasses/ObjectUnregisterCount.h"
 
 #include <atomic>
 #include <new>
@@ -35,6 +36,8 @@ InstanceID s_LowestInstanceID = kFirstRuntimeCounter;
 // Written by the start-up and shutdown callbacks only; read without the lock by lookups.
 InstanceIDMap* s_InstanceIDMap = nullptr;
 MemoryPool* s_EventPool = nullptr;
+// Main thread: moved whenever an object leaves the map (see GetObjectUnregisterCount).
+uint32_t s_ObjectUnregisterCount = 0;
 std::atomic<bool> s_ImmediateDestroyForbidden(false);
 
 std::atomic<const PersistentManagerHooks*> s_PersistentManager(nullptr);
@@ -57,6 +60,7 @@ void CleanupObjectSource()
     {
         InstanceIDMap* map = s_InstanceIDMap;
         s_InstanceIDMap = nullptr;
+        ++s_ObjectUnregisterCount;
         map->~InstanceIDMap();
         FreeWithLabel(map, kMemBaseObject);
     }
@@ -322,6 +326,11 @@ Object* LoadObjectByInstanceID(InstanceID identifier)
     return persistentManager->loadObjectByInstanceID(identifier);
 }
 
+uint32_t GetObjectUnregisterCount()
+{
+    return s_ObjectUnregisterCount;
+}
+
 Object* PPtrToObject(InstanceID identifier)
 {
     if (identifier == 0)
@@ -398,6 +407,7 @@ void Object::UnregisterAndNotify(Object* object)
     }
     if (s_InstanceIDMap != nullptr)
         s_InstanceIDMap->erase(object->m_InstanceID);
+    ++s_ObjectUnregisterCount;
     object->m_InstanceID = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/BaseClasses/ObjectUnregisterCount.h"
 #include "Runtime/Core/Transfer/SerializeTraitsMath.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -243,12 +244,25 @@ Vector4f Sprite::GetPadding() const
     return Vector4f(at.x, at.y, m_Rect.width - (at.x + inner.width), m_Rect.height - (at.y + inner.height));
 }
 
+Texture2D* Sprite::ResolveTexture() const
+{
+    const InstanceID identifier = m_RD.texture.GetInstanceID();
+    const uint32_t unregistered = GetObjectUnregisterCount();
+    if (m_ResolvedTexture != nullptr && identifier == m_ResolvedTextureID &&
+        unregistered == m_ResolvedTextureUnregisterCount)
+        return m_ResolvedTexture;
+    // A null answer is not kept: the texture may be loaded or made under that identifier later.
+    m_ResolvedTexture = m_RD.texture.Resolve();
+    m_ResolvedTextureID = identifier;
+    m_ResolvedTextureUnregisterCount = unregistered;
+    return m_ResolvedTexture;
+}
+
 namespace
 {
 // The size of the device texture the UV queries divide by; false without texture.
-bool GetDeviceTextureSize(const PPtr<Texture2D>& reference, float& width, float& height)
+bool GetDeviceTextureSize(Texture2D* texture, float& width, float& height)
 {
-    Texture2D* texture = reference.Resolve();
     if (texture == nullptr)
         return false;
     width = (float)texture->GetGLWidth();
@@ -275,7 +289,7 @@ void Sprite::GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner) const
 {
     float width = 0.0f;
     float height = 0.0f;
-    if (!GetDeviceTextureSize(m_RD.texture, width, height))
+    if (!GetDeviceTextureSize(ResolveTexture(), width, height))
     {
         outer = inner = Vector4f(0, 0, 1, 1);
         return;

@@ -139,6 +139,16 @@ private:
     uint32_t m_Fence;
     bool m_FencePending;
     IntermediateUserList m_IntermediateUsers;
+    // The texture the UV queries last resolved, with the identifier it was resolved from and
+    // the object unregister count then: the texture field can be set through the render data
+    // at any time, so the identifier is compared at each use, and any object leaving the map
+    // makes the next use look it up again.
+    mutable Texture2D* m_ResolvedTexture = nullptr;
+    mutable InstanceID m_ResolvedTextureID = 0;
+    mutable uint32_t m_ResolvedTextureUnregisterCount = 0;
+
+    // Main thread: the render data's texture, or null.
+    Texture2D* ResolveTexture() const;
 };
 
 // The vertex channels a sprite supplies to a pass: position, colour and texture coordinate

@@ -164,6 +164,32 @@ TEST_F(SpriteTest, OuterAndInnerCoordinatesAndPadding)
     ExpectVector4(sprite->GetInnerUV(), Vector4f(36.0f / 64, 2.0f / 32, 62.0f / 64, 30.0f / 32));
 }
 
+// The sprite keeps the texture it resolved: a texture set through the render data, a destroyed
+// one and one made after it under a new identifier must each reach the next query.
+TEST_F(SpriteTest, CoordinatesFollowTheTextureAsItIsReplacedAndDestroyed)
+{
+    ObjectHandle<Sprite> sprite = MakeSprite();
+    sprite->SetRect(Rectf(0, 0, 16, 16));
+    sprite->GetRenderData().textureRect = Rectf(16, 0, 16, 16);
+    ObjectHandle<Texture2D> wide = MakeTexture2D(64, 16, kTexFormatRGBA32);
+    ObjectHandle<Texture2D> square = MakeTexture2D(32, 32, kTexFormatRGBA32);
+    sprite->GetTexture() = wide.get();
+    ExpectVector4(sprite->GetOuterUV(), Vector4f(0.25f, 0, 0.5f, 1));
+    sprite->GetRenderData().texture = PPtr<Texture2D>(square.get());
+    ExpectVector4(sprite->GetOuterUV(), Vector4f(0.5f, 0, 1, 0.5f));
+    const InstanceID squareID = square->GetInstanceID();
+    square.reset();
+    EXPECT_EQ(sprite->GetTexture().GetInstanceID(), squareID);
+    ExpectVector4(sprite->GetOuterUV(), Vector4f(0, 0, 1, 1));
+    sprite->GetTexture() = wide.get();
+    ExpectVector4(sprite->GetOuterUV(), Vector4f(0.25f, 0, 0.5f, 1));
+    wide.reset();
+    ExpectVector4(sprite->GetOuterUV(), Vector4f(0, 0, 1, 1));
+    ObjectHandle<Texture2D> later = MakeTexture2D(16, 16, kTexFormatRGBA32);
+    sprite->GetTexture() = later.get();
+    ExpectVector4(sprite->GetOuterUV(), Vector4f(1, 0, 2, 1));
+}
+
 TEST_F(SpriteTest, VertexChannelsAreAlwaysPositionColourAndCoordinateWithNormalAndTangentOnRequest)
 {
     const struct
