@@ -10,6 +10,7 @@
 #include "scriptapi/Core/AnimationCurve.h"
 #include "scriptapi/Graphics/Light.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/GameProcess.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
 namespace uikittest
