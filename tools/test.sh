@@ -109,9 +109,15 @@ else
     names=("${group[@]%% *}")
     cmake --build build/asan -j "$jobs" --target "${names[@]}"
     labels=$(IFS='|'; echo "^(${names[*]})\$")
-    if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "$labels" | tee -a build/asan/ctest.log; then
-      failed=1
+    if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" -L "$labels" | tee build/asan/group.log; then
+      # LeakSanitizer's tracer sometimes crashes while it stops a Mesa program's threads at exit;
+      # the leak check then never ran, so only those programs run once more.
+      if ! python3 tools/tracer-only-failures.py build/asan/group.log build/asan/Testing/Temporary/LastTest.log ||
+        ! ctest --test-dir build/asan --output-on-failure --rerun-failed | tee -a build/asan/group.log; then
+        failed=1
+      fi
     fi
+    cat build/asan/group.log >>build/asan/ctest.log
     rm -f "${group[@]#* }"
   done
   # The entries that run no program of their own (the layer checks).
