@@ -21,6 +21,10 @@ struct UIAtlas;
 
 class Shader;
 class Sprite;
+namespace Ormel
+{
+class Material;
+}
 
 namespace databuilder
 {
@@ -76,6 +80,10 @@ void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>
 // The kit's shader of that name, placed with the main data before the levels; null when it is
 // not placed.
 Shader* FindPlacedShader(const char* name);
+
+// A material of the kit's "Unlit/Transparent Colored" over the atlas texture, named, kept among
+// the made objects; null (the reason in error) when that shader is not placed.
+Ormel::Material* MakeAtlasMaterial(const char* name, Texture2D* atlas, MadeObjects& made, std::string& error);
 
 // An engine sprite of the packed picture: its whole rectangle, its trimmed pixels in the atlas
 // (rectangle-packed, so the rectangle is there to ask), centred pivot, 100 pixels a unit.

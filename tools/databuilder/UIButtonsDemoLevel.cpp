@@ -12,7 +12,6 @@
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "game/demo/UIButtonsDemo.h"
 #include "game/uikit/EventDelegate.h"
 #include "game/uikit/UIAtlas.h"
@@ -90,13 +89,9 @@ bool PlaceUIButtonsDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
     Texture2D* texture = PackAtlasImages("Buttons Atlas", level::Images(), made, packed, error);
     if (texture == nullptr)
         return false;
-    Shader* shader = FindPlacedShader("Unlit/Transparent Colored");
-    if (shader == nullptr)
-        return (error = "the kit's shader Unlit/Transparent Colored is not placed", false);
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName("Buttons Atlas");
-    material->SetShader(shader);
-    material->SetTexture(FastPropertyName("_MainTex"), texture);
+    Ormel::Material* material = MakeAtlasMaterial("Buttons Atlas", texture, made, error);
+    if (material == nullptr)
+        return false;
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
