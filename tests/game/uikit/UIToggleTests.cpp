@@ -8,7 +8,9 @@
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/BaseClasses/GameManager.h"
 #include "game/GameScripts.h"
+#include "game/uikit/UISprite.h"
 #include "game/uikit/UIToggle.h"
 #include "game/uikit/UITweens.h"
 #include "platform/script_runtime/Exception.h"
@@ -222,6 +224,23 @@ TEST_F(Toggles, TheCompanionsFollowTheToggleAndALegacyInverseTargetIsEnabledWhil
     toggle->set_value(false);
     EXPECT_TRUE(follower->get_enabled());
     EXPECT_FALSE(shown->get_activeSelf());
+}
+TEST_F(Toggles, OutsidePlayStartOnlyUpgradesTheLegacyFields)
+{
+    UIToggle* old = MakeToggle("Old", 0, true);
+    old->activeSprite = nullptr;
+    auto* check = MakeObject("Check")->AddComponent<Game::UISprite>();
+    old->checkSprite = check;
+    old->eventReceiver = probe->get_gameObject();
+    SetIsWorldPlaying(false);
+    old->Start();
+    SetIsWorldPlaying(true);
+    EXPECT_EQ(old->activeSprite, check);
+    EXPECT_EQ(old->checkSprite, nullptr);
+    EXPECT_EQ(old->eventReceiver, nullptr) << "a valid delegate replaces the legacy receiver";
+    EXPECT_EQ(old->functionName, nullptr);
+    EXPECT_FALSE(old->mStarted);
+    EXPECT_TRUE(Heard().empty()) << "nothing is shown or announced outside play";
 }
 } // namespace toggletest
 } // namespace uikittest
