@@ -10,10 +10,12 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "game/GameScripts.h"
+#include "game/uikit/ActiveAnimation.h"
 #include "game/uikit/UISprite.h"
 #include "game/uikit/UIToggle.h"
 #include "game/uikit/UITweens.h"
 #include "platform/script_runtime/Exception.h"
+#include "scriptapi/Animation/Animation.h"
 #include "support/GameProcess.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
@@ -241,6 +243,21 @@ TEST_F(Toggles, OutsidePlayStartOnlyUpgradesTheLegacyFields)
     EXPECT_EQ(old->functionName, nullptr);
     EXPECT_FALSE(old->mStarted);
     EXPECT_TRUE(Heard().empty()) << "nothing is shown or announced outside play";
+}
+TEST_F(Toggles, TheAnimationPlaysForwardWhenSwitchedOnAndBackWhenSwitchedOff)
+{
+    UIToggle* t = MakeToggle("Animated", 0, false);
+    GameObject* panel = MakeObject("Panel");
+    t->activeAnimation = panel->AddComponent<OrmelEngine::Animation>();
+    ormel::support::RunFrame(0.02);
+    auto* driver = panel->GetComponent<Game::ActiveAnimation>();
+    ASSERT_NE(driver, nullptr) << "Start plays the starting state";
+    EXPECT_EQ(driver->mLastDirection, Game::AnimationOrTween::Direction::Reverse);
+    EXPECT_FALSE(driver->get_enabled()) << "finished at once at Start";
+    t->set_value(true);
+    EXPECT_EQ(driver->mLastDirection, Game::AnimationOrTween::Direction::Forward);
+    EXPECT_TRUE(driver->get_enabled()) << "plays on, not finished, without instantTween";
+    EXPECT_TRUE(panel->get_activeSelf()) << "DoNotDisable";
 }
 } // namespace toggletest
 } // namespace uikittest
