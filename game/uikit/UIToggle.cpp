@@ -26,10 +26,15 @@ bool IsSet(OrmelEngine::Object* object)
 constexpr float kFadeSeconds = 0.15f;
 
 // The legacy single target joins a list when both are empty (the opposite list with `inverse`);
-// beside a filled list it is dropped.
+// beside a filled list it is dropped. Stored data without a list gets an empty one, so the
+// toggle's callback never walks a missing list.
 template <class T>
-void UpgradeTarget(T*& target, bool inverse, brevix::List<T*>* activate, brevix::List<T*>* deactivate)
+void UpgradeTarget(T*& target, bool inverse, brevix::List<T*>*& activate, brevix::List<T*>*& deactivate)
 {
+    if (activate == nullptr)
+        activate = brevix::List<T*>::Create();
+    if (deactivate == nullptr)
+        deactivate = brevix::List<T*>::Create();
     if (!IsSet(target))
         return;
     if (activate->get_Count() == 0 && deactivate->get_Count() == 0)

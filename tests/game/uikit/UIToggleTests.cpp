@@ -226,6 +226,18 @@ TEST_F(Toggles, TheCompanionsFollowTheToggleAndALegacyInverseTargetIsEnabledWhil
     toggle->set_value(false);
     EXPECT_TRUE(follower->get_enabled());
     EXPECT_FALSE(shown->get_activeSelf());
+
+    // Stored data without the lists: they wake empty and the toggle's change walks them.
+    objects->activate = nullptr;
+    components->deactivate = nullptr;
+    components->target = nullptr;
+    objects->Awake();
+    components->Awake();
+    ASSERT_NE(objects->activate, nullptr);
+    ASSERT_NE(components->deactivate, nullptr);
+    EXPECT_EQ(objects->activate->get_Count(), 0);
+    toggle->set_value(true);
+    EXPECT_TRUE(follower->get_enabled()) << "no longer listed, left alone";
 }
 TEST_F(Toggles, OutsidePlayStartOnlyUpgradesTheLegacyFields)
 {
