@@ -1,6 +1,7 @@
 #include "game/uikit/UIButton.h"
 
 #include "game/GameScripts.h"
+#include "game/uikit/AnnouncementScope.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIAtlas.h"
 #include "game/uikit/UICamera.h"
@@ -208,17 +209,8 @@ void UIButton::OnClick()
 {
     if (current != nullptr || !CallGetIsEnabled())
         return;
-    current = this;
-    try
-    {
-        EventDelegate::Execute(onClick);
-    }
-    catch (...)
-    {
-        current = nullptr;
-        throw;
-    }
-    current = nullptr;
+    AnnouncementScope<UIButton> announcing(current, this);
+    EventDelegate::Execute(onClick);
 }
 
 BREVIX_DEFINE_CLASS(UIButton, UIButtonColor, kGameImage, "", "UIButton", brevix::kTypePublic)

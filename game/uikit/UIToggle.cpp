@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/uikit/ActiveAnimation.h"
+#include "game/uikit/AnnouncementScope.h"
 #include "game/uikit/UISprite.h"
 #include "game/uikit/UITweens.h"
 #include "game/uikit/UIWidget.h"
@@ -210,21 +211,12 @@ void UIToggle::Set(bool state)
 
 void UIToggle::Announce()
 {
-    current = this;
-    try
-    {
-        if (EventDelegate::IsValid(onChange))
-            EventDelegate::Execute(onChange);
-        else if (uitoggle_detail::IsSet(eventReceiver) && !brevix::Strings::IsNullOrEmpty(functionName))
-            eventReceiver->SendMessage(functionName, brevix::BoxValue(mIsActive),
-                                       OrmelEngine::SendMessageOptions::DontRequireReceiver);
-    }
-    catch (...)
-    {
-        current = nullptr;
-        throw;
-    }
-    current = nullptr;
+    AnnouncementScope<UIToggle> announcing(current, this);
+    if (EventDelegate::IsValid(onChange))
+        EventDelegate::Execute(onChange);
+    else if (uitoggle_detail::IsSet(eventReceiver) && !brevix::Strings::IsNullOrEmpty(functionName))
+        eventReceiver->SendMessage(functionName, brevix::BoxValue(mIsActive),
+                                   OrmelEngine::SendMessageOptions::DontRequireReceiver);
 }
 
 // ---- UIToggledComponents -----------------------------------------------------------------------
