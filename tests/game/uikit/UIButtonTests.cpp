@@ -4,6 +4,7 @@
 // list with `current` guarding nested and throwing clicks; the image button's sprite swaps.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,26 @@ protected:
         return go->AddComponent<T>();
     }
     static Color Shown(UIButtonColor* b) { return b->mWidget->get_color(); }
+    // An atlas over a 64 x 64 texture with 8 x 8 records of the names.
+    Game::UIAtlas* MakeAtlas(std::initializer_list<const char*> names)
+    {
+        AddKitShaders();
+        auto* atlas = MakeObject("Atlas")->AddComponent<Game::UIAtlas>();
+        OrmelEngine::Material* mat = MakeMaterial("Unlit/Transparent Colored");
+        auto* tex = brevix::New<OrmelEngine::Texture2D>();
+        tex->ctor_size(64, 64);
+        m_Made.push_back(tex->GetInstanceID());
+        mat->set_mainTexture(tex);
+        atlas->set_spriteMaterial(mat);
+        for (const char* name : names)
+        {
+            Game::UISpriteData* data = Game::UISpriteData::Create();
+            data->name = Text(name);
+            data->SetRect(0, 0, 8, 8);
+            atlas->mSprites->Add(data);
+        }
+        return atlas;
+    }
     // Frames until the colour tweens (0.2 s) have run out.
     static void Settle()
     {
@@ -324,21 +345,7 @@ TEST_F(Buttons, AClickListCausingAnotherClickRunsOnlyItselfAndAThrowingHandlerLe
 
 TEST_F(Buttons, AnImageButtonShowsOnlyNamesItsAtlasHoldsAndValidationFillsOnlyEmptyNames)
 {
-    AddKitShaders();
-    auto* atlas = MakeObject("Atlas")->AddComponent<Game::UIAtlas>();
-    OrmelEngine::Material* mat = MakeMaterial("Unlit/Transparent Colored");
-    auto* tex = brevix::New<OrmelEngine::Texture2D>();
-    tex->ctor_size(64, 64);
-    m_Made.push_back(tex->GetInstanceID());
-    mat->set_mainTexture(tex);
-    atlas->set_spriteMaterial(mat);
-    for (const char* name : {"idle", "over", "down"})
-    {
-        Game::UISpriteData* data = Game::UISpriteData::Create();
-        data->name = Text(name);
-        data->SetRect(0, 0, 8, 8);
-        atlas->mSprites->Add(data);
-    }
+    Game::UIAtlas* atlas = MakeAtlas({"idle", "over", "down"});
     GameObject* go = MakeObject("Image Button");
     go->AddComponent<OrmelEngine::BoxCollider>();
     GameObject* child = MakeObject("Image");
@@ -371,6 +378,65 @@ TEST_F(Buttons, AnImageButtonShowsOnlyNamesItsAtlasHoldsAndValidationFillsOnlyEm
     button->set_isEnabled(true);
     button->OnHover(true);
     EXPECT_EQ(Utf8(sprite->get_spriteName()), "over");
+}
+TEST_F(Buttons, DragsReachTheButtonOnlyFromItsOwnPressOrWithDragHighlight)
+{
+    struct Case
+    {
+        bool ownPress;
+        bool dragHighlight;
+        State afterOver;
+    };
+    for (const Case c : {Case{false, false, State::Normal}, Case{true, false, State::Pressed},
+                         Case{false, true, State::Pressed}})
+    {
+        UIButton* b = MakeButton<UIButton>("Button");
+        b->dragHighlight = c.dragHighlight;
+        touch->pressed = c.ownPress ? b->get_gameObject() : nullptr;
+        b->get_gameObject()->SendMessage(brevix::Intern(u"OnDragOver"), b->get_gameObject(), OrmelEngine::SendMessageOptions::RequireReceiver);
+        EXPECT_EQ(b->get_state(), c.afterOver) << "own press " << c.ownPress << ", highlight " << c.dragHighlight;
+        b->mState = State::Pressed;
+        b->get_gameObject()->SendMessage(brevix::Intern(u"OnDragOut"), b->get_gameObject(), OrmelEngine::SendMessageOptions::RequireReceiver);
+        EXPECT_EQ(b->get_state(), c.afterOver == State::Pressed ? State::Normal : State::Pressed);
+        DestroyMade();
+    }
+}
+
+TEST_F(Buttons, AKitSpriteFollowsTheStateAndANewNormalNameShowsAtOnceWhileNormal)
+{
+    Game::UIAtlas* atlas = MakeAtlas({"idle", "over", "down", "off", "other"});
+    GameObject* go = MakeObject("Sprite Button");
+    auto* sprite = go->AddComponent<Game::UISprite>();
+    sprite->set_atlas(atlas);
+    sprite->set_spriteName(Text("idle"));
+    sprite->SetDimensions(40, 20);
+    go->AddComponent<OrmelEngine::BoxCollider>();
+    auto* b = go->AddComponent<UIButton>();
+    b->hoverSprite = Text("over");
+    b->pressedSprite = Text("down");
+    EXPECT_EQ(Utf8(b->get_normalSprite()), "idle");
+    struct Step
+    {
+        State state;
+        const char* shown;
+    };
+    // No disabled name: the Disabled state leaves the pressed look up.
+    for (const Step step : {Step{State::Hover, "over"}, Step{State::Pressed, "down"}, Step{State::Disabled, "down"},
+                            Step{State::Normal, "idle"}})
+    {
+        b->CallSetState(step.state, true);
+        EXPECT_EQ(Utf8(sprite->get_spriteName()), step.shown) << (int)step.state;
+    }
+    EXPECT_EQ(sprite->get_width(), 40) << "no pixel snap unless asked";
+    b->set_normalSprite(Text("other"));
+    EXPECT_EQ(Utf8(sprite->get_spriteName()), "other") << "the normal look was showing";
+    b->CallSetState(State::Hover, true);
+    b->set_normalSprite(Text("idle"));
+    EXPECT_EQ(Utf8(sprite->get_spriteName()), "over") << "recorded while hovered";
+    b->pixelSnap = true;
+    b->CallSetState(State::Normal, true);
+    EXPECT_EQ(Utf8(sprite->get_spriteName()), "idle");
+    EXPECT_EQ(sprite->get_width(), 8) << "pixel snap after the swap";
 }
 } // namespace buttontest
 } // namespace uikittest
