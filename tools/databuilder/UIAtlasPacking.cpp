@@ -1,5 +1,6 @@
 #include "tools/databuilder/UIAtlasPacking.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -111,6 +112,23 @@ void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>
         record->SetBorder(sprite.borderLeft, sprite.borderBottom, sprite.borderRight, sprite.borderTop);
         atlas.mSprites->Add(record);
     }
+}
+
+AtlasImage DrawFramedAtlasImage(const char* name, int width, int height, const std::vector<AtlasBand>& bands,
+                                ColorRGBA32 middle, int border)
+{
+    AtlasImage image = DrawAtlasImage(name, width, height, [&](int x, int y) {
+        int edge = std::min(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
+        for (const AtlasBand& band : bands)
+        {
+            if (edge < band.width)
+                return band.color;
+            edge -= band.width;
+        }
+        return middle;
+    });
+    image.borderLeft = image.borderBottom = image.borderRight = image.borderTop = border;
+    return image;
 }
 
 Shader* FindPlacedShader(const char* name)

@@ -67,6 +67,16 @@ AtlasImage DrawAtlasImage(const char* name, int width, int height, Texel texel)
     return image;
 }
 
+// A framed image: bands from the edge inwards (their widths in pixels and colours), the rest in
+// `middle`, sliced `border` pixels in on every side.
+struct AtlasBand
+{
+    int width;
+    ColorRGBA32 color;
+};
+AtlasImage DrawFramedAtlasImage(const char* name, int width, int height, const std::vector<AtlasBand>& bands,
+                                ColorRGBA32 middle, int border);
+
 // The atlas, named, sampled as it is (no filtering, clamped), and the sprites in the order of
 // the images, one pixel apart; null (the reason in error) when an image is empty or wholly
 // transparent, or when they do not fit.

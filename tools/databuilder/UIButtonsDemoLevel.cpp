@@ -35,12 +35,7 @@ const ColorRGBA32 kClear(0, 0, 0, 0);
 // A bordered button look: a dark rim, a coloured border and a pale middle, sliced 6 pixels in.
 AtlasImage ButtonImage(const char* name, ColorRGBA32 border, ColorRGBA32 middle)
 {
-    AtlasImage image = DrawAtlasImage(name, 32, 24, [border, middle](int x, int y) {
-        const int edge = std::min(std::min(x, 31 - x), std::min(y, 23 - y));
-        return edge < 2 ? ColorRGBA32(30, 40, 70, 255) : (edge < 6 ? border : middle);
-    });
-    image.borderLeft = image.borderBottom = image.borderRight = image.borderTop = 6;
-    return image;
+    return DrawFramedAtlasImage(name, 32, 24, {{2, ColorRGBA32(30, 40, 70, 255)}, {4, border}}, middle, 6);
 }
 
 std::vector<AtlasImage> Images()
@@ -51,12 +46,8 @@ std::vector<AtlasImage> Images()
     // Pressed: a white middle, so that the pressed tint shows as it is.
     images.push_back(ButtonImage("button_pressed", ColorRGBA32(120, 150, 220, 255), ColorRGBA32(255, 255, 255, 255)));
     // The toggles' box: a white frame round a dark middle, sliced 4 pixels in.
-    AtlasImage box = DrawAtlasImage("box", 16, 16, [](int x, int y) {
-        const int edge = std::min(std::min(x, 15 - x), std::min(y, 15 - y));
-        return edge < 3 ? ColorRGBA32(235, 235, 240, 255) : ColorRGBA32(40, 44, 60, 255);
-    });
-    box.borderLeft = box.borderBottom = box.borderRight = box.borderTop = 4;
-    images.push_back(box);
+    images.push_back(DrawFramedAtlasImage("box", 16, 16, {{3, ColorRGBA32(235, 235, 240, 255)}},
+                                          ColorRGBA32(40, 44, 60, 255), 4));
     // The check box's mark: a green tick.
     images.push_back(DrawAtlasImage("check", 20, 20, [](int x, int y) {
         // Both arms meet at (7, 3): the short one rises to the left, the long one to the right.
