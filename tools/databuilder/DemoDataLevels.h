@@ -149,6 +149,10 @@
 // "UI values demo" (UIValuesDemoLevel.cpp): a slider whose stored delegate feeds a stepped
 // right-to-left progress bar and a vertical scroll bar through "Demo.UIValuesDemo", a
 // sound-volume slider, and a square a spring position pulls onto its marker.
+// "UI buttons demo" (UIButtonsDemoLevel.cpp): three sliced sprite buttons with hover and pressed
+// sprites (the first also growing while pressed) whose stored click lists write the clicked
+// button's name into a label through "Demo.UIButtonsDemo", a check box and a radio group of
+// three toggles with atlas marks.
 
 #include <string>
 #include <vector>
@@ -290,6 +294,7 @@ bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIButtonsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

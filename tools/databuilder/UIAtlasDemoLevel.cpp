@@ -41,13 +41,9 @@ std::vector<AtlasImage> Images()
 {
     std::vector<AtlasImage> images;
     // A button: a dark rim, a blue border and a pale middle; sliced 6 pixels in.
-    AtlasImage button = DrawAtlasImage("button", 32, 24, [](int x, int y) {
-        const int edge = std::min(std::min(x, 31 - x), std::min(y, 23 - y));
-        return edge < 2 ? ColorRGBA32(40, 60, 120, 255)
-                        : (edge < 6 ? ColorRGBA32(80, 130, 220, 255) : ColorRGBA32(210, 225, 250, 255));
-    });
-    button.borderLeft = button.borderBottom = button.borderRight = button.borderTop = 6;
-    images.push_back(button);
+    images.push_back(DrawFramedAtlasImage("button", 32, 24,
+                                          {{2, ColorRGBA32(40, 60, 120, 255)}, {4, ColorRGBA32(80, 130, 220, 255)}},
+                                          ColorRGBA32(210, 225, 250, 255), 6));
     // Icons of 24 x 24 whose pictures sit off their middles: the margins become paddings.
     images.push_back(DrawAtlasImage("icon_star", 24, 24, [](int x, int y) {
         return std::abs(x - 9) + std::abs(y - 14) <= 7 ? ColorRGBA32(250, 210, 40, 255) : kClear;
@@ -68,12 +64,8 @@ std::vector<AtlasImage> Images()
         }));
     }
     // The background: a teal rim round a dark middle, sliced 4 pixels in.
-    AtlasImage background = DrawAtlasImage("background", 12, 12, [](int x, int y) {
-        const int edge = std::min(std::min(x, 11 - x), std::min(y, 11 - y));
-        return edge < 4 ? ColorRGBA32(30, 120, 130, 255) : ColorRGBA32(24, 36, 52, 255);
-    });
-    background.borderLeft = background.borderBottom = background.borderRight = background.borderTop = 4;
-    images.push_back(background);
+    images.push_back(DrawFramedAtlasImage("background", 12, 12, {{4, ColorRGBA32(30, 120, 130, 255)}},
+                                          ColorRGBA32(24, 36, 52, 255), 4));
     // Two characters for the engine-sprite widget, each trimmed differently.
     images.push_back(DrawAtlasImage("hero_a", 32, 32, [](int x, int y) {
         const int dx = x - 12, dy = y - 13;
@@ -128,13 +120,9 @@ bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     Texture2D* texture = PackAtlasImages("UI Atlas", level::Images(), made, packed, error);
     if (texture == nullptr)
         return false;
-    Shader* shader = FindPlacedShader("Unlit/Transparent Colored");
-    if (shader == nullptr)
-        return (error = "the kit's shader Unlit/Transparent Colored is not placed", false);
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName("UI Atlas");
-    material->SetShader(shader);
-    material->SetTexture(FastPropertyName("_MainTex"), texture);
+    Ormel::Material* material = MakeAtlasMaterial("UI Atlas", texture, made, error);
+    if (material == nullptr)
+        return false;
     Sprite* heroA = nullptr;
     Sprite* heroB = nullptr;
     for (const PackedAtlasSprite& sprite : packed)

@@ -1,10 +1,12 @@
 #include "tools/databuilder/UIAtlasPacking.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/TexturePacking.h"
 #include "Runtime/Graphics/Texture/TextureSettings.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "game/uikit/UIAtlas.h"
 #include "tools/databuilder/DemoDataLevels.h"
@@ -112,6 +114,23 @@ void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>
     }
 }
 
+AtlasImage DrawFramedAtlasImage(const char* name, int width, int height, const std::vector<AtlasBand>& bands,
+                                ColorRGBA32 middle, int border)
+{
+    AtlasImage image = DrawAtlasImage(name, width, height, [&](int x, int y) {
+        int edge = std::min(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
+        for (const AtlasBand& band : bands)
+        {
+            if (edge < band.width)
+                return band.color;
+            edge -= band.width;
+        }
+        return middle;
+    });
+    image.borderLeft = image.borderBottom = image.borderRight = image.borderTop = border;
+    return image;
+}
+
 Shader* FindPlacedShader(const char* name)
 {
     dynamic_array<Object*> shaders;
@@ -125,6 +144,18 @@ Shader* FindPlacedShader(const char* name)
             return shader;
     }
     return nullptr;
+}
+
+Ormel::Material* MakeAtlasMaterial(const char* name, Texture2D* atlas, MadeObjects& made, std::string& error)
+{
+    Shader* shader = FindPlacedShader("Unlit/Transparent Colored");
+    if (shader == nullptr)
+        return (error = "the kit's shader Unlit/Transparent Colored is not placed", nullptr);
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName(name);
+    material->SetShader(shader);
+    material->SetTexture(FastPropertyName("_MainTex"), atlas);
+    return material;
 }
 
 Sprite* MakeTrimmedSprite(const PackedAtlasSprite& packed, Texture2D* atlas, MadeObjects& made)

@@ -21,6 +21,10 @@ struct UIAtlas;
 
 class Shader;
 class Sprite;
+namespace Ormel
+{
+class Material;
+}
 
 namespace databuilder
 {
@@ -63,6 +67,16 @@ AtlasImage DrawAtlasImage(const char* name, int width, int height, Texel texel)
     return image;
 }
 
+// A framed image: bands from the edge inwards (their widths in pixels and colours), the rest in
+// `middle`, sliced `border` pixels in on every side.
+struct AtlasBand
+{
+    int width;
+    ColorRGBA32 color;
+};
+AtlasImage DrawFramedAtlasImage(const char* name, int width, int height, const std::vector<AtlasBand>& bands,
+                                ColorRGBA32 middle, int border);
+
 // The atlas, named, sampled as it is (no filtering, clamped), and the sprites in the order of
 // the images, one pixel apart; null (the reason in error) when an image is empty or wholly
 // transparent, or when they do not fit.
@@ -76,6 +90,10 @@ void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>
 // The kit's shader of that name, placed with the main data before the levels; null when it is
 // not placed.
 Shader* FindPlacedShader(const char* name);
+
+// A material of the kit's "Unlit/Transparent Colored" over the atlas texture, named, kept among
+// the made objects; null (the reason in error) when that shader is not placed.
+Ormel::Material* MakeAtlasMaterial(const char* name, Texture2D* atlas, MadeObjects& made, std::string& error);
 
 // An engine sprite of the packed picture: its whole rectangle, its trimmed pixels in the atlas
 // (rectangle-packed, so the rectangle is there to ask), centred pivot, 100 pixels a unit.
