@@ -922,6 +922,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI delegates demo", PlaceUIDelegatesDemoLevel},
         {"Touch button demo", PlaceTouchButtonDemoLevel},
         {"UI values demo", PlaceUIValuesDemoLevel},
+        {"TestScene chooser", PlaceTestSceneChooserLevel, "TestScene"},
+        {"TestScene", PlaceTestSceneLevel},
     };
     return levels;
 }

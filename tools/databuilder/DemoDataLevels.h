@@ -149,6 +149,14 @@
 // "UI values demo" (UIValuesDemoLevel.cpp): a slider whose stored delegate feeds a stepped
 // right-to-left progress bar and a vertical scroll bar through "Demo.UIValuesDemo", a
 // sound-volume slider, and a square a spring position pulls onto its marker.
+// "TestScene chooser" (TestSceneLevels.cpp): the test scenes' chooser "TestLevelInst" over a dark
+// slate, its GUI buttons choosing the floor, then the camera preset that loads "TestScene" (the
+// folder of the chooser holds it too).
+// "TestScene" (TestSceneLevels.cpp): under a sun, the grass "Floor" and the grey track "Pist"
+// with white kerbs, both stored inactive for the chooser to wake one, an orange kart, crates and
+// posts in two materials merged at start by "CombineChildren", a striped water strip scrolled by
+// "water_offset", the main camera following the kart ("SmoothFollow") through "MobileBloom", and
+// a camera looking down from above into the upper right corner through "BlurEffect".
 
 #include <string>
 #include <vector>
@@ -184,6 +192,9 @@ struct DemoLevel
 {
     const char* name;
     bool (*place)(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+    // A level that this one loads by name, or null: a folder of this level holds it as its
+    // second scene.
+    const char* next = nullptr;
 };
 
 // Every rendered level, in the order the demo folder lists them.
@@ -290,6 +301,9 @@ bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTestSceneChooserLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                std::string& error);
+bool PlaceTestSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
