@@ -1,6 +1,5 @@
 // The image effects' shaders drawing on both OpenGL ES devices over Mesa: the blur with 0 and 3
-// iterations keeps an even picture's colour (its passes compile and average; on the OpenGL ES 3
-// device only for now), and with 0 iterations only shrinks a picture of two halves and stretches
+// iterations keeps an even picture's colour (its passes compile and average), and with 0 iterations only shrinks a picture of two halves and stretches
 // it back, where 3 iterations spread the halves into each other; the bloom adds the part above
 // its threshold (clamped to white), adds nothing at a threshold of 1, and with `extraBlurry`
 // draws both blur passes twice (its material blits recorded as they reach the engine).
@@ -119,8 +118,6 @@ protected:
     InstanceID m_CopyShader = 0;
 };
 
-// The four-tap blit into a pooled buffer draws nothing on the OpenGL ES 2 device yet: the blur
-// runs on the OpenGL ES 3 device only.
 class BlurOnMesa : public ImageEffectsOnMesa
 {
 protected:
@@ -264,4 +261,6 @@ TEST_P(ImageEffectsOnMesa, ExtraBlurryDrawsBothBlurPassesTwice)
 INSTANTIATE_TEST_SUITE_P(BothDevices, ImageEffectsOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
                          MesaChoiceName);
-INSTANTIATE_TEST_SUITE_P(OpenGLES3, BlurOnMesa, ::testing::Values(apple::kRenderingAPIOpenGLES3), MesaChoiceName);
+INSTANTIATE_TEST_SUITE_P(BothDevices, BlurOnMesa,
+                         ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
+                         MesaChoiceName);
