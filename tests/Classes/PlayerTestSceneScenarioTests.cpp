@@ -13,13 +13,6 @@
 
 namespace
 {
-template <class T>
-T* OnlyOfType()
-{
-    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
-    return found != nullptr && found->Count() == 1 ? static_cast<T*>((*found)[0]) : nullptr;
-}
-
 std::u16string LoadedLevel()
 {
     brevix::String* name = OrmelEngine::Application::get_loadedLevelName();
@@ -60,7 +53,9 @@ TEST(PlayerTestSceneScenario, TheChooserLoadsTheTrackWithTheBackCameraAndTheFram
     ASSERT_NE(follow, nullptr);
     EXPECT_FLOAT_EQ(follow->distance, 7.72f);
     EXPECT_FLOAT_EQ(follow->height, 2.51f);
-    EXPECT_TRUE(OnlyOfType<Game::MobileBloom>()->supported) << "the bloom ran";
+    auto* glow = OnlyOfType<Game::MobileBloom>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->supported) << "the bloom ran";
     // Crates and posts in two materials: a child "Combined mesh" each.
     OrmelEngine::GameObject* props = OrmelEngine::GameObject::Find(brevix::Intern(u"Props"));
     ASSERT_NE(props, nullptr);
