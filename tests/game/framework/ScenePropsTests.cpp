@@ -22,6 +22,7 @@
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Renderer.h"
 #include "support/GameProcess.h"
+#include "tests/Runtime/Audio/TimedClip.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/framework/TouchTestSupport.h"
 
@@ -254,15 +255,35 @@ TEST_F(PropsTest, TheEngineSoundsFollowTheSimulatedSpeed)
 {
     Game::SoundEffectInGame::set_Volume(0.5f);
     Game::SoundEffectsStatic::set_Volume(1.0f);
-    Ormel::GameObject* motorObject = Make("Motor", Vector3f(0, 0, 0), {kClassAudioSource});
-    Ormel::GameObject* slideObject = Make("Slide", Vector3f(0, 0, 0), {kClassAudioSource});
+    auto source = [&](const char* name) {
+        auto* made = Script(Make(name, Vector3f(0, 0, 0), {kClassAudioSource}))->GetComponent<OrmelEngine::AudioSource>();
+        AudioClip* clip = MakeTimedClip(1.0f, name);
+        m_Made.push_back(clip->GetInstanceID());
+        made->set_clip(static_cast<OrmelEngine::AudioClip*>(ScriptObjectFor(clip)));
+        return made;
+    };
     Ormel::GameObject* carObject = Make("Test car", Vector3f(0, 0, 0));
     carObject->SetActive(false);
     auto* car = AddScript<Game::TestAudioCar>(carObject);
-    car->motor = Script(motorObject)->GetComponent<OrmelEngine::AudioSource>();
-    car->desc = Script(slideObject)->GetComponent<OrmelEngine::AudioSource>();
-    car->acc = car->motor;
+    car->motor = source("Motor");
+    car->desc = source("Slide");
+    car->acc = source("Rev");
     carObject->SetActive(true);
+    // Each loop starts somewhere in its clip; the slide and the motor play from the end of the
+    // first frame, the rev does not.
+    float starts = 0.0f;
+    for (OrmelEngine::AudioSource* loop : {car->motor, car->desc, car->acc})
+    {
+        EXPECT_GE(loop->get_time(), 0.0f);
+        EXPECT_LT(loop->get_time(), 1.0f);
+        EXPECT_FALSE(loop->get_isPlaying());
+        starts += loop->get_time();
+    }
+    EXPECT_GT(starts, 0.0f) << "not all at the clip's start";
+    RunFrame(0.02);
+    EXPECT_TRUE(car->desc->get_isPlaying());
+    EXPECT_TRUE(car->motor->get_isPlaying());
+    EXPECT_FALSE(car->acc->get_isPlaying());
     struct Case
     {
         float pos, slide, volume, pitch;
