@@ -1,13 +1,26 @@
 #include "game/frontend/SceneProps.h"
 
+#include <cmath>
+
 #include "game/GameScripts.h"
+#include "game/framework/Localization.h"
+#include "game/framework/Mouse.h"
+#include "game/framework/SoundEffectInGame.h"
+#include "game/framework/SoundEffectsStatic.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/ComponentAttributes.h"
+#include "scriptapi/Core/Coroutine.h"
+#include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
+#include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Graphics/Gizmos.h"
 #include "scriptapi/Graphics/Renderer.h"
+#include "scriptapi/IMGUI/GUI.h"
 #include "scriptapi/Math/Mathf.h"
 #include "scriptapi/Math/Quaternion.h"
 
@@ -37,6 +50,41 @@ void Offset(OrmelEngine::Component* self, OrmelEngine::Vector2 offset)
     OrmelEngine::Renderer* renderer = self->GetComponent<OrmelEngine::Renderer>();
     if (OrmelEngine::Object::op_Implicit(renderer))
         brevix::NotNull(renderer->get_material())->set_mainTextureOffset(offset);
+}
+
+bool InTestScene()
+{
+    return brevix::Strings::Equals(OrmelEngine::Application::get_loadedLevelName(), brevix::Intern(u"TestScene"));
+}
+
+void ChooseCamera(const char16_t* preset)
+{
+    TestLevelInst::TypeCamera = brevix::Intern(preset);
+    OrmelEngine::Application::LoadLevel(brevix::Intern(u"TestScene"));
+}
+
+// So that the loops do not start in phase, each starts somewhere in its clip; a source without
+// a clip has nowhere to start.
+void StartSomewhere(OrmelEngine::AudioSource* source)
+{
+    OrmelEngine::AudioClip* clip = brevix::NotNull(source)->get_clip();
+    if (OrmelEngine::Object::op_Implicit(clip))
+        source->set_time(OrmelEngine::Random::Range(0.0f, clip->get_length()));
+}
+
+// The quadratic ease in and out from 0 to 1 over d.
+float Ease(float t, float d)
+{
+    float u = t / (d / 2.0f);
+    if (u < 1.0f)
+        return 0.5f * u * u;
+    return -0.5f * ((u - 1.0f) * (u - 3.0f) - 1.0f);
+}
+
+void Marker(OrmelEngine::Vector3 at, OrmelEngine::Color colour)
+{
+    OrmelEngine::Gizmos::set_color(colour);
+    OrmelEngine::Gizmos::DrawSphere(at, 0.1f);
 }
 } // namespace sceneprops_detail
 
@@ -134,6 +182,162 @@ void TestAudio::Update()
 
 brevix::String* TestLevelInst::TypeCamera = nullptr;
 bool TestLevelInst::IsPist = false;
+
+void TestLevelInst::Awake()
+{
+    if (!spd::InTestScene())
+    {
+        IsPist = false;
+        return;
+    }
+    brevix::NotNull(IsPist ? Pist : Floor)->SetActive(true);
+}
+
+OrmelEngine::Rect TestLevelInst::FirstButton()
+{
+    return OrmelEngine::Rect{(float)OrmelEngine::Screen::get_width() / 2.0f - kButtonWidth / 2.0f,
+                             (float)OrmelEngine::Screen::get_height() / 4.0f - kButtonHeight / 2.0f, kButtonWidth,
+                             kButtonHeight};
+}
+
+OrmelEngine::Rect TestLevelInst::SecondButton()
+{
+    return OrmelEngine::Rect{(float)OrmelEngine::Screen::get_width() / 2.0f - kButtonWidth / 2.0f,
+                             (float)OrmelEngine::Screen::get_height() / 1.4f - kButtonHeight / 2.0f, kButtonWidth,
+                             kButtonHeight};
+}
+
+void TestLevelInst::OnGUI()
+{
+    if (spd::InTestScene())
+        return;
+    using OrmelEngine::GUI;
+    if (!SelectCamera)
+    {
+        if (GUI::Button(FirstButton(), brevix::Intern(u"Pist")))
+        {
+            IsPist = true;
+            SelectCamera = true;
+        }
+        if (GUI::Button(SecondButton(), brevix::Intern(u"Plane")))
+        {
+            IsPist = false;
+            SelectCamera = true;
+        }
+        return;
+    }
+    if (GUI::Button(FirstButton(), brevix::Intern(u"Back Camera")))
+        spd::ChooseCamera(u"Back");
+    if (GUI::Button(SecondButton(), brevix::Intern(u"Up Camera")))
+        spd::ChooseCamera(u"Up");
+}
+
+void LiquidDesign::Awake()
+{
+    if (!OrmelEngine::Object::op_Implicit(ScreenCam))
+        return;
+    const int32_t width = OrmelEngine::Screen::get_width();
+    const int32_t height = OrmelEngine::Screen::get_height();
+    float x = DivisionScreenWidth ? (float)width / WIDTH_DIVISION : screenPosition.get_x();
+    float y = DivisionScreenHeight ? (float)height / HEIGHT_DIVISION : screenPosition.get_y();
+    elementPosition = ScreenCam->ScreenToWorldPoint(OrmelEngine::Vector3{x, y, 1.0f});
+    get_transform()->set_position(elementPosition);
+    OrmelEngine::Debug::Log(brevix::Strings::Format(brevix::Intern(u"{0} {1}"), width, height));
+}
+
+void LanguagesTest::Start()
+{
+    LocalizationManager::Init();
+}
+
+void SwipeArc::ctor()
+{
+    BrevixBehaviour::ctor();
+    separationY = 1.0f;
+    separationX = 1.0f;
+    itens = 10;
+    angle = 180.0f;
+    min = 0.0f;
+    normal = 100.0f;
+}
+
+void SwipeArc::Update()
+{
+    if (Mouse::get_State() == States::press && Mouse::hasCollided(get_collider()))
+        OrmelEngine::Debug::Log(brevix::BoxValue(OrmelEngine::Time::get_time()));
+}
+
+// The markers lie on an arc of `angle` degrees from `min`, spaced by the separations and
+// shaded from blue to red; `normal` is the arc's radius in hundredths.
+void SwipeArc::OnDrawGizmos()
+{
+    OrmelEngine::Vector3 centre = get_transform()->get_position();
+    float radius = normal / 100.0f;
+    for (int32_t i = 0; i < itens; ++i)
+    {
+        float t = itens > 1 ? (float)i / (float)(itens - 1) : 0.0f;
+        float a = (min + angle * t) * OrmelEngine::Mathf::kDeg2Rad;
+        OrmelEngine::Vector3 at{centre.x + std::cos(a) * radius * separationX,
+                                centre.y + std::sin(a) * radius * separationY, centre.z};
+        spd::Marker(at, OrmelEngine::Color{t, 0.0f, 1.0f - t, 1.0f});
+    }
+}
+
+void TestAudioCar::Awake()
+{
+    spd::StartSomewhere(motor);
+    spd::StartSomewhere(desc);
+    spd::StartSomewhere(acc);
+}
+
+// No script frame is pushed here: a coroutine's body is left at each yield.
+brevix::Enumerator TestAudioCar::Start()
+{
+    co_yield Game::NewObject<OrmelEngine::WaitForEndOfFrame>();
+    brevix::NotNull(desc)->Play();
+    brevix::NotNull(motor)->Play();
+}
+
+void TestAudioCar::Update()
+{
+    using OrmelEngine::Mathf;
+    const float effects = SoundEffectInGame::get_Volume() * SoundEffectsStatic::get_Volume();
+    brevix::NotNull(desc)->set_volume((1.0f - spd::Ease(Mathf::Clamp(pos - 0.2f, 0.0f, 0.2f), 0.2f)) * 0.75f * effects);
+    const float rising = Mathf::Clamp(pos, 0.0f, 1.4f);
+    brevix::NotNull(motor)->set_volume(spd::Ease(rising, 1.4f) * effects);
+    motor->set_pitch(spd::Ease(rising, 1.8f) + 0.4f);
+}
+
+float TestAudioCar::QuadEaseInOut(float t, float b, float c, float d)
+{
+    return b + c * spd::Ease(t, d);
+}
+
+float TestAudioCar::CosEase(float t, float b, float c, float d)
+{
+    if (t <= d / 2.0f)
+        return QuadEaseInOut(t, b, c, d / 2.0f);
+    return c - QuadEaseInOut(t - 0.5f, b, c, d / 2.0f);
+}
+
+TestDirection::Side TestDirection::Classify()
+{
+    OrmelEngine::Vector3 local = get_transform()->InverseTransformPoint(brevix::NotNull(other)->get_position());
+    if (std::fabs(local.x) > std::fabs(local.z))
+        return local.x > 0.0f ? Side::right : Side::left;
+    return local.z > 0.0f ? Side::front : Side::back;
+}
+
+void TestDirection::OnDrawGizmos()
+{
+    if (!OrmelEngine::Object::op_Implicit(other))
+        return;
+    side = Classify();
+    OrmelEngine::Vector3 centre = get_transform()->get_position();
+    spd::Marker(centre, OrmelEngine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    const OrmelEngine::Color kSides[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {0, 1, 0, 1}};
+    spd::Marker(other->get_position(), kSides[(int32_t)side]);
+}
 
 void SmoothFollow::ctor()
 {
@@ -256,8 +460,76 @@ BREVIX_DEFINE_CLASS(TestAudio, OrmelEngine::BrevixBehaviour, kGameImage, "", "Te
 
 BREVIX_DEFINE_CLASS(TestLevelInst, OrmelEngine::BrevixBehaviour, kGameImage, "", "TestLevelInst", brevix::kTypePublic)
 {
-    d.AddStaticField("TypeCamera", &TestLevelInst::TypeCamera);
-    d.AddStaticField("IsPist", &TestLevelInst::IsPist);
+    using Self = TestLevelInst;
+    d.AddField("Floor", &Self::Floor);
+    d.AddField("Pist", &Self::Pist);
+    d.AddField("SelectCamera", &Self::SelectCamera);
+    d.AddStaticField("TypeCamera", &Self::TypeCamera);
+    d.AddStaticField("IsPist", &Self::IsPist);
+    d.AddMethod<&Self::Awake>("Awake", brevix::kMethodPrivate);
+    d.AddMethod<&Self::OnGUI>("OnGUI", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(LiquidDesign, OrmelEngine::BrevixBehaviour, kGameImage, "", "LiquidDesign", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = LiquidDesign;
+    d.AddAttribute(CustomAttribute{OrmelEngine::ExecuteInEditMode::StaticClass(), {}, {}, {}, {}});
+    d.AddField("ScreenCam", &Self::ScreenCam);
+    d.AddField("DivisionScreenWidth", &Self::DivisionScreenWidth);
+    d.AddField("DivisionScreenHeight", &Self::DivisionScreenHeight);
+    d.AddField("screenPosition", &Self::screenPosition);
+    d.AddField("WIDTH_DIVISION", &Self::WIDTH_DIVISION);
+    d.AddField("HEIGHT_DIVISION", &Self::HEIGHT_DIVISION);
+    d.AddField("elementPosition", &Self::elementPosition);
+    d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(LanguagesTest, OrmelEngine::BrevixBehaviour, kGameImage, "", "LanguagesTest", brevix::kTypePublic)
+{
+    d.AddMethod<&LanguagesTest::Start>("Start", brevix::kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(SwipeArc, OrmelEngine::BrevixBehaviour, kGameImage, "", "SwipeArc", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = SwipeArc;
+    d.AddField("separationY", &Self::separationY);
+    d.AddField("separationX", &Self::separationX);
+    d.AddField("itens", &Self::itens);
+    d.AddField("angle", &Self::angle);
+    d.AddField("min", &Self::min);
+    d.AddField("normal", &Self::normal);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
+    d.AddMethod<&Self::OnDrawGizmos>("OnDrawGizmos", kMethodPrivate);
+}
+
+BREVIX_DEFINE_CLASS(TestAudioCar, OrmelEngine::BrevixBehaviour, kGameImage, "", "TestAudioCar", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = TestAudioCar;
+    d.AddField("pos", &Self::pos);
+    d.AddField("motor", &Self::motor);
+    d.AddField("desc", &Self::desc);
+    d.AddField("acc", &Self::acc);
+    d.AddField("dacc", &Self::dacc);
+    d.AddField("maxSpeed", &Self::maxSpeed);
+    d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
+    d.AddMethod<&Self::Start>("Start", kMethodPrivate);
+    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
+    d.AddMethod<&Self::QuadEaseInOut>("QuadEaseInOut", kMethodPublic, {"t", "b", "c", "d"});
+    d.AddMethod<&Self::CosEase>("CosEase", kMethodPublic, {"t", "b", "c", "d"});
+}
+
+BREVIX_DEFINE_CLASS(TestDirection, OrmelEngine::BrevixBehaviour, kGameImage, "", "TestDirection", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = TestDirection;
+    d.AddAttribute(CustomAttribute{OrmelEngine::ExecuteInEditMode::StaticClass(), {}, {}, {}, {}});
+    d.AddField("other", &Self::other);
+    d.AddField("side", &Self::side);
+    d.AddMethod<&Self::OnDrawGizmos>("OnDrawGizmos", kMethodPrivate);
 }
 
 BREVIX_DEFINE_CLASS(SmoothFollow, OrmelEngine::BrevixBehaviour, kGameImage, "", "SmoothFollow", brevix::kTypePublic)
@@ -274,3 +546,11 @@ BREVIX_DEFINE_CLASS(SmoothFollow, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddMethod<&Self::LateUpdate>("LateUpdate", kMethodPrivate);
 }
 } // namespace Game
+
+BREVIX_DEFINE_ENUM(Game::TestDirection::Side, Game::kGameImage, "", "Side")
+{
+    BREVIX_ENUM_VALUE(Game::TestDirection::Side, left);
+    BREVIX_ENUM_VALUE(Game::TestDirection::Side, right);
+    BREVIX_ENUM_VALUE(Game::TestDirection::Side, back);
+    BREVIX_ENUM_VALUE(Game::TestDirection::Side, front);
+}

@@ -1,10 +1,14 @@
 #pragma once
 // Small components that scenes carry: a camera forced to a fixed aspect and objects that keep
-// their proportions under it, a scrolling texture, a test scene's pitch control and the follow
-// camera with the test scene's presets. Rates per frame are not scaled by the frame's time.
+// their proportions under it, an object anchored at a screen point, scrolling textures, the
+// follow camera with the test scene's presets, and the development test scenes' scripts (the
+// floor and camera chooser, pitch and engine-sound tests). Rates per frame are not scaled by
+// the frame's time.
+#include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Math/Rect.h"
 
 namespace Game
 {
@@ -101,12 +105,104 @@ struct TestAudio : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(TestAudio)
 };
 
-// The test scene's choices: the camera preset ("Back" or "Up", none at first) and the floor.
+// The test scenes' chooser. Outside "TestScene" its GUI offers the floor ("Pist" or "Plane"),
+// then the camera preset ("Back Camera" or "Up Camera"), which loads "TestScene"; there it
+// activates the chosen floor when it wakes.
 struct TestLevelInst : OrmelEngine::BrevixBehaviour
 {
+    static constexpr float kButtonWidth = 120.0f;
+    static constexpr float kButtonHeight = 30.0f;
+    OrmelEngine::GameObject* Floor;
+    OrmelEngine::GameObject* Pist;
+    bool SelectCamera;
+    // The camera preset ("Back" or "Up", none at first) and the floor, kept across the load.
     static brevix::String* TypeCamera;
     static bool IsPist;
+
+    void Awake();
+    void OnGUI();
+    // The two buttons' rectangles on the current screen.
+    static OrmelEngine::Rect FirstButton();
+    static OrmelEngine::Rect SecondButton();
     BREVIX_CLASS(TestLevelInst)
+};
+
+// Places its object at a screen point one unit in front of `ScreenCam` when it wakes: x is the
+// screen's width over `WIDTH_DIVISION` or `screenPosition`.x, y likewise.
+struct LiquidDesign : OrmelEngine::BrevixBehaviour
+{
+    OrmelEngine::Camera* ScreenCam;
+    bool DivisionScreenWidth;
+    bool DivisionScreenHeight;
+    OrmelEngine::Rect screenPosition;
+    float WIDTH_DIVISION;
+    float HEIGHT_DIVISION;
+    OrmelEngine::Vector3 elementPosition;
+    void Awake();
+    BREVIX_CLASS(LiquidDesign)
+};
+
+// Starts the localisation manager.
+struct LanguagesTest : OrmelEngine::BrevixBehaviour
+{
+    void Start();
+    BREVIX_CLASS(LanguagesTest)
+};
+
+// Logs the game time every frame while the primary touch is held on its object's collider. Its
+// arc of `itens` markers is drawn in the scene view only.
+struct SwipeArc : OrmelEngine::BrevixBehaviour
+{
+    float separationY;
+    float separationX;
+    int32_t itens;
+    float angle;
+    float min;
+    float normal;
+    void ctor();
+    void Update();
+    void OnDrawGizmos();
+    BREVIX_CLASS(SwipeArc)
+};
+
+// The kart's engine sounds driven by a speed set by hand: the slide fades out as `pos` passes
+// 0.2 to 0.4, the motor rises in volume up to 1.4 and in pitch from 0.4.
+struct TestAudioCar : OrmelEngine::BrevixBehaviour
+{
+    float pos;
+    OrmelEngine::AudioSource* motor;
+    OrmelEngine::AudioSource* desc;
+    OrmelEngine::AudioSource* acc;
+    OrmelEngine::AudioSource* dacc;
+    float maxSpeed;
+    void Awake();
+    brevix::Enumerator Start();
+    void Update();
+    // b + c times the quadratic ease in and out of t over d.
+    float QuadEaseInOut(float t, float b, float c, float d);
+    // The ease over the first half of d, then back down; the second half is taken from t - 0.5,
+    // which is the half only for d = 1.
+    float CosEase(float t, float b, float c, float d);
+    BREVIX_CLASS(TestAudioCar)
+};
+
+// In the scene view, marks on which side of its object `other` lies.
+struct TestDirection : OrmelEngine::BrevixBehaviour
+{
+    enum class Side : int32_t
+    {
+        left = 0,
+        right = 1,
+        back = 2,
+        front = 3
+    };
+    OrmelEngine::Transform* other;
+    Side side;
+    // The side of `other`, by the larger of the x and z parts of its direction in the object's
+    // own space.
+    Side Classify();
+    void OnDrawGizmos();
+    BREVIX_CLASS(TestDirection)
 };
 
 // A camera that follows its target from behind, turning along the shorter arc and rising
@@ -125,3 +221,5 @@ struct SmoothFollow : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(SmoothFollow)
 };
 } // namespace Game
+
+BREVIX_ENUM_DECL(Game::TestDirection::Side)

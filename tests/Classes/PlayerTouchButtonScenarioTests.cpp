@@ -8,16 +8,6 @@
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/ScenarioRunner.h"
 
-namespace
-{
-template <class T>
-T* OnlyOfType()
-{
-    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
-    return found != nullptr && found->Count() == 1 ? static_cast<T*>((*found)[0]) : nullptr;
-}
-} // namespace
-
 TEST(PlayerTouchButtonScenario, ATapFromTheScenarioClicksOnceAndTheFramesMatch)
 {
     const FrontEndScenario scenario = ReadScenarioOrFail(ORMEL_TEST_DATA "/scenarios/touch_button_tap.scenario");

@@ -246,14 +246,30 @@ bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& le
         error = "no demo level is called \"" + levelName + "\"";
         return false;
     }
+    const DemoLevel* next = level->next != nullptr ? FindDemoLevel(level->next) : nullptr;
+    if (level->next != nullptr && next == nullptr)
+    {
+        error = "no demo level is called \"" + std::string(level->next) + "\"";
+        return false;
+    }
+    std::vector<std::string> scenes{levelName};
+    if (next != nullptr)
+        scenes.push_back(next->name);
     MadeObjects made;
     DataFileWriter writer;
     BrevixManager* scripts = MakeScriptManager(made);
     ScriptMapper* shaderNames = nullptr;
     ResourceManager* resources = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, {levelName}, error, &resources, &shaderNames) ||
+    if (!PlaceMainDataManagers(writer, made, *scripts, scenes, error, &resources, &shaderNames) ||
         !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets", resources}, error))
         return false;
+    // The level it loads is scene 1, as in the demo folder: "level0" with "sharedassets1.assets".
+    if (next != nullptr)
+    {
+        const DemoLevelFiles files{"level0", "sharedassets1.assets", resources};
+        if (!PlaceLevelManagers(writer, files.level, made, error) || !next->place(writer, made, files, error))
+            return false;
+    }
     PlaceDefaultResources(writer, made, shaderNames);
     return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error) &&
            WriteIntroMovie(bundleFolder, error);

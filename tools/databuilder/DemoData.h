@@ -23,8 +23,9 @@ void StartDataBuilderEngine();
 
 // Writes bundleFolder/Data with its files; false with the reason in error.
 bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error);
-// Writes bundleFolder/Data whose only scene is the rendered demo level of that name: its
-// objects in "mainData" after the managers, its assets in "sharedassets0.assets".
+// Writes bundleFolder/Data whose first scene is the rendered demo level of that name: its
+// objects in "mainData" after the managers, its assets in "sharedassets0.assets"; a level that
+// loads another by name (DemoLevel::next) has it as scene 1, "level0" with "sharedassets1.assets".
 bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error);
 // The intro movie the game's first scene plays, "Data/Raw/QvLogoMov.mov" (Ogg Theora, two
 // seconds); both folders above hold it.

@@ -923,6 +923,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Touch button demo", PlaceTouchButtonDemoLevel},
         {"UI values demo", PlaceUIValuesDemoLevel},
         {"UI buttons demo", PlaceUIButtonsDemoLevel},
+        {"TestScene chooser", PlaceTestSceneChooserLevel, "TestScene"},
+        {"TestScene", PlaceTestSceneLevel},
     };
     return levels;
 }

@@ -153,6 +153,14 @@
 // sprites (the first also growing while pressed) whose stored click lists write the clicked
 // button's name into a label through "Demo.UIButtonsDemo", a check box and a radio group of
 // three toggles with atlas marks.
+// "TestScene chooser" (TestSceneLevels.cpp): the test scenes' chooser "TestLevelInst" over a dark
+// slate, its GUI buttons choosing the floor, then the camera preset that loads "TestScene" (the
+// folder of the chooser holds it too).
+// "TestScene" (TestSceneLevels.cpp): under a sun, the grass "Floor" and the grey track "Pist"
+// with white kerbs, both stored inactive for the chooser to wake one, an orange kart, crates and
+// posts in two materials merged at start by "CombineChildren", a striped water strip scrolled by
+// "water_offset", the main camera following the kart ("SmoothFollow") through "MobileBloom", and
+// a camera looking down from above into the upper right corner through "BlurEffect".
 
 #include <string>
 #include <vector>
@@ -188,6 +196,9 @@ struct DemoLevel
 {
     const char* name;
     bool (*place)(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+    // A level that this one loads by name, or null: a folder of this level holds it as its
+    // second scene.
+    const char* next = nullptr;
 };
 
 // Every rendered level, in the order the demo folder lists them.
@@ -295,6 +306,9 @@ bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIButtonsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTestSceneChooserLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                std::string& error);
+bool PlaceTestSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
