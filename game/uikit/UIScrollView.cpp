@@ -777,7 +777,8 @@ BREVIX_DEFINE_CLASS(UIScrollView, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddMethod<static_cast<bool (Self::*)(bool, bool, bool)>(&Self::RestrictWithinBounds)>(
         "RestrictWithinBounds", kMethodPublic, {"instant", "horizontal", "vertical"});
     d.AddMethod<&Self::DisableSpring>("DisableSpring", kMethodPublic);
-    d.AddMethod<static_cast<void (Self::*)()>(&Self::UpdateScrollbars)>("UpdateScrollbars", kMethodPublic);
+    // The panel's two hooks go through the object's class too.
+    d.AddMethod<static_cast<void (Self::*)()>(&Self::UpdateScrollbars)>("UpdateScrollbars", kVirtual);
     d.AddMethod<static_cast<void (Self::*)(bool)>(&Self::UpdateScrollbars)>("UpdateScrollbars", kVirtual,
                                                                             {"recalculateBounds"});
     d.AddMethod<&Self::SetDragAmount>("SetDragAmount", kVirtual, {"x", "y", "updateScrollbars"});
@@ -786,7 +787,7 @@ BREVIX_DEFINE_CLASS(UIScrollView, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddMethod<&Self::ResetPosition>("ResetPosition", kMethodPublic)
         .customAttributes.push_back(
             CustomAttribute{OrmelEngine::ContextMenu::StaticClass(), {"Reset Clipping Position"}, {}, {}, {}});
-    d.AddMethod<&Self::UpdatePosition>("UpdatePosition", kMethodPublic);
+    d.AddMethod<&Self::UpdatePosition>("UpdatePosition", kVirtual);
     d.AddMethod<&Self::OnScrollBar>("OnScrollBar", kMethodPublic);
     d.AddMethod<&Self::MoveAbsolute>("MoveAbsolute", kMethodPublic, {"absolute"});
     d.AddMethod<&Self::Press>("Press", kMethodPublic, {"pressed"});

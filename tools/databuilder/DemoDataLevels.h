@@ -149,6 +149,9 @@
 // "UI values demo" (UIValuesDemoLevel.cpp): a slider whose stored delegate feeds a stepped
 // right-to-left progress bar and a vertical scroll bar through "Demo.UIValuesDemo", a
 // sound-volume slider, and a square a spring position pulls onto its marker.
+// "UI scrolling demo" (UIScrollingDemoLevel.cpp): a vertical scroll view of 20 labelled rows, each
+// dragging the view, with a vertical scroll bar shown while dragging, and a horizontal carousel of
+// five cards centred on a child; "Demo.UIScrollingDemo" logs the list's stop and each centring.
 
 #include <string>
 #include <vector>
@@ -290,6 +293,8 @@ bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
