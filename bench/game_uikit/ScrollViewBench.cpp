@@ -51,9 +51,9 @@ void PutBack()
 bool MakeView()
 {
     OrmelEngine::GameObject* go = Held("List");
+    s_Panel = go->AddComponent<Game::UIPanel>();
     s_View = go->AddComponent<Game::UIScrollView>();
-    s_Panel = go->GetComponent<Game::UIPanel>();
-    if (s_Panel == nullptr)
+    if (s_Panel == nullptr || s_View == nullptr)
         return false;
     s_Panel->set_clipping(Game::UIDrawCallClipping::SoftClip);
     s_Panel->set_clipSoftness(Vector2{0, 8});
@@ -77,9 +77,11 @@ bool MakeView()
     s_Bar->set_foregroundWidget(body);
     s_Bar->set_fillDirection(Game::UIProgressBarFillDirection::TopToBottom);
     s_View->verticalScrollBar = s_Bar;
-    // Frames of 1/60 s from here on; the view and the bar have started.
-    ormel::support::RunFrame(1.0 / 60);
-    ormel::support::RunFrame(1.0 / 60);
+    // Frames of 1/60 s from a fresh clock (the first frames of a process have no duration); the
+    // view and the bar have started.
+    ormel::support::RestartGameClock();
+    for (int frame = 0; frame < 3; ++frame)
+        ormel::support::RunFrame(1.0 / 60);
     PutBack();
     // The gesture's start: the bounds are measured once.
     s_View->UpdateScrollbars(true);

@@ -597,10 +597,11 @@ void UIScrollView::LateUpdate()
     {
         bool vertical = false;
         bool horizontal = false;
+        // Each axis is asked only when its bar is there to show it.
         if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag || mMomentum.get_magnitude() > 0.01f)
         {
-            vertical = CallShouldMoveVertically();
-            horizontal = CallShouldMoveHorizontally();
+            vertical = hasV && CallShouldMoveVertically();
+            horizontal = hasH && CallShouldMoveHorizontally();
         }
         auto fade = [delta](UIProgressBar* bar, bool shown) {
             float alpha = bar->get_alpha();
@@ -620,25 +621,30 @@ void UIScrollView::LateUpdate()
     {
         if (mMomentum.get_magnitude() > 0.0001f || mScroll != 0.0f)
         {
-            const float s = mScroll * 0.05f;
-            Vector3 wheel;
-            switch (movement)
+            // Without a pending wheel scroll the wheel's step is nothing and the scroll stays 0, so
+            // a plain coasting frame skips both.
+            if (mScroll != 0.0f)
             {
-            case Movement::Horizontal:
-                wheel = Vector3{s, 0, 0};
-                break;
-            case Movement::Vertical:
-                wheel = Vector3{0, s, 0};
-                break;
-            case Movement::Unrestricted:
-                wheel = Vector3{s, s, 0};
-                break;
-            default:
-                wheel = Vector3{s * customMovement.x, s * customMovement.y, 0};
-                break;
+                const float s = mScroll * 0.05f;
+                Vector3 wheel;
+                switch (movement)
+                {
+                case Movement::Horizontal:
+                    wheel = Vector3{s, 0, 0};
+                    break;
+                case Movement::Vertical:
+                    wheel = Vector3{0, s, 0};
+                    break;
+                case Movement::Unrestricted:
+                    wheel = Vector3{s, s, 0};
+                    break;
+                default:
+                    wheel = Vector3{s * customMovement.x, s * customMovement.y, 0};
+                    break;
+                }
+                mMomentum = mMomentum - mTrans->TransformDirection(wheel);
+                mScroll = VEXAMath::SpringLerp(mScroll, 0.0f, 20.0f, delta);
             }
-            mMomentum = mMomentum - mTrans->TransformDirection(wheel);
-            mScroll = VEXAMath::SpringLerp(mScroll, 0.0f, 20.0f, delta);
             const Vector3 offset = VEXAMath::SpringDampen(mMomentum, 9.0f, delta);
             MoveAbsolute(offset);
             if (restrictWithinPanel && mPanel->get_clipping() != UIDrawCallClipping::None)
