@@ -604,10 +604,9 @@ void UIScrollView::LateUpdate()
             horizontal = hasH && CallShouldMoveHorizontally();
         }
         auto fade = [delta](UIProgressBar* bar, bool shown) {
-            float alpha = bar->get_alpha();
-            alpha += shown ? delta * 6.0f : -delta * 3.0f;
-            alpha = OrmelEngine::Mathf::Clamp01(alpha);
-            if (bar->get_alpha() != alpha)
+            const float was = bar->get_alpha();
+            const float alpha = OrmelEngine::Mathf::Clamp01(was + (shown ? delta * 6.0f : -delta * 3.0f));
+            if (was != alpha)
                 bar->set_alpha(alpha);
         };
         if (hasV)
