@@ -925,6 +925,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI buttons demo", PlaceUIButtonsDemoLevel},
         {"TestScene chooser", PlaceTestSceneChooserLevel, "TestScene"},
         {"TestScene", PlaceTestSceneLevel},
+        {"UI scrolling demo", PlaceUIScrollingDemoLevel},
     };
     return levels;
 }

@@ -161,6 +161,9 @@
 // posts in two materials merged at start by "CombineChildren", a striped water strip scrolled by
 // "water_offset", the main camera following the kart ("SmoothFollow") through "MobileBloom", and
 // a camera looking down from above into the upper right corner through "BlurEffect".
+// "UI scrolling demo" (UIScrollingDemoLevel.cpp): a vertical scroll view of 20 labelled rows, each
+// dragging the view, with a vertical scroll bar shown while dragging, and a horizontal carousel of
+// five cards centred on a child; "Demo.UIScrollingDemo" logs the list's stop and each centring.
 
 #include <string>
 #include <vector>
@@ -309,6 +312,8 @@ bool PlaceUIButtonsDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
 bool PlaceTestSceneChooserLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                 std::string& error);
 bool PlaceTestSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

@@ -409,7 +409,9 @@ TEST_F(Panels, TheLayersInputCameraServesThePanelAndTheScrollViewHearsTheRegion)
     OrmelEngine::GameObject* go = MakeObject("Scrolled");
     go->set_layer(5);
     auto* view = go->AddComponent<CountingScrollView>();
-    UIPanel* p = go->AddComponent<UIPanel>();
+    // A scroll view brings the panel it requires.
+    UIPanel* p = go->GetComponent<UIPanel>();
+    ASSERT_NE(p, nullptr);
     p->set_clipping(UIDrawCallClipping::SoftClip);
     OrmelEngine::GameObject* child = MakeObject("Child");
     child->get_transform()->set_parent(go->get_transform());

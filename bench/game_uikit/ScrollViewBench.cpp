@@ -1,0 +1,150 @@
+// A coasting frame of a scroll view of 20 rows with a vertical scroll bar (the momentum step, the
+// move of the transform and the clip offset, the restriction and the bar's update, all through
+// the view's late update with the content bounds cached from the gesture's start) against moving
+// the same transform and clip offset by the same distance directly, measured in the same run
+// (goal: at most 2 times the direct move). Both keep the same momentum every frame and put the
+// contents back every 200 frames, long before they could reach the end of the list.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "bench/common/RatioMain.h"
+#include "game/uikit/SpringPanel.h"
+#include "game/uikit/UIPanel.h"
+#include "game/uikit/UIScrollBar.h"
+#include "game/uikit/UIScrollView.h"
+#include "game/uikit/UIWidget.h"
+#include "game/uikit/VEXAMath.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/Time.h"
+#include "scriptapi/Core/Transform.h"
+#include "support/GameProcess.h"
+
+namespace scrollviewbench
+{
+using OrmelEngine::Vector2;
+using OrmelEngine::Vector3;
+constexpr int kRows = 20;
+constexpr int kFramesPerRun = 200;
+const Vector3 kMomentum{0.0f, 2.0f, 0.0f};
+
+Game::UIScrollView* s_View = nullptr;
+Game::UIPanel* s_Panel = nullptr;
+Game::UIScrollBar* s_Bar = nullptr;
+OrmelEngine::Transform* s_Trans = nullptr;
+
+OrmelEngine::GameObject* Held(const char* name)
+{
+    auto* go = brevix::New<OrmelEngine::GameObject>();
+    go->ctor_name(brevix::NewStringUtf8(name));
+    brevix::GCHandleNew(go);
+    return go;
+}
+
+void PutBack()
+{
+    s_Trans->set_localPosition(Vector3{0, 0, 0});
+    s_Panel->set_clipOffset(Vector2{0, 0});
+}
+
+bool MakeView()
+{
+    OrmelEngine::GameObject* go = Held("List");
+    s_Panel = go->AddComponent<Game::UIPanel>();
+    s_View = go->AddComponent<Game::UIScrollView>();
+    if (s_Panel == nullptr || s_View == nullptr)
+        return false;
+    s_Panel->set_clipping(Game::UIDrawCallClipping::SoftClip);
+    s_Panel->set_clipSoftness(Vector2{0, 8});
+    s_Panel->set_baseClipRegion(OrmelEngine::Vector4{0, 0, 200, 260});
+    s_View->movement = Game::UIScrollViewMovement::Vertical;
+    s_Trans = go->get_transform();
+    for (int i = 0; i < kRows; ++i)
+    {
+        OrmelEngine::GameObject* row = Held("Row");
+        row->get_transform()->set_parent(s_Trans);
+        row->get_transform()->set_localPosition(Vector3{0, 104.0f - 40.0f * (float)i, 0});
+        auto* w = row->AddComponent<Game::UIWidget>();
+        w->SetDimensions(190, 36);
+    }
+    OrmelEngine::GameObject* barObject = Held("Bar");
+    s_Bar = barObject->AddComponent<Game::UIScrollBar>();
+    OrmelEngine::GameObject* fg = Held("Bar Body");
+    fg->get_transform()->set_parent(barObject->get_transform());
+    auto* body = fg->AddComponent<Game::UIWidget>();
+    body->SetDimensions(8, 260);
+    s_Bar->set_foregroundWidget(body);
+    s_Bar->set_fillDirection(Game::UIProgressBarFillDirection::TopToBottom);
+    s_View->verticalScrollBar = s_Bar;
+    // Frames of 1/60 s from a fresh clock (the first frames of a process have no duration); the
+    // view and the bar have started.
+    ormel::support::RestartGameClock();
+    for (int frame = 0; frame < 3; ++frame)
+        ormel::support::RunFrame(1.0 / 60);
+    PutBack();
+    // The gesture's start: the bounds are measured once.
+    s_View->UpdateScrollbars(true);
+    const float before = s_Bar->get_value();
+    for (int frame = 0; frame < kFramesPerRun; ++frame)
+    {
+        s_View->set_currentMomentum(kMomentum);
+        s_View->LateUpdate();
+    }
+    const bool moved = s_Trans->get_localPosition().y > 100.0f && s_Bar->get_value() > before &&
+                       s_View->GetComponent<Game::SpringPanel>() == nullptr;
+    PutBack();
+    return moved;
+}
+
+void BM_ScrollViewCoastingFrame(benchmark::State& state)
+{
+    int frame = 0;
+    for (auto _ : state)
+    {
+        if (++frame == kFramesPerRun)
+        {
+            PutBack();
+            frame = 0;
+        }
+        s_View->set_currentMomentum(kMomentum);
+        s_View->LateUpdate();
+    }
+    benchmark::DoNotOptimize(s_Trans->get_localPosition().y);
+}
+BENCHMARK(BM_ScrollViewCoastingFrame);
+
+void BM_DirectMove(benchmark::State& state)
+{
+    const float dt = OrmelEngine::Time::get_unscaledDeltaTime();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        if (++frame == kFramesPerRun)
+        {
+            PutBack();
+            frame = 0;
+        }
+        Vector3 momentum = kMomentum;
+        const Vector3 offset = Game::VEXAMath::SpringDampen(momentum, 9.0f, dt);
+        s_Trans->set_localPosition(s_Trans->get_localPosition() + offset);
+        Vector2 co = s_Panel->get_clipOffset();
+        co.x -= offset.x;
+        co.y -= offset.y;
+        s_Panel->set_clipOffset(co);
+    }
+    benchmark::DoNotOptimize(s_Trans->get_localPosition().y);
+}
+BENCHMARK(BM_DirectMove);
+} // namespace scrollviewbench
+
+int main(int argc, char** argv)
+{
+    ormel::support::StartGameProcess(argc, argv);
+    if (!scrollviewbench::MakeView())
+    {
+        std::fprintf(stderr, "the list did not coast, its bar did not follow, or it sprang\n");
+        return 1;
+    }
+    return ormel::bench::RunWithRatios(argc, argv, {{"BM_ScrollViewCoastingFrame", "BM_DirectMove", 2.0}});
+}
