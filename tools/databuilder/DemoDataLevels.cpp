@@ -922,6 +922,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI delegates demo", PlaceUIDelegatesDemoLevel},
         {"Touch button demo", PlaceTouchButtonDemoLevel},
         {"UI values demo", PlaceUIValuesDemoLevel},
+        {"UI tweens demo", PlaceUITweensDemoLevel},
     };
     return levels;
 }

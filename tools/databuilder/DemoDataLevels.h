@@ -149,6 +149,10 @@
 // "UI values demo" (UIValuesDemoLevel.cpp): a slider whose stored delegate feeds a stepped
 // right-to-left progress bar and a vertical scroll bar through "Demo.UIValuesDemo", a
 // sound-volume slider, and a square a spring position pulls onto its marker.
+// "UI tweens demo" (UITweensDemoLevel.cpp): a strip of kit sprites with stored tweeners (alpha,
+// colour, rotation, scale, width; two crossings, the first one's end starting the second) and a
+// badge whose event trigger scales it up on press and back on release; "Demo.UITweensDemo" sets
+// the time scale to 0.
 
 #include <string>
 #include <vector>
@@ -290,6 +294,7 @@ bool PlaceUIEventsDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUITweensDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

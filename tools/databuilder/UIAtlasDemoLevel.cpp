@@ -128,13 +128,9 @@ bool PlaceUIAtlasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     Texture2D* texture = PackAtlasImages("UI Atlas", level::Images(), made, packed, error);
     if (texture == nullptr)
         return false;
-    Shader* shader = FindPlacedShader("Unlit/Transparent Colored");
-    if (shader == nullptr)
-        return (error = "the kit's shader Unlit/Transparent Colored is not placed", false);
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    material->SetName("UI Atlas");
-    material->SetShader(shader);
-    material->SetTexture(FastPropertyName("_MainTex"), texture);
+    Ormel::Material* material = MakeAtlasMaterial("UI Atlas", texture, made, error);
+    if (material == nullptr)
+        return false;
     Sprite* heroA = nullptr;
     Sprite* heroB = nullptr;
     for (const PackedAtlasSprite& sprite : packed)

@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Sprites/TexturePacking.h"
 #include "Runtime/Graphics/Texture/TextureSettings.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "game/uikit/UIAtlas.h"
 #include "tools/databuilder/DemoDataLevels.h"
@@ -125,6 +126,18 @@ Shader* FindPlacedShader(const char* name)
             return shader;
     }
     return nullptr;
+}
+
+Ormel::Material* MakeAtlasMaterial(const char* name, Texture2D* texture, MadeObjects& made, std::string& error)
+{
+    Shader* shader = FindPlacedShader("Unlit/Transparent Colored");
+    if (shader == nullptr)
+        return (error = "the kit's shader Unlit/Transparent Colored is not placed", nullptr);
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    material->SetName(name);
+    material->SetShader(shader);
+    material->SetTexture(FastPropertyName("_MainTex"), texture);
+    return material;
 }
 
 Sprite* MakeTrimmedSprite(const PackedAtlasSprite& packed, Texture2D* atlas, MadeObjects& made)

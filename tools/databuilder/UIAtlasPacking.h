@@ -19,6 +19,11 @@ namespace Game
 struct UIAtlas;
 }
 
+namespace Ormel
+{
+class Material;
+}
+
 class Shader;
 class Sprite;
 
@@ -76,6 +81,10 @@ void AddPackedRecords(Game::UIAtlas& atlas, const std::vector<PackedAtlasSprite>
 // The kit's shader of that name, placed with the main data before the levels; null when it is
 // not placed.
 Shader* FindPlacedShader(const char* name);
+
+// The material of a packed atlas under the name: the kit's "Unlit/Transparent Colored" drawing the
+// texture; null (the reason in error) when that shader is not placed.
+Ormel::Material* MakeAtlasMaterial(const char* name, Texture2D* texture, MadeObjects& made, std::string& error);
 
 // An engine sprite of the packed picture: its whole rectangle, its trimmed pixels in the atlas
 // (rectangle-packed, so the rectangle is there to ask), centred pivot, 100 pixels a unit.
