@@ -1,16 +1,40 @@
 #include "Runtime/Brevix/ScriptNativeRecords.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
-#include <unordered_map>
 
+#include "Runtime/Core/Containers/OpenHashMap.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 
 namespace
 {
+// Record -> how to release it. A flat table: the liveness test sits on hot script paths (a
+// curve is looked up on every evaluation), where a chained map's node walk cost more than the
+// evaluation itself.
+typedef OpenHashMap<void*, DestroyNativeRecordFunction> LiveNativeRecordTable;
+
+// Records are allocated objects: neither key below can ever be one.
+void* const kFreeRecordKey = nullptr;
+void* const kErasedRecordKey = reinterpret_cast<void*>(uintptr_t(1));
+
+bool IsLiveRecordKey(const void* record)
+{
+    return record != kFreeRecordKey && record != kErasedRecordKey;
+}
+
+void PrepareRecordTable(LiveNativeRecordTable& table)
+{
+    table.set_empty_key(kFreeRecordKey);
+    table.set_deleted_key(kErasedRecordKey);
+}
+
 std::mutex s_LiveRecordsMutex;
-// Record -> how to release it. Made on first use, so handles made before the start-up
-// callbacks run still register.
-std::unordered_map<void*, DestroyNativeRecordFunction>* s_LiveRecords = nullptr;
+// Made on first use, so handles made before the start-up callbacks run still register.
+LiveNativeRecordTable* s_LiveRecords = nullptr;
+// Moves on (under the lock) whenever a record leaves the table, before its caller releases it;
+// a stamp holding the present value therefore vouches for its record. 0 is no stamp.
+std::atomic<uint64_t> s_RecordsTakenEpoch{1};
 
 void CreateLiveRecordTable()
 {
@@ -19,16 +43,17 @@ void CreateLiveRecordTable()
 // Handles that outlive this keep a dangling m_Ptr; nothing runs script code after it.
 void DestroyLiveRecords()
 {
-    std::unordered_map<void*, DestroyNativeRecordFunction>* records;
+    LiveNativeRecordTable* records;
     {
         std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
         records = s_LiveRecords;
         s_LiveRecords = nullptr;
+        s_RecordsTakenEpoch.fetch_add(1, std::memory_order_release);
     }
     if (records == nullptr)
         return;
-    for (const auto& [record, destroy] : *records)
-        destroy(record);
+    for (const auto& entry : *records)
+        entry.second(entry.first);
     delete records;
 }
 
@@ -37,26 +62,55 @@ const bool s_LiveRecordTableAdded = (AddStartupCallback(CreateLiveRecordTable, D
 
 void AddLiveNativeRecord(void* record, DestroyNativeRecordFunction destroy)
 {
+    if (!IsLiveRecordKey(record))
+        return;
     std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
     if (s_LiveRecords == nullptr)
-        s_LiveRecords = new std::unordered_map<void*, DestroyNativeRecordFunction>();
-    s_LiveRecords->emplace(record, destroy);
+    {
+        s_LiveRecords = new LiveNativeRecordTable();
+        PrepareRecordTable(*s_LiveRecords);
+    }
+    s_LiveRecords->insert(record, destroy);
 }
 
 bool TakeLiveNativeRecord(void* record)
 {
+    if (!IsLiveRecordKey(record))
+        return false;
     std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
-    return s_LiveRecords != nullptr && s_LiveRecords->erase(record) != 0;
+    if (s_LiveRecords == nullptr || !s_LiveRecords->erase(record))
+        return false;
+    s_RecordsTakenEpoch.fetch_add(1, std::memory_order_release);
+    return true;
 }
 
 bool IsLiveNativeRecord(void* record)
 {
+    if (!IsLiveRecordKey(record))
+        return false;
     std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
     return s_LiveRecords != nullptr && s_LiveRecords->count(record) != 0;
 }
 
+bool IsLiveNativeRecordStamped(void* record, uint64_t& stamp)
+{
+    if (!IsLiveRecordKey(record))
+        return false;
+    std::atomic_ref<uint64_t> kept(stamp);
+    if (kept.load(std::memory_order_relaxed) == s_RecordsTakenEpoch.load(std::memory_order_acquire))
+        return true;
+    std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
+    if (s_LiveRecords == nullptr || s_LiveRecords->count(record) == 0)
+        return false;
+    // The epoch moves only under the lock: this is the one the record was found live at.
+    kept.store(s_RecordsTakenEpoch.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return true;
+}
+
 bool IsLiveNativeRecordOf(const void* record, DestroyNativeRecordFunction destroy)
 {
+    if (!IsLiveRecordKey(record))
+        return false;
     std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
     if (s_LiveRecords == nullptr)
         return false;

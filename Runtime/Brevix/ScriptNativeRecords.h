@@ -17,6 +17,13 @@ inline void*& ScriptHandleSlot(ScriptingObject* handle)
     return *reinterpret_cast<void**>(reinterpret_cast<uint8_t*>(handle) + kScriptHandlePtrOffset);
 }
 
+// The word right after m_Ptr in the handle classes that keep one (the animation curve, whose
+// record is checked on every evaluation): the stamp IsLiveNativeRecordStamped keeps, 0 when none.
+inline uint64_t& ScriptHandleLiveStamp(ScriptingObject* handle)
+{
+    return *reinterpret_cast<uint64_t*>(reinterpret_cast<uint8_t*>(handle) + kScriptHandlePtrOffset + sizeof(void*));
+}
+
 typedef void (*DestroyNativeRecordFunction)(void* record);
 
 // The record is live until taken back; at process end `destroy` releases it.
@@ -26,6 +33,12 @@ void AddLiveNativeRecord(void* record, DestroyNativeRecordFunction destroy);
 bool TakeLiveNativeRecord(void* record);
 // Whether the record is in the table: made and not yet released.
 bool IsLiveNativeRecord(void* record);
+// The same answer, remembered in the stamp (a word kept beside the record's address): while no
+// record at all has left the table since the stamp was written, the record cannot have left it,
+// and the answer needs neither the lock nor the table. A handle's m_Ptr only ever receives a live
+// record or, when the handle is copied, another handle's address with that handle's stamp; a record
+// leaves only through the table, which moves the epoch, so a stamp never vouches for a gone one.
+bool IsLiveNativeRecordStamped(void* record, uint64_t& stamp);
 // Whether the record is in the table with that release function: a live record of the kind
 // the function releases. Addresses that scripts hand back are checked so before use.
 bool IsLiveNativeRecordOf(const void* record, DestroyNativeRecordFunction destroy);

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Brevix/ScriptNativeRecords.h"
+#include "Runtime/Brevix/Serialization/ScriptNativeValues.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
 
 namespace
@@ -144,8 +145,10 @@ ScriptingObject* Animation_PlayQueued(ScriptingObject* self, ScriptingString* an
 
 float AnimationCurve_Evaluate(ScriptingObject* self, float time)
 {
-    void* curve = ScriptHandleSlot(NullCheckOrRaise(self));
-    if (curve == nullptr || !IsLiveNativeRecord(curve))
+    ScriptingObject* shell = NullCheckOrRaise(self);
+    void* curve = ScriptHandleSlot(shell);
+    // Evaluated every frame by every running tween: the shell's stamp spares the table.
+    if (curve == nullptr || !IsLiveNativeRecordStamped(curve, ScriptHandleLiveStamp(shell)))
         RaiseNullReferenceException("The curve has been released");
     return AnimationCurveEvaluate(*static_cast<AnimationCurve*>(curve), time);
 }
@@ -174,17 +177,13 @@ Keyframe AnimationCurve_GetKey_Internal(ScriptingObject* self, int32_t index)
     return curve.GetKey(index);
 }
 
-void DestroyKeyedCurve(void* curve)
-{
-    delete static_cast<AnimationCurve*>(curve);
-}
-
 // The constructor with keys: a curve of its own behind the shell, as the parameterless one
 // makes, with the keys inserted in time order.
 void AnimationCurve_Init_Curve(ScriptingObject* self, ScriptingArray* keys)
 {
+    // Made as the parameterless one makes it, so that the shell's Cleanup releases it too.
     auto* curve = new AnimationCurve();
-    AddLiveNativeRecord(curve, &DestroyKeyedCurve);
+    AddLiveNativeRecord(curve, &DestroyScriptNativeValue<AnimationCurve>);
     ScriptHandleSlot(NullCheckOrRaise(self)) = curve;
     if (keys == nullptr)
         return;

@@ -40,6 +40,7 @@ BREVIX_DEFINE_CLASS(AnimationCurve, brevix::Object, kEngineImage, kEngineNamespa
                     kSealedClassFlags | brevix::kTypeSerializable)
 {
     DescribeNativeValueShell(d);
+    d.AddField("m_LiveStamp", &AnimationCurve::m_LiveStamp, brevix::kFieldPrivate | brevix::kFieldNotSerialized);
     d.AddCtor<&AnimationCurve::ctor_keys>(brevix::kMethodPublic, {"keys"});
     AddBinding<&AnimationCurve::Init_Curve>(d, "Init_Curve", brevix::kMethodPrivate, {"keys"});
     AddBinding<&AnimationCurve::Evaluate>(d, "Evaluate", brevix::kMethodPublic, {"time"});

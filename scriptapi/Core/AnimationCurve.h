@@ -2,6 +2,9 @@
 // OrmelEngine.AnimationCurve: the script shell over a native animation curve, and its value at
 // a time; OrmelEngine.Keyframe, one key of a curve, laid out as the native key is (time, value,
 // in and out tangents) so that arrays of keys cross by address.
+#include <cstddef>
+#include <cstdint>
+
 #include "scriptapi/Core/NativeValueShell.h"
 
 namespace OrmelEngine
@@ -40,5 +43,10 @@ struct AnimationCurve : brevix::Object
     // The curve's value at the time, wrapped as the curve's ends say; a binding.
     float Evaluate(float time);
     ORMEL_NATIVE_VALUE_SHELL(AnimationCurve)
+    // Right after m_Ptr, where the evaluation's binding keeps the stamp that spares it the look-up
+    // of the native curve among the live records.
+    uint64_t m_LiveStamp;
 };
+static_assert(offsetof(AnimationCurve, m_LiveStamp) == offsetof(AnimationCurve, m_Ptr) + sizeof(void*),
+              "the binding finds the stamp right after m_Ptr");
 } // namespace OrmelEngine

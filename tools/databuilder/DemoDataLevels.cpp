@@ -926,6 +926,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"TestScene chooser", PlaceTestSceneChooserLevel, "TestScene"},
         {"TestScene", PlaceTestSceneLevel},
         {"UI scrolling demo", PlaceUIScrollingDemoLevel},
+        {"UI tweens demo", PlaceUITweensDemoLevel},
     };
     return levels;
 }

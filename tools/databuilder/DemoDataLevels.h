@@ -164,6 +164,10 @@
 // "UI scrolling demo" (UIScrollingDemoLevel.cpp): a vertical scroll view of 20 labelled rows, each
 // dragging the view, with a vertical scroll bar shown while dragging, and a horizontal carousel of
 // five cards centred on a child; "Demo.UIScrollingDemo" logs the list's stop and each centring.
+// "UI tweens demo" (UITweensDemoLevel.cpp): a strip of kit sprites with stored tweeners (alpha,
+// colour, rotation, scale, width; two crossings, the first one's end starting the second) and a
+// badge whose event trigger scales it up on press and back on release; "Demo.UITweensDemo" sets
+// the time scale to 0.
 
 #include <string>
 #include <vector>
@@ -314,6 +318,7 @@ bool PlaceTestSceneChooserLevel(DataFileWriter& writer, MadeObjects& made, const
 bool PlaceTestSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceUITweensDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

@@ -19,6 +19,11 @@ namespace Game
 struct UIAtlas;
 }
 
+namespace Ormel
+{
+class Material;
+}
+
 class Shader;
 class Sprite;
 namespace Ormel

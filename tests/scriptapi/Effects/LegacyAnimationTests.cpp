@@ -12,6 +12,8 @@
 #include "scriptapi/Animation/Animation.h"
 #include "scriptapi/Animation/AnimationState.h"
 #include "scriptapi/Core/AnimationCurve.h"
+#include "Runtime/Brevix/ScriptNativeRecords.h"
+#include "platform/script_runtime/corlib/Core.h"
 #include "support/InternalCallTexts.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Effects/EffectTestSupport.h"
@@ -208,6 +210,29 @@ TEST_F(LegacyAnimationTest, ACurveIsEvaluatedThroughItsShellAndAReleasedOneRaise
 
     curve->Finalize();
     EXPECT_EQ(RaisedBy([&] { curve->Evaluate(0.5f); }), "NullReferenceException: The curve has been released");
+}
+
+// A copy of a shell holds the same native curve and the stamp that spares the look-up; once the
+// original released the curve, the copy's stamp must no longer vouch for it.
+TEST_F(LegacyAnimationTest, ACopiedCurveShellRaisesOnceTheOriginalReleasedItsCurve)
+{
+    brevix::Array<OrmelEngine::Keyframe>* keys = brevix::NewArray<OrmelEngine::Keyframe>(2);
+    (*keys)[0].ctor_tangents(0.0f, 0.0f, 0.0f, 2.0f);
+    (*keys)[1].ctor_tangents(1.0f, 2.0f, 2.0f, 0.0f);
+    auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
+    curve->ctor_keys(keys);
+    EXPECT_FLOAT_EQ(curve->Evaluate(0.25f), 0.5f);
+    EXPECT_FLOAT_EQ(curve->Evaluate(0.25f), 0.5f) << "answered again through the stamp";
+    auto* copy = static_cast<OrmelEngine::AnimationCurve*>(brevix::MemberwiseClone(curve));
+    ASSERT_EQ(copy->m_Ptr, curve->m_Ptr);
+    EXPECT_FLOAT_EQ(copy->Evaluate(0.5f), 1.0f);
+
+    void* record = curve->m_Ptr;
+    curve->Finalize();
+    EXPECT_FALSE(IsLiveNativeRecord(record)) << "a curve made from keys is released by its shell too";
+    EXPECT_EQ(copy->m_Ptr, record);
+    EXPECT_EQ(RaisedBy([&] { copy->Evaluate(0.5f); }), "NullReferenceException: The curve has been released");
+    copy->m_Ptr = nullptr;
 }
 
 TEST_F(LegacyAnimationTest, ACurveMadeFromKeysRunsThroughThemInTimeOrder)
