@@ -193,10 +193,19 @@ TEST(PlayerTutorialScene, TheGuidedRaceStartsBySideSavesItsValuesAndItsTipsSlowT
         EXPECT_GE(tipsClosed, 2);
         EXPECT_FALSE(Game::GM::get_controlEnabled()) << "the second lap stops the race";
         EXPECT_TRUE(guide->powerUps->get_activeSelf());
+        // The power-up controls shown: the button where a pick-up put it, the turbo panel since the start.
+        Game::PowerUpsMain* powerUp = FindFirst<Game::PowerUpsMain>();
+        Game::TurboManager* turbo = FindFirst<Game::TurboManager>();
+        ASSERT_NE(powerUp, nullptr);
+        ASSERT_NE(turbo, nullptr);
+        EXPECT_TRUE(powerUp->canClick);
+        EXPECT_NEAR(powerUp->get_transform()->get_localPosition().y, powerUp->oPos.y, 0.5f);
+        EXPECT_NEAR(turbo->get_transform()->get_localPosition().y, turbo->oPos.y, 0.5f);
 
         // The power-up button: the guided race hides the power-up controls and shows the coins
         // three seconds of the race later, tips closed as they come.
         ASSERT_TRUE(tap(kPowerUpButton));
+        EXPECT_FALSE(powerUp->canClick) << "fired";
         EXPECT_FALSE(guide->powerUps->get_activeSelf());
         for (int i = 0; i < 3000 && !guide->coins->get_activeSelf(); ++i)
             ASSERT_TRUE(TipOpen(tips) ? tap(kCloseButton) : frame());
