@@ -30,7 +30,7 @@ namespace
 using OrmelEngine::Vector3;
 
 // The kit's running tweens of the object.
-std::vector<Tween::LTDescr*> RunningTweens(OrmelEngine::GameObject* object)
+std::vector<Tween::LTDescr*> PanelTweens(OrmelEngine::GameObject* object)
 {
     std::vector<Tween::LTDescr*> running;
     if (Tween::LeanTween::tweens == nullptr)
@@ -41,12 +41,12 @@ std::vector<Tween::LTDescr*> RunningTweens(OrmelEngine::GameObject* object)
     return running;
 }
 
-Vector3 LocalPosition(OrmelEngine::Component* component)
+Vector3 PanelPosition(OrmelEngine::Component* component)
 {
     return component->get_transform()->get_localPosition();
 }
 
-void ExpectAt(Vector3 at, Vector3 wanted, const std::string& what)
+void ExpectPanelAt(Vector3 at, Vector3 wanted, const std::string& what)
 {
     EXPECT_NEAR(at.x, wanted.x, 0.01f) << what;
     EXPECT_NEAR(at.y, wanted.y, 0.01f) << what;
@@ -115,18 +115,18 @@ protected:
 TEST_F(HudPanelTest, APickUpSlidesThePowerUpButtonInAndSpinsTheDialTwoTurnsOntoItsIcon)
 {
     PowerUpsMain* button = MakePowerUps();
-    ExpectAt(LocalPosition(button), Vector3{-150, -140, 0}, "hidden below and left at start");
-    ExpectAt(button->oPos, Vector3{50, 60, 0}, "shown where the scene put it");
+    ExpectPanelAt(PanelPosition(button), Vector3{-150, -140, 0}, "hidden below and left at start");
+    ExpectPanelAt(button->oPos, Vector3{50, 60, 0}, "shown where the scene put it");
     EXPECT_FALSE(button->canClick);
 
     Raise(GM::SetPowerUpIcon, 1);
     EXPECT_TRUE(button->canClick);
-    std::vector<Tween::LTDescr*> slide = RunningTweens(button->get_gameObject());
+    std::vector<Tween::LTDescr*> slide = PanelTweens(button->get_gameObject());
     ASSERT_EQ(slide.size(), 1u);
     EXPECT_EQ(slide[0]->type, Tween::TweenAction::MOVE_LOCAL);
     EXPECT_EQ(slide[0]->tweenType, Tween::LeanTweenType::easeOutExpo);
     EXPECT_FLOAT_EQ(slide[0]->time, 0.5f);
-    std::vector<Tween::LTDescr*> spin = RunningTweens(button->anchor->get_gameObject());
+    std::vector<Tween::LTDescr*> spin = PanelTweens(button->anchor->get_gameObject());
     ASSERT_EQ(spin.size(), 1u);
     EXPECT_EQ(spin[0]->type, Tween::TweenAction::VALUE);
     EXPECT_EQ(spin[0]->tweenType, Tween::LeanTweenType::easeOutElastic);
@@ -134,13 +134,13 @@ TEST_F(HudPanelTest, APickUpSlidesThePowerUpButtonInAndSpinsTheDialTwoTurnsOntoI
     EXPECT_FLOAT_EQ(spin[0]->from.x, 820.0f);
     EXPECT_FLOAT_EQ(spin[0]->to.x, 100.0f);
     RunFor(0.6);
-    ExpectAt(LocalPosition(button), Vector3{50, 60, 0}, "shown after 0.5 s");
+    ExpectPanelAt(PanelPosition(button), Vector3{50, 60, 0}, "shown after 0.5 s");
     RunFor(1.0);
     EXPECT_NEAR(button->anchor->get_localEulerAngles().z, 100.0f, 0.01f) << "the dial rests on the icon";
 
     // A second pick-up while shown starts the spin again from its own icon.
     Raise(GM::SetPowerUpIcon, 2);
-    spin = RunningTweens(button->anchor->get_gameObject());
+    spin = PanelTweens(button->anchor->get_gameObject());
     ASSERT_EQ(spin.size(), 1u);
     EXPECT_FLOAT_EQ(spin[0]->from.x, 920.0f);
 }
@@ -165,11 +165,11 @@ TEST_F(HudPanelTest, TwoTapsOnThePowerUpButtonFireOnceAndHideIt)
         fired += line.rfind("fired", 0) == 0 ? 1 : 0;
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(button->canClick);
-    std::vector<Tween::LTDescr*> slide = RunningTweens(button->get_gameObject());
+    std::vector<Tween::LTDescr*> slide = PanelTweens(button->get_gameObject());
     ASSERT_EQ(slide.size(), 1u);
     EXPECT_EQ(slide[0]->tweenType, Tween::LeanTweenType::easeInExpo);
     RunFor(0.6);
-    ExpectAt(LocalPosition(button), Vector3{-150, -140, 0}, "hidden again");
+    ExpectPanelAt(PanelPosition(button), Vector3{-150, -140, 0}, "hidden again");
 }
 
 TEST_F(HudPanelTest, AfterTheFinishThePowerUpButtonHidesAndIgnoresPickUps)
@@ -179,11 +179,11 @@ TEST_F(HudPanelTest, AfterTheFinishThePowerUpButtonHidesAndIgnoresPickUps)
     RunFor(0.6);
     Raise(GM::EndRace);
     RunFor(0.6);
-    ExpectAt(LocalPosition(button), Vector3{-150, -140, 0}, "hidden at the finish");
+    ExpectPanelAt(PanelPosition(button), Vector3{-150, -140, 0}, "hidden at the finish");
     button->canClick = false;
     Raise(GM::SetPowerUpIcon, 1);
     EXPECT_FALSE(button->canClick);
-    EXPECT_TRUE(RunningTweens(button->get_gameObject()).empty());
+    EXPECT_TRUE(PanelTweens(button->get_gameObject()).empty());
 }
 
 TEST_F(HudPanelTest, PressAndReleaseReachTheRaceOnlyThroughSubscribers)
@@ -271,15 +271,15 @@ TEST_F(HudPanelTest, TheTurboPanelRisesBy160InTheAdventureBeforeItTakesItsPlaces
         GT::Game = c.game;
         TurboManager* panel = MakeTurbo();
         const std::string what = c.game == TypeGame::Cups ? "cups" : "adventure";
-        ExpectAt(panel->oPos, Vector3{10, c.shownY, 0}, what);
-        ExpectAt(panel->dPos, Vector3{-190, c.shownY - 200.0f, 0}, what);
-        ExpectAt(LocalPosition(panel), panel->dPos, what + ": hidden until the start");
+        ExpectPanelAt(panel->oPos, Vector3{10, c.shownY, 0}, what);
+        ExpectPanelAt(panel->dPos, Vector3{-190, c.shownY - 200.0f, 0}, what);
+        ExpectPanelAt(PanelPosition(panel), panel->dPos, what + ": hidden until the start");
         Raise(GM::Start);
         RunFor(0.6);
-        ExpectAt(LocalPosition(panel), panel->oPos, what + ": shown at the start");
+        ExpectPanelAt(PanelPosition(panel), panel->oPos, what + ": shown at the start");
         Raise(GM::EndRace);
         RunFor(0.6);
-        ExpectAt(LocalPosition(panel), panel->dPos, what + ": hidden at the finish");
+        ExpectPanelAt(PanelPosition(panel), panel->dPos, what + ": hidden at the finish");
         OrmelEngine::Object::DestroyImmediate(panel->get_gameObject());
     }
 }

@@ -98,7 +98,7 @@ protected:
     {
         return OrmelEngine::GameObject::Find(brevix::NewStringUtf8(std::string(name) + "(Clone)")) != nullptr;
     }
-    static std::vector<Tween::iTween*> Tweens(Ormel::GameObject* object)
+    static std::vector<Tween::iTween*> FlightTweens(Ormel::GameObject* object)
     {
         std::vector<Tween::iTween*> found;
         brevix::Array<Tween::iTween*>* tweens = Twin<OrmelEngine::GameObject>(object)->GetComponents<Tween::iTween>();
@@ -116,7 +116,7 @@ protected:
     std::vector<AudioClip*> m_Chimes;
 };
 
-void ExpectNear(Vector3f at, Vector3f wanted, const std::string& what)
+void ExpectFlightAt(Vector3f at, Vector3f wanted, const std::string& what)
 {
     EXPECT_NEAR(at.x, wanted.x, 0.01f) << what;
     EXPECT_NEAR(at.y, wanted.y, 0.01f) << what;
@@ -154,8 +154,8 @@ TEST_F(PickUpFlightTest, ACoinFliesFromWhereItWasSeenToItsCounterGrowingAndGoesJ
     Collect(coins);
     ASSERT_TRUE(Exists("FlyingCoin"));
     Ormel::GameObject* copy = Flying("FlyingCoin");
-    ExpectNear(copy->GetTransform()->GetWorldPosition(), Vector3f(100, 0, 9.5f), "seen in the middle, 9.5 before the HUD camera");
-    std::vector<Tween::iTween*> tweens = Tweens(copy);
+    ExpectFlightAt(copy->GetTransform()->GetWorldPosition(), Vector3f(100, 0, 9.5f), "seen in the middle, 9.5 before the HUD camera");
+    std::vector<Tween::iTween*> tweens = FlightTweens(copy);
     ASSERT_EQ(tweens.size(), 2u);
     for (Tween::iTween* tween : tweens)
     {
@@ -202,22 +202,22 @@ TEST_F(PickUpFlightTest, ACopyEndsOneInFrontOfItsCounterAtItsGrownScale)
         }
         ASSERT_TRUE(Exists(name)) << name;
         Ormel::GameObject* copy = Flying(name);
-        ExpectNear(copy->GetTransform()->GetWorldPosition(), Vector3f(100, 0, c.depth), name);
+        ExpectFlightAt(copy->GetTransform()->GetWorldPosition(), Vector3f(100, 0, c.depth), name);
         RunFor(0.49, 0.01);
         ASSERT_TRUE(Exists(name)) << name;
         // Easing in, it comes nearly all the way in the last frames.
         EXPECT_GT(copy->GetTransform()->GetWorldPosition().z, 12.0f) << name;
         int tweens = 0;
-        for (Tween::iTween* tween : Tweens(copy))
+        for (Tween::iTween* tween : FlightTweens(copy))
         {
             const std::string type = brevix::ToUtf8(tween->type);
             if (type == "scale")
-                ExpectNear(Vector3f(tween->vector3To.x, tween->vector3To.y, tween->vector3To.z),
+                ExpectFlightAt(Vector3f(tween->vector3To.x, tween->vector3To.y, tween->vector3To.z),
                            Vector3f(0.5f * c.growth, 0.5f * c.growth, 0.5f * c.growth), name);
             if (type == "move")
             {
                 auto to = *static_cast<Vector3*>(brevix::Unbox(tween->tweenArguments->get_Item(brevix::Intern(u"position"))));
-                ExpectNear(Vector3f(to.x, to.y, to.z), Vector3f(105, 2, 13), std::string(name) + ": one in front of the counter");
+                ExpectFlightAt(Vector3f(to.x, to.y, to.z), Vector3f(105, 2, 13), std::string(name) + ": one in front of the counter");
             }
             tweens += type == "scale" || type == "move" ? 1 : 0;
         }
@@ -244,7 +244,7 @@ TEST_F(PickUpFlightTest, ADiamondPlaysItsSoundWhereItWasAtTheRacesShareOfTheEffe
     OrmelEngine::GameObject* shot = OrmelEngine::GameObject::Find(brevix::Intern(u"One shot audio"));
     ASSERT_NE(shot, nullptr);
     Ormel::GameObject* native = static_cast<Ormel::GameObject*>(PPtrToObject(shot->GetInstanceID()));
-    ExpectNear(native->GetTransform()->GetWorldPosition(), Vector3f(1, 2, 3), "where it was collected");
+    ExpectFlightAt(native->GetTransform()->GetWorldPosition(), Vector3f(1, 2, 3), "where it was collected");
     AudioSource* source = Native<AudioSource>(native);
     EXPECT_EQ(source->GetClip(), m_Arrival->GetInstanceID());
     EXPECT_FLOAT_EQ(source->GetVolume(), 0.4f * 0.5f);

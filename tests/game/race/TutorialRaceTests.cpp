@@ -30,13 +30,13 @@ using namespace Game;
 
 namespace
 {
-std::string Saved(const char16_t* key)
+std::string SavedTutorialValue(const char16_t* key)
 {
     brevix::String* value = CryptoPlayerPrefs::GetString(brevix::Intern(key), nullptr);
     return value != nullptr ? brevix::ToUtf8(value) : "<none>";
 }
 
-int CountLines(const std::string& label)
+int CountTutorialLines(const std::string& label)
 {
     int count = 0;
     for (const std::string& line : EventRecorder::Lines())
@@ -171,9 +171,9 @@ protected:
 
 TEST_F(TutorialRaceTest, StartShowsTheFirstStepAndSavesTheMainMenuAsTheSceneAfterTheLogos)
 {
-    EXPECT_EQ(Saved(u"OnClearTutorial"), "<none>");
+    EXPECT_EQ(SavedTutorialValue(u"OnClearTutorial"), "<none>");
     TutorialInterface* guide = MakeGuide();
-    EXPECT_EQ(Saved(u"OnClearTutorial"), "MainUI");
+    EXPECT_EQ(SavedTutorialValue(u"OnClearTutorial"), "MainUI");
     EXPECT_EQ(GM::laps, 9999);
     EXPECT_TRUE(GM::inTutorial);
     EXPECT_FALSE(guide->powerUps->get_activeSelf());
@@ -185,7 +185,7 @@ TEST_F(TutorialRaceTest, StartShowsTheFirstStepAndSavesTheMainMenuAsTheSceneAfte
     // Skipped at once: the main menu, and the guided race is not offered again.
     guide->OnClickSkip();
     EXPECT_EQ(brevix::ToUtf8(LoadCircuit::levelName), "MainUI");
-    EXPECT_EQ(Saved(u"OnClearTutorial"), "MainUI");
+    EXPECT_EQ(SavedTutorialValue(u"OnClearTutorial"), "MainUI");
 }
 
 TEST_F(TutorialRaceTest, TapsWithinHalfASecondAdvanceOneStepAndTheSideTogglesShareThatGuard)
@@ -201,8 +201,8 @@ TEST_F(TutorialRaceTest, TapsWithinHalfASecondAdvanceOneStepAndTheSideTogglesSha
     guide->SelectedRight(true);
     guide->SelectedLeft(false);
     RunFor(0.3);
-    EXPECT_EQ(CountLines("Start"), 0);
-    EXPECT_EQ(Saved(u"GameControl"), "<none>");
+    EXPECT_EQ(CountTutorialLines("Start"), 0);
+    EXPECT_EQ(SavedTutorialValue(u"GameControl"), "<none>");
     RunFor(0.3);
     guide->OnClickNext();
     EXPECT_EQ(Nexts(), 2);
@@ -215,7 +215,7 @@ TEST_F(TutorialRaceTest, ChoosingASideTwiceWithinAQuarterSecondStartsTheRaceOnce
     guide->SelectedRight(true);
     guide->OnClickControl(true);
     EXPECT_FALSE(GM::get_invertedControls());
-    EXPECT_EQ(Saved(u"GameControl"), "Right");
+    EXPECT_EQ(SavedTutorialValue(u"GameControl"), "Right");
     RunFor(0.3);
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"EndStartAnimation", "Start"}));
     EXPECT_EQ(Nexts(), 1);
@@ -225,7 +225,7 @@ TEST_F(TutorialRaceTest, ChoosingASideTwiceWithinAQuarterSecondStartsTheRaceOnce
     RunFor(0.3);
     guide->SelectedLeft(true);
     EXPECT_TRUE(GM::get_invertedControls());
-    EXPECT_EQ(Saved(u"GameControl"), "Left");
+    EXPECT_EQ(SavedTutorialValue(u"GameControl"), "Left");
 }
 
 TEST_F(TutorialRaceTest, LapTwoStopsTheKartsAtTheStartAndTheCoinsLapEndsTheGuidedRace)
@@ -249,7 +249,7 @@ TEST_F(TutorialRaceTest, LapTwoStopsTheKartsAtTheStartAndTheCoinsLapEndsTheGuide
     RunFor(0.2);
     EXPECT_TRUE(guide->coins->get_activeSelf());
     EXPECT_EQ(Nexts(), 2);
-    EXPECT_EQ(CountLines("control false"), 2);
+    EXPECT_EQ(CountTutorialLines("control false"), 2);
 
     // Any lap now ends it: the last step, and the next tap leaves for the main menu.
     LoadCircuit::levelName = Text("Nowhere");
