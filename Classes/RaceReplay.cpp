@@ -99,34 +99,6 @@ void PressTurboButton()
         Game::Raise(button->onClick);
 }
 
-// Where the steering wheel points the player's kart: at the racing line a few samples ahead of
-// the sample nearest to it, as (world x, world z, 0).
-bool HeadingAlongRacingLine(OrmelEngine::Vector3& heading)
-{
-    brevix::Array<OrmelEngine::Vector3>* line = Game::GM::get_mainPath();
-    if (Game::GM::mainCar == nullptr || line == nullptr || line->Count() == 0)
-        return false;
-    OrmelEngine::Vector3 at = Game::GM::mainCar->get_transform()->get_position();
-    int32_t nearest = 0;
-    float best = -1.0f;
-    for (int32_t i = 0; i < line->Count(); ++i)
-    {
-        OrmelEngine::Vector3 d = (*line)[i] - at;
-        float distance = d.x * d.x + d.z * d.z;
-        if (best < 0.0f || distance < best)
-        {
-            best = distance;
-            nearest = i;
-        }
-    }
-    OrmelEngine::Vector3 ahead = (*line)[(nearest + RaceReplay::kAutopilotLookAhead) % line->Count()] - at;
-    float length = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
-    if (length < 1e-3f)
-        return false;
-    heading = OrmelEngine::Vector3{ahead.x / length, ahead.z / length, 0.0f};
-    return true;
-}
-
 // The circuit's steering wheel, when its HUD has one.
 Game::WheelRound* FindSteeringWheel()
 {
@@ -152,6 +124,32 @@ std::string TimeText(float time)
     return text;
 }
 } // namespace
+
+bool RaceReplay::HeadingAlongRacingLine(OrmelEngine::Vector3& heading)
+{
+    brevix::Array<OrmelEngine::Vector3>* line = Game::GM::get_mainPath();
+    if (Game::GM::mainCar == nullptr || line == nullptr || line->Count() == 0)
+        return false;
+    OrmelEngine::Vector3 at = Game::GM::mainCar->get_transform()->get_position();
+    int32_t nearest = 0;
+    float best = -1.0f;
+    for (int32_t i = 0; i < line->Count(); ++i)
+    {
+        OrmelEngine::Vector3 d = (*line)[i] - at;
+        float distance = d.x * d.x + d.z * d.z;
+        if (best < 0.0f || distance < best)
+        {
+            best = distance;
+            nearest = i;
+        }
+    }
+    OrmelEngine::Vector3 ahead = (*line)[(nearest + RaceReplay::kAutopilotLookAhead) % line->Count()] - at;
+    float length = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+    if (length < 1e-3f)
+        return false;
+    heading = OrmelEngine::Vector3{ahead.x / length, ahead.z / length, 0.0f};
+    return true;
+}
 
 RaceReplay::RaceReplay(RaceRecording recording, std::string recordPath, std::string tracePath)
     : m_Recording(std::move(recording)), m_RecordPath(std::move(recordPath)), m_TracePath(std::move(tracePath)),

@@ -31,6 +31,7 @@
 #include "Classes/OrmelAppController.h"
 #include "Classes/RaceRecording.h"
 #include "Runtime/Math/Vector2.h"
+#include "scriptapi/Math/Vector3.h"
 
 class Object;
 
@@ -81,6 +82,10 @@ public:
     int64_t GetSteps() const { return m_Steps; }
     // The circuit scene's frame about to run; -1 before the scene.
     int32_t GetFrame() const { return m_Frame; }
+
+    // Where the steering wheel points the player's kart: at the racing line a few samples ahead
+    // of the sample nearest to it, as (world x, world z, 0); false without a kart or a line.
+    static bool HeadingAlongRacingLine(OrmelEngine::Vector3& heading);
 
 private:
     static void FixedStep(Object* object, void* userData);

@@ -76,6 +76,12 @@ void AudioClip_Init_Internal(ScriptingObject* clip, ScriptingString* name, int32
                              frequency, threeD, stream);
 }
 
+float AudioListener_get_volume()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    return manager != nullptr ? manager->GetListenerVolume() : 1.0f;
+}
+
 void AudioListener_set_volume(float value)
 {
     if (AudioManager* manager = GetAudioManagerPtr())
@@ -188,6 +194,7 @@ const InternalCallRegistration kAudioInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AudioClip, Construct_Internal),
     ORMEL_INTERNAL_CALL(AudioClip, Init_Internal),
     ORMEL_INTERNAL_CALL(AudioListener, set_volume),
+    ORMEL_INTERNAL_CALL(AudioListener, get_volume),
     ORMEL_INTERNAL_CALL(AudioSource, get_clip),
     ORMEL_INTERNAL_CALL(AudioSource, set_clip),
     ORMEL_INTERNAL_CALL(AudioSource, get_volume),

@@ -66,6 +66,7 @@ BREVIX_DEFINE_CLASS(CircuitDesc, brevix::Object, kGameImage, "", "CircuitDesc",
     d.AddField("music", &CircuitDesc::music);
     d.AddField("night", &CircuitDesc::night);
     d.AddField("rain", &CircuitDesc::rain);
+    d.AddField("tutorial", &CircuitDesc::tutorial);
     d.AddCtor<&CircuitDesc::ctor>();
 }
 

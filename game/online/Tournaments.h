@@ -17,6 +17,8 @@ struct CircuitDesc : brevix::Object
     brevix::String* music;
     bool night;
     bool rain;
+    // The race's tips show (the guided circuits).
+    bool tutorial;
 
     // 3 laps.
     void ctor();

@@ -63,11 +63,7 @@ void ClearAlpha(OrmelEngine::GameObject* sheet)
 // An option table from alternating keys and values.
 brevix::Hashtable* Options(std::initializer_list<brevix::Object*> pairs)
 {
-    auto* args = brevix::NewArray<brevix::Object*>(pairs.size());
-    int32_t i = 0;
-    for (brevix::Object* item : pairs)
-        (*args)[i++] = item;
-    return Tween::iTween::Hash(args);
+    return Tween::iTweenHash(pairs);
 }
 } // namespace
 

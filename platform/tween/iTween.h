@@ -11,6 +11,7 @@
 // at once and eases with easeOutExpo. Numbers may be given as float, int or double. An option
 // of the wrong type raises System.InvalidCastException naming it.
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/script_runtime/corlib/Collections/Hashtable.h"
 #include "platform/tween/Easing.h"
@@ -139,6 +140,16 @@ struct iTween : OrmelEngine::BrevixBehaviour
     void Update();
     BREVIX_CLASS(iTween)
 };
+
+// iTween::Hash of the key and value pairs written out in place.
+inline brevix::Hashtable* iTweenHash(std::initializer_list<brevix::Object*> pairs)
+{
+    auto* args = brevix::NewArray<brevix::Object*>(static_cast<int32_t>(pairs.size()));
+    int32_t i = 0;
+    for (brevix::Object* item : pairs)
+        (*args)[i++] = item;
+    return iTween::Hash(args);
+}
 } // namespace Tween
 
 BREVIX_ENUM_DECL(Tween::EaseType)

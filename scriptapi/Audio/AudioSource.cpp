@@ -1,7 +1,11 @@
 #include "scriptapi/Audio/AudioSource.h"
 
 #include "scriptapi/Attributes/Attributes.h"
+#include <algorithm>
+
 #include "scriptapi/Core/CoreCommon.h"
+#include "scriptapi/Core/Time.h"
+#include "scriptapi/Core/Transform.h"
 
 namespace OrmelEngine
 {
@@ -17,6 +21,7 @@ InternalCallSlot<void(AudioClip*, brevix::Array<float>*, int32_t)> s_GetData(
 InternalCallSlot<void(AudioClip*, brevix::Array<float>*, int32_t)> s_SetData(
     ORMEL_AUDIO_CALL("AudioClip", "SetData", "System.Single[],System.Int32"));
 InternalCallSlot<void(float)> s_SetListenerVolume(ORMEL_AUDIO_CALL("AudioListener", "set_volume", "System.Single"));
+InternalCallSlot<float()> s_GetListenerVolume(ORMEL_AUDIO_CALL("AudioListener", "get_volume", ""));
 InternalCallSlot<void(AudioSource*, bool)> s_SetPlayOnAwake(
     ORMEL_AUDIO_CALL("AudioSource", "set_playOnAwake", "System.Boolean"));
 InternalCallSlot<void(AudioSource*, float)> s_SetMinDistance(
@@ -48,6 +53,7 @@ int32_t AudioClip::get_channels() { return s_GetChannels.Get()(this); }
 void AudioClip::GetData(brevix::Array<float>* data, int32_t offsetSamples) { s_GetData.Get()(this, data, offsetSamples); }
 void AudioClip::SetData(brevix::Array<float>* data, int32_t offsetSamples) { s_SetData.Get()(this, data, offsetSamples); }
 void AudioListener::set_volume(float value) { s_SetListenerVolume.Get()(value); }
+float AudioListener::get_volume() { return s_GetListenerVolume.Get()(); }
 void AudioSource::set_playOnAwake(bool value) { s_SetPlayOnAwake.Get()(this, value); }
 void AudioSource::set_minDistance(float value) { s_SetMinDistance.Get()(this, value); }
 
@@ -80,6 +86,19 @@ void AudioSource::Stop() { s_Stop.Get()(this); }
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) { s_PlayOneShot.Get()(this, clip, volumeScale); }
 void AudioSource::PlayOneShot(AudioClip* clip) { PlayOneShot(clip, 1.0f); }
 
+void AudioSource::PlayClipAtPoint(AudioClip* clip, Vector3 position, float volume)
+{
+    auto* holder = brevix::New<GameObject>();
+    holder->ctor_name(brevix::Intern(u"One shot audio"));
+    holder->get_transform()->set_position(position);
+    auto* source = static_cast<AudioSource*>(holder->AddComponent(SystemTypeOf<AudioSource>()));
+    source->set_clip(clip);
+    source->set_volume(volume);
+    source->Play();
+    // A stopped game time would keep the source forever.
+    Object::Destroy(holder, brevix::NotNull(clip)->get_length() * std::max(Time::get_timeScale(), 0.01f));
+}
+
 BREVIX_DEFINE_CLASS(AudioClip, Object, kEngineImage, kEngineNamespace, "AudioClip", kSealedClassFlags)
 {
     using namespace brevix;
@@ -102,6 +121,7 @@ BREVIX_DEFINE_DELEGATE(AudioClip::PCMSetPositionCallback, kEngineImage, kEngineN
 
 BREVIX_DEFINE_CLASS(AudioListener, Behaviour, kEngineImage, kEngineNamespace, "AudioListener", kSealedClassFlags)
 {
+    AddBinding<&AudioListener::get_volume>(d, "get_volume", brevix::kMethodPublic | brevix::kMethodSpecialName);
     AddBinding<&AudioListener::set_volume>(d, "set_volume", brevix::kMethodPublic | brevix::kMethodSpecialName,
                                            {"value"});
 }
@@ -136,5 +156,11 @@ BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "Aud
     MarkExcludeFromDocs(d.AddMethod<static_cast<OneShotShort>(&Self::PlayOneShot)>("PlayOneShot", kMethodPublic, {"clip"}));
     AddBinding<&Self::set_playOnAwake>(d, "set_playOnAwake", kProperty, {"value"});
     AddBinding<&Self::set_minDistance>(d, "set_minDistance", kProperty, {"value"});
+    using AtPointFull = void (*)(AudioClip*, Vector3, float);
+    using AtPointShort = void (*)(AudioClip*, Vector3);
+    d.AddMethod<static_cast<AtPointFull>(&Self::PlayClipAtPoint)>("PlayClipAtPoint", kMethodPublic,
+                                                                  {"clip", "position", "volume"});
+    MarkExcludeFromDocs(d.AddMethod<static_cast<AtPointShort>(&Self::PlayClipAtPoint)>(
+        "PlayClipAtPoint", kMethodPublic, {"clip", "position"}));
 }
 } // namespace OrmelEngine

@@ -45,6 +45,7 @@ struct AudioClip : Object
 struct AudioListener : Behaviour
 {
     // The volume every source is heard at (the sources' "UseVol" groups).
+    static float get_volume();
     static void set_volume(float value);
     BREVIX_CLASS(AudioListener)
 };
@@ -75,6 +76,10 @@ struct AudioSource : Behaviour
     void set_playOnAwake(bool value);
     // At least 0.
     void set_minDistance(float value);
+    // The clip once at the world position on a source of its own ("One shot audio"), which goes
+    // when the clip has played.
+    static void PlayClipAtPoint(AudioClip* clip, Vector3 position, float volume);
+    static void PlayClipAtPoint(AudioClip* clip, Vector3 position) { PlayClipAtPoint(clip, position, 1.0f); }
     BREVIX_CLASS(AudioSource)
 };
 } // namespace OrmelEngine

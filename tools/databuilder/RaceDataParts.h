@@ -15,6 +15,11 @@ namespace Ormel
 class Material;
 }
 
+namespace Game
+{
+struct PauseMenu;
+}
+
 namespace OrmelEngine
 {
 struct AnimationCurve;
@@ -59,12 +64,22 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps);
 inline constexpr int kRaceHudLayer = 5;
 inline constexpr int kRaceMiniMapLayer = 11;
 
-// The race HUD over a circuit scene, its texts in the font; false with the builder's reason.
-bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font);
+// The race HUD over a circuit scene, its texts in the font; false with the builder's reason. Its
+// pause menu comes back through `pauseMenu` when asked for; without `demoMessages` the HUD
+// demo's script, which posts two messages at the start and logs the finish, is left out.
+bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font,
+                  Game::PauseMenu** pauseMenu = nullptr, bool demoMessages = true);
 // The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
 // the font, the place as a text mesh in the mesh font drawn with its material; false with the
 // builder's reason.
 bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial);
+
+// The guided first race's interface, power-up controls and tips over a circuit scene with the
+// race HUD and the steering wheel's HUD, its texts in the font (the level "Tutorial"); false with
+// the builder's reason.
+bool PlaceTutorialRace(SceneBuilder& scene, OrmelEngine::Font* font, Game::PauseMenu* pause);
+// The English strings file of the guided race's steps.
+const char* TutorialStepStrings();
 
 namespace racehudlevel
 {

@@ -92,7 +92,8 @@ AudioSource* PlaceHudSound(SceneBuilder& builder, Ormel::GameObject* gameObject,
 }
 } // namespace racehudlevel
 
-bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font)
+bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font, Game::PauseMenu** pauseMenu,
+                  bool demoMessages)
 {
     namespace level = racehudlevel;
     namespace ES = OrmelEngine::EventSystems;
@@ -155,12 +156,12 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
     auto* gate = builder.Script<Game::ParentaslControlPopUpIngame>(builder.MakeUI("ParentalGate", root),
                                                                    "ParentaslControlPopUpIngame");
     auto* manager = builder.Script<Game::GUIManager>(root, "GUIManager");
-    auto* demo = builder.Script<Demo::HudDemoMessages>(root, "HudDemoMessages", "Demo");
+    auto* demo = demoMessages ? builder.Script<Demo::HudDemoMessages>(root, "HudDemoMessages", "Demo") : nullptr;
     Ormel::GameObject* systemObject = builder.Make("EventSystem", Vector3f(0.0f, 0.0f, 0.0f));
     auto* system = builder.EngineScript<ES::EventSystem>(systemObject, "EventSystem", "OrmelEngine.EventSystems");
     auto* module = builder.EngineScript<ES::TouchInputModule>(systemObject, "TouchInputModule", "OrmelEngine.EventSystems");
     if (canvas == nullptr || raycaster == nullptr || animator == nullptr || countdown == nullptr || voice == nullptr ||
-        score == nullptr || league == nullptr || gate == nullptr || manager == nullptr || demo == nullptr ||
+        score == nullptr || league == nullptr || gate == nullptr || manager == nullptr || (demoMessages && demo == nullptr) ||
         system == nullptr || module == nullptr)
         return false;
     manager->anim = Twin<OrmelEngine::Animator>(animator);
@@ -172,7 +173,10 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
     manager->popUpParentalControl = gate;
     manager->cuntdownAudio = Twin<OrmelEngine::AudioSource>(countdown);
     manager->winLoseVO = Twin<OrmelEngine::AudioSource>(voice);
-    demo->hud = manager;
+    if (demo != nullptr)
+        demo->hud = manager;
+    if (pauseMenu != nullptr)
+        *pauseMenu = menu;
     return !builder.Failed();
 }
 } // namespace databuilder
