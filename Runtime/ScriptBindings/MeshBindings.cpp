@@ -234,6 +234,40 @@ void Mesh_set_colors32(ScriptingObject* self, ScriptingArray* values)
         mesh->SetColors32(ArrayData<ColorRGBA32>(values), ArrayLength(values));
 }
 
+// The combiner's setter of every channel at once: what set_vertices, set_normals, set_colors,
+// set_uv, set_uv2 and set_tangents do one after the other, with the vertices laid out once.
+// A mesh that is not readable goes through the six setters, each logging its refusal.
+void Mesh_Internal_SetVertexChannels(ScriptingObject* self, ScriptingArray* vertices, ScriptingArray* normals,
+                                     ScriptingArray* colors, ScriptingArray* uv, ScriptingArray* uv2,
+                                     ScriptingArray* tangents)
+{
+    Mesh* mesh = GetNativeObjectOrThrow<Mesh>(self);
+    if (!mesh->IsReadable())
+    {
+        Mesh_set_vertices(self, vertices);
+        Mesh_set_normals(self, normals);
+        Mesh_set_colors(self, colors);
+        Mesh_set_uv(self, uv);
+        Mesh_set_uv2(self, uv2);
+        Mesh_set_tangents(self, tangents);
+        return;
+    }
+    Mesh::VertexChannelArrays arrays;
+    arrays.positions = ArrayData<Vector3f>(vertices);
+    arrays.positionCount = ArrayLength(vertices);
+    arrays.normals = ArrayData<Vector3f>(normals);
+    arrays.normalCount = ArrayLength(normals);
+    arrays.colors = ArrayData<ColorRGBAf>(colors);
+    arrays.colorCount = ArrayLength(colors);
+    arrays.uv0 = ArrayData<Vector2f>(uv);
+    arrays.uv0Count = ArrayLength(uv);
+    arrays.uv1 = ArrayData<Vector2f>(uv2);
+    arrays.uv1Count = ArrayLength(uv2);
+    arrays.tangents = ArrayData<Vector4f>(tangents);
+    arrays.tangentCount = ArrayLength(tangents);
+    mesh->SetVertexChannels(arrays);
+}
+
 void Mesh_RecalculateBounds(ScriptingObject* self)
 {
     if (Mesh* mesh = ReadableMesh(self, "Not allowed to call RecalculateBounds()"))
@@ -355,6 +389,7 @@ const InternalCallRegistration kMeshInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Mesh, set_colors),
     ORMEL_INTERNAL_CALL(Mesh, get_colors32),
     ORMEL_INTERNAL_CALL(Mesh, set_colors32),
+    ORMEL_INTERNAL_CALL(Mesh, Internal_SetVertexChannels),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateBounds),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateNormals),
     ORMEL_INTERNAL_CALL(Mesh, get_triangles),

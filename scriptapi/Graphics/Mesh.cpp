@@ -32,6 +32,11 @@ InternalCallSlot<void(Mesh*, brevix::Array<Color>*)> s_SetColors(
 InternalCallSlot<brevix::Array<Color32>*(Mesh*)> s_GetColors32(ORMEL_MESH_CALL("Mesh", "get_colors32", ""));
 InternalCallSlot<void(Mesh*, brevix::Array<Color32>*)> s_SetColors32(
     ORMEL_MESH_CALL("Mesh", "set_colors32", "OrmelEngine.Color32[]"));
+InternalCallSlot<void(Mesh*, brevix::Array<Vector3>*, brevix::Array<Vector3>*, brevix::Array<Color>*,
+                      brevix::Array<Vector2>*, brevix::Array<Vector2>*, brevix::Array<Vector4>*)>
+    s_SetVertexChannels(ORMEL_MESH_CALL("Mesh", "Internal_SetVertexChannels",
+                                        "OrmelEngine.Vector3[],OrmelEngine.Vector3[],OrmelEngine.Color[],"
+                                        "OrmelEngine.Vector2[],OrmelEngine.Vector2[],OrmelEngine.Vector4[]"));
 InternalCallSlot<void(Mesh*)> s_RecalculateBounds(ORMEL_MESH_CALL("Mesh", "RecalculateBounds", ""));
 InternalCallSlot<void(Mesh*)> s_RecalculateNormals(ORMEL_MESH_CALL("Mesh", "RecalculateNormals", ""));
 InternalCallSlot<brevix::Array<int32_t>*(Mesh*)> s_GetTriangles(ORMEL_MESH_CALL("Mesh", "get_triangles", ""));
@@ -71,6 +76,12 @@ brevix::Array<Color>* Mesh::get_colors() { return s_GetColors.Get()(this); }
 void Mesh::set_colors(brevix::Array<Color>* value) { s_SetColors.Get()(this, value); }
 brevix::Array<Color32>* Mesh::get_colors32() { return s_GetColors32.Get()(this); }
 void Mesh::set_colors32(brevix::Array<Color32>* value) { s_SetColors32.Get()(this, value); }
+void Mesh::Internal_SetVertexChannels(brevix::Array<Vector3>* vertices, brevix::Array<Vector3>* normals,
+                                      brevix::Array<Color>* colors, brevix::Array<Vector2>* uv,
+                                      brevix::Array<Vector2>* uv2, brevix::Array<Vector4>* tangents)
+{
+    s_SetVertexChannels.Get()(this, vertices, normals, colors, uv, uv2, tangents);
+}
 void Mesh::RecalculateBounds() { s_RecalculateBounds.Get()(this); }
 void Mesh::RecalculateNormals() { s_RecalculateNormals.Get()(this); }
 brevix::Array<int32_t>* Mesh::get_triangles() { return s_GetTriangles.Get()(this); }

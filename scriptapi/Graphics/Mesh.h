@@ -43,6 +43,12 @@ struct Mesh : Object
     void set_colors(brevix::Array<Color>* value);
     brevix::Array<Color32>* get_colors32();
     void set_colors32(brevix::Array<Color32>* value);
+    // For engine-side code that builds a mesh whole (the game's mesh combiner), not a script
+    // member: the six setters above, vertices first, then normals, colours, uv, uv2 and
+    // tangents, with the vertex data laid out once instead of once a channel.
+    void Internal_SetVertexChannels(brevix::Array<Vector3>* vertices, brevix::Array<Vector3>* normals,
+                                    brevix::Array<Color>* colors, brevix::Array<Vector2>* uv,
+                                    brevix::Array<Vector2>* uv2, brevix::Array<Vector4>* tangents);
     void RecalculateBounds();
     void RecalculateNormals();
     // The indices of every sub-mesh in order; the setter leaves one sub-mesh.
