@@ -80,14 +80,29 @@ brevix::Array<T>* NewChannel(int32_t length)
     return static_cast<brevix::Array<T>*>(brevix::NewArrayForFilling(brevix::ClassOf<T>(), static_cast<uint64_t>(length)));
 }
 
-// Zeros where a part's channel ended before its vertex count (none when it has them all).
-template <class T>
-void ClearGap(brevix::Array<T>* dst, int32_t partStart, int32_t vertexcount, brevix::Array<T>* src)
+// A part's channel as its getter answers it, read straight into the combined array at the
+// part's first vertex (instead of into a new array copied over next), then changed in place;
+// what the part lacks of its vertex count becomes zeros. The getter's copy, the copy into
+// the combined array and the change are the same values as MeshCombineUtility::Copy makes.
+template <class T, class F>
+void ReadInPlace(brevix::Array<T>* dst, int32_t partStart, int32_t vertexcount, OrmelEngine::Mesh* mesh,
+                 int32_t (OrmelEngine::Mesh::*read)(brevix::Array<T>*, int32_t, int32_t), F change)
 {
-    const int32_t from = partStart + std::min(Length(src), vertexcount);
-    const int32_t to = std::min(partStart + vertexcount, Length(dst));
-    if (from < to)
-        std::fill(dst->begin() + from, dst->begin() + to, T{});
+    const int32_t room = std::max(0, std::min(vertexcount, Length(dst) - partStart));
+    // Asked also for no room, so that a mesh that is not readable logs its refusal as the
+    // getter does.
+    const int32_t got = std::max(0, std::min((mesh->*read)(dst, partStart, room), room));
+    T* at = dst->begin() + partStart;
+    for (int32_t i = 0; i < got; ++i)
+        at[i] = change(at[i]);
+    if (got < room)
+        std::fill(at + got, at + room, T{});
+}
+
+template <class T>
+T Same(T value)
+{
+    return value;
 }
 } // namespace combinechildren_detail
 
@@ -169,26 +184,24 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         const int32_t count = counts[live];
         const OrmelEngine::Matrix4x4& turn = turns[live];
         ++live;
-        // Every offset stands at the part's first vertex.
+        // Every channel's offset stands at the part's first vertex.
         const int32_t start = offsets[0];
-        auto* partVertices = part.mesh->get_vertices();
-        Copy(count, partVertices, vertices, offsets[0], part.transform);
-        ccd::ClearGap(vertices, start, count, partVertices);
-        auto* partNormals = part.mesh->get_normals();
-        CopyNormal(count, partNormals, normals, offsets[1], turn);
-        ccd::ClearGap(normals, start, count, partNormals);
-        auto* partTangents = part.mesh->get_tangents();
-        CopyTangents(count, partTangents, tangents, offsets[2], turn);
-        ccd::ClearGap(tangents, start, count, partTangents);
-        auto* partUV = part.mesh->get_uv();
-        Copy(count, partUV, uv, offsets[3]);
-        ccd::ClearGap(uv, start, count, partUV);
-        auto* partUV2 = part.mesh->get_uv2();
-        Copy(count, partUV2, uv2, offsets[4]);
-        ccd::ClearGap(uv2, start, count, partUV2);
-        auto* partColors = part.mesh->get_colors();
-        CopyColors(count, partColors, colors, offsets[5]);
-        ccd::ClearGap(colors, start, count, partColors);
+        OrmelEngine::Mesh* mesh = part.mesh;
+        const OrmelEngine::Matrix4x4& move = part.transform;
+        using OrmelEngine::Mesh;
+        ccd::ReadInPlace(vertices, start, count, mesh, &Mesh::Internal_CopyVerticesInto,
+                         [&move](OrmelEngine::Vector3 p) { return ccd::TimesPoint(move, p); });
+        ccd::ReadInPlace(normals, start, count, mesh, &Mesh::Internal_CopyNormalsInto,
+                         [&turn](OrmelEngine::Vector3 n) { return ccd::Normalized(ccd::TimesVector(turn, n)); });
+        ccd::ReadInPlace(tangents, start, count, mesh, &Mesh::Internal_CopyTangentsInto, [&turn](OrmelEngine::Vector4 t) {
+            OrmelEngine::Vector3 turned = ccd::Normalized(ccd::TimesVector(turn, OrmelEngine::Vector3{t.x, t.y, t.z}));
+            return OrmelEngine::Vector4{turned.x, turned.y, turned.z, t.w};
+        });
+        ccd::ReadInPlace(uv, start, count, mesh, &Mesh::Internal_CopyUVInto, ccd::Same<OrmelEngine::Vector2>);
+        ccd::ReadInPlace(uv2, start, count, mesh, &Mesh::Internal_CopyUV2Into, ccd::Same<OrmelEngine::Vector2>);
+        ccd::ReadInPlace(colors, start, count, mesh, &Mesh::Internal_CopyColorsInto, ccd::Same<OrmelEngine::Color>);
+        for (int32_t& offset : offsets)
+            offset += count;
     }
 
     // The parts' index lists one after the other, each moved to where its vertices went. Strips
