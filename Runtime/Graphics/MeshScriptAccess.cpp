@@ -103,6 +103,21 @@ PlainTarget PlainFloatTarget(const VertexData& vertices, ShaderChannel channel, 
     return {target.GetPointer(), target.GetStride()};
 }
 
+// ColorToColor32 on all four channels at once: the same clamps (NaN and below 0 give 0, above
+// 1 gives 255) and the same product, sum and truncation, lane by lane.
+ColorRGBA32 ColorToBytes(const ColorRGBAf& color)
+{
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    Float4 v = {color.r, color.g, color.b, color.a};
+    const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const Float4 one = {1.0f, 1.0f, 1.0f, 1.0f};
+    v = v >= zero ? v : zero;
+    v = v > one ? one : v;
+    const Int4 bytes = __builtin_convertvector(v * 255.0f + 0.5f, Int4);
+    return ColorRGBA32((uint8_t)bytes[0], (uint8_t)bytes[1], (uint8_t)bytes[2], (uint8_t)bytes[3]);
+}
+
 template <size_t Bytes>
 void WriteVertex(const PlainTarget& target, const void* values, uint32_t v)
 {
@@ -139,7 +154,7 @@ void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& 
         WriteVertex<sizeof(Vector3f)>(normal, normals, v);
         if (color.to != nullptr)
         {
-            const ColorRGBA32 bytes = ColorToColor32(colors[v]);
+            const ColorRGBA32 bytes = ColorToBytes(colors[v]);
             std::memcpy(color.to + (size_t)v * color.stride, &bytes, sizeof(bytes));
         }
         WriteVertex<sizeof(Vector2f)>(texCoord0, uv0, v);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -221,7 +222,13 @@ TEST_F(MeshScriptAccess, AllChannelsAtOnceEndAsTheSettersOneAfterTheOther)
 {
     const std::vector<Vector3f> five = LineAlongX(5);
     const std::vector<Vector3f> normals(5, Vector3f(0, 0.6f, 0.8f));
-    const std::vector<ColorRGBAf> colors(5, ColorRGBAf(0.2f, 1.5f, -0.1f, 0.5f));
+    // Colours at the clamps, NaN, minus zero and around a rounding step.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<ColorRGBAf> colors = {{0.2f, 1.5f, -0.1f, 0.5f},
+                                            {nan, -0.0f, 1.0f, 0.0f},
+                                            {0.5f / 255.0f, 1.5f / 255.0f, 0.50196f, 0.99999f},
+                                            {-nan, 1e30f, -1e30f, 0.25f},
+                                            {0.1f, 0.3f, 0.7f, 0.9f}};
     const std::vector<Vector2f> uv0 = {{0, 1}, {0.25f, 1}, {0.5f, 2}, {0.75f, 3}, {1, 4}};
     const std::vector<Vector2f> uv1(5, Vector2f(-1, 0.125f));
     const std::vector<Vector4f> tangents(5, Vector4f(1, 0, 0, -1));
