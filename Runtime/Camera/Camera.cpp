@@ -253,16 +253,21 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
         if (transform != nullptr)
             Matrix4x4MultiplyInPlace(m_WorldToCameraMatrix, transform->GetWorldRotationTranslationInverse());
         m_DirtyWorldToCameraMatrix = false;
+        m_DirtyCameraToWorldMatrix = true;
     }
     return m_WorldToCameraMatrix;
 }
 
 Matrix4x4f Camera::GetCameraToWorldMatrix() const
 {
-    Matrix4x4f result;
-    if (!Matrix4x4Invert(GetWorldToCameraMatrix(), result))
-        Matrix4x4SetIdentity(result);
-    return result;
+    const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
+    if (m_DirtyCameraToWorldMatrix)
+    {
+        if (!Matrix4x4Invert(worldToCamera, m_CameraToWorldMatrix))
+            Matrix4x4SetIdentity(m_CameraToWorldMatrix);
+        m_DirtyCameraToWorldMatrix = false;
+    }
+    return m_CameraToWorldMatrix;
 }
 
 Matrix4x4f Camera::StandardProjection(float nearPlane, float farPlane) const
@@ -292,8 +297,20 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const
     {
         m_WorldToClipMatrix = Multiply(GetProjectionMatrix(), GetWorldToCameraMatrix());
         m_DirtyWorldToClipMatrix = false;
+        m_DirtyClipToWorldMatrix = true;
     }
     return m_WorldToClipMatrix;
+}
+
+const Matrix4x4f* Camera::GetClipToWorldMatrix() const
+{
+    const Matrix4x4f& worldToClip = GetWorldToClipMatrix();
+    if (m_DirtyClipToWorldMatrix)
+    {
+        m_ClipToWorldInvertible = Matrix4x4Invert(worldToClip, m_ClipToWorldMatrix);
+        m_DirtyClipToWorldMatrix = false;
+    }
+    return m_ClipToWorldInvertible ? &m_ClipToWorldMatrix : nullptr;
 }
 
 void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
@@ -313,6 +330,7 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
     m_WorldToCameraMatrix = matrix;
     m_ImplicitWorldToCameraMatrix = false;
     m_DirtyWorldToClipMatrix = true;
+    m_DirtyCameraToWorldMatrix = true;
 }
 
 void Camera::SetImplicitMatrices(bool implicitView, bool implicitProjection)
@@ -612,34 +630,46 @@ Vector3f Camera::WorldToViewportPoint(const Vector3f& point) const
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& point, bool* canProject) const
 {
-    if (canProject != nullptr)
-        *canProject = false;
     const RectInt rect = RoundRectToInt(GetRenderRectangle(true));
-    Matrix4x4f clipToWorld;
-    if (!Matrix4x4Invert(GetWorldToClipMatrix(), clipToWorld))
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    const Vector3f ndc(((point.x - (float)rect.x) * 2.0f) / (float)rect.width - 1.0f,
-                       ((point.y - (float)rect.y) * 2.0f) / (float)rect.height - 1.0f, 0.95f);
+    Vector3f world;
+    Vector3f unused;
+    const bool projected = ScreenToWorldPoints(rect, GetClipToWorldMatrix(), GetCameraToWorldMatrix(), point.x, point.y,
+                                               point.z, point.z, world, unused);
+    if (canProject != nullptr)
+        *canProject = projected;
+    return world;
+}
+
+bool Camera::ScreenToWorldPoints(const RectInt& rect, const Matrix4x4f* clipToWorldOrNull,
+                                 const Matrix4x4f& cameraToWorld, float x, float y, float firstDepth,
+                                 float secondDepth, Vector3f& first, Vector3f& second) const
+{
+    first = second = Vector3f(0.0f, 0.0f, 0.0f);
+    if (clipToWorldOrNull == nullptr)
+        return false;
+    const Matrix4x4f& clipToWorld = *clipToWorldOrNull;
+    const Vector3f ndc(((x - (float)rect.x) * 2.0f) / (float)rect.width - 1.0f,
+                       ((y - (float)rect.y) * 2.0f) / (float)rect.height - 1.0f, 0.95f);
     const Vector4f world = MultiplyPoint4(clipToWorld, ndc);
     if (std::fabs(world.w) <= kProjectionEpsilon)
-        return Vector3f(0.0f, 0.0f, 0.0f);
+        return false;
     const Vector3f q(world.x / world.w, world.y / world.w, world.z / world.w);
 
-    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
     const Vector3f cameraPosition(cameraToWorld.Get(0, 3), cameraToWorld.Get(1, 3), cameraToWorld.Get(2, 3));
     const Vector3f forward(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2));
     const Vector3f toPoint = q - cameraPosition;
     const float along = Dot(toPoint, forward);
     if (std::fabs(along) < 0.000001f)
-        return Vector3f(0.0f, 0.0f, 0.0f);
-    if (canProject != nullptr)
-        *canProject = true;
+        return false;
     // An orthographic camera's inverse keeps w: its rays are parallel.
     const bool orthographic = clipToWorld.Get(3, 0) == 0.0f && clipToWorld.Get(3, 1) == 0.0f &&
                               clipToWorld.Get(3, 2) == 0.0f && clipToWorld.Get(3, 3) == 1.0f;
-    if (orthographic)
-        return q - forward * (along - point.z);
-    return cameraPosition + toPoint * (point.z / along);
+    auto at = [&](float depth) {
+        return orthographic ? q - forward * (along - depth) : cameraPosition + toPoint * (depth / along);
+    };
+    first = at(firstDepth);
+    second = at(secondDepth);
+    return true;
 }
 
 Vector3f Camera::ViewportToWorldPoint(const Vector3f& point) const
@@ -659,18 +689,18 @@ Ray Camera::ScreenPointToRay(float x, float y) const
     const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
     const Vector3f cameraPosition(cameraToWorld.Get(0, 3), cameraToWorld.Get(1, 3), cameraToWorld.Get(2, 3));
     const Ray failed(cameraPosition, Vector3f(0.0f, 0.0f, 1.0f));
-    bool ok = false;
-    const Vector3f start = ScreenToWorldPoint(Vector3f(x, y, m_NearClip), &ok);
-    if (!ok)
+    const RectInt rect = RoundRectToInt(GetRenderRectangle(true));
+    // Both points lie on the pixel's line: it is unprojected once.
+    Vector3f start;
+    Vector3f end;
+    if (!ScreenToWorldPoints(rect, GetClipToWorldMatrix(), cameraToWorld, x, y, m_NearClip, m_NearClip + 1000.0f,
+                             start, end))
         return failed;
     if (m_Orthographic)
     {
         const Vector3f forward(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2));
         return Ray(start, Normalize(forward));
     }
-    const Vector3f end = ScreenToWorldPoint(Vector3f(x, y, m_NearClip + 1000.0f), &ok);
-    if (!ok)
-        return failed;
     return Ray(start, Normalize(end - start));
 }
 

@@ -96,6 +96,7 @@ public:
     // ---- Matrices ---------------------------------------------------------------------------
     // Scale(1, 1, -1) × the inverse of the transform's rotation and position (no scale).
     const Matrix4x4f& GetWorldToCameraMatrix() const;
+    // Its inverse (identity when it has none), kept until the view changes.
     Matrix4x4f GetCameraToWorldMatrix() const;
     // OpenGL-style perspective or orthographic projection of the camera's fields, unless one
     // was set explicitly.
@@ -325,12 +326,24 @@ private:
     void CullWith(int flags, Shader* replacement, int replacementTagID, bool hasTag, CullResults& results);
     void FillCullingParameters(int flags, CullResults& results);
     Matrix4x4f StandardProjection(float nearPlane, float farPlane) const;
+    // The inverse of the world-to-clip matrix, kept until that changes; null when it has none.
+    const Matrix4x4f* GetClipToWorldMatrix() const;
+    // A screen pixel into the world at two distances from the camera, the pixel unprojected
+    // once, with the render rectangle and both inverses at hand; false, with both points
+    // (0, 0, 0), when the pixel cannot be placed.
+    bool ScreenToWorldPoints(const RectInt& rect, const Matrix4x4f* clipToWorld, const Matrix4x4f& cameraToWorld,
+                             float x, float y, float firstDepth, float secondDepth, Vector3f& first,
+                             Vector3f& second) const;
     // Transform changes dirty the view.
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
 
     mutable Matrix4x4f m_WorldToCameraMatrix;
     mutable Matrix4x4f m_ProjectionMatrix;
     mutable Matrix4x4f m_WorldToClipMatrix;
+    // The inverses the coordinate conversions use, each made again only after what it
+    // inverts was made again.
+    mutable Matrix4x4f m_CameraToWorldMatrix;
+    mutable Matrix4x4f m_ClipToWorldMatrix;
     Matrix4x4f m_CullingProjectionMatrix;
 
     PPtr<RenderTexture> m_TargetTexture;
@@ -372,6 +385,9 @@ private:
     mutable bool m_DirtyWorldToCameraMatrix;
     mutable bool m_DirtyProjectionMatrix;
     mutable bool m_DirtyWorldToClipMatrix;
+    mutable bool m_DirtyCameraToWorldMatrix = true;
+    mutable bool m_DirtyClipToWorldMatrix = true;
+    mutable bool m_ClipToWorldInvertible = false;
     bool m_ImplicitWorldToCameraMatrix;
     bool m_ImplicitProjectionMatrix;
     bool m_ImplicitCullingMatrix;

@@ -260,6 +260,26 @@ public:
     void SetColors32(const ColorRGBA32* colors, uint32_t count);
     // Each component clamped to 0..1 and stored as a byte.
     void SetColors(const ColorRGBAf* colors, uint32_t count);
+    // The positions and every other channel given at once, with the result of SetVertices
+    // followed by the setters of normals, colours, uv0, uv1 and tangents, except that the
+    // vertices are laid out once (and the users told once). Arrays a setter would refuse
+    // take the setters one after the other, with their messages.
+    struct VertexChannelArrays
+    {
+        const Vector3f* positions = nullptr;
+        uint32_t positionCount = 0;
+        const Vector3f* normals = nullptr;
+        uint32_t normalCount = 0;
+        const ColorRGBAf* colors = nullptr;
+        uint32_t colorCount = 0;
+        const Vector2f* uv0 = nullptr;
+        uint32_t uv0Count = 0;
+        const Vector2f* uv1 = nullptr;
+        uint32_t uv1Count = 0;
+        const Vector4f* tangents = nullptr;
+        uint32_t tangentCount = 0;
+    };
+    void SetVertexChannels(const VertexChannelArrays& arrays);
     // The getters write vertex count entries, whatever format the channel is stored in; an
     // absent channel reads zeros.
     void GetVertices(Vector3f* out) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
@@ -85,6 +86,92 @@ void SetColorChannel(Mesh& mesh, const Color* colors, uint32_t count, Convert co
     mesh.SetChannelsDirty(1u << kShaderChannelColor, false);
 }
 
+// Where one channel's values go, when the channel holds exactly those floats; null otherwise.
+struct PlainTarget
+{
+    uint8_t* to = nullptr;
+    size_t stride = 0;
+};
+
+PlainTarget PlainFloatTarget(const VertexData& vertices, ShaderChannel channel, const void* values, int components)
+{
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    if (values == nullptr || vertices.GetDataPtr() == nullptr || info.format != kChannelFormatFloat ||
+        info.dimension != components)
+        return {};
+    const StrideIterator<float> target = vertices.GetChannelIterator<float>(channel);
+    return {target.GetPointer(), target.GetStride()};
+}
+
+// ColorToColor32 on all four channels at once: the same clamps (NaN and below 0 give 0, above
+// 1 gives 255) and the same product, sum and truncation, lane by lane.
+ColorRGBA32 ColorToBytes(const ColorRGBAf& color)
+{
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    Float4 v = {color.r, color.g, color.b, color.a};
+    const Float4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const Float4 one = {1.0f, 1.0f, 1.0f, 1.0f};
+    v = v >= zero ? v : zero;
+    v = v > one ? one : v;
+    const Int4 bytes = __builtin_convertvector(v * 255.0f + 0.5f, Int4);
+    return ColorRGBA32((uint8_t)bytes[0], (uint8_t)bytes[1], (uint8_t)bytes[2], (uint8_t)bytes[3]);
+}
+
+template <size_t Bytes>
+void WriteVertex(const PlainTarget& target, const void* values, uint32_t v)
+{
+    if (target.to != nullptr)
+        std::memcpy(target.to + (size_t)v * target.stride, static_cast<const uint8_t*>(values) + (size_t)v * Bytes, Bytes);
+}
+
+// Every given channel of a mesh laid out for them, vertex after vertex, so that the block is
+// written in one pass. A channel in another form than plain floats takes the one-channel
+// writer.
+void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& in)
+{
+    const uint32_t count = in.positionCount;
+    const void* normals = in.normalCount != 0 ? in.normals : nullptr;
+    const void* uv0 = in.uv0Count != 0 ? in.uv0 : nullptr;
+    const void* uv1 = in.uv1Count != 0 ? in.uv1 : nullptr;
+    const void* tangents = in.tangentCount != 0 ? in.tangents : nullptr;
+    const ColorRGBAf* colors = in.colorCount != 0 ? in.colors : nullptr;
+    const PlainTarget position = PlainFloatTarget(vertices, kShaderChannelVertex, in.positions, 3);
+    const PlainTarget normal = PlainFloatTarget(vertices, kShaderChannelNormal, normals, 3);
+    const PlainTarget texCoord0 = PlainFloatTarget(vertices, kShaderChannelTexCoord0, uv0, 2);
+    const PlainTarget texCoord1 = PlainFloatTarget(vertices, kShaderChannelTexCoord1, uv1, 2);
+    const PlainTarget tangent = PlainFloatTarget(vertices, kShaderChannelTangent, tangents, 4);
+    // Colours go in as bytes, as SetColors writes them.
+    PlainTarget color;
+    if (colors != nullptr && vertices.HasChannel(kShaderChannelColor) && vertices.GetDataPtr() != nullptr)
+    {
+        const StrideIterator<ColorRGBA32> target = vertices.GetChannelIteratorColor(kShaderChannelColor);
+        color = {target.GetPointer(), target.GetStride()};
+    }
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        WriteVertex<sizeof(Vector3f)>(position, in.positions, v);
+        WriteVertex<sizeof(Vector3f)>(normal, normals, v);
+        if (color.to != nullptr)
+        {
+            const ColorRGBA32 bytes = ColorToBytes(colors[v]);
+            std::memcpy(color.to + (size_t)v * color.stride, &bytes, sizeof(bytes));
+        }
+        WriteVertex<sizeof(Vector2f)>(texCoord0, uv0, v);
+        WriteVertex<sizeof(Vector2f)>(texCoord1, uv1, v);
+        WriteVertex<sizeof(Vector4f)>(tangent, tangents, v);
+    }
+    auto rest = [&](const PlainTarget& target, ShaderChannel channel, const void* values, int components) {
+        if (values != nullptr && target.to == nullptr)
+            SetVertexChannelRange(vertices, channel, 0, count, components, static_cast<const float*>(values));
+    };
+    rest(position, kShaderChannelVertex, in.positions, 3);
+    rest(normal, kShaderChannelNormal, normals, 3);
+    rest(texCoord0, kShaderChannelTexCoord0, uv0, 2);
+    rest(texCoord1, kShaderChannelTexCoord1, uv1, 2);
+    rest(tangent, kShaderChannelTangent, tangents, 4);
+}
+
 ShaderChannel UVChannel(int which)
 {
     return which == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1;
@@ -152,6 +239,52 @@ void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
 void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count)
 {
     SetColorChannel(*this, colors, count, [](const ColorRGBAf& color) { return ColorToColor32(color); });
+}
+
+void Mesh::SetVertexChannels(const VertexChannelArrays& in)
+{
+    const uint32_t count = in.positionCount;
+    // Each other channel is set (values of the positions' count) or removed (none).
+    auto fits = [count](const void* values, uint32_t valueCount) {
+        return values == nullptr || valueCount == 0 || valueCount == count;
+    };
+    auto given = [](const void* values, uint32_t valueCount) { return values != nullptr && valueCount != 0; };
+    const uint32_t previous = GetVertexCount();
+    // Fewer positions than before must pass the index check of SetVertices; that form, like
+    // every refusal, goes through the setters themselves.
+    const bool atOnce = m_StreamCompression == 0 && in.positions != nullptr && count != 0 &&
+                        count <= kMaxScriptVertices && count >= previous && fits(in.normals, in.normalCount) &&
+                        fits(in.colors, in.colorCount) && fits(in.uv0, in.uv0Count) && fits(in.uv1, in.uv1Count) &&
+                        fits(in.tangents, in.tangentCount);
+    if (!atOnce)
+    {
+        SetVertices(in.positions, in.positionCount);
+        SetNormals(in.normals, in.normalCount);
+        SetColors(in.colors, in.colorCount);
+        SetUV(0, in.uv0, in.uv0Count);
+        SetUV(1, in.uv1, in.uv1Count);
+        SetTangents(in.tangents, in.tangentCount);
+        return;
+    }
+
+    WaitOnCPUFence();
+    uint32_t channels = kPositionChannel;
+    const std::pair<ShaderChannel, bool> others[] = {
+        {kShaderChannelNormal, given(in.normals, in.normalCount)},
+        {kShaderChannelColor, given(in.colors, in.colorCount)},
+        {kShaderChannelTexCoord0, given(in.uv0, in.uv0Count)},
+        {kShaderChannelTexCoord1, given(in.uv1, in.uv1Count)},
+        {kShaderChannelTangent, given(in.tangents, in.tangentCount)},
+    };
+    for (const auto& [channel, present] : others)
+        if (present)
+            channels |= 1u << channel;
+    ResizeVertices(count, channels);
+    WriteVertexChannels(m_VertexData, in);
+    // Every channel was set or removed, as each setter marks its own.
+    SetChannelsDirty((1u << kShaderChannelCount) - 1, false);
+    if (count != previous)
+        RecalculateBounds();
 }
 
 // ---- Getters ---------------------------------------------------------------------------------

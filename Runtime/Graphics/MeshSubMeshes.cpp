@@ -258,10 +258,14 @@ void Mesh::AppendTriangles(dynamic_array<uint32_t>& out, size_t subMeshIndex) co
     switch (subMesh.topology)
     {
     case kPrimitiveTriangles:
-        out.reserve(out.size() + count);
+    {
+        const size_t at = out.size();
+        out.resize_uninitialized(at + count);
+        uint32_t* to = out.data() + at;
         for (uint32_t i = 0; i < count; ++i)
-            out.push_back(indices[i]);
+            to[i] = indices[i];
         break;
+    }
     case kPrimitiveTriangleStrip:
         if (count > 0)
             AppendStripAsTriangles(indices, (int32_t)count, out);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -26,24 +27,66 @@ uint64_t AlignTo16(uint64_t value)
     return (value + 15) & ~(uint64_t)15;
 }
 
-// Same format: the smaller dimension copied, 4, 8 and 12 bytes as whole words; the rest of
-// the destination zeroed.
+// The copy of a fixed number of bytes a vertex, so that the compiler moves them as words
+// instead of calling memcpy for every vertex; false when no size up to 64 bytes matches.
+template <uint32_t Bytes>
+bool CopyFixedSize(uint32_t vertexCount, const uint8_t* src, size_t srcStride, uint32_t copyBytes, uint8_t* dst,
+                   size_t dstStride)
+{
+    if (copyBytes == Bytes)
+    {
+        for (uint32_t i = 0; i < vertexCount; ++i, src += srcStride, dst += dstStride)
+            std::memcpy(dst, src, Bytes);
+        return true;
+    }
+    if constexpr (Bytes < 64)
+        return CopyFixedSize<Bytes + 4>(vertexCount, src, srcStride, copyBytes, dst, dstStride);
+    else
+        return false;
+}
+
+// Same format: the smaller dimension copied, the rest of the destination zeroed. Vertices
+// packed alike on both sides go as one block.
 void CopyChannel(uint32_t vertexCount, const uint8_t* src, size_t srcStride, uint32_t copyBytes, uint8_t* dst,
                  size_t dstStride, uint32_t zeroBytes)
 {
-    for (uint32_t i = 0; i < vertexCount; ++i, src += srcStride, dst += dstStride)
+    if (zeroBytes == 0 && srcStride == copyBytes && dstStride == copyBytes)
     {
-        switch (copyBytes)
-        {
-        case 4: std::memcpy(dst, src, 4); break;
-        case 8: std::memcpy(dst, src, 8); break;
-        case 12: std::memcpy(dst, src, 12); break;
-        default: std::memcpy(dst, src, copyBytes); break;
-        }
-        if (zeroBytes != 0)
-            std::memset(dst + copyBytes, 0, zeroBytes);
+        std::memcpy(dst, src, (size_t)vertexCount * copyBytes);
+        return;
     }
+    if (!CopyFixedSize<4>(vertexCount, src, srcStride, copyBytes, dst, dstStride))
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            std::memcpy(dst + i * dstStride, src + i * srcStride, copyBytes);
+    if (zeroBytes != 0)
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            std::memset(dst + i * dstStride + copyBytes, 0, zeroBytes);
 }
+
+// Copies of equal formats waiting to be made: channels that lie back to back in both layouts
+// (a re-layout that adds a channel after them keeps them so) join one copy a vertex.
+struct PendingCopy
+{
+    const uint8_t* from = nullptr;
+    size_t fromStride = 0;
+    uint8_t* to = nullptr;
+    size_t toStride = 0;
+    uint32_t copyBytes = 0;
+    uint32_t zeroBytes = 0;
+
+    // Whether the next channel's bytes continue this copy on both sides.
+    bool Continues(const uint8_t* nextFrom, size_t nextFromStride, const uint8_t* nextTo, size_t nextToStride) const
+    {
+        return from != nullptr && zeroBytes == 0 && nextFromStride == fromStride && nextToStride == toStride &&
+               nextFrom == from + copyBytes && nextTo == to + copyBytes;
+    }
+    void Flush(uint32_t vertexCount)
+    {
+        if (from != nullptr)
+            CopyChannel(vertexCount, from, fromStride, copyBytes, to, toStride, zeroBytes);
+        from = nullptr;
+    }
+};
 
 // The device reads Byte components as signed normalised values; the CPU expansion agrees.
 float ExpandByte(int8_t value)
@@ -239,6 +282,7 @@ void ConvertVertexData(uint32_t vertexCount, uint32_t channelMask, const Channel
                        const StreamInfo* dstStreams, uint8_t* dstData)
 {
     channelMask &= kAllChannels;
+    PendingCopy pending;
     for (int c = 0; (channelMask >> c) != 0; ++c)
     {
         if ((channelMask & (1u << c)) == 0)
@@ -254,10 +298,19 @@ void ConvertVertexData(uint32_t vertexCount, uint32_t channelMask, const Channel
         if (src.format == dst.format)
         {
             const uint32_t size = GetVertexFormatSize(src.format);
-            CopyChannel(vertexCount, from, srcStream.stride, size * common, to, dstStream.stride,
-                        size * (dst.dimension - common));
+            if (pending.Continues(from, srcStream.stride, to, dstStream.stride))
+            {
+                pending.copyBytes += size * common;
+                pending.zeroBytes = size * (dst.dimension - common);
+            }
+            else
+            {
+                pending.Flush(vertexCount);
+                pending = {from, srcStream.stride, to, dstStream.stride, size * common, size * (dst.dimension - common)};
+            }
+            continue;
         }
-        else if (src.format == kChannelFormatFloat16 && dst.format == kChannelFormatFloat)
+        if (src.format == kChannelFormatFloat16 && dst.format == kChannelFormatFloat)
             ExpandChannel<uint16_t, HalfToFloat>(vertexCount, from, srcStream.stride, common, to, dstStream.stride,
                                                  dst.dimension);
         else if (src.format == kChannelFormatByte && dst.format == kChannelFormatFloat)
@@ -266,6 +319,7 @@ void ConvertVertexData(uint32_t vertexCount, uint32_t channelMask, const Channel
         else
             ErrorString("Unsupported conversion of vertex formats");
     }
+    pending.Flush(vertexCount);
 }
 
 // ---- Single vertices ----------------------------------------------------------------------
@@ -357,6 +411,48 @@ bool IsPlainFloatChannel(const VertexData& vertices, ShaderChannel channel, int 
     const ChannelInfo& info = vertices.GetChannel(channel);
     return vertices.GetDataPtr() != nullptr && info.format == kChannelFormatFloat && info.dimension == components;
 }
+
+// One vertex's components between the channel and the packed floats: out of the channel when
+// its bytes are const, into it otherwise.
+template <class Byte, class Float>
+void MoveVertexFloats(Byte* channel, Float* packed, size_t bytes)
+{
+    if constexpr (std::is_const_v<Byte>)
+        std::memcpy(packed, channel, bytes);
+    else
+        std::memcpy(channel, packed, bytes);
+}
+
+// Copies components floats a vertex between packed values and a strided channel, the size
+// fixed for the usual component counts so that no vertex calls memcpy.
+template <int Components, class Byte, class Float>
+void MoveFloatsFixed(uint32_t count, Byte* channel, size_t stride, Float* packed)
+{
+    for (uint32_t v = 0; v < count; ++v, channel += stride, packed += Components)
+        MoveVertexFloats(channel, packed, Components * sizeof(float));
+}
+
+template <class Byte, class Float>
+void MoveFloats(uint32_t count, Byte* channel, size_t stride, Float* packed, int components)
+{
+    switch (components)
+    {
+    case 2: MoveFloatsFixed<2>(count, channel, stride, packed); return;
+    case 3: MoveFloatsFixed<3>(count, channel, stride, packed); return;
+    case 4: MoveFloatsFixed<4>(count, channel, stride, packed); return;
+    default: break;
+    }
+    for (uint32_t v = 0; v < count; ++v, channel += stride, packed += components)
+        MoveVertexFloats(channel, packed, (size_t)components * sizeof(float));
+}
+
+// A colour channel as floats, each byte / 255, as the single-vertex getter reads it.
+void ReadColorBytes(const uint8_t* channel, size_t stride, uint32_t count, int components, float* out)
+{
+    for (uint32_t v = 0; v < count; ++v, channel += stride, out += components)
+        for (int k = 0; k < components; ++k)
+            out[k] = channel[k] / 255.0f;
+}
 }
 
 void GetVertexChannelRange(const VertexData& vertices, ShaderChannel channel, uint32_t first, uint32_t count,
@@ -367,8 +463,14 @@ void GetVertexChannelRange(const VertexData& vertices, ShaderChannel channel, ui
     if (IsPlainFloatChannel(vertices, channel, components))
     {
         const StrideIterator<float> source = vertices.GetChannelIterator<float>(channel) + first;
-        for (uint32_t v = 0; v < kept; ++v)
-            std::memcpy(out + (size_t)v * components, source.GetPointer() + (size_t)v * source.GetStride(), bytes);
+        MoveFloats(kept, static_cast<const uint8_t*>(source.GetPointer()), source.GetStride(), out, components);
+        return;
+    }
+    if ((uint32_t)channel < (uint32_t)kShaderChannelCount && vertices.GetChannel(channel).format == kChannelFormatColor &&
+        vertices.HasChannel(channel) && vertices.GetDataPtr() != nullptr && components > 0 && components <= kMaxDimension)
+    {
+        const StrideIterator<ColorRGBA32> source = vertices.GetChannelIterator<ColorRGBA32>(channel) + first;
+        ReadColorBytes(source.GetPointer(), source.GetStride(), kept, components, out);
         return;
     }
     for (uint32_t v = 0; v < kept; ++v)
@@ -387,8 +489,7 @@ void SetVertexChannelRange(VertexData& vertices, ShaderChannel channel, uint32_t
     if (IsPlainFloatChannel(vertices, channel, components))
     {
         const StrideIterator<float> target = vertices.GetChannelIterator<float>(channel) + first;
-        for (uint32_t v = 0; v < kept; ++v)
-            std::memcpy(target.GetPointer() + (size_t)v * target.GetStride(), in + (size_t)v * components, bytes);
+        MoveFloats(kept, target.GetPointer(), target.GetStride(), in, components);
         return;
     }
     for (uint32_t v = 0; v < kept; ++v)

@@ -6,6 +6,7 @@
 // never see or change the data of meshes that were imported without their CPU copy. Array
 // arguments are read in place; a null array counts as length 0.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,6 +94,33 @@ ScriptingArray* CopyChannel(ScriptingObject* self, const char* refusal, ShaderCh
     else
         getter(*mesh, out);
     return array;
+}
+
+// One channel, as its getter answers it, written into an existing array from the offset on:
+// at most count vertices and never past the array. The number written: 0 for an absent
+// channel, for a mesh that is not readable (after the getter's refusal is logged), and for an
+// array of another element type or an offset outside it.
+template <class T>
+int32_t CopyChannelInto(ScriptingObject* self, const char* refusal, ShaderChannel channel,
+                        ScriptingClassPtr CommonScriptingClasses::*which, ScriptingArray* destination, int32_t offset,
+                        int32_t count)
+{
+    Mesh* mesh = ReadableMesh(self, refusal);
+    if (mesh == nullptr)
+        return 0;
+    ScriptingClassPtr klass = ElementClass(which, sizeof(T));
+    const uint32_t length = ScriptArrayLength(destination);
+    if (klass == nullptr || destination == nullptr || destination->klass == nullptr ||
+        destination->klass->elementClass != klass || offset < 0 || (uint32_t)offset > length || count <= 0)
+        return 0;
+    const VertexData& vertices = mesh->GetVertexData();
+    const bool present = vertices.GetChannel(channel).dimension != 0 && vertices.GetDataPtr() != nullptr;
+    const uint32_t written =
+        present ? std::min({vertices.GetVertexCount(), length - (uint32_t)offset, (uint32_t)count}) : 0;
+    if (written != 0)
+        GetVertexChannelRange(vertices, channel, 0, written, (int)(sizeof(T) / sizeof(float)),
+                              static_cast<float*>(ScriptArrayElementAddress(destination, offset, sizeof(T))));
+    return (int32_t)written;
 }
 
 template <class T>
@@ -234,6 +262,69 @@ void Mesh_set_colors32(ScriptingObject* self, ScriptingArray* values)
         mesh->SetColors32(ArrayData<ColorRGBA32>(values), ArrayLength(values));
 }
 
+// The combiner's setter of every channel at once: what set_vertices, set_normals, set_colors,
+// set_uv, set_uv2 and set_tangents do one after the other, with the vertices laid out once.
+// A mesh that is not readable goes through the six setters, each logging its refusal.
+void Mesh_Internal_SetVertexChannels(ScriptingObject* self, ScriptingArray* vertices, ScriptingArray* normals,
+                                     ScriptingArray* colors, ScriptingArray* uv, ScriptingArray* uv2,
+                                     ScriptingArray* tangents)
+{
+    Mesh* mesh = GetNativeObjectOrThrow<Mesh>(self);
+    if (!mesh->IsReadable())
+    {
+        Mesh_set_vertices(self, vertices);
+        Mesh_set_normals(self, normals);
+        Mesh_set_colors(self, colors);
+        Mesh_set_uv(self, uv);
+        Mesh_set_uv2(self, uv2);
+        Mesh_set_tangents(self, tangents);
+        return;
+    }
+    Mesh::VertexChannelArrays arrays;
+    arrays.positions = ArrayData<Vector3f>(vertices);
+    arrays.positionCount = ArrayLength(vertices);
+    arrays.normals = ArrayData<Vector3f>(normals);
+    arrays.normalCount = ArrayLength(normals);
+    arrays.colors = ArrayData<ColorRGBAf>(colors);
+    arrays.colorCount = ArrayLength(colors);
+    arrays.uv0 = ArrayData<Vector2f>(uv);
+    arrays.uv0Count = ArrayLength(uv);
+    arrays.uv1 = ArrayData<Vector2f>(uv2);
+    arrays.uv1Count = ArrayLength(uv2);
+    arrays.tangents = ArrayData<Vector4f>(tangents);
+    arrays.tangentCount = ArrayLength(tangents);
+    mesh->SetVertexChannels(arrays);
+}
+
+// The combiner's reading of a part: channel 0 vertices, 1 normals, 2 colours, 3 uv, 4 uv2,
+// 5 tangents, each as its getter would answer it, into the combined array instead of a new one.
+int32_t Mesh_Internal_CopyChannelInto(ScriptingObject* self, int32_t channel, ScriptingArray* destination,
+                                      int32_t offset, int32_t count)
+{
+    switch (channel)
+    {
+    case kShaderChannelVertex:
+        return CopyChannelInto<Vector3f>(self, kVerticesRefusal, kShaderChannelVertex, &CommonScriptingClasses::vector3,
+                                         destination, offset, count);
+    case kShaderChannelNormal:
+        return CopyChannelInto<Vector3f>(self, kNormalsRefusal, kShaderChannelNormal, &CommonScriptingClasses::vector3,
+                                         destination, offset, count);
+    case kShaderChannelColor:
+        return CopyChannelInto<ColorRGBAf>(self, kColorsRefusal, kShaderChannelColor, &CommonScriptingClasses::color,
+                                           destination, offset, count);
+    case kShaderChannelTexCoord0:
+        return CopyChannelInto<Vector2f>(self, kUVRefusal, kShaderChannelTexCoord0, &CommonScriptingClasses::vector2,
+                                         destination, offset, count);
+    case kShaderChannelTexCoord1:
+        return CopyChannelInto<Vector2f>(self, kUV2Refusal, kShaderChannelTexCoord1, &CommonScriptingClasses::vector2,
+                                         destination, offset, count);
+    case kShaderChannelTangent:
+        return CopyChannelInto<Vector4f>(self, kTangentsRefusal, kShaderChannelTangent,
+                                         &CommonScriptingClasses::vector4, destination, offset, count);
+    default: GetNativeObjectOrThrow<Mesh>(self); return 0;
+    }
+}
+
 void Mesh_RecalculateBounds(ScriptingObject* self)
 {
     if (Mesh* mesh = ReadableMesh(self, "Not allowed to call RecalculateBounds()"))
@@ -355,6 +446,8 @@ const InternalCallRegistration kMeshInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Mesh, set_colors),
     ORMEL_INTERNAL_CALL(Mesh, get_colors32),
     ORMEL_INTERNAL_CALL(Mesh, set_colors32),
+    ORMEL_INTERNAL_CALL(Mesh, Internal_SetVertexChannels),
+    ORMEL_INTERNAL_CALL(Mesh, Internal_CopyChannelInto),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateBounds),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateNormals),
     ORMEL_INTERNAL_CALL(Mesh, get_triangles),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GameScripts.h"
+#include "platform/script_runtime/ArrayFilling.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Renderer.h"
 
@@ -70,6 +71,39 @@ inline Vector3 TimesVector(const OrmelEngine::Matrix4x4& m, Vector3 v)
     return Vector3{m.m00 * v.x + m.m01 * v.y + m.m02 * v.z, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z,
                    m.m20 * v.x + m.m21 * v.y + m.m22 * v.z};
 }
+
+// A combined channel: made without clearing, as the parts fill it; what a part lacks is
+// cleared by ClearGap.
+template <class T>
+brevix::Array<T>* NewChannel(int32_t length)
+{
+    return static_cast<brevix::Array<T>*>(brevix::NewArrayForFilling(brevix::ClassOf<T>(), static_cast<uint64_t>(length)));
+}
+
+// A part's channel as its getter answers it, read straight into the combined array at the
+// part's first vertex (instead of into a new array copied over next), then changed in place;
+// what the part lacks of its vertex count becomes zeros. The getter's copy, the copy into
+// the combined array and the change are the same values as MeshCombineUtility::Copy makes.
+template <class T, class F>
+void ReadInPlace(brevix::Array<T>* dst, int32_t partStart, int32_t vertexcount, OrmelEngine::Mesh* mesh,
+                 int32_t (OrmelEngine::Mesh::*read)(brevix::Array<T>*, int32_t, int32_t), F change)
+{
+    const int32_t room = std::max(0, std::min(vertexcount, Length(dst) - partStart));
+    // Asked also for no room, so that a mesh that is not readable logs its refusal as the
+    // getter does.
+    const int32_t got = std::max(0, std::min((mesh->*read)(dst, partStart, room), room));
+    T* at = dst->begin() + partStart;
+    for (int32_t i = 0; i < got; ++i)
+        at[i] = change(at[i]);
+    if (got < room)
+        std::fill(at + got, at + room, T{});
+}
+
+template <class T>
+T Same(T value)
+{
+    return value;
+}
 } // namespace combinechildren_detail
 
 namespace ccd = combinechildren_detail;
@@ -117,6 +151,8 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
     // asked for once.
     std::vector<int32_t> counts;
     std::vector<OrmelEngine::Matrix4x4> turns;
+    // Each live part's index list, read once; held where the collector sees it.
+    auto* indexLists = brevix::NewArray<brevix::Array<int32_t>*>(static_cast<int32_t>(combines->Count()));
     int32_t vertexCount = 0;
     int32_t triangleCount = 0;
     for (MeshInstance& part : *combines)
@@ -125,15 +161,18 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
             counts.push_back(part.mesh->get_vertexCount());
             turns.push_back(part.transform.get_inverse().get_transpose());
             vertexCount += counts.back();
-            triangleCount += ccd::Length(part.mesh->GetTriangles(part.subMeshIndex));
+            brevix::Array<int32_t>* indices = part.mesh->GetTriangles(part.subMeshIndex);
+            (*indexLists)[counts.size() - 1] = indices;
+            triangleCount += ccd::Length(indices);
         }
-    auto* vertices = brevix::NewArray<OrmelEngine::Vector3>(vertexCount);
-    auto* normals = brevix::NewArray<OrmelEngine::Vector3>(vertexCount);
-    auto* tangents = brevix::NewArray<OrmelEngine::Vector4>(vertexCount);
-    auto* uv = brevix::NewArray<OrmelEngine::Vector2>(vertexCount);
-    auto* uv2 = brevix::NewArray<OrmelEngine::Vector2>(vertexCount);
-    auto* colors = brevix::NewArray<OrmelEngine::Color>(vertexCount);
-    auto* triangles = brevix::NewArray<int32_t>(triangleCount);
+    auto* vertices = ccd::NewChannel<OrmelEngine::Vector3>(vertexCount);
+    auto* normals = ccd::NewChannel<OrmelEngine::Vector3>(vertexCount);
+    auto* tangents = ccd::NewChannel<OrmelEngine::Vector4>(vertexCount);
+    auto* uv = ccd::NewChannel<OrmelEngine::Vector2>(vertexCount);
+    auto* uv2 = ccd::NewChannel<OrmelEngine::Vector2>(vertexCount);
+    auto* colors = ccd::NewChannel<OrmelEngine::Color>(vertexCount);
+    // Every index is written below.
+    auto* triangles = ccd::NewChannel<int32_t>(triangleCount);
 
     // Every channel of a part before the next part, each channel at its own offset.
     int32_t offsets[6] = {};
@@ -145,41 +184,47 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         const int32_t count = counts[live];
         const OrmelEngine::Matrix4x4& turn = turns[live];
         ++live;
-        Copy(count, part.mesh->get_vertices(), vertices, offsets[0], part.transform);
-        CopyNormal(count, part.mesh->get_normals(), normals, offsets[1], turn);
-        CopyTangents(count, part.mesh->get_tangents(), tangents, offsets[2], turn);
-        Copy(count, part.mesh->get_uv(), uv, offsets[3]);
-        Copy(count, part.mesh->get_uv2(), uv2, offsets[4]);
-        CopyColors(count, part.mesh->get_colors(), colors, offsets[5]);
+        // Every channel's offset stands at the part's first vertex.
+        const int32_t start = offsets[0];
+        OrmelEngine::Mesh* mesh = part.mesh;
+        const OrmelEngine::Matrix4x4& move = part.transform;
+        using OrmelEngine::Mesh;
+        ccd::ReadInPlace(vertices, start, count, mesh, &Mesh::Internal_CopyVerticesInto,
+                         [&move](OrmelEngine::Vector3 p) { return ccd::TimesPoint(move, p); });
+        ccd::ReadInPlace(normals, start, count, mesh, &Mesh::Internal_CopyNormalsInto,
+                         [&turn](OrmelEngine::Vector3 n) { return ccd::Normalized(ccd::TimesVector(turn, n)); });
+        ccd::ReadInPlace(tangents, start, count, mesh, &Mesh::Internal_CopyTangentsInto, [&turn](OrmelEngine::Vector4 t) {
+            OrmelEngine::Vector3 turned = ccd::Normalized(ccd::TimesVector(turn, OrmelEngine::Vector3{t.x, t.y, t.z}));
+            return OrmelEngine::Vector4{turned.x, turned.y, turned.z, t.w};
+        });
+        ccd::ReadInPlace(uv, start, count, mesh, &Mesh::Internal_CopyUVInto, ccd::Same<OrmelEngine::Vector2>);
+        ccd::ReadInPlace(uv2, start, count, mesh, &Mesh::Internal_CopyUV2Into, ccd::Same<OrmelEngine::Vector2>);
+        ccd::ReadInPlace(colors, start, count, mesh, &Mesh::Internal_CopyColorsInto, ccd::Same<OrmelEngine::Color>);
+        for (int32_t& offset : offsets)
+            offset += count;
     }
 
     // The parts' index lists one after the other, each moved to where its vertices went. Strips
     // joined with repeated indices would be no valid triangle list, so both modes join lists.
     int32_t triangleOffset = 0;
     int32_t vertexOffset = 0;
-    live = 0;
-    for (MeshInstance& part : *combines)
+    for (live = 0; live < counts.size(); ++live)
     {
-        if (!OrmelEngine::Object::op_Implicit(part.mesh))
-            continue;
-        brevix::Array<int32_t>* indices = part.mesh->GetTriangles(part.subMeshIndex);
+        brevix::Array<int32_t>* indices = (*indexLists)[live];
         const int32_t length = std::min(ccd::Length(indices), ccd::Length(triangles) - triangleOffset);
         int32_t* to = triangles->begin() + triangleOffset;
         for (int32_t i = 0; i < length; ++i)
             to[i] = indices->begin()[i] + vertexOffset;
         triangleOffset += ccd::Length(indices);
-        vertexOffset += counts[live++];
+        vertexOffset += counts[live];
     }
 
     auto* mesh = brevix::New<OrmelEngine::Mesh>();
     mesh->ctor();
     mesh->set_name(brevix::Intern(u"Combined Mesh"));
-    mesh->set_vertices(vertices);
-    mesh->set_normals(normals);
-    mesh->set_colors(colors);
-    mesh->set_uv(uv);
-    mesh->set_uv2(uv2);
-    mesh->set_tangents(tangents);
+    // As set_vertices, set_normals, set_colors, set_uv, set_uv2 and set_tangents in turn, with
+    // the vertices laid out once.
+    mesh->Internal_SetVertexChannels(vertices, normals, colors, uv, uv2, tangents);
     mesh->set_triangles(triangles);
     return mesh;
 }

@@ -32,6 +32,13 @@ InternalCallSlot<void(Mesh*, brevix::Array<Color>*)> s_SetColors(
 InternalCallSlot<brevix::Array<Color32>*(Mesh*)> s_GetColors32(ORMEL_MESH_CALL("Mesh", "get_colors32", ""));
 InternalCallSlot<void(Mesh*, brevix::Array<Color32>*)> s_SetColors32(
     ORMEL_MESH_CALL("Mesh", "set_colors32", "OrmelEngine.Color32[]"));
+InternalCallSlot<void(Mesh*, brevix::Array<Vector3>*, brevix::Array<Vector3>*, brevix::Array<Color>*,
+                      brevix::Array<Vector2>*, brevix::Array<Vector2>*, brevix::Array<Vector4>*)>
+    s_SetVertexChannels(ORMEL_MESH_CALL("Mesh", "Internal_SetVertexChannels",
+                                        "OrmelEngine.Vector3[],OrmelEngine.Vector3[],OrmelEngine.Color[],"
+                                        "OrmelEngine.Vector2[],OrmelEngine.Vector2[],OrmelEngine.Vector4[]"));
+InternalCallSlot<int32_t(Mesh*, int32_t, brevix::ArrayBase*, int32_t, int32_t)> s_CopyChannelInto(
+    ORMEL_MESH_CALL("Mesh", "Internal_CopyChannelInto", "System.Int32,System.Array,System.Int32,System.Int32"));
 InternalCallSlot<void(Mesh*)> s_RecalculateBounds(ORMEL_MESH_CALL("Mesh", "RecalculateBounds", ""));
 InternalCallSlot<void(Mesh*)> s_RecalculateNormals(ORMEL_MESH_CALL("Mesh", "RecalculateNormals", ""));
 InternalCallSlot<brevix::Array<int32_t>*(Mesh*)> s_GetTriangles(ORMEL_MESH_CALL("Mesh", "get_triangles", ""));
@@ -71,6 +78,37 @@ brevix::Array<Color>* Mesh::get_colors() { return s_GetColors.Get()(this); }
 void Mesh::set_colors(brevix::Array<Color>* value) { s_SetColors.Get()(this, value); }
 brevix::Array<Color32>* Mesh::get_colors32() { return s_GetColors32.Get()(this); }
 void Mesh::set_colors32(brevix::Array<Color32>* value) { s_SetColors32.Get()(this, value); }
+void Mesh::Internal_SetVertexChannels(brevix::Array<Vector3>* vertices, brevix::Array<Vector3>* normals,
+                                      brevix::Array<Color>* colors, brevix::Array<Vector2>* uv,
+                                      brevix::Array<Vector2>* uv2, brevix::Array<Vector4>* tangents)
+{
+    s_SetVertexChannels.Get()(this, vertices, normals, colors, uv, uv2, tangents);
+}
+// The engine's channel numbers: vertex 0, normal 1, colour 2, uv 3, uv2 4, tangent 5.
+int32_t Mesh::Internal_CopyVerticesInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count)
+{
+    return s_CopyChannelInto.Get()(this, 0, destination, offset, count);
+}
+int32_t Mesh::Internal_CopyNormalsInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count)
+{
+    return s_CopyChannelInto.Get()(this, 1, destination, offset, count);
+}
+int32_t Mesh::Internal_CopyColorsInto(brevix::Array<Color>* destination, int32_t offset, int32_t count)
+{
+    return s_CopyChannelInto.Get()(this, 2, destination, offset, count);
+}
+int32_t Mesh::Internal_CopyUVInto(brevix::Array<Vector2>* destination, int32_t offset, int32_t count)
+{
+    return s_CopyChannelInto.Get()(this, 3, destination, offset, count);
+}
+int32_t Mesh::Internal_CopyUV2Into(brevix::Array<Vector2>* destination, int32_t offset, int32_t count)
+{
+    return s_CopyChannelInto.Get()(this, 4, destination, offset, count);
+}
+int32_t Mesh::Internal_CopyTangentsInto(brevix::Array<Vector4>* destination, int32_t offset, int32_t count)
+{
+    return s_CopyChannelInto.Get()(this, 5, destination, offset, count);
+}
 void Mesh::RecalculateBounds() { s_RecalculateBounds.Get()(this); }
 void Mesh::RecalculateNormals() { s_RecalculateNormals.Get()(this); }
 brevix::Array<int32_t>* Mesh::get_triangles() { return s_GetTriangles.Get()(this); }

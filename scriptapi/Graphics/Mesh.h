@@ -43,6 +43,23 @@ struct Mesh : Object
     void set_colors(brevix::Array<Color>* value);
     brevix::Array<Color32>* get_colors32();
     void set_colors32(brevix::Array<Color32>* value);
+    // For engine-side code that builds a mesh whole (the game's mesh combiner), not a script
+    // member: the six setters above, vertices first, then normals, colours, uv, uv2 and
+    // tangents, with the vertex data laid out once instead of once a channel.
+    void Internal_SetVertexChannels(brevix::Array<Vector3>* vertices, brevix::Array<Vector3>* normals,
+                                    brevix::Array<Color>* colors, brevix::Array<Vector2>* uv,
+                                    brevix::Array<Vector2>* uv2, brevix::Array<Vector4>* tangents);
+    // For the same code, not a script member: one channel, as its getter answers it, copied
+    // into an existing array from the offset on instead of into a new one (at most count
+    // vertices, never past the array). Answers how many were written: 0 without the channel,
+    // on a mesh that is not readable (its refusal logged as by the getter), or for an offset
+    // outside the array.
+    int32_t Internal_CopyVerticesInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count);
+    int32_t Internal_CopyNormalsInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count);
+    int32_t Internal_CopyColorsInto(brevix::Array<Color>* destination, int32_t offset, int32_t count);
+    int32_t Internal_CopyUVInto(brevix::Array<Vector2>* destination, int32_t offset, int32_t count);
+    int32_t Internal_CopyUV2Into(brevix::Array<Vector2>* destination, int32_t offset, int32_t count);
+    int32_t Internal_CopyTangentsInto(brevix::Array<Vector4>* destination, int32_t offset, int32_t count);
     void RecalculateBounds();
     void RecalculateNormals();
     // The indices of every sub-mesh in order; the setter leaves one sub-mesh.

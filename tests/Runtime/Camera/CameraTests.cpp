@@ -360,6 +360,55 @@ TEST_F(CameraScene, ConversionsBetweenWorldScreenAndViewport)
     EXPECT_NEAR(right.m_Origin.x - left.m_Origin.x, 1000.0f / 768.0f * 10.0f, 1e-3f);
 }
 
+// The conversions keep the inverses they use between calls: every change of the view, the
+// projection or the window must reach them. A point 15 units in front of the camera, slightly
+// off its axis, goes to the screen and back, and the ray through its pixel passes through it.
+TEST_F(CameraScene, ScreenConversionsFollowEveryChangeOfTheViewProjectionAndWindow)
+{
+    Camera* camera = MakeCamera("Camera");
+    Transform* transform = camera->GetGameObject()->GetTransform();
+    Vector3f eye(0.0f, 0.0f, 0.0f);
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const Vector3f point = eye + Vector3f(1.0f, 0.5f, 15.0f);
+        const Vector3f screen = camera->WorldToScreenPoint(point);
+        ExpectVector(camera->ScreenToWorldPoint(screen), point, 2e-2f);
+        const Ray ray = camera->ScreenPointToRay(screen.x, screen.y);
+        const Vector3f toPoint = Normalize(point - ray.m_Origin);
+        ExpectVector(ray.m_Direction, toPoint, 1e-3f);
+        Matrix4x4f roundTrip = camera->GetCameraToWorldMatrix();
+        Matrix4x4MultiplyInPlace(roundTrip, camera->GetWorldToCameraMatrix());
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_NEAR(roundTrip.Get(i, j), i == j ? 1.0f : 0.0f, 1e-5f);
+    };
+    check("a new camera");
+    eye = Vector3f(3.0f, -2.0f, 7.0f);
+    transform->SetLocalPosition(eye);
+    check("moving the transform");
+    camera->SetFov(30.0f);
+    check("a new field of view");
+    Manager().SetWindowRect(Rectf(0.0f, 0.0f, 300.0f, 600.0f));
+    check("a new window");
+    camera->SetNear(2.0f);
+    check("a new near plane");
+    Matrix4x4f projection;
+    Matrix4x4SetPerspective(projection, 80.0f, 0.5f, 1.0f, 100.0f);
+    camera->SetProjectionMatrix(projection);
+    check("an explicit projection");
+    eye = Vector3f(-5.0f, 1.0f, 2.0f);
+    Matrix4x4f view, toEye;
+    Matrix4x4SetScale(view, Vector3f(1.0f, 1.0f, -1.0f));
+    Matrix4x4SetTranslate(toEye, -eye);
+    Matrix4x4MultiplyInPlace(view, toEye);
+    camera->SetWorldToCameraMatrix(view);
+    check("an explicit view");
+    eye = transform->GetWorldPosition();
+    camera->SetImplicitMatrices(true, true);
+    check("the implicit matrices again");
+    Manager().SetWindowRect(Rectf(0.0f, 0.0f, 1024.0f, 768.0f));
+}
+
 TEST_F(CameraScene, AllCamerasListScreenCamerasFirstAndRefuseAShortArray)
 {
     Camera* textured = MakeCamera("Texture", -10.0f);

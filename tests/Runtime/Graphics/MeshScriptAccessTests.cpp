@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,134 @@ TEST_F(MeshScriptAccess, ValuesComeBackAsTheyWereSetAndFloatColoursBecomeBytes)
     EXPECT_TRUE(SameColor(bytes[1], ColorRGBA32(0, 255, 51, 255)));
     EXPECT_FLOAT_EQ(colorsBack[0].g, 128 / 255.0f);
     EXPECT_FLOAT_EQ(colorsBack[0].a, 64 / 255.0f);
+}
+
+// Setting every channel at once must leave the mesh, the log and the users as the six setters
+// one after the other do, whatever the mesh had and whatever the arrays hold; only the layout
+// is made once.
+TEST_F(MeshScriptAccess, AllChannelsAtOnceEndAsTheSettersOneAfterTheOther)
+{
+    const std::vector<Vector3f> five = LineAlongX(5);
+    const std::vector<Vector3f> normals(5, Vector3f(0, 0.6f, 0.8f));
+    // Colours at the clamps, NaN, minus zero and around a rounding step.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<ColorRGBAf> colors = {{0.2f, 1.5f, -0.1f, 0.5f},
+                                            {nan, -0.0f, 1.0f, 0.0f},
+                                            {0.5f / 255.0f, 1.5f / 255.0f, 0.50196f, 0.99999f},
+                                            {-nan, 1e30f, -1e30f, 0.25f},
+                                            {0.1f, 0.3f, 0.7f, 0.9f}};
+    const std::vector<Vector2f> uv0 = {{0, 1}, {0.25f, 1}, {0.5f, 2}, {0.75f, 3}, {1, 4}};
+    const std::vector<Vector2f> uv1(5, Vector2f(-1, 0.125f));
+    const std::vector<Vector4f> tangents(5, Vector4f(1, 0, 0, -1));
+    Mesh::VertexChannelArrays all;
+    all.positions = five.data();
+    all.positionCount = 5;
+    all.normals = normals.data();
+    all.normalCount = 5;
+    all.colors = colors.data();
+    all.colorCount = 5;
+    all.uv0 = uv0.data();
+    all.uv0Count = 5;
+    all.uv1 = uv1.data();
+    all.uv1Count = 5;
+    all.tangents = tangents.data();
+    all.tangentCount = 5;
+
+    struct Case
+    {
+        const char* name;
+        // What the mesh holds before: a vertex count (0 for a new mesh), with all channels.
+        uint32_t before;
+        std::function<void(Mesh::VertexChannelArrays&)> change;
+        int compression;
+    } cases[] = {
+        {"a new mesh, every channel", 0, [](Mesh::VertexChannelArrays&) {}, 0},
+        {"a new mesh, positions and uv only", 0,
+         [](Mesh::VertexChannelArrays& a) {
+             a.normals = nullptr;
+             a.colorCount = 0;
+             a.uv1 = nullptr;
+             a.tangents = nullptr;
+         },
+         0},
+        {"a mesh of fewer vertices losing channels", 3,
+         [](Mesh::VertexChannelArrays& a) {
+             a.normals = nullptr;
+             a.tangentCount = 0;
+         },
+         0},
+        {"a mesh of as many vertices", 5, [](Mesh::VertexChannelArrays&) {}, 0},
+        {"a mesh of more vertices, refused for its indices", 8, [](Mesh::VertexChannelArrays&) {}, 0},
+        {"a channel of the wrong count", 0, [](Mesh::VertexChannelArrays& a) { a.uv0Count = 4; }, 0},
+        {"too many positions", 0, [](Mesh::VertexChannelArrays& a) { a.positionCount = 65536; }, 0},
+        {"no positions", 3,
+         [](Mesh::VertexChannelArrays& a) {
+             a.positions = nullptr;
+             a.positionCount = 0;
+         },
+         0},
+        {"stream compression", 3, [](Mesh::VertexChannelArrays&) {}, 1},
+    };
+    const std::vector<Vector3f> many = LineAlongX(65536);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh::VertexChannelArrays arrays = all;
+        c.change(arrays);
+        if (arrays.positionCount == 65536)
+            arrays.positions = many.data();
+        // Two meshes alike: one takes the setters in turn, the other everything at once.
+        auto prepare = [&]() {
+            Mesh* mesh = NewMesh();
+            if (c.before != 0)
+            {
+                const std::vector<Vector3f> old = LineAlongX(c.before);
+                const std::vector<Vector3f> up(c.before, Vector3f(0, 1, 0));
+                const std::vector<Vector2f> uv(c.before, Vector2f(9, 9));
+                const std::vector<Vector4f> t(c.before, Vector4f(0, 1, 0, 1));
+                const std::vector<ColorRGBA32> rgba(c.before, ColorRGBA32(9, 8, 7, 6));
+                mesh->SetVertices(old.data(), c.before);
+                mesh->SetNormals(up.data(), c.before);
+                mesh->SetUV(0, uv.data(), c.before);
+                mesh->SetUV(1, uv.data(), c.before);
+                mesh->SetTangents(t.data(), c.before);
+                mesh->SetColors32(rgba.data(), c.before);
+                EXPECT_TRUE(SetIndices(*mesh, {0, 1, c.before - 1}));
+            }
+            mesh->SetStreamCompression(c.compression);
+            return mesh;
+        };
+        Mesh* inTurn = prepare();
+        Mesh* atOnce = prepare();
+        MeshUser* inTurnUser = NewUser(*inTurn);
+        MeshUser* atOnceUser = NewUser(*atOnce);
+
+        LogRecorder log;
+        inTurn->SetVertices(arrays.positions, arrays.positionCount);
+        inTurn->SetNormals(arrays.normals, arrays.normalCount);
+        inTurn->SetColors(arrays.colors, arrays.colorCount);
+        inTurn->SetUV(0, arrays.uv0, arrays.uv0Count);
+        inTurn->SetUV(1, arrays.uv1, arrays.uv1Count);
+        inTurn->SetTangents(arrays.tangents, arrays.tangentCount);
+        const std::string inTurnLog = log.Texts();
+        log.Clear();
+        atOnce->SetVertexChannels(arrays);
+        EXPECT_EQ(log.Texts(), inTurnLog);
+
+        const VertexData& expected = inTurn->GetVertexData();
+        const VertexData& actual = atOnce->GetVertexData();
+        ASSERT_EQ(actual.GetVertexCount(), expected.GetVertexCount());
+        ASSERT_EQ(actual.GetChannelMask(), expected.GetChannelMask());
+        ASSERT_EQ(actual.GetDataSize(), expected.GetDataSize());
+        EXPECT_EQ(std::memcmp(actual.GetChannels(), expected.GetChannels(), sizeof(ChannelInfo) * kShaderChannelCount), 0);
+        if (expected.GetDataPtr() != nullptr)
+        {
+            EXPECT_EQ(std::memcmp(actual.GetDataPtr(), expected.GetDataPtr(), expected.GetDataSize()), 0);
+        }
+        EXPECT_EQ(std::memcmp(&atOnce->GetBounds(), &inTurn->GetBounds(), sizeof(AABB)), 0);
+        // The users hear of the change (once at once, once a setter in turn), or of nothing.
+        EXPECT_EQ(atOnceUser->heard.empty(), inTurnUser->heard.empty());
+    }
 }
 
 TEST_F(MeshScriptAccess, StreamCompressionLeavesEverySetterWithoutEffect)

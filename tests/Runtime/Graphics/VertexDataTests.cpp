@@ -230,6 +230,82 @@ TEST(VertexData, RelayoutGrowsOneStreamInPlaceAndConvertsWhenStreamsMove)
     EXPECT_EQ(swapped.GetDataSize(), 48u);
 }
 
+// Channels that lie back to back in both layouts are copied together: a mesh gaining its
+// channels one by one, in channel order and out of it, keeps every byte of the ones it had.
+TEST(VertexData, ChannelsGainedOneByOneKeepEveryByteOfTheOnesBefore)
+{
+    const uint32_t kVertices = 5;
+    for (const std::vector<uint32_t>& order :
+         {std::vector<uint32_t>{kPosition, kNormal, kColor, kUv0, kUv1, kTangent},
+          std::vector<uint32_t>{kTangent, kPosition, kUv1, kNormal, kColor, kUv0}})
+    {
+        VertexData data;
+        uint32_t mask = 0;
+        // What each channel present holds, vertex by vertex.
+        std::vector<std::vector<std::vector<uint8_t>>> held(kShaderChannelCount);
+        uint8_t next = 1;
+        for (uint32_t added : order)
+        {
+            mask |= added;
+            data.Resize(kVertices, mask, DefaultStreamsLayout, ChannelFormatsUncompressed);
+            for (int c = 0; c < kShaderChannelCount; ++c)
+            {
+                for (uint32_t v = 0; v < held[c].size(); ++v)
+                    EXPECT_EQ(ChannelBytes(data, c, v), held[c][v]) << "channel " << c << ", vertex " << v;
+            }
+            // The new channel gets bytes of its own.
+            const int channel = __builtin_ctz(added);
+            const ChannelInfo& info = data.GetChannel(channel);
+            const StreamInfo& stream = data.GetStream(info.stream);
+            for (uint32_t v = 0; v < kVertices; ++v)
+            {
+                uint8_t* at = data.GetDataPtr() + stream.offset + v * stream.stride + info.offset;
+                for (int b = 0; b < GetVertexFormatSize(info.format) * info.dimension; ++b)
+                    at[b] = next++;
+                held[channel].push_back(ChannelBytes(data, channel, v));
+            }
+        }
+        // One from the middle goes: those after it move, and keep their bytes.
+        data.Resize(kVertices, mask & ~kColor, DefaultStreamsLayout, ChannelFormatsUncompressed);
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            if (c == kShaderChannelColor)
+                continue;
+            for (uint32_t v = 0; v < kVertices; ++v)
+                EXPECT_EQ(ChannelBytes(data, c, v), held[c][v]) << "channel " << c << ", vertex " << v;
+        }
+    }
+
+    // Two channels back to back whose second grows a component: both copied, the added
+    // component zeroed, and the channel after them, no longer adjacent, copied on its own.
+    ChannelInfo srcChannels[kShaderChannelCount] = {};
+    StreamInfo srcStreams[kMaxVertexStreams] = {};
+    srcChannels[0] = {0, 0, kFloat, 3};
+    srcChannels[1] = {0, 12, kFloat, 3};
+    srcChannels[3] = {0, 24, kFloat, 2};
+    srcStreams[0].channelMask = kPosition | kNormal | kUv0;
+    srcStreams[0].stride = 32;
+    ChannelInfo dstChannels[kShaderChannelCount] = {};
+    StreamInfo dstStreams[kMaxVertexStreams] = {};
+    dstChannels[0] = {0, 0, kFloat, 3};
+    dstChannels[1] = {0, 12, kFloat, 4};
+    dstChannels[3] = {0, 28, kFloat, 2};
+    dstStreams[0].channelMask = kPosition | kNormal | kUv0;
+    dstStreams[0].stride = 36;
+    std::vector<float> src(3 * 8), dst(3 * 9, -1.0f);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = (float)i;
+    ConvertVertexData(3, kPosition | kNormal | kUv0, srcChannels, srcStreams, reinterpret_cast<uint8_t*>(src.data()),
+                      dstChannels, dstStreams, reinterpret_cast<uint8_t*>(dst.data()));
+    for (int v = 0; v < 3; ++v)
+    {
+        const float* from = src.data() + v * 8;
+        const float* to = dst.data() + v * 9;
+        const std::vector<float> expected = {from[0], from[1], from[2], from[3], from[4], from[5], 0.0f, from[6], from[7]};
+        EXPECT_EQ(std::vector<float>(to, to + 9), expected) << v;
+    }
+}
+
 TEST(VertexData, HalfFloatsAndBytesExpandToFloatsWithinTheDestination)
 {
     const struct

@@ -4,6 +4,7 @@
 // meshes, and the two equalities and the hash of BoneWeight.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -129,6 +130,12 @@ TEST(MeshScript, EveryCallIsRegisteredUnderItsScriptName)
               expected);
     for (const std::string& text : expected)
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
+    // The two the game's mesh combiner calls from native code, which no script sees.
+    for (const char* text :
+         {"OrmelEngine.Mesh::Internal_SetVertexChannels(OrmelEngine.Vector3[],OrmelEngine.Vector3[],OrmelEngine.Color[],"
+          "OrmelEngine.Vector2[],OrmelEngine.Vector2[],OrmelEngine.Vector4[])",
+          "OrmelEngine.Mesh::Internal_CopyChannelInto(System.Int32,System.Array,System.Int32,System.Int32)"})
+        EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
 }
 
 TEST_F(ScriptMeshes, AMeshWithoutReadableDataRefusesEveryChannelMemberWithItsOwnMessage)
@@ -164,6 +171,14 @@ TEST_F(ScriptMeshes, AMeshWithoutReadableDataRefusesEveryChannelMemberWithItsOwn
         {"Not allowed to call SetTriangles()", [&] { mesh->SetTriangles(ArrayOf<int32_t>({0, 1, 2}), 0); return 0; }},
         {"Not allowed to call RecalculateBounds()", [&] { mesh->RecalculateBounds(); return 0; }},
         {"Not allowed to call RecalculateNormals()", [&] { mesh->RecalculateNormals(); return 0; }},
+        {"Not allowed to access vertices", [&] { return mesh->Internal_CopyVerticesInto(Positions(4), 0, 4); }},
+        {"Not allowed to access normals", [&] { return mesh->Internal_CopyNormalsInto(Positions(4), 0, 4); }},
+        {"Not allowed to access colors",
+         [&] { return mesh->Internal_CopyColorsInto(brevix::NewArray<Color>(4), 0, 4); }},
+        {"Not allowed to access uv", [&] { return mesh->Internal_CopyUVInto(brevix::NewArray<Vector2>(4), 0, 4); }},
+        {"Not allowed to access uv2", [&] { return mesh->Internal_CopyUV2Into(brevix::NewArray<Vector2>(4), 0, 4); }},
+        {"Not allowed to access tangents",
+         [&] { return mesh->Internal_CopyTangentsInto(brevix::NewArray<Vector4>(4), 0, 4); }},
     };
     for (const Case& c : cases)
     {
@@ -172,6 +187,21 @@ TEST_F(ScriptMeshes, AMeshWithoutReadableDataRefusesEveryChannelMemberWithItsOwn
         EXPECT_EQ(RaisedBy([&] { EXPECT_EQ(c.call(), 0); }), "");
         ASSERT_EQ(log.Count(), 1u) << log.Texts();
         EXPECT_EQ(log.GetMessages()[0].text, c.message + name);
+    }
+    // Setting every channel at once refuses as the six setters do, each with its message.
+    {
+        LogRecorder log;
+        mesh->Internal_SetVertexChannels(Positions(4), nullptr, nullptr, nullptr, nullptr, nullptr);
+        std::vector<std::string> texts;
+        for (const auto& message : log.GetMessages())
+            texts.push_back(message.text);
+        const std::vector<std::string> refusals = {"Not allowed to access vertices" + name,
+                                                   "Not allowed to access normals" + name,
+                                                   "Not allowed to access colors" + name,
+                                                   "Not allowed to access uv" + name,
+                                                   "Not allowed to access uv2" + name,
+                                                   "Not allowed to access tangents" + name};
+        EXPECT_EQ(texts, refusals);
     }
     // Nothing changed underneath, and the members without the test still answer.
     ::Mesh* native = Native(mesh);
@@ -228,6 +258,49 @@ TEST_F(ScriptMeshes, ChannelsAreNewArraysEmptyWhenAbsentAndColoursComeFromTheirB
     EXPECT_EQ((*mesh->get_tangents())[0].w, -1.0f);
     mesh->set_normals(nullptr);
     EXPECT_EQ(mesh->get_normals()->Count(), 0);
+}
+
+// The combiner reads a part's channel into its combined array instead of a new one: the same
+// values the getter answers, from the offset on, within the count and the array.
+TEST_F(ScriptMeshes, AChannelCopiedIntoAnArrayHoldsWhatItsGetterAnswersWithinTheRoom)
+{
+    ScriptMesh* mesh = MakeQuad();
+    mesh->set_normals(ArrayOf<Vector3>({{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}}));
+    mesh->set_uv2(ArrayOf<Vector2>({{0.5f, 1}, {2, 3}, {4, 5}, {6, 7}}));
+    mesh->set_tangents(ArrayOf<Vector4>({{1, 0, 0, -1}, {0, 1, 0, 1}, {0, 0, 1, -1}, {1, 0, 0, 1}}));
+    mesh->set_colors32(ArrayOf<Color32>({{255, 0, 51, 102}, {1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}));
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    auto check = [&](auto* into, auto* answered, auto copy, int32_t offset, int32_t count, int32_t written) {
+        for (auto& element : *into)
+            std::memset(&element, 0x5a, sizeof(element));
+        const auto untouched = (*into)[0];
+        EXPECT_EQ(copy(into, offset, count), written);
+        for (int32_t i = 0; i < into->Count(); ++i)
+        {
+            const bool inside = i >= offset && i < offset + written;
+            EXPECT_TRUE(same((*into)[i], inside ? (*answered)[i - offset] : untouched)) << i;
+        }
+    };
+    check(Positions(7), mesh->get_vertices(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyVerticesInto(a, at, n); }, 2, 4, 4);
+    check(Positions(7), mesh->get_normals(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyNormalsInto(a, at, n); }, 1, 3, 3);
+    check(brevix::NewArray<Vector4>(5), mesh->get_tangents(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyTangentsInto(a, at, n); }, 3, 4, 2);
+    check(brevix::NewArray<Vector2>(4), mesh->get_uv2(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyUV2Into(a, at, n); }, 0, 9, 4);
+    check(brevix::NewArray<Color>(6), mesh->get_colors(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyColorsInto(a, at, n); }, 2, 4, 4);
+    // An absent channel, an offset outside the array and no room write nothing.
+    check(brevix::NewArray<Vector2>(4), mesh->get_uv(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyUVInto(a, at, n); }, 0, 4, 0);
+    check(Positions(4), mesh->get_vertices(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyVerticesInto(a, at, n); }, 5, 4, 0);
+    check(Positions(4), mesh->get_vertices(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyVerticesInto(a, at, n); }, -1, 4, 0);
+    check(Positions(4), mesh->get_vertices(),
+          [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyVerticesInto(a, at, n); }, 0, 0, 0);
+    EXPECT_EQ(mesh->Internal_CopyNormalsInto(nullptr, 0, 4), 0);
 }
 
 TEST_F(ScriptMeshes, VerticesBeyondTheIndexLimitAreRefusedAndTheOldOnesKept)
