@@ -232,7 +232,7 @@ void CheckOptions(brevix::Hashtable* args, const char16_t* type)
     }
 }
 
-void Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
+iTween* Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
 {
     brevix::NotNull(target);
     brevix::NotNull(args);
@@ -249,7 +249,7 @@ void Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
         }
     iTween* tween = target->AddComponent<iTween>();
     if (tween == nullptr)
-        return;
+        return nullptr;
     tween->type = kind;
     tween->tweenArguments = args;
     tween->time = time;
@@ -258,6 +258,30 @@ void Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
     tween->loopType = LoopOption(args);
     tween->isLocal = Flag(args, "islocal", false);
     tween->launchFrame = OrmelEngine::Time::get_frameCount();
+    return tween;
+}
+
+// A scale or move whose end is where the object stands now: it jumps to the options' value
+// and comes back.
+void LaunchFrom(GameObject* target, brevix::Hashtable* args, const char16_t* type)
+{
+    iTween* tween = Launch(target, args, type);
+    if (tween == nullptr)
+        return;
+    OrmelEngine::Transform* transform = target->get_transform();
+    bool move = std::u16string_view(type) == u"move";
+    Vector3 stands = !move ? transform->get_localScale()
+                           : (tween->isLocal ? transform->get_localPosition() : transform->get_position());
+    Vector3 from = move ? MoveTarget(args, stands, tween->isLocal) : ScaleTarget(args, stands);
+    tween->vector3From = from;
+    tween->vector3To = stands;
+    tween->fromCall = true;
+    if (!move)
+        transform->set_localScale(from);
+    else if (tween->isLocal)
+        transform->set_localPosition(from);
+    else
+        transform->set_position(from);
 }
 
 bool IsScale(const iTween* tween)
@@ -280,6 +304,8 @@ void Begin(iTween* tween)
 {
     GameObject* target = tween->get_gameObject();
     OrmelEngine::Transform* transform = target->get_transform();
+    if (tween->fromCall)
+        return;
     if (IsScale(tween))
     {
         tween->vector3From = transform->get_localScale();
@@ -478,6 +504,16 @@ void iTween::MoveTo(GameObject* target, Vector3 position, float time)
     MoveTo(target, args);
 }
 
+void iTween::ScaleFrom(GameObject* target, brevix::Hashtable* args)
+{
+    LaunchFrom(target, args, u"scale");
+}
+
+void iTween::MoveFrom(GameObject* target, brevix::Hashtable* args)
+{
+    LaunchFrom(target, args, u"move");
+}
+
 void iTween::PunchScale(GameObject* target, brevix::Hashtable* args)
 {
     Launch(target, args, u"punchscale");
@@ -609,6 +645,7 @@ BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNam
     d.AddField("loopType", &Self::loopType);
     d.AddField("isLocal", &Self::isLocal, kFieldPrivate);
     d.AddField("reverse", &Self::reverse, kFieldPrivate);
+    d.AddField("fromCall", &Self::fromCall, kFieldPrivate);
     d.AddField("guiTexture", &Self::guiTexture, kFieldPrivate);
     d.AddField("guiColorFrom", &Self::guiColorFrom, kFieldPrivate);
     d.AddField("guiColorTo", &Self::guiColorTo, kFieldPrivate);
@@ -623,6 +660,8 @@ BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNam
                                                                                      {"target", "args"});
     d.AddMethod<static_cast<void (*)(GameObject*, Vector3, float)>(&Self::MoveTo)>("MoveTo", kMethodPublic,
                                                                                 {"target", "position", "time"});
+    d.AddMethod<&Self::ScaleFrom>("ScaleFrom", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::MoveFrom>("MoveFrom", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::PunchScale>("PunchScale", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::LookUpdate>("LookUpdate", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::CameraFadeAdd>("CameraFadeAdd", kMethodPublic);

@@ -107,6 +107,8 @@ struct iTween : OrmelEngine::BrevixBehaviour
     bool isLocal;
     // A ping-pong on its way back.
     bool reverse;
+    // Made by ScaleFrom or MoveFrom: its way was fixed at the call, not read when it begins.
+    bool fromCall;
     // The overlay CameraFadeAdd made.
     static OrmelEngine::GameObject* cameraFade;
 
@@ -124,6 +126,10 @@ struct iTween : OrmelEngine::BrevixBehaviour
     // "y", "z" replaced; the local position with "islocal".
     static void MoveTo(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     static void MoveTo(OrmelEngine::GameObject* target, OrmelEngine::Vector3 position, float time);
+    // The reverse ways: the object is put at once where the options say (read as ScaleTo and
+    // MoveTo read them) and tweens back to where it stood at the call, after the delay.
+    static void ScaleFrom(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    static void MoveFrom(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     // A swing of the local scale by "amount" (or "x", "y", "z") and back to where it stood.
     static void PunchScale(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     // One smoothing step of the rotation toward "looktarget", over "time" (kLookUpdateTime
