@@ -232,6 +232,19 @@ void CheckOptions(brevix::Hashtable* args, const char16_t* type)
     }
 }
 
+// A tween of a kind takes over from one of that kind already running on the object: when it
+// is asked for, and again when it begins after its delay. Tweens still waiting on their delays
+// stay, so delayed moves of one object run one after another.
+void TakeOver(GameObject* target, brevix::String* kind, iTween* taker)
+{
+    for (iTween* running : *target->GetComponents<iTween>())
+        if (running != taker && running->isRunning && !running->isDone && brevix::Strings::Equals(running->type, kind))
+        {
+            running->isDone = true;
+            OrmelEngine::Object::Destroy(running);
+        }
+}
+
 iTween* Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
 {
     brevix::NotNull(target);
@@ -241,12 +254,7 @@ iTween* Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type
     float delay = Seconds(args, "delay", iTween::kDefaultDelay);
     EaseType easeType = EaseOption(args);
     brevix::String* kind = brevix::NewString(type);
-    for (iTween* running : *target->GetComponents<iTween>())
-        if (!running->isDone && brevix::Strings::Equals(running->type, kind))
-        {
-            running->isDone = true;
-            OrmelEngine::Object::Destroy(running);
-        }
+    TakeOver(target, kind, nullptr);
     iTween* tween = target->AddComponent<iTween>();
     if (tween == nullptr)
         return nullptr;
@@ -601,6 +609,7 @@ void iTween::Update()
         return;
     if (!isRunning)
     {
+        TakeOver(get_gameObject(), type, this);
         Begin(this);
         isRunning = true;
     }

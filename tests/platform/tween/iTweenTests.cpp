@@ -227,6 +227,32 @@ TEST_F(TweenTest, FromTweensJumpAtTheCallHoldThroughTheDelayAndComeBackToWhereTh
     EXPECT_EQ(table->GetComponents<iTween>()->Count(), 0);
 }
 
+TEST_F(TweenTest, DelayedMovesOfOneObjectRunOneAfterAnotherAndALaterOneTakesOverARunningOne)
+{
+    // Three flights of one diamond asked for at once: each begins after the one before arrived.
+    OrmelEngine::GameObject* diamond = Make("Diamond");
+    diamond->AddComponent<TweenProbe>();
+    for (float delay : {0.2f, 0.75f, 1.3f})
+    {
+        diamond->get_transform()->set_localPosition(Vector3{0, 0, 0});
+        iTween::MoveTo(diamond, Hash(Key("position"), Boxed(Vector3{4, 0, 0}), Key("islocal"), Boxed(true),
+                                     Key("time"), Boxed(0.5f), Key("delay"), Boxed(delay), Key("oncomplete"),
+                                     Key("OnComplete")));
+    }
+    EXPECT_EQ(diamond->GetComponents<iTween>()->Count(), 3) << "waiting tweens are not taken over";
+    RunFor(2.0);
+    EXPECT_EQ(TweenProbe::Calls(), (Calls{"OnComplete", "OnComplete", "OnComplete"}));
+
+    // A delayed move that begins while another runs takes over from it.
+    iTween::MoveTo(diamond, Hash(Key("position"), Boxed(Vector3{-4, 0, 0}), Key("time"), Boxed(1.0f),
+                                 Key("oncomplete"), Key("EndComplete")));
+    iTween::MoveTo(diamond, Hash(Key("position"), Boxed(Vector3{8, 0, 0}), Key("time"), Boxed(0.2f), Key("delay"),
+                                 Boxed(0.3f), Key("oncomplete"), Key("OutAnimationComplete")));
+    RunFor(1.5);
+    EXPECT_EQ(TweenProbe::Calls(), (Calls{"OnComplete", "OnComplete", "OnComplete", "OutAnimationComplete"}));
+    EXPECT_EQ(diamond->get_transform()->get_position(), (Vector3{8, 0, 0}));
+}
+
 TEST_F(TweenTest, AColourFadeReachesGrandchildrenUnlessChildrenAreLeftOut)
 {
     OrmelEngine::GameObject* root = MakeRendered("Root", Color{1, 1, 1, 1});
