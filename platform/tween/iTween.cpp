@@ -466,6 +466,14 @@ EaseCurve CurveOf(EaseType type)
     return EaseCurve::Linear;
 }
 
+brevix::Hashtable* Options(std::initializer_list<std::pair<const char*, brevix::Object*>> pairs)
+{
+    brevix::Hashtable* table = brevix::Hashtable::Create(static_cast<int32_t>(pairs.size()));
+    for (const auto& [key, value] : pairs)
+        table->Add(brevix::NewStringUtf8(key), value);
+    return table;
+}
+
 brevix::Hashtable* iTween::Hash(brevix::Array<brevix::Object*>* args)
 {
     brevix::NotNull(args);

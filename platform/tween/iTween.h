@@ -13,6 +13,8 @@
 // at once and eases with easeOutExpo. Numbers may be given as float, int or double. An option
 // of the wrong type raises System.InvalidCastException naming it.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/script_runtime/corlib/Collections/Hashtable.h"
 #include "platform/tween/Easing.h"
@@ -61,6 +63,9 @@ enum class EaseType : int32_t
 };
 
 EaseCurve CurveOf(EaseType type);
+
+// An option table for game code written in C++: each key with its boxed value, in order.
+brevix::Hashtable* Options(std::initializer_list<std::pair<const char*, brevix::Object*>> pairs);
 
 // What a tween does at the end of a run: stop, start over, or run back.
 enum class LoopType : int32_t
