@@ -346,7 +346,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     ResourceManager* resourceManager = nullptr;
     // The shader names let the HUD's canvas find its default materials.
     ScriptMapper* shaderNames = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo, kHudWheelDemo},
+    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo, kHudWheelDemo, kResultsDemo},
                                error, &resourceManager, &shaderNames))
         return false;
     if (resourceManager == nullptr)
@@ -387,7 +387,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     // 4 the circuit with the HUD; scene 5 the three laps with the steering wheel's HUD too.
     if (!PlaceLevelManagers(writer, "level0", made, error) || !PlaceLevelManagers(writer, "level1", made, error) ||
         !PlaceLevelManagers(writer, "level2", made, error) || !PlaceLevelManagers(writer, "level3", made, error) ||
-        !PlaceLevelManagers(writer, "level4", made, error))
+        !PlaceLevelManagers(writer, "level4", made, error) || !PlaceLevelManagers(writer, "level5", made, error))
         return false;
     scene.SetFile("level0");
     bool placed = PlaceLoadingScene(scene);
@@ -404,12 +404,18 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont)) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont,
                                static_cast<Ormel::Material*>(fontAssets.back()));
+    // 6 the one-lap circuit raced as a cup race, with the HUD and the race's end screens.
+    scene.SetFile("level5");
+    Game::GUIManager* resultsHud = nullptr;
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &resultsHud) &&
+             PlaceRaceResults(scene, race, Twin<OrmelEngine::Font>(hudFont), resultsHud);
     if (!placed || scene.Failed())
     {
         error = scene.GetError().empty() ? "the race's scenes cannot be made" : scene.GetError();
         return false;
     }
-    for (int level = 1; level <= 5; ++level)
+    for (int level = 1; level <= 6; ++level)
     {
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
         writer.Place(*preload, "sharedassets" + std::to_string(level) + ".assets", 1);

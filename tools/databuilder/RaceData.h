@@ -12,7 +12,9 @@
 // the pause menu with both button groups, the message banner and a demo script that posts two
 // messages at the start and logs the finish. Scene 5, "HUD wheel demo", is the circuit over
 // three laps with that HUD and, beside it, the steering wheel, the clock, the lap, place, coin and
-// diamond read-outs, the mini-map, the track line, the player's arrow and the respawn button. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
+// diamond read-outs, the mini-map, the track line, the player's arrow and the respawn button. Scene 6,
+// "Results demo", is the one-lap circuit raced in the demo cup with that HUD and the race's end
+// screens: the ranking, the end-of-race panel and the league panel. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
 // music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
 //
 // tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
@@ -34,6 +36,9 @@ inline constexpr const char* kHudDemo = "HUD demo";
 // The circuit over three laps with the race HUD and the steering wheel, the clock, the counters,
 // the mini-map, the track line, the arrow and the respawn button.
 inline constexpr const char* kHudWheelDemo = "HUD wheel demo";
+// The circuit over one lap raced as a cup race, with the race HUD and the race's end screens:
+// the cup ranking, the end-of-race panel and the league panel.
+inline constexpr const char* kResultsDemo = "Results demo";
 
 // Writes bundleFolder/Data; false with the reason in error.
 bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error);

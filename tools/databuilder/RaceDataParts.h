@@ -15,6 +15,11 @@ namespace Ormel
 class Material;
 }
 
+namespace Game
+{
+struct GUIManager;
+}
+
 namespace OrmelEngine
 {
 struct AnimationCurve;
@@ -60,11 +65,18 @@ inline constexpr int kRaceHudLayer = 5;
 inline constexpr int kRaceMiniMapLayer = 11;
 
 // The race HUD over a circuit scene, its texts in the font; false with the builder's reason.
-bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font);
+// The HUD's manager goes to `manager` when asked for.
+bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font,
+                  Game::GUIManager** manager = nullptr);
 // The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
 // the font, the place as a text mesh in the mesh font drawn with its material; false with the
 // builder's reason.
 bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial);
+// The race's end screens over the race HUD of the manager (the level "Results demo"): the cup
+// ranking, the end-of-race and league panels with their texts in the font, the demo cup and the
+// script that plays the panels' animation events; false with the builder's reason.
+bool PlaceRaceResults(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font,
+                      Game::GUIManager* manager);
 
 namespace racehudlevel
 {

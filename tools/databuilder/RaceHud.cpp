@@ -92,7 +92,7 @@ AudioSource* PlaceHudSound(SceneBuilder& builder, Ormel::GameObject* gameObject,
 }
 } // namespace racehudlevel
 
-bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font)
+bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font, Game::GUIManager** madeManager)
 {
     namespace level = racehudlevel;
     namespace ES = OrmelEngine::EventSystems;
@@ -173,6 +173,8 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
     manager->cuntdownAudio = Twin<OrmelEngine::AudioSource>(countdown);
     manager->winLoseVO = Twin<OrmelEngine::AudioSource>(voice);
     demo->hud = manager;
+    if (madeManager != nullptr)
+        *madeManager = manager;
     return !builder.Failed();
 }
 } // namespace databuilder
