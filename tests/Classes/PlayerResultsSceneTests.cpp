@@ -176,7 +176,17 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
                 EXPECT_FLOAT_EQ(row->characterName->get_color().g, ranking->aiColor.g) << "row " << i;
             }
         }
+        for (int32_t i = 1; i < 5; ++i)
+            EXPECT_LE(Shown((*ranking->positions)[i - 1]->pointsText), Shown((*ranking->positions)[i]->pointsText))
+                << "row " << i << " by time";
+        // Each kart's cup score under its name, the player's under "Me".
         EXPECT_EQ(OrmelEngine::PlayerPrefs::GetInt(brevix::NewStringUtf8("DemoCup-Score-Me"), -1), points[place]);
+        for (int32_t i = 0; i < 5; ++i)
+            if (i != place)
+            {
+                const std::string key = "DemoCup-Score-" + Shown((*ranking->positions)[i]->characterName);
+                EXPECT_EQ(OrmelEngine::PlayerPrefs::GetInt(brevix::NewStringUtf8(key), -1), points[i]) << key;
+            }
         PlayerFrame rankingFrame;
         ASSERT_TRUE(ReadPlayerFrame("results_demo_ranking", rankingFrame, kWidth, kHeight));
         ExpectLikeReference(rankingFrame, ORMEL_TEST_DATA "/player/results_demo_ranking_frame.png", "results_demo_ranking");
