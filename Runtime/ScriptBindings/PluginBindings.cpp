@@ -51,6 +51,11 @@ void GameServiceReportAchievement(ScriptingString* identifier, float percent)
     plugins::GameServiceReportAchievement(Utf8(identifier), percent);
 }
 
+void GameServiceReportScore(int64_t score, ScriptingString* leaderboard)
+{
+    plugins::GameServiceReportScore(score, Utf8(leaderboard));
+}
+
 void GameServiceSaveTournamentProgress(int32_t gameCenterID, int32_t circuits, int32_t won)
 {
     plugins::GameServiceSaveTournamentProgress(gameCenterID, circuits, won);
@@ -136,6 +141,11 @@ void AnalyticsDesignEvent(ScriptingString* eventName)
     plugins::AnalyticsDesignEvent(Utf8(eventName));
 }
 
+void AnalyticsDesignEventValue(ScriptingString* eventName, float value)
+{
+    plugins::AnalyticsDesignEventValue(Utf8(eventName), value);
+}
+
 void AnalyticsSendData(ScriptingString* data)
 {
     plugins::AnalyticsSendData(Utf8(data));
@@ -176,6 +186,8 @@ const InternalCallRegistration kPluginEntryPoints[] = {
     ORMEL_PLUGIN_ENTRY(PromotionsSendContentRequest),
     ORMEL_PLUGIN_ENTRY(AnalyticsDesignEvent),
     ORMEL_PLUGIN_ENTRY(AnalyticsSendData),
+    ORMEL_PLUGIN_ENTRY(GameServiceReportScore),
+    ORMEL_PLUGIN_ENTRY(AnalyticsDesignEventValue),
 };
 
 #undef ORMEL_PLUGIN_ENTRY

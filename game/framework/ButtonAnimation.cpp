@@ -15,14 +15,6 @@ brevix::Action* ClickHandler(brevix::Class* klass, brevix::Object* self)
 {
     return Handler<brevix::Action>(klass, self, "OnClick", 0);
 }
-
-brevix::Hashtable* Options(std::initializer_list<std::pair<const char*, brevix::Object*>> pairs)
-{
-    brevix::Hashtable* table = brevix::Hashtable::Create(static_cast<int32_t>(pairs.size()));
-    for (const auto& [key, value] : pairs)
-        table->Add(brevix::NewStringUtf8(key), value);
-    return table;
-}
 } // namespace buttonanimation_detail
 
 void ButtonAnimation::ctor()
@@ -59,12 +51,12 @@ void ButtonAnimation::OnClick()
     OrmelEngine::Transform* target = brevix::NotNull(punched)->get_transform();
     oScale = target->get_localScale();
     target->set_localScale(oScale * kPunch);
-    Tween::iTween::ScaleTo(punched, buttonanimation_detail::Options(
+    Tween::iTween::ScaleTo(punched, Tween::Options(
                                         {{"scale", brevix::BoxValue(oScale)},
                                          {"time", brevix::BoxValue(kScaleBackTime)},
                                          {"easetype", brevix::BoxValue(Tween::EaseType::easeOutElastic)}}));
     if (OrmelEngine::Object::op_Implicit(GetComponent<OrmelEngine::Renderer>()))
-        Tween::iTween::ColorTo(punched, buttonanimation_detail::Options(
+        Tween::iTween::ColorTo(punched, Tween::Options(
                                             {{"color", brevix::BoxValue(oColor)},
                                              {"time", brevix::BoxValue(kColorBackTime)},
                                              {"includechildren", brevix::BoxValue(colorToChildren)}}));

@@ -18,6 +18,8 @@ OrmelEngine::InternalCallSlot<void()> s_RequestAppOpen("__Internal::PromotionsRe
 OrmelEngine::InternalCallSlot<void(String*, bool, bool)> s_SendContentRequest(
     "__Internal::PromotionsSendContentRequest(System.String,System.Boolean,System.Boolean)");
 OrmelEngine::InternalCallSlot<void(String*)> s_DesignEvent("__Internal::AnalyticsDesignEvent(System.String)");
+OrmelEngine::InternalCallSlot<void(String*, float)> s_DesignEventValue(
+    "__Internal::AnalyticsDesignEventValue(System.String,System.Single)");
 OrmelEngine::InternalCallSlot<void(String*)> s_SendData("__Internal::AnalyticsSendData(System.String)");
 } // namespace pluginwrappers_detail
 
@@ -64,6 +66,12 @@ void GA_Design::NewEvent(brevix::String* eventName)
         pwd::s_DesignEvent.Get()(eventName);
 }
 
+void GA_Design::NewEvent(brevix::String* eventName, float value)
+{
+    if (PluginsPresent())
+        pwd::s_DesignEventValue.Get()(eventName, value);
+}
+
 void OmnitureiOS::SendData(brevix::String* data)
 {
     if (PluginsPresent())
@@ -88,7 +96,10 @@ BREVIX_DEFINE_CLASS(Playhaven, brevix::Object, kGameImage, "", "Playhaven", brev
 
 BREVIX_DEFINE_CLASS(GA_Design, brevix::Object, kGameImage, "", "GA_Design", brevix::kTypePublic)
 {
-    d.AddMethod<&GA_Design::NewEvent>("NewEvent", brevix::kMethodPublic, {"eventName"});
+    d.AddMethod<static_cast<void (*)(brevix::String*)>(&GA_Design::NewEvent)>("NewEvent", brevix::kMethodPublic,
+                                                                                {"eventName"});
+    d.AddMethod<static_cast<void (*)(brevix::String*, float)>(&GA_Design::NewEvent)>(
+        "NewEvent", brevix::kMethodPublic, {"eventName", "eventValue"});
 }
 
 BREVIX_DEFINE_CLASS(OmnitureiOS, brevix::Object, kGameImage, "", "OmnitureiOS", brevix::kTypePublic)

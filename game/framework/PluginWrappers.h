@@ -33,6 +33,8 @@ struct Playhaven : brevix::Object
 struct GA_Design : brevix::Object
 {
     static void NewEvent(brevix::String* eventName);
+    // An event with a number, as the race's end sends its place and coins.
+    static void NewEvent(brevix::String* eventName, float value);
     BREVIX_CLASS(GA_Design)
 };
 

@@ -13,6 +13,8 @@ using brevix::String;
 OrmelEngine::InternalCallSlot<bool()> s_IsPlayerAuthenticated("__Internal::GameServiceIsPlayerAuthenticated()");
 OrmelEngine::InternalCallSlot<void(String*, float)> s_ReportAchievement(
     "__Internal::GameServiceReportAchievement(System.String,System.Single)");
+OrmelEngine::InternalCallSlot<void(int64_t, String*)> s_ReportScore(
+    "__Internal::GameServiceReportScore(System.Int64,System.String)");
 OrmelEngine::InternalCallSlot<void()> s_Authenticate("__Internal::GameServiceAuthenticateLocalPlayer()");
 OrmelEngine::InternalCallSlot<String*()> s_PlayerIdentifier("__Internal::GameServicePlayerIdentifier()");
 OrmelEngine::InternalCallSlot<String*()> s_PlayerAlias("__Internal::GameServicePlayerAlias()");
@@ -65,6 +67,12 @@ void GameCenterBinding::reportAchievement(brevix::String* identifier, float perc
 {
     if (PluginsPresent())
         gcb::s_ReportAchievement.Get()(identifier, percent);
+}
+
+void GameCenterBinding::reportScore(int64_t score, brevix::String* leaderboard)
+{
+    if (PluginsPresent())
+        gcb::s_ReportScore.Get()(score, leaderboard);
 }
 
 void GameCenterBinding::getAchievements()
@@ -135,6 +143,7 @@ BREVIX_DEFINE_CLASS(GameCenterBinding, brevix::Object, kGameImage, "", "GameCent
     d.AddMethod<&Self::showGameCenterViewController>("showGameCenterViewController", kMethodPublic, {"viewState"});
     d.AddMethod<&Self::showLeaderboardWithTimeScope>("showLeaderboardWithTimeScope", kMethodPublic, {"timeScope"});
     d.AddMethod<&Self::reportAchievement>("reportAchievement", kMethodPublic, {"identifier", "percent"});
+    d.AddMethod<&Self::reportScore>("reportScore", kMethodPublic, {"score", "leaderboard"});
     d.AddMethod<&Self::getAchievements>("getAchievements", kMethodPublic);
     d.AddMethod<&Self::retrieveScoresForPlayerId>("retrieveScoresForPlayerId", kMethodPublic, {"playerId"});
     d.AddMethod<&Self::showCompletionBannerForAchievements>("showCompletionBannerForAchievements", kMethodPublic);

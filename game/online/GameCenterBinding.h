@@ -35,6 +35,7 @@ struct GameCenterBinding : brevix::Object
     static void showLeaderboardWithTimeScope(GameCenterLeaderboardTimeScope timeScope);
     // Percent 0 to 100 of the achievement with that identifier.
     static void reportAchievement(brevix::String* identifier, float percent);
+    static void reportScore(int64_t score, brevix::String* leaderboard);
     static void getAchievements();
     static void retrieveScoresForPlayerId(brevix::String* playerId);
     static void showCompletionBannerForAchievements();

@@ -1,6 +1,9 @@
 #include "game/online/Tournaments.h"
 
+#include <limits>
+
 #include "game/GameScripts.h"
+#include "scriptapi/Core/Debug.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 
@@ -9,6 +12,12 @@ namespace Game
 using brevix::Strings;
 
 TrackInfo* CupsManager::s_InfoTrack = nullptr;
+brevix::Dictionary<brevix::String*, int32_t>* CupsManager::oldPoints = nullptr;
+float CupsManager::totalTime = 0.0f;
+int32_t TournamentMode::AllStars = -1;
+int32_t TournamentMode::NextUnlock = 1000;
+brevix::String* TournamentMode::NexUnlockName = nullptr;
+brevix::String* TournamentMode::NexUnlockNameLoc = nullptr;
 TournamentDesc* TournamentControl::lastTournament = nullptr;
 
 void CircuitDesc::ctor()
@@ -56,6 +65,43 @@ int32_t CupsManager::GetPlayerScore(brevix::String* charName)
         return 0;
     brevix::String* key = Strings::Concat(id, brevix::Intern(u"-Score-"), charName);
     return OrmelEngine::PlayerPrefs::GetInt(key, 0);
+}
+
+namespace
+{
+// The running cup's id, or null outside a cup (which is logged).
+brevix::String* RunningCup()
+{
+    brevix::String* id = CupsManager::get_InfoTrack()->id;
+    if (!Strings::IsNullOrEmpty(id))
+        return id;
+    OrmelEngine::Debug::Log(brevix::Intern(u"You aren't in tournament"));
+    return nullptr;
+}
+} // namespace
+
+void CupsManager::SaveScore(brevix::String* name, int32_t points)
+{
+    brevix::String* id = RunningCup();
+    if (id == nullptr)
+        return;
+    brevix::String* key = Strings::Concat(id, brevix::Intern(u"-Score-"), name);
+    int32_t booked = 0;
+    if (oldPoints != nullptr && name != nullptr)
+        oldPoints->TryGetValue(name, booked);
+    OrmelEngine::PlayerPrefs::SetInt(key, OrmelEngine::PlayerPrefs::GetInt(key, 0) - booked + points);
+}
+
+void CupsManager::SendTime(float seconds)
+{
+    brevix::String* id = RunningCup();
+    if (id == nullptr)
+        return;
+    totalTime = seconds;
+    brevix::String* key = Strings::Concat(id, brevix::Intern(u"-SerieTime"));
+    if (!(totalTime < OrmelEngine::PlayerPrefs::GetFloat(key, std::numeric_limits<float>::max())))
+        return;
+    OrmelEngine::PlayerPrefs::SetFloat(key, totalTime);
 }
 
 BREVIX_DEFINE_CLASS(CircuitDesc, brevix::Object, kGameImage, "", "CircuitDesc",
@@ -113,6 +159,18 @@ BREVIX_DEFINE_CLASS(CupsManager, brevix::Object, kGameImage, "", "CupsManager", 
     d.AddMethod<&CupsManager::get_InfoTrack>("get_InfoTrack", kProperty);
     d.AddMethod<&CupsManager::set_InfoTrack>("set_InfoTrack", kProperty, {"value"});
     d.AddMethod<&CupsManager::GetPlayerScore>("GetPlayerScore", kMethodPublic, {"charName"});
+    d.AddMethod<&CupsManager::SaveScore>("SaveScore", kMethodPublic, {"name", "points"});
+    d.AddMethod<&CupsManager::SendTime>("SendTime", kMethodPublic, {"time"});
+    d.AddStaticField("oldPoints", &CupsManager::oldPoints);
+    d.AddStaticField("totalTime", &CupsManager::totalTime);
+}
+
+BREVIX_DEFINE_CLASS(TournamentMode, brevix::Object, kGameImage, "", "TournamentMode", brevix::kTypePublic)
+{
+    d.AddStaticField("AllStars", &TournamentMode::AllStars);
+    d.AddStaticField("NextUnlock", &TournamentMode::NextUnlock);
+    d.AddStaticField("NexUnlockName", &TournamentMode::NexUnlockName);
+    d.AddStaticField("NexUnlockNameLoc", &TournamentMode::NexUnlockNameLoc);
 }
 
 BREVIX_DEFINE_CLASS(TournamentControl, brevix::Object, kGameImage, "", "TournamentControl", brevix::kTypePublic)

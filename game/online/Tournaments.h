@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
+#include "platform/script_runtime/corlib/Collections/Dictionary.h"
 
 namespace Game
 {
@@ -79,9 +80,33 @@ struct CupsManager : brevix::Object
     static void set_InfoTrack(TrackInfo* value);
     // 0 outside a cup; else the saved integer under InfoTrack.id + "-Score-" + charName.
     static int32_t GetPlayerScore(brevix::String* charName);
+    // After a cup race: adds the points to the driver's saved cup score, less what was booked
+    // for that name when the race started (oldPoints). Outside a cup it logs "You aren't in
+    // tournament" and keeps nothing.
+    static void SaveScore(brevix::String* name, int32_t points);
+    // Keeps the race's time in totalTime and, when it beats the cup's best series time
+    // (InfoTrack.id + "-SerieTime", the largest float when none is saved), saves it. Outside a
+    // cup it logs as SaveScore does.
+    static void SendTime(float seconds);
 
     static TrackInfo* s_InfoTrack;
+    // The points booked per driver when the cup race started; null until the garage books.
+    static brevix::Dictionary<brevix::String*, int32_t>* oldPoints;
+    static float totalTime;
     BREVIX_CLASS(CupsManager)
+};
+
+// The tournament mode's star count as the tournament screen last counted it, and the next
+// locked tournament with the star total that opens it.
+struct TournamentMode : brevix::Object
+{
+    // -1 until first counted.
+    static int32_t AllStars;
+    // 1000 until the tournament screen sets it.
+    static int32_t NextUnlock;
+    static brevix::String* NexUnlockName;
+    static brevix::String* NexUnlockNameLoc;
+    BREVIX_CLASS(TournamentMode)
 };
 
 struct TournamentControl : brevix::Object

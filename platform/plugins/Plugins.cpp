@@ -136,6 +136,11 @@ void GameServiceSaveTournamentProgress(int32_t gameCenterID, int32_t circuits, i
                           std::to_string(circuits) + " " + std::to_string(won));
 }
 
+void GameServiceReportScore(int64_t score, const std::string& leaderboard)
+{
+    Record("service reportScore " + leaderboard + " " + std::to_string(score));
+}
+
 void GameServiceSetPlayerAuthenticated(bool authenticated)
 {
     PluginState& state = State();
@@ -312,6 +317,13 @@ void PromotionsSendContentRequest(const std::string& placement, bool showsOverla
 void AnalyticsDesignEvent(const std::string& eventName)
 {
     Record("analytics design " + eventName);
+}
+
+void AnalyticsDesignEventValue(const std::string& eventName, float value)
+{
+    char text[32];
+    snprintf(text, sizeof(text), " %g", value);
+    Record("analytics design " + eventName + text);
 }
 
 void AnalyticsSendData(const std::string& data)

@@ -36,6 +36,8 @@ void GameServiceReportAchievement(const std::string& identifier, float percent);
 void GameServiceSaveTournamentProgress(int32_t gameCenterID, int32_t circuits, int32_t won);
 // The service's side: a player signs in or out.
 void GameServiceSetPlayerAuthenticated(bool authenticated);
+// Recorded as "service reportScore <leaderboard> <score>".
+void GameServiceReportScore(int64_t score, const std::string& leaderboard);
 
 // ---- Cloud key-value store: synchronising, all keys, flags and its events ------------------------
 // "cloud synchronize": answers what the test set (true by default: the store answered).
@@ -93,6 +95,8 @@ void PromotionsSendContentRequest(const std::string& placement, bool showsOverla
 // ---- Analytics -----------------------------------------------------------------------------------
 // "analytics design <event>" and "analytics measurement <data>".
 void AnalyticsDesignEvent(const std::string& eventName);
+// "analytics design <event> <value>", the value with up to six significant digits.
+void AnalyticsDesignEventValue(const std::string& eventName, float value);
 void AnalyticsSendData(const std::string& data);
 
 // ---- The record ------------------------------------------------------------------------------------

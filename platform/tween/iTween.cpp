@@ -232,7 +232,20 @@ void CheckOptions(brevix::Hashtable* args, const char16_t* type)
     }
 }
 
-void Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
+// A tween of a kind takes over from one of that kind already running on the object: when it
+// is asked for, and again when it begins after its delay. Tweens still waiting on their delays
+// stay, so delayed moves of one object run one after another.
+void TakeOver(GameObject* target, brevix::String* kind, iTween* taker)
+{
+    for (iTween* running : *target->GetComponents<iTween>())
+        if (running != taker && running->isRunning && !running->isDone && brevix::Strings::Equals(running->type, kind))
+        {
+            running->isDone = true;
+            OrmelEngine::Object::Destroy(running);
+        }
+}
+
+iTween* Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
 {
     brevix::NotNull(target);
     brevix::NotNull(args);
@@ -241,15 +254,10 @@ void Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
     float delay = Seconds(args, "delay", iTween::kDefaultDelay);
     EaseType easeType = EaseOption(args);
     brevix::String* kind = brevix::NewString(type);
-    for (iTween* running : *target->GetComponents<iTween>())
-        if (!running->isDone && brevix::Strings::Equals(running->type, kind))
-        {
-            running->isDone = true;
-            OrmelEngine::Object::Destroy(running);
-        }
+    TakeOver(target, kind, nullptr);
     iTween* tween = target->AddComponent<iTween>();
     if (tween == nullptr)
-        return;
+        return nullptr;
     tween->type = kind;
     tween->tweenArguments = args;
     tween->time = time;
@@ -258,6 +266,30 @@ void Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
     tween->loopType = LoopOption(args);
     tween->isLocal = Flag(args, "islocal", false);
     tween->launchFrame = OrmelEngine::Time::get_frameCount();
+    return tween;
+}
+
+// A scale or move whose end is where the object stands now: it jumps to the options' value
+// and comes back.
+void LaunchFrom(GameObject* target, brevix::Hashtable* args, const char16_t* type)
+{
+    iTween* tween = Launch(target, args, type);
+    if (tween == nullptr)
+        return;
+    OrmelEngine::Transform* transform = target->get_transform();
+    bool move = std::u16string_view(type) == u"move";
+    Vector3 stands = !move ? transform->get_localScale()
+                           : (tween->isLocal ? transform->get_localPosition() : transform->get_position());
+    Vector3 from = move ? MoveTarget(args, stands, tween->isLocal) : ScaleTarget(args, stands);
+    tween->vector3From = from;
+    tween->vector3To = stands;
+    tween->fromCall = true;
+    if (!move)
+        transform->set_localScale(from);
+    else if (tween->isLocal)
+        transform->set_localPosition(from);
+    else
+        transform->set_position(from);
 }
 
 bool IsScale(const iTween* tween)
@@ -280,6 +312,8 @@ void Begin(iTween* tween)
 {
     GameObject* target = tween->get_gameObject();
     OrmelEngine::Transform* transform = target->get_transform();
+    if (tween->fromCall)
+        return;
     if (IsScale(tween))
     {
         tween->vector3From = transform->get_localScale();
@@ -432,6 +466,14 @@ EaseCurve CurveOf(EaseType type)
     return EaseCurve::Linear;
 }
 
+brevix::Hashtable* Options(std::initializer_list<std::pair<const char*, brevix::Object*>> pairs)
+{
+    brevix::Hashtable* table = brevix::Hashtable::Create(static_cast<int32_t>(pairs.size()));
+    for (const auto& [key, value] : pairs)
+        table->Add(brevix::NewStringUtf8(key), value);
+    return table;
+}
+
 brevix::Hashtable* iTween::Hash(brevix::Array<brevix::Object*>* args)
 {
     brevix::NotNull(args);
@@ -476,6 +518,16 @@ void iTween::MoveTo(GameObject* target, Vector3 position, float time)
     args->Add(brevix::NewStringUtf8("position"), brevix::BoxValue(position));
     args->Add(brevix::NewStringUtf8("time"), brevix::BoxValue(time));
     MoveTo(target, args);
+}
+
+void iTween::ScaleFrom(GameObject* target, brevix::Hashtable* args)
+{
+    LaunchFrom(target, args, u"scale");
+}
+
+void iTween::MoveFrom(GameObject* target, brevix::Hashtable* args)
+{
+    LaunchFrom(target, args, u"move");
 }
 
 void iTween::PunchScale(GameObject* target, brevix::Hashtable* args)
@@ -565,6 +617,7 @@ void iTween::Update()
         return;
     if (!isRunning)
     {
+        TakeOver(get_gameObject(), type, this);
         Begin(this);
         isRunning = true;
     }
@@ -609,6 +662,7 @@ BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNam
     d.AddField("loopType", &Self::loopType);
     d.AddField("isLocal", &Self::isLocal, kFieldPrivate);
     d.AddField("reverse", &Self::reverse, kFieldPrivate);
+    d.AddField("fromCall", &Self::fromCall, kFieldPrivate);
     d.AddField("guiTexture", &Self::guiTexture, kFieldPrivate);
     d.AddField("guiColorFrom", &Self::guiColorFrom, kFieldPrivate);
     d.AddField("guiColorTo", &Self::guiColorTo, kFieldPrivate);
@@ -623,6 +677,8 @@ BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNam
                                                                                      {"target", "args"});
     d.AddMethod<static_cast<void (*)(GameObject*, Vector3, float)>(&Self::MoveTo)>("MoveTo", kMethodPublic,
                                                                                 {"target", "position", "time"});
+    d.AddMethod<&Self::ScaleFrom>("ScaleFrom", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::MoveFrom>("MoveFrom", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::PunchScale>("PunchScale", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::LookUpdate>("LookUpdate", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::CameraFadeAdd>("CameraFadeAdd", kMethodPublic);

@@ -4,14 +4,17 @@
 // waits its delay, reads where the object stands, tweens it for its time, lands exactly on the
 // end and then calls the "oncomplete" method by name, through the scripting bridge, on the
 // "oncompletetarget" game object (the tweened one by default) and removes itself. A new tween
-// of a kind (scale, colour) replaces a running one of the same kind on that object; Stop
-// removes every tween of an object, with no completion.
+// of a kind (scale, move, colour) takes over from one of the same kind running on that object,
+// when it is asked for and when it begins after its delay; tweens still waiting on their delays
+// are left, so that delayed requests run one after another. Stop removes every tween of an
+// object, with no completion.
 //
 // The options left out take the kit's defaults: a tween lasts 1 second (kDefaultTime), starts
 // at once and eases with easeOutExpo. Numbers may be given as float, int or double. An option
 // of the wrong type raises System.InvalidCastException naming it.
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/script_runtime/corlib/Collections/Hashtable.h"
 #include "platform/tween/Easing.h"
@@ -61,6 +64,9 @@ enum class EaseType : int32_t
 
 EaseCurve CurveOf(EaseType type);
 
+// An option table for game code written in C++: each key with its boxed value, in order.
+brevix::Hashtable* Options(std::initializer_list<std::pair<const char*, brevix::Object*>> pairs);
+
 // What a tween does at the end of a run: stop, start over, or run back.
 enum class LoopType : int32_t
 {
@@ -108,6 +114,8 @@ struct iTween : OrmelEngine::BrevixBehaviour
     bool isLocal;
     // A ping-pong on its way back.
     bool reverse;
+    // Made by ScaleFrom or MoveFrom: its way was fixed at the call, not read when it begins.
+    bool fromCall;
     // The overlay CameraFadeAdd made.
     static OrmelEngine::GameObject* cameraFade;
 
@@ -125,6 +133,10 @@ struct iTween : OrmelEngine::BrevixBehaviour
     // "y", "z" replaced; the local position with "islocal".
     static void MoveTo(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     static void MoveTo(OrmelEngine::GameObject* target, OrmelEngine::Vector3 position, float time);
+    // The reverse ways: the object is put at once where the options say (read as ScaleTo and
+    // MoveTo read them) and tweens back to where it stood at the call, after the delay.
+    static void ScaleFrom(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    static void MoveFrom(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     // A swing of the local scale by "amount" (or "x", "y", "z") and back to where it stood.
     static void PunchScale(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     // One smoothing step of the rotation toward "looktarget", over "time" (kLookUpdateTime

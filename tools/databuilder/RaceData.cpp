@@ -352,7 +352,9 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     ResourceManager* resourceManager = nullptr;
     // The shader names let the HUD's canvas find its default materials.
     ScriptMapper* shaderNames = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts, {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo, kHudWheelDemo, kTutorial},
+    if (!PlaceMainDataManagers(writer, made, *scripts,
+                               {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo, kHudWheelDemo, kTutorial,
+                                kResultsDemo},
                                error, &resourceManager, &shaderNames))
         return false;
     if (resourceManager == nullptr)
@@ -393,7 +395,8 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     // 4 the circuit with the HUD; scene 5 the three laps with the steering wheel's HUD too.
     if (!PlaceLevelManagers(writer, "level0", made, error) || !PlaceLevelManagers(writer, "level1", made, error) ||
         !PlaceLevelManagers(writer, "level2", made, error) || !PlaceLevelManagers(writer, "level3", made, error) ||
-        !PlaceLevelManagers(writer, "level4", made, error) || !PlaceLevelManagers(writer, "level5", made, error))
+        !PlaceLevelManagers(writer, "level4", made, error) || !PlaceLevelManagers(writer, "level5", made, error) ||
+        !PlaceLevelManagers(writer, "level6", made, error))
         return false;
     scene.SetFile("level0");
     bool placed = PlaceLoadingScene(scene);
@@ -418,12 +421,18 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont,
                                static_cast<Ormel::Material*>(fontAssets.back())) &&
              PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause);
+    // 7 the one-lap circuit raced as a cup race, with the HUD and the race's end screens.
+    scene.SetFile("level6");
+    Game::GUIManager* resultsHud = nullptr;
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, true, &resultsHud) &&
+             PlaceRaceResults(scene, race, Twin<OrmelEngine::Font>(hudFont), resultsHud);
     if (!placed || scene.Failed())
     {
         error = scene.GetError().empty() ? "the race's scenes cannot be made" : scene.GetError();
         return false;
     }
-    for (int level = 1; level <= 6; ++level)
+    for (int level = 1; level <= 7; ++level)
     {
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
         writer.Place(*preload, "sharedassets" + std::to_string(level) + ".assets", 1);

@@ -15,6 +15,8 @@
 // diamond read-outs, the mini-map, the track line, the player's arrow and the respawn button. Scene 6,
 // "Tutorial", is the guided first race on that circuit and HUD, its steps' texts in the English
 // strings file among the resources. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
+// "Results demo", is the one-lap circuit raced in the demo cup with that HUD and the race's end
+// screens: the ranking, the end-of-race panel and the league panel. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
 // music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
 //
 // tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
@@ -39,6 +41,9 @@ inline constexpr const char* kHudWheelDemo = "HUD wheel demo";
 // The guided first race: the circuit under the steering wheel's HUD with the guided race's
 // interface, power-up controls and tips; the front end opens it after the logos.
 inline constexpr const char* kTutorial = "Tutorial";
+// The circuit over one lap raced as a cup race, with the race HUD and the race's end screens:
+// the cup ranking, the end-of-race panel and the league panel.
+inline constexpr const char* kResultsDemo = "Results demo";
 
 // Writes bundleFolder/Data; false with the reason in error.
 bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error);

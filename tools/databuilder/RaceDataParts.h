@@ -18,6 +18,7 @@ class Material;
 namespace Game
 {
 struct PauseMenu;
+struct GUIManager;
 }
 
 namespace OrmelEngine
@@ -65,14 +66,21 @@ inline constexpr int kRaceHudLayer = 5;
 inline constexpr int kRaceMiniMapLayer = 11;
 
 // The race HUD over a circuit scene, its texts in the font; false with the builder's reason. Its
-// pause menu comes back through `pauseMenu` when asked for; without `demoMessages` the HUD
-// demo's script, which posts two messages at the start and logs the finish, is left out.
+// pause menu comes back through `pauseMenu` and its manager through `manager` when asked for;
+// without `demoMessages` the HUD demo's script, which posts two messages at the start and logs
+// the finish, is left out.
 bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font,
-                  Game::PauseMenu** pauseMenu = nullptr, bool demoMessages = true);
+                  Game::PauseMenu** pauseMenu = nullptr, bool demoMessages = true,
+                  Game::GUIManager** manager = nullptr);
 // The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
 // the font, the place as a text mesh in the mesh font drawn with its material; false with the
 // builder's reason.
 bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial);
+// The race's end screens over the race HUD of the manager (the level "Results demo"): the cup
+// ranking, the end-of-race and league panels with their texts in the font, the demo cup and the
+// script that plays the panels' animation events; false with the builder's reason.
+bool PlaceRaceResults(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font,
+                      Game::GUIManager* manager);
 
 // The guided first race's interface, power-up controls and tips over a circuit scene with the
 // race HUD and the steering wheel's HUD, its texts in the font (the level "Tutorial"); false with

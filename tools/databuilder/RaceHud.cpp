@@ -93,7 +93,7 @@ AudioSource* PlaceHudSound(SceneBuilder& builder, Ormel::GameObject* gameObject,
 } // namespace racehudlevel
 
 bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font, Game::PauseMenu** pauseMenu,
-                  bool demoMessages)
+                  bool demoMessages, Game::GUIManager** madeManager)
 {
     namespace level = racehudlevel;
     namespace ES = OrmelEngine::EventSystems;
@@ -177,6 +177,8 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
         demo->hud = manager;
     if (pauseMenu != nullptr)
         *pauseMenu = menu;
+    if (madeManager != nullptr)
+        *madeManager = manager;
     return !builder.Failed();
 }
 } // namespace databuilder

@@ -201,6 +201,58 @@ TEST_F(TweenTest, TheEaseNumbersScenesStoreAndAMoveInWorldSpaceUnlessLocal)
     EXPECT_EQ(local->get_transform()->get_position(), (Vector3{12, 0, 0}));
 }
 
+TEST_F(TweenTest, FromTweensJumpAtTheCallHoldThroughTheDelayAndComeBackToWhereTheObjectStood)
+{
+    // A panel's table popping in from nothing, and a button sliding in from the left.
+    OrmelEngine::GameObject* table = Make("Table");
+    table->get_transform()->set_localScale(Vector3{2, 2, 2});
+    OrmelEngine::GameObject* parent = Make("Parent", Vector3{10, 0, 0});
+    OrmelEngine::GameObject* button = Make("Button");
+    button->get_transform()->set_parent(parent->get_transform());
+    button->get_transform()->set_localPosition(Vector3{0, 3, 0});
+    iTween::ScaleFrom(table, Hash(Key("scale"), Boxed(Vector3{0, 0, 0}), Key("time"), Boxed(0.5f), Key("delay"),
+                                  Boxed(0.25f)));
+    iTween::MoveFrom(button, Hash(Key("x"), Boxed(-9), Key("islocal"), Boxed(true), Key("time"), Boxed(0.5f),
+                                  Key("easetype"), Boxed(EaseType::linear)));
+    EXPECT_EQ(table->get_transform()->get_localScale(), (Vector3{0, 0, 0})) << "put at its start at the call";
+    EXPECT_EQ(button->get_transform()->get_localPosition(), (Vector3{-9, 3, 0}));
+    RunFrame(0.2);
+    EXPECT_EQ(table->get_transform()->get_localScale(), (Vector3{0, 0, 0})) << "held through the delay";
+    RunFrame(0.05);
+    EXPECT_NEAR(button->get_transform()->get_localPosition().x, -4.5f, 1e-4f) << "linear: half way at half time";
+    RunFor(0.6);
+    EXPECT_EQ(table->get_transform()->get_localScale(), (Vector3{2, 2, 2}));
+    EXPECT_EQ(button->get_transform()->get_localPosition(), (Vector3{0, 3, 0}));
+    EXPECT_EQ(button->get_transform()->get_position(), (Vector3{10, 3, 0}));
+    EXPECT_EQ(table->GetComponents<iTween>()->Count(), 0);
+}
+
+TEST_F(TweenTest, DelayedMovesOfOneObjectRunOneAfterAnotherAndALaterOneTakesOverARunningOne)
+{
+    // Three flights of one diamond asked for at once: each begins after the one before arrived.
+    OrmelEngine::GameObject* diamond = Make("Diamond");
+    diamond->AddComponent<TweenProbe>();
+    for (float delay : {0.2f, 0.75f, 1.3f})
+    {
+        diamond->get_transform()->set_localPosition(Vector3{0, 0, 0});
+        iTween::MoveTo(diamond, Hash(Key("position"), Boxed(Vector3{4, 0, 0}), Key("islocal"), Boxed(true),
+                                     Key("time"), Boxed(0.5f), Key("delay"), Boxed(delay), Key("oncomplete"),
+                                     Key("OnComplete")));
+    }
+    EXPECT_EQ(diamond->GetComponents<iTween>()->Count(), 3) << "waiting tweens are not taken over";
+    RunFor(2.0);
+    EXPECT_EQ(TweenProbe::Calls(), (Calls{"OnComplete", "OnComplete", "OnComplete"}));
+
+    // A delayed move that begins while another runs takes over from it.
+    iTween::MoveTo(diamond, Hash(Key("position"), Boxed(Vector3{-4, 0, 0}), Key("time"), Boxed(1.0f),
+                                 Key("oncomplete"), Key("EndComplete")));
+    iTween::MoveTo(diamond, Hash(Key("position"), Boxed(Vector3{8, 0, 0}), Key("time"), Boxed(0.2f), Key("delay"),
+                                 Boxed(0.3f), Key("oncomplete"), Key("OutAnimationComplete")));
+    RunFor(1.5);
+    EXPECT_EQ(TweenProbe::Calls(), (Calls{"OnComplete", "OnComplete", "OnComplete", "OutAnimationComplete"}));
+    EXPECT_EQ(diamond->get_transform()->get_position(), (Vector3{8, 0, 0}));
+}
+
 TEST_F(TweenTest, AColourFadeReachesGrandchildrenUnlessChildrenAreLeftOut)
 {
     OrmelEngine::GameObject* root = MakeRendered("Root", Color{1, 1, 1, 1});

@@ -1,0 +1,363 @@
+// The race bundle's level "Results demo": the one-lap circuit and the race HUD of "HUD demo",
+// raced as a cup race of the demo cup, with the race's end screens on an overlay canvas of their
+// own above the HUD: the cup ranking (a plate with a title, five rows of portrait, name and time,
+// the player's marker with his time, and the cup's points table 25, 18, 15, 12, 10), the
+// end-of-race panel (the race time, coins and diamonds, three stars, the flying bonus diamond
+// and the Retry, Configure and Next buttons) and, beside it, the league panel (time, coins,
+// diamonds and its Next button). The HUD's manager takes the three screens. The demo's script
+// makes the race a cup race, closes the ranking three seconds after it came up and raises the
+// panels' "Result" animation events at the times given here, as the clip's events would.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
+#include "game/demo/ResultsDemo.h"
+#include "game/race/EndScreens.h"
+#include "game/race/GUIManager.h"
+#include "scriptapi/ui/Button.h"
+#include "scriptapi/ui/GraphicRaycaster.h"
+#include "scriptapi/ui/Image.h"
+#include "scriptapi/ui/MaskableGraphic.h"
+#include "scriptapi/ui/Text.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/RaceDataParts.h"
+
+namespace databuilder
+{
+namespace raceresultslevel
+{
+using OrmelEngine::Color;
+using OrmelEngine::TextAnchor;
+
+constexpr float kScreenWidth = 320.0f;
+constexpr float kScreenHeight = 240.0f;
+// The demo cup and its points by place.
+constexpr const char* kCupId = "DemoCup";
+constexpr int32_t kCupPoints[] = {25, 18, 15, 12, 10};
+constexpr int kRankingRows = 5;
+// How long the ranking stands before the demo closes it.
+constexpr float kRankingSeconds = 3.0f;
+
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kGold{1.0f, 0.85f, 0.3f, 1.0f};
+const Color kCyan{0.5f, 0.9f, 1.0f, 1.0f};
+const Color kPlate{0.05f, 0.07f, 0.15f, 0.88f};
+
+Ormel::GameObject* PlaceElement(SceneBuilder& builder, const char* name, Ormel::GameObject* parent, Vector2f at,
+                                Vector2f size)
+{
+    return PlaceAnchoredUI(builder, name, parent, Vector2f(0.5f, 0.5f), at, size);
+}
+
+// A text of its own element, aligned as asked.
+OrmelEngine::UI::Text* PlaceLabel(SceneBuilder& builder, const char* name, Ormel::GameObject* parent, Vector2f at,
+                                  Vector2f size, OrmelEngine::Font* font, const char* content, int fontSize,
+                                  Color colour, TextAnchor alignment)
+{
+    Ormel::GameObject* element = PlaceElement(builder, name, parent, at, size);
+    OrmelEngine::UI::Text* text = racehudlevel::PlaceHudText(builder, element, font, content, fontSize, colour);
+    if (text != nullptr)
+        text->m_FontData.m_Alignment = alignment;
+    return text;
+}
+
+OrmelEngine::UI::RawImage* PlaceRawImage(SceneBuilder& builder, Ormel::GameObject* element, Color colour)
+{
+    builder.Add<UI::CanvasRenderer>(element, kClassCanvasRenderer);
+    auto* image = builder.EngineScript<OrmelEngine::UI::RawImage>(element, "RawImage", "OrmelEngine.UI");
+    if (image != nullptr)
+        image->m_Color = colour;
+    return image;
+}
+
+OrmelEngine::AudioSource* PlaceCountSound(SceneBuilder& builder, Ormel::GameObject* gameObject, AudioClip* clip)
+{
+    auto* source = builder.Add<AudioSource>(gameObject, kClassAudioSource);
+    if (source == nullptr)
+        return nullptr;
+    source->SetClip(clip != nullptr ? clip->GetInstanceID() : 0);
+    source->SetPlayOnAwake(false);
+    return Twin<OrmelEngine::AudioSource>(source);
+}
+
+// The burst a count plays as it arrives: a particle system on a child of the counter, which
+// the bonus diamonds fly to.
+OrmelEngine::ParticleSystem* PlaceArrivalBurst(SceneBuilder& builder, Ormel::GameObject* counter)
+{
+    Ormel::GameObject* burst = PlaceElement(builder, "Burst", counter, Vector2f(0, 0), Vector2f(0, 0));
+    auto* particles = builder.Add<ParticleSystem>(burst, kClassParticleSystem);
+    if (particles == nullptr)
+        return nullptr;
+    particles->SetEmissionRate(0.0f);
+    return Twin<OrmelEngine::ParticleSystem>(particles);
+}
+
+OrmelEngine::Animator* PlaceResultAnimator(SceneBuilder& builder, Ormel::GameObject* panel)
+{
+    auto* animator = builder.Add<Animator>(panel, kClassAnimator);
+    return animator != nullptr ? Twin<OrmelEngine::Animator>(animator) : nullptr;
+}
+
+// A button of a panel: a coloured plate with its label, calling each target's method by name in
+// turn.
+bool PlacePanelButton(SceneBuilder& builder, Ormel::GameObject* panel, const char* label, Vector2f at, Vector2f size,
+                      Color colour, OrmelEngine::Font* font,
+                      const std::vector<std::pair<OrmelEngine::BrevixBehaviour*, const char*>>& calls)
+{
+    Ormel::GameObject* plate = PlaceElement(builder, label, panel, at, size);
+    if (racehudlevel::PlaceHudImage(builder, plate, colour) == nullptr)
+        return false;
+    auto* button = builder.EngineScript<OrmelEngine::UI::Button>(plate, "Button", "OrmelEngine.UI");
+    if (button == nullptr || button->m_OnClick == nullptr)
+        return false;
+    for (const auto& [target, method] : calls)
+    {
+        auto* call = brevix::New<OrmelEngine::Events::PersistentCall>();
+        call->ctor();
+        call->m_Target = target;
+        call->m_MethodName = brevix::NewStringUtf8(method);
+        call->m_Mode = OrmelEngine::Events::PersistentListenerMode::Void;
+        button->m_OnClick->m_PersistentCalls->m_Calls->Add(call);
+    }
+    return PlaceLabel(builder, "Label", plate, Vector2f(0, 0), size, font, label, 12, kWhite, TextAnchor::MiddleCenter) !=
+           nullptr;
+}
+
+// A dark plate for a screen, of the size at the offset from the screen's middle.
+Ormel::GameObject* PlacePanel(SceneBuilder& builder, const char* name, Ormel::GameObject* root, Vector2f at,
+                              Vector2f size)
+{
+    Ormel::GameObject* panel = PlaceElement(builder, name, root, at, size);
+    return racehudlevel::PlaceHudImage(builder, panel, kPlate) != nullptr ? panel : nullptr;
+}
+
+// The ranking: a title over five rows and the player's marker.
+Game::RankingGUI* PlaceRanking(SceneBuilder& builder, Ormel::GameObject* root, OrmelEngine::Font* font)
+{
+    Ormel::GameObject* panel = PlacePanel(builder, "Ranking", root, Vector2f(0, 0), Vector2f(240, 212));
+    if (panel == nullptr)
+        return nullptr;
+    auto* ranking = builder.Script<Game::RankingGUI>(panel, "RankingGUI");
+    OrmelEngine::Animator* animator = PlaceResultAnimator(builder, panel);
+    if (ranking == nullptr || animator == nullptr ||
+        PlaceLabel(builder, "Title", panel, Vector2f(0, 88), Vector2f(220, 24), font, "Ranking", 18, kGold,
+                   TextAnchor::MiddleCenter) == nullptr)
+        return nullptr;
+    ranking->anim = animator;
+    ranking->playerColor = kGold;
+    ranking->aiColor = kWhite;
+    ranking->points = brevix::NewArray<int32_t>(sizeof(kCupPoints) / sizeof(kCupPoints[0]));
+    for (size_t i = 0; i < sizeof(kCupPoints) / sizeof(kCupPoints[0]); ++i)
+        (*ranking->points)[i] = kCupPoints[i];
+    ranking->positions = brevix::NewArray<Game::RankingUser*>(kRankingRows);
+    for (int i = 0; i < kRankingRows; ++i)
+    {
+        const std::string name = "Row" + std::to_string(i + 1);
+        Ormel::GameObject* row =
+            PlaceElement(builder, name.c_str(), panel, Vector2f(0, 56.0f - 34.0f * (float)i), Vector2f(224, 30));
+        if (racehudlevel::PlaceHudImage(builder, row, Color{0.15f, 0.2f, 0.35f, 0.9f}) == nullptr)
+            return nullptr;
+        auto* user = builder.Script<Game::RankingUser>(row, "RankingUser");
+        Ormel::GameObject* portrait = PlaceElement(builder, "Portrait", row, Vector2f(-96, 0), Vector2f(24, 24));
+        if (user == nullptr)
+            return nullptr;
+        user->character = PlaceRawImage(builder, portrait, Color{0.55f, 0.6f, 0.7f, 1.0f});
+        user->characterName = PlaceLabel(builder, "Name", row, Vector2f(-26, 0), Vector2f(108, 26), font, "", 14, kWhite,
+                                         TextAnchor::MiddleLeft);
+        user->pointsText = PlaceLabel(builder, "Time", row, Vector2f(68, 0), Vector2f(80, 26), font, "", 14, kWhite,
+                                      TextAnchor::MiddleCenter);
+        if (user->character == nullptr || user->characterName == nullptr || user->pointsText == nullptr)
+            return nullptr;
+        (*ranking->positions)[i] = user;
+    }
+    // The marker covers the time of the player's row with his time, in the gold of his name; the
+    // ranking moves it onto the row keeping its x.
+    Ormel::GameObject* badge = PlaceElement(builder, "Badge", panel, Vector2f(68, -120), Vector2f(84, 28));
+    if (racehudlevel::PlaceHudImage(builder, badge, kGold) == nullptr)
+        return nullptr;
+    ranking->badge = Twin<OrmelEngine::GameObject>(badge);
+    ranking->badgePoints = PlaceLabel(builder, "BadgeTime", badge, Vector2f(0, 0), Vector2f(84, 28), font, "", 14,
+                                      Color{0.1f, 0.1f, 0.2f, 1.0f}, TextAnchor::MiddleCenter);
+    return ranking->badgePoints != nullptr ? ranking : nullptr;
+}
+
+// A captioned counter of a result panel: its caption on the left, its value on the right.
+OrmelEngine::UI::Text* PlaceCounter(SceneBuilder& builder, Ormel::GameObject* panel, const char* caption, float y,
+                                    float width, OrmelEngine::Font* font, const char* start, Color colour,
+                                    Ormel::GameObject** counter = nullptr)
+{
+    // The caption takes three fifths of the panel, the value the rest, 4 in from each edge.
+    const float captionWidth = width * 0.6f - 6.0f, valueWidth = width * 0.4f - 6.0f;
+    if (PlaceLabel(builder, caption, panel, Vector2f(-width * 0.5f + 4.0f + captionWidth * 0.5f, y),
+                   Vector2f(captionWidth, 22), font, caption, 13, kWhite, TextAnchor::MiddleLeft) == nullptr)
+        return nullptr;
+    Ormel::GameObject* value =
+        PlaceElement(builder, "Value", panel, Vector2f(width * 0.5f - 4.0f - valueWidth * 0.5f, y), Vector2f(valueWidth, 22));
+    if (counter != nullptr)
+        *counter = value;
+    OrmelEngine::UI::Text* text = racehudlevel::PlaceHudText(builder, value, font, start, 14, colour);
+    if (text != nullptr)
+        text->m_FontData.m_Alignment = TextAnchor::MiddleRight;
+    return text;
+}
+
+// What both result panels have: the counts with their bursts and sounds, the place's badge,
+// the flying diamond and the animator.
+template <class Panel>
+bool PlaceCounts(SceneBuilder& builder, Ormel::GameObject* panel, Panel* script, float width, OrmelEngine::Font* font,
+                 AudioClip* clip, Vector2f badgeAt)
+{
+    Ormel::GameObject* coinsObject = nullptr;
+    Ormel::GameObject* diamondsObject = nullptr;
+    script->coins = PlaceCounter(builder, panel, "Coins", 8, width, font, "0000", kGold, &coinsObject);
+    script->diamonds = PlaceCounter(builder, panel, "Diamonds", -18, width, font, "0000", kCyan, &diamondsObject);
+    if (script->coins == nullptr || script->diamonds == nullptr)
+        return false;
+    script->coinsParticles = PlaceArrivalBurst(builder, coinsObject);
+    script->diamondsParticles = PlaceArrivalBurst(builder, diamondsObject);
+    script->coinCount = PlaceCountSound(builder, coinsObject, clip);
+    script->diamondCount = PlaceCountSound(builder, diamondsObject, clip);
+    Ormel::GameObject* place = PlaceElement(builder, "Position", panel, badgeAt, Vector2f(30, 30));
+    script->position = PlaceRawImage(builder, place, Color{0.85f, 0.55f, 0.2f, 1.0f});
+    Ormel::GameObject* diamond = PlaceElement(builder, "FlyingDiamond", panel, badgeAt, Vector2f(12, 12));
+    script->anim = PlaceResultAnimator(builder, panel);
+    if (script->coinsParticles == nullptr || script->diamondsParticles == nullptr || script->coinCount == nullptr ||
+        script->diamondCount == nullptr || script->position == nullptr || script->anim == nullptr ||
+        racehudlevel::PlaceHudImage(builder, diamond, kCyan) == nullptr)
+        return false;
+    diamond->SetActive(false);
+    script->diamondAnim = Twin<OrmelEngine::GameObject>(diamond);
+    return true;
+}
+} // namespace raceresultslevel
+
+bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font,
+                      Game::GUIManager* manager)
+{
+    namespace level = raceresultslevel;
+    using OrmelEngine::Color;
+    using OrmelEngine::TextAnchor;
+    if (manager == nullptr)
+    {
+        builder.Fail("the end screens have no HUD manager");
+        return false;
+    }
+
+    // The screens' canvas, laid out as the canvas lays itself out on a screen of 320 x 240,
+    // above the race HUD's, with a raycaster of its own for the panels' buttons.
+    Ormel::GameObject* root = builder.MakeUI("Results");
+    auto* rootRect = static_cast<UI::RectTransform*>(root->GetTransform());
+    rootRect->SetSizeDelta(Vector2f(level::kScreenWidth, level::kScreenHeight));
+    rootRect->SetLocalPosition(Vector3f(level::kScreenWidth * 0.5f, level::kScreenHeight * 0.5f, 0.0f));
+    UI::Canvas* canvas = builder.Add<UI::Canvas>(root, kClassCanvas);
+    auto* raycaster = builder.EngineScript<OrmelEngine::UI::GraphicRaycaster>(root, "GraphicRaycaster", "OrmelEngine.UI");
+    auto* demo = builder.Script<Demo::ResultsDemo>(root, "ResultsDemo", "Demo");
+    if (canvas == nullptr || raycaster == nullptr || demo == nullptr)
+        return false;
+    canvas->SetRenderMode(UI::kCanvasScreenSpaceOverlay);
+    canvas->SetSortingOrder(1);
+
+    Game::RankingGUI* ranking = level::PlaceRanking(builder, root, font);
+    if (ranking == nullptr)
+        return false;
+
+    // The end-of-race panel on the left: title, time, coins, diamonds, the stars and the buttons.
+    constexpr float kScoreWidth = 186.0f;
+    Ormel::GameObject* scoreObject =
+        level::PlacePanel(builder, "Score", root, Vector2f(-64, 0), Vector2f(kScoreWidth, 216));
+    auto* score = scoreObject != nullptr ? builder.Script<Game::EndGameGUI>(scoreObject, "EndGameGUI") : nullptr;
+    if (score == nullptr ||
+        level::PlaceLabel(builder, "Title", scoreObject, Vector2f(14, 88), Vector2f(150, 24), font, "Race result", 18,
+                          level::kGold, TextAnchor::MiddleCenter) == nullptr ||
+        !level::PlaceCounts(builder, scoreObject, score, kScoreWidth, font, assets.clip, Vector2f(-76, 88)))
+        return false;
+    score->finalTime = level::PlaceCounter(builder, scoreObject, "Time", 34, kScoreWidth, font, "00:00:00", level::kWhite);
+    Ormel::GameObject* stars[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string name = "Star0" + std::to_string(i + 1);
+        // A grey slot under each star, so that the row shows the stars not earned.
+        const Vector2f at(-40.0f + 40.0f * (float)i, -50);
+        Ormel::GameObject* slot = level::PlaceElement(builder, "StarSlot", scoreObject, at, Vector2f(24, 24));
+        if (racehudlevel::PlaceHudImage(builder, slot, Color{0.3f, 0.32f, 0.4f, 1.0f}) == nullptr)
+            return false;
+        slot->GetTransform()->SetLocalRotation(Facing(Vector3f(0, 0, 1), Vector3f(1, 1, 0)));
+        stars[i] = level::PlaceElement(builder, name.c_str(), scoreObject, at, Vector2f(24, 24));
+        if (racehudlevel::PlaceHudImage(builder, stars[i], Color{1.0f, 0.8f, 0.1f, 1.0f}) == nullptr)
+            return false;
+        stars[i]->GetTransform()->SetLocalRotation(Facing(Vector3f(0, 0, 1), Vector3f(1, 1, 0)));
+        stars[i]->SetActive(false);
+    }
+    score->star01 = Twin<OrmelEngine::GameObject>(stars[0]);
+    score->star02 = Twin<OrmelEngine::GameObject>(stars[1]);
+    score->star03 = Twin<OrmelEngine::GameObject>(stars[2]);
+    const Color green{0.2f, 0.65f, 0.3f, 1.0f}, blue{0.2f, 0.4f, 0.8f, 1.0f}, orange{0.85f, 0.45f, 0.15f, 1.0f};
+    const Vector2f buttonSize(58, 24);
+    if (score->finalTime == nullptr ||
+        !level::PlacePanelButton(builder, scoreObject, "Retry", Vector2f(-62, -88), buttonSize, blue, font,
+                                 {{demo, "OnRetry"}, {score, "OnButtonRetry"}}) ||
+        !level::PlacePanelButton(builder, scoreObject, "Configure", Vector2f(0, -88), buttonSize, orange, font,
+                                 {{score, "OnButtonConfigure"}}) ||
+        !level::PlacePanelButton(builder, scoreObject, "Next", Vector2f(62, -88), buttonSize, green, font,
+                                 {{score, "OnButtonNext"}}))
+        return false;
+
+    // The league panel on the right: its time, coins, diamonds and Next.
+    constexpr float kLeagueWidth = 126.0f;
+    Ormel::GameObject* leagueObject =
+        level::PlacePanel(builder, "League", root, Vector2f(94, 0), Vector2f(kLeagueWidth, 216));
+    auto* league = leagueObject != nullptr ? builder.Script<Game::EndLeagueGUI>(leagueObject, "EndLeagueGUI") : nullptr;
+    if (league == nullptr ||
+        level::PlaceLabel(builder, "Title", leagueObject, Vector2f(0, 92), Vector2f(118, 24), font, "League", 16,
+                          level::kGold, TextAnchor::MiddleCenter) == nullptr ||
+        !level::PlaceCounts(builder, leagueObject, league, kLeagueWidth, font, assets.clip, Vector2f(0, 64)))
+        return false;
+    league->points = level::PlaceLabel(builder, "Time", leagueObject, Vector2f(0, 34), Vector2f(118, 22), font,
+                                       "00:00:00", 14, level::kWhite, TextAnchor::MiddleCenter);
+    if (league->points == nullptr ||
+        !level::PlacePanelButton(builder, leagueObject, "Next", Vector2f(0, -88), buttonSize, green, font,
+                                 {{league, "OnButtonNext"}}))
+        return false;
+
+    manager->ranking = ranking;
+    manager->score = score;
+    manager->league = league;
+
+    // The "Result" clip's events, by the panel they go to and their time after the ranking
+    // hands over.
+    struct ResultEvent
+    {
+        Ormel::GameObject* panel;
+        const char* name;
+        float seconds;
+    };
+    const ResultEvent events[] = {
+        {scoreObject, "StartTimerCount", 0.3f},   {leagueObject, "StartPointsCount", 0.3f},
+        {scoreObject, "ShowStars", 0.5f},         {scoreObject, "StartCoinCount", 1.3f},
+        {leagueObject, "StartCoinCount", 1.3f},   {scoreObject, "StartDiamondCount", 2.3f},
+        {leagueObject, "StartDiamondCount", 2.3f},
+    };
+    const int32_t count = (int32_t)(sizeof(events) / sizeof(events[0]));
+    demo->cupId = brevix::NewStringUtf8(level::kCupId);
+    demo->ranking = ranking;
+    demo->rankingSeconds = level::kRankingSeconds;
+    demo->eventTargets = brevix::NewArray<OrmelEngine::Transform*>(count);
+    demo->eventNames = brevix::NewArray<brevix::String*>(count);
+    demo->eventTimes = brevix::NewArray<float>(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        (*demo->eventTargets)[i] = Twin<OrmelEngine::Transform>(events[i].panel->GetTransform());
+        (*demo->eventNames)[i] = brevix::NewStringUtf8(events[i].name);
+        (*demo->eventTimes)[i] = events[i].seconds;
+    }
+    return !builder.Failed();
+}
+} // namespace databuilder
