@@ -41,14 +41,14 @@ OrmelEngine::GameObject* PickUpFlight::Fly(OrmelEngine::BrevixBehaviour* sender,
     auto* copy = static_cast<OrmelEngine::GameObject*>(
         OrmelEngine::Object::Instantiate(brevix::NotNull(templ), start, OrmelEngine::Quaternion::get_identity()));
     const Vector3 to = brevix::NotNull(dest)->get_position() - Vector3::get_back();
-    iTween::MoveTo(copy, Tween::iTweenHash({brevix::Intern(u"position"), brevix::BoxValue(to), brevix::Intern(u"time"),
-                                       brevix::BoxValue(kSeconds), brevix::Intern(u"easetype"),
-                                       brevix::BoxValue(Tween::EaseType::easeInCirc), brevix::Intern(u"oncomplete"),
-                                       brevix::Intern(u"AudioAddCoin"), brevix::Intern(u"oncompletetarget"),
-                                       sender->get_gameObject()}));
-    iTween::ScaleTo(copy, Tween::iTweenHash({brevix::Intern(u"scale"), brevix::BoxValue(seen->get_localScale() * growth),
-                                        brevix::Intern(u"time"), brevix::BoxValue(kSeconds), brevix::Intern(u"easetype"),
-                                        brevix::BoxValue(Tween::EaseType::easeInCirc)}));
+    iTween::MoveTo(copy, Tween::Options({{"position", brevix::BoxValue(to)},
+                                         {"time", brevix::BoxValue(kSeconds)},
+                                         {"easetype", brevix::BoxValue(Tween::EaseType::easeInCirc)},
+                                         {"oncomplete", brevix::Intern(u"AudioAddCoin")},
+                                         {"oncompletetarget", sender->get_gameObject()}}));
+    iTween::ScaleTo(copy, Tween::Options({{"scale", brevix::BoxValue(seen->get_localScale() * growth)},
+                                          {"time", brevix::BoxValue(kSeconds)},
+                                          {"easetype", brevix::BoxValue(Tween::EaseType::easeInCirc)}}));
     OrmelEngine::Object::Destroy(copy, kLife);
     return copy;
 }

@@ -59,12 +59,6 @@ void ClearAlpha(OrmelEngine::GameObject* sheet)
     colour.a = 0.0f;
     material->set_color(colour);
 }
-
-// An option table from alternating keys and values.
-brevix::Hashtable* Options(std::initializer_list<brevix::Object*> pairs)
-{
-    return Tween::iTweenHash(pairs);
-}
 } // namespace
 
 // ---- PowerUpEffectGUI ------------------------------------------------------------------------
@@ -139,7 +133,7 @@ void PowerUpEffecIce::ActivateEffect(int32_t effect)
     Tween::iTween::Stop(iceBack);
     brevix::NotNull(iceBack)->SetActive(true);
     ClearAlpha(iceBack);
-    Tween::iTween::ColorTo(iceBack, Options({brevix::Intern(u"a"), brevix::BoxValue(0.5f)}));
+    Tween::iTween::ColorTo(iceBack, Tween::Options({{"a", brevix::BoxValue(0.5f)}}));
 }
 
 void PowerUpEffecIce::DeactivateEffect(int32_t effect)
@@ -147,10 +141,10 @@ void PowerUpEffecIce::DeactivateEffect(int32_t effect)
     if (effect != effectIndex)
         return;
     Particles(this)->Stop();
-    Tween::iTween::ColorTo(iceBack, Options({brevix::Intern(u"a"), brevix::BoxValue(0), brevix::Intern(u"delay"),
-                                             brevix::BoxValue(1), brevix::Intern(u"oncomplete"),
-                                             brevix::Intern(u"EndComplete"), brevix::Intern(u"oncompletetarget"),
-                                             get_gameObject()}));
+    Tween::iTween::ColorTo(iceBack, Tween::Options({{"a", brevix::BoxValue(0)},
+                                                    {"delay", brevix::BoxValue(1)},
+                                                    {"oncomplete", brevix::Intern(u"EndComplete")},
+                                                    {"oncompletetarget", get_gameObject()}}));
 }
 
 void PowerUpEffecIce::EndComplete()

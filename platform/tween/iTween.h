@@ -153,15 +153,6 @@ struct iTween : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(iTween)
 };
 
-// iTween::Hash of the key and value pairs written out in place.
-inline brevix::Hashtable* iTweenHash(std::initializer_list<brevix::Object*> pairs)
-{
-    auto* args = brevix::NewArray<brevix::Object*>(static_cast<int32_t>(pairs.size()));
-    int32_t i = 0;
-    for (brevix::Object* item : pairs)
-        (*args)[i++] = item;
-    return iTween::Hash(args);
-}
 } // namespace Tween
 
 BREVIX_ENUM_DECL(Tween::EaseType)
