@@ -13,6 +13,7 @@
 #include "game/uikit/UIFont.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIWidget.h"
+#include "scriptapi/Animation/Animation.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/Material.h"
 #include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
@@ -88,6 +89,9 @@ protected:
     // A bitmap font of size 16 on a game object of its own whose characters are each a 10 x 10
     // glyph advancing 10 and standing on the baseline, in a 100 x 100 texture.
     Game::UIFont* MakeFont(const std::string& name, const std::u16string& chars);
+    // A legacy animation on the object whose default clip ("Open") lasts 1 second and moves
+    // nothing of its object.
+    OrmelEngine::Animation* AddOneSecondAnimation(OrmelEngine::GameObject* go);
 
     // `quads` quads of one unit each along x, white, written into the draw call's streams.
     static void FillQuads(Game::UIDrawCall* dc, int quads);
