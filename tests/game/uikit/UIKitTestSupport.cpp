@@ -13,6 +13,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/Shader.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Texture.h"
 #include "support/GameProcess.h"
 #include "tools/databuilder/UIKitShaders.h"
 
@@ -203,5 +204,24 @@ OrmelEngine::Animation* UIKitTest::AddOneSecondAnimation(OrmelEngine::GameObject
     native->AddClip(clip->GetInstanceID());
     native->SetClip(PPtr<::AnimationClip>(clip));
     return anim;
+}
+Game::UIAtlas* UIKitTest::MakeAtlas(std::initializer_list<const char*> names)
+{
+    AddKitShaders();
+    auto* atlas = MakeObject("Atlas")->AddComponent<Game::UIAtlas>();
+    OrmelEngine::Material* mat = MakeMaterial("Unlit/Transparent Colored");
+    auto* tex = brevix::New<OrmelEngine::Texture2D>();
+    tex->ctor_size(64, 64);
+    m_Made.push_back(tex->GetInstanceID());
+    mat->set_mainTexture(tex);
+    atlas->set_spriteMaterial(mat);
+    for (const char* name : names)
+    {
+        Game::UISpriteData* data = Game::UISpriteData::Create();
+        data->name = Text(name);
+        data->SetRect(0, 0, 8, 8);
+        atlas->mSprites->Add(data);
+    }
+    return atlas;
 }
 } // namespace uikittest
