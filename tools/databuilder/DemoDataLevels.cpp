@@ -923,6 +923,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Touch button demo", PlaceTouchButtonDemoLevel},
         {"UI values demo", PlaceUIValuesDemoLevel},
         {"UI buttons demo", PlaceUIButtonsDemoLevel},
+        {"UI pop-up demo", PlaceUIPopupDemoLevel},
     };
     return levels;
 }

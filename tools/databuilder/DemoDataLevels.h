@@ -153,6 +153,8 @@
 // sprites (the first also growing while pressed) whose stored click lists write the clicked
 // button's name into a label through "Demo.UIButtonsDemo", a check box and a radio group of
 // three toggles with atlas marks.
+// "UI pop-up demo" (UIPopupDemoLevel.cpp): a pop-up list of "Easy", "Normal" and "Hard" under a
+// sliced field showing the selection, kept by a UISavedOption and carrying an OnClick UIPlaySound.
 
 #include <string>
 #include <vector>
@@ -295,6 +297,7 @@ bool PlaceUIDelegatesDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceUIValuesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIButtonsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
