@@ -1,7 +1,7 @@
 // The demo level "UI pop-up demo" in the player, headless on OpenGL ES 3 over Mesa, on a clock
 // that moves 1/30 s a frame, touches fed through the shell's in-process input source. A tap on
 // the field opens the list below it with the highlight on the first item (the frame matches its
-// reference picture); a tap on "Hard" selects it, the list fades and is gone 0.15 s on, and the
+// reference picture); a tap on "Hard" selects it and plays the list's click once, the list fades and is gone 0.15 s on, and the
 // saved option holds "Hard" under "VEXA State: Difficulty". A second run of the player on the
 // same preferences (the level loaded again) starts the list on "Hard".
 
@@ -12,6 +12,10 @@
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UIPopupList.h"
+#include "game/uikit/VEXATools.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
@@ -80,6 +84,12 @@ TEST(PlayerUIPopupScene, ATapOpensTheListATapOnHardChoosesItAndTheNextRunStartsO
         run.source->TouchBegan(2, tap);
         run.Frame();
         EXPECT_EQ(Text(list->get_value()), "Hard") << "the press selects";
+        OrmelEngine::AudioListener* ears = Game::VEXATools::mListener;
+        ASSERT_TRUE(OrmelEngine::Object::op_Implicit(ears)) << "the choice's click found a listener";
+        auto* clicks = ears->GetComponent<OrmelEngine::AudioSource>();
+        ASSERT_NE(clicks, nullptr);
+        EXPECT_EQ(dynamic_cast<::AudioSource*>(FindObjectByInstanceID(clicks->GetInstanceID()))->GetOneShotCount(), 1)
+            << "the list's click sound played once";
         run.source->TouchEnded(2, tap);
         run.Frame();
         EXPECT_FALSE(list->get_isOpen());

@@ -2,8 +2,9 @@
 // drawn from an atlas the level packs (a field, the list's background and its highlight). The
 // control is a sliced field near the top holding a label of the selection; its list offers
 // "Easy", "Normal" and "Hard", opens below it, keeps its choice through a UISavedOption (under
-// "VEXA State: Difficulty") and carries an OnClick UIPlaySound, which plays at each choice.
+// "VEXA State: Difficulty") and carries an OnClick UIPlaySound of a short tone, which plays at each choice.
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
@@ -14,6 +15,7 @@
 #include "game/uikit/UISavedOption.h"
 #include "game/uikit/UISprite.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/UIAtlasPacking.h"
 #include "tools/databuilder/UIKitFonts.h"
 
@@ -105,6 +107,12 @@ bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     list->textLabel = label;
     saved->keyName = nullptr;
     sound->trigger = Game::UIPlaySound::Trigger::OnClick;
+    // A short high tone for each choice.
+    auto* click = static_cast<AudioClip*>(MakeObject(kClassAudioClip, made));
+    click->SetName("Choice Click");
+    GiveDemoTone(*click, 0.08f, 22050, 880.0f);
+    sound->audioClip = Twin<OrmelEngine::AudioClip>(click);
+    assets.push_back(click);
 
     rootObject->GetTransform()->SetLocalScale(Vector3f(level::kRootScale, level::kRootScale, level::kRootScale));
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
