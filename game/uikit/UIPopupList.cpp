@@ -317,6 +317,9 @@ void UIPopupList::Highlight(UILabel* lbl, bool instant)
 
 void UIPopupList::Select(UILabel* lbl, bool instant)
 {
+    // The item handlers hear any object their listener is put on; one without a label selects nothing.
+    if (!uipopuplist_detail::IsSet(lbl))
+        return;
     Highlight(lbl, instant);
     UIEventListener* listener = lbl->get_gameObject()->GetComponent<UIEventListener>();
     mSelectedItem = listener != nullptr ? uipopuplist_detail::As<brevix::String>(listener->parameter) : nullptr;
