@@ -210,5 +210,25 @@ TEST_F(KeyControls, StartsSelectedTakesAnEmptySelectionButKeepsAnActiveOne)
     EXPECT_EQ(Selected(), "Starter") << "an inactive selection counts as none";
     EXPECT_EQ(UICamera::currentScheme, Game::UICameraControlScheme::Controller);
 }
+TEST_F(KeyControls, LegacyButtonKeysFoldTheirOldNeighboursIntoOnlyTheEmptyNewOnesWhenEnabled)
+{
+    GameObject* go = MakeObject("Old");
+    go->SetActive(false);
+    auto* keys = go->AddComponent<Game::UIButtonKeys>();
+    auto* right = MakeObject("Right")->AddComponent<Game::UIButtonKeys>();
+    auto* up = MakeObject("Up")->AddComponent<Game::UIButtonKeys>();
+    GameObject* kept = MakeObject("Kept");
+    keys->selectOnRight = right;
+    keys->selectOnUp = up;
+    keys->onUp = kept;
+    go->SetActive(true);
+    EXPECT_EQ(keys->onRight, right->get_gameObject());
+    EXPECT_EQ(keys->selectOnRight, nullptr) << "the old field is cleared once folded";
+    EXPECT_EQ(keys->onUp, kept) << "a neighbour already set stays";
+    EXPECT_EQ(keys->selectOnUp, up);
+    EXPECT_GE(UIKeyNavigation::GetList()->IndexOf(keys), 0) << "and the stop joined the list";
+    keys->OnKey(KeyCode::RightArrow);
+    EXPECT_EQ(Selected(), "Right");
+}
 } // namespace keycontrolstest
 } // namespace uikittest
