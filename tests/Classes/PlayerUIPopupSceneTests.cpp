@@ -11,6 +11,7 @@
 #include "Classes/OrmelAppController.h"
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UILabel.h"
+#include "game/uikit/UIPlayTriggers.h"
 #include "game/uikit/UIPopupList.h"
 #include "game/uikit/VEXATools.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -63,6 +64,11 @@ TEST(PlayerUIPopupScene, ATapOpensTheListATapOnHardChoosesItAndTheNextRunStartsO
         EXPECT_EQ(Text(list->get_value()), "Easy") << "nothing saved: the first item";
         EXPECT_EQ(Text(Named<Game::UILabel>("Selection")->get_text()), "Easy");
 
+        // The sound's own click answer off: the opening tap is silent, and the one sound heard below
+        // is the list's, which plays the control's click sounds at each choice whatever their state.
+        Game::UIPlaySound* sound = list->GetComponent<Game::UIPlaySound>();
+        ASSERT_NE(sound, nullptr);
+        sound->set_enabled(false);
         run.source->TouchBegan(1, kField);
         run.Frame();
         run.source->TouchEnded(1, kField);

@@ -2,7 +2,7 @@
 // drawn from an atlas the level packs (a field, the list's background and its highlight). The
 // control is a sliced field near the top holding a label of the selection; its list offers
 // "Easy", "Normal" and "Hard", opens below it, keeps its choice through a UISavedOption (under
-// "VEXA State: Difficulty") and carries an OnClick UIPlaySound of a short tone, which plays at each choice.
+// "VEXA State: Difficulty") and carries an OnClick UIPlaySound of a short chime, which plays at the opening click and at each choice.
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Physics/Colliders.h"
@@ -107,10 +107,10 @@ bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     list->textLabel = label;
     saved->keyName = nullptr;
     sound->trigger = Game::UIPlaySound::Trigger::OnClick;
-    // A short high tone for each choice.
+    // A short high chime for each choice.
     auto* click = static_cast<AudioClip*>(MakeObject(kClassAudioClip, made));
-    click->SetName("Choice Click");
-    GiveDemoTone(*click, 0.08f, 22050, 880.0f);
+    click->SetName("Choice Chime");
+    GiveDemoTone(*click, 0.3f, 22050, 880.0f);
     sound->audioClip = Twin<OrmelEngine::AudioClip>(click);
     assets.push_back(click);
 
