@@ -927,6 +927,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"TestScene", PlaceTestSceneLevel},
         {"UI scrolling demo", PlaceUIScrollingDemoLevel},
         {"UI tweens demo", PlaceUITweensDemoLevel},
+        {"UI pop-up demo", PlaceUIPopupDemoLevel},
     };
     return levels;
 }

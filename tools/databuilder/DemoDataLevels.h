@@ -168,6 +168,8 @@
 // colour, rotation, scale, width; two crossings, the first one's end starting the second) and a
 // badge whose event trigger scales it up on press and back on release; "Demo.UITweensDemo" sets
 // the time scale to 0.
+// "UI pop-up demo" (UIPopupDemoLevel.cpp): a pop-up list of "Easy", "Normal" and "Hard" under a
+// sliced field showing the selection, kept by a UISavedOption and carrying an OnClick UIPlaySound.
 
 #include <string>
 #include <vector>
@@ -319,6 +321,7 @@ bool PlaceTestSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLe
 bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUITweensDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

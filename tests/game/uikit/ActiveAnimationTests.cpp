@@ -81,26 +81,8 @@ protected:
     OrmelEngine::Animation* MakeAnimation(const char* name)
     {
         OrmelEngine::GameObject* go = MakeObject(name);
-        auto* anim = go->AddComponent<OrmelEngine::Animation>();
-        auto* native = static_cast<::Animation*>(PPtrToObject(anim->GetInstanceID()));
-        auto* clip =
-            static_cast<::AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
-        clip->SetName("Open");
-        // One key at each end give the clip its length of 1.
-        ::FloatCurve curve;
-        curve.attribute = "m_Value";
-        curve.classID = 4;
-        std::vector<KeyframeTpl<float>> keys(2);
-        KeyframeInit(keys[0], 0.0f, 0.0f);
-        KeyframeInit(keys[1], 1.0f, 1.0f);
-        curve.curve.SetKeys(keys.data(), keys.size());
-        clip->GetFloatCurves().push_back(curve);
-        clip->AfterLoad(kAfterLoadDefault);
-        m_Made.push_back(clip->GetInstanceID());
-        native->AddClip(clip->GetInstanceID());
-        native->SetClip(PPtr<::AnimationClip>(clip));
         listener->watched = go;
-        return anim;
+        return AddOneSecondAnimation(go);
     }
     OrmelEngine::AnimationState* State(OrmelEngine::Animation* anim) { return anim->GetStateAtIndex(0); }
     void Listen(ActiveAnimation* aa, const char* method)

@@ -103,26 +103,6 @@ protected:
         return go->AddComponent<T>();
     }
     static Color Shown(UIButtonColor* b) { return b->mWidget->get_color(); }
-    // An atlas over a 64 x 64 texture with 8 x 8 records of the names.
-    Game::UIAtlas* MakeAtlas(std::initializer_list<const char*> names)
-    {
-        AddKitShaders();
-        auto* atlas = MakeObject("Atlas")->AddComponent<Game::UIAtlas>();
-        OrmelEngine::Material* mat = MakeMaterial("Unlit/Transparent Colored");
-        auto* tex = brevix::New<OrmelEngine::Texture2D>();
-        tex->ctor_size(64, 64);
-        m_Made.push_back(tex->GetInstanceID());
-        mat->set_mainTexture(tex);
-        atlas->set_spriteMaterial(mat);
-        for (const char* name : names)
-        {
-            Game::UISpriteData* data = Game::UISpriteData::Create();
-            data->name = Text(name);
-            data->SetRect(0, 0, 8, 8);
-            atlas->mSprites->Add(data);
-        }
-        return atlas;
-    }
     // Frames until the colour tweens (0.2 s) have run out.
     static void Settle()
     {

@@ -2,7 +2,10 @@
 
 #include <cstdarg>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassID.h"
 #include "game/GameScripts.h"
 #include "game/uikit/UIRoot.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -10,6 +13,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/Shader.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Texture.h"
 #include "support/GameProcess.h"
 #include "tools/databuilder/UIKitShaders.h"
 
@@ -178,5 +182,46 @@ void UIKitTest::FillVertices(Game::UIDrawCall* dc, int vertices)
         dc->uvs->Add(OrmelEngine::Vector2{0, 0});
         dc->cols->Add(OrmelEngine::Color32{255, 255, 255, 255});
     }
+}
+OrmelEngine::Animation* UIKitTest::AddOneSecondAnimation(OrmelEngine::GameObject* go)
+{
+    auto* anim = go->AddComponent<OrmelEngine::Animation>();
+    auto* native = static_cast<::Animation*>(PPtrToObject(anim->GetInstanceID()));
+    auto* clip =
+        static_cast<::AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetName("Open");
+    // One key at each end give the clip its length of 1.
+    ::FloatCurve curve;
+    curve.attribute = "m_Value";
+    curve.classID = 4;
+    std::vector<KeyframeTpl<float>> keys(2);
+    KeyframeInit(keys[0], 0.0f, 0.0f);
+    KeyframeInit(keys[1], 1.0f, 1.0f);
+    curve.curve.SetKeys(keys.data(), keys.size());
+    clip->GetFloatCurves().push_back(curve);
+    clip->AfterLoad(kAfterLoadDefault);
+    m_Made.push_back(clip->GetInstanceID());
+    native->AddClip(clip->GetInstanceID());
+    native->SetClip(PPtr<::AnimationClip>(clip));
+    return anim;
+}
+Game::UIAtlas* UIKitTest::MakeAtlas(std::initializer_list<const char*> names)
+{
+    AddKitShaders();
+    auto* atlas = MakeObject("Atlas")->AddComponent<Game::UIAtlas>();
+    OrmelEngine::Material* mat = MakeMaterial("Unlit/Transparent Colored");
+    auto* tex = brevix::New<OrmelEngine::Texture2D>();
+    tex->ctor_size(64, 64);
+    m_Made.push_back(tex->GetInstanceID());
+    mat->set_mainTexture(tex);
+    atlas->set_spriteMaterial(mat);
+    for (const char* name : names)
+    {
+        Game::UISpriteData* data = Game::UISpriteData::Create();
+        data->name = Text(name);
+        data->SetRect(0, 0, 8, 8);
+        atlas->mSprites->Add(data);
+    }
+    return atlas;
 }
 } // namespace uikittest

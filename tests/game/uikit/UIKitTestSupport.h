@@ -5,14 +5,17 @@
 // streams, and every draw call and game object goes after the test.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/uikit/UIAtlas.h"
 #include "game/uikit/UIDrawCall.h"
 #include "game/uikit/UIFont.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIWidget.h"
+#include "scriptapi/Animation/Animation.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/Material.h"
 #include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
@@ -88,6 +91,11 @@ protected:
     // A bitmap font of size 16 on a game object of its own whose characters are each a 10 x 10
     // glyph advancing 10 and standing on the baseline, in a 100 x 100 texture.
     Game::UIFont* MakeFont(const std::string& name, const std::u16string& chars);
+    // A legacy animation on the object whose default clip ("Open") lasts 1 second and moves
+    // nothing of its object.
+    OrmelEngine::Animation* AddOneSecondAnimation(OrmelEngine::GameObject* go);
+    // An atlas over a 64 x 64 texture with 8 x 8 records of the names (the kit's shaders added).
+    Game::UIAtlas* MakeAtlas(std::initializer_list<const char*> names);
 
     // `quads` quads of one unit each along x, white, written into the draw call's streams.
     static void FillQuads(Game::UIDrawCall* dc, int quads);
