@@ -9,6 +9,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -532,11 +533,42 @@ void GameObject::ActivateRecursively(DeactivateOperation operation, ObjectActiva
     }
 }
 
+namespace
+{
+// The main thread's activation queue between activations: switching an object off and on grows
+// its groups from nothing each time otherwise, which costs more than the activation's own
+// walk. An activation started inside another (an OnEnable that activates an object) takes a
+// queue of its own.
+ObjectActivationQueue* s_SpareActivationQueue = nullptr;
+} // namespace
+
 void GameObject::ActivateHierarchy(DeactivateOperation operation)
 {
-    ObjectActivationQueue queue(kMemBaseObject);
-    ActivateRecursively(operation, queue);
-    queue.Run(kAfterLoadActivate);
+    if (!Thread::CurrentThreadIsMainThread())
+    {
+        ObjectActivationQueue queue(kMemBaseObject);
+        ActivateRecursively(operation, queue);
+        queue.Run(kAfterLoadActivate);
+        return;
+    }
+    struct Lent
+    {
+        ObjectActivationQueue* queue;
+        Lent() : queue(s_SpareActivationQueue != nullptr ? s_SpareActivationQueue : new ObjectActivationQueue(kMemBaseObject))
+        {
+            s_SpareActivationQueue = nullptr;
+        }
+        ~Lent()
+        {
+            queue->Empty();
+            if (s_SpareActivationQueue == nullptr)
+                s_SpareActivationQueue = queue;
+            else
+                delete queue;
+        }
+    } lent;
+    ActivateRecursively(operation, *lent.queue);
+    lent.queue->Run(kAfterLoadActivate);
 }
 
 // A request for an object in the middle of its own activation walk is refused as a whole:
