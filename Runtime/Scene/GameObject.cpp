@@ -82,7 +82,7 @@ void Ormel::GameObject::Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Component, "m_Component", kHierarchyLinkFlag | kStrongPPtrMask | kHideInEditorMask);
         if constexpr (TransferFunction::kIsReading)
-            NoteComponentQueryChange();
+            NoteComponentStructureChange();
     }
     transfer.Transfer(m_Layer, "m_Layer");
     if constexpr (TransferFunction::kIsReading)
@@ -120,6 +120,7 @@ ActiveGameObjectLists* GetGameObjectList()
 namespace
 {
 std::atomic<uint32_t> s_ComponentQueryGeneration{0};
+std::atomic<uint32_t> s_ComponentStructureGeneration{0};
 }
 
 uint32_t GetComponentQueryGeneration()
@@ -129,6 +130,17 @@ uint32_t GetComponentQueryGeneration()
 
 void NoteComponentQueryChange()
 {
+    s_ComponentQueryGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint32_t GetComponentStructureGeneration()
+{
+    return s_ComponentStructureGeneration.load(std::memory_order_acquire);
+}
+
+void NoteComponentStructureChange()
+{
+    s_ComponentStructureGeneration.fetch_add(1, std::memory_order_acq_rel);
     s_ComponentQueryGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -257,14 +269,14 @@ void GameObject::AppendComponent(Component* component)
 {
     m_Component.push_back(ComponentPair{component->GetClassID(), component});
     component->SetGameObjectInternal(this);
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
 }
 
 void GameObject::RemoveComponentAtIndex(int index)
 {
     Component* component = m_Component[(size_t)index].component.Resolve();
     m_Component.erase(m_Component.begin() + index);
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
     UpdateSupportedMessages();
@@ -276,7 +288,7 @@ void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
     // Entries may be dropped or reordered below.
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
 
     // Entries whose component is neither loaded nor loadable.
     for (size_t i = 0; i < m_Component.size();)
@@ -337,7 +349,7 @@ void GameObject::CheckConsistency()
 // one just added. Assets (persistent game objects) are left as they are unless forced.
 void GameObject::FixupComponents(bool addingTransform, bool force)
 {
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
     Transform* kept = nullptr;
     ClassID keptClass = kNoClassID;
     bool mixedPairResolved = false;
@@ -399,7 +411,7 @@ void GameObject::FixupComponents(bool addingTransform, bool force)
     if (index > 0)
     {
         std::swap(m_Component[0], m_Component[(size_t)index]);
-        NoteComponentQueryChange();
+        NoteComponentStructureChange();
     }
 }
 
