@@ -85,7 +85,7 @@ BrevixBehaviour::~BrevixBehaviour()
 void BrevixBehaviour::ReleaseScriptInstance()
 {
     // Queries by script class answer with the instance and its class.
-    Ormel::NoteComponentQueryChange();
+    Ormel::NoteComponentStructureChange();
     if (GetScriptObject() != nullptr)
         SetScriptObject(nullptr);
     m_Methods = nullptr;
@@ -93,7 +93,7 @@ void BrevixBehaviour::ReleaseScriptInstance()
     {
         m_ScriptCache->Release();
         m_ScriptCache = nullptr;
-        Ormel::NoteComponentQueryChange();
+        Ormel::NoteComponentStructureChange();
     }
 }
 
@@ -181,7 +181,7 @@ bool BrevixBehaviour::MainThreadCleanup()
     {
         m_ScriptCache->Release();
         m_ScriptCache = nullptr;
-        Ormel::NoteComponentQueryChange();
+        Ormel::NoteComponentStructureChange();
     }
     Super::MainThreadCleanup();
     return true;
@@ -324,7 +324,7 @@ void BrevixBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingOb
     }
     ScriptingClassPtr cacheClass = script != nullptr ? script->GetClass() : klass;
     m_ScriptCache = AcquireBrevixScriptCache(cacheClass, this);
-    Ormel::NoteComponentQueryChange();
+    Ormel::NoteComponentStructureChange();
 
     const int kind = m_ScriptCache->GetScriptKind();
     if (!IsUsableScriptKind(kind))

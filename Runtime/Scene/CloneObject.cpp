@@ -84,11 +84,11 @@ GameObject* CloneGameObjectAlone(GameObject& gameObject, TempRemapTable& table)
             continue;
         Component* copiedComponent = static_cast<Component*>(copy);
         components.push_back(GameObject::ComponentPair{gameObject.GetComponentClassIDAtIndex(i), copiedComponent});
-        Ormel::NoteComponentQueryChange();
+        Ormel::NoteComponentStructureChange();
         copiedComponent->SetGameObjectInternal(clone);
         table.Insert(component->GetInstanceID(), copy->GetInstanceID());
     }
-    Ormel::NoteComponentQueryChange();
+    Ormel::NoteComponentStructureChange();
     return clone;
 }
 

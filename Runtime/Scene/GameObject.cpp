@@ -9,6 +9,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Scene/GameObjectUtility.h"
@@ -81,7 +82,7 @@ void Ormel::GameObject::Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Component, "m_Component", kHierarchyLinkFlag | kStrongPPtrMask | kHideInEditorMask);
         if constexpr (TransferFunction::kIsReading)
-            NoteComponentQueryChange();
+            NoteComponentStructureChange();
     }
     transfer.Transfer(m_Layer, "m_Layer");
     if constexpr (TransferFunction::kIsReading)
@@ -119,6 +120,7 @@ ActiveGameObjectLists* GetGameObjectList()
 namespace
 {
 std::atomic<uint32_t> s_ComponentQueryGeneration{0};
+std::atomic<uint32_t> s_ComponentStructureGeneration{0};
 }
 
 uint32_t GetComponentQueryGeneration()
@@ -128,6 +130,17 @@ uint32_t GetComponentQueryGeneration()
 
 void NoteComponentQueryChange()
 {
+    s_ComponentQueryGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint32_t GetComponentStructureGeneration()
+{
+    return s_ComponentStructureGeneration.load(std::memory_order_acquire);
+}
+
+void NoteComponentStructureChange()
+{
+    s_ComponentStructureGeneration.fetch_add(1, std::memory_order_acq_rel);
     s_ComponentQueryGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -256,14 +269,14 @@ void GameObject::AppendComponent(Component* component)
 {
     m_Component.push_back(ComponentPair{component->GetClassID(), component});
     component->SetGameObjectInternal(this);
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
 }
 
 void GameObject::RemoveComponentAtIndex(int index)
 {
     Component* component = m_Component[(size_t)index].component.Resolve();
     m_Component.erase(m_Component.begin() + index);
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
     UpdateSupportedMessages();
@@ -275,7 +288,7 @@ void GameObject::CheckConsistency()
 {
     Super::CheckConsistency();
     // Entries may be dropped or reordered below.
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
 
     // Entries whose component is neither loaded nor loadable.
     for (size_t i = 0; i < m_Component.size();)
@@ -336,7 +349,7 @@ void GameObject::CheckConsistency()
 // one just added. Assets (persistent game objects) are left as they are unless forced.
 void GameObject::FixupComponents(bool addingTransform, bool force)
 {
-    NoteComponentQueryChange();
+    NoteComponentStructureChange();
     Transform* kept = nullptr;
     ClassID keptClass = kNoClassID;
     bool mixedPairResolved = false;
@@ -398,7 +411,7 @@ void GameObject::FixupComponents(bool addingTransform, bool force)
     if (index > 0)
     {
         std::swap(m_Component[0], m_Component[(size_t)index]);
-        NoteComponentQueryChange();
+        NoteComponentStructureChange();
     }
 }
 
@@ -532,11 +545,42 @@ void GameObject::ActivateRecursively(DeactivateOperation operation, ObjectActiva
     }
 }
 
+namespace
+{
+// The main thread's activation queue between activations: switching an object off and on grows
+// its groups from nothing each time otherwise, which costs more than the activation's own
+// walk. An activation started inside another (an OnEnable that activates an object) takes a
+// queue of its own.
+ObjectActivationQueue* s_SpareActivationQueue = nullptr;
+} // namespace
+
 void GameObject::ActivateHierarchy(DeactivateOperation operation)
 {
-    ObjectActivationQueue queue(kMemBaseObject);
-    ActivateRecursively(operation, queue);
-    queue.Run(kAfterLoadActivate);
+    if (!Thread::CurrentThreadIsMainThread())
+    {
+        ObjectActivationQueue queue(kMemBaseObject);
+        ActivateRecursively(operation, queue);
+        queue.Run(kAfterLoadActivate);
+        return;
+    }
+    struct Lent
+    {
+        ObjectActivationQueue* queue;
+        Lent() : queue(s_SpareActivationQueue != nullptr ? s_SpareActivationQueue : new ObjectActivationQueue(kMemBaseObject))
+        {
+            s_SpareActivationQueue = nullptr;
+        }
+        ~Lent()
+        {
+            queue->Empty();
+            if (s_SpareActivationQueue == nullptr)
+                s_SpareActivationQueue = queue;
+            else
+                delete queue;
+        }
+    } lent;
+    ActivateRecursively(operation, *lent.queue);
+    lent.queue->Run(kAfterLoadActivate);
 }
 
 // A request for an object in the middle of its own activation walk is refused as a whole:

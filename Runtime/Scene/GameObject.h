@@ -49,6 +49,12 @@ ActiveGameObjectLists* GetGameObjectList();
 // queries may reuse them while it stays the same. Any thread may move it.
 uint32_t GetComponentQueryGeneration();
 void NoteComponentQueryChange();
+// The part of it that ignores liveness: goes up whenever a component joins or leaves a game
+// object (or the list is rebuilt) or a script instance is replaced, not when a behaviour enters
+// or leaves its managers. What GetComponents answers (enabled or not) holds while it stays the
+// same. Each such change moves the query generation too.
+uint32_t GetComponentStructureGeneration();
+void NoteComponentStructureChange();
 
 class GameObject : public EditorExtension
 {

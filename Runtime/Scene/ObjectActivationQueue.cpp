@@ -154,6 +154,12 @@ void ObjectActivationQueue::Clear()
         ClearGroup(group);
 }
 
+void ObjectActivationQueue::Empty()
+{
+    for (dynamic_array<Entry>& group : m_Groups)
+        group.clear();
+}
+
 void ObjectActivationQueue::RegisterAll()
 {
     ObjectRegistryAutoLock lock;

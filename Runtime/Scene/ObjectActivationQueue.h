@@ -39,6 +39,8 @@ public:
     void RunSortedGroup(int group, AfterLoadMode mode);
     void ClearGroup(int group);
     void Clear();
+    // Every group emptied, its memory kept for the next use.
+    void Empty();
     // Under the object-registry lock, enters every queued object into the instance-identifier
     // map, so that objects read on the loading thread become visible at once.
     void RegisterAll();

@@ -230,6 +230,11 @@ int32_t GameObject_Internal_GetComponentQueryGeneration()
     return (int32_t)Ormel::GetComponentQueryGeneration();
 }
 
+int32_t GameObject_Internal_GetComponentStructureGeneration()
+{
+    return (int32_t)Ormel::GetComponentStructureGeneration();
+}
+
 ScriptingObject* GameObject_GetComponent(ScriptingObject* self, ScriptingObject* type)
 {
     return GetComponentOfType(*GetNativeGameObjectOrThrow(self), type);
@@ -391,6 +396,7 @@ const InternalCallRegistration kObjectInternalCalls[] = {
 
     ORMEL_INTERNAL_CALL(GameObject, CreatePrimitive),
     ORMEL_INTERNAL_CALL(GameObject, Internal_GetComponentQueryGeneration),
+    ORMEL_INTERNAL_CALL(GameObject, Internal_GetComponentStructureGeneration),
     ORMEL_INTERNAL_CALL(GameObject, GetComponent),
     ORMEL_INTERNAL_CALL(GameObject, GetComponentByName),
     ORMEL_INTERNAL_CALL(GameObject, set_isStatic),

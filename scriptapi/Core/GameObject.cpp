@@ -20,6 +20,8 @@ InternalCallSlot<GameObject*(PrimitiveType)> s_CreatePrimitive(
     "OrmelEngine.GameObject::CreatePrimitive(OrmelEngine.PrimitiveType)");
 InternalCallSlot<int32_t()> s_GetComponentQueryGeneration(
     "OrmelEngine.GameObject::Internal_GetComponentQueryGeneration()");
+InternalCallSlot<int32_t()> s_GetComponentStructureGeneration(
+    "OrmelEngine.GameObject::Internal_GetComponentStructureGeneration()");
 InternalCallSlot<Transform*(GameObject*)> s_GetTransform("OrmelEngine.GameObject::get_transform()");
 InternalCallSlot<Component*(GameObject*, SystemType*)> s_GameObjectGetComponent(
     "OrmelEngine.GameObject::GetComponent(System.Type)");
@@ -100,6 +102,11 @@ GameObject* GameObject::CreatePrimitive(PrimitiveType type)
 int32_t GameObject::Internal_GetComponentQueryGeneration()
 {
     return s_GetComponentQueryGeneration.Get()();
+}
+
+int32_t GameObject::Internal_GetComponentStructureGeneration()
+{
+    return s_GetComponentStructureGeneration.Get()();
 }
 
 Transform* GameObject::get_transform()
@@ -265,6 +272,8 @@ BREVIX_DEFINE_CLASS(GameObject, Object, kEngineImage, kEngineNamespace, "GameObj
                           0);
     AddBinding<&Self::CreatePrimitive>(d, "CreatePrimitive", kMethodPublic, {"type"});
     AddBinding<&Self::Internal_GetComponentQueryGeneration>(d, "Internal_GetComponentQueryGeneration", kMethodAssembly);
+    AddBinding<&Self::Internal_GetComponentStructureGeneration>(d, "Internal_GetComponentStructureGeneration",
+                                                               kMethodAssembly);
     AddBinding<&Self::get_transform>(d, "get_transform", kMethodPublic | kMethodSpecialName);
     d.AddMethod<&Self::get_gameObject>("get_gameObject", kMethodPublic | kMethodSpecialName);
 

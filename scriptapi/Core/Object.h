@@ -247,6 +247,10 @@ struct GameObject : Object
     // or removed, a behaviour entering or leaving its managers, a script instance replaced):
     // while it stays the same, answers kept from earlier queries still hold.
     static int32_t Internal_GetComponentQueryGeneration();
+    // The same without a behaviour's liveness: moves only when a component is added or removed
+    // or a script instance replaced, so answers that count components enabled or not (what
+    // GetComponents finds) still hold while it stays the same.
+    static int32_t Internal_GetComponentStructureGeneration();
     // The Transform or RectTransform; null when there is none.
     Transform* get_transform();
     // The first renderer on the game object, or null (defined in scriptapi/Graphics).

@@ -9,6 +9,7 @@
 #include "scriptapi/Graphics/RectTransformUtility.h"
 #include "scriptapi/ui/LayoutRebuilder.h"
 #include "scriptapi/ui/MaskableGraphic.h"
+#include "scriptapi/ui/RoleComponents.h"
 #include "scriptapi/ui/SetPropertyUtility.h"
 
 namespace OrmelEngine::UI
@@ -24,16 +25,6 @@ void PrepareVertexList(VertexList* list)
 void ClearVertexList(VertexList* list)
 {
     brevix::NotNull(list)->Clear();
-}
-
-template <class F>
-void ForEachComponentOf(Component* owner, brevix::Class* role, F action)
-{
-    brevix::List<Component*>* components = ComponentListPool::Get();
-    owner->GetComponents(brevix::TypeOfClass(role), components);
-    for (int32_t i = 0; i < components->get_Count(); ++i)
-        action(components->get_Item(i));
-    ComponentListPool::Release(components);
 }
 
 InternalCallSlot<void(RectTransform*, Rect&, Vector2&)> s_GetRectAndPivot(
@@ -120,7 +111,7 @@ int64_t NoneMarkNow()
     return (int64_t)(uint32_t)GameObject::Internal_GetComponentQueryGeneration() + 1;
 }
 
-// ForEachComponentOf for a role that is usually absent (the modifiers): once a query found none,
+// The components of a role that is usually absent (the modifiers), each given to the action: once a query found none,
 // later ones are skipped until a component list changes anywhere.
 template <class F>
 void ForEachModifierOf(Component* owner, brevix::Class* role, int64_t& noneAt, F action)
@@ -333,22 +324,23 @@ void Graphic::CacheCanvas()
 {
     // The nearest canvas that is enabled on an active object, this object first; none found
     // keeps the cache as it was.
-    brevix::List<Canvas*>* canvases = CanvasListPool::Get();
-    for (Transform* t = get_transform(); t != nullptr && canvases->get_Count() == 0; t = t->get_parent())
+    // The parents' canvases are kept while no component is added or removed; only their
+    // liveness is asked each time.
+    for (Transform* t = get_transform(); t != nullptr; t = t->get_parent())
     {
-        brevix::List<Component*>* components = ComponentListPool::Get();
-        t->GetComponents(SystemTypeOf<Canvas>(), components);
-        for (int32_t i = 0; i < components->get_Count(); ++i)
+        brevix::Array<Component*>* canvases = RoleComponents::Of(t, SystemTypeOf<Canvas>());
+        if (canvases == nullptr)
+            continue;
+        for (Component* component : *canvases)
         {
-            auto* canvas = static_cast<Canvas*>(components->get_Item(i));
+            auto* canvas = static_cast<Canvas*>(component);
             if (canvas->get_isActiveAndEnabled())
-                canvases->Add(canvas);
+            {
+                m_Canvas = canvas;
+                return;
+            }
         }
-        ComponentListPool::Release(components);
     }
-    if (canvases->get_Count() > 0)
-        m_Canvas = canvases->get_Item(0);
-    CanvasListPool::Release(canvases);
 }
 
 void Graphic::SetAllDirty()
@@ -685,9 +677,11 @@ void Graphic::OnDisable()
 
 void Graphic::SendGraphicEnabledDisabled()
 {
-    graphicfile::ForEachComponentOf(this, IGraphicEnabledDisabled::StaticClass(), [](Component* listener) {
-        IGraphicEnabledDisabled::CallOnSiblingGraphicEnabledDisabled(listener);
-    });
+    // Most graphics have no listener; the kept answer spares the search on every switch.
+    if (brevix::Array<Component*>* listeners =
+            RoleComponents::Of(this, brevix::TypeOfClass(IGraphicEnabledDisabled::StaticClass())))
+        for (Component* listener : *listeners)
+            IGraphicEnabledDisabled::CallOnSiblingGraphicEnabledDisabled(listener);
 }
 
 void Graphic::OnRectTransformDimensionsChange()

@@ -12,6 +12,7 @@
 #include "scriptapi/ui/LayoutElement.h"
 #include "scriptapi/ui/LayoutGroup.h"
 #include "scriptapi/ui/ObjectPool.h"
+#include "scriptapi/ui/RoleComponents.h"
 
 namespace OrmelEngine::UI
 {
@@ -500,14 +501,20 @@ void LayoutRebuilder::MarkLayoutRootForRebuild(RectTransform* controller)
         reinterpret_cast<ICanvasElement*>(brevix::BoxValue(request)));
 }
 
+// Most rect transforms carry no layout group or controller at all, enabled or not: that answer
+// survives behaviours switching on and off, which start new records every time.
 bool LayoutRebuilder::ValidLayoutGroup(RectTransform* parent)
 {
-    return OrmelEngine::Object::op_Implicit(parent) && LayoutComponents::For(parent)->HasLayoutGroup();
+    return OrmelEngine::Object::op_Implicit(parent) &&
+           RoleComponents::Of(parent, SystemTypeOf<ILayoutGroup>()) != nullptr &&
+           LayoutComponents::For(parent)->HasLayoutGroup();
 }
 
 bool LayoutRebuilder::ValidController(RectTransform* layoutRoot)
 {
-    return OrmelEngine::Object::op_Implicit(layoutRoot) && LayoutComponents::For(layoutRoot)->Controllers() != nullptr;
+    return OrmelEngine::Object::op_Implicit(layoutRoot) &&
+           RoleComponents::Of(layoutRoot, SystemTypeOf<ILayoutController>()) != nullptr &&
+           LayoutComponents::For(layoutRoot)->Controllers() != nullptr;
 }
 
 void LayoutRebuilder::StripDisabledBehavioursFromList(brevix::List<Component*>* components)

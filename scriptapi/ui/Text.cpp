@@ -7,6 +7,7 @@
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Graphics/Canvas.h"

@@ -4,6 +4,8 @@
 // stencil material table and masks' render materials.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -242,6 +244,58 @@ TEST_F(Graphics, TheRegistryFollowsParentChangesAndHitsPassTheFiltersAbove)
     EXPECT_TRUE(graphic->Raycast(point, nullptr)) << "hidden by the group that ignores its parents";
     parentGroup->SetBlocksRaycasts(false);
     EXPECT_FALSE(graphic->Raycast(point, nullptr)) << "the ignoring group itself is still asked";
+}
+
+// An enabled graphic's search for its canvas and for the listeners beside it answers what is
+// there now: canvases added, switched off and on, and removed since an earlier search, and a
+// listener added after a switch that found none.
+TEST_F(Graphics, AnEnabledGraphicFindsTheCanvasAndListenersThereNow)
+{
+    Ormel::GameObject* parent = Make("parent", m_Root, {});
+    Ormel::GameObject* element = Make("element", parent, {RawImage::StaticClass()});
+    auto* image = Script<RawImage>(element);
+    OrmelEngine::Canvas* rootCanvas = CanvasOf(m_Root);
+    auto switchOffAndOn = [&] {
+        element->Deactivate(kNormalDeactivate);
+        element->Activate();
+    };
+    switchOffAndOn();
+    EXPECT_EQ(image->get_canvas(), rootCanvas);
+
+    CreateAndAddComponent(*parent, kClassCanvas, nullptr);
+    OrmelEngine::Canvas* nearCanvas = CanvasOf(parent);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        OrmelEngine::Canvas* canvas;
+    };
+    const Step steps[] = {
+        {"a canvas added on the parent", [] {}, nearCanvas},
+        {"it switched off", [&] { NativeCanvas(parent)->SetEnabled(false); }, rootCanvas},
+        {"and on", [&] { NativeCanvas(parent)->SetEnabled(true); }, nearCanvas},
+        {"its object switched off", [&] { parent->Deactivate(kNormalDeactivate); }, nullptr},
+        {"and on", [&] { parent->Activate(); }, nearCanvas},
+        {"it removed", [&] { DestroyObjectHighLevel(NativeCanvas(parent)); }, rootCanvas},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        if (step.canvas == nullptr)
+            continue;
+        switchOffAndOn();
+        EXPECT_EQ(image->get_canvas(), step.canvas) << step.what;
+        EXPECT_GE(GraphicRegistry::GetGraphicsForCanvas(step.canvas)->IndexOf(image), 0) << step.what;
+    }
+
+    // A mask added beside the graphic is told when the graphic is switched off: it marks the
+    // renderer as its mask again.
+    auto* maskBehaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*element, kClassBrevixBehaviour, nullptr));
+    maskBehaviour->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(Mask::StaticClass())));
+    Renderer(element)->SetIsMask(false);
+    image->set_enabled(false);
+    EXPECT_TRUE(Renderer(element)->GetIsMask());
+    image->set_enabled(true);
 }
 
 TEST_F(Graphics, FadesMoveTheRenderersColourNeverTheGraphics)

@@ -17,6 +17,7 @@
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Graphics/Canvas.h"
 #include "scriptapi/ui/LayoutRebuilder.h"
+#include "scriptapi/ui/RoleComponents.h"
 #include "tests/Runtime/Brevix/ObjectTestScene.h"
 #include "tests/scriptapi/ui/UITestClasses.h"
 
@@ -136,6 +137,75 @@ TEST_F(Layout, AMarkQueuesTheTopOfTheChainOfLiveGroupsOnce)
     OrmelEngine::RectTransform::SendReapplyDrivenProperties(Rect(deep));
     EXPECT_EQ(Queued(), (std::vector<OrmelEngine::Transform*>{Rect(inner)}));
     Frame();
+}
+
+// The root search keeps what it found of each rect transform's groups and controllers (enabled
+// or not) across switches, and sees the ones added after it found none.
+TEST_F(Layout, TheRootSearchSeesRolesAddedAfterItFoundNoneAndFollowsTheirSwitches)
+{
+    using OrmelEngine::UI::ILayoutGroup;
+    using OrmelEngine::UI::RoleComponents;
+    brevix::SystemType* const groupRole = OrmelEngine::SystemTypeOf<ILayoutGroup>();
+    Ormel::GameObject* parent = Make("parent", nullptr, {});
+    Ormel::GameObject* child = Make("child", parent, {});
+    LayoutRebuilder::MarkLayoutForRebuild(Rect(child));
+    EXPECT_TRUE(Queued().empty());
+    auto addRole = [&](Ormel::GameObject* gameObject, brevix::Class* role) {
+        auto* behaviour = static_cast<BrevixBehaviour*>(CreateAndAddComponent(*gameObject, kClassBrevixBehaviour, nullptr));
+        behaviour->SetScript(PPtr<BrevixScript>(m_Scene.ScriptFor(role)));
+    };
+    // What the switches and additions queued themselves goes first.
+    auto rootOfChild = [&] {
+        Frame();
+        LayoutRebuilder::MarkLayoutForRebuild(Rect(child));
+        std::vector<OrmelEngine::Transform*> queued = Queued();
+        Frame();
+        return queued;
+    };
+
+    const int32_t structure = OrmelEngine::GameObject::Internal_GetComponentStructureGeneration();
+    addRole(child, uitest::FitterProbe::StaticClass());
+    EXPECT_NE(OrmelEngine::GameObject::Internal_GetComponentStructureGeneration(), structure);
+    EXPECT_EQ(rootOfChild(), (std::vector<OrmelEngine::Transform*>{Rect(child)})) << "a controller added";
+
+    // Switching its behaviour off and on moves the query generation, not the structure one.
+    const int32_t kept = OrmelEngine::GameObject::Internal_GetComponentStructureGeneration();
+    const int32_t queries = OrmelEngine::GameObject::Internal_GetComponentQueryGeneration();
+    child->Deactivate(kNormalDeactivate);
+    child->Activate();
+    EXPECT_EQ(OrmelEngine::GameObject::Internal_GetComponentStructureGeneration(), kept);
+    EXPECT_NE(OrmelEngine::GameObject::Internal_GetComponentQueryGeneration(), queries);
+    addRole(parent, uitest::GroupProbe::StaticClass());
+    EXPECT_EQ(rootOfChild(), (std::vector<OrmelEngine::Transform*>{Rect(parent)})) << "a group added above";
+
+    brevix::Array<OrmelEngine::Component*>* groups = RoleComponents::Of(Rect(parent), groupRole);
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->Count(), 1);
+    Role<uitest::GroupProbe>(parent)->set_enabled(false);
+    EXPECT_EQ(RoleComponents::Of(Rect(parent), groupRole), groups) << "kept while switched off";
+    EXPECT_EQ(rootOfChild(), (std::vector<OrmelEngine::Transform*>{Rect(child)})) << "a switched-off group";
+    Role<uitest::GroupProbe>(parent)->set_enabled(true);
+    EXPECT_EQ(rootOfChild(), (std::vector<OrmelEngine::Transform*>{Rect(parent)})) << "switched on again";
+
+    DestroyObjectHighLevel(parent->GetComponentAtIndex(1));
+    EXPECT_EQ(RoleComponents::Of(Rect(parent), groupRole), nullptr);
+    EXPECT_EQ(groups->Count(), 1) << "an answer handed out is left as it was";
+    EXPECT_EQ(rootOfChild(), (std::vector<OrmelEngine::Transform*>{Rect(child)})) << "the group removed";
+
+    // Off the main thread every call asks afresh.
+    addRole(parent, uitest::GroupProbe::StaticClass());
+    brevix::Array<OrmelEngine::Component*>* fromLoader = nullptr;
+    brevix::Array<OrmelEngine::Component*>* again = nullptr;
+    std::thread loader([&] {
+        brevix::ThreadHandle* handle = brevix::ThreadAttach();
+        fromLoader = RoleComponents::Of(Rect(parent), groupRole);
+        again = RoleComponents::Of(Rect(parent), groupRole);
+        brevix::ThreadDetach(handle);
+    });
+    loader.join();
+    ASSERT_NE(fromLoader, nullptr);
+    EXPECT_NE(fromLoader, again);
+    EXPECT_EQ(fromLoader->Count(), 1);
 }
 
 TEST_F(Layout, SizesGoUpAndPlacementDownSelfControllersFirstAndOnlyInTheLayoutStage)

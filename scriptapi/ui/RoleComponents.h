@@ -1,0 +1,32 @@
+#pragma once
+// What GetComponents finds of one role on a game object (enabled or not), kept per component
+// and role while no component joins or leaves any game object and no script instance is
+// replaced (GameObject's component structure generation). A behaviour switched off and on
+// keeps its place in every answer, so the enable and disable paths of the canvas UI (the
+// canvas search up the parents, the layout root search, the sibling listeners) ask the
+// engine again only after components were really added or removed.
+#include <cstdint>
+
+#include "platform/script_runtime/Describe.h"
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/ui/UICommon.h"
+
+namespace OrmelEngine::UI
+{
+struct RoleComponents : brevix::Object
+{
+    // The components of the role on the game object of `on`, in component order, as
+    // GetComponents answers them; null when there are none. An answer handed out is never
+    // changed, so a caller may walk it while the components it calls change the game object.
+    // Kept on the main thread only; elsewhere each call asks afresh.
+    static brevix::Array<Component*>* Of(Component* on, brevix::SystemType* role);
+
+    // Triples of the component, the role and the answer (s_None for none), a power of two of
+    // them, open addressing; their count and the structure generation they belong to.
+    static brevix::Array<brevix::Object*>* s_Table;
+    static brevix::Array<Component*>* s_None;
+    static int32_t s_Count;
+    static int32_t s_Generation;
+    BREVIX_CLASS(RoleComponents)
+};
+} // namespace OrmelEngine::UI
