@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -185,18 +186,33 @@ void Give(int32_t slot)
 
 // Bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
 // (u0, v0, u1, v1), as a graphic's list holds a quad.
+// Each vertex goes out in four stores of 16 bytes, the first three with the corner's own values
+// put into the template's, the last the template's tangent ending the record (over the first
+// float of the third): half the stores of copying the template and writing the corner over it,
+// so that more quads fit in the stores waiting for their lines.
 [[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const UIVertex& vertex, const Vector4f& positions,
                                                  const Vector4f& uvs)
 {
+    static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, normal) == 12 && offsetof(UIVertex, color) == 24 &&
+                      offsetof(UIVertex, uv0) == 28 && offsetof(UIVertex, uv1) == 36 && offsetof(UIVertex, tangent) == 44,
+                  "the 60-byte vertex record");
+    float record[15];
+    std::memcpy(record, &vertex, sizeof(record));
     const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
                                  {positions.x, positions.w, uvs.x, uvs.w},
                                  {positions.z, positions.w, uvs.z, uvs.w},
                                  {positions.z, positions.y, uvs.z, uvs.y}};
+    char* into = reinterpret_cast<char*>(out);
     for (int c = 0; c < 4; ++c)
     {
-        out[c] = vertex;
-        out[c].position = Vector3f(corners[c][0], corners[c][1], 0.0f);
-        out[c].uv0 = Vector2f(corners[c][2], corners[c][3]);
+        const float first[4] = {corners[c][0], corners[c][1], 0.0f, record[3]};
+        const float second[4] = {record[4], record[5], record[6], corners[c][2]};
+        const float third[4] = {corners[c][3], record[9], record[10], record[11]};
+        std::memcpy(into, first, 16);
+        std::memcpy(into + 16, second, 16);
+        std::memcpy(into + 32, third, 16);
+        std::memcpy(into + 44, record + 11, 16);
+        into += sizeof(UIVertex);
     }
 }
 

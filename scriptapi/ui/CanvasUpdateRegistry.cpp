@@ -97,10 +97,33 @@ struct ElementCalls
     }
 };
 
+// How many elements ahead the purge asks for an element's first lines.
+constexpr int32_t kPurgeAhead = 8;
+
+// The set's RemoveAll with the purge's test, each element's first lines asked for a few elements
+// ahead: the purge is the first in a pass to reach the queued objects, which the marking may have
+// left far from the nearest cache, and the rebuilds come back to them soon after. A script
+// IsDestroyed may change the queue, so its count and storage are read again for every element.
 void PurgeQueue(CanvasUpdateRegistry::ElementSet* queue)
 {
     ElementCalls calls;
-    queue->RemoveAll([&calls](ICanvasElement* element) { return calls.Purged(element); });
+    brevix::List<ICanvasElement*>* list = queue->m_List;
+    int32_t i = 0;
+    while (i < list->get_Count())
+    {
+        if (i + kPurgeAhead < list->get_Count())
+        {
+            // Its first line, and the next, where a graphic keeps what a run reads first.
+            const char* ahead = reinterpret_cast<const char*>(list->get_Item(i + kPurgeAhead));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        ICanvasElement* element = list->get_Item(i);
+        if (calls.Purged(element))
+            queue->Remove(element);
+        else
+            ++i;
+    }
 }
 } // namespace canvasregistryfile
 

@@ -742,6 +742,11 @@ void Graphic::CallUpdateGeometry() { brevix::CallOverride<void>(this, BREVIX_MET
 void Graphic::CallUpdateMaterial() { brevix::CallOverride<void>(this, BREVIX_METHOD(Graphic, "UpdateMaterial", 0)); }
 void Graphic::CallOnFillVBO(VertexList* vbo)
 {
+    // A fill reads the graphic's fields right after the dispatch has read its class word: asked
+    // for before it, every line of the graphic's part arrives together with that word rather
+    // than after it (a derived class asks for its own part).
+    for (size_t line = 0; line < sizeof(Graphic); line += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + line);
     brevix::CallOverride<void>(this, BREVIX_METHOD(Graphic, "OnFillVBO", 1), vbo);
 }
 void Graphic::CallSetNativeSize() { brevix::CallOverride<void>(this, BREVIX_METHOD(Graphic, "SetNativeSize", 0)); }

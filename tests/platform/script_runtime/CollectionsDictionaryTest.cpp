@@ -192,6 +192,43 @@ TEST(Dictionary, AgreesWithAnOrderedMapUnderChurn) {
     EXPECT_EQ(seen, reference);
 }
 
+// A table grown far beyond what it holds empties only the buckets its entries hang from: after
+// each clear nothing old is found, and new keys (sharing chains, some removed before the clear)
+// are found, replaced and removed as in a fresh dictionary.
+TEST(Dictionary, ClearsATableFarLargerThanItsEntries) {
+    auto* d = Dictionary<int32_t, int32_t>::Create();
+    for (int32_t key = 0; key < 5000; ++key) d->Add(key, key);
+    d->Clear();
+    EXPECT_EQ(d->get_Count(), 0);
+    uint32_t seed = 7;
+    for (int32_t round = 0; round < 50; ++round) {
+        std::map<int32_t, int32_t> reference;
+        for (int32_t step = 0; step < 200; ++step) {
+            seed = seed * 1664525u + 1013904223u;
+            // Multiples of the table's likely sizes land in shared buckets; negative keys too.
+            const int32_t key = static_cast<int32_t>(seed >> 8) % 40 * 10007 - 100000;
+            if ((seed >> 4) % 3 == 0) {
+                EXPECT_EQ(d->Remove(key), reference.erase(key) == 1);
+            } else {
+                d->set_Item(key, step);
+                reference[key] = step;
+            }
+        }
+        ASSERT_EQ(d->get_Count(), static_cast<int32_t>(reference.size()));
+        for (auto [key, value] : reference) EXPECT_EQ(d->get_Item(key), value);
+        d->Clear();
+        ASSERT_EQ(d->get_Count(), 0);
+        for (auto entry : reference) EXPECT_FALSE(d->ContainsKey(entry.first)) << entry.first;
+        for (int32_t key = 0; key < 5000; key += 499) EXPECT_FALSE(d->ContainsKey(key)) << key;
+    }
+}
+
+TEST(Dictionary, BucketModuloIsTheRemainder) {
+    for (uint32_t divisor : {1u, 2u, 3u, 7u, 10007u, 2147483647u, 4294967295u})
+        for (uint32_t hash : {0u, 1u, 2u, 10006u, 10007u, 123456789u, 2147483647u, 4294967295u})
+            EXPECT_EQ(BucketModulo(divisor)(hash), hash % divisor) << hash << " % " << divisor;
+}
+
 TEST(Dictionary, KeysCompareByTheirOwnEqualsAndHash) {
     auto* d = Dictionary<Object*, int32_t>::Create();
     for (int32_t y = 0; y < 10; ++y) d->Add(GridKey::Make(1, y), y); // one chain

@@ -6,6 +6,8 @@
 // Every entry lives in script arrays: chains of entries hang off the buckets, and freed
 // entries form a list that the next insertion reuses, so a dictionary that never had a
 // key removed enumerates in insertion order.
+#include <cstdint>
+
 #include "platform/script_runtime/corlib/Collections/CollectionSupport.h"
 
 namespace brevix {
@@ -57,8 +59,23 @@ struct HashEntry {
 // equality (ElementHash, ElementEquals). A key's Equals or GetHashCode may be script code
 // that changes the dictionary: such a change is detected and raised, never followed
 // into storage that has moved.
+// hash % divisor for many hashes and one divisor: one division when made, then two
+// multiplications a hash, exact for every 32-bit hash and divisor above 0.
+struct BucketModulo {
+    uint64_t multiplier;
+    uint32_t divisor;
+    explicit BucketModulo(uint32_t d) : multiplier(UINT64_MAX / d + 1), divisor(d) {}
+    uint32_t operator()(uint32_t hash) const {
+        const uint64_t low = multiplier * hash;
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * divisor) >> 64);
+    }
+};
+
 template <class K, class V>
 struct HashStore : Object {
+    // A clear empties the buckets one by one when the entries are at most this share of them.
+    static constexpr int32_t kSparseClearShare = 8;
+
     using Entry = HashEntry<K, V>;
 
     Array<int32_t>* _buckets; // per bucket, its first entry's index plus one; 0 when empty
@@ -164,7 +181,19 @@ struct HashStore : Object {
 
     void ClearStorage() {
         if (_count == 0) return;
-        ClearElements(_buckets, 0, _buckets->Count());
+        const int32_t size = _buckets->Count();
+        // The storage keeps the size of the most it ever held: when it is far larger than what
+        // it holds now, only the buckets the entries hang from are emptied (every bucket that is
+        // not empty heads a chain of live entries below _count), not the whole array.
+        if (_count <= size / kSparseClearShare) {
+            const BucketModulo bucketOf(static_cast<uint32_t>(size));
+            int32_t* buckets = _buckets->data();
+            Entry* entries = _entries->data();
+            for (int32_t i = 0; i < _count; ++i)
+                if (entries[i].hashCode >= 0) buckets[bucketOf(static_cast<uint32_t>(entries[i].hashCode))] = 0;
+        } else {
+            ClearElements(_buckets, 0, size);
+        }
         ClearElements(_entries, 0, _count);
         _count = 0;
         _freeCount = 0;
