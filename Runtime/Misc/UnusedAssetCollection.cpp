@@ -210,17 +210,29 @@ void CollectUnusedAssets(bool includeScriptReferences)
     }
     ReferenceRemapTransfer transfer(0x2002000, false);
     transfer.SetGenerateIDFunctor(&collector);
-    while (!collector.stack.empty())
+    for (;;)
     {
-        int32_t index = collector.stack.back();
-        collector.stack.pop_back();
-        Object* object = list[index].object;
-        object->TransferRemapPPtrs(transfer);
-        if (scripts && (ClassID)(list[index].bits & kClassBits) == kClassBrevixBehaviour)
-            s_ScriptWalk->fromObject(walk, object->GetInstanceID());
-    }
-    if (scripts)
+        while (!collector.stack.empty())
+        {
+            int32_t index = collector.stack.back();
+            collector.stack.pop_back();
+            Object* object = list[index].object;
+            object->TransferRemapPPtrs(transfer);
+            if (scripts && (ClassID)(list[index].bits & kClassBits) == kClassBrevixBehaviour)
+                s_ScriptWalk->fromObject(walk, object->GetInstanceID());
+        }
+        if (!scripts)
+            break;
+        // The script walk reports what it reaches in batches, the last one when it ends: what
+        // that marks is not followed yet. A prefab held only by a script field would keep its
+        // game object and lose its transform and components, and the survivor would point at
+        // freed memory. Another round follows them, with a walk of its own for their scripts.
         s_ScriptWalk->end(walk);
+        walk = nullptr;
+        if (collector.stack.empty())
+            break;
+        walk = s_ScriptWalk->begin(n * 2, Collector::MarkFromScript, &collector);
+    }
     Clock::time_point markEnd = Clock::now();
     if (LoadedObjectCount() != loadedAtStart)
         ReportLogMessage("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.",

@@ -5,7 +5,8 @@
 // finish, and every kart has its result; the circuit's pick-ups are laid out at the player's
 // first lap and its turbo boxes hang over the racing line and drop onto it; every kart leaves a
 // tyre track on the ground behind it, and the autopilot's one turbo spends the turbo button's
-// one charge.
+// one charge. After the results the race is left through the loading scene again, for the HUD's
+// circuit, whose karts take the grid.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/LevelFiles.h"
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
@@ -55,7 +57,13 @@ struct Seen
     int diamonds = 0;
     int placed = 0;
     std::vector<float> turboHeights;
+    // The karts in the scene.
+    int karts = 0;
 };
+
+// The circuit the results lead to, through the loading scene, and the frames run there.
+const char* const kNextCircuit = "HUD demo";
+const int kNextCircuitFrames = 3;
 
 template <class T>
 std::vector<T*> Found()
@@ -147,6 +155,7 @@ public:
             seen.placed += placer->itens->get_Count();
         for (Game::TurboIten* box : Found<Game::TurboIten>())
             seen.turboHeights.push_back(box->get_transform()->get_position().y);
+        seen.karts = (int)Found<Game::Car>().size();
         s_Frames.push_back(seen);
         bool finishing = Game::GM::mainCar != nullptr && Game::GM::mainCar->finishedRace && s_Results.empty();
         if (finishing)
@@ -175,15 +184,27 @@ public:
                                     std::to_string(car->properties->lastRacePos) + " " +
                                     std::to_string(car->properties->time > 0.0f));
         m_Replay.AfterFrame();
+        // The replay ends the run at the finish; the run goes on instead, out of the race
+        // through the loading scene as the results' buttons leave it, into the next circuit.
+        if (finishing)
+        {
+            if (InputManager* input = GetInputManagerPtr())
+                input->CancelQuit();
+            Game::LoadCircuit::Show(brevix::NewStringUtf8(kNextCircuit), nullptr);
+        }
+        if (seen.level == kNextCircuit && ++m_NextCircuitFrames == kNextCircuitFrames)
+            if (InputManager* input = GetInputManagerPtr())
+                input->RequestQuit();
     }
     int GetExitStatus() const override { return m_Replay.GetExitStatus(); }
 
 private:
     RaceReplay m_Replay;
+    int m_NextCircuitFrames = 0;
 };
 } // namespace
 
-TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircuitWhoseRaceRunsToTheFinish)
+TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircuitWhoseRaceRunsToTheFinishAndLeavesForTheNext)
 {
     TemporaryFolder bundle;
     std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
@@ -207,7 +228,17 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
         ++circuit;
     ASSERT_LT(circuit, s_Frames.size());
     EXPECT_EQ(s_Frames[circuit].level, "DemoCircuit");
-    EXPECT_EQ(s_Frames.back().level, "DemoCircuit");
+    size_t again = circuit;
+    while (again < s_Frames.size() && s_Frames[again].level == "DemoCircuit")
+        ++again;
+    ASSERT_LT(again, s_Frames.size());
+    EXPECT_EQ(s_Frames[again].level, "LoadCircuit");
+    size_t next = again;
+    while (next < s_Frames.size() && s_Frames[next].level == "LoadCircuit")
+        ++next;
+    ASSERT_LT(next, s_Frames.size());
+    EXPECT_EQ(s_Frames[next].level, kNextCircuit);
+    EXPECT_EQ(s_Frames.size() - next, (size_t)kNextCircuitFrames);
 
     // The loading scene's first frame: one picture of the six and one tip; the race state still
     // as it was.
@@ -218,7 +249,8 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
     EXPECT_TRUE(first.ownStartHandler);
     // Before the loading scene gave way to the circuit: one collection of unused assets, its own;
     // the race state's events were emptied, and the circuit's scripts have subscribed theirs.
-    ASSERT_EQ(s_UnloadsAtSceneChanges.size(), 2u) << "Boot to LoadCircuit, LoadCircuit to DemoCircuit";
+    ASSERT_EQ(s_UnloadsAtSceneChanges.size(), 4u)
+        << "Boot to LoadCircuit, LoadCircuit to DemoCircuit, DemoCircuit to LoadCircuit, LoadCircuit to HUD demo";
     EXPECT_EQ(s_UnloadsAtSceneChanges[1] - first.unloads, 1);
     const Seen& race = s_Frames[circuit];
     EXPECT_FALSE(race.ownStartHandler);
@@ -285,6 +317,13 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
     EXPECT_EQ(s_TurboCharges, 0);
     EXPECT_EQ(s_TurboState, Game::TurboButton::States::Depleated);
     EXPECT_TRUE(s_TurboBlocked);
+
+    // Out of the race after the results, through the loading scene again (its own collection of
+    // unused assets once more), into the HUD's circuit with its five karts on the grid.
+    EXPECT_EQ(s_Frames[again].picture.rfind("Loading", 0), 0u) << s_Frames[again].picture;
+    EXPECT_EQ(s_UnloadsAtSceneChanges[3] - s_Frames[again].unloads, 1);
+    for (size_t frame = next; frame < s_Frames.size(); ++frame)
+        EXPECT_EQ(s_Frames[frame].karts, 5) << frame;
 }
 
 int main(int argc, char** argv)

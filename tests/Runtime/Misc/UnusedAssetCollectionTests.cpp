@@ -15,6 +15,9 @@
 #include "Runtime/Player/PlayerScripting.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/UnusedAssetCollection.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
@@ -88,6 +91,42 @@ TEST(UnusedAssetCollection, SameSurvivorsWhateverTheIdentifierRange)
         Collect(true);
         EXPECT_EQ(FindObjectByInstanceID(heldID), nullptr) << high;
     }
+}
+
+TEST(UnusedAssetCollection, PrefabReachedOnlyFromAScriptStaticKeepsItsWholeHierarchy)
+{
+    // A prefab as a level's shared assets hold it: persistent game objects, a child under the
+    // root, and nothing but a script static (a script's prefab field) holding the root.
+    Ormel::GameObject* root = CreateGameObjectWithComponents("Diamond", "Transform", nullptr);
+    Ormel::GameObject* child = CreateGameObjectWithComponents("Sparkle", "Transform", nullptr);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->GetTransform()->SetParent(root->GetTransform(), kWorldPositionStays));
+    std::vector<Object*> prefab = {root, root->GetTransform(), child, child->GetTransform()};
+    std::vector<InstanceID> identifiers;
+    for (Object* object : prefab)
+    {
+        object->SetPersistent(true);
+        identifiers.push_back(object->GetInstanceID());
+    }
+    AssetHolder::s_Held = reinterpret_cast<OrmelEngine::Object*>(ScriptObjectFor(root));
+    ASSERT_NE(AssetHolder::s_Held, nullptr);
+
+    // What the script reaches is followed like any other live object: its components and its
+    // children stay with it, in this collection and the next.
+    for (int collection = 0; collection < 2; ++collection)
+    {
+        Collect(true);
+        for (size_t i = 0; i < prefab.size(); ++i)
+            EXPECT_EQ(FindObjectByInstanceID(identifiers[i]), prefab[i]) << collection << " " << i;
+        EXPECT_EQ(root->GetTransform()->GetChild(0), child->GetTransform());
+    }
+
+    AssetHolder::s_Held = nullptr;
+    Collect(true);
+    for (InstanceID identifier : identifiers)
+        EXPECT_EQ(FindObjectByInstanceID(identifier), nullptr) << identifier;
+    Collect(true);
 }
 
 TEST(UnusedAssetCollection, PrintsTheTwoSummaryLines)
