@@ -231,8 +231,8 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
         ASSERT_TRUE(ReadPlayerFrame("results_demo_panel", panelFrame, kWidth, kHeight));
         ExpectLikeReference(panelFrame, ORMEL_TEST_DATA "/player/results_demo_panel_frame.png", "results_demo_panel");
 
-        // Retry, tapped: the retry is logged and the loading scene is asked for the same scene.
-        // The test stops there: leaving a race scene for the loading scene is not run here.
+        // Retry, tapped: the retry is logged and the same scene loads again through the loading
+        // scene.
         source->TouchBegan(1, kRetryButton);
         ASSERT_TRUE(frame());
         source->TouchEnded(1, kRetryButton);
@@ -243,6 +243,19 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
         EXPECT_EQ(brevix::ToUtf8(Game::LoadCircuit::levelName), "Results demo");
         const std::vector<std::string> calls = plugins::PluginCalls();
         EXPECT_EQ(CountOf(calls, "analytics design Score:Again"), 1) << "the retry is counted";
+        std::vector<std::string> levels;
+        for (int i = 0; i < 900 && !(levels.size() >= 3 && levels.back() == "Results demo"); ++i)
+        {
+            ASSERT_TRUE(frame()) << "frame " << i << " after the retry";
+            std::string now = brevix::ToUtf8(OrmelEngine::Application::get_loadedLevelName());
+            if (levels.empty() || levels.back() != now)
+                levels.push_back(now);
+        }
+        EXPECT_EQ(levels, (std::vector<std::string>{"Results demo", "LoadCircuit", "Results demo"}));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(frame());
+        EXPECT_NE(FindOne<Game::GUIManager>(), nullptr) << "the scene's HUD, woken again";
+        EXPECT_EQ(FindOne<Game::EndGameGUI>(), nullptr) << "its result panel hidden again until the next finish";
         ShellSetInputSource(nullptr);
     }
     ShellShutdown();
