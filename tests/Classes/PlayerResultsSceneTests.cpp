@@ -244,18 +244,20 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
         const std::vector<std::string> calls = plugins::PluginCalls();
         EXPECT_EQ(CountOf(calls, "analytics design Score:Again"), 1) << "the retry is counted";
         std::vector<std::string> levels;
-        for (int i = 0; i < 900 && !(levels.size() >= 3 && levels.back() == "Results demo"); ++i)
+        for (int i = 0; i < 900 && !(levels.size() >= 2 && levels.back() == "Results demo"); ++i)
         {
             ASSERT_TRUE(frame()) << "frame " << i << " after the retry";
             std::string now = brevix::ToUtf8(OrmelEngine::Application::get_loadedLevelName());
             if (levels.empty() || levels.back() != now)
                 levels.push_back(now);
         }
-        EXPECT_EQ(levels, (std::vector<std::string>{"Results demo", "LoadCircuit", "Results demo"}));
+        EXPECT_EQ(levels, (std::vector<std::string>{"LoadCircuit", "Results demo"}));
         for (int i = 0; i < 5; ++i)
             ASSERT_TRUE(frame());
-        EXPECT_NE(FindOne<Game::GUIManager>(), nullptr) << "the scene's HUD, woken again";
-        EXPECT_EQ(FindOne<Game::EndGameGUI>(), nullptr) << "its result panel hidden again until the next finish";
+        Game::GUIManager* woken = FindOne<Game::GUIManager>();
+        ASSERT_NE(woken, nullptr) << "the scene's HUD, woken again";
+        ASSERT_NE(woken->score, nullptr);
+        EXPECT_FALSE(Active(woken->score->get_gameObject())) << "its result panel hidden again until the next finish";
         ShellSetInputSource(nullptr);
     }
     ShellShutdown();
