@@ -6,6 +6,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -115,14 +119,32 @@ ColorRGBA32 ColorToBytes(const ColorRGBAf& color)
     v = v >= zero ? v : zero;
     v = v > one ? one : v;
     const Int4 bytes = __builtin_convertvector(v * 255.0f + 0.5f, Int4);
+#if defined(__SSE2__)
+    // Each lane is 0 to 255 by now, so the saturating packs keep it as it is: four bytes in
+    // the low word, r first, without taking the lanes out one by one.
+    __m128i packed = _mm_packs_epi32((__m128i)bytes, (__m128i)bytes);
+    packed = _mm_packus_epi16(packed, packed);
+    const int32_t word = _mm_cvtsi128_si32(packed);
+    ColorRGBA32 result;
+    std::memcpy(&result, &word, sizeof(result));
+    return result;
+#else
     return ColorRGBA32((uint8_t)bytes[0], (uint8_t)bytes[1], (uint8_t)bytes[2], (uint8_t)bytes[3]);
+#endif
+}
+
+// Vertex v's value into a channel that is there.
+template <size_t Bytes>
+void WriteVertexTo(const PlainTarget& target, const void* values, uint32_t v)
+{
+    std::memcpy(target.to + (size_t)v * target.stride, static_cast<const uint8_t*>(values) + (size_t)v * Bytes, Bytes);
 }
 
 template <size_t Bytes>
 void WriteVertex(const PlainTarget& target, const void* values, uint32_t v)
 {
     if (target.to != nullptr)
-        std::memcpy(target.to + (size_t)v * target.stride, static_cast<const uint8_t*>(values) + (size_t)v * Bytes, Bytes);
+        WriteVertexTo<Bytes>(target, values, v);
 }
 
 // Every given channel of a mesh laid out for them, vertex after vertex, so that the block is
@@ -147,6 +169,23 @@ void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& 
     {
         const StrideIterator<ColorRGBA32> target = vertices.GetChannelIteratorColor(kShaderChannelColor);
         color = {target.GetPointer(), target.GetStride()};
+    }
+    // Every channel given and laid out as plain floats, as the combiner hands them: the same
+    // writes without a test per channel and vertex.
+    if (position.to != nullptr && normal.to != nullptr && color.to != nullptr && texCoord0.to != nullptr &&
+        texCoord1.to != nullptr && tangent.to != nullptr)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            WriteVertexTo<sizeof(Vector3f)>(position, in.positions, v);
+            WriteVertexTo<sizeof(Vector3f)>(normal, normals, v);
+            const ColorRGBA32 bytes = ColorToBytes(colors[v]);
+            std::memcpy(color.to + (size_t)v * color.stride, &bytes, sizeof(bytes));
+            WriteVertexTo<sizeof(Vector2f)>(texCoord0, uv0, v);
+            WriteVertexTo<sizeof(Vector2f)>(texCoord1, uv1, v);
+            WriteVertexTo<sizeof(Vector4f)>(tangent, tangents, v);
+        }
+        return;
     }
     for (uint32_t v = 0; v < count; ++v)
     {

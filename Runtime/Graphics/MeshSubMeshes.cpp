@@ -21,6 +21,41 @@ uint32_t IndexAt(const void* indices, uint32_t i, bool sixteenBit)
 {
     return sixteenBit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
 }
+
+// MinMaxAABB::Encapsulate of positions 0 to count - 1 in turn (those for which take answers
+// false left out), the six corner values held in registers over the loop instead of going
+// through the box in memory point after point: the same comparisons in the same order.
+template <class Take>
+MinMaxAABB BoxOfPoints(uint32_t count, Take take)
+{
+    MinMaxAABB box;
+    float lowX = box.minimum.x, lowY = box.minimum.y, lowZ = box.minimum.z;
+    float highX = box.maximum.x, highY = box.maximum.y, highZ = box.maximum.z;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        float x, y, z;
+        if (!take(i, x, y, z))
+            continue;
+        lowX = x < lowX ? x : lowX;
+        highX = x > highX ? x : highX;
+        lowY = y < lowY ? y : lowY;
+        highY = y > highY ? y : highY;
+        lowZ = z < lowZ ? z : lowZ;
+        highZ = z > highZ ? z : highZ;
+    }
+    box.minimum = Vector3f(lowX, lowY, lowZ);
+    box.maximum = Vector3f(highX, highY, highZ);
+    return box;
+}
+
+// A position's three floats straight from the vertex block.
+inline void LoadPosition(const StrideIterator<Vector3f>& positions, size_t v, float& x, float& y, float& z)
+{
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(positions.GetPointer()) + v * positions.GetStride();
+    std::memcpy(&x, at, sizeof(float));
+    std::memcpy(&y, at + sizeof(float), sizeof(float));
+    std::memcpy(&z, at + 2 * sizeof(float), sizeof(float));
+}
 } // namespace
 
 const uint16_t* Mesh::GetSubMeshIndices(const SubMesh& subMesh) const
@@ -212,10 +247,13 @@ void Mesh::RecalculateSubMeshBounds(size_t subMeshIndex)
     const uint32_t vertexCount = GetVertexCount();
     MinMaxAABB box;
     if (indices != nullptr && !positions.IsNull())
-        for (uint32_t i = 0; i < subMesh.indexCount; ++i)
+        box = BoxOfPoints(subMesh.indexCount, [&](uint32_t i, float& x, float& y, float& z) {
             // Only indices from a file or a producer that wrote its own can name a missing vertex.
-            if (indices[i] < vertexCount)
-                box.Encapsulate(positions.Load(indices[i]));
+            if (indices[i] >= vertexCount)
+                return false;
+            LoadPosition(positions, indices[i], x, y, z);
+            return true;
+        });
     subMesh.localAABB = box.ToAABB();
 }
 
@@ -226,8 +264,10 @@ void Mesh::RecalculateBounds()
     MinMaxAABB box;
     if (!positions.IsNull())
     {
-        for (uint32_t v = 0; v < vertexCount; ++v)
-            box.Encapsulate(positions.Load(v));
+        box = BoxOfPoints(vertexCount, [&](uint32_t v, float& x, float& y, float& z) {
+            LoadPosition(positions, v, x, y, z);
+            return true;
+        });
         // Each delta alone, at full weight.
         for (const BlendShapeVertex& delta : m_Shapes.vertices)
             if (delta.index < vertexCount)

@@ -449,6 +449,18 @@ void MoveFloats(uint32_t count, Byte* channel, size_t stride, Float* packed, int
 // A colour channel as floats, each byte / 255, as the single-vertex getter reads it.
 void ReadColorBytes(const uint8_t* channel, size_t stride, uint32_t count, int components, float* out)
 {
+    if (components == 4)
+    {
+        // The whole colour at once: the same four divisions, in one instruction.
+        typedef float Float4 __attribute__((vector_size(16)));
+        const Float4 scale = {255.0f, 255.0f, 255.0f, 255.0f};
+        for (uint32_t v = 0; v < count; ++v, channel += stride, out += 4)
+        {
+            const Float4 value = Float4{(float)channel[0], (float)channel[1], (float)channel[2], (float)channel[3]} / scale;
+            std::memcpy(out, &value, sizeof(value));
+        }
+        return;
+    }
     for (uint32_t v = 0; v < count; ++v, channel += stride, out += components)
         for (int k = 0; k < components; ++k)
             out[k] = channel[k] / 255.0f;

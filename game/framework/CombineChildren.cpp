@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "game/GameScripts.h"
 #include "platform/script_runtime/ArrayFilling.h"
 #include "scriptapi/Core/Transform.h"
@@ -31,27 +35,19 @@ int32_t Length(brevix::Array<T>* array)
     return array != nullptr ? static_cast<int32_t>(array->Count()) : 0;
 }
 
-// Copies what the source has, at most the part's vertex count and what the destination has room
-// for, from the offset on: bounds taken once, then a plain loop over the arrays' elements.
-template <class T, class F>
-void CopyInto(int32_t vertexcount, brevix::Array<T>* src, brevix::Array<T>* dst, int32_t& offset, F change)
+// How many of the part's vertices are copied: what the source has, at most the part's vertex
+// count and what the destination has room for from the offset on.
+template <class T>
+int32_t CopyCount(int32_t vertexcount, brevix::Array<T>* src, brevix::Array<T>* dst, int32_t offset)
 {
-    const int32_t count = std::min({vertexcount, Length(src), Length(dst) - offset});
-    if (count > 0)
-    {
-        const T* from = src->begin();
-        T* to = dst->begin() + offset;
-        for (int32_t i = 0; i < count; ++i)
-            to[i] = change(from[i]);
-    }
-    offset += vertexcount;
+    return std::min({vertexcount, Length(src), Length(dst) - offset});
 }
 
-// The same without a change: the elements copied as they are.
+// Copies those elements as they are, then moves the offset past the part's vertices.
 template <class T>
 void CopyPlain(int32_t vertexcount, brevix::Array<T>* src, brevix::Array<T>* dst, int32_t& offset)
 {
-    const int32_t count = std::min({vertexcount, Length(src), Length(dst) - offset});
+    const int32_t count = CopyCount(vertexcount, src, dst, offset);
     if (count > 0)
         std::copy(src->begin(), src->begin() + count, dst->begin() + offset);
     offset += vertexcount;
@@ -73,17 +69,130 @@ inline Vector3 TimesVector(const OrmelEngine::Matrix4x4& m, Vector3 v)
 }
 
 // A combined channel: made without clearing, as the parts fill it; what a part lacks is
-// cleared by ClearGap.
+// cleared by ReadInPlace.
 template <class T>
 brevix::Array<T>* NewChannel(int32_t length)
 {
     return static_cast<brevix::Array<T>*>(brevix::NewArrayForFilling(brevix::ClassOf<T>(), static_cast<uint64_t>(length)));
 }
 
+// Four vertices a step, through the same products, sums, square roots, divisions and
+// comparisons, lane by lane and in the same order, as TimesPoint, TimesVector and Normalized
+// make for one: the combined mesh holds the same bytes, and a square root or division serves
+// four vertices instead of one.
+typedef float Lanes __attribute__((vector_size(16)));
+constexpr int32_t kLanes = 4;
+
+inline Lanes Splat(float value)
+{
+    return Lanes{value, value, value, value};
+}
+
+inline Lanes SquareRoots(Lanes v)
+{
+#if defined(__SSE__)
+    return static_cast<Lanes>(_mm_sqrt_ps(static_cast<__m128>(v)));
+#else
+    return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// One row of a matrix, each element in every lane: kept in registers over a part.
+struct RowLanes
+{
+    Lanes c0, c1, c2, c3;
+};
+inline RowLanes Row(float a, float b, float c, float d)
+{
+    return RowLanes{Splat(a), Splat(b), Splat(c), Splat(d)};
+}
+
+// x, y and z of four consecutive vectors whose x, y, z lie at the element's start.
+template <class T>
+inline void LoadLanes(const T* at, Lanes& x, Lanes& y, Lanes& z)
+{
+    x = Lanes{at[0].x, at[1].x, at[2].x, at[3].x};
+    y = Lanes{at[0].y, at[1].y, at[2].y, at[3].y};
+    z = Lanes{at[0].z, at[1].z, at[2].z, at[3].z};
+}
+// Writes x, y and z back, leaving the rest of each element (a tangent's w) as it is.
+template <class T>
+inline void StoreLanes(T* at, Lanes x, Lanes y, Lanes z)
+{
+    for (int k = 0; k < kLanes; ++k)
+    {
+        at[k].x = x[k];
+        at[k].y = y[k];
+        at[k].z = z[k];
+    }
+}
+
+// Directions under the matrix's upper 3x3, then normalised; a direction no longer than
+// Vector3's epsilon (or not a number) becomes zeros, as Normalized makes it.
+inline void TurnAndNormalise(const RowLanes (&rows)[3], Lanes& x, Lanes& y, Lanes& z)
+{
+    const Lanes tx = rows[0].c0 * x + rows[0].c1 * y + rows[0].c2 * z;
+    const Lanes ty = rows[1].c0 * x + rows[1].c1 * y + rows[1].c2 * z;
+    const Lanes tz = rows[2].c0 * x + rows[2].c1 * y + rows[2].c2 * z;
+    const Lanes magnitude = SquareRoots(tx * tx + ty * ty + tz * tz);
+    const auto keep = magnitude > Splat(Vector3::kEpsilon);
+    const Lanes zero = Splat(0.0f);
+    x = keep ? tx / magnitude : zero;
+    y = keep ? ty / magnitude : zero;
+    z = keep ? tz / magnitude : zero;
+}
+
+// Positions moved by the matrix, the projective divide included, in place.
+inline void MovePoints(const OrmelEngine::Matrix4x4& m, Vector3* at, int32_t count)
+{
+    const RowLanes r0 = Row(m.m00, m.m01, m.m02, m.m03), r1 = Row(m.m10, m.m11, m.m12, m.m13),
+                   r2 = Row(m.m20, m.m21, m.m22, m.m23), r3 = Row(m.m30, m.m31, m.m32, m.m33);
+    const Lanes one = Splat(1.0f);
+    int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+    {
+        Lanes x, y, z;
+        LoadLanes(at + i, x, y, z);
+        const Lanes rx = r0.c0 * x + r0.c1 * y + r0.c2 * z + r0.c3;
+        const Lanes ry = r1.c0 * x + r1.c1 * y + r1.c2 * z + r1.c3;
+        const Lanes rz = r2.c0 * x + r2.c1 * y + r2.c2 * z + r2.c3;
+        const Lanes w = r3.c0 * x + r3.c1 * y + r3.c2 * z + r3.c3;
+        const Lanes scale = one / w;
+        StoreLanes(at + i, rx * scale, ry * scale, rz * scale);
+    }
+    for (; i < count; ++i)
+        at[i] = TimesPoint(m, at[i]);
+}
+
+// Normals (Vector3) or tangents (Vector4, w kept) turned by the inverse transpose and
+// normalised, in place.
+template <class T>
+inline void TurnDirections(const OrmelEngine::Matrix4x4& m, T* at, int32_t count)
+{
+    const RowLanes rows[3] = {Row(m.m00, m.m01, m.m02, 0.0f), Row(m.m10, m.m11, m.m12, 0.0f),
+                              Row(m.m20, m.m21, m.m22, 0.0f)};
+    int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+    {
+        Lanes x, y, z;
+        LoadLanes(at + i, x, y, z);
+        TurnAndNormalise(rows, x, y, z);
+        StoreLanes(at + i, x, y, z);
+    }
+    for (; i < count; ++i)
+    {
+        const Vector3 turned = Normalized(TimesVector(m, Vector3{at[i].x, at[i].y, at[i].z}));
+        at[i].x = turned.x;
+        at[i].y = turned.y;
+        at[i].z = turned.z;
+    }
+}
+
 // A part's channel as its getter answers it, read straight into the combined array at the
-// part's first vertex (instead of into a new array copied over next), then changed in place;
-// what the part lacks of its vertex count becomes zeros. The getter's copy, the copy into
-// the combined array and the change are the same values as MeshCombineUtility::Copy makes.
+// part's first vertex (instead of into a new array copied over next), then changed in place
+// as a whole; what the part lacks of its vertex count becomes zeros. The getter's copy, the
+// copy into the combined array and the change are the same values as MeshCombineUtility::Copy
+// makes.
 template <class T, class F>
 void ReadInPlace(brevix::Array<T>* dst, int32_t partStart, int32_t vertexcount, OrmelEngine::Mesh* mesh,
                  int32_t (OrmelEngine::Mesh::*read)(brevix::Array<T>*, int32_t, int32_t), F change)
@@ -93,16 +202,14 @@ void ReadInPlace(brevix::Array<T>* dst, int32_t partStart, int32_t vertexcount, 
     // getter does.
     const int32_t got = std::max(0, std::min((mesh->*read)(dst, partStart, room), room));
     T* at = dst->begin() + partStart;
-    for (int32_t i = 0; i < got; ++i)
-        at[i] = change(at[i]);
+    change(at, got);
     if (got < room)
         std::fill(at + got, at + room, T{});
 }
 
 template <class T>
-T Same(T value)
+void Same(T*, int32_t)
 {
-    return value;
 }
 } // namespace combinechildren_detail
 
@@ -111,15 +218,22 @@ namespace ccd = combinechildren_detail;
 void MeshCombineUtility::Copy(int32_t vertexcount, brevix::Array<OrmelEngine::Vector3>* src,
                               brevix::Array<OrmelEngine::Vector3>* dst, int32_t& offset, OrmelEngine::Matrix4x4 transform)
 {
-    ccd::CopyInto(vertexcount, src, dst, offset, [&](OrmelEngine::Vector3 p) { return ccd::TimesPoint(transform, p); });
+    const int32_t start = offset;
+    const int32_t count = ccd::CopyCount(vertexcount, src, dst, offset);
+    ccd::CopyPlain(vertexcount, src, dst, offset);
+    if (count > 0)
+        ccd::MovePoints(transform, dst->begin() + start, count);
 }
 
 void MeshCombineUtility::CopyNormal(int32_t vertexcount, brevix::Array<OrmelEngine::Vector3>* src,
                                     brevix::Array<OrmelEngine::Vector3>* dst, int32_t& offset,
                                     OrmelEngine::Matrix4x4 transform)
 {
-    ccd::CopyInto(vertexcount, src, dst, offset,
-                  [&](OrmelEngine::Vector3 n) { return ccd::Normalized(ccd::TimesVector(transform, n)); });
+    const int32_t start = offset;
+    const int32_t count = ccd::CopyCount(vertexcount, src, dst, offset);
+    ccd::CopyPlain(vertexcount, src, dst, offset);
+    if (count > 0)
+        ccd::TurnDirections(transform, dst->begin() + start, count);
 }
 
 void MeshCombineUtility::Copy(int32_t vertexcount, brevix::Array<OrmelEngine::Vector2>* src,
@@ -138,10 +252,11 @@ void MeshCombineUtility::CopyTangents(int32_t vertexcount, brevix::Array<OrmelEn
                                       brevix::Array<OrmelEngine::Vector4>* dst, int32_t& offset,
                                       OrmelEngine::Matrix4x4 transform)
 {
-    ccd::CopyInto(vertexcount, src, dst, offset, [&](OrmelEngine::Vector4 t) {
-        OrmelEngine::Vector3 turned = ccd::Normalized(ccd::TimesVector(transform, OrmelEngine::Vector3{t.x, t.y, t.z}));
-        return OrmelEngine::Vector4{turned.x, turned.y, turned.z, t.w};
-    });
+    const int32_t start = offset;
+    const int32_t count = ccd::CopyCount(vertexcount, src, dst, offset);
+    ccd::CopyPlain(vertexcount, src, dst, offset);
+    if (count > 0)
+        ccd::TurnDirections(transform, dst->begin() + start, count);
 }
 
 OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* combines, bool)
@@ -190,13 +305,11 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         const OrmelEngine::Matrix4x4& move = part.transform;
         using OrmelEngine::Mesh;
         ccd::ReadInPlace(vertices, start, count, mesh, &Mesh::Internal_CopyVerticesInto,
-                         [&move](OrmelEngine::Vector3 p) { return ccd::TimesPoint(move, p); });
+                         [&move](OrmelEngine::Vector3* at, int32_t got) { ccd::MovePoints(move, at, got); });
         ccd::ReadInPlace(normals, start, count, mesh, &Mesh::Internal_CopyNormalsInto,
-                         [&turn](OrmelEngine::Vector3 n) { return ccd::Normalized(ccd::TimesVector(turn, n)); });
-        ccd::ReadInPlace(tangents, start, count, mesh, &Mesh::Internal_CopyTangentsInto, [&turn](OrmelEngine::Vector4 t) {
-            OrmelEngine::Vector3 turned = ccd::Normalized(ccd::TimesVector(turn, OrmelEngine::Vector3{t.x, t.y, t.z}));
-            return OrmelEngine::Vector4{turned.x, turned.y, turned.z, t.w};
-        });
+                         [&turn](OrmelEngine::Vector3* at, int32_t got) { ccd::TurnDirections(turn, at, got); });
+        ccd::ReadInPlace(tangents, start, count, mesh, &Mesh::Internal_CopyTangentsInto,
+                         [&turn](OrmelEngine::Vector4* at, int32_t got) { ccd::TurnDirections(turn, at, got); });
         ccd::ReadInPlace(uv, start, count, mesh, &Mesh::Internal_CopyUVInto, ccd::Same<OrmelEngine::Vector2>);
         ccd::ReadInPlace(uv2, start, count, mesh, &Mesh::Internal_CopyUV2Into, ccd::Same<OrmelEngine::Vector2>);
         ccd::ReadInPlace(colors, start, count, mesh, &Mesh::Internal_CopyColorsInto, ccd::Same<OrmelEngine::Color>);

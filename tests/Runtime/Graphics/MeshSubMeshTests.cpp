@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <vector>
 
+#include "Runtime/Math/MinMaxAABB.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/MeshTestSupport.h"
 
@@ -270,6 +273,30 @@ TEST_F(MeshSubMeshes, BoundsTakeEveryBlendShapeDeltaButSubMeshBoundsDoNot)
     mesh->Clear(true);
     mesh->RecalculateBounds();
     ExpectBox(mesh->GetBounds(), Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+}
+
+// Bounds as MinMaxAABB grows them point after point, bit for bit: the first of a zero and a
+// minus zero kept, points that are not a number passed over, infinities taken.
+TEST_F(MeshSubMeshes, BoundsKeepTheFirstOfEqualValuesAndPassOverNotANumber)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // y holds only zeros: the sign of the box's centre there tells which came first.
+    const std::vector<Vector3f> positions = {{0.0f, 0.0f, 1.0f},   {-0.0f, 0.0f, nan},  {nan, nan, nan},
+                                             {2.0f, -0.0f, -inf},  {-0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, 1.0f},
+                                             {1.0f, -0.0f, -0.0f}};
+    Mesh* mesh = MeshWithPositions(positions);
+    const std::vector<uint32_t> order = {6, 4, 1, 2, 5, 0};
+    ASSERT_TRUE(SetIndices(*mesh, order, 0));
+    mesh->RecalculateBounds();
+    auto same = [](const AABB& a, const AABB& b) { return std::memcmp(&a, &b, sizeof(AABB)) == 0; };
+    MinMaxAABB all, used;
+    for (const Vector3f& p : positions)
+        all.Encapsulate(p);
+    for (uint32_t i : order)
+        used.Encapsulate(positions[i]);
+    EXPECT_TRUE(same(mesh->GetBounds(), all.ToAABB()));
+    EXPECT_TRUE(same(mesh->GetSubMesh(0).localAABB, used.ToAABB()));
 }
 
 TEST_F(MeshSubMeshes, SubMeshesOutsideTheIndexBufferCountAsEmpty)

@@ -389,6 +389,26 @@ TEST(VertexData, HalfFloatsAndBytesExpandToFloatsWithinTheDestination)
     }
 }
 
+// Every byte value, read as four components and as three: each float is the byte over 255.
+TEST(VertexData, ColourBytesReadAsFloatsAreEachByteOver255)
+{
+    VertexData data;
+    data.Resize(65, kPosition | kColor, DefaultStreamsLayout, ChannelFormatsUncompressed);
+    StrideIterator<ColorRGBA32> colour = data.GetChannelIteratorColor(kShaderChannelColor);
+    for (uint32_t v = 0; v < 65; ++v, ++colour)
+        *colour = ColorRGBA32((uint8_t)(4 * v), (uint8_t)(4 * v + 1), (uint8_t)(4 * v + 2), (uint8_t)(4 * v + 3));
+    for (int components : {4, 3})
+    {
+        std::vector<float> out((size_t)64 * components + 1, 77.0f);
+        GetVertexChannelRange(data, kShaderChannelColor, 1, 64, components, out.data());
+        for (uint32_t v = 0; v < 64; ++v)
+            for (int k = 0; k < components; ++k)
+                EXPECT_EQ(out[(size_t)v * components + k], (float)(uint8_t)(4 * (v + 1) + k) / 255.0f)
+                    << components << " components, vertex " << v << ", byte " << k;
+        EXPECT_EQ(out.back(), 77.0f) << "nothing past the range";
+    }
+}
+
 TEST(VertexData, ConversionsIntoCompressedFormatsAreRefusedChannelByChannel)
 {
     VertexData data;

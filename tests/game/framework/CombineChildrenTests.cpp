@@ -1,10 +1,14 @@
 // Static meshes combined per material at the start of their scene: a renderer with more
 // materials than its mesh has sub-meshes, disabled renderers and empty filters left alone, the
 // combined mesh on the object itself for one material and on children for more, zeros for a
-// part's missing channels, and normals under a non-uniform scale.
+// part's missing channels, normals under a non-uniform scale, and the combined channels equal
+// bit for bit to the matrix products of each vertex, however many vertices a part has.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
@@ -159,6 +163,91 @@ TEST_F(CombineTest, NormalsFollowTheInverseTransposeAndStayUnitLength)
     EXPECT_NEAR(n.x, 0.4472136f, 1e-5f);
     EXPECT_NEAR(n.y, 0.8944272f, 1e-5f);
     EXPECT_EQ((*made->get_vertices())[1].x, 2.0f) << "positions follow the matrix itself";
+}
+// Four vertices a step with the rest one by one: both must give each vertex exactly what the
+// matrix's own products and Vector3.normalized give it, zero and not-a-number directions too.
+TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto made = [](int32_t count, float seed, bool odd) {
+        auto* mesh = brevix::New<OrmelEngine::Mesh>();
+        mesh->ctor();
+        auto* positions = brevix::NewArray<Vector3>(count);
+        auto* normals = brevix::NewArray<Vector3>(count);
+        auto* tangents = brevix::NewArray<OrmelEngine::Vector4>(count);
+        for (int32_t v = 0; v < count; ++v)
+        {
+            const float f = seed + 0.37f * static_cast<float>(v);
+            (*positions)[v] = Vector3{f, -2.5f * f + 1.0f, 0.125f * f * f};
+            (*normals)[v] = Vector3{std::sin(f), std::cos(f), 0.3f * f};
+            (*tangents)[v] = OrmelEngine::Vector4{std::cos(f), 0.5f, -std::sin(f), v % 2 == 0 ? 1.0f : -1.0f};
+        }
+        if (odd)
+        {
+            (*normals)[1] = Vector3{0.0f, 0.0f, 0.0f};
+            (*normals)[2] = Vector3{1e-7f, 0.0f, 0.0f};
+            (*tangents)[3] = OrmelEngine::Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        }
+        mesh->set_vertices(positions);
+        mesh->set_normals(normals);
+        mesh->set_tangents(tangents);
+        return mesh;
+    };
+    // 23 vertices (five steps of four and three alone), one alone, and 13.
+    OrmelEngine::Mesh* parts[3] = {made(23, 0.5f, true), made(1, -3.0f, false), made(13, 2.0f, true)};
+    // A nan normal on a readable mesh is stored as given.
+    auto* withNan = parts[2]->get_normals();
+    (*withNan)[5] = Vector3{nan, 0.0f, 1.0f};
+    parts[2]->set_normals(withNan);
+    OrmelEngine::Matrix4x4 projective = OrmelEngine::Matrix4x4::get_identity();
+    projective.m01 = 0.75f;
+    projective.m30 = 0.1f;
+    projective.m33 = 2.0f;
+    const OrmelEngine::Matrix4x4 moves[3] = {
+        OrmelEngine::Matrix4x4::TRS(Vector3{1, 2, 3}, OrmelEngine::Quaternion::Euler(30.0f, 45.0f, 10.0f),
+                                    Vector3{2.0f, 0.5f, 1.0f}),
+        OrmelEngine::Matrix4x4::TRS(Vector3{-4, 0, 0}, OrmelEngine::Quaternion::get_identity(), Vector3{1, 1, -3}),
+        projective};
+    auto* combines = brevix::NewArray<Game::MeshInstance>(3);
+    for (int i = 0; i < 3; ++i)
+        (*combines)[i] = Game::MeshInstance{parts[i], 0, moves[i]};
+    OrmelEngine::Mesh* combined = Game::MeshCombineUtility::Combine(combines, false);
+    ASSERT_EQ(combined->get_vertexCount(), 37);
+    brevix::Array<Vector3>* positions = combined->get_vertices();
+    brevix::Array<Vector3>* normals = combined->get_normals();
+    brevix::Array<OrmelEngine::Vector4>* tangents = combined->get_tangents();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    int32_t at = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const OrmelEngine::Matrix4x4 turn = moves[i].get_inverse().get_transpose();
+        brevix::Array<Vector3>* p = parts[i]->get_vertices();
+        brevix::Array<Vector3>* n = parts[i]->get_normals();
+        brevix::Array<OrmelEngine::Vector4>* t = parts[i]->get_tangents();
+        for (int32_t v = 0; v < static_cast<int32_t>(p->Count()); ++v, ++at)
+        {
+            EXPECT_TRUE(same((*positions)[at], moves[i].MultiplyPoint((*p)[v]))) << "part " << i << " vertex " << v;
+            EXPECT_TRUE(same((*normals)[at], turn.MultiplyVector((*n)[v]).get_normalized()))
+                << "part " << i << " vertex " << v;
+            const Vector3 turned = turn.MultiplyVector(Vector3{(*t)[v].x, (*t)[v].y, (*t)[v].z}).get_normalized();
+            EXPECT_TRUE(same((*tangents)[at], OrmelEngine::Vector4{turned.x, turned.y, turned.z, (*t)[v].w}))
+                << "part " << i << " vertex " << v;
+        }
+    }
+    EXPECT_EQ((*normals)[1].x, 0.0f) << "a zero normal stays zero";
+    EXPECT_EQ((*normals)[24 + 5].x, 0.0f) << "a normal that is not a number becomes zero";
+
+    // The copying helper gives the same values from an offset.
+    brevix::Array<Vector3>* source = parts[2]->get_normals();
+    auto* copied = brevix::NewArray<Vector3>(16);
+    int32_t offset = 2;
+    Game::MeshCombineUtility::CopyNormal(13, source, copied, offset, moves[2].get_inverse().get_transpose());
+    EXPECT_EQ(offset, 15);
+    for (int32_t v = 0; v < 13; ++v)
+        EXPECT_TRUE(same((*copied)[2 + v], (*normals)[24 + v])) << v;
+    OrmelEngine::Object::DestroyImmediate(combined);
+    for (OrmelEngine::Mesh* part : parts)
+        OrmelEngine::Object::DestroyImmediate(part);
 }
 } // namespace combinechildrentest
 } // namespace frameworktest
