@@ -227,7 +227,11 @@ int32_t UIWidget::get_raycastDepth()
 
 void UIWidget::set_drawRegion(Vector4 value)
 {
-    if (mDrawRegion != value)
+    // The vectors' own inequality (the squared distance against its threshold), worked out here:
+    // the bars set their region every frame they move.
+    const float dx = mDrawRegion.x - value.x, dy = mDrawRegion.y - value.y;
+    const float dz = mDrawRegion.z - value.z, dw = mDrawRegion.w - value.w;
+    if (!(dx * dx + dy * dy + dz * dz + dw * dw < OrmelEngine::kSqrEqualityThreshold))
     {
         mDrawRegion = value;
         if (autoResizeBoxCollider)
@@ -473,10 +477,13 @@ bool UIWidget::UpdateVisibility(bool visibleByAlpha, bool visibleByPanel)
 
 void UIWidget::MarkAsChanged()
 {
-    if (!VEXATools::GetActive(this))
+    // Active: there, enabled and on an object active in the hierarchy (the kit's own test, with
+    // the widget's own game object taken from its cache when it has one). Past this test all of
+    // it holds, so the panel's part needs no second look at it.
+    if (!Alive(this) || !get_enabled() || !(mGo != nullptr ? mGo : get_gameObject())->get_activeInHierarchy())
         return;
     mChanged = true;
-    if (panel != nullptr && get_enabled() && VEXATools::GetActive(get_gameObject()) && !mPlayMode)
+    if (panel != nullptr && !mPlayMode)
     {
         SetDirty();
         CheckLayer();

@@ -60,7 +60,9 @@ bool Object::op_Inequality(Object* x, Object* y)
 
 bool Object::op_Implicit(Object* exists)
 {
-    return !CompareBaseObjectsInternal(exists, nullptr);
+    // A null reference never exists; only a reference to an object asks the engine whether its
+    // native object is still there.
+    return exists != nullptr && !CompareBaseObjectsInternal(exists, nullptr);
 }
 
 void Object::CheckNullArgument(brevix::Object* arg, brevix::String* message)
