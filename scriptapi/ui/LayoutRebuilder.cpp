@@ -75,16 +75,6 @@ void SetVertical(Component* controller)
 
 namespace layoutcomponentsfile
 {
-// Whether this thread is the script runtime's main thread, asked once per thread (the main
-// thread is fixed before any script object exists). Layout asks it for every rect transform.
-bool OnMainThread()
-{
-    static thread_local int8_t known = -1;
-    if (known < 0)
-        known = brevix::IsMainThread() ? 1 : 0;
-    return known == 1;
-}
-
 // The live components of the role on the rect transform, in component order, in an array of
 // their own (one indirection less for the passes that read it); null when there are none.
 brevix::Array<Component*>* CollectLive(RectTransform* rect, brevix::SystemType* role)
@@ -250,7 +240,7 @@ LayoutComponents::Children::Children(Transform* parent, LayoutComponents* parent
     if (parent->get_childCount() == 0)
         return;
     m_Generation = GameObject::Internal_GetComponentQueryGeneration();
-    m_Pooled = layoutcomponentsfile::OnMainThread();
+    m_Pooled = OnScriptMainThread();
     if (m_Pooled)
     {
         if (s_FreeChildLists == nullptr)
@@ -343,7 +333,7 @@ LayoutComponents* LayoutComponents::For(RectTransform* rect)
 
 LayoutComponents* LayoutComponents::For(RectTransform* rect, int32_t generation)
 {
-    if (!layoutcomponentsfile::OnMainThread())
+    if (!OnScriptMainThread())
         return layoutcomponentsfile::NewLayoutComponents(rect, generation);
     if (s_Records == nullptr)
         s_Records = brevix::NewArray<brevix::Object*>(2 * 64);

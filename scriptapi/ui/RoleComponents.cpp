@@ -6,15 +6,16 @@
 
 namespace OrmelEngine::UI
 {
-namespace rolecomponentsfile
-{
-bool OnMainThread()
+bool OnScriptMainThread()
 {
     static thread_local int8_t known = -1;
     if (known < 0)
         known = brevix::IsMainThread() ? 1 : 0;
     return known == 1;
 }
+
+namespace rolecomponentsfile
+{
 
 inline size_t Slot(Component* on, brevix::SystemType* role, size_t mask)
 {
@@ -48,7 +49,7 @@ int32_t RoleComponents::s_Generation;
 brevix::Array<Component*>* RoleComponents::Of(Component* on, brevix::SystemType* role)
 {
     brevix::NotNull(on);
-    if (!rolecomponentsfile::OnMainThread())
+    if (!OnScriptMainThread())
         return rolecomponentsfile::Asked(on, role);
     const int32_t generation = GameObject::Internal_GetComponentStructureGeneration();
     if (s_Table == nullptr)

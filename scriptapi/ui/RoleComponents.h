@@ -13,6 +13,11 @@
 
 namespace OrmelEngine::UI
 {
+// Whether this thread is the script runtime's main thread, asked once per thread (the main
+// thread is fixed before any script object exists); the layout and role searches ask it for
+// every rect transform.
+bool OnScriptMainThread();
+
 struct RoleComponents : brevix::Object
 {
     // The components of the role on the game object of `on`, in component order, as
