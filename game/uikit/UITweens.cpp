@@ -89,7 +89,7 @@ void UpdateTable(T* self)
             return;
         }
     }
-    self->mTable->repositionNow = true;
+    self->mTable->set_repositionNow(true);
 }
 
 template <class T>

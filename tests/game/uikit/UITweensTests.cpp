@@ -63,8 +63,10 @@ TEST_F(Tweens, SizeTweensRoundToTheNearestPixel)
     auto* table = MakeObject("Table")->AddComponent<Game::UITable>();
     w->get_transform()->set_parent(table->get_transform());
     width->updateTable = true;
+    table->set_enabled(false);
     width->Sample(0.5f, false);
-    EXPECT_TRUE(table->repositionNow);
+    EXPECT_TRUE(table->mReposition);
+    EXPECT_TRUE(table->get_enabled()) << "asked for a layout in its next late update";
 }
 
 TEST_F(Tweens, AlphaStopsAtItsEndWhilePositionOvershoots)
