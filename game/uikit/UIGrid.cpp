@@ -23,6 +23,11 @@ bool Present(OrmelEngine::Object* object)
     return OrmelEngine::Object::op_Implicit(object);
 }
 
+bool ActiveInHierarchy(OrmelEngine::GameObject* go)
+{
+    return go != nullptr && go->get_activeInHierarchy();
+}
+
 int32_t CompareFloats(float a, float b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -70,8 +75,10 @@ UIGrid::TransformList* UIGrid::GetChildList()
     TransformList* list = TransformList::Create(count);
     for (int32_t i = 0; i < count; ++i)
     {
+        // A child the hierarchy hands out is alive, and so is its game object: the activity test
+        // needs no existence tests of the engine before it.
         OrmelEngine::Transform* t = myTrans->GetChild(i);
-        if (!hideInactive || (uigrid_detail::Present(t) && VEXATools::GetActive(t->get_gameObject())))
+        if (!hideInactive || (t != nullptr && uigrid_detail::ActiveInHierarchy(t->get_gameObject())))
             list->Add(t);
     }
     switch (sorting)

@@ -170,6 +170,10 @@
 // the time scale to 0.
 // "UI pop-up demo" (UIPopupDemoLevel.cpp): a pop-up list of "Easy", "Normal" and "Hard" under a
 // sliced field showing the selection, kept by a UISavedOption and carrying an OnClick UIPlaySound.
+// "UI inventory demo" (UIInventoryDemoLevel.cpp): two shelves of six item sprites in grids of
+// three a row, each shelf a drag-and-drop container under the level's drag root, and a
+// horizontal wrap-content strip of five cards in a scroll view that "Demo.UIInventoryDemo"
+// refills as they wrap.
 
 #include <string>
 #include <vector>
@@ -322,6 +326,8 @@ bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceUITweensDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIInventoryDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
