@@ -173,4 +173,15 @@ Sprite* MakeTrimmedSprite(const PackedAtlasSprite& packed, Texture2D* atlas, Mad
                                (float)packed.borderTop));
     return sprite;
 }
+Game::UIAtlas* PlaceKitAtlas(SceneBuilder& builder, const char* name, Ormel::Material* material,
+                             const std::vector<PackedAtlasSprite>& packed, std::string& error)
+{
+    Ormel::GameObject* atlasObject = builder.Make(name, Vector3f(0.0f, 0.0f, 0.0f));
+    auto* atlas = builder.Script<Game::UIAtlas>(atlasObject, "UIAtlas");
+    if (atlas == nullptr)
+        return (error = builder.GetError(), nullptr);
+    atlas->material = Twin<OrmelEngine::Material>(material);
+    AddPackedRecords(*atlas, packed);
+    return atlas;
+}
 } // namespace databuilder

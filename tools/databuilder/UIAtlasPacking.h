@@ -100,6 +100,11 @@ Shader* FindPlacedShader(const char* name);
 // the made objects; null (the reason in error) when that shader is not placed.
 Ormel::Material* MakeAtlasMaterial(const char* name, Texture2D* atlas, MadeObjects& made, std::string& error);
 
+// A scene object of the name with the kit atlas over the material, holding the packed sprites'
+// records; null (the builder's error in error) when the atlas cannot be made.
+Game::UIAtlas* PlaceKitAtlas(SceneBuilder& builder, const char* name, Ormel::Material* material,
+                             const std::vector<PackedAtlasSprite>& packed, std::string& error);
+
 // An engine sprite of the packed picture: its whole rectangle, its trimmed pixels in the atlas
 // (rectangle-packed, so the rectangle is there to ask), centred pivot, 100 pixels a unit.
 Sprite* MakeTrimmedSprite(const PackedAtlasSprite& packed, Texture2D* atlas, MadeObjects& made);

@@ -58,12 +58,9 @@ bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
     if (!PlaceUIKitDemoFonts(builder, made, assets, fonts, error))
         return false;
 
-    Ormel::GameObject* atlasObject = builder.Make("Pop-up Atlas", Vector3f(0.0f, 0.0f, 0.0f));
-    auto* atlas = builder.Script<Game::UIAtlas>(atlasObject, "UIAtlas");
+    Game::UIAtlas* atlas = PlaceKitAtlas(builder, "Pop-up Atlas", material, packed, error);
     if (atlas == nullptr)
-        return (error = builder.GetError(), false);
-    atlas->material = Twin<OrmelEngine::Material>(material);
-    AddPackedRecords(*atlas, packed);
+        return false;
 
     Ormel::GameObject* rootObject = nullptr;
     if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0.1f, 0.1f, 0.14f, 1.0f), rootObject, error))
