@@ -90,7 +90,9 @@ void UITable::RepositionVariableSize(TransformList* children)
     using OrmelEngine::Vector3;
     float xOffset = 0.0f, yOffset = 0.0f;
     const int32_t n = children->get_Count();
-    const int32_t perRow = columns > 0 ? columns : n;
+    // A row never holds more than the n items: stored data asking for more columns than that
+    // would otherwise size the boxes by the column count (up to 2^31 of them) for nothing.
+    const int32_t perRow = columns > 0 && columns < n ? columns : n;
     const int32_t rows = columns > 0 ? n / columns + 1 : 1;
     // Every box starts as a point at the origin, so column and row boxes always hold it.
     std::vector<Bounds> items((size_t)rows * (size_t)perRow, Bounds{});

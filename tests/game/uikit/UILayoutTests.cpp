@@ -3,6 +3,7 @@
 // wrap content's wrapping, renaming, index range, culling and refill calls.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,6 +392,15 @@ TEST_F(Table, RowsTakeTheHeightOfTheirTallestItemAndShorterOnesAreCentred)
         EXPECT_EQ(At(low).x, 45.0f);
         table->get_gameObject()->SetActive(false);
     }
+
+    // More columns than items (stored data of any size): one row, measured for its items only.
+    UITable* wide = MakeTable();
+    wide->columns = INT32_MAX;
+    Transform* a = Item(wide, "a", 30, 40);
+    Transform* b = Item(wide, "b", 30, 20);
+    Frame();
+    EXPECT_EQ(At(a), (Vector2{5, -5}));
+    EXPECT_EQ(At(b), (Vector2{45, -15}));
 }
 
 TEST_F(Table, TheChildListStaysUntilTheNextLayoutAndLegacySortingSortsByName)
