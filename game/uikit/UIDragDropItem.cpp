@@ -100,8 +100,9 @@ void UIDragDropItem::OnDragStart()
         CallOnDragDropStart();
         return;
     }
+    // As the script would, a missing parent or touch raises rather than being read through.
     OrmelEngine::GameObject* clone =
-        VEXATools::AddChild(get_transform()->get_parent()->get_gameObject(), get_gameObject());
+        VEXATools::AddChild(brevix::NotNull(get_transform()->get_parent())->get_gameObject(), get_gameObject());
     OrmelEngine::Transform* mine = get_transform();
     OrmelEngine::Transform* copy = clone->get_transform();
     copy->set_localPosition(mine->get_localPosition());
@@ -114,7 +115,7 @@ void UIDragDropItem::OnDragStart()
         if (Present(own))
             cloneColor->set_defaultColor(own->get_defaultColor());
     }
-    UICamera::currentTouch->dragged = clone;
+    brevix::NotNull(UICamera::currentTouch)->dragged = clone;
     UIDragDropItem* item = clone->GetComponent<UIDragDropItem>();
     if (Present(item))
     {
@@ -148,7 +149,7 @@ void UIDragDropItem::OnDragDropStart()
     else if (Present(mCollider))
         mCollider->set_enabled(false);
     mTouchID = UICamera::currentTouchID;
-    mParent = mTrans->get_parent();
+    mParent = brevix::NotNull(mTrans)->get_parent();
     mRoot = VEXATools::FindInParents<UIRoot>(mParent);
     mGrid = VEXATools::FindInParents<UIGrid>(mParent);
     mTable = VEXATools::FindInParents<UITable>(mParent);
@@ -167,7 +168,7 @@ void UIDragDropItem::OnDragDropStart()
 
 void UIDragDropItem::OnDragDropMove(OrmelEngine::Vector3 delta)
 {
-    mTrans->set_localPosition(mTrans->get_localPosition() + delta);
+    brevix::NotNull(mTrans)->set_localPosition(mTrans->get_localPosition() + delta);
 }
 
 void UIDragDropItem::OnDragDropRelease(OrmelEngine::GameObject* surface)
@@ -179,6 +180,7 @@ void UIDragDropItem::OnDragDropRelease(OrmelEngine::GameObject* surface)
         return;
     }
     mTouchID = kNoTouch;
+    brevix::NotNull(mTrans);
     if (Present(mButton))
         mButton->set_isEnabled(true);
     else if (Present(mCollider))

@@ -236,6 +236,18 @@ TEST_F(DragDrop, ACopyIsCarriedAndDestroyedOnReleaseWhileTheItemStays)
     EXPECT_EQ(Names(gridA), "A0 A1 A2");
 }
 
+TEST_F(DragDrop, ACopyOfAnItemWithoutAParentOrAnItemNotStartedRaisesInsteadOfReadingThroughNull)
+{
+    GameObject* loose = MakeObject("Loose");
+    auto* item = loose->AddComponent<UIDragDropItem>();
+    item->cloneOnDrag = true;
+    touch->totalDelta = Vector2{20, 0};
+    EXPECT_EQ(RaisedBy([&] { item->OnDragStart(); }).rfind("NullReferenceException", 0), 0u);
+    item->cloneOnDrag = false;
+    EXPECT_EQ(RaisedBy([&] { item->OnDragStart(); }).rfind("NullReferenceException", 0), 0u)
+        << "its start has not run: no own transform yet";
+}
+
 TEST_F(DragDrop, TheLastEnabledDragRootWins)
 {
     GameObject* second = Under(root, "Second Root");
