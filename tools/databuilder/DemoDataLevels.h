@@ -170,6 +170,9 @@
 // the time scale to 0.
 // "UI pop-up demo" (UIPopupDemoLevel.cpp): a pop-up list of "Easy", "Normal" and "Hard" under a
 // sliced field showing the selection, kept by a UISavedOption and carrying an OnClick UIPlaySound.
+// "Swipe row demo" (SwipeRowDemoLevel.cpp): a row of three coloured quads (red, green, blue) laid
+// out by "Swipe" from its "SwipeControl", which a wide press area on the touch table's layer
+// drives through the table's driver, before a camera clearing to dark grey.
 
 #include <string>
 #include <vector>
@@ -322,6 +325,11 @@ bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceUITweensDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+// A quad of the size in the x-y plane, white at every corner, kept among the made objects; null
+// (the reason kept by the builder) when it cannot be made.
+Mesh* WhiteQuad(SceneBuilder& builder, MadeObjects& made, const char* name, float width, float height);
+bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                            std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
