@@ -328,6 +328,10 @@ bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
 // A quad of the size in the x-y plane, white at every corner, kept among the made objects; null
 // (the reason kept by the builder) when it cannot be made.
 Mesh* WhiteQuad(SceneBuilder& builder, MadeObjects& made, const char* name, float width, float height);
+// The demo camera (below) clearing to dark grey and tagged "MainCamera", as the touch-driven
+// levels of the touch table want it; null (the reason in error) when it cannot be made.
+Camera* PlaceMainDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
+                            std::string& error);
 bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                             std::string& error);
 

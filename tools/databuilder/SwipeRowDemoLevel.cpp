@@ -18,12 +18,8 @@ namespace databuilder
 {
 bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
-    Camera* camera = PlaceDemoCamera(writer, "Swipe Camera", files.level, made, error);
-    if (camera == nullptr)
+    if (PlaceMainDemoCamera(writer, "Swipe Camera", files.level, made, error) == nullptr)
         return false;
-    camera->SetClearFlags(Camera::kSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(0.15f, 0.15f, 0.17f, 1.0f));
-    SceneBuilder::Tag(camera->GetGameObject(), "MainCamera");
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);

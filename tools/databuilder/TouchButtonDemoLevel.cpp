@@ -41,16 +41,24 @@ Mesh* WhiteQuad(SceneBuilder& builder, MadeObjects& made, const char* name, floa
     return mesh;
 }
 
-bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                               std::string& error)
+Camera* PlaceMainDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
+                            std::string& error)
 {
-    Camera* camera = PlaceDemoCamera(writer, "Touch Camera", files.level, made, error);
+    Camera* camera = PlaceDemoCamera(writer, name, file, made, error);
     if (camera == nullptr)
-        return false;
+        return nullptr;
     camera->SetClearFlags(Camera::kSolidColor);
     camera->SetBackgroundColor(ColorRGBAf(0.15f, 0.15f, 0.17f, 1.0f));
     // Camera.main finds it by this tag.
     SceneBuilder::Tag(camera->GetGameObject(), "MainCamera");
+    return camera;
+}
+
+bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error)
+{
+    if (PlaceMainDemoCamera(writer, "Touch Camera", files.level, made, error) == nullptr)
+        return false;
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
