@@ -111,7 +111,7 @@ TEST_F(OnlineTest, TheRankingPostsItsFourFieldsAndAnswersThroughTheSuccessEvent)
     EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{"success {\"success\":true}"}));
 }
 
-TEST_F(OnlineTest, AServerErrorOrNoServerRaisesTheFailEventOnce)
+TEST_F(OnlineTest, AServerErrorAnOversizedReplyOrNoServerRaisesTheFailEventOnce)
 {
     LoopbackHttpServer server([](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
         connection.Send(LoopbackHttpServer::Reply(500, "Internal Server Error", {}, "down"));
@@ -125,6 +125,15 @@ TEST_F(OnlineTest, AServerErrorOrNoServerRaisesTheFailEventOnce)
     ASSERT_EQ(OnlineProbe::Lines().size(), 1u);
     EXPECT_EQ(OnlineProbe::Lines()[0].rfind("fail ", 0), 0u) << OnlineProbe::Lines()[0];
     EXPECT_EQ(server.GetRequests()[0].body, "week=3&serie=1&page=2&limit=20");
+
+    // A reply larger than a ranking can be is refused, not handed on.
+    OnlineProbe::Lines().clear();
+    LoopbackHttpServer flood(webtest::Serves(std::string(Web::kMaxReplyBytes + 1, '[')));
+    Web::serverAddress = T(flood.Url("").c_str());
+    Web::GetRanking(3, 1, 2, 20);
+    ASSERT_TRUE(RunUntilAnswered());
+    EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{
+                                        "fail The ranking reply of 1048577 bytes is larger than a ranking can be"}));
 
     OnlineProbe::Lines().clear();
     Web::serverAddress = nullptr;
