@@ -1,18 +1,45 @@
 #pragma once
-// The front end's show-and-hide mover, as far as the race's buttons and pop-ups use it: the
-// object comes in or goes out. The movement in and out comes with the front end's screens;
-// until then showing activates the object and hiding deactivates it, so that what is hidden
-// can be neither seen nor touched.
+// The show-and-hide mover of 3D elements (the hub's screens, the tournament screens, the
+// tutorial badges, the race's buttons): iTween moves in local space between the local position
+// the element had when it was first asked to move and its hidden place, with an optional scale
+// punch that starts 0.1 s before the move in ends. Every call animates from wherever the
+// element stands; nothing is stopped before a Show.
+#include "platform/tween/iTween.h"
 #include "scriptapi/Core/Object.h"
 
 namespace Game
 {
 struct ShowAndHideAnim : OrmelEngine::BrevixBehaviour
 {
+    static constexpr float kPunchLead = 0.1f;
+
+    Tween::EaseType ease;
+    float time;
+    float delay;
+    bool punchAtEnd;
+    OrmelEngine::Vector3 punchAmount;
+    float punchTime;
+    Tween::EaseType hideEase;
+    float hideTime;
+    float hideDelay;
+    // The hidden local position's offset from the shown one, or with specialMovement the hidden
+    // local position itself.
+    OrmelEngine::Vector3 dest;
+    // The shown local position.
+    OrmelEngine::Vector3 oPos;
+    bool setup;
+    // dest is absolute, and HideImd leaves the element where it is.
+    bool specialMovement;
+
+    void ctor();
     void Show();
+    // Stops every tween of the element first.
     void Hide();
-    // At once, without movement.
+    // The hidden place at once, at every call.
     void HideImd();
     BREVIX_CLASS(ShowAndHideAnim)
+
+private:
+    void Capture();
 };
 } // namespace Game

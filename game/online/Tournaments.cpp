@@ -19,6 +19,12 @@ int32_t TournamentMode::NextUnlock = 1000;
 brevix::String* TournamentMode::NexUnlockName = nullptr;
 brevix::String* TournamentMode::NexUnlockNameLoc = nullptr;
 TournamentDesc* TournamentControl::lastTournament = nullptr;
+TournamentDesc* TournamentControl::tournamentSelected = nullptr;
+int32_t TournamentControl::CurrentTournamentValue = 0;
+TournamentControl* TournamentControl::instance = nullptr;
+bool CupsManager::CanPlayTournament = false;
+brevix::String* CupsManager::lastRanking = nullptr;
+brevix::Array<brevix::String*>* CupsManager::CircuitsNight = nullptr;
 
 void CircuitDesc::ctor()
 {
@@ -104,6 +110,27 @@ void CupsManager::SendTime(float seconds)
     OrmelEngine::PlayerPrefs::SetFloat(key, totalTime);
 }
 
+void CupsManager::GetRankingSuccess(brevix::String* reply)
+{
+    lastRanking = reply;
+    CanPlayTournament = true;
+}
+
+void CupsManager::Setup()
+{
+    CanPlayTournament = false;
+}
+
+void TournamentControl::newTournament(TournamentDesc* description)
+{
+    centredTournament = description;
+}
+
+void TournamentControl::SetUp()
+{
+    instance = this;
+}
+
 BREVIX_DEFINE_CLASS(CircuitDesc, brevix::Object, kGameImage, "", "CircuitDesc",
                     brevix::kTypePublic | brevix::kTypeSerializable)
 {
@@ -163,18 +190,35 @@ BREVIX_DEFINE_CLASS(CupsManager, brevix::Object, kGameImage, "", "CupsManager", 
     d.AddMethod<&CupsManager::SendTime>("SendTime", kMethodPublic, {"time"});
     d.AddStaticField("oldPoints", &CupsManager::oldPoints);
     d.AddStaticField("totalTime", &CupsManager::totalTime);
+    d.AddStaticField("CanPlayTournament", &CupsManager::CanPlayTournament);
+    d.AddStaticField("lastRanking", &CupsManager::lastRanking);
+    d.AddStaticField("CircuitsNight", &CupsManager::CircuitsNight);
+    d.AddMethod<&CupsManager::GetRankingSuccess>("GetRankingSuccess", kMethodPublic, {"reply"});
+    d.AddMethod<&CupsManager::Setup>("Setup");
 }
 
-BREVIX_DEFINE_CLASS(TournamentMode, brevix::Object, kGameImage, "", "TournamentMode", brevix::kTypePublic)
+BREVIX_DEFINE_CLASS(TournamentMode, OrmelEngine::BrevixBehaviour, kGameImage, "", "TournamentMode",
+                    brevix::kTypePublic)
 {
+    d.AddField("orderTournaments", &TournamentMode::orderTournaments);
     d.AddStaticField("AllStars", &TournamentMode::AllStars);
     d.AddStaticField("NextUnlock", &TournamentMode::NextUnlock);
     d.AddStaticField("NexUnlockName", &TournamentMode::NexUnlockName);
     d.AddStaticField("NexUnlockNameLoc", &TournamentMode::NexUnlockNameLoc);
 }
 
-BREVIX_DEFINE_CLASS(TournamentControl, brevix::Object, kGameImage, "", "TournamentControl", brevix::kTypePublic)
+BREVIX_DEFINE_CLASS(TournamentControl, OrmelEngine::BrevixBehaviour, kGameImage, "", "TournamentControl",
+                    brevix::kTypePublic)
 {
-    d.AddStaticField("lastTournament", &TournamentControl::lastTournament);
+    using namespace brevix;
+    using Self = TournamentControl;
+    d.AddField("SwipeCol", &Self::SwipeCol);
+    d.AddField("centredTournament", &Self::centredTournament);
+    d.AddStaticField("lastTournament", &Self::lastTournament);
+    d.AddStaticField("tournamentSelected", &Self::tournamentSelected);
+    d.AddStaticField("CurrentTournamentValue", &Self::CurrentTournamentValue);
+    d.AddStaticField("instance", &Self::instance, kFieldPrivate);
+    d.AddMethod<&Self::newTournament>("newTournament", kMethodPublic, {"description"});
+    d.AddMethod<&Self::SetUp>("SetUp");
 }
 } // namespace Game

@@ -4,8 +4,10 @@
 // the cup players' saved scores and the tournament last chosen in the menus.
 #include <cstdint>
 
+#include "game/framework/BasicButton.h"
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
+#include "scriptapi/Core/Object.h"
 
 namespace Game
 {
@@ -89,17 +91,32 @@ struct CupsManager : brevix::Object
     // cup it logs as SaveScore does.
     static void SendTime(float seconds);
 
+    // Takes the game server's ranking reply: a cup race may start. Reading the cups' ranking
+    // and dates out of it comes with the cups screens.
+    static void GetRankingSuccess(brevix::String* reply);
+    // Prepares the cups screen: no ranking taken yet.
+    static void Setup();
+
     static TrackInfo* s_InfoTrack;
     // The points booked per driver when the cup race started; null until the garage books.
     static brevix::Dictionary<brevix::String*, int32_t>* oldPoints;
     static float totalTime;
+    // A ranking reply has been taken since the cups screen was prepared.
+    static bool CanPlayTournament;
+    // The last ranking reply taken.
+    static brevix::String* lastRanking;
+    // The circuits raced at night.
+    static brevix::Array<brevix::String*>* CircuitsNight;
     BREVIX_CLASS(CupsManager)
 };
 
-// The tournament mode's star count as the tournament screen last counted it, and the next
-// locked tournament with the star total that opens it.
-struct TournamentMode : brevix::Object
+// The tournament list a row of tournaments shows (orderTournaments, in row order), the
+// tournament mode's star count as the tournament screen last counted it, and the next locked
+// tournament with the star total that opens it.
+struct TournamentMode : OrmelEngine::BrevixBehaviour
 {
+    brevix::Array<TournamentDesc*>* orderTournaments;
+
     // -1 until first counted.
     static int32_t AllStars;
     // 1000 until the tournament screen sets it.
@@ -109,10 +126,28 @@ struct TournamentMode : brevix::Object
     BREVIX_CLASS(TournamentMode)
 };
 
-struct TournamentControl : brevix::Object
+// The hub's tournament screen: the parent of the tournament row, told of each tournament the
+// row newly centres.
+struct TournamentControl : OrmelEngine::BrevixBehaviour
 {
+    // The tournament list's button; the options menu clears its block on return.
+    BasicButton* SwipeCol;
+    // The tournament the row centred last.
+    TournamentDesc* centredTournament;
+
     // None until the menus choose one or a race field makes its placeholder.
     static TournamentDesc* lastTournament;
+    // The tournament chosen in the tournament screens; none before a choice.
+    static TournamentDesc* tournamentSelected;
+    // The row's current item, written by the row every frame and read at its start.
+    static int32_t CurrentTournamentValue;
+    // The screen set up last.
+    static TournamentControl* instance;
+
+    // The row's message.
+    void newTournament(TournamentDesc* description);
+    // Registers the screen. Its events come with the hub manager.
+    void SetUp();
     BREVIX_CLASS(TournamentControl)
 };
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/PluginPlatform.h"
+#include "game/save/SavedKeys.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Math/MathCommon.h"
 
@@ -21,8 +22,18 @@ OrmelEngine::InternalCallSlot<brevix::Array<String*>*()> s_AllKeys("__Internal::
 OrmelEngine::InternalCallSlot<void(String*, bool)> s_SetBool("__Internal::CloudSetBool(System.String,System.Boolean)");
 } // namespace
 
-void CloudStorage::SetInt(String* key, int32_t value) { iCloudBinding::setInt(value, key); }
-void CloudStorage::SetString(String* key, String* value) { iCloudBinding::setString(value, key); }
+// Only a synchronised store is written: a device that never synchronised keeps its values local.
+void CloudStorage::SetInt(String* key, int32_t value)
+{
+    if (SavedKeys::IsCloudSync)
+        iCloudBinding::setInt(value, key);
+}
+
+void CloudStorage::SetString(String* key, String* value)
+{
+    if (SavedKeys::IsCloudSync)
+        iCloudBinding::setString(value, key);
+}
 
 bool iCloudBinding::synchronize()
 {

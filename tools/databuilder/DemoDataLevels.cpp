@@ -929,6 +929,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI tweens demo", PlaceUITweensDemoLevel},
         {"UI pop-up demo", PlaceUIPopupDemoLevel},
         {"UI inventory demo", PlaceUIInventoryDemoLevel},
+        {"Swipe row demo", PlaceSwipeRowDemoLevel},
     };
     return levels;
 }

@@ -174,6 +174,9 @@
 // three a row, each shelf a drag-and-drop container under the level's drag root, and a
 // horizontal wrap-content strip of five cards in a scroll view that "Demo.UIInventoryDemo"
 // refills as they wrap.
+// "Swipe row demo" (SwipeRowDemoLevel.cpp): a row of three coloured quads (red, green, blue) laid
+// out by "Swipe" from its "SwipeControl", which a wide press area on the touch table's layer
+// drives through the table's driver, before a camera clearing to dark grey.
 
 #include <string>
 #include <vector>
@@ -328,6 +331,15 @@ bool PlaceUITweensDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIInventoryDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+// A quad of the size in the x-y plane, white at every corner, kept among the made objects; null
+// (the reason kept by the builder) when it cannot be made.
+Mesh* WhiteQuad(SceneBuilder& builder, MadeObjects& made, const char* name, float width, float height);
+// The demo camera (below) clearing to dark grey and tagged "MainCamera", as the touch-driven
+// levels of the touch table want it; null (the reason in error) when it cannot be made.
+Camera* PlaceMainDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
+                            std::string& error);
+bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                            std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

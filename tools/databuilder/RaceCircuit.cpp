@@ -450,6 +450,9 @@ bool PlaceRaceButtons(SceneBuilder& scene, const RaceAssets& assets)
         if (anchorAnim == nullptr || button == nullptr || popupAnim == nullptr || buy == nullptr || price == nullptr ||
             count == nullptr)
             return false;
+        // Hidden, each side slides out past its own edge and the pop-up above the screen.
+        anchorAnim->dest = OrmelEngine::Vector3{left ? -20.0f : 20.0f, 0.0f, 0.0f};
+        popupAnim->dest = OrmelEngine::Vector3{0.0f, 20.0f, 0.0f};
         (left ? turbo->anchorLeft : turbo->anchorRight) = anchorAnim;
         buttons.push_back(button);
         gauges.push_back(Twin<OrmelEngine::Renderer>(gauge->QueryComponent<MeshRenderer>()));

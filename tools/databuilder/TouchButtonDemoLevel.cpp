@@ -19,9 +19,6 @@
 
 namespace databuilder
 {
-namespace touchbuttondemo_detail
-{
-// A quad of the size in the x-y plane, white at every corner.
 Mesh* WhiteQuad(SceneBuilder& builder, MadeObjects& made, const char* name, float width, float height)
 {
     auto* mesh = static_cast<Mesh*>(MakeObject(kClassMesh, made));
@@ -44,27 +41,32 @@ Mesh* WhiteQuad(SceneBuilder& builder, MadeObjects& made, const char* name, floa
     return mesh;
 }
 
-} // namespace touchbuttondemo_detail
-
-bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                               std::string& error)
+Camera* PlaceMainDemoCamera(DataFileWriter& writer, const char* name, const std::string& file, MadeObjects& made,
+                            std::string& error)
 {
-    namespace detail = touchbuttondemo_detail;
-    Camera* camera = PlaceDemoCamera(writer, "Touch Camera", files.level, made, error);
+    Camera* camera = PlaceDemoCamera(writer, name, file, made, error);
     if (camera == nullptr)
-        return false;
+        return nullptr;
     camera->SetClearFlags(Camera::kSolidColor);
     camera->SetBackgroundColor(ColorRGBAf(0.15f, 0.15f, 0.17f, 1.0f));
     // Camera.main finds it by this tag.
     SceneBuilder::Tag(camera->GetGameObject(), "MainCamera");
+    return camera;
+}
+
+bool PlaceTouchButtonDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error)
+{
+    if (PlaceMainDemoCamera(writer, "Touch Camera", files.level, made, error) == nullptr)
+        return false;
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
     auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
     auto* buttonMaterial = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
     auto* indicatorMaterial = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    Mesh* buttonQuad = detail::WhiteQuad(builder, made, "TouchButtonQuad", 6.0f, 1.2f);
-    Mesh* indicatorQuad = detail::WhiteQuad(builder, made, "IndicatorQuad", 1.5f, 1.5f);
+    Mesh* buttonQuad = WhiteQuad(builder, made, "TouchButtonQuad", 6.0f, 1.2f);
+    Mesh* indicatorQuad = WhiteQuad(builder, made, "IndicatorQuad", 1.5f, 1.5f);
     if (shader == nullptr || buttonMaterial == nullptr || indicatorMaterial == nullptr || buttonQuad == nullptr ||
         indicatorQuad == nullptr)
         return (error = builder.Failed() ? builder.GetError() : std::string("the assets cannot be made"), false);

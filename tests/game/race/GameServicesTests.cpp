@@ -2,6 +2,7 @@
 // breaker, the wallet and its achievement through the plug-ins and the localised entries.
 #include <gtest/gtest.h>
 
+#include "game/save/SavedKeys.h"
 #include "game/framework/Localization.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -44,6 +45,7 @@ TEST_F(GameServicesTest, TheLineBreakerFitsTextIntoLinesAndReversesThemForArabic
 
 TEST_F(GameServicesTest, TheWalletSavesToThePreferencesAndTheCloudAndReportsTheBankWhileSignedIn)
 {
+    SavedKeys::IsCloudSync = true;
     EXPECT_EQ(Money::get_GameMoney(), 1000);
     EXPECT_EQ(Money::get_GameDiamonds(), 50);
     Money::set_GameMoney(3500);

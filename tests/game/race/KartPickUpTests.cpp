@@ -10,6 +10,7 @@
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Transform.h"
+#include "game/save/SavedKeys.h"
 #include "game/race/PlayerAnimation.h"
 #include "game/race/PopupInGame.h"
 #include "game/race/PowerUpEffects.h"
@@ -132,6 +133,7 @@ TEST_F(KartPickUpTest, AnItemBoxGivesTheKartAPowerUpForItsPlaceAndNeverTheTurbo)
 
 TEST_F(KartPickUpTest, ACoinPaysTheMultiplierToTheRaceAndTwiceItToTheWalletWhichIsSaved)
 {
+    Game::SavedKeys::IsCloudSync = true;
     Kart player = Player();
     PickUpEffects();
     Subscribe(GM::GotCoin, EventRecorder::Make("coin")->Handler<brevix::ActionOf<OrmelEngine::GameObject*>>("OnObject", 1));
@@ -156,6 +158,7 @@ TEST_F(KartPickUpTest, ACoinPaysTheMultiplierToTheRaceAndTwiceItToTheWalletWhich
 
 TEST_F(KartPickUpTest, EachCoinPassesAtMostOneMilestoneAndAFlagKeepsItFromComingBack)
 {
+    Game::SavedKeys::IsCloudSync = true;
     Kart player = Player();
     PickUpEffects();
     PopupInGame* banner = MakeBanner();

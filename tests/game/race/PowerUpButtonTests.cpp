@@ -3,6 +3,8 @@
 // the turbo button spends its charge, drains and fills its gauge, and sells charges for diamonds.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -329,9 +331,9 @@ protected:
         m_Turbo->buttonBuy = brevix::NewArray<BasicButton*>(1);
         (*m_Turbo->buttonBuy)[0] = m_Buy;
         m_Turbo->buypopup = brevix::NewArray<ShowAndHideAnim*>(1);
-        (*m_Turbo->buypopup)[0] = AddScript<ShowAndHideAnim>(m_Popup);
-        m_Turbo->anchorLeft = AddScript<ShowAndHideAnim>(m_Left);
-        m_Turbo->anchorRight = AddScript<ShowAndHideAnim>(m_Right);
+        (*m_Turbo->buypopup)[0] = Mover(m_Popup, Vector3f(0, 20, 0));
+        m_Turbo->anchorLeft = Mover(m_Left, Vector3f(-20, 0, 0));
+        m_Turbo->anchorRight = Mover(m_Right, Vector3f(20, 0, 0));
         m_Turbo->animatedButtons = brevix::NewArray<OrmelEngine::Renderer*>(1);
         (*m_Turbo->animatedButtons)[0] = Twin<OrmelEngine::Renderer>(Native<MeshRenderer>(m_Gauge));
         m_Turbo->priceText = brevix::NewArray<OrmelEngine::TextMesh*>(1);
@@ -346,7 +348,22 @@ protected:
         RunFrame(0.02);
     }
     float Level() { return MaterialOf(m_Gauge)->GetFloat(FastPropertyName("_Level")); }
-    bool PopupShown() { return m_Popup->IsActive(); }
+    // A mover that slides at once (its move lands in the next frame) to its hidden place.
+    ShowAndHideAnim* Mover(Ormel::GameObject* element, Vector3f hidden)
+    {
+        auto* mover = AddScript<ShowAndHideAnim>(element);
+        mover->time = mover->hideTime = 0.0f;
+        mover->dest = OrmelEngine::Vector3{hidden.x, hidden.y, hidden.z};
+        m_Home[element] = element->GetTransform()->GetLocalPosition();
+        return mover;
+    }
+    // After one frame, the element stands where it was made rather than at its hidden place.
+    bool Shown(Ormel::GameObject* element)
+    {
+        RunFrame(0.02);
+        return Magnitude(element->GetTransform()->GetLocalPosition() - m_Home[element]) < 1e-3f;
+    }
+    bool PopupShown() { return Shown(m_Popup); }
 
     Kart m_Player{};
     TurboButton* m_Turbo = nullptr;
@@ -357,14 +374,15 @@ protected:
     Ormel::GameObject* m_Popup = nullptr;
     Ormel::GameObject* m_Gauge = nullptr;
     Ormel::GameObject* m_Price = nullptr;
+    std::map<Ormel::GameObject*, Vector3f> m_Home;
 };
 } // namespace
 
 TEST_F(TurboButtonTest, BeforeTheRaceTheButtonsAreHiddenAndTheStartShowsThemOnTheTouchedSide)
 {
     Start();
-    EXPECT_FALSE(m_Left->IsActive());
-    EXPECT_FALSE(m_Right->IsActive());
+    EXPECT_FALSE(Shown(m_Left));
+    EXPECT_FALSE(Shown(m_Right));
     EXPECT_FALSE(PopupShown());
     EXPECT_FALSE(m_Turbo->get_enabled());
     EXPECT_EQ(Native<TextMesh>(m_Price)->GetText(), "3");
@@ -372,18 +390,18 @@ TEST_F(TurboButtonTest, BeforeTheRaceTheButtonsAreHiddenAndTheStartShowsThemOnTh
     GM::lastTouchSide = true;
     Raise(GM::Start);
     EXPECT_TRUE(m_Turbo->get_enabled());
-    EXPECT_TRUE(m_Left->IsActive());
-    EXPECT_FALSE(m_Right->IsActive());
+    EXPECT_TRUE(Shown(m_Left));
+    EXPECT_FALSE(Shown(m_Right));
     // A touch that lands on no button moves the buttons to its side; one on a button does not.
     GM::lastTouchSide = false;
     Finger(NativeObject(m_Button), kTouchBegan);
-    EXPECT_TRUE(m_Left->IsActive());
+    EXPECT_TRUE(Shown(m_Left));
     Touch({inputtest::MakeTouch(0, kWindowWidth * 0.9f, kWindowHeight * 0.5f, kTouchBegan)});
-    EXPECT_FALSE(m_Left->IsActive());
-    EXPECT_TRUE(m_Right->IsActive());
+    EXPECT_FALSE(Shown(m_Left));
+    EXPECT_TRUE(Shown(m_Right));
     Raise(GM::EndRace);
     EXPECT_FALSE(m_Turbo->get_enabled());
-    EXPECT_FALSE(m_Right->IsActive());
+    EXPECT_FALSE(Shown(m_Right));
 }
 
 TEST_F(TurboButtonTest, OneChargeFiresATurboAndDrainsTheGaugeThenTheButtonIsDepleted)
@@ -392,6 +410,8 @@ TEST_F(TurboButtonTest, OneChargeFiresATurboAndDrainsTheGaugeThenTheButtonIsDepl
     Start();
     GM::lastTouchSide = true;
     Raise(GM::Start);
+    // The buttons slide in during the next frame.
+    RunFrame(0.02);
     // A tap: down, held, lifted within 30 pixels.
     Finger(NativeObject(m_Button), kTouchBegan);
     Finger(NativeObject(m_Button), kTouchStationary);

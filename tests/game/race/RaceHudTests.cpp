@@ -21,6 +21,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/UI/RectTransform.h"
+#include "game/save/SavedKeys.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/Tournaments.h"
@@ -325,6 +326,7 @@ TEST_F(RaceHudTest, TheFinishPlacesByFinishingTimeAndKeepsTheLastPlaceWithoutThe
 
 TEST_F(RaceHudTest, WithNoTournamentEverChosenTheKeyHasAnEmptyNameAndEveryStepStillRuns)
 {
+    Game::SavedKeys::IsCloudSync = true;
     SetLoadedLevel("Bay");
     AudioClip* happy = Clip("Happy");
     AddResource("vo/pimbrook_happy_exclamation", happy);

@@ -19,6 +19,7 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "game/save/SavedKeys.h"
 #include "game/framework/SoundEffectInGame.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/UIManager.h"
@@ -218,6 +219,8 @@ void RaceTest::SetUp()
     RegisterRaceTags();
     ormel::support::RestartGameClock();
     ResetRaceState();
+    // The wallet mirrors to the cloud only where a test says the store synchronised.
+    Game::SavedKeys::IsCloudSync = false;
     m_Prefabs = Make("Prefabs", Vector3f(0, -1000, 0));
     m_Prefabs->SetActive(false);
 }

@@ -1,0 +1,68 @@
+#include "game/online/OnlineScreens.h"
+
+#include "game/GameScripts.h"
+
+namespace Game
+{
+bool Frame::cantSelect = false;
+TournamentsManager* TournamentsManager::instance = nullptr;
+VersionUpdate* VersionUpdate::instance = nullptr;
+WebConnection* WebConnection::instance = nullptr;
+brevix::String* SelectLevelScript::LevelName = nullptr;
+
+void TournamentsManager::Setup()
+{
+    instance = this;
+}
+
+void VersionUpdate::Setup()
+{
+    instance = this;
+}
+
+void WebConnection::Setup()
+{
+    instance = this;
+}
+
+void CupFrame::GoToThisTournament()
+{
+    CupsManager::set_InfoTrack(brevix::NotNull(info));
+}
+
+BREVIX_DEFINE_CLASS(Frame, OrmelEngine::BrevixBehaviour, kGameImage, "", "Frame", brevix::kTypePublic)
+{
+    d.AddStaticField("cantSelect", &Frame::cantSelect);
+}
+
+BREVIX_DEFINE_CLASS(TournamentsManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "TournamentsManager",
+                    brevix::kTypePublic)
+{
+    d.AddStaticField("instance", &TournamentsManager::instance, brevix::kFieldPrivate);
+    d.AddMethod<&TournamentsManager::Setup>("Setup");
+}
+
+BREVIX_DEFINE_CLASS(VersionUpdate, OrmelEngine::BrevixBehaviour, kGameImage, "", "VersionUpdate", brevix::kTypePublic)
+{
+    d.AddStaticField("instance", &VersionUpdate::instance, brevix::kFieldPrivate);
+    d.AddMethod<&VersionUpdate::Setup>("Setup");
+}
+
+BREVIX_DEFINE_CLASS(WebConnection, OrmelEngine::BrevixBehaviour, kGameImage, "", "WebConnection", brevix::kTypePublic)
+{
+    d.AddStaticField("instance", &WebConnection::instance, brevix::kFieldPrivate);
+    d.AddMethod<&WebConnection::Setup>("Setup");
+}
+
+BREVIX_DEFINE_CLASS(SelectLevelScript, OrmelEngine::BrevixBehaviour, kGameImage, "", "SelectLevelScript",
+                    brevix::kTypePublic)
+{
+    d.AddStaticField("LevelName", &SelectLevelScript::LevelName);
+}
+
+BREVIX_DEFINE_CLASS(CupFrame, OrmelEngine::BrevixBehaviour, kGameImage, "", "CupFrame", brevix::kTypePublic)
+{
+    d.AddField("info", &CupFrame::info);
+    d.AddMethod<&CupFrame::GoToThisTournament>("GoToThisTournament");
+}
+} // namespace Game

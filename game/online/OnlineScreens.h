@@ -1,0 +1,57 @@
+#pragma once
+// The tournament and online screens' entry points that the front end calls before those
+// screens are built: each set-up registers its screen as the static instance and does no more;
+// the tournament frames' selection lock, the circuit the hub's level carousel chose, and a cup
+// frame that hands its race to the cup race's record. Their screens come with the tournaments'
+// own work.
+#include "game/online/Tournaments.h"
+#include "scriptapi/Core/Object.h"
+
+namespace Game
+{
+struct Frame : OrmelEngine::BrevixBehaviour
+{
+    // While set the tournament frames must not be selected.
+    static bool cantSelect;
+    BREVIX_CLASS(Frame)
+};
+
+struct TournamentsManager : OrmelEngine::BrevixBehaviour
+{
+    static TournamentsManager* instance;
+    void Setup();
+    BREVIX_CLASS(TournamentsManager)
+};
+
+struct VersionUpdate : OrmelEngine::BrevixBehaviour
+{
+    static VersionUpdate* instance;
+    void Setup();
+    BREVIX_CLASS(VersionUpdate)
+};
+
+// The lost-connection pop-up.
+struct WebConnection : OrmelEngine::BrevixBehaviour
+{
+    static WebConnection* instance;
+    void Setup();
+    BREVIX_CLASS(WebConnection)
+};
+
+struct SelectLevelScript : OrmelEngine::BrevixBehaviour
+{
+    // The circuit scene chosen in the hub's level carousel.
+    static brevix::String* LevelName;
+    BREVIX_CLASS(SelectLevelScript)
+};
+
+// One cup race of the cups screen.
+struct CupFrame : OrmelEngine::BrevixBehaviour
+{
+    TrackInfo* info;
+    // The race becomes the cup race's record; the options menu's customisation step that
+    // follows comes with the options controller.
+    void GoToThisTournament();
+    BREVIX_CLASS(CupFrame)
+};
+} // namespace Game

@@ -1,0 +1,209 @@
+// The first forms of the tournaments and online services the front end calls: the weekly
+// ranking posted to a loopback game server and answered through its two events, the player's
+// record, the display-name picker, the achievements' percent look-up, the cloud writes only
+// while synchronised, and the cups' ranking flag.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameScripts.h"
+#include "game/online/GameCenterController.h"
+#include "game/online/Tournaments.h"
+#include "game/online/UserInfo.h"
+#include "game/online/Web.h"
+#include "game/save/CloudStorage.h"
+#include "game/save/GhostPrefs.h"
+#include "game/save/SavedKeys.h"
+#include "platform/plugins/Plugins.h"
+#include "support/GameProcess.h"
+#include "support/LoopbackHttpServer.h"
+#include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
+#include "tests/game/framework/TouchTestSupport.h"
+
+namespace frontendtest
+{
+namespace onlinetest
+{
+using Game::Web;
+
+// Keeps what the events and callbacks deliver.
+struct OnlineProbe : brevix::Object
+{
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Success(brevix::String* reply) { Lines().push_back("success " + brevix::ToUtf8(reply)); }
+    static void Fail(brevix::String* error) { Lines().push_back("fail " + brevix::ToUtf8(error)); }
+    static void Named() { Lines().push_back("named"); }
+    BREVIX_CLASS(OnlineProbe)
+};
+
+BREVIX_DEFINE_CLASS(OnlineProbe, brevix::Object, Game::kGameImage, "FrontendTests", "OnlineProbe", brevix::kTypePublic)
+{
+    using namespace brevix;
+    d.AddMethod<&OnlineProbe::Success>("Success", kMethodPublic, {"reply"});
+    d.AddMethod<&OnlineProbe::Fail>("Fail", kMethodPublic, {"error"});
+    d.AddMethod<&OnlineProbe::Named>("Named");
+}
+
+brevix::String* T(const char* text)
+{
+    return brevix::NewStringUtf8(text);
+}
+
+class OnlineTest : public frameworktest::TouchTest
+{
+protected:
+    void SetUp() override
+    {
+        TouchTest::SetUp();
+        plugins::ResetPlugins();
+        OnlineProbe::Lines().clear();
+        Web::GetRankingSuccess = Web::GetRankingFail = nullptr;
+        Game::Subscribe(Web::GetRankingSuccess,
+                        Game::Handler<brevix::ActionOf<brevix::String*>>(OnlineProbe::StaticClass(), nullptr, "Success", 1));
+        Game::Subscribe(Web::GetRankingFail,
+                        Game::Handler<brevix::ActionOf<brevix::String*>>(OnlineProbe::StaticClass(), nullptr, "Fail", 1));
+    }
+    void TearDown() override
+    {
+        Web::serverAddress = nullptr;
+        Web::GetRankingSuccess = Web::GetRankingFail = nullptr;
+        Game::SavedKeys::IsCloudSync = false;
+        Game::ToonUserName::pending = nullptr;
+        Game::GameCenterController::achievementList = nullptr;
+        plugins::ResetPlugins();
+        TouchTest::TearDown();
+    }
+    void Traveler() { AddScript<Web>(Make("Web", Vector3f(0, 0, 0))); }
+    // Frames until an event came, at most about five seconds.
+    static bool RunUntilAnswered()
+    {
+        for (int frame = 0; frame < 500; ++frame)
+        {
+            ormel::support::RunFrame(0.01);
+            webtest::RunLoopUntil([] { return false; }, 0.005);
+            if (!OnlineProbe::Lines().empty())
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(OnlineTest, TheRankingPostsItsFourFieldsAndAnswersThroughTheSuccessEvent)
+{
+    LoopbackHttpServer server(webtest::Serves("{\"success\":true}", "application/json"));
+    Web::serverAddress = T(server.Url("").c_str());
+    Web::GetRanking(-2147483647 - 1, 0, 0, 0);
+    ASSERT_TRUE(server.GetRequests().empty()) << "nothing without the web object";
+    Traveler();
+    EXPECT_NE(Web::Traveler, nullptr);
+    Web::GetRanking(-2147483647 - 1, 0, 0, 0);
+    ASSERT_TRUE(RunUntilAnswered());
+    ASSERT_EQ(server.GetRequests().size(), 1u);
+    const HttpRequestRecord request = server.GetRequests()[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/ranking");
+    EXPECT_EQ(request.body, "week=-2147483648&serie=0&page=0&limit=0");
+    EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{"success {\"success\":true}"}));
+}
+
+TEST_F(OnlineTest, AServerErrorAnOversizedReplyOrNoServerRaisesTheFailEventOnce)
+{
+    LoopbackHttpServer server([](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+        connection.Send(LoopbackHttpServer::Reply(500, "Internal Server Error", {}, "down"));
+    });
+    Web::serverAddress = T(server.Url("").c_str());
+    Traveler();
+    Web::GetRanking(3, 1, 2, 20);
+    ASSERT_TRUE(RunUntilAnswered());
+    for (int frame = 0; frame < 20; ++frame)
+        ormel::support::RunFrame(0.01);
+    ASSERT_EQ(OnlineProbe::Lines().size(), 1u);
+    EXPECT_EQ(OnlineProbe::Lines()[0].rfind("fail ", 0), 0u) << OnlineProbe::Lines()[0];
+    EXPECT_EQ(server.GetRequests()[0].body, "week=3&serie=1&page=2&limit=20");
+
+    // A reply larger than a ranking can be is refused, not handed on.
+    OnlineProbe::Lines().clear();
+    LoopbackHttpServer flood(webtest::Serves(std::string(Web::kMaxReplyBytes + 1, '[')));
+    Web::serverAddress = T(flood.Url("").c_str());
+    Web::GetRanking(3, 1, 2, 20);
+    ASSERT_TRUE(RunUntilAnswered());
+    EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{
+                                        "fail The ranking reply of 1048577 bytes is larger than a ranking can be"}));
+
+    OnlineProbe::Lines().clear();
+    Web::serverAddress = nullptr;
+    Web::GetRanking(3, 1, 2, 20);
+    ASSERT_TRUE(RunUntilAnswered());
+    EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{"fail No game server is configured"}));
+    EXPECT_EQ(server.GetRequests().size(), 1u);
+}
+
+TEST_F(OnlineTest, TheAgeIsSavedNeverNegativeAndTheRecordFollowsTheGameService)
+{
+    EXPECT_EQ(Game::UserInfo::get_Age(), 0) << "absent";
+    for (auto [given, kept] : {std::pair{9, 9}, std::pair{-4, 0}, std::pair{0, 0}, std::pair{12, 12}})
+    {
+        Game::UserInfo::set_Age(given);
+        EXPECT_EQ(Game::UserInfo::get_Age(), kept) << given;
+        EXPECT_EQ(Game::GhostPrefs::GetInt(T("Age"), -1), kept);
+    }
+    EXPECT_FALSE(Game::UserInfo::get_IsAutenticated());
+    plugins::GameServiceSetPlayer("G:1", "Pim");
+    plugins::GameServiceSetPlayerAuthenticated(true);
+    EXPECT_TRUE(Game::UserInfo::get_IsAutenticated());
+    Game::UserInfo::SetUserPropieties();
+    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::userName), "Pim");
+}
+
+TEST_F(OnlineTest, ThePickerSetsItsFlagAndCallsBackOnceWhenANameIsChosen)
+{
+    Game::ToonUserName::SelectUserName(Game::Handler<brevix::Action>(OnlineProbe::StaticClass(), nullptr, "Named", 0));
+    EXPECT_EQ(Game::GhostPrefs::GetInt(T("ToonUserName"), 0), 0);
+    EXPECT_TRUE(OnlineProbe::Lines().empty());
+    Game::ToonUserName::NameChosen(T("Turbo Pim"));
+    Game::ToonUserName::NameChosen(T("Turbo Pim"));
+    EXPECT_EQ(Game::GhostPrefs::GetInt(T("ToonUserName"), 0), 1);
+    EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{"named"}));
+}
+
+TEST_F(OnlineTest, TheAchievementPercentIsTheMatchingRecordsOrZero)
+{
+    EXPECT_EQ(Game::GameCenterController::getAchievementPercent(T("a")), 0.0f) << "no list yet";
+    auto* list = brevix::List<Game::GameCenterAchievement*>::Create();
+    for (auto [id, percent] : {std::pair{"a", 35.0f}, std::pair{"b", 100.0f}})
+    {
+        auto* record = brevix::New<Game::GameCenterAchievement>();
+        record->identifier = T(id);
+        record->percentComplete = percent;
+        list->Add(record);
+    }
+    list->Add(nullptr);
+    Game::GameCenterController::LoadAchievements(list);
+    EXPECT_EQ(Game::GameCenterController::getAchievementPercent(T("b")), 100.0f);
+    EXPECT_EQ(Game::GameCenterController::getAchievementPercent(T("a")), 35.0f);
+    EXPECT_EQ(Game::GameCenterController::getAchievementPercent(T("c")), 0.0f);
+}
+
+TEST_F(OnlineTest, TheCloudIsWrittenOnlyWhileSyncingAndTheCupsTakeARankingReply)
+{
+    Game::CloudStorage::SetInt(T("Coins"), 9);
+    Game::CloudStorage::SetString(T("Name"), T("Pim"));
+    EXPECT_TRUE(plugins::PluginCalls().empty());
+    Game::SavedKeys::IsCloudSync = true;
+    Game::CloudStorage::SetInt(T("Coins"), 9);
+    EXPECT_EQ(plugins::PluginCalls(), (std::vector<std::string>{"cloud SetInt Coins 9"}));
+
+    Game::CupsManager::Setup();
+    EXPECT_FALSE(Game::CupsManager::CanPlayTournament);
+    Game::CupsManager::GetRankingSuccess(T("{}"));
+    EXPECT_TRUE(Game::CupsManager::CanPlayTournament);
+    Game::CupsManager::Setup();
+    EXPECT_FALSE(Game::CupsManager::CanPlayTournament);
+}
+} // namespace onlinetest
+} // namespace frontendtest
