@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Graphics/LODGroupInterface.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererFetch.h"
 #include "platform/occlusion_kit/OcclusionKit.h"
 
 namespace
@@ -239,8 +240,21 @@ void RunRendererBoundsBarrier()
 void RendererScene::RecalculateDirtyBounds()
 {
     RunRendererBoundsBarrier();
-    for (int handle : m_DirtyBounds)
+    // The marked renderers lie far apart in memory, each leading through its game object to its
+    // transform's matrix: the chains of the next ones are fetched meanwhile. Only live nodes still
+    // marked are looked at ahead, as the refresh itself does (a node's renderer is a component).
+    const int* handles = m_DirtyBounds.data();
+    const size_t count = m_DirtyBounds.size();
+    auto rendererAhead = [this, handles, count](size_t turn) -> const Renderer* {
+        if (turn >= count || !IsValidHandle(handles[turn]))
+            return nullptr;
+        const SceneNode& node = m_Nodes[(size_t)handles[turn]];
+        return node.boundsDirty && HasLiveRenderer(node) ? static_cast<const Renderer*>(node.renderer) : nullptr;
+    };
+    for (size_t turn = 0; turn < count; ++turn)
     {
+        renderer_fetch::FetchAhead([&rendererAhead, turn](size_t ahead) { return rendererAhead(turn + ahead); });
+        const int handle = handles[turn];
         if (!IsValidHandle(handle))
             continue;
         SceneNode& node = m_Nodes[(size_t)handle];

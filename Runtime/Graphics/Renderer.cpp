@@ -12,6 +12,7 @@
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/LODGroupInterface.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
+#include "Runtime/Graphics/RendererFetch.h"
 #include "Runtime/Graphics/RendererSceneInterface.h"
 #include "Runtime/Misc/IMaterialQueries.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -181,55 +182,6 @@ void Renderer::RemoveFromScene()
         RendererBecameInvisible();
 }
 
-namespace
-{
-// How many turns ahead the walk asks for each link on a renderer's way to its transform's
-// matrix: the renderer, its game object, the game object's component list, the transform
-// heading the list. Each stage reads only what the stage before asked for a few turns earlier,
-// so that no stage waits on memory itself.
-const size_t kRendererAhead = 14;
-const size_t kGameObjectAhead = 10;
-const size_t kComponentsAhead = 6;
-const size_t kTransformAhead = 3;
-
-// Inline in the walk: a function of nothing but prefetches would count as free of effects, and
-// calls to it be dropped.
-inline __attribute__((always_inline)) void FetchAhead(Renderer* const* slots, size_t turn)
-{
-    if (turn >= kRendererAhead)
-        if (const Renderer* renderer = slots[turn - kRendererAhead])
-            // One line past the base part too: kinds keep what their own updates read first
-            // there (a mesh renderer its mesh, for the local bounds).
-            for (size_t line = 0; line < sizeof(Renderer) + 64; line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(renderer) + line);
-    if (turn >= kGameObjectAhead)
-        if (const Renderer* renderer = slots[turn - kGameObjectAhead])
-            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
-                __builtin_prefetch(&gameObject->GetComponentListInternal());
-    if (turn >= kComponentsAhead)
-        if (const Renderer* renderer = slots[turn - kComponentsAhead])
-            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
-                __builtin_prefetch(gameObject->GetComponentListInternal().data());
-    if (turn >= kTransformAhead)
-        if (const Renderer* renderer = slots[turn - kTransformAhead])
-            if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
-            {
-                // Fix-ups keep the transform first in the list.
-                const Ormel::GameObject::ComponentList& components = gameObject->GetComponentListInternal();
-                if (!components.empty() &&
-                    (components[0].classID == kClassTransform || components[0].classID == kClassRectTransform) &&
-                    !components[0].component.IsUnresolved())
-                {
-                    const Transform* transform = static_cast<const Transform*>(
-                        reinterpret_cast<const Ormel::Component*>(components[0].component.GetRawValue()));
-                    // Only the lines of the cached matrix: the walk is bound by how many lines
-                    // are on their way at once, and a moved transform's matrix is current.
-                    transform->PrefetchCachedMatrix();
-                }
-            }
-}
-} // namespace
-
 void Renderer::UpdateAllRenderers()
 {
     RendererUpdateList& list = RendererUpdateList::Get();
@@ -244,7 +196,8 @@ void Renderer::UpdateAllRenderers()
     {
         // Renderers lie far apart in memory, each leading through its game object to its
         // transform: the chains of the next ones are fetched meanwhile.
-        FetchAhead(list.slots.data(), turn);
+        Renderer* const* slots = list.slots.data();
+        renderer_fetch::FetchAhead([slots, turn](size_t ahead) { return turn >= ahead ? slots[turn - ahead] : nullptr; });
         Renderer* renderer = list.slots[turn];
         if (renderer == nullptr)
             continue;

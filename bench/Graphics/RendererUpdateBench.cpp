@@ -3,6 +3,11 @@
 // bounds moved and written into its scene node) against a bare loop of TransformAABB over the
 // same local bounds and matrices (goal: at most twice its time). Ratios are printed last.
 //
+// RefreshMovedBounds is the case the engine has for moved renderers, which never enter the update
+// list: the scene's refresh of the nodes a move marked, each renderer's transform data brought up
+// to date through its bounds (goal: at most eight times the bare boxes, which holds the
+// look-ahead; at most two waits for world matrices stored together).
+//
 // Two rows without a goal measure how far a walk over dense per-renderer records (local bounds,
 // a pointer to the matrix, the scene node's index) could go: once with the pointers into the
 // transforms where they lie, once into one array of the same matrices. Their difference is
@@ -118,6 +123,37 @@ void UpdateAllRenderers(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRendererCount);
 }
 
+// The case the engine has for moved renderers: a move marks each renderer's matrix and its scene
+// node, and the scene takes the marked nodes' bounds from their renderers before the cull.
+void RefreshMovedBounds(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    RendererScene& scene = GetRendererScene();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.RecalculateDirtyBounds();
+        for (MeshRenderer* renderer : f.renderers)
+            renderer->SetMatrixDirty();
+        state.ResumeTiming();
+        scene.RecalculateDirtyBounds();
+        benchmark::ClobberMemory();
+    }
+    // Every node holds its renderer's moved bounds, and the renderer's data is current.
+    for (int i = 0; i < kRendererCount; ++i)
+    {
+        MeshRenderer* renderer = f.renderers[(size_t)i];
+        AABB expected;
+        TransformAABB(f.local, f.matrices[(size_t)i], expected);
+        if (renderer->IsTransformInfoOutOfDate() || !CloseBoxes(scene.GetNodeBounds(renderer->GetSceneHandle()), expected))
+        {
+            state.SkipWithError("a marked node's bounds were not refreshed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRendererCount);
+}
+
 void BareTransformAABB(benchmark::State& state)
 {
     Fixture& f = GetFixture();
@@ -205,6 +241,7 @@ void DenseBoundsOneMatrixArray(benchmark::State& state)
 }
 
 BENCHMARK(UpdateAllRenderers);
+BENCHMARK(RefreshMovedBounds);
 BENCHMARK(BareTransformAABB);
 BENCHMARK(DenseBoundsTransformMatrices);
 BENCHMARK(DenseBoundsOneMatrixArray);
@@ -213,6 +250,7 @@ BENCHMARK(DenseBoundsOneMatrixArray);
 int main(int argc, char** argv)
 {
     return ormel::bench::RunWithRatios(argc, argv, {{"UpdateAllRenderers", "BareTransformAABB", 2.0},
+                                          {"RefreshMovedBounds", "BareTransformAABB", 8.0},
                                           {"DenseBoundsTransformMatrices", "BareTransformAABB", 0.0},
                                           {"DenseBoundsOneMatrixArray", "BareTransformAABB", 0.0}});
 }

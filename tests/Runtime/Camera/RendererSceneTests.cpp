@@ -131,6 +131,39 @@ TEST_F(RendererSceneTest, AMovedRendererIsCulledWhereItStandsNow)
     EXPECT_EQ(Xyz(results.nodes[0].transformInfo.worldAABB.m_Center), Xyz(Vector3f(0, 0, 10)));
 }
 
+// The refresh looks at the marked nodes' renderers many turns ahead of their own: more marked
+// nodes than it looks ahead, some of them removed or moved to another slot before it runs, each
+// left with its renderer's bounds where it stands now (a sanitizer run sees any look at a
+// renderer that is gone).
+TEST_F(RendererSceneTest, ARefreshOfManyMarkedNodesTakesEachRenderersBoundsWhereItStandsNow)
+{
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(MakeBox(("Box" + std::to_string(i)).c_str(), Vector3f((float)i, 0.0f, 10.0f)));
+    Scene().RecalculateDirtyBounds();
+    for (int i = 0; i < 40; ++i)
+        boxes[(size_t)i]->GetGameObject()->GetTransform()->SetWorldPosition(Vector3f((float)i, 5.0f, 10.0f));
+    boxes[7]->SetEnabled(false);
+    boxes[20]->SetEnabled(false);
+    DestroyObjectHighLevel(boxes[30]->GetGameObject());
+    boxes[30] = nullptr;
+    Scene().RecalculateDirtyBounds();
+
+    const Vector3f centre = m_Mesh->GetBounds().m_Center;
+    ASSERT_EQ(Scene().GetNodeCount(), 37);
+    for (int i = 0; i < 40; ++i)
+    {
+        MeshRenderer* box = boxes[(size_t)i];
+        if (i == 7 || i == 20 || i == 30)
+            continue;
+        ASSERT_GE(box->GetSceneHandle(), 0) << i;
+        EXPECT_FALSE(Scene().GetNode(box->GetSceneHandle()).boundsDirty) << i;
+        EXPECT_EQ(Xyz(Scene().GetNodeBounds(box->GetSceneHandle()).m_Center),
+                  Xyz(centre + Vector3f((float)i, 5.0f, 10.0f)))
+            << i;
+    }
+}
+
 TEST_F(RendererSceneTest, ARendererSeenInTwoFramesHearsBecameVisibleOnceAndBecameInvisibleAtTheStartOfTheFrameAfter)
 {
     MakeViewer("Viewer");

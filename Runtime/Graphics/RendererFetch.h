@@ -1,0 +1,57 @@
+#pragma once
+// The look-ahead of walks that bring many renderers' transform data up to date: the update list's
+// walk and the scene's refresh of marked bounds. Renderers lie far apart in memory, each leading
+// through its game object and the game object's component list to its transform's matrix; the
+// walk asks for each link some turns ahead of the renderer's own turn, one stage at a time, so
+// that each stage reads only what the stage before asked for a few turns earlier and no stage
+// waits on memory itself.
+
+#include <cstddef>
+
+#include "Runtime/Core/BaseClasses/ClassID.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/Transform.h"
+
+namespace renderer_fetch
+{
+const size_t kRendererAhead = 14;
+const size_t kGameObjectAhead = 10;
+const size_t kComponentsAhead = 6;
+const size_t kTransformAhead = 3;
+
+// rendererAhead(n) answers the renderer whose turn comes n turns after the current one, or null
+// (none there, or one the walk passes over). Inline in the walk: a function of nothing but
+// prefetches counts as free of effects, and calls to it are dropped.
+template <class RendererAhead>
+[[gnu::always_inline]] inline void FetchAhead(const RendererAhead& rendererAhead)
+{
+    if (const Renderer* renderer = rendererAhead(kRendererAhead))
+        // One line past the base part too: kinds keep what their own updates read first there
+        // (a mesh renderer its mesh, for the local bounds).
+        for (size_t line = 0; line < sizeof(Renderer) + 64; line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(renderer) + line);
+    if (const Renderer* renderer = rendererAhead(kGameObjectAhead))
+        if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
+            __builtin_prefetch(&gameObject->GetComponentListInternal());
+    if (const Renderer* renderer = rendererAhead(kComponentsAhead))
+        if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
+            __builtin_prefetch(gameObject->GetComponentListInternal().data());
+    if (const Renderer* renderer = rendererAhead(kTransformAhead))
+        if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())
+        {
+            // Fix-ups keep the transform first in the list; looking ahead resolves no link.
+            const Ormel::GameObject::ComponentList& components = gameObject->GetComponentListInternal();
+            if (!components.empty() &&
+                (components[0].classID == kClassTransform || components[0].classID == kClassRectTransform) &&
+                !components[0].component.IsUnresolved())
+            {
+                const Transform* transform = static_cast<const Transform*>(
+                    reinterpret_cast<const Ormel::Component*>(components[0].component.GetRawValue()));
+                // Only the lines of the cached matrix: the walk is bound by how many lines are on
+                // their way at once, and a moved transform's matrix is current.
+                transform->PrefetchCachedMatrix();
+            }
+        }
+}
+} // namespace renderer_fetch
