@@ -1,0 +1,246 @@
+// The kit's interaction extras: the shader level written once per quality change, a drag spinning
+// its target without a click, the pointer pan at the edge and at half range, idle breaks that never
+// repeat with two or more, the missing animation's warning, the colours picked in a pop-up list,
+// and links other than http and https left closed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "game/GameScripts.h"
+#include "game/uikit/UICamera.h"
+#include "game/uikit/UIInteractionExtras.h"
+#include "game/uikit/UIPopupList.h"
+#include "game/uikit/VEXATools.h"
+#include "scriptapi/Animation/Animation.h"
+#include "scriptapi/Animation/AnimationState.h"
+#include "scriptapi/Core/Transform.h"
+#include "support/GameProcess.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/game/uikit/UIKitTestSupport.h"
+
+namespace uikittest
+{
+namespace interactionextrastest
+{
+using OrmelEngine::Quaternion;
+using OrmelEngine::Vector2;
+using OrmelEngine::Vector3;
+
+class InteractionExtras : public UIKitTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitTest::SetUp();
+        ScreenManager& screen = GetScreenManager();
+        m_Width = screen.GetWidth();
+        m_Height = screen.GetHeight();
+        m_Window = GetRenderManager().GetWindowRect();
+        m_Quality = GetQualitySettings().GetCurrentIndex();
+        m_Lod = ::Shader::GetGlobalMaximumLOD();
+        Resize(200, 200);
+    }
+    void TearDown() override
+    {
+        Game::UICamera::currentTouch = nullptr;
+        Game::UIPopupList::current = nullptr;
+        GetQualitySettings().SetQualityLevel(m_Quality, false);
+        ::Shader::SetGlobalMaximumLOD(m_Lod);
+        DestroyMade();
+        Resize(m_Width, m_Height);
+        GetRenderManager().SetWindowRect(m_Window);
+        UIKitTest::TearDown();
+    }
+    static void Resize(int width, int height)
+    {
+        ScreenManager& screen = GetScreenManager();
+        screen.SetScreenSize((float)width, (float)height);
+        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
+            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
+    }
+    // A legacy animation with a clip of each name, each a second long.
+    OrmelEngine::Animation* AddClips(OrmelEngine::GameObject* go, std::initializer_list<const char*> names)
+    {
+        auto* anim = go->AddComponent<OrmelEngine::Animation>();
+        auto* native = static_cast<::Animation*>(PPtrToObject(anim->GetInstanceID()));
+        for (const char* name : names)
+        {
+            auto* clip = static_cast<::AnimationClip*>(
+                CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+            clip->SetName(name);
+            ::FloatCurve curve;
+            curve.attribute = "m_Value";
+            curve.classID = 4;
+            std::vector<KeyframeTpl<float>> keys(2);
+            KeyframeInit(keys[0], 0.0f, 0.0f);
+            KeyframeInit(keys[1], 1.0f, 1.0f);
+            curve.curve.SetKeys(keys.data(), keys.size());
+            clip->GetFloatCurves().push_back(curve);
+            clip->AfterLoad(kAfterLoadDefault);
+            m_Made.push_back(clip->GetInstanceID());
+            native->AddClip(clip->GetInstanceID());
+        }
+        return anim;
+    }
+    static float Yaw(OrmelEngine::Transform* t)
+    {
+        float y = t->get_localEulerAngles().y;
+        return y > 180.0f ? y - 360.0f : y;
+    }
+    int m_Width = 0, m_Height = 0, m_Quality = 0, m_Lod = 0;
+    Rectf m_Window;
+};
+
+TEST_F(InteractionExtras, ShaderQualityWritesTheLevelOnlyWhenTheQualityLevelChanges)
+{
+    if (GetQualitySettings().GetQualityLevelNames().size() < 6)
+        GTEST_SKIP() << "the player's settings have fewer than six quality levels";
+    GetQualitySettings().SetQualityLevel(2, false);
+    MakeObject("Quality")->AddComponent<Game::ShaderQuality>();
+    ::Shader::SetGlobalMaximumLOD(123);
+    ormel::support::RunFrame(1.0 / 30);
+    EXPECT_EQ(::Shader::GetGlobalMaximumLOD(), 300);
+    ::Shader::SetGlobalMaximumLOD(123);
+    ormel::support::RunFrame(1.0 / 30);
+    EXPECT_EQ(::Shader::GetGlobalMaximumLOD(), 123) << "an unchanged level writes nothing";
+
+    GetQualitySettings().SetQualityLevel(5, false);
+    MakeObject("Top")->AddComponent<Game::ShaderQuality>();
+    ::Shader::SetGlobalMaximumLOD(123);
+    ormel::support::RunFrame(1.0 / 30);
+    EXPECT_EQ(::Shader::GetGlobalMaximumLOD(), 600) << "the first component writes its level 5";
+    ::Shader::SetGlobalMaximumLOD(123);
+    ormel::support::RunFrame(1.0 / 30);
+    EXPECT_EQ(::Shader::GetGlobalMaximumLOD(), 123) << "a component that starts at level 5 writes nothing";
+}
+
+TEST_F(InteractionExtras, ADragSpinsTheTargetAgainstItsXAndTheReleaseDoesNotClick)
+{
+    OrmelEngine::GameObject* model = MakeObject("Model");
+    auto* spin = MakeObject("Handle")->AddComponent<Game::SpinWithMouse>();
+    spin->target = model->get_transform();
+    ormel::support::RunFrame(1.0 / 30);
+    auto* touch = Game::NewObject<Game::UICamera::MouseOrTouch>();
+    touch->clickNotification = Game::UICameraClickNotification::Always;
+    Game::UICamera::currentTouch = touch;
+    spin->OnDrag(Vector2{10, 0});
+    EXPECT_NEAR(Yaw(model->get_transform()), -5.0f, 1e-3f);
+    EXPECT_EQ(touch->clickNotification, Game::UICameraClickNotification::None);
+    EXPECT_NEAR(Yaw(spin->get_transform()), 0.0f, 1e-3f);
+}
+
+TEST_F(InteractionExtras, ThePanTurnsByItsDegreesAtTheEdgeOrHalfwayThereWithHalfTheRange)
+{
+    struct Case
+    {
+        float pointerX;
+        float range;
+        float expectedYaw;
+    };
+    const Case cases[] = {{200, 1.0f, 5.0f}, {150, 1.0f, 2.5f}, {150, 0.5f, 5.0f}, {0, 1.0f, -5.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.pointerX) + " at range " + std::to_string(c.range));
+        auto* pan = MakeObject("Window")->AddComponent<Game::PanWithMouse>();
+        pan->range = c.range;
+        GetInputManager().SetMousePosition(Vector2f(c.pointerX, 100));
+        // A frame of 0.2 s makes the lerp's factor 1: the turn arrives at once.
+        ormel::support::RunFrame(0.2);
+        ormel::support::RunFrame(0.2);
+        EXPECT_NEAR(Yaw(pan->get_transform()), c.expectedYaw, 1e-3f);
+        EXPECT_NEAR(pan->get_transform()->get_localEulerAngles().x, 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(InteractionExtras, IdleBreaksNeverRepeatWithTwoOrMoreAndAMissingAnimationIsReported)
+{
+    OrmelEngine::GameObject* go = MakeObject("Hero");
+    AddClips(go, {"idle", "idleWave", "idleYawn", "idleStretch"});
+    auto* idle = go->AddComponent<Game::PlayIdleAnimations>();
+    ormel::support::RunFrame(1.0 / 30);
+    ASSERT_EQ(idle->mBreaks->get_Count(), 3);
+    EXPECT_EQ(NameOf(idle->mIdle), "idle");
+    int32_t last = -1;
+    for (int i = 0; i < 60; ++i)
+    {
+        idle->mNextBreak = -1.0f;
+        idle->Update();
+        EXPECT_NE(idle->mLastIndex, last) << "break " << i;
+        last = idle->mLastIndex;
+    }
+
+    OrmelEngine::GameObject* bare = MakeObject("Statue");
+    auto* none = bare->AddComponent<Game::PlayIdleAnimations>();
+    const std::string path = Utf8(Game::VEXATools::GetHierarchy(bare));
+    LogRecorder log;
+    ormel::support::RunFrame(1.0 / 30);
+    ormel::support::RunFrame(1.0 / 30);
+    EXPECT_EQ(log.CountContaining(path + " has no Animation component"), 1) << log.Texts();
+    EXPECT_FALSE(OrmelEngine::Object::op_Implicit(none)) << "it removes itself";
+}
+
+TEST_F(InteractionExtras, TheSelectedColourNameColoursTheWidgetAndOtherItemsLeaveIt)
+{
+    FillingWidget* w = MakeFilling("Swatch", MakeObject("Panel"), nullptr, 0);
+    auto* picker = w->get_gameObject()->AddComponent<Game::SetColorOnSelection>();
+    auto* list = MakeObject("List")->AddComponent<Game::UIPopupList>();
+    Game::UIPopupList::current = list;
+    struct Case
+    {
+        const char* item;
+        OrmelEngine::Color expected;
+    };
+    const Case cases[] = {
+        {"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
+        {"Purple", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
+        {"Cyan", {0, 1, 1, 1}},
+        {"red", {0, 1, 1, 1}},
+        {"Red", {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        list->mSelectedItem = Text(c.item);
+        picker->SetSpriteBySelection();
+        const OrmelEngine::Color got = w->get_color();
+        EXPECT_EQ(got.r, c.expected.r);
+        EXPECT_EQ(got.g, c.expected.g);
+        EXPECT_EQ(got.b, c.expected.b);
+    }
+    Game::UIPopupList::current = nullptr;
+    list->mSelectedItem = Text("Blue");
+    picker->SetSpriteBySelection();
+    EXPECT_EQ(w->get_color().r, 1.0f) << "without a reporting list nothing changes";
+}
+
+TEST_F(InteractionExtras, OnlyWebLinksMayBeOpened)
+{
+    struct Case
+    {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"http://example.org/kart", true}, {"HTTPS://example.org", true}, {"https:", true},
+        {"file:///etc/passwd", false},     {"javascript:alert(1)", false}, {"tel:123", false},
+        {"itms-apps://store", false},      {"example.org/http:", false},   {"", false},
+        {"httpx://a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Game::OpenURLOnClick::IsWebLink(Text(c.url)), c.opens) << c.url;
+    EXPECT_FALSE(Game::OpenURLOnClick::IsWebLink(nullptr));
+}
+} // namespace interactionextrastest
+} // namespace uikittest
