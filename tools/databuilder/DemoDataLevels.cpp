@@ -928,6 +928,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI scrolling demo", PlaceUIScrollingDemoLevel},
         {"UI tweens demo", PlaceUITweensDemoLevel},
         {"UI pop-up demo", PlaceUIPopupDemoLevel},
+        {"UI extras demo", PlaceUIExtrasDemoLevel},
     };
     return levels;
 }

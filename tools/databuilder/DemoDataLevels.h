@@ -170,6 +170,9 @@
 // the time scale to 0.
 // "UI pop-up demo" (UIPopupDemoLevel.cpp): a pop-up list of "Easy", "Normal" and "Hard" under a
 // sliced field showing the selection, kept by a UISavedOption and carrying an OnClick UIPlaySound.
+// "UI extras demo" (UIExtrasDemoLevel.cpp): a typewriter label ("Ready? [ffcc00]Go![-] Race now."
+// at 20 characters a second), an info badge whose "Demo.UIExtrasDemo" shows a tooltip on a tap,
+// and a wide board of coloured tiles that drags the UI camera (a draggable camera) over it.
 
 #include <string>
 #include <vector>
@@ -322,6 +325,7 @@ bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceUITweensDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIPopupDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
