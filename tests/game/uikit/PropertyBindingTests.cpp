@@ -8,6 +8,7 @@
 #include "game/GameScripts.h"
 #include "game/uikit/PropertyBinding.h"
 #include "platform/script_runtime/Runtime.h"
+#include "platform/script_runtime/corlib/Text/Number.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
@@ -207,6 +208,36 @@ TEST_F(PropertyBindings, MovingAReferenceForgetsTheMemberFoundBefore)
     EXPECT_TRUE(named->Equals(Ref(a, "count")));
     EXPECT_FALSE(named->Equals(Ref(b, "count")));
     EXPECT_EQ(named->GetHashCode(), Ref(b, "speed")->GetHashCode());
+}
+// The runtime's reflection the binding stands on: setters, reference types, assignability and
+// parsing that ignores the machine's culture.
+TEST_F(PropertyBindings, TheRuntimesSetterTypeAndParsingServices)
+{
+    EXPECT_NE(brevix::FindPublicPropertySetter(BoundHolder::StaticClass(), "level"), nullptr);
+    EXPECT_EQ(brevix::FindPublicPropertySetter(BoundHolder::StaticClass(), "count"), nullptr) << "a field";
+    EXPECT_EQ(brevix::FindPublicPropertySetter(BoundHolder::StaticClass(), "isValid"), nullptr);
+    brevix::Class* const text = brevix::ClassOf<brevix::String*>();
+    brevix::Class* const integer = brevix::ClassOf<int32_t>();
+    brevix::Class* const real = brevix::ClassOf<float>();
+    brevix::Class* const object = brevix::ClassOf<brevix::Object*>();
+    EXPECT_TRUE(brevix::IsReferenceType(text));
+    EXPECT_TRUE(brevix::IsReferenceType(BoundHolder::StaticClass()));
+    EXPECT_FALSE(brevix::IsReferenceType(integer));
+    EXPECT_FALSE(brevix::IsReferenceType(nullptr));
+    EXPECT_TRUE(brevix::IsAssignableFrom(object, integer));
+    EXPECT_TRUE(brevix::IsAssignableFrom(integer, integer));
+    EXPECT_FALSE(brevix::IsAssignableFrom(real, integer));
+    EXPECT_TRUE(brevix::IsAssignableFrom(OrmelEngine::Component::StaticClass(), BoundHolder::StaticClass()));
+    EXPECT_FALSE(brevix::IsAssignableFrom(BoundHolder::StaticClass(), OrmelEngine::Component::StaticClass()));
+    EXPECT_FALSE(brevix::IsAssignableFrom(nullptr, integer));
+    float f = 0;
+    EXPECT_TRUE(brevix::Single::TryParse(Text("1.5"), f));
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_FALSE(brevix::Single::TryParse(Text("1,5x"), f));
+    int32_t n = 0;
+    EXPECT_TRUE(brevix::Int32::TryParse(Text(" -12 "), n));
+    EXPECT_EQ(n, -12);
+    EXPECT_FALSE(brevix::Int32::TryParse(Text("2147483648"), n));
 }
 } // namespace propertybindingtest
 } // namespace uikittest

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/iOS/ScreenManager.h"
-#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/GameScripts.h"
 #include "game/uikit/SpringPosition.h"
 #include "game/uikit/UICamera.h"
@@ -35,11 +33,7 @@ protected:
     void SetUp() override
     {
         UIKitTest::SetUp();
-        ScreenManager& screen = GetScreenManager();
-        m_Width = screen.GetWidth();
-        m_Height = screen.GetHeight();
-        m_Window = GetRenderManager().GetWindowRect();
-        Resize(200, 200);
+        m_Screen = std::make_unique<ScreenSizeForTest>(200, 200);
         touch = Game::NewObject<UICamera::MouseOrTouch>();
         UICamera::currentTouch = touch;
         // A 400 x 400 board around the origin under a 200 x 200 view: the camera may move 100
@@ -53,17 +47,8 @@ protected:
     {
         UICamera::currentTouch = nullptr;
         DestroyMade();
-        Resize(m_Width, m_Height);
-        GetRenderManager().SetWindowRect(m_Window);
+        m_Screen.reset();
         UIKitTest::TearDown();
-    }
-    static void Resize(int width, int height)
-    {
-        ScreenManager& screen = GetScreenManager();
-        screen.SetScreenSize((float)width, (float)height);
-        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
-            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
-        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
     }
     UIDraggableCamera* MakeCamera(bool withRoot = true)
     {
@@ -82,8 +67,7 @@ protected:
     UICamera::MouseOrTouch* touch = nullptr;
     OrmelEngine::GameObject* board = nullptr;
     OrmelEngine::Camera* cam = nullptr;
-    int m_Width = 0, m_Height = 0;
-    Rectf m_Window;
+    std::unique_ptr<ScreenSizeForTest> m_Screen;
 };
 
 TEST_F(DragCameras, WithoutARootForBoundsTheCameraReportsItsPathAndSwitchesOff)

@@ -5,18 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "Runtime/Animation/Animation.h"
-#include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/iOS/ScreenManager.h"
-#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/GameScripts.h"
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UIInteractionExtras.h"
@@ -43,13 +38,9 @@ protected:
     void SetUp() override
     {
         UIKitTest::SetUp();
-        ScreenManager& screen = GetScreenManager();
-        m_Width = screen.GetWidth();
-        m_Height = screen.GetHeight();
-        m_Window = GetRenderManager().GetWindowRect();
         m_Quality = GetQualitySettings().GetCurrentIndex();
         m_Lod = ::Shader::GetGlobalMaximumLOD();
-        Resize(200, 200);
+        m_Screen = std::make_unique<ScreenSizeForTest>(200, 200);
     }
     void TearDown() override
     {
@@ -58,40 +49,15 @@ protected:
         GetQualitySettings().SetQualityLevel(m_Quality, false);
         ::Shader::SetGlobalMaximumLOD(m_Lod);
         DestroyMade();
-        Resize(m_Width, m_Height);
-        GetRenderManager().SetWindowRect(m_Window);
+        m_Screen.reset();
         UIKitTest::TearDown();
-    }
-    static void Resize(int width, int height)
-    {
-        ScreenManager& screen = GetScreenManager();
-        screen.SetScreenSize((float)width, (float)height);
-        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
-            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
-        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
     }
     // A legacy animation with a clip of each name, each a second long.
     OrmelEngine::Animation* AddClips(OrmelEngine::GameObject* go, std::initializer_list<const char*> names)
     {
         auto* anim = go->AddComponent<OrmelEngine::Animation>();
-        auto* native = static_cast<::Animation*>(PPtrToObject(anim->GetInstanceID()));
         for (const char* name : names)
-        {
-            auto* clip = static_cast<::AnimationClip*>(
-                CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
-            clip->SetName(name);
-            ::FloatCurve curve;
-            curve.attribute = "m_Value";
-            curve.classID = 4;
-            std::vector<KeyframeTpl<float>> keys(2);
-            KeyframeInit(keys[0], 0.0f, 0.0f);
-            KeyframeInit(keys[1], 1.0f, 1.0f);
-            curve.curve.SetKeys(keys.data(), keys.size());
-            clip->GetFloatCurves().push_back(curve);
-            clip->AfterLoad(kAfterLoadDefault);
-            m_Made.push_back(clip->GetInstanceID());
-            native->AddClip(clip->GetInstanceID());
-        }
+            AddOneSecondClip(anim, name);
         return anim;
     }
     static float Yaw(OrmelEngine::Transform* t)
@@ -99,8 +65,8 @@ protected:
         float y = t->get_localEulerAngles().y;
         return y > 180.0f ? y - 360.0f : y;
     }
-    int m_Width = 0, m_Height = 0, m_Quality = 0, m_Lod = 0;
-    Rectf m_Window;
+    std::unique_ptr<ScreenSizeForTest> m_Screen;
+    int m_Quality = 0, m_Lod = 0;
 };
 
 TEST_F(InteractionExtras, ShaderQualityWritesTheLevelOnlyWhenTheQualityLevelChanges)
@@ -166,19 +132,28 @@ TEST_F(InteractionExtras, ThePanTurnsByItsDegreesAtTheEdgeOrHalfwayThereWithHalf
 
 TEST_F(InteractionExtras, IdleBreaksNeverRepeatWithTwoOrMoreAndAMissingAnimationIsReported)
 {
-    OrmelEngine::GameObject* go = MakeObject("Hero");
-    AddClips(go, {"idle", "idleWave", "idleYawn", "idleStretch"});
-    auto* idle = go->AddComponent<Game::PlayIdleAnimations>();
-    ormel::support::RunFrame(1.0 / 30);
-    ASSERT_EQ(idle->mBreaks->get_Count(), 3);
-    EXPECT_EQ(NameOf(idle->mIdle), "idle");
-    int32_t last = -1;
-    for (int i = 0; i < 60; ++i)
+    const std::initializer_list<const char*> sets[] = {{"idle", "idleWave", "idleYawn"},
+                                                        {"idle", "idleWave", "idleYawn", "idleStretch"}};
+    for (const auto& clips : sets)
     {
-        idle->mNextBreak = -1.0f;
-        idle->Update();
-        EXPECT_NE(idle->mLastIndex, last) << "break " << i;
-        last = idle->mLastIndex;
+        OrmelEngine::GameObject* go = MakeObject("Hero");
+        AddClips(go, clips);
+        auto* idle = go->AddComponent<Game::PlayIdleAnimations>();
+        ormel::support::RunFrame(1.0 / 30);
+        ASSERT_EQ(idle->mBreaks->get_Count(), (int32_t)clips.size() - 1);
+        EXPECT_EQ(NameOf(idle->mIdle), "idle");
+        int32_t last = -1;
+        for (int i = 0; i < 60; ++i)
+        {
+            idle->mNextBreak = -1.0f;
+            idle->Update();
+            EXPECT_NE(idle->mLastIndex, last) << "break " << i;
+            if (clips.size() == 3 && last >= 0)
+            {
+                EXPECT_EQ(idle->mLastIndex, 1 - last) << "two breaks alternate";
+            }
+            last = idle->mLastIndex;
+        }
     }
 
     OrmelEngine::GameObject* bare = MakeObject("Statue");

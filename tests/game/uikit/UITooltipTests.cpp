@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/iOS/ScreenManager.h"
-#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UITooltip.h"
 #include "game/uikit/VEXAText.h"
@@ -34,11 +32,7 @@ protected:
         brevix::RunClassInit(Game::VEXAText::StaticClass());
         Game::VEXAText::cctor();
         Game::UILabel::cctor();
-        ScreenManager& screen = GetScreenManager();
-        m_Width = screen.GetWidth();
-        m_Height = screen.GetHeight();
-        m_Window = GetRenderManager().GetWindowRect();
-        Resize(200, 200);
+        m_Screen = std::make_unique<ScreenSizeForTest>(200, 200);
         cam = MakeObject("Camera", Vector3{0, 0, -10})->AddComponent<OrmelEngine::Camera>();
         cam->set_orthographic(true);
         cam->set_orthographicSize(100.0f);
@@ -61,17 +55,8 @@ protected:
         OrmelEngine::Time::set_timeScale(1.0f);
         DestroyMade();
         Game::VEXAText::cctor();
-        Resize(m_Width, m_Height);
-        GetRenderManager().SetWindowRect(m_Window);
+        m_Screen.reset();
         UIKitTest::TearDown();
-    }
-    static void Resize(int width, int height)
-    {
-        ScreenManager& screen = GetScreenManager();
-        screen.SetScreenSize((float)width, (float)height);
-        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
-            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
-        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
     }
     void ShowAt(float x, float y, const char* text)
     {
@@ -81,8 +66,7 @@ protected:
     OrmelEngine::Camera* cam = nullptr;
     Game::UILabel* label = nullptr;
     UITooltip* tip = nullptr;
-    int m_Width = 0, m_Height = 0;
-    Rectf m_Window;
+    std::unique_ptr<ScreenSizeForTest> m_Screen;
 };
 
 TEST_F(Tooltips, FadesInHalfwayEachFrameOnUnscaledTimeWithTheAlphaAsItsSquare)
