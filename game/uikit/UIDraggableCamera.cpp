@@ -123,6 +123,9 @@ void UIDraggableCamera::Drag(OrmelEngine::Vector2 delta)
     }
     if (UICamera::currentTouch != nullptr)
         UICamera::currentTouch->clickNotification = UICameraClickNotification::BasedOnDelta;
+    // A drag handed on before this camera started has no transform to move yet.
+    if (!uidraggablecamera_detail::Exists(mTrans))
+        return;
     if (uidraggablecamera_detail::Exists(mRoot))
         delta = delta * mRoot->get_pixelSizeAdjustment();
     const Vector2 offset{delta.x * -scale.x, delta.y * -scale.y};

@@ -128,6 +128,16 @@ TEST_F(Typewriters, ASymbolComesOutWithTheCharacterAfterItAndTheHiddenRestKeepsT
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab", "ab[ff0000]c", "ab[ff0000]cd", "ab[ff0000]cd[-]e"}));
 
+    // Symbols that close the text leave no character to come out with: the reveal stops at the end.
+    TypewriterEffect* closing = Make("ab[-]");
+    ormel::support::RunFrame(0.035);
+    ormel::support::RunFrame(0.5);
+    EXPECT_EQ(Shown(), "ab[-]");
+    EXPECT_EQ(closing->mCurrentOffset, 5);
+    EXPECT_FALSE(closing->get_isActive());
+    EXPECT_EQ(probe->finished, 2) << "both lines reported their end, once each";
+
+    probe->finished = 0;
     Make("abc", true);
     ormel::support::RunFrame(0.035);
     EXPECT_EQ(Shown(), "a[00]bc");
