@@ -14,6 +14,10 @@
 #include "Runtime/Shaders/Shader.h"
 #include "game/GameScripts.h"
 #include "game/uikit/UICamera.h"
+#include "game/uikit/UILabel.h"
+#include "game/uikit/VEXAText.h"
+#include "platform/apple/SharedApplication.h"
+#include "platform/script_runtime/Runtime.h"
 #include "game/uikit/UIInteractionExtras.h"
 #include "game/uikit/UIPopupList.h"
 #include "game/uikit/VEXATools.h"
@@ -200,7 +204,7 @@ TEST_F(InteractionExtras, TheSelectedColourNameColoursTheWidgetAndOtherItemsLeav
     EXPECT_EQ(w->get_color().r, 1.0f) << "without a reporting list nothing changes";
 }
 
-TEST_F(InteractionExtras, OnlyWebLinksMayBeOpened)
+TEST_F(InteractionExtras, OnlyWebLinksAreOpenedAndOthersReported)
 {
     struct Case
     {
@@ -216,6 +220,36 @@ TEST_F(InteractionExtras, OnlyWebLinksMayBeOpened)
     for (const Case& c : cases)
         EXPECT_EQ(Game::OpenURLOnClick::IsWebLink(Text(c.url)), c.opens) << c.url;
     EXPECT_FALSE(Game::OpenURLOnClick::IsWebLink(nullptr));
+
+    // A click on a label's link: a web link opens, another scheme is reported and stays closed.
+    brevix::RunClassInit(Game::VEXAText::StaticClass());
+    Game::VEXAText::cctor();
+    Game::UILabel::cctor();
+    Game::UIFont* font = MakeFont("LinkFont", u"abcdefghijklmnopqrstuvwxyz");
+    static std::vector<std::string> opened;
+    opened.clear();
+    apple::SetOpenURLHandler([](const char* url) { opened.push_back(url); });
+    for (const char* link : {"https://example.org/kart", "file:///etc/passwd"})
+    {
+        SCOPED_TRACE(link);
+        OrmelEngine::GameObject* go = MakeObject("Link");
+        auto* label = go->AddComponent<Game::UILabel>();
+        label->mWidth = 30;
+        label->mHeight = 20;
+        label->set_bitmapFont(font);
+        label->set_text(Text(std::string("[url=") + link + "]abc[/url]"));
+        auto* click = go->AddComponent<Game::OpenURLOnClick>();
+        Game::UICamera::lastWorldPosition = Vector3{0, 0, 0};
+        ASSERT_EQ(Utf8(label->GetUrlAtPosition(Game::UICamera::lastWorldPosition)), link);
+        LogRecorder log;
+        opened.clear();
+        click->OnClick();
+        const bool web = std::string(link).rfind("https:", 0) == 0;
+        EXPECT_EQ(opened, web ? std::vector<std::string>{link} : std::vector<std::string>{});
+        EXPECT_EQ(log.CountContaining("OpenURLOnClick opens only http and https links"), web ? 0 : 1) << log.Texts();
+    }
+    apple::SetOpenURLHandler(nullptr);
+    Game::VEXAText::cctor();
 }
 } // namespace interactionextrastest
 } // namespace uikittest
