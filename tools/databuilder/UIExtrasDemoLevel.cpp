@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "game/demo/UIExtrasDemo.h"
@@ -21,6 +20,7 @@
 #include "game/uikit/UITooltip.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/UIAtlasPacking.h"
+#include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 
 namespace databuilder
@@ -83,25 +83,10 @@ bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
         go->SetLayer(level::kUILayer);
         return go;
     };
-    // A flat texture widget on the object, with a box collider of its size when asked.
     auto paint = [&](Ormel::GameObject* go, int width, int height, int depth, Color color,
                      bool collider) -> Game::UITexture* {
-        auto* widget = builder.Script<Game::UITexture>(go, "UITexture");
-        if (widget == nullptr)
-            return (failed = true, nullptr);
-        widget->mWidth = width;
-        widget->mHeight = height;
-        widget->mDepth = depth;
-        widget->mTexture = Twin<OrmelEngine::Texture>(white);
-        widget->mColor = color;
-        if (collider)
-        {
-            auto* box = builder.Add<BoxCollider>(go, kClassBoxCollider);
-            if (box == nullptr)
-                return (failed = true, nullptr);
-            // Deep enough that, at the root's scale, the physics kit's shape margin leaves it a body.
-            box->SetSize(Vector3f((float)width, (float)height, 40.0f));
-        }
+        Game::UITexture* widget = PlaceFlatUITexture(builder, go, white, width, height, depth, color, collider);
+        failed = failed || widget == nullptr;
         return widget;
     };
     auto label = [&](Ormel::GameObject* parent, const char* name, const char* text, int width, int depth,
