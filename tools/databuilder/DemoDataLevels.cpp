@@ -930,6 +930,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI pop-up demo", PlaceUIPopupDemoLevel},
         {"UI inventory demo", PlaceUIInventoryDemoLevel},
         {"Swipe row demo", PlaceSwipeRowDemoLevel},
+        {"UI extras demo", PlaceUIExtrasDemoLevel},
     };
     return levels;
 }

@@ -177,6 +177,9 @@
 // "Swipe row demo" (SwipeRowDemoLevel.cpp): a row of three coloured quads (red, green, blue) laid
 // out by "Swipe" from its "SwipeControl", which a wide press area on the touch table's layer
 // drives through the table's driver, before a camera clearing to dark grey.
+// "UI extras demo" (UIExtrasDemoLevel.cpp): a typewriter label ("Ready? [ffcc00]Go![-] Race now."
+// at 20 characters a second), an info badge whose "Demo.UIExtrasDemo" shows a tooltip on a tap,
+// and a wide board of coloured tiles that drags the UI camera (a draggable camera) over it.
 
 #include <string>
 #include <vector>
@@ -340,6 +343,7 @@ Camera* PlaceMainDemoCamera(DataFileWriter& writer, const char* name, const std:
                             std::string& error);
 bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                             std::string& error);
+bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

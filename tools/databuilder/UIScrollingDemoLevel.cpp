@@ -20,6 +20,7 @@
 #include "game/uikit/UIScrollView.h"
 #include "game/uikit/UITexture.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 
 namespace databuilder
@@ -65,25 +66,10 @@ bool PlaceUIScrollingDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
         go->SetLayer(level::kUILayer);
         return go;
     };
-    // A flat texture widget on the object, with a box collider of its size when asked.
     auto paint = [&](Ormel::GameObject* go, int width, int height, int depth, Color color,
                      bool collider) -> Game::UITexture* {
-        auto* widget = builder.Script<Game::UITexture>(go, "UITexture");
-        if (widget == nullptr)
-            return (failed = true, nullptr);
-        widget->mWidth = width;
-        widget->mHeight = height;
-        widget->mDepth = depth;
-        widget->mTexture = Twin<OrmelEngine::Texture>(white);
-        widget->mColor = color;
-        if (collider)
-        {
-            auto* box = builder.Add<BoxCollider>(go, kClassBoxCollider);
-            if (box == nullptr)
-                return (failed = true, nullptr);
-            // Deep enough that, at the root's scale, the physics kit's shape margin leaves it a body.
-            box->SetSize(Vector3f((float)width, (float)height, 40.0f));
-        }
+        Game::UITexture* widget = PlaceFlatUITexture(builder, go, white, width, height, depth, color, collider);
+        failed = failed || widget == nullptr;
         return widget;
     };
     // A white label in the bitmap font at the object's middle.

@@ -943,4 +943,20 @@ const Field* FindPublicInstanceField(Class* klass, std::string_view name) {
     return nullptr;
 }
 
+const Method* FindPublicPropertySetter(Class* klass, std::string_view name) {
+    const std::string setter = "set_" + std::string(name);
+    for (Class* c = klass; c != nullptr; c = c->parent)
+        for (const Method* m : ClassMethods(c))
+            if (!m->IsStatic() && m->name == setter && m->ParameterCount() == 1 &&
+                (m->flags & kMethodSpecialName) != 0 && (m->flags & kMethodAccessMask) == kMethodPublic)
+                return m;
+    return nullptr;
+}
+
+bool IsReferenceType(Class* klass) { return klass != nullptr && !klass->valueType; }
+
+bool IsAssignableFrom(Class* to, Class* from) {
+    return to != nullptr && from != nullptr && ClassIsSubclassOf(from, to);
+}
+
 } // namespace brevix

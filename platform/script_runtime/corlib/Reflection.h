@@ -206,5 +206,14 @@ const Method* FindInstanceMethod(Class* klass, std::string_view name, bool* ambi
 const Method* FindPublicPropertyGetter(Class* klass, std::string_view name);
 // The public instance field of the name, declared or inherited.
 const Field* FindPublicInstanceField(Class* klass, std::string_view name);
+// The writable public instance property of the name (its setter, one parameter), declared or
+// inherited.
+const Method* FindPublicPropertySetter(Class* klass, std::string_view name);
+// Whether values of the class are held by reference (classes, interfaces, arrays, strings),
+// so that null is one of its values.
+bool IsReferenceType(Class* klass);
+// Whether a value of class `from` may be stored where `to` is expected as it is: the same
+// class, a subclass, an implemented interface, or any class into System.Object.
+bool IsAssignableFrom(Class* to, Class* from);
 
 } // namespace brevix

@@ -186,10 +186,17 @@ void UIKitTest::FillVertices(Game::UIDrawCall* dc, int vertices)
 OrmelEngine::Animation* UIKitTest::AddOneSecondAnimation(OrmelEngine::GameObject* go)
 {
     auto* anim = go->AddComponent<OrmelEngine::Animation>();
+    const int32_t clip = AddOneSecondClip(anim, "Open");
+    static_cast<::Animation*>(PPtrToObject(anim->GetInstanceID()))
+        ->SetClip(PPtr<::AnimationClip>(static_cast<::AnimationClip*>(PPtrToObject(clip))));
+    return anim;
+}
+int32_t UIKitTest::AddOneSecondClip(OrmelEngine::Animation* anim, const std::string& name)
+{
     auto* native = static_cast<::Animation*>(PPtrToObject(anim->GetInstanceID()));
     auto* clip =
         static_cast<::AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
-    clip->SetName("Open");
+    clip->SetName(name.c_str());
     // One key at each end give the clip its length of 1.
     ::FloatCurve curve;
     curve.attribute = "m_Value";
@@ -202,8 +209,7 @@ OrmelEngine::Animation* UIKitTest::AddOneSecondAnimation(OrmelEngine::GameObject
     clip->AfterLoad(kAfterLoadDefault);
     m_Made.push_back(clip->GetInstanceID());
     native->AddClip(clip->GetInstanceID());
-    native->SetClip(PPtr<::AnimationClip>(clip));
-    return anim;
+    return clip->GetInstanceID();
 }
 Game::UIAtlas* UIKitTest::MakeAtlas(std::initializer_list<const char*> names)
 {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/uikit/UIAtlas.h"
 #include "game/uikit/UIDrawCall.h"
 #include "game/uikit/UIFont.h"
@@ -94,6 +97,9 @@ protected:
     // A legacy animation on the object whose default clip ("Open") lasts 1 second and moves
     // nothing of its object.
     OrmelEngine::Animation* AddOneSecondAnimation(OrmelEngine::GameObject* go);
+    // A clip of the name lasting 1 second and moving nothing, added to the animation; its native
+    // instance identifier.
+    int32_t AddOneSecondClip(OrmelEngine::Animation* anim, const std::string& name);
     // An atlas over a 64 x 64 texture with 8 x 8 records of the names (the kit's shaders added).
     Game::UIAtlas* MakeAtlas(std::initializer_list<const char*> names);
 
@@ -104,5 +110,38 @@ protected:
 
     std::unique_ptr<TestShaderNameMap> m_Names;
     std::vector<int32_t> m_Made;
+};
+
+// The screen and the render window at the size for the helper's life, the old ones put back
+// after.
+class ScreenSizeForTest
+{
+public:
+    ScreenSizeForTest(int width, int height)
+        : m_Width(GetScreenManager().GetWidth()), m_Height(GetScreenManager().GetHeight()),
+          m_Window(GetRenderManager().GetWindowRect())
+    {
+        Resize(width, height);
+    }
+    ~ScreenSizeForTest()
+    {
+        Resize(m_Width, m_Height);
+        GetRenderManager().SetWindowRect(m_Window);
+    }
+    ScreenSizeForTest(const ScreenSizeForTest&) = delete;
+    ScreenSizeForTest& operator=(const ScreenSizeForTest&) = delete;
+    static void Resize(int width, int height)
+    {
+        ScreenManager& screen = GetScreenManager();
+        screen.SetScreenSize((float)width, (float)height);
+        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
+            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
+    }
+
+private:
+    int m_Width;
+    int m_Height;
+    Rectf m_Window;
 };
 } // namespace uikittest
