@@ -15,6 +15,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "bench/common/DejaVuDynamicFont.h"
 #include "bench/common/RatioMain.h"
@@ -132,11 +133,12 @@ bool MakeHud()
     s_Hud.line->main = Twin<OrmelEngine::Transform>(lineMain->GetTransform());
     s_Hud.line->chars = Twin<OrmelEngine::GameObject>(lineChars);
     root->SetActive(true);
-    // Their starts, as the first frame runs them.
-    s_Hud.clock->Start();
-    s_Hud.place->Start();
-    s_Hud.map->Start();
-    s_Hud.line->Start();
+    // Their starts, as the first frame's start pass runs them (the engine then knows them
+    // started, as it does in a race).
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (calls == nullptr)
+        return false;
+    calls->Update(DelayedCallManager::kRunStartupFrame);
     // The wheel is held mid-drag by the primary pointer.
     GetInputManager().SetKeyState(323, true);
     s_Hud.wheel->OnStartRace();
