@@ -537,7 +537,9 @@ void BrevixBehaviour::AddToManager()
     if (GetScriptObject() == nullptr)
         return;
     const InstanceID self = GetInstanceID();
-    if (HasMethod(kStartMethod) || HasMethod(kMainMethod))
+    // Start runs once: a behaviour that has started would only be handed a call that does
+    // nothing (a text switched off and on every frame would schedule and cancel one each time).
+    if (m_DidStart == 0 && (HasMethod(kStartMethod) || HasMethod(kMainMethod)))
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CallDelayed(DelayedStartCall, self, nullptr, nullptr, kStartCallModes, kStartCallDelay, 0.0f);
 

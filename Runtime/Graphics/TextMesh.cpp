@@ -26,6 +26,20 @@ MeshRenderer* ExactMeshRenderer(Ormel::GameObject* gameObject)
         return nullptr;
     return static_cast<MeshRenderer*>(gameObject->QueryComponentExactClass(kClassMeshRenderer));
 }
+
+// The channels a text mesh writes: positions, colours and the glyphs' uv.
+const uint32_t kTextMeshChannels =
+    (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+
+// The mesh as a text mesh's last write left it, of count vertices and nothing a clear would
+// also have to empty (blend shapes, a skin, compressed streams).
+bool RewritesInPlace(const Mesh& mesh, uint32_t count)
+{
+    const BlendShapeData& shapes = mesh.GetBlendShapeData();
+    return count != 0 && mesh.GetVertexCount() == count && mesh.GetAvailableChannels() == kTextMeshChannels &&
+           mesh.GetStreamCompression() == 0 && mesh.GetSkin().empty() && shapes.vertices.empty() &&
+           shapes.shapes.empty() && shapes.channels.empty() && shapes.fullWeights.empty();
+}
 } // namespace
 
 TextMesh::TextMesh(MemoryLabel label, ObjectCreationMode mode)
@@ -179,16 +193,31 @@ void TextMesh::ApplyToMesh()
         placement.m_Data[14] = m_OffsetZ;
     }
 
-    mesh.Clear(false);
-    if (layout != nullptr && !layout->IsMeshEmpty())
+    const bool drawn = layout != nullptr && !layout->IsMeshEmpty();
+    const uint32_t count = drawn ? (uint32_t)layout->GetVertices().size() : 0;
+    // A text of as many vertices as the mesh holds, in the channels this text mesh writes (a
+    // new place or time of the same length), is written over them: emptying the mesh would
+    // only lay the same vertex block out again, channel by channel. The indices and sub-meshes
+    // start afresh as after a clear, and so does everything else a clear empties.
+    if (drawn && RewritesInPlace(mesh, count))
+    {
+        mesh.SetSubMeshCount(0, false);
+        mesh.SetSubMeshCount(1, false);
+        mesh.ClearSkinCaches();
+    }
+    else
+        mesh.Clear(false);
+    if (drawn)
     {
         // Every character keeps its four vertices (4i to 4i + 3), drawn or not, so that each
         // material's index list reads the layout's own numbering.
         const dynamic_array<TextLayoutVertex>& glyphs = layout->GetVertices();
-        const uint32_t count = (uint32_t)glyphs.size();
-        std::vector<Vector3f> positions(count);
-        std::vector<ColorRGBA32> colors(count);
-        std::vector<Vector2f> uvs(count);
+        dynamic_array<Vector3f> positions(kMemTempAlloc);
+        dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
+        dynamic_array<Vector2f> uvs(kMemTempAlloc);
+        positions.resize_uninitialized(count);
+        colors.resize_uninitialized(count);
+        uvs.resize_uninitialized(count);
         for (uint32_t v = 0; v < count; ++v)
         {
             const TextLayoutVertex& glyph = glyphs[v];

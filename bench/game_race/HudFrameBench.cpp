@@ -2,7 +2,8 @@
 // direction to the race core, its turn), the clock's forced refresh, the place text (changed
 // every frame, its dearest case), the mini-map's 8 markers and the track line's 8, against a bare
 // loop writing the same 17 transforms natively and formatting the same two texts with snprintf.
-// Goal: the HUD's frame in at most twice the bare loop's time. The frame's parts are measured
+// Goal: the HUD's frame in at most twice the bare loop's time; and in at most three times the
+// same frame's with the clock's text set without its refresh. The frame's parts are measured
 // alone too, without goals, to show where its time goes.
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "bench/common/DejaVuDynamicFont.h"
 #include "bench/common/RatioMain.h"
@@ -26,6 +28,7 @@
 #include "game/race/RaceCounters.h"
 #include "game/race/WheelRound.h"
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/ui/MaskableGraphic.h"
 #include "scriptapi/ui/Text.h"
@@ -132,11 +135,12 @@ bool MakeHud()
     s_Hud.line->main = Twin<OrmelEngine::Transform>(lineMain->GetTransform());
     s_Hud.line->chars = Twin<OrmelEngine::GameObject>(lineChars);
     root->SetActive(true);
-    // Their starts, as the first frame runs them.
-    s_Hud.clock->Start();
-    s_Hud.place->Start();
-    s_Hud.map->Start();
-    s_Hud.line->Start();
+    // Their starts, as the first frame's start pass runs them (the engine then knows them
+    // started, as it does in a race).
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (calls == nullptr)
+        return false;
+    calls->Update(DelayedCallManager::kRunStartupFrame);
     // The wheel is held mid-drag by the primary pointer.
     GetInputManager().SetKeyState(323, true);
     s_Hud.wheel->OnStartRace();
@@ -199,6 +203,26 @@ void BM_BareLoop(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the clock's text set as the finish sets it (the text and its dirty marks,
+// without switching the text's object off and on): the canvas's own bookkeeping for a new text,
+// against which the forced refresh is weighed (second goal: at most three times its time).
+void BM_HudFrameClockSet(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        RaceOn();
+        s_Hud.wheel->Update();
+        OrmelEngine::UI::Text* clockText = s_Hud.clock->text;
+        clockText->set_text(brevix::Strings::Trim(Chronometer::GetTimeString(GM::get_runningTime())));
+        clockText->SetAllDirty();
+        s_Hud.place->Update();
+        s_Hud.map->Update();
+        s_Hud.line->Update();
+    }
+    benchmark::DoNotOptimize(s_Hud.wheel->angle);
+}
+BENCHMARK(BM_HudFrameClockSet)->Unit(benchmark::kMicrosecond);
+
 // The frame's parts alone, which show where its time goes.
 template <class Part>
 void HudPart(benchmark::State& state, Part part)
@@ -237,5 +261,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the HUD's frame did not write its texts\n");
         return 1;
     }
-    return ormel::bench::RunWithRatios(argc, argv, {{"BM_HudFrame", "BM_BareLoop", 2.0}});
+    return ormel::bench::RunWithRatios(argc, argv,
+                                        {{"BM_HudFrame", "BM_BareLoop", 2.0}, {"BM_HudFrame", "BM_HudFrameClockSet", 3.0}});
 }

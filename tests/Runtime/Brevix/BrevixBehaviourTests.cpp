@@ -143,6 +143,24 @@ TEST(BrevixBehaviour, ReEnablingCallsOnEnableAgainButNeverAwake)
         << "disabled behaviours get no per-frame call and Start runs once";
 }
 
+TEST(BrevixBehaviour, AStartedBehaviourSwitchedOffAndOnSchedulesNoStartCall)
+{
+    BehaviourTestScene scene;
+    BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    ASSERT_TRUE(behaviour->DidStart());
+    Calls().clear();
+    Ormel::GameObject* holder = behaviour->GetGameObject();
+    holder->SetActive(false);
+    holder->SetActive(true);
+    behaviour->SetEnabled(false);
+    behaviour->SetEnabled(true);
+    EXPECT_FALSE(scene.Calls().HasDelayedCall(behaviour->GetInstanceID(), BrevixBehaviour::DelayedStartCall, nullptr, nullptr));
+    scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Calls(), (Strings{"OnDisable", "OnEnable", "OnDisable", "OnEnable", "Update"}));
+}
+
 TEST(BrevixBehaviour, DisablingBeforeTheStartCallCancelsItAndEnablingSchedulesItAgain)
 {
     BehaviourTestScene scene;

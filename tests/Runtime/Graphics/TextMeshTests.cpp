@@ -239,4 +239,96 @@ TEST_F(TextMeshTest, TextsLongerThanALayoutHoldsShowTheirFirstCharacters)
     text->SetText("");
     EXPECT_EQ(text->PeekMesh()->GetVertexCount(), 0u);
 }
+
+// A text of as many vertices as the last one is written over the mesh instead of emptying it:
+// whatever came before, the mesh reads exactly as the mesh of a text mesh given only the last
+// text; something else written into the mesh (here normals) is gone as after any other change.
+TEST_F(TextMeshTest, ARewrittenMeshReadsAsOneBuiltForItsLastTextAlone)
+{
+    struct Case
+    {
+        std::vector<std::string> texts;
+        bool addNormals;
+    } cases[] = {
+        {{"1/8", "2/8"}, false},
+        {{"1/8", "12/8", "3/8"}, false},
+        {{"a b", "c\nd", "ef"}, false},
+        {{"Hi", "Ho"}, true},
+    };
+    auto triangles = [](const Mesh& mesh) {
+        std::vector<std::vector<uint32_t>> lists;
+        for (size_t s = 0; s < mesh.GetSubMeshCount(); ++s)
+        {
+            dynamic_array<uint32_t> list(kMemTempAlloc);
+            mesh.GetTriangles(list, s);
+            lists.emplace_back(list.begin(), list.end());
+        }
+        return lists;
+    };
+    auto colors = [](const Mesh& mesh) {
+        std::vector<ColorRGBA32> values(mesh.GetVertexCount());
+        if (!values.empty())
+            mesh.GetColors32(values.data());
+        std::vector<uint32_t> words;
+        for (const ColorRGBA32& c : values)
+            words.push_back((uint32_t)c.r | (uint32_t)c.g << 8 | (uint32_t)c.b << 16 | (uint32_t)c.a << 24);
+        return words;
+    };
+    auto uvs = [](const Mesh& mesh) {
+        std::vector<Vector2f> values(mesh.GetVertexCount());
+        if (!values.empty())
+            mesh.GetUV(0, values.data());
+        std::vector<float> flat;
+        for (const Vector2f& uv : values)
+            flat.insert(flat.end(), {uv.x, uv.y});
+        return flat;
+    };
+    auto flat = [](const std::vector<Vector3f>& points) {
+        std::vector<float> values;
+        for (const Vector3f& p : points)
+            values.insert(values.end(), {p.x, p.y, p.z});
+        return values;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.texts.front() << " .. " << c.texts.back());
+        TextMesh* reused = Make(true, true);
+        for (size_t i = 0; i < c.texts.size(); ++i)
+        {
+            if (c.addNormals && i + 1 == c.texts.size())
+            {
+                Mesh& mesh = *reused->PeekMesh();
+                std::vector<Vector3f> normals(mesh.GetVertexCount(), Vector3f(0, 0, 1));
+                mesh.SetNormals(normals.data(), (uint32_t)normals.size());
+                ASSERT_NE(mesh.GetAvailableChannels() & (1u << kShaderChannelNormal), 0u);
+            }
+            reused->SetText(c.texts[i]);
+        }
+        TextMesh* fresh = Make(true, true);
+        fresh->SetText(c.texts.back());
+        const Mesh& a = *reused->PeekMesh();
+        const Mesh& b = *fresh->PeekMesh();
+        EXPECT_EQ(a.GetAvailableChannels(), b.GetAvailableChannels());
+        ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+        EXPECT_EQ(flat(Positions(a)), flat(Positions(b)));
+        EXPECT_EQ(colors(a), colors(b));
+        EXPECT_EQ(uvs(a), uvs(b));
+        EXPECT_EQ(triangles(a), triangles(b));
+        ASSERT_EQ(a.GetSubMeshCount(), b.GetSubMeshCount());
+        for (size_t s = 0; s < a.GetSubMeshCount(); ++s)
+        {
+            const SubMesh& x = a.GetSubMeshes()[s];
+            const SubMesh& y = b.GetSubMeshes()[s];
+            EXPECT_EQ(x.firstByte, y.firstByte);
+            EXPECT_EQ(x.indexCount, y.indexCount);
+            EXPECT_EQ(x.firstVertex, y.firstVertex);
+            EXPECT_EQ(x.vertexCount, y.vertexCount);
+            EXPECT_EQ(flat({x.localAABB.m_Center}), flat({y.localAABB.m_Center}));
+            EXPECT_EQ(flat({x.localAABB.m_Extent}), flat({y.localAABB.m_Extent}));
+        }
+        EXPECT_EQ(a.GetIndexBuffer().size(), b.GetIndexBuffer().size());
+        EXPECT_EQ(flat({a.GetBounds().m_Center}), flat({b.GetBounds().m_Center}));
+        EXPECT_EQ(flat({a.GetBounds().m_Extent}), flat({b.GetBounds().m_Extent}));
+    }
+}
 } // namespace
