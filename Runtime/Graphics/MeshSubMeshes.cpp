@@ -371,6 +371,18 @@ void Mesh::AppendTriangles(dynamic_array<uint32_t>& out, size_t subMeshIndex) co
     }
 }
 
+const uint16_t* Mesh::GetTriangleListIndices(size_t subMeshIndex, uint32_t& count) const
+{
+    count = 0;
+    if (subMeshIndex >= m_SubMeshes.size() || m_SubMeshes[subMeshIndex].topology != kPrimitiveTriangles)
+        return nullptr;
+    const SubMesh& subMesh = m_SubMeshes[subMeshIndex];
+    const uint16_t* indices = GetSubMeshIndices(subMesh);
+    if (indices != nullptr)
+        count = std::min<uint32_t>(subMesh.indexCount, INT32_MAX);
+    return indices;
+}
+
 void Mesh::GetTriangles(dynamic_array<uint32_t>& out) const
 {
     out.clear();
