@@ -206,6 +206,10 @@ public:
     void GetTriangles(dynamic_array<uint32_t>& out) const;
     void GetTriangles(dynamic_array<uint32_t>& out, size_t subMeshIndex) const;
     void AppendTriangles(dynamic_array<uint32_t>& out, size_t subMeshIndex) const;
+    // A triangle-list sub-mesh's indices as they lie in the index buffer, and how many of them
+    // AppendTriangles would append (count); null for any other sub-mesh, whose triangles
+    // AppendTriangles makes (or refuses).
+    const uint16_t* GetTriangleListIndices(size_t subMeshIndex, uint32_t& count) const;
     // The bounds of all positions widened by every blend-shape delta, then every sub-mesh's;
     // the bounds notices follow.
     void RecalculateBounds();

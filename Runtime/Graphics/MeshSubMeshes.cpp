@@ -11,6 +11,10 @@
 #include "Runtime/Graphics/TriangleStrips.h"
 #include "Runtime/Math/MinMaxAABB.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace
 {
 // Offsets into the index buffer are 32-bit.
@@ -25,10 +29,54 @@ uint32_t IndexAt(const void* indices, uint32_t i, bool sixteenBit)
 // MinMaxAABB::Encapsulate of positions 0 to count - 1 in turn (those for which take answers
 // false left out), the six corner values held in registers over the loop instead of going
 // through the box in memory point after point: the same comparisons in the same order.
+//
+// With SSE the points go in four runs of consecutive ones folded side by side (x, y and z of a
+// point in one register), and the runs' corners are then folded in run order by the same
+// comparisons. A fold keeps the earliest of equal values and passes over what is not a number,
+// so folding each run and then the runs' results in order gives the bits of one fold over all
+// points; the four runs take four chains of dependent comparisons at a time where one fold
+// waits on each.
 template <class Take>
 MinMaxAABB BoxOfPoints(uint32_t count, Take take)
 {
     MinMaxAABB box;
+#if defined(__SSE__)
+    constexpr uint32_t kRuns = 4;
+    // The last run also takes the points the division leaves over, which follow it.
+    const uint32_t runLength = count / kRuns;
+    __m128 low[kRuns];
+    __m128 high[kRuns];
+    for (uint32_t r = 0; r < kRuns; ++r)
+    {
+        low[r] = _mm_setr_ps(box.minimum.x, box.minimum.y, box.minimum.z, 0.0f);
+        high[r] = _mm_setr_ps(box.maximum.x, box.maximum.y, box.maximum.z, 0.0f);
+    }
+    // _mm_min_ps(p, low) is p < low ? p : low lane by lane, _mm_max_ps(p, high) p > high ? p : high.
+    auto fold = [&take](uint32_t i, __m128& lowest, __m128& highest) {
+        float x, y, z;
+        if (!take(i, x, y, z))
+            return;
+        const __m128 p = _mm_setr_ps(x, y, z, 0.0f);
+        lowest = _mm_min_ps(p, lowest);
+        highest = _mm_max_ps(p, highest);
+    };
+    for (uint32_t j = 0; j < runLength; ++j)
+        for (uint32_t r = 0; r < kRuns; ++r)
+            fold(r * runLength + j, low[r], high[r]);
+    for (uint32_t i = kRuns * runLength; i < count; ++i)
+        fold(i, low[kRuns - 1], high[kRuns - 1]);
+    for (uint32_t r = 1; r < kRuns; ++r)
+    {
+        low[0] = _mm_min_ps(low[r], low[0]);
+        high[0] = _mm_max_ps(high[r], high[0]);
+    }
+    float lows[4];
+    float highs[4];
+    _mm_storeu_ps(lows, low[0]);
+    _mm_storeu_ps(highs, high[0]);
+    box.minimum = Vector3f(lows[0], lows[1], lows[2]);
+    box.maximum = Vector3f(highs[0], highs[1], highs[2]);
+#else
     float lowX = box.minimum.x, lowY = box.minimum.y, lowZ = box.minimum.z;
     float highX = box.maximum.x, highY = box.maximum.y, highZ = box.maximum.z;
     for (uint32_t i = 0; i < count; ++i)
@@ -45,6 +93,7 @@ MinMaxAABB BoxOfPoints(uint32_t count, Take take)
     }
     box.minimum = Vector3f(lowX, lowY, lowZ);
     box.maximum = Vector3f(highX, highY, highZ);
+#endif
     return box;
 }
 
@@ -320,6 +369,18 @@ void Mesh::AppendTriangles(dynamic_array<uint32_t>& out, size_t subMeshIndex) co
         ErrorString("Failed getting triangles. Submesh topology is lines or points.");
         break;
     }
+}
+
+const uint16_t* Mesh::GetTriangleListIndices(size_t subMeshIndex, uint32_t& count) const
+{
+    count = 0;
+    if (subMeshIndex >= m_SubMeshes.size() || m_SubMeshes[subMeshIndex].topology != kPrimitiveTriangles)
+        return nullptr;
+    const SubMesh& subMesh = m_SubMeshes[subMeshIndex];
+    const uint16_t* indices = GetSubMeshIndices(subMesh);
+    if (indices != nullptr)
+        count = std::min<uint32_t>(subMesh.indexCount, INT32_MAX);
+    return indices;
 }
 
 void Mesh::GetTriangles(dynamic_array<uint32_t>& out) const

@@ -368,6 +368,23 @@ ScriptingArray* Mesh_GetTriangles(ScriptingObject* self, int32_t submesh)
     Mesh* mesh = ReadableMesh(self, "Not allowed to call GetTriangles()");
     if (mesh == nullptr)
         return EmptyArray(&CommonScriptingClasses::int32, sizeof(int32_t));
+    // A triangle list goes straight from the index buffer into the array, without the list
+    // the other topologies are made into first.
+    uint32_t count = 0;
+    if (const uint16_t* listed = mesh->GetTriangleListIndices((size_t)submesh, count))
+    {
+        ScriptingClassPtr klass = ElementClass(&CommonScriptingClasses::int32, sizeof(int32_t));
+        if (klass == nullptr)
+            return nullptr;
+        ScriptingArray* array = NewArrayToFill(klass, count);
+        if (count > 0)
+        {
+            int32_t* to = static_cast<int32_t*>(ScriptArrayElementAddress(array, 0, sizeof(int32_t)));
+            for (uint32_t i = 0; i < count; ++i)
+                to[i] = listed[i];
+        }
+        return array;
+    }
     dynamic_array<uint32_t> indices(kMemTempAlloc);
     mesh->GetTriangles(indices, (size_t)submesh);
     return NewIndexArray(indices);

@@ -16,12 +16,6 @@ Mouse* Mouse::instance = nullptr;
 
 namespace mouse_detail
 {
-brevix::Array<OrmelEngine::RaycastHit>* CastThrough(OrmelEngine::Camera* camera, OrmelEngine::Vector3 screenPoint)
-{
-    OrmelEngine::Ray ray = camera->ScreenPointToRay(screenPoint);
-    return OrmelEngine::Physics::RaycastAll(ray, Mouse::kRayLength, Mouse::layer);
-}
-
 Vector2 Minus(Vector2 a, Vector2 b)
 {
     return Vector2{a.x - b.x, a.y - b.y};
@@ -169,33 +163,38 @@ OrmelEngine::RaycastHit Mouse::getClosest(brevix::Array<OrmelEngine::RaycastHit>
 void Mouse::Update()
 {
     hits->Clear();
-    brevix::Array<OrmelEngine::Touch>* touches = OrmelEngine::Input::get_touches();
-    if (touches == nullptr)
-        return;
-    int32_t count = std::min<int32_t>((int32_t)touches->Count(), kMaxTouches);
+    // The touches are read one by one: the array `Input.touches` makes would be the only
+    // allocation of the update besides the hit arrays, and fresh collector memory is cold.
+    int32_t count = std::min<int32_t>(OrmelEngine::Input::get_touchCount(), kMaxTouches);
     OrmelEngine::Camera* camera =
         OrmelEngine::Object::op_Implicit(mouseCam) ? mouseCam : OrmelEngine::Camera::get_main();
     if (!OrmelEngine::Object::op_Implicit(camera))
         return;
 
+    // The slots and their rays first, then the casts one after the other.
+    OrmelEngine::Ray rays[kMaxTouches + 1];
     if (!OrmelEngine::Input::get_multiTouchEnabled())
     {
         SimpleTouch* slot = (*tHits)[kMouseSlot];
-        slot->hits = mouse_detail::CastThrough(camera, OrmelEngine::Input::get_mousePosition());
-        slot->collisionCount = (int32_t)slot->hits->Count();
         slot->isTouch = false;
+        rays[hits->get_Count()] = camera->ScreenPointToRay(OrmelEngine::Input::get_mousePosition());
         hits->Add(slot);
     }
     for (int32_t i = 0; i < count; ++i)
     {
-        const OrmelEngine::Touch& touch = (*touches)[i];
+        const OrmelEngine::Touch touch = OrmelEngine::Input::GetTouch(i);
         SimpleTouch* slot = (*tHits)[std::clamp(touch.m_FingerId, 0, kMouseSlot)];
         slot->touch = touch;
         slot->touchID = touch.m_FingerId;
-        slot->hits = mouse_detail::CastThrough(camera, OrmelEngine::Vector3{touch.m_Position.x, touch.m_Position.y, 0.0f});
-        slot->collisionCount = (int32_t)slot->hits->Count();
         slot->isTouch = true;
+        rays[hits->get_Count()] = camera->ScreenPointToRay(OrmelEngine::Vector3{touch.m_Position.x, touch.m_Position.y, 0.0f});
         hits->Add(slot);
+    }
+    for (int32_t i = 0; i < hits->get_Count(); ++i)
+    {
+        SimpleTouch* slot = hits->get_Item(i);
+        slot->hits = OrmelEngine::Physics::RaycastAll(rays[i], kRayLength, layer);
+        slot->collisionCount = (int32_t)slot->hits->Count();
     }
 
     for (int32_t i = 0; i < hits->get_Count(); ++i)

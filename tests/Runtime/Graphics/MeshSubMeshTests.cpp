@@ -299,6 +299,45 @@ TEST_F(MeshSubMeshes, BoundsKeepTheFirstOfEqualValuesAndPassOverNotANumber)
     EXPECT_TRUE(same(mesh->GetSubMesh(0).localAABB, used.ToAABB()));
 }
 
+// The bounds fold runs of consecutive points side by side and then the runs' corners: every
+// count around the runs' boundaries and the points left over, with equal zeros of both signs,
+// infinities and NaN spread over the runs, must give the bits of one fold point after point.
+TEST_F(MeshSubMeshes, BoundsOverRunsOfPointsAreTheBitsOfOneFold)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float pool[] = {0.0f, -0.0f, nan, 1.0f, -1.0f, inf, -inf, 2.0f, -0.0f, 0.0f, 1.0f};
+    const uint32_t poolSize = sizeof(pool) / sizeof(pool[0]);
+    auto same = [](const AABB& a, const AABB& b) { return std::memcmp(&a, &b, sizeof(AABB)) == 0; };
+    for (uint32_t count = 1; count <= 41; count += count < 13 ? 1 : 7)
+        for (uint32_t seed = 1; seed <= 5; ++seed)
+        {
+            SCOPED_TRACE(testing::Message() << count << " points, seed " << seed);
+            uint32_t state = seed * 2654435761u;
+            auto next = [&state, poolSize]() {
+                state = state * 1664525u + 1013904223u;
+                return (state >> 16) % poolSize;
+            };
+            std::vector<Vector3f> positions;
+            for (uint32_t i = 0; i < count; ++i)
+                positions.push_back(Vector3f(pool[next()], pool[next()], pool[next()]));
+            std::vector<uint32_t> order;
+            // Whole triangles, more indices than points.
+            for (uint32_t i = 0; i < 3 * (count / 3 + 1); ++i)
+                order.push_back(next() % count);
+            Mesh* mesh = MeshWithPositions(positions);
+            ASSERT_TRUE(SetIndices(*mesh, order, 0));
+            mesh->RecalculateBounds();
+            MinMaxAABB all, used;
+            for (const Vector3f& p : positions)
+                all.Encapsulate(p);
+            for (uint32_t i : order)
+                used.Encapsulate(positions[i]);
+            EXPECT_TRUE(same(mesh->GetBounds(), all.ToAABB()));
+            EXPECT_TRUE(same(mesh->GetSubMesh(0).localAABB, used.ToAABB()));
+        }
+}
+
 TEST_F(MeshSubMeshes, SubMeshesOutsideTheIndexBufferCountAsEmpty)
 {
     // What a file may hold: ranges past the buffer, odd offsets, indices past the vertices.

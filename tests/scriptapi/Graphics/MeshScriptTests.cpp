@@ -330,6 +330,14 @@ TEST_F(ScriptMeshes, TrianglesOverSubMeshesAndClearKeepingTheLayout)
     EXPECT_EQ(mesh->get_subMeshCount(), 3);
     EXPECT_EQ(Values(mesh->GetTriangles(2)), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(Values(mesh->get_triangles()), (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 1, 2, 3}));
+    // A list is read straight from the index buffer; a strip still answers as triangles.
+    const uint32_t strip[] = {0, 1, 2, 3};
+    ASSERT_TRUE(native->SetTriangles(strip, 4, 1, kPrimitiveTriangleStrip, 0));
+    dynamic_array<uint32_t> expected(kMemTempAlloc);
+    native->GetTriangles(expected, 1);
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_EQ(Values(mesh->GetTriangles(1)), std::vector<int32_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(Values(mesh->GetTriangles(2)), (std::vector<int32_t>{1, 2, 3}));
 
     {
         LogRecorder log;
