@@ -53,8 +53,8 @@ BetterList<UIScrollView*>* Views()
 }
 
 // Whether the object's class keeps the view's own form of a virtual member: then the view calls
-// it directly, which is what the call through the class would reach.
-bool KeepsOwn(brevix::Object* self, const brevix::Method* base)
+// it directly, which is what the call through the class would reach. Inline, as the call it saves.
+[[gnu::always_inline]] inline bool KeepsOwn(brevix::Object* self, const brevix::Method* base)
 {
     const std::vector<const brevix::Method*>& vtable = self->klass->vtable;
     const size_t slot = static_cast<size_t>(base->slot);
