@@ -110,8 +110,17 @@ void UIProgressBar::set_value(float value)
     if (before == get_value())
         return;
     CallForceUpdate();
-    if (current == nullptr && VEXATools::GetActive(this) && EventDelegate::IsValid(onChange))
+    if (current == nullptr && IsActiveBar() && EventDelegate::IsValid(onChange))
         Announce();
+}
+
+bool UIProgressBar::IsActiveBar()
+{
+    if (!uiprogressbar_detail::IsSet(this) || !get_enabled())
+        return false;
+    if (mGo == nullptr)
+        mGo = get_gameObject();
+    return mGo->get_activeInHierarchy();
 }
 
 void UIProgressBar::Announce()
@@ -336,6 +345,7 @@ BREVIX_DEFINE_CLASS(UIProgressBar, UIWidgetContainer, kGameImage, "", "UIProgres
     d.AddField("mTrans", &Self::mTrans, kFieldFamily | kFieldNotSerialized);
     d.AddField("mIsDirty", &Self::mIsDirty, kFieldFamily | kFieldNotSerialized);
     d.AddField("mCam", &Self::mCam, kFieldFamily | kFieldNotSerialized);
+    d.AddField("mGo", &Self::mGo, kFieldFamily | kFieldNotSerialized);
     d.AddField("mOffset", &Self::mOffset, kFieldFamily | kFieldNotSerialized);
     d.AddField("numberOfSteps", &Self::numberOfSteps, kFieldPublic);
     d.AddField("onChange", &Self::onChange, kFieldPublic);

@@ -12,6 +12,7 @@
 namespace OrmelEngine
 {
 struct Camera;
+struct GameObject;
 struct Transform;
 } // namespace OrmelEngine
 
@@ -49,6 +50,8 @@ struct UIProgressBar : UIWidgetContainer
     float mOffset;
     int32_t numberOfSteps;
     EventDelegate::List* onChange;
+    // The bar's game object, kept once asked for: a component never changes its object.
+    OrmelEngine::GameObject* mGo;
 
     void ctor();
 
@@ -87,6 +90,9 @@ struct UIProgressBar : UIWidgetContainer
     BREVIX_CLASS(UIProgressBar)
 
 protected:
+    // The kit's active test (there, enabled, on an object active in the hierarchy), with the
+    // game object from its cache: the bar asks it every time its value or size moves.
+    bool IsActiveBar();
     // Runs onChange with the bar as current, unless an announcement is running already; current
     // is put back when a handler throws.
     void Announce();

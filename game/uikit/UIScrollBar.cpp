@@ -5,7 +5,6 @@
 #include "game/GameScripts.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "game/uikit/UIWidget.h"
-#include "game/uikit/VEXATools.h"
 #include "platform/script_runtime/corlib/ObsoleteAttribute.h"
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -38,7 +37,7 @@ void UIScrollBar::set_barSize(float value)
         return;
     mSize = c;
     mIsDirty = true;
-    if (!VEXATools::GetActive(this))
+    if (!IsActiveBar())
         return;
     if (current == nullptr && onChange != nullptr)
         Announce();

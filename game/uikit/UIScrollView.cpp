@@ -1,6 +1,7 @@
 #include "game/uikit/UIScrollView.h"
 
 #include <cmath>
+#include <vector>
 
 #include "game/GameScripts.h"
 #include "game/uikit/EventDelegate.h"
@@ -49,6 +50,15 @@ BetterList<UIScrollView*>* Views()
     if (UIScrollView::list == nullptr)
         UIScrollView::list = BetterList<UIScrollView*>::Create();
     return UIScrollView::list;
+}
+
+// Whether the object's class keeps the view's own form of a virtual member: then the view calls
+// it directly, which is what the call through the class would reach. Inline, as the call it saves.
+[[gnu::always_inline]] inline bool KeepsOwn(brevix::Object* self, const brevix::Method* base)
+{
+    const std::vector<const brevix::Method*>& vtable = self->klass->vtable;
+    const size_t slot = static_cast<size_t>(base->slot);
+    return slot >= vtable.size() || vtable[slot] == base;
 }
 
 // The bars' change callbacks are ignored while the view writes to them, and listened to again
@@ -341,7 +351,7 @@ void UIScrollView::UpdateScrollbar(UIProgressBar* slider, float contentMin, floa
         cMax = Mathf::Clamp01(cMax / contentSize);
         contentPadding = cMin + cMax;
     }
-    if (brevix::IsInstanceOf(slider, UIScrollBar::StaticClass()))
+    if (slider->klass == UIScrollBar::StaticClass() || brevix::IsInstanceOf(slider, UIScrollBar::StaticClass()))
         static_cast<UIScrollBar*>(slider)->set_barSize(1.0f - contentPadding);
 }
 
@@ -670,17 +680,26 @@ void UIScrollView::LateUpdate()
 
 OrmelEngine::Bounds UIScrollView::CallBounds()
 {
-    return brevix::CallOverride<OrmelEngine::Bounds>(this, BREVIX_METHOD(UIScrollView, "get_bounds", 0));
+    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "get_bounds", 0);
+    if (uiscrollview_detail::KeepsOwn(this, base))
+        return get_bounds();
+    return brevix::CallOverride<OrmelEngine::Bounds>(this, base);
 }
 
 bool UIScrollView::CallShouldMoveHorizontally()
 {
-    return brevix::CallOverride<bool>(this, BREVIX_METHOD(UIScrollView, "get_shouldMoveHorizontally", 0));
+    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "get_shouldMoveHorizontally", 0);
+    if (uiscrollview_detail::KeepsOwn(this, base))
+        return get_shouldMoveHorizontally();
+    return brevix::CallOverride<bool>(this, base);
 }
 
 bool UIScrollView::CallShouldMoveVertically()
 {
-    return brevix::CallOverride<bool>(this, BREVIX_METHOD(UIScrollView, "get_shouldMoveVertically", 0));
+    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "get_shouldMoveVertically", 0);
+    if (uiscrollview_detail::KeepsOwn(this, base))
+        return get_shouldMoveVertically();
+    return brevix::CallOverride<bool>(this, base);
 }
 
 bool UIScrollView::CallShouldMove()
@@ -700,7 +719,11 @@ void UIScrollView::CallUpdateScrollbars()
 
 void UIScrollView::CallUpdateScrollbars(bool recalculateBounds)
 {
-    brevix::CallOverride<void>(this, BREVIX_METHOD(UIScrollView, "UpdateScrollbars", 1), recalculateBounds);
+    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "UpdateScrollbars", 1);
+    if (uiscrollview_detail::KeepsOwn(this, base))
+        UpdateScrollbars(recalculateBounds);
+    else
+        brevix::CallOverride<void>(this, base, recalculateBounds);
 }
 
 void UIScrollView::CallSetDragAmount(float x, float y, bool updateScrollbars)
@@ -710,7 +733,11 @@ void UIScrollView::CallSetDragAmount(float x, float y, bool updateScrollbars)
 
 void UIScrollView::CallMoveRelative(OrmelEngine::Vector3 relative)
 {
-    brevix::CallOverride<void>(this, BREVIX_METHOD(UIScrollView, "MoveRelative", 1), relative);
+    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "MoveRelative", 1);
+    if (uiscrollview_detail::KeepsOwn(this, base))
+        MoveRelative(relative);
+    else
+        brevix::CallOverride<void>(this, base, relative);
 }
 
 BREVIX_DEFINE_DELEGATE(UIScrollView::OnDragNotification, kGameImage, "", "UIScrollView+OnDragNotification")

@@ -60,9 +60,11 @@ bool Object::op_Inequality(Object* x, Object* y)
 
 bool Object::op_Implicit(Object* exists)
 {
-    // A null reference never exists; only a reference to an object asks the engine whether its
-    // native object is still there.
-    return exists != nullptr && !CompareBaseObjectsInternal(exists, nullptr);
+    // A null reference never exists, and a twin holding its native address is alive: the engine
+    // clears the address when the object goes, and answers the same way once asked. Only a twin
+    // without one asks the engine whether its object is still there.
+    return exists != nullptr &&
+           (exists->m_OrmelRuntimeReferenceData.cachedPtr != nullptr || !CompareBaseObjectsInternal(exists, nullptr));
 }
 
 void Object::CheckNullArgument(brevix::Object* arg, brevix::String* message)

@@ -67,6 +67,34 @@ struct ScrollProbe : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(ScrollProbe)
 };
 
+// A view whose class overrides the members the view calls through its class on every coasting
+// frame; each counts and does what the view's own does.
+struct OverridingScrollView : UIScrollView
+{
+    int32_t bounds, fits, moves, bars;
+    OrmelEngine::Bounds get_bounds()
+    {
+        ++bounds;
+        return UIScrollView::get_bounds();
+    }
+    bool get_shouldMoveVertically()
+    {
+        ++fits;
+        return UIScrollView::get_shouldMoveVertically();
+    }
+    void MoveRelative(Vector3 relative)
+    {
+        ++moves;
+        UIScrollView::MoveRelative(relative);
+    }
+    void UpdateScrollbars(bool recalculateBounds)
+    {
+        ++bars;
+        UIScrollView::UpdateScrollbars(recalculateBounds);
+    }
+    BREVIX_CLASS(OverridingScrollView)
+};
+
 class Scrolling : public UIKitTest
 {
 protected:
@@ -417,6 +445,45 @@ TEST_F(Scrolling, BarsReadTheContentsPositionAndFadeWhileDragging)
     EXPECT_GT(vertical->get_alpha(), 0.0f);
 }
 
+TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfASubclassAndAnInactiveBarAnnouncesNothing)
+{
+    // The view calls its own members directly only while the object's class keeps them.
+    Game::UIPanel* panel = MakePanel("View", Game::UIDrawCallClipping::SoftClip);
+    panel->set_clipSoftness(Vector2{0, 0});
+    panel->set_baseClipRegion(Vector4{0, 0, 100, 100});
+    auto* view = panel->get_gameObject()->AddComponent<OverridingScrollView>();
+    view->movement = UIScrollView::Movement::Vertical;
+    view->showScrollBars = UIScrollView::ShowCondition::OnlyIfNeeded;
+    for (int i = 0; i < 5; ++i)
+        AddItem(view, 0, 30.0f - 40.0f * i, 100, 40, "Row " + std::to_string(i));
+    Game::UIScrollBar* bar = MakeBar("Vertical");
+    view->verticalScrollBar = bar;
+    view->UpdateScrollbars(true);
+    view->bounds = view->fits = view->moves = view->bars = 0;
+    view->set_currentMomentum(Vector3{0, 20, 0});
+    view->LateUpdate();
+    EXPECT_GT(Y(view), 0.0f);
+    EXPECT_GT(bar->get_value(), 0.0f);
+    EXPECT_GT(view->bounds, 0);
+    EXPECT_EQ(view->fits, 1);
+    EXPECT_EQ(view->moves, 1);
+    EXPECT_EQ(view->bars, 1);
+
+    // The bar's own active test: off with its object, back with it.
+    Game::EventDelegate::Add(bar->onChange, probe, brevix::Intern(u"Changed"));
+    bar->set_value(0.2f);
+    EXPECT_EQ(probe->changes, 1);
+    bar->get_gameObject()->SetActive(false);
+    bar->set_value(0.4f);
+    bar->set_barSize(0.3f);
+    EXPECT_EQ(probe->changes, 1) << "inactive, the bar announces nothing";
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.4f);
+    bar->get_gameObject()->SetActive(true);
+    bar->set_value(0.6f);
+    bar->set_barSize(0.2f);
+    EXPECT_EQ(probe->changes, 3);
+}
+
 TEST_F(Scrolling, AThrowingBarHandlerLeavesTheViewListeningToItsBars)
 {
     UIScrollView* view = MakeList();
@@ -723,6 +790,18 @@ TEST_F(Centring, WithoutAViewItWarnsAndDisablesAndAClickCentresThroughThePanel)
 }
 } // namespace scrollviewtest
 } // namespace uikittest
+
+BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::OverridingScrollView, Game::UIScrollView, Game::kGameImage, "Tests",
+                    "OverridingScrollView", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = uikittest::scrollviewtest::OverridingScrollView;
+    constexpr uint32_t kOverride = kMethodPublic | kMethodVirtual;
+    d.AddMethod<&Self::get_bounds>("get_bounds", kOverride | kMethodSpecialName);
+    d.AddMethod<&Self::get_shouldMoveVertically>("get_shouldMoveVertically", kOverride | kMethodSpecialName);
+    d.AddMethod<&Self::MoveRelative>("MoveRelative", kOverride, {"relative"});
+    d.AddMethod<&Self::UpdateScrollbars>("UpdateScrollbars", kOverride, {"recalculateBounds"});
+}
 
 BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::ScrollProbe, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Tests",
                     "ScrollProbe", brevix::kTypePublic)
