@@ -99,8 +99,7 @@ bool DataUtility_Internal_GetDrawingValues(ScriptingObject* sprite, SpriteDrawin
     if (native == nullptr)
         return false;
     values.border = native->GetBorder();
-    native->GetOuterAndInnerUV(values.outerUV, values.innerUV);
-    values.padding = native->GetPadding();
+    native->GetOuterAndInnerUV(values.outerUV, values.innerUV, values.padding);
     values.size = Vector2f(native->GetRect().width, native->GetRect().height);
     values.pixelsPerUnit = native->GetPixelsToUnits();
     return true;

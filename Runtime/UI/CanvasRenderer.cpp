@@ -185,19 +185,24 @@ void Give(int32_t slot)
 }
 
 // Bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
-// (u0, v0, u1, v1), as a graphic's list holds a quad.
+// (u0, v0, u1, v1), as a graphic's list holds a quad, each vertex the template (its 15 floats)
+// in the colour.
 // Each vertex goes out in four stores of 16 bytes, the first three with the corner's own values
-// put into the template's, the last the template's tangent ending the record (over the first
-// float of the third): half the stores of copying the template and writing the corner over it,
-// so that more quads fit in the stores waiting for their lines.
-[[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const UIVertex& vertex, const Vector4f& positions,
-                                                 const Vector4f& uvs)
+// and the colour put into the template's, the last the template's tangent ending the record (over
+// the first float of the third): half the stores of copying the template and writing the corner
+// over it, so that more quads fit in the stores waiting for their lines. The colour goes in
+// through a register: written into a copy of the template first, the wide reads of that copy
+// would wait for the narrow store to reach the cache (a store that cannot be forwarded), once a
+// quad.
+[[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const float (&record)[15], ColorRGBA32 color,
+                                                 const Vector4f& positions, const Vector4f& uvs)
 {
     static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, normal) == 12 && offsetof(UIVertex, color) == 24 &&
                       offsetof(UIVertex, uv0) == 28 && offsetof(UIVertex, uv1) == 36 && offsetof(UIVertex, tangent) == 44,
                   "the 60-byte vertex record");
-    float record[15];
-    std::memcpy(record, &vertex, sizeof(record));
+    static_assert(sizeof(ColorRGBA32) == sizeof(float), "the colour in one float's place");
+    float colour;
+    std::memcpy(&colour, &color, sizeof(colour));
     const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
                                  {positions.x, positions.w, uvs.x, uvs.w},
                                  {positions.z, positions.w, uvs.z, uvs.w},
@@ -206,7 +211,7 @@ void Give(int32_t slot)
     for (int c = 0; c < 4; ++c)
     {
         const float first[4] = {corners[c][0], corners[c][1], 0.0f, record[3]};
-        const float second[4] = {record[4], record[5], record[6], corners[c][2]};
+        const float second[4] = {record[4], record[5], colour, corners[c][2]};
         const float third[4] = {corners[c][3], record[9], record[10], record[11]};
         std::memcpy(into, first, 16);
         std::memcpy(into + 16, second, 16);
@@ -214,6 +219,14 @@ void Give(int32_t slot)
         std::memcpy(into + 44, record + 11, 16);
         into += sizeof(UIVertex);
     }
+}
+
+[[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const UIVertex& vertex, const Vector4f& positions,
+                                                 const Vector4f& uvs)
+{
+    float record[15];
+    std::memcpy(record, &vertex, sizeof(record));
+    WriteQuadInto(out, record, vertex.color, positions, uvs);
 }
 
 // The flags added; the renderer goes into its canvas's pending set unless it already waits there
@@ -369,7 +382,9 @@ void CanvasRenderer::SetQuad(const UIVertex& vertex, const Vector4f& positions, 
 int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const CanvasQuadRecord* quads, int32_t count,
                                    const UIVertex& simple)
 {
-    UIVertex vertex = simple;
+    // The template read once; each quad's colour joins it on the way out.
+    float record[15];
+    std::memcpy(record, &simple, sizeof(record));
     canvasrendererstates::Table& table = canvasrendererstates::TableOf();
     for (int32_t i = 0; i < count; ++i)
     {
@@ -384,14 +399,15 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
             owner.SetVertices(nullptr, 0);
             continue;
         }
-        vertex.color = quad.color;
         // A renderer that already holds a quad holds it in the room beside its state.
         if (state->vertexCount != 4)
         {
+            UIVertex vertex = simple;
+            vertex.color = quad.color;
             owner.SetQuad(vertex, quad.positions, quad.uvs);
             continue;
         }
-        canvasrendererstates::WriteQuadInto(state->vertices, vertex, quad.positions, quad.uvs);
+        canvasrendererstates::WriteQuadInto(state->vertices, record, quad.color, quad.positions, quad.uvs);
         canvasrendererstates::MarkDirty(*state, owner, kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);
     }
     return count;

@@ -1,6 +1,5 @@
 #include "scriptapi/ui/CanvasUpdateRegistry.h"
 
-#include <vector>
 
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/corlib/Core.h"
@@ -238,12 +237,6 @@ void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForGraphicRebuild(ICan
 
 namespace canvasregistryfile
 {
-// Each stage over the queue, its count read again before every element; a throw is logged
-// against the element's transform and the pass goes on. Elements whose Rebuild is Graphic's
-// are passed over at the stages where it does nothing.
-// Graphics gathered for one run of in-place rebuilds, reused from pass to pass.
-thread_local std::vector<Graphic*> t_InPlaceRun;
-
 // A run is gathered and written this many graphics at a time, so that what the gathering read of
 // each graphic is still in the nearest cache when the writer reads it again.
 constexpr int32_t kInPlaceChunk = 32;
@@ -253,25 +246,30 @@ constexpr int32_t kInPlaceChunk = 32;
 // after them is left to its own Rebuild (0: the element at j itself).
 int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, ElementCalls& calls)
 {
-    std::vector<Graphic*>& run = t_InPlaceRun;
+    Graphic* run[kInPlaceChunk];
     // Nothing in the gathering or the writing runs a script, so the generation read once holds for
     // the run.
     const int64_t generation = Graphic::ComponentQueryGeneration();
     int32_t rebuilt = 0;
     for (int32_t k = j;;)
     {
-        run.clear();
-        for (; k < queue->get_Count() && (int32_t)run.size() < kInPlaceChunk; ++k)
+        // Nothing in the gathering changes the queue: its storage and count are read once a chunk
+        // (the writer before may have asked the engine for places, so not once a run).
+        brevix::List<ICanvasElement*>* list = queue->m_List;
+        ICanvasElement* const* items = list->_items->data();
+        const int32_t count = list->_size;
+        int32_t gathered = 0;
+        for (; k < count && gathered < kInPlaceChunk; ++k)
         {
-            ICanvasElement* element = queue->get_Item(k);
+            ICanvasElement* element = items[k];
             if (element == nullptr || element->klass != calls.klass || !calls.Valid(element))
                 break;
             auto* graphic = static_cast<Graphic*>(static_cast<brevix::Object*>(element));
             if (!graphic->RebuildsInPlace(generation))
                 break;
-            run.push_back(graphic);
+            run[gathered++] = graphic;
         }
-        const int32_t done = Graphic::RebuildRunInPlace(run.data(), (int32_t)run.size());
+        const int32_t done = Graphic::RebuildRunInPlace(run, gathered);
         rebuilt += done;
         // A chunk cut short by the gathering or the writer ends the run.
         if (done < kInPlaceChunk)
@@ -279,6 +277,9 @@ int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, E
     }
 }
 
+// Each stage over the queue, its count read again before every element; a throw is logged
+// against the element's transform and the pass goes on. Elements whose Rebuild is Graphic's
+// are passed over at the stages where it does nothing.
 void RunStages(CanvasUpdateRegistry::ElementSet* queue, CanvasUpdate first, CanvasUpdate last)
 {
     ElementCalls calls;

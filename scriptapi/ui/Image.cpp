@@ -335,8 +335,11 @@ Image::MeshSource Image::ReadMeshSource()
     if (!source.hasSprite)
         source.values = Sprites::DrawingValues{};
     source.pixelPerfect = false;
-    // get_canvas with its life test kept: a live cached canvas needs no second test.
-    source.hasCanvas = OrmelEngine::Object::op_Inequality(m_Canvas, nullptr);
+    // get_canvas with its life test kept: a live cached canvas needs no second test. A twin that
+    // still holds its native address is alive (the engine clears it when the object goes), so
+    // only one without it asks the engine.
+    source.hasCanvas = m_Canvas != nullptr && (m_Canvas->m_OrmelRuntimeReferenceData.cachedPtr != nullptr ||
+                                               OrmelEngine::Object::op_Implicit(m_Canvas));
     if (!source.hasCanvas)
     {
         CacheCanvas();

@@ -66,14 +66,9 @@ struct RendererPlace
 InternalCallSlot<int32_t(const RendererPlace*, const QuadRecord*, int32_t, const UIVertex&)> s_TrySetQuadsAt(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuadsAt(System.IntPtr,System.IntPtr,System.Int32,OrmelEngine.UIVertex&)");
 
-// A run's inputs and records, reused from run to run (main thread only, like the registry; per
-// thread all the same).
-struct RawImageRun
-{
-    std::vector<RendererPlace> places;
-    std::vector<QuadRecord> records;
-};
-thread_local RawImageRun t_Run;
+// A run's places and records are made on the stack this many at a time (the registry hands in
+// runs of at most as many).
+constexpr int32_t kRunPiece = 32;
 
 // get_mainTexture and PixelSize's texture size in one for the in-place writers: the texture's
 // size read as its liveness is tested, the white texture's when it is gone.
@@ -359,9 +354,22 @@ bool RawImage::WriteQuadInPlace(Graphic* graphic)
 
 int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
 {
-    maskablefile::RawImageRun& run = maskablefile::t_Run;
-    run.places.resize((size_t)count);
-    run.records.resize((size_t)count);
+    int32_t written = 0;
+    while (written < count)
+    {
+        const int32_t piece = std::min(count - written, maskablefile::kRunPiece);
+        const int32_t done = WriteQuadPieceInPlace(graphics + written, piece);
+        written += done;
+        if (done < piece)
+            break;
+    }
+    return written;
+}
+
+int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
+{
+    maskablefile::RendererPlace places[maskablefile::kRunPiece];
+    maskablefile::QuadRecord records[maskablefile::kRunPiece];
     // Rectangles and pivots come from the engine's dense table rather than from each rect
     // transform; the first whose rect transform is gone ends the run (its own rebuild raises).
     RectTable table = ReadRectTable();
@@ -377,10 +385,10 @@ int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
     for (; ready < count; ++ready)
     {
         auto* self = static_cast<RawImage*>(graphics[ready]);
-        maskablefile::QuadRecord& record = run.records[(size_t)ready];
+        maskablefile::QuadRecord& record = records[ready];
         Rect r;
         Vector2 pivot;
-        maskablefile::RendererPlace& place = run.places[(size_t)ready];
+        maskablefile::RendererPlace& place = places[ready];
         if (!self->RectFromTable(table, r, pivot) || !self->RendererPlace(place.slot, place.serial))
             break;
         record.vertexCount = 0;
@@ -415,7 +423,7 @@ int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
         record.vertexCount = 4;
     }
     const int32_t done =
-        maskablefile::s_TrySetQuadsAt.Get()(run.places.data(), run.records.data(), ready, UIVertex::GetSimpleVert());
+        maskablefile::s_TrySetQuadsAt.Get()(places, records, ready, UIVertex::GetSimpleVert());
     // A place that no longer holds its renderer is asked for again next time; this graphic takes
     // its own rebuild now.
     if (done < ready)

@@ -85,6 +85,8 @@ struct RawImage : MaskableGraphic
     static bool WriteQuadInPlace(Graphic* graphic);
     // The same for a run of raw images (Graphic::RebuildRunInPlace): how many were written.
     static int32_t WriteQuadsInPlace(Graphic* const* graphics, int32_t count);
+    // The same for at most 32 of them.
+    static int32_t WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count);
     BREVIX_CLASS(RawImage)
 };
 

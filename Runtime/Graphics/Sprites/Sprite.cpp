@@ -287,6 +287,13 @@ Vector4f Sprite::GetInnerUV() const
 
 void Sprite::GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner) const
 {
+    Vector4f padding;
+    GetOuterAndInnerUV(outer, inner, padding);
+}
+
+void Sprite::GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner, Vector4f& padding) const
+{
+    padding = GetPadding();
     float width = 0.0f;
     float height = 0.0f;
     if (!GetDeviceTextureSize(ResolveTexture(), width, height))
@@ -296,7 +303,6 @@ void Sprite::GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner) const
     }
     const Rectf& r = m_RD.textureRect;
     const Vector2f& at = m_RD.textureRectOffset;
-    Vector4f padding = GetPadding();
     float left = r.x + m_Border.x - at.x;
     float bottom = r.y + m_Border.y - at.y;
     float right = r.x + r.width - (m_Border.z - padding.z);

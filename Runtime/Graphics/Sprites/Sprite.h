@@ -112,6 +112,8 @@ public:
     Vector4f GetInnerUV() const;
     // Both at once, the texture looked up once.
     void GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner) const;
+    // Both with the padding they are worked out from (GetPadding), for a caller that needs all three.
+    void GetOuterAndInnerUV(Vector4f& outer, Vector4f& inner, Vector4f& padding) const;
 
     // Replaces nothing: appends one path per traced outline of the opaque pixels to paths,
     // in units around the pivot. An extrude below 0 means the sprite's own.

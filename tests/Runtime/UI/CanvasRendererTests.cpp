@@ -264,6 +264,30 @@ TEST_F(CanvasRendererScene, RunsAtKeptPlacesWriteEachRenderersQuadAndStopAtAPlac
     Update();
     EXPECT_EQ(Canvas().GetEntry(1).vertices, renderer(1)->GetVertices());
     EXPECT_EQ(Canvas().GetEntry(1).boundsMax.x, 30.0f);
+    {
+        // Renderers that already hold a quad are written in their room, each vertex in its own
+        // quad's colour and the rest of the template kept.
+        UI::UIVertex tinted = simple;
+        tinted.uv1 = Vector2f(0.25f, 0.75f);
+        tinted.tangent = Vector4f(1.0f, 0.0f, 0.0f, -1.0f);
+        UI::CanvasQuadRecord again[2] = {record(0.0f, 4), record(20.0f, 4)};
+        again[0].color = ColorRGBA32(1, 2, 3, 4);
+        again[1].color = ColorRGBA32(200, 150, 100, 50);
+        EXPECT_EQ(UI::CanvasRenderer::SetQuadsAt(places, again, 2, tinted), 2);
+        for (int i = 0; i < 2; ++i)
+            for (int c = 0; c < 4; ++c)
+            {
+                const UI::UIVertex& v = renderer(i)->GetVertices()[c];
+                const ColorRGBA32 want = again[i].color;
+                EXPECT_EQ((std::vector<int>{v.color.r, v.color.g, v.color.b, v.color.a}),
+                          (std::vector<int>{want.r, want.g, want.b, want.a}))
+                    << i << " " << c;
+                EXPECT_EQ((std::vector<float>{v.uv1.x, v.uv1.y, v.tangent.x, v.tangent.w, v.normal.z}),
+                          (std::vector<float>{0.25f, 0.75f, 1.0f, -1.0f, -1.0f}))
+                    << i << " " << c;
+            }
+        Update();
+    }
     // A count other than four moves the vertices out of the quad's room and back into it.
     const UI::UIVertex* room = renderer(0)->GetVertices();
     renderer(0)->SetVertices(six.data(), 6);
