@@ -4,6 +4,8 @@
 // local notifications of both kinds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "game/framework/BasicButton.h"
 #include "game/framework/Localization.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/PopUps.h"
@@ -224,11 +227,21 @@ TEST_F(KartEnergyTest, AtFourARepairStartsWithItsDeadlineNotificationMarkerAndCo
     brevix::SetFixedClock(kNoon + kSecond);
     RunFrame(0.02);
     EXPECT_EQ("39:59", U(bar->txTime->get_text()));
-    // The deadline read back at the next start, 30 minutes on, stays where it was.
+    // The deadline read back at the next start, 30 minutes on and in another time zone, stays
+    // where it was.
     HealthMoto::InReparation = false;
     brevix::SetFixedClock(kNoon + 30 * 60 * kSecond);
+    const char* oldZone = getenv("TZ");
+    std::string keptZone = oldZone != nullptr ? oldZone : "";
+    setenv("TZ", "XST-5:30", 1); // half an hour off: a shifted deadline would show
+    tzset();
     HealthMoto* again = Hub();
     RunFrame(0.02);
+    if (oldZone != nullptr)
+        setenv("TZ", keptZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
     EXPECT_EQ("10:00", U(again->txTime->get_text()));
     EXPECT_EQ(1u, Scheduled().size()) << "no second Health notification";
 }
@@ -271,9 +284,12 @@ TEST_F(KartEnergyTest, ThePaidRepairNeedsTwentyDiamondsAndRefillsAtOnce)
     auto* hub = AddScript<Game::IM>(Make("Hub", Vector3f(0, 0, 0)));
     hub->diamonds = Text("Diamonds");
     Game::IM::Manager = hub;
+    auto* repair = AddScript<Game::BasicButton>(Make("Repair", Vector3f(0, 0, 0)));
+    bar->btnRepair = repair;
     RunFrame(0.02);
     // The repair control opens the pop-up, which copies the countdown.
-    Game::EnergyPopUp::Show();
+    ASSERT_NE(repair->onClick, nullptr);
+    repair->onClick->Invoke();
     RunFrame(0.3);
     EXPECT_TRUE(bar->energyS->get_gameObject()->get_activeSelf());
     EXPECT_EQ("40:00", U(bar->energyS->remainingTime->get_text()));
