@@ -7,6 +7,13 @@
 
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
+#include "platform/script_runtime/corlib/Delegate.h"
+#include "scriptapi/Core/Object.h"
+
+namespace OrmelEngine
+{
+struct TextMesh;
+}
 
 namespace Game
 {
@@ -49,9 +56,19 @@ struct UIManager : brevix::Object
     BREVIX_CLASS(UIManager)
 };
 
-struct IM : brevix::Object
+// The hub's manager, so far its start point, its instance with the diamond counter and the event
+// through which the hub's screens ask for a message pop-up by code (PopUpBasic answers it).
+struct IM : OrmelEngine::BrevixBehaviour
 {
     static StartPoint startsIn;
+    static IM* Manager;
+    static brevix::ActionOf<int32_t>* ShowPopUp;
+    OrmelEngine::TextMesh* diamonds;
+
+    static void add_ShowPopUp(brevix::ActionOf<int32_t>* value);
+    static void remove_ShowPopUp(brevix::ActionOf<int32_t>* value);
+    // Every listener with the code; nothing while none listens.
+    static void RaiseShowPopUp(int32_t code);
     BREVIX_CLASS(IM)
 };
 } // namespace Game

@@ -23,13 +23,21 @@ TEST(PreferencesFuzzSeeds, GoodInputsReadBackAndDamagedOnesReadAsDefaultsWithAnE
 {
     const std::set<std::string> good = {"value_int",   "value_text",    "array_ints",    "array_floats",
                                         "array_bools", "array_strings", "file_good",     "settings_good",
-                                        "file_typed",  "array_vector2s", "array_quaternion"};
+                                        "file_typed",  "array_vector2s", "array_quaternion", "repair_good",
+                                        "repair_far_future", "cloud_largest"};
+    // Read as the defaults, and rightly so without an error: a cloud balance below the local one
+    // or a key without an integer, a deadline long past (the kart refills at once).
+    const std::set<std::string> quiet = {"cloud_negative", "cloud_no_value", "repair_far_past"};
     for (const auto& [name, bytes] : PreferencesSeeds())
     {
         LogRecorder log;
         PreferencesFuzzReport report = RunPreferencesInput(bytes.data(), bytes.size());
         EXPECT_EQ("", report.raised) << name;
-        if (good.count(name) != 0)
+        if (quiet.count(name) != 0)
+        {
+            EXPECT_EQ(0, report.read) << name;
+        }
+        else if (good.count(name) != 0)
         {
             EXPECT_GT(report.read, 0) << name;
         }

@@ -2,17 +2,31 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Scene/GameObject.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "game/frontend/KartEnergy.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/CryptoPlayerPrefsX.h"
+#include "game/save/Money.h"
 #include "game/save/SaveSettings.h"
+#include "game/save/SavedKeys.h"
+#include "platform/plugins/Plugins.h"
+#include "platform/script_runtime/corlib/System/DateTime.h"
 #include "platform/apple/UserDefaults.h"
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/Convert.h"
 #include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/Core/Transform.h"
 
 namespace
 {
@@ -73,6 +87,88 @@ int ReadEveryValue()
     return read;
 }
 
+// The hub's energy bar with its five batteries and its pop-up (inactive), started by hand with
+// the stored deadline and run for one countdown step on a fixed clock.
+int StartEnergyBar(const std::string& deadline)
+{
+    using Game::HealthMoto;
+    brevix::SetFixedClock(brevix::DateTime::Create(2026, 12, 20, 12, 0, 0, brevix::DateTimeKind::Utc).get_Ticks());
+    HealthMoto::SaveHealth(4);
+    CryptoPlayerPrefs::SetString(brevix::NewStringUtf8("RepairTime"), brevix::NewStringUtf8(deadline));
+    std::vector<Ormel::GameObject*> made;
+    auto make = [&](const char* name, const char* component) {
+        Ormel::GameObject* object = CreateGameObjectWithComponents(name, "Transform", component, nullptr);
+        made.push_back(object);
+        return static_cast<OrmelEngine::GameObject*>(ScriptObjectFor(object));
+    };
+    OrmelEngine::GameObject* popUpObject = make("EnergyPopUp", nullptr);
+    popUpObject->SetActive(false);
+    auto* popUp = popUpObject->AddComponent<Game::EnergyPopUp>();
+    popUp->center = make("Center", nullptr);
+    popUp->bg = make("Dim", "MeshRenderer");
+    popUp->arrow = make("Arrow", nullptr)->get_transform();
+    OrmelEngine::GameObject* barObject = make("Bar", nullptr);
+    barObject->SetActive(false);
+    auto* bar = barObject->AddComponent<HealthMoto>();
+    for (OrmelEngine::Transform** row : {&bar->bateriesContainer, &popUp->bateriesContainer})
+    {
+        *row = make("Row", nullptr)->get_transform();
+        for (int i = 0; i < 5; ++i)
+            make("Battery", "SpriteRenderer")->get_transform()->SetParent(*row);
+    }
+    bar->mnuRepair = make("Marker", nullptr);
+    bar->energyS = popUp;
+    int read = 0;
+    try
+    {
+        bar->Start();
+        bar->Update();
+        // The repair runs on the deadline as stored.
+        brevix::String* kept = CryptoPlayerPrefs::GetString(brevix::NewStringUtf8("RepairTime"), brevix::EmptyString());
+        read = HealthMoto::InReparation && brevix::ToUtf8(kept) == deadline;
+    }
+    catch (...)
+    {
+        // Children first: a row takes its batteries with it.
+        for (auto object = made.rbegin(); object != made.rend(); ++object)
+            DestroyObjectHighLevel(*object);
+        brevix::ClearFixedClock();
+        throw;
+    }
+    for (auto object = made.rbegin(); object != made.rend(); ++object)
+        DestroyObjectHighLevel(*object);
+    brevix::ClearFixedClock();
+    HealthMoto::health = HealthMoto::kFullHealth;
+    HealthMoto::InReparation = false;
+    Game::EnergyPopUp::energy = nullptr;
+    return read;
+}
+
+// A cloud value under every wallet key (an integer when the text is one, else a text: a key
+// present without an integer) read through the wallet's getters while syncing.
+int ReadWalletFromCloud(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    bool integer = !text.empty() && end == text.c_str() + text.size() && errno == 0 && value >= INT32_MIN &&
+                   value <= INT32_MAX;
+    for (const char* key : {"Money", "Diamonds", "DoubleCoins", "DoubleDiamonds"})
+        if (integer)
+            plugins::CloudSetInt(key, static_cast<int32_t>(value));
+        else
+            plugins::CloudSetString(key, text);
+    Game::SavedKeys::IsCloudSync = true;
+    int read = 0;
+    read += Game::Money::get_GameMoney() != 1000;
+    read += Game::Money::get_GameDiamonds() != 50;
+    read += Game::Money::get_DoubleCoins();
+    read += Game::Money::get_DoubleDiamonds();
+    Game::SavedKeys::IsCloudSync = false;
+    plugins::ResetPlugins();
+    return read;
+}
+
 template <class F>
 void Guarded(PreferencesFuzzReport& report, F run)
 {
@@ -96,7 +192,8 @@ PreferencesFuzzReport RunPreferencesInput(const uint8_t* data, size_t size)
     FreshPreferences();
     CryptoPlayerPrefs::useRijndael(true);
     CryptoPlayerPrefs::useXor(true);
-    switch (data[0] % 4)
+    // Selectors 4 and 5 came later; the first four keep their meaning.
+    switch (data[0] % 6)
     {
     case 0:
         // The engine text under the key's hashed name, as a damaged or edited file leaves it:
@@ -131,9 +228,17 @@ PreferencesFuzzReport RunPreferencesInput(const uint8_t* data, size_t size)
         });
         break;
     }
-    default:
+    case 3:
         Guarded(report, [&] { report.read += Game::SaveSettings::Apply(brevix::NewStringUtf8(text)); });
         Game::SaveSettings::Reset();
+        break;
+    case 4:
+        // A stored repair deadline as the hub finds it at start.
+        Guarded(report, [&] { report.read += StartEnergyBar(text); });
+        break;
+    default:
+        // Cloud integers as the wallet reads them.
+        Guarded(report, [&] { report.read += ReadWalletFromCloud(text); });
         break;
     }
     CryptoPlayerPrefs::useRijndael(true);
@@ -216,5 +321,13 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> PreferencesSeeds()
         {"file_array_count", Input(2, "OrmelUserDefaults 2\na\tk\t3\tone\n")},
         {"settings_good", Input(3, "salt = 7\nprivateKey = abc\nkeys = a,b\nderivationSalt = AAECAwQFBgcICQoLDA==\n")},
         {"settings_bad", Input(3, "salt = 9999999999\nkeys = ,\nderivationSalt = !!\nwhat\n")},
+        {"repair_good", Input(4, "2026-12-20T12:30:00Z")},
+        {"repair_local_text", Input(4, "12/20/2026 12:30:00")},
+        {"repair_garbage", Input(4, "2026-13-45T99:99:99Z")},
+        {"repair_far_past", Input(4, "0001-01-01T00:00:00Z")},
+        {"repair_far_future", Input(4, "9999-12-31T23:59:59Z")},
+        {"cloud_largest", Input(5, "2147483647")},
+        {"cloud_negative", Input(5, "-2147483648")},
+        {"cloud_no_value", Input(5, "")},
     };
 }

@@ -3,7 +3,8 @@
 // and read through every getter of the encrypted preferences and of their typed values and
 // arrays (in all four mode combinations); a packed array's text stored through the encrypted
 // store and read through every array and value getter; a whole preference file read by the
-// user defaults' loader; and a settings text applied over the secrets. No input may raise
+// user defaults' loader; a settings text applied over the secrets; the kart energy's stored
+// deadline through the energy bar's start; and cloud integers through the wallet's getters. No input may raise
 // out of a getter, crash, hang or allocate without bound: damaged values read as defaults
 // with a logged error. The fuzz target and the corpus test run the same code, in a process
 // started as the player starts it (support/GameProcess.h).
@@ -22,8 +23,10 @@ struct PreferencesFuzzReport
     int read = 0;
 };
 
-// Input: a selector byte (mod 4: 0 a stored value, 1 a packed array's text, 2 a preference
-// file, 3 a settings text), then the data, as UTF-8 text for the first, second and fourth.
+// Input: a selector byte (mod 6: 0 a stored value, 1 a packed array's text, 2 a preference
+// file, 3 a settings text, 4 the kart energy's stored repair deadline read by the hub's energy
+// bar at start, 5 a cloud value under the wallet's keys read by its getters), then the data,
+// as UTF-8 text for all but the third.
 PreferencesFuzzReport RunPreferencesInput(const uint8_t* data, size_t size);
 
 // Seed inputs by name.

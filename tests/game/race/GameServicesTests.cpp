@@ -5,6 +5,7 @@
 #include "game/save/SavedKeys.h"
 #include "game/framework/Localization.h"
 #include "game/save/GhostPrefs.h"
+#include "game/online/GameCenterController.h"
 #include "game/save/Money.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 
@@ -53,21 +54,29 @@ TEST_F(GameServicesTest, TheWalletSavesToThePreferencesAndTheCloudAndReportsTheB
     EXPECT_EQ(GhostPrefs::GetInt(Text("Money"), 0), 3500);
     EXPECT_EQ(GhostPrefs::GetInt(Text("Diamonds"), 0), 7);
     Money::MoneyAchievement();
-    EXPECT_EQ(plugins::PluginCalls(),
-              (Lines{"cloud SetInt Money 3500", "cloud SetInt Diamonds 7", "service IsPlayerAuthenticated"}))
+    EXPECT_EQ(PluginWrites(), (Lines{"cloud SetInt Money 3500", "service IsPlayerAuthenticated",
+                                     "cloud SetInt Diamonds 7", "service IsPlayerAuthenticated"}))
         << "nothing reported while nobody is signed in";
     plugins::ResetPlugins();
     plugins::GameServiceSetPlayerAuthenticated(true);
+    // The service has delivered the achievements: the big bank at 0 %.
+    auto* records = brevix::List<Game::GameCenterAchievement*>::Create();
+    auto* bank = brevix::New<Game::GameCenterAchievement>();
+    bank->identifier = brevix::NewString(Money::kBigBank);
+    records->Add(bank);
+    Game::GameCenterController::achievementList = records;
     Money::MoneyAchievement();
     Money::set_GameMoney(25000);
     Money::MoneyAchievement();
     Money::set_GameMoney(-5);
     Money::MoneyAchievement();
-    EXPECT_EQ(plugins::PluginCalls(),
+    Game::GameCenterController::achievementList = nullptr;
+    // Complete at 100: reported once, never again.
+    EXPECT_EQ(PluginWrites(),
               (Lines{"service IsPlayerAuthenticated", "service ReportAchievement com.tressvik.wobbet.bigbank 35",
                      "cloud SetInt Money 25000", "service IsPlayerAuthenticated",
-                     "service ReportAchievement com.tressvik.wobbet.bigbank 100", "cloud SetInt Money -5",
-                     "service IsPlayerAuthenticated", "service ReportAchievement com.tressvik.wobbet.bigbank 0"}));
+                     "service ReportAchievement com.tressvik.wobbet.bigbank 100", "service IsPlayerAuthenticated",
+                     "cloud SetInt Money -5", "service IsPlayerAuthenticated", "service IsPlayerAuthenticated"}));
 }
 
 TEST_F(GameServicesTest, TheLocalisedEntriesAnswerNothingForAMissingOrAbsentKey)

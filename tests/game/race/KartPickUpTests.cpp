@@ -20,6 +20,7 @@
 #include "game/race/RaceRanking.h"
 #include "game/race/TorqueLook.h"
 #include "game/race/VehicleManager.h"
+#include "game/online/GameCenterController.h"
 #include "game/save/Money.h"
 #include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
@@ -141,7 +142,7 @@ TEST_F(KartPickUpTest, ACoinPaysTheMultiplierToTheRaceAndTwiceItToTheWalletWhich
     InstanceID coin = DriveThroughCoin(player);
     EXPECT_EQ(player.car->get_primaryCoin(), 1);
     EXPECT_EQ(Saved(u"Money"), 1002);
-    EXPECT_EQ(plugins::PluginCalls(), (Lines{"cloud SetInt Money 1002"}));
+    EXPECT_EQ(PluginWrites(), (Lines{"cloud SetInt Money 1002", "service IsPlayerAuthenticated"}));
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"coin Coin"}));
     EXPECT_FALSE(Exists(coin));
     OrmelEngine::GameObject* effect = OrmelEngine::GameObject::Find(Text("CoinEffect(Clone)"));
@@ -187,17 +188,26 @@ TEST_F(KartPickUpTest, EachCoinPassesAtMostOneMilestoneAndAFlagKeepsItFromComing
     RunFor(5.1);
     plugins::ResetPlugins();
     plugins::GameServiceSetPlayerAuthenticated(true);
+    auto* records = brevix::List<Game::GameCenterAchievement*>::Create();
+    auto* bank = brevix::New<Game::GameCenterAchievement>();
+    bank->identifier = brevix::NewString(Money::kBigBank);
+    records->Add(bank);
+    Game::GameCenterController::achievementList = records;
     Money::set_GameMoney(9999);
     DriveThroughCoin(player);
     EXPECT_EQ(Saved(u"M10000"), 1);
-    EXPECT_EQ(plugins::PluginCalls(), (Lines{"cloud SetInt Money 9999", "cloud SetInt Money 10001",
-                                             "service IsPlayerAuthenticated",
-                                             "service ReportAchievement com.tressvik.wobbet.bigbank 100"}));
+    // Every change of the balance reports the progress while the service holds the achievements.
+    EXPECT_EQ(PluginWrites(), (Lines{"cloud SetInt Money 9999", "service IsPlayerAuthenticated",
+                                     "service ReportAchievement com.tressvik.wobbet.bigbank 99.99",
+                                     "cloud SetInt Money 10001", "service IsPlayerAuthenticated",
+                                     "service ReportAchievement com.tressvik.wobbet.bigbank 100",
+                                     "service IsPlayerAuthenticated"}));
     EXPECT_EQ(Shown(banner), "Congratulations, you got more than 900\ncoins. You can buy better equipment.");
     // With every flag set nothing more happens.
     plugins::ResetPlugins();
     DriveThroughCoin(player);
-    EXPECT_EQ(plugins::PluginCalls(), (Lines{"cloud SetInt Money 10003"}));
+    EXPECT_EQ(PluginWrites(), (Lines{"cloud SetInt Money 10003", "service IsPlayerAuthenticated"}));
+    Game::GameCenterController::achievementList = nullptr;
 }
 
 TEST_F(KartPickUpTest, AMilestoneMessageTakesTheLocalisedEntryAndItsFont)

@@ -340,7 +340,7 @@ TEST_F(RaceHudTest, WithNoTournamentEverChosenTheKeyHasAnEmptyNameAndEveryStepSt
     EXPECT_EQ(Money::get_GameDiamonds(), 13);
     EXPECT_EQ(hud.voiceOver->GetClip(), happy->GetInstanceID());
     EXPECT_EQ(AnimatorCalls(hud.animator), (HudLines{"SetTrigger End"}));
-    EXPECT_EQ(plugins::PluginCalls(), (HudLines{"cloud SetInt Diamonds 13"}));
+    EXPECT_EQ(PluginWrites(), (HudLines{"cloud SetInt Diamonds 13"}));
 }
 
 TEST_F(RaceHudTest, TheDemoDatasTournamentAndSceneNamesMakeDistinctKeys)

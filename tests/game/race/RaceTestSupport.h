@@ -23,6 +23,7 @@
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "scriptapi/Core/AnimationCurve.h"
 #include "scriptapi/Core/Object.h"
+#include "platform/plugins/Plugins.h"
 #include "support/GameProcess.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
@@ -32,6 +33,17 @@ class ParticleSystem;
 
 namespace racetest
 {
+// The plug-in calls less the cloud store's reads (the wallet reads the cloud first while
+// syncing): what the game wrote and reported.
+inline std::vector<std::string> PluginWrites()
+{
+    std::vector<std::string> writes;
+    for (const std::string& call : plugins::PluginCalls())
+        if (call.rfind("cloud HasKey ", 0) != 0 && call.rfind("cloud IntForKey ", 0) != 0)
+            writes.push_back(call);
+    return writes;
+}
+
 using coretest::RaisedBy;
 using ormel::support::RunFor;
 using ormel::support::RunFrame;

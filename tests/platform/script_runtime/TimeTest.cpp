@@ -207,6 +207,15 @@ TEST(DateTime, LocalTimeFollowsTheZoneAndItsDaylightSaving) {
     DateTime today = DateTime::get_Today();
     EXPECT_EQ(today.get_TimeOfDay().get_Ticks(), 0);
     EXPECT_EQ(today.get_Kind(), DateTimeKind::Local);
+
+    // A fixed clock answers its time until it is cleared.
+    int64_t fixed = DateTime::Create(2026, 12, 20, 12, 0, 0, DateTimeKind::Utc).get_Ticks();
+    SetFixedClock(fixed);
+    EXPECT_EQ(DateTime::get_UtcNow().get_Ticks(), fixed);
+    EXPECT_EQ(DateTime::get_UtcNow().get_Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(DateTime::get_Now().get_Ticks(), fixed + LocalUtcOffsetAtUtc(fixed));
+    ClearFixedClock();
+    EXPECT_LT(std::abs(DateTime::get_UtcNow().get_Ticks() - system), 10 * TimeSpan::TicksPerSecond);
 }
 
 TEST(DateTime, FormatsInTheInvariantCulture) {

@@ -3,6 +3,7 @@
 #include "platform/script_runtime/corlib/System/DateTime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -76,7 +77,17 @@ DateTime DateTime::Create(int32_t year, int32_t month, int32_t day, int32_t hour
                      kind);
 }
 
+namespace fixedclock {
+std::atomic<int64_t> g_FixedClockTicks{-1};
+} // namespace fixedclock
+using fixedclock::g_FixedClockTicks;
+
+void SetFixedClock(int64_t utcTicks) { g_FixedClockTicks = utcTicks < 0 ? 0 : utcTicks; }
+void ClearFixedClock() { g_FixedClockTicks = -1; }
+
 DateTime DateTime::get_UtcNow() {
+    if (int64_t fixed = g_FixedClockTicks.load(); fixed >= 0)
+        return FromTicks(ClampTicks(fixed), DateTimeKind::Utc);
     auto since = std::chrono::system_clock::now().time_since_epoch();
     int64_t ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
     return FromTicks(ClampTicks(ticks + UnixEpochTicks), DateTimeKind::Utc);

@@ -121,6 +121,11 @@ private:
     int32_t DatePart(int32_t part) const;
 };
 
+// Tests fix the clock: while set, UtcNow (and so Now and Today) answer this UTC time in ticks
+// instead of the system clock's; ClearFixedClock goes back to the system clock.
+void SetFixedClock(int64_t utcTicks);
+void ClearFixedClock();
+
 // The local zone's offset from UTC, in ticks, at a UTC time and at a local wall-clock time.
 int64_t LocalUtcOffsetAtUtc(int64_t utcTicks);
 int64_t LocalUtcOffsetAtLocal(int64_t localTicks);
