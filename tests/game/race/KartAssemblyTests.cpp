@@ -189,7 +189,9 @@ TEST_F(KartAssemblyTest, SetUpGivesKartsTheirRecordsSpeedsTheirPartsAndDriversTh
     {
         SetLoadedLevel(c.scene);
         Game::GhostPrefs::SetString(Text("SelectedChar"), Text("Roo"));
+        // A saved part counts while the player owns it.
         Game::GhostPrefs::SetString(Text("MyChasis"), Text("CHS-002"));
+        Game::GhostPrefs::SetInt(Text("CHS-002"), 1);
         std::vector<Car*> karts;
         for (int i = 0; i < 2; ++i)
         {
