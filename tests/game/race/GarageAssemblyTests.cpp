@@ -1,16 +1,24 @@
 // The garage's assembly of the player's kart on a kart root: the saved parts without animation,
 // a chassis change with its handlebar, the lights, the fitting animations' tweens in the order
 // and with the options the kart's parts get, the layout restored after a cut-short punch, and
-// identifiers without prefabs falling back to the kind's default without losing the old part.
+// identifiers without prefabs falling back to the kind's default without losing the old part;
+// and the selected driver, owned or "Pimbrook", seated on the kart.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/garage/CustomizeVehicle.h"
+#include "game/garage/UpgradeStats.h"
+#include "game/save/SavedKeys.h"
+#include "platform/plugins/Plugins.h"
+#include "scriptapi/Animation/Animation.h"
+#include "scriptapi/Math/Quaternion.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/iTween.h"
+#include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/game/race/CircuitTestSupport.h"
 
@@ -296,6 +304,82 @@ TEST_F(GarageAssemblyTest, APartWithoutAPrefabFallsBackToTheDefaultBeforeTheOldP
     ExpectNear(Tagged(root, "ESC-001")[0]->get_localScale(), Vector3{0.5f, 0.5f, 0.5f}, "the fallback grew in");
     for (const char* pivot : {"pivot_rueda_DI", "pivot_rueda_DR", "pivot_rueda_TI", "pivot_rueda_TD"})
         EXPECT_EQ(root->FindChild(Text(pivot))->get_childCount(), 1) << pivot;
+}
+
+TEST_F(GarageAssemblyTest, TheSelectedDriverIsAnOwnedOneTheCloudsFirstAndPimbrookOtherwise)
+{
+    using Game::RaceCharracterSelection;
+    struct Case
+    {
+        const char* what;
+        const char* saved;
+        int ownedFlag;
+        const char* cloud;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing saved", nullptr, 0, nullptr, "Pimbrook"},
+        {"an owned driver", "Grusk", 1, nullptr, "Grusk"},
+        {"a driver not owned", "Grusk", 0, nullptr, "Pimbrook"},
+        {"the cloud's, owned", "Tobrin", 1, "Grusk", "Grusk"},
+        {"the cloud's, not owned", "Grusk", 1, "Tobrin", "Pimbrook"},
+    };
+    for (const Case& c : cases)
+    {
+        OrmelEngine::PlayerPrefs::DeleteAll();
+        plugins::ResetPlugins();
+        Game::SavedKeys::IsCloudSync = c.cloud != nullptr;
+        if (c.saved != nullptr)
+            Game::GhostPrefs::SetString(Text("SelectedChar"), Text(c.saved));
+        if (c.cloud != nullptr)
+            plugins::CloudSetString("SelectedChar", c.cloud);
+        Game::GhostPrefs::SetInt(Text("Grusk"), c.ownedFlag);
+        EXPECT_EQ(brevix::ToUtf8(RaceCharracterSelection::get_CharracterName()), c.expected) << c.what;
+    }
+
+    // Choosing saves, and mirrors a synchronised cloud; an entry's name carries the key.
+    plugins::ResetPlugins();
+    auto* entry = brevix::New<OrmelEngine::GameObject>();
+    entry->ctor_name(Text("Char_Tobrin"));
+    RaceCharracterSelection::SaveCharracter(entry);
+    EXPECT_EQ(brevix::ToUtf8(Game::GhostPrefs::GetString(Text("SelectedChar"), Text(""))), "Tobrin");
+    EXPECT_EQ(plugins::CloudStringForKey("SelectedChar"), "Tobrin");
+    Game::SavedKeys::IsCloudSync = false;
+    RaceCharracterSelection::set_CharracterName(Text("Grusk"));
+    EXPECT_EQ(plugins::CloudStringForKey("SelectedChar"), "Tobrin") << "no cloud write unsynchronised";
+    OrmelEngine::Object::Destroy(entry);
+}
+
+TEST_F(GarageAssemblyTest, TheRaceDriverSitsAtTheSeatInAHolderNamedAfterTheSelectedKey)
+{
+    using Game::RaceCharracterSelection;
+    Transform* root = MakeKart();
+    Game::GhostPrefs::SetString(Text("SelectedChar"), Text("Roo"));
+    Game::GhostPrefs::SetInt(Text("Roo"), 1);
+    OrmelEngine::Animation* anim = RaceCharracterSelection::LoadCharracter(root, Text("Pimbrook"));
+    ASSERT_NE(anim, nullptr);
+    Transform* holder = root->FindChild(Text("Charracter_Roo"));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->get_childCount(), 1);
+    EXPECT_EQ(NameOf(holder->GetChild(0)).rfind("Pimbrook_Gameplay", 0), 0u) << "the passed driver's prefab";
+    EXPECT_EQ(holder->GetChild(0)->get_gameObject(), anim->get_gameObject());
+    ExpectNear(holder->get_localPosition(), root->FindChild(Text("pivot_master"))->get_localPosition(), "at the seat");
+    ExpectNear(holder->get_localScale(), Vector3{0.5f, 0.5f, 0.5f}, "half scale");
+    EXPECT_NEAR(std::abs(OrmelEngine::Quaternion::Dot(holder->get_localRotation(), OrmelEngine::Quaternion::Euler(270, 90, 0))),
+                1.0f, 1e-5f);
+
+    // An empty name seats the selected driver; a key without a race prefab logs the engine's
+    // error and seats nothing.
+    Transform* other = MakeKart();
+    ASSERT_NE(RaceCharracterSelection::LoadCharracter(other, nullptr), nullptr);
+    EXPECT_EQ(NameOf(other->FindChild(Text("Charracter_Roo"))->GetChild(0)).rfind("Roo_Gameplay", 0), 0u);
+    int32_t children = root->get_childCount();
+    LogRecorder log;
+    EXPECT_EQ(RaceCharracterSelection::LoadCharracter(root, Text("Nobody")), nullptr);
+    EXPECT_EQ(root->get_childCount(), children);
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.GetMessages()[0].text.rfind("The thing you want to instantiate is null.\n", 0), 0u)
+        << log.GetMessages()[0].text;
 }
 } // namespace garageassembly
 } // namespace racetest

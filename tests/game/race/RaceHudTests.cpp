@@ -343,7 +343,8 @@ TEST_F(RaceHudTest, WithNoTournamentEverChosenTheKeyHasAnEmptyNameAndEveryStepSt
     EXPECT_EQ(Money::get_GameDiamonds(), 13);
     EXPECT_EQ(hud.voiceOver->GetClip(), happy->GetInstanceID());
     EXPECT_EQ(AnimatorCalls(hud.animator), (HudLines{"SetTrigger End"}));
-    EXPECT_EQ(plugins::PluginCalls(), (HudLines{"cloud SetInt Diamonds 13"}));
+    // The voice-over asks whose it is: the selected driver, the synchronised cloud's first.
+    EXPECT_EQ(plugins::PluginCalls(), (HudLines{"cloud SetInt Diamonds 13", "cloud HasKey SelectedChar"}));
 }
 
 TEST_F(RaceHudTest, TheDemoDatasTournamentAndSceneNamesMakeDistinctKeys)
