@@ -4,7 +4,7 @@
 // waits its delay, reads where the object stands, tweens it for its time, lands exactly on the
 // end and then calls the "oncomplete" method by name, through the scripting bridge, on the
 // "oncompletetarget" game object (the tweened one by default) and removes itself. A new tween
-// of a kind (scale, move, colour) takes over from one of the same kind running on that object,
+// of a kind (scale, move, rotation, each punch, shake, colour) takes over from one of the same kind running on that object,
 // when it is asked for and when it begins after its delay; tweens still waiting on their delays
 // are left, so that delayed requests run one after another. Stop removes every tween of an
 // object, with no completion.
