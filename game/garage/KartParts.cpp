@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "platform/tween/iTween.h"
 #include "scriptapi/Core/Resources.h"
 
 namespace Game
@@ -80,6 +81,11 @@ OrmelEngine::GameObject* KartParts::InstantiateAt(brevix::String* path, Transfor
 
 void KartParts::FitWheels(Transform* body, brevix::String* id)
 {
+    FitWheels(body, id, false);
+}
+
+void KartParts::FitWheels(Transform* body, brevix::String* id, bool animated)
+{
     brevix::NotNull(body);
     brevix::String* folder = brevix::Intern(u"Moto/Parts/Wheels/");
     int32_t count = body->get_childCount();
@@ -96,7 +102,18 @@ void KartParts::FitWheels(Transform* body, brevix::String* id)
         if (wheelPivot->mirrored)
             scale = Vector3{-scale.x, -scale.y, -scale.z};
         wheel->set_parent(pivot);
-        wheel->set_localScale(scale);
+        if (!animated)
+        {
+            wheel->set_localScale(scale);
+            continue;
+        }
+        // The new wheel springs out of nothing to its size.
+        wheel->set_localScale(Vector3{0.0f, 0.0f, 0.0f});
+        Tween::iTween::ScaleTo(wheel->get_gameObject(),
+                               Tween::Options({{"scale", brevix::BoxValue(scale)},
+                                               {"islocal", brevix::BoxValue(true)},
+                                               {"time", brevix::BoxValue(0.35f)},
+                                               {"easetype", brevix::BoxValue(Tween::EaseType::spring)}}));
     }
 }
 
@@ -119,7 +136,10 @@ BREVIX_DEFINE_CLASS(KartParts, brevix::Object, kGameImage, "", "KartParts", brev
     d.AddMethod<&KartParts::AnalizePart>("AnalizePart", kMethodPublic, {"tag", "code"});
     d.AddMethod<&KartParts::DestroyParts>("DestroyParts", kMethodPublic, {"parent", "code"});
     d.AddMethod<&KartParts::InstantiateAt>("InstantiateAt", kMethodPublic, {"path", "at"});
-    d.AddMethod<&KartParts::FitWheels>("FitWheels", kMethodPublic, {"body", "id"});
+    d.AddMethod<static_cast<void (*)(Transform*, brevix::String*)>(&KartParts::FitWheels)>("FitWheels", kMethodPublic,
+                                                                                          {"body", "id"});
+    d.AddMethod<static_cast<void (*)(Transform*, brevix::String*, bool)>(&KartParts::FitWheels)>(
+        "FitWheels", kMethodPublic, {"body", "id", "animated"});
     d.AddMethod<&KartParts::SetLights>("SetLights", kMethodPublic, {"chassis", "lights"});
 }
 } // namespace Game

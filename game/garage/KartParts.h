@@ -36,6 +36,8 @@ struct KartParts : brevix::Object
     // Every pivot of the body loses its fitted wheels; the four wheel pivots get the wheels of
     // that id, each at its pivot, its prefab's local scale kept, mirrored on the left.
     static void FitWheels(OrmelEngine::Transform* body, brevix::String* id);
+    // The same, animated: each new wheel starts at no size and springs to its scale in 0.35 s.
+    static void FitWheels(OrmelEngine::Transform* body, brevix::String* id, bool animated);
     // Direct children of the chassis named exactly "light_vehicle" are active exactly when
     // `lights` is true.
     static void SetLights(OrmelEngine::Transform* chassis, bool lights);

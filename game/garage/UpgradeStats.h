@@ -33,17 +33,25 @@ struct UpgradeStats : brevix::Object
 
 struct RaceCharracterSelection : brevix::Object
 {
-    // The saved "SelectedChar", "Pimbrook" when none is saved.
+    // The selected driver: the cloud's "SelectedChar" while the cloud store synchronised and
+    // holds it, else the saved one; a character counts only while its ownership flag is 1, and
+    // "Pimbrook" drives otherwise (also when nothing is saved, owned or not).
     static brevix::String* get_CharracterName();
-    // Seats the named driver on the kart root (the selected character for a null or empty
-    // name); SeatCharracter.
+    // Saved under "SelectedChar", then mirrored to a synchronised cloud.
+    static void set_CharracterName(brevix::String* value);
+    // The key in a carousel or grid entry's name: the text after its first "_".
+    static void SaveCharracter(OrmelEngine::GameObject* entry);
+    // The player's driver on the kart root: the prefab of `charName` (the selected driver's for a
+    // null or empty name) seated as SeatCharracter seats it, its holder named after the selected
+    // key. Null, with nothing added, when no driver is selected, the prefab is missing (the
+    // instantiate error is logged) or is no game object.
     static OrmelEngine::Animation* LoadCharracter(OrmelEngine::Transform* Moto, brevix::String* charName);
     // The driver prefab "Charracters/<name>_Gameplay" made and put in a holder
     // "Charracter_<name>" under `Moto`: the holder stands where the prefab's "MasterPivot" stood,
     // then takes the place of the seat "pivot_master", half the scale and the angles
     // (270, 90, 0). The driver's legacy animation; none when the resource is not a game object.
     // A missing resource raises System.ArgumentException "The thing you want to instantiate is
-    // null.".
+    // null." (the race's opponents are all known drivers).
     static OrmelEngine::Animation* SeatCharracter(OrmelEngine::Transform* Moto, brevix::String* name);
     BREVIX_CLASS(RaceCharracterSelection)
 };

@@ -2,11 +2,63 @@
 
 #include "game/GameScripts.h"
 #include "game/online/GameCenterBinding.h"
+#include "game/save/CloudStorage.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/SavedKeys.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/SystemInfo.h"
 
 namespace Game
 {
-brevix::String* UserInfo::userName = nullptr;
+namespace userinfo_detail
+{
+brevix::String* Part(const char16_t* key, const char16_t* fallback)
+{
+    brevix::String* name = brevix::Intern(key);
+    brevix::String* standIn = brevix::Intern(fallback);
+    if (SavedKeys::IsCloudSync)
+        return iCloudBinding::hasKey(name) ? iCloudBinding::stringForKey(name) : GhostPrefs::GetString(name, standIn);
+    brevix::String* saved = GhostPrefs::GetString(name, standIn);
+    // A part counts only while the player owns it.
+    if (brevix::Strings::IsNullOrEmpty(saved) || GhostPrefs::GetInt(saved, 0) != 1)
+        return standIn;
+    return saved;
+}
+
+void SetPart(const char16_t* key, brevix::String* value)
+{
+    brevix::String* name = brevix::Intern(key);
+    GhostPrefs::SetString(name, value);
+    CloudStorage::SetString(name, value);
+}
+} // namespace userinfo_detail
+
+brevix::String* UserInfo::get_userName()
+{
+    return GhostPrefs::GetString(brevix::Intern(u"UserName"), OrmelEngine::SystemInfo::get_deviceName());
+}
+
+void UserInfo::set_userName(brevix::String* value)
+{
+    GhostPrefs::SetString(brevix::Intern(u"UserName"), value);
+}
+
+brevix::String* UserInfo::get_userID()
+{
+    return GhostPrefs::GetString(brevix::Intern(u"UserID"), OrmelEngine::SystemInfo::get_deviceUniqueIdentifier());
+}
+
+void UserInfo::set_userID(brevix::String* value)
+{
+    GhostPrefs::SetString(brevix::Intern(u"UserID"), value);
+}
+
+brevix::String* UserInfo::get_MotoChasis() { return userinfo_detail::Part(u"MyChasis", u"CHS-001"); }
+void UserInfo::set_MotoChasis(brevix::String* value) { userinfo_detail::SetPart(u"MyChasis", value); }
+brevix::String* UserInfo::get_MotoWheels() { return userinfo_detail::Part(u"MyWheels", u"WHL-001"); }
+void UserInfo::set_MotoWheels(brevix::String* value) { userinfo_detail::SetPart(u"MyWheels", value); }
+brevix::String* UserInfo::get_MotoEscape() { return userinfo_detail::Part(u"MyEscape", u"ESC-001"); }
+void UserInfo::set_MotoEscape(brevix::String* value) { userinfo_detail::SetPart(u"MyEscape", value); }
 brevix::Action* ToonUserName::pending = nullptr;
 brevix::String* ToonUserName::chosenName = nullptr;
 
@@ -27,7 +79,7 @@ bool UserInfo::get_IsAutenticated()
 
 void UserInfo::SetUserPropieties()
 {
-    userName = GameCenterBinding::playerAlias();
+    set_userName(GameCenterBinding::playerAlias());
 }
 
 void ToonUserName::SelectUserName(brevix::Action* callback)
@@ -50,7 +102,16 @@ BREVIX_DEFINE_CLASS(UserInfo, brevix::Object, kGameImage, "", "UserInfo", brevix
 {
     using namespace brevix;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddStaticField("userName", &UserInfo::userName);
+    d.AddMethod<&UserInfo::get_userName>("get_userName", kProperty);
+    d.AddMethod<&UserInfo::set_userName>("set_userName", kProperty, {"value"});
+    d.AddMethod<&UserInfo::get_userID>("get_userID", kProperty);
+    d.AddMethod<&UserInfo::set_userID>("set_userID", kProperty, {"value"});
+    d.AddMethod<&UserInfo::get_MotoChasis>("get_MotoChasis", kProperty);
+    d.AddMethod<&UserInfo::set_MotoChasis>("set_MotoChasis", kProperty, {"value"});
+    d.AddMethod<&UserInfo::get_MotoWheels>("get_MotoWheels", kProperty);
+    d.AddMethod<&UserInfo::set_MotoWheels>("set_MotoWheels", kProperty, {"value"});
+    d.AddMethod<&UserInfo::get_MotoEscape>("get_MotoEscape", kProperty);
+    d.AddMethod<&UserInfo::set_MotoEscape>("set_MotoEscape", kProperty, {"value"});
     d.AddMethod<&UserInfo::get_Age>("get_Age", kProperty);
     d.AddMethod<&UserInfo::set_Age>("set_Age", kProperty, {"value"});
     d.AddMethod<&UserInfo::get_IsAutenticated>("get_IsAutenticated", kProperty);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Debug.h"
@@ -231,6 +232,20 @@ LTDescr* LTDescr::setDelay(float seconds)
     return this;
 }
 
+LTDescr* LTDescr::setLoopPingPong()
+{
+    loopType = LeanTweenType::pingPong;
+    return this;
+}
+
+LTDescr* LTDescr::setLoopCount(int32_t count)
+{
+    loopCount = count;
+    if (loopType != LeanTweenType::pingPong)
+        loopType = LeanTweenType::clamp;
+    return this;
+}
+
 LTDescr* LTDescr::setOnComplete(brevix::Action* action)
 {
     onComplete = action;
@@ -257,6 +272,27 @@ void LeanTween::init(int32_t maxSimultaneousTweens)
         tweenEmpty = runner;
     }
 }
+
+namespace
+{
+// A looping tween whose runs are not all done goes round again from its start, or back from
+// its end for a ping-pong; a counted loop ends with its last run.
+bool StartsAgain(LTDescr* tween)
+{
+    bool looping = tween->loopType == LeanTweenType::pingPong || tween->loopType == LeanTweenType::clamp;
+    if (!looping || tween->loopCount == 1)
+        return false;
+    if (tween->loopCount > 1)
+        --tween->loopCount;
+    if (tween->loopType == LeanTweenType::pingPong)
+    {
+        std::swap(tween->from, tween->to);
+        tween->diff = tween->to - tween->from;
+    }
+    tween->passed = tween->delay;
+    return true;
+}
+} // namespace
 
 void LeanTween::update()
 {
@@ -296,6 +332,8 @@ void LeanTween::update()
         // The end, exactly: the end value, or the start for a curve that comes back to it.
         bool back = ReturnsToStart(curve);
         Apply(tween, back ? tween->from : tween->to, back ? 0.0f : 1.0f);
+        if (StartsAgain(tween))
+            continue;
         // An update callback that cancelled its own tween ends it without completion.
         if (Remove(slot, tween) && tween->onComplete != nullptr)
             tween->onComplete->Invoke();
@@ -419,9 +457,13 @@ BREVIX_DEFINE_CLASS(LTDescr, brevix::Object, kTweenImage, kTweenNamespace, "LTDe
     d.AddField("materials", &Self::materials, kFieldPrivate);
     d.AddField("onComplete", &Self::onComplete);
     d.AddField("onUpdateFloat", &Self::onUpdateFloat);
+    d.AddField("loopType", &Self::loopType);
+    d.AddField("loopCount", &Self::loopCount);
     d.AddMethod<&Self::setEase>("setEase", kMethodPublic, {"easeType"});
     d.AddMethod<&Self::setDelay>("setDelay", kMethodPublic, {"delay"});
     d.AddMethod<&Self::setOnComplete>("setOnComplete", kMethodPublic, {"onComplete"});
+    d.AddMethod<&Self::setLoopPingPong>("setLoopPingPong", kMethodPublic);
+    d.AddMethod<&Self::setLoopCount>("setLoopCount", kMethodPublic, {"loopCount"});
 }
 
 BREVIX_DEFINE_CLASS(LeanTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNamespace, "LeanTween",

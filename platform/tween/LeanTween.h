@@ -113,11 +113,19 @@ struct LTDescr : brevix::Object
     brevix::Array<OrmelEngine::Material*>* materials;
     brevix::Action* onComplete;
     brevix::ActionOf<float>* onUpdateFloat;
+    // clamp (again from the start) or pingPong while looping; the runs still to go, 0 for ever.
+    LeanTweenType loopType;
+    int32_t loopCount;
 
     LTDescr* setEase(LeanTweenType easeType);
     // Negative and not-a-number delays count as none.
     LTDescr* setDelay(float delay);
     LTDescr* setOnComplete(brevix::Action* onComplete);
+    // Runs there and back for ever (or for setLoopCount's runs, each way one run).
+    LTDescr* setLoopPingPong();
+    // That many runs in all, each from the start (or each way of a ping-pong); 0 or less runs
+    // for ever. The completion comes after the last.
+    LTDescr* setLoopCount(int32_t loopCount);
     BREVIX_CLASS(LTDescr)
 };
 

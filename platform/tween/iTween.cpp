@@ -1,10 +1,12 @@
 #include "platform/tween/iTween.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/script_runtime/Exception.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Debug.h"
+#include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/GUIElement.h"
@@ -46,10 +48,32 @@ T Unboxed(brevix::Object* value)
     brevix::RaiseInvalidCast(std::string("iTween: the option \"") + key + "\" must be " + wanted);
 }
 
-// The option of that name, or null when the table has none.
+bool SameKey(brevix::String* given, const char* key)
+{
+    std::u16string_view text = given->View();
+    size_t i = 0;
+    for (; i < text.size() && key[i] != '\0'; ++i)
+    {
+        char16_t a = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] - u'A' + u'a') : text[i];
+        char16_t b = key[i] >= 'A' && key[i] <= 'Z' ? static_cast<char16_t>(key[i] - 'A' + 'a') : static_cast<char16_t>(key[i]);
+        if (a != b)
+            return false;
+    }
+    return i == text.size() && key[i] == '\0';
+}
+
+// The option of that name, or null when the table has none. Scripts write the keys as they
+// please ("Time", "time"): a key that is not there as written is looked for without regard to
+// case.
 brevix::Object* Option(brevix::Hashtable* args, const char* key)
 {
-    return args->get_Item(brevix::NewStringUtf8(key));
+    brevix::String* exact = brevix::NewStringUtf8(key);
+    if (args->ContainsKey(exact))
+        return args->get_Item(exact);
+    for (brevix::DictionaryEntry entry : *args)
+        if (Holds<brevix::String*>(entry._key) && SameKey(static_cast<brevix::String*>(entry._key), key))
+            return entry._value;
+    return nullptr;
 }
 
 bool Number(brevix::Hashtable* args, const char* key, float& number)
@@ -156,7 +180,28 @@ Vector3 MoveTarget(brevix::Hashtable* args, Vector3 current, bool local)
     return current;
 }
 
-// The size of a scale punch: "amount", or "x", "y", "z" on their own axes.
+// The Euler angles a rotation ends on: "rotation" (a Vector3, or a transform's angles), or the
+// current ones with "x", "y", "z" replaced.
+Vector3 RotateTarget(brevix::Hashtable* args, Vector3 current, bool local)
+{
+    if (brevix::Object* value = Option(args, "rotation"))
+    {
+        if (Holds<Vector3>(value))
+            return Unboxed<Vector3>(value);
+        if (Holds<OrmelEngine::Transform*>(value))
+        {
+            OrmelEngine::Transform* place = brevix::NotNull(static_cast<OrmelEngine::Transform*>(value));
+            return local ? place->get_localEulerAngles() : place->get_eulerAngles();
+        }
+        RaiseWrongOption("rotation", "a Vector3 or a Transform");
+    }
+    Number(args, "x", current.x);
+    Number(args, "y", current.y);
+    Number(args, "z", current.z);
+    return current;
+}
+
+// The size of a punch or a shake: "amount", or "x", "y", "z" on their own axes.
 Vector3 PunchAmount(brevix::Hashtable* args)
 {
     if (brevix::Object* value = Option(args, "amount"))
@@ -223,7 +268,9 @@ void CheckOptions(brevix::Hashtable* args, const char16_t* type)
         ScaleTarget(args, Vector3{});
     else if (kind == u"move")
         MoveTarget(args, Vector3{}, false);
-    else if (kind == u"punchscale")
+    else if (kind == u"rotate")
+        RotateTarget(args, Vector3{}, false);
+    else if (kind == u"punchscale" || kind == u"punchposition" || kind == u"punchrotation" || kind == u"shakeposition")
         PunchAmount(args);
     else
     {
@@ -302,9 +349,75 @@ bool IsMove(const iTween* tween)
     return tween->type->View() == u"move";
 }
 
+bool IsRotate(const iTween* tween)
+{
+    return tween->type->View() == u"rotate";
+}
+
+bool IsShake(const iTween* tween)
+{
+    return tween->type->View() == u"shakeposition";
+}
+
 bool IsPunch(const iTween* tween)
 {
-    return tween->type->View() == u"punchscale";
+    std::u16string_view kind = tween->type->View();
+    return kind == u"punchscale" || kind == u"punchposition" || kind == u"punchrotation";
+}
+
+// What a transform tween works on: the local scale, the position or the Euler angles (local
+// ones with "islocal"); colour tweens work on none.
+enum class Channel
+{
+    None,
+    Scale,
+    Position,
+    Angles
+};
+
+Channel ChannelOf(const iTween* tween)
+{
+    std::u16string_view kind = tween->type->View();
+    if (kind == u"scale" || kind == u"punchscale")
+        return Channel::Scale;
+    if (kind == u"move" || kind == u"punchposition" || kind == u"shakeposition")
+        return Channel::Position;
+    if (kind == u"rotate" || kind == u"punchrotation")
+        return Channel::Angles;
+    return Channel::None;
+}
+
+Vector3 Read(OrmelEngine::Transform* transform, Channel channel, bool local)
+{
+    switch (channel)
+    {
+    case Channel::Scale: return transform->get_localScale();
+    case Channel::Position: return local ? transform->get_localPosition() : transform->get_position();
+    case Channel::Angles: return local ? transform->get_localEulerAngles() : transform->get_eulerAngles();
+    case Channel::None: break;
+    }
+    return Vector3{};
+}
+
+void Write(OrmelEngine::Transform* transform, Channel channel, bool local, Vector3 value)
+{
+    switch (channel)
+    {
+    case Channel::Scale: transform->set_localScale(value); break;
+    case Channel::Position:
+        if (local)
+            transform->set_localPosition(value);
+        else
+            transform->set_position(value);
+        break;
+    case Channel::Angles:
+        if (local)
+            transform->set_localEulerAngles(value);
+        else
+            transform->set_eulerAngles(value);
+        break;
+    case Channel::None: break;
+    }
 }
 
 // Reads where the tween starts and works out where it ends.
@@ -326,10 +439,29 @@ void Begin(iTween* tween)
         tween->vector3To = MoveTarget(tween->tweenArguments, tween->vector3From, tween->isLocal);
         return;
     }
-    if (IsPunch(tween))
+    if (IsRotate(tween))
     {
-        // A punch swings by its amount and comes back: its end is where it started.
-        tween->vector3From = transform->get_localScale();
+        tween->vector3From = Read(transform, Channel::Angles, tween->isLocal);
+        Vector3 to = RotateTarget(tween->tweenArguments, tween->vector3From, tween->isLocal);
+        // The short way round on each axis.
+        for (float* axis : {&to.x, &to.y, &to.z})
+        {
+            float from = axis == &to.x ? tween->vector3From.x : axis == &to.y ? tween->vector3From.y : tween->vector3From.z;
+            float turn = std::fmod(*axis - from, 360.0f);
+            if (turn > 180.0f)
+                turn -= 360.0f;
+            else if (turn < -180.0f)
+                turn += 360.0f;
+            *axis = from + turn;
+        }
+        tween->vector3To = to;
+        return;
+    }
+    if (IsPunch(tween) || IsShake(tween))
+    {
+        // A punch swings by its amount and comes back, a shake jitters within it and settles:
+        // either ends where it started.
+        tween->vector3From = Read(transform, ChannelOf(tween), tween->isLocal);
         tween->vector3To = tween->vector3From + PunchAmount(tween->tweenArguments);
         return;
     }
@@ -361,6 +493,12 @@ void Begin(iTween* tween)
     }
 }
 
+// A shake's offset on one axis, as a share of its reach: -1 to 1.
+float ShakeUnit()
+{
+    return OrmelEngine::Random::Range(-1.0f, 1.0f);
+}
+
 float Between(float from, float to, float share)
 {
     return from + (to - from) * share;
@@ -369,17 +507,19 @@ float Between(float from, float to, float share)
 // Puts the tween at the share of its way; at the end exactly on where it ends (or starts).
 void Apply(iTween* tween, float share, bool end, bool back)
 {
-    if (IsScale(tween) || IsMove(tween) || IsPunch(tween))
+    Channel channel = ChannelOf(tween);
+    if (channel != Channel::None)
     {
         Vector3 value = end ? (back ? tween->vector3From : tween->vector3To)
                             : tween->vector3From + (tween->vector3To - tween->vector3From) * share;
-        OrmelEngine::Transform* transform = tween->get_transform();
-        if (!IsMove(tween))
-            transform->set_localScale(value);
-        else if (tween->isLocal)
-            transform->set_localPosition(value);
-        else
-            transform->set_position(value);
+        if (!end && IsShake(tween))
+        {
+            // Anywhere within the amount on each axis, the reach shrinking to nothing.
+            Vector3 reach = (tween->vector3To - tween->vector3From) * (1.0f - share);
+            value = tween->vector3From + Vector3{reach.x * ShakeUnit(), reach.y * ShakeUnit(), reach.z * ShakeUnit()};
+        }
+        bool local = tween->isLocal || channel == Channel::Scale;
+        Write(tween->get_transform(), channel, local, value);
         return;
     }
     if (Alive(tween->guiTexture))
@@ -535,6 +675,26 @@ void iTween::PunchScale(GameObject* target, brevix::Hashtable* args)
     Launch(target, args, u"punchscale");
 }
 
+void iTween::RotateTo(GameObject* target, brevix::Hashtable* args)
+{
+    Launch(target, args, u"rotate");
+}
+
+void iTween::PunchPosition(GameObject* target, brevix::Hashtable* args)
+{
+    Launch(target, args, u"punchposition");
+}
+
+void iTween::PunchRotation(GameObject* target, brevix::Hashtable* args)
+{
+    Launch(target, args, u"punchrotation");
+}
+
+void iTween::ShakePosition(GameObject* target, brevix::Hashtable* args)
+{
+    Launch(target, args, u"shakeposition");
+}
+
 void iTween::LookUpdate(GameObject* target, brevix::Hashtable* args)
 {
     brevix::NotNull(target);
@@ -623,7 +783,7 @@ void iTween::Update()
     }
     float elapsed = runningTime - delay;
     // A punch is a punch whatever its ease.
-    EaseCurve curve = IsPunch(this) ? EaseCurve::Punch : CurveOf(easeType);
+    EaseCurve curve = IsPunch(this) ? EaseCurve::Punch : IsShake(this) ? EaseCurve::Linear : CurveOf(easeType);
     if (time > 0.0f && elapsed < time)
     {
         float t = elapsed / time;
@@ -631,7 +791,7 @@ void iTween::Update()
         return;
     }
     // The end of a run (its start when a ping-pong comes back).
-    Apply(this, 1.0f, true, ReturnsToStart(curve) || reverse);
+    Apply(this, 1.0f, true, ReturnsToStart(curve) || IsShake(this) || reverse);
     Complete(this);
     if (loopType != LoopType::none && !isDone)
     {
@@ -680,6 +840,10 @@ BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNam
     d.AddMethod<&Self::ScaleFrom>("ScaleFrom", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::MoveFrom>("MoveFrom", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::PunchScale>("PunchScale", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::RotateTo>("RotateTo", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::PunchPosition>("PunchPosition", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::PunchRotation>("PunchRotation", kMethodPublic, {"target", "args"});
+    d.AddMethod<&Self::ShakePosition>("ShakePosition", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::LookUpdate>("LookUpdate", kMethodPublic, {"target", "args"});
     d.AddMethod<&Self::CameraFadeAdd>("CameraFadeAdd", kMethodPublic);
     d.AddMethod<&Self::CameraFadeTo>("CameraFadeTo", kMethodPublic, {"amount", "time"});

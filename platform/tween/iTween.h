@@ -4,13 +4,13 @@
 // waits its delay, reads where the object stands, tweens it for its time, lands exactly on the
 // end and then calls the "oncomplete" method by name, through the scripting bridge, on the
 // "oncompletetarget" game object (the tweened one by default) and removes itself. A new tween
-// of a kind (scale, move, colour) takes over from one of the same kind running on that object,
+// of a kind (scale, move, rotation, each punch, shake, colour) takes over from one of the same kind running on that object,
 // when it is asked for and when it begins after its delay; tweens still waiting on their delays
 // are left, so that delayed requests run one after another. Stop removes every tween of an
 // object, with no completion.
 //
 // The options left out take the kit's defaults: a tween lasts 1 second (kDefaultTime), starts
-// at once and eases with easeOutExpo. Numbers may be given as float, int or double. An option
+// at once and eases with easeOutExpo. Option keys are read without regard to case, and numbers may be given as float, int or double. An option
 // of the wrong type raises System.InvalidCastException naming it.
 #include <cstdint>
 #include <initializer_list>
@@ -85,7 +85,8 @@ struct iTween : OrmelEngine::BrevixBehaviour
     // The camera fade's overlay stands in front of every other GUI element.
     static constexpr float kCameraFadeDepth = 999999.0f;
 
-    // "scale", "move", "punchscale" or "color".
+    // "scale", "move", "rotate", "punchscale", "punchposition", "punchrotation",
+    // "shakeposition" or "color".
     brevix::String* type;
     brevix::Hashtable* tweenArguments;
     EaseType easeType;
@@ -139,6 +140,16 @@ struct iTween : OrmelEngine::BrevixBehaviour
     static void MoveFrom(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     // A swing of the local scale by "amount" (or "x", "y", "z") and back to where it stood.
     static void PunchScale(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // The Euler angles (local ones with "islocal") to "rotation" (a Vector3 or a transform's),
+    // or to the current ones with "x", "y", "z" replaced, each axis the short way round.
+    static void RotateTo(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // Swings of the position and of the Euler angles (local ones with "islocal") by "amount"
+    // (or "x", "y", "z") and back to where they stood.
+    static void PunchPosition(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    static void PunchRotation(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // The position jitters anywhere within "amount" (or "x", "y", "z") on each axis, the reach
+    // shrinking over the time, and ends where it stood.
+    static void ShakePosition(OrmelEngine::GameObject* target, brevix::Hashtable* args);
     // One smoothing step of the rotation toward "looktarget", over "time" (kLookUpdateTime
     // without it): a share of the frame's time over it. Meant to be called every frame.
     static void LookUpdate(OrmelEngine::GameObject* target, brevix::Hashtable* args);

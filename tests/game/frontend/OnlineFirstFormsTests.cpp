@@ -1,8 +1,11 @@
 // The first forms of the tournaments and online services the front end calls: the weekly
 // ranking posted to a loopback game server and answered through its two events, the player's
-// record, the display-name picker, the achievements' percent look-up, the cloud writes only
-// while synchronised, and the cups' ranking flag.
+// record (its owned or cloud-first kart parts, the device's name and identifier), the
+// display-name picker, the achievements' percent look-up and their forward-only reports, the
+// cloud writes only while synchronised, and the cups' ranking flag.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -157,7 +160,7 @@ TEST_F(OnlineTest, TheAgeIsSavedNeverNegativeAndTheRecordFollowsTheGameService)
     plugins::GameServiceSetPlayerAuthenticated(true);
     EXPECT_TRUE(Game::UserInfo::get_IsAutenticated());
     Game::UserInfo::SetUserPropieties();
-    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::userName), "Pim");
+    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_userName()), "Pim");
 }
 
 TEST_F(OnlineTest, ThePickerSetsItsFlagAndCallsBackOnceWhenANameIsChosen)
@@ -205,5 +208,157 @@ TEST_F(OnlineTest, TheCloudIsWrittenOnlyWhileSyncingAndTheCupsTakeARankingReply)
     Game::CupsManager::Setup();
     EXPECT_FALSE(Game::CupsManager::CanPlayTournament);
 }
+
+std::string U(brevix::String* text)
+{
+    return brevix::ToUtf8(text);
+}
+
+// The calls that wrote the cloud or reported to the game service, in order.
+std::vector<std::string> Writes()
+{
+    std::vector<std::string> writes;
+    for (const std::string& call : plugins::PluginCalls())
+        if (call.rfind("cloud Set", 0) == 0 || call.rfind("service Report", 0) == 0 || call.rfind("service report", 0) == 0)
+            writes.push_back(call);
+    return writes;
+}
+
+void Achieved(std::initializer_list<std::pair<const char*, float>> records)
+{
+    auto* list = brevix::List<Game::GameCenterAchievement*>::Create();
+    for (auto [id, percent] : records)
+    {
+        auto* record = brevix::New<Game::GameCenterAchievement>();
+        record->identifier = T(id);
+        record->percentComplete = percent;
+        list->Add(record);
+    }
+    Game::GameCenterController::LoadAchievements(list);
+}
+
+TEST_F(OnlineTest, TheRecordsPartsAreOwnedOnesLocallyAndTheCloudsWhenItSynchronised)
+{
+    using Game::UserInfo;
+    EXPECT_EQ(U(UserInfo::get_MotoChasis()), "CHS-001");
+    EXPECT_EQ(U(UserInfo::get_MotoWheels()), "WHL-001");
+    EXPECT_EQ(U(UserInfo::get_MotoEscape()), "ESC-001");
+
+    Game::GhostPrefs::SetString(T("MyWheels"), T("WHL-003"));
+    EXPECT_EQ(U(UserInfo::get_MotoWheels()), "WHL-001") << "not owned";
+    Game::GhostPrefs::SetInt(T("WHL-003"), 2);
+    EXPECT_EQ(U(UserInfo::get_MotoWheels()), "WHL-001") << "a flag that is not 1";
+    Game::GhostPrefs::SetInt(T("WHL-003"), 1);
+    EXPECT_EQ(U(UserInfo::get_MotoWheels()), "WHL-003");
+    Game::GhostPrefs::SetInt(T("WHL-003"), 0);
+
+    // Writes stay local until the cloud synchronised.
+    UserInfo::set_MotoEscape(T("ESC-002"));
+    EXPECT_EQ(U(Game::GhostPrefs::GetString(T("MyEscape"), T(""))), "ESC-002");
+    EXPECT_TRUE(Writes().empty());
+
+    Game::SavedKeys::IsCloudSync = true;
+    EXPECT_EQ(U(UserInfo::get_MotoWheels()), "WHL-003") << "no cloud value: the saved one, owned or not";
+    plugins::CloudSetString("MyWheels", "WHL-004");
+    EXPECT_EQ(U(UserInfo::get_MotoWheels()), "WHL-004") << "the cloud's wins, owned or not";
+    plugins::ResetPlugins();
+    Game::SavedKeys::IsCloudSync = true;
+    UserInfo::set_MotoChasis(T("CHS-002"));
+    UserInfo::set_MotoWheels(T("WHL-002"));
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"cloud SetString MyChasis CHS-002", "cloud SetString MyWheels WHL-002"}));
+    EXPECT_EQ(U(Game::GhostPrefs::GetString(T("MyChasis"), T(""))), "CHS-002");
+}
+
+TEST_F(OnlineTest, TheRecordsNameAndIdentifierDefaultToTheDevicesAndKeepWhatIsSet)
+{
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof(host) - 1), 0);
+    EXPECT_EQ(U(Game::UserInfo::get_userName()), host);
+    std::string id = U(Game::UserInfo::get_userID());
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(U(Game::UserInfo::get_userID()), id) << "the same installation";
+    Game::UserInfo::set_userName(T("Turbo Pim"));
+    Game::UserInfo::set_userID(T("abc"));
+    EXPECT_EQ(U(Game::UserInfo::get_userName()), "Turbo Pim");
+    EXPECT_EQ(U(Game::UserInfo::get_userID()), "abc");
+}
+
+TEST_F(OnlineTest, AchievementsReportOnlyForwardWhileSignedInAndNeverPastComplete)
+{
+    using Game::GameCenterController;
+    using Calls = std::vector<std::string>;
+    // Signed out, nothing is reported and no list is read (there is none to read here).
+    Game::GhostPrefs::SetInt(T("Collected"), 48);
+    GameCenterController::CollectorAchievement();
+    GameCenterController::CustomAchievement(T("WHL"));
+    GameCenterController::SaveTournamentProgress(2, 5, 5);
+    GameCenterController::ChampionAchievement(1, 4);
+    GameCenterController::SendRanking(30);
+    EXPECT_TRUE(Writes().empty());
+
+    plugins::GameServiceSetPlayerAuthenticated(true);
+    struct Case
+    {
+        const char* what;
+        const char* id;
+        float percent;
+        void (*report)();
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"collected 48 of 96", "com.tressvik.wobbet.collector", 40.0f, [] { GameCenterController::CollectorAchievement(); },
+         {"service ReportAchievement com.tressvik.wobbet.collector 50"}},
+        {"collected behind the kept percent", "com.tressvik.wobbet.collector", 60.0f,
+         [] { GameCenterController::CollectorAchievement(); }, {}},
+        {"wheels after a chassis", "com.tressvik.wobbet.creative", 35.0f,
+         [] { GameCenterController::CustomAchievement(T("WHL")); },
+         {"service ReportAchievement com.tressvik.wobbet.creative 68"}},
+        {"wheels counted already", "com.tressvik.wobbet.creative", 68.0f,
+         [] { GameCenterController::CustomAchievement(T("WHL")); }, {}},
+        {"a first chassis", "com.tressvik.wobbet.creative", 0.0f,
+         [] { GameCenterController::CustomAchievement(T("CHS")); },
+         {"service ReportAchievement com.tressvik.wobbet.creative 35"}},
+        {"the exhaust after the other two", "com.tressvik.wobbet.creative", 68.0f,
+         [] { GameCenterController::CustomAchievement(T("ESC")); },
+         {"service ReportAchievement com.tressvik.wobbet.creative 100"}},
+        {"an exhaust after wheels", "com.tressvik.wobbet.creative", 33.0f,
+         [] { GameCenterController::CustomAchievement(T("ESC")); },
+         {"service ReportAchievement com.tressvik.wobbet.creative 65"}},
+        {"a kind of no part", "com.tressvik.wobbet.creative", 35.0f,
+         [] { GameCenterController::CustomAchievement(T("")); },
+         {"service ReportAchievement com.tressvik.wobbet.creative 0"}},
+        {"creative complete", "com.tressvik.wobbet.creative", 100.0f,
+         [] { GameCenterController::CustomAchievement(T("")); }, {}},
+        {"more circuits won than there are", "com.tressvik.wobbet.perfecttournament2", 0.0f,
+         [] { GameCenterController::SaveTournamentProgress(2, 5, 6); }, {}},
+        {"every circuit won", "com.tressvik.wobbet.perfecttournament2", 0.0f,
+         [] { GameCenterController::SaveTournamentProgress(2, 5, 5); },
+         {"service ReportAchievement com.tressvik.wobbet.perfecttournament2 100"}},
+        {"a tournament complete already", "com.tressvik.wobbet.perfecttournament2", 100.0f,
+         [] { GameCenterController::SaveTournamentProgress(2, 5, 5); }, {}},
+        {"a tournament of no circuits", "com.tressvik.wobbet.perfecttournament7", 0.0f,
+         [] { GameCenterController::SaveTournamentProgress(7, 0, 0); }, {}},
+        {"one podium of four", "com.tressvik.wobbet.champion", 0.0f,
+         [] { GameCenterController::ChampionAchievement(1, 4); },
+         {"service ReportAchievement com.tressvik.wobbet.champion 25"}},
+        {"podiums of no circuits", "com.tressvik.wobbet.champion", 0.0f,
+         [] { GameCenterController::ChampionAchievement(0, 0); }, {}},
+        {"the stars", "com.tressvik.wobbet.stars", 0.0f, [] { GameCenterController::SendRanking(30); },
+         {"service reportScore com.tressvik.wobbet.stars 30"}},
+    };
+    for (const Case& c : cases)
+    {
+        plugins::ResetPlugins();
+        plugins::GameServiceSetPlayerAuthenticated(true);
+        Achieved({{c.id, c.percent}, {"com.tressvik.wobbet.other", 10.0f}});
+        c.report();
+        EXPECT_EQ(Writes(), c.expected) << c.what;
+    }
+    plugins::ResetPlugins();
+    GameCenterController::ShowLeaderboard();
+    EXPECT_EQ(plugins::PluginCalls(), (Calls{"service showLeaderboardWithTimeScope 2"}));
+}
+
 } // namespace onlinetest
 } // namespace frontendtest

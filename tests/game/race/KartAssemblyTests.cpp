@@ -185,11 +185,16 @@ TEST_F(KartAssemblyTest, SetUpGivesKartsTheirRecordsSpeedsTheirPartsAndDriversTh
         const char* scene;
         const char* playerDriver;
     };
-    for (const Case& c : {Case{"Circuit", "Roo"}, Case{"Tutorial", "Pimbrook"}})
+    // The holder is named after the selected driver, also in the tutorial, where "Pimbrook"
+    // drives in it.
+    for (const Case& c : {Case{"Circuit", "Roo"}, Case{"Tutorial", "Roo"}})
     {
         SetLoadedLevel(c.scene);
         Game::GhostPrefs::SetString(Text("SelectedChar"), Text("Roo"));
+        Game::GhostPrefs::SetInt(Text("Roo"), 1);
+        // A saved part counts while the player owns it.
         Game::GhostPrefs::SetString(Text("MyChasis"), Text("CHS-002"));
+        Game::GhostPrefs::SetInt(Text("CHS-002"), 1);
         std::vector<Car*> karts;
         for (int i = 0; i < 2; ++i)
         {

@@ -139,6 +139,7 @@ TEST_F(OpponentFieldTest, RandomOpponentsAreDistinctAndNeverThePlayersCharacter)
 {
     ReadCatalogue(kCatalogue);
     Game::GhostPrefs::SetString(Text("SelectedChar"), Text("Tavi"));
+    Game::GhostPrefs::SetInt(Text("Tavi"), 1);
     // In a cup without named players, and in the adventure even when a cup list is there.
     SetCupPlayers({"Lumo", "Me", "Orri", "Wenda", "Kazu"});
     for (int race = 0; race < 40; ++race)

@@ -267,15 +267,18 @@ TEST_F(RaceHudTest, TheFinishKeepsTheBestPlaceAndReportsTheTournamentOnlyWhenThe
         HudLines reports;
     };
     const Case cases[] = {
-        {"a first race, fifth", -1, -1, 4, 5, 4, {"service SaveTournamentProgress 77 3 0"}},
+        // None of three won is no progress to report.
+        {"a first race, fifth", -1, -1, 4, 5, 4, {"service IsPlayerAuthenticated"}},
         {"second after a stored first", 0, -1, 1, 0, 0, {}},
-        {"the last unwon circuit won", 2, 0, 0, 2, 0, {"service SaveTournamentProgress 77 3 3"}},
+        {"the last unwon circuit won", 2, 0, 0, 2, 0,
+         {"service IsPlayerAuthenticated", "service ReportAchievement com.tressvik.wobbet.perfecttournament77 100"}},
         {"worse than before", 1, -1, 3, 1, 1, {}},
     };
     for (const Case& c : cases)
     {
         ResetRaceState();
         plugins::ResetPlugins();
+        plugins::GameServiceSetPlayerAuthenticated(true);
         // In a cup: no diamonds, so the report is all the plug-ins hear.
         GT::Game = TypeGame::Cups;
         SetLoadedLevel("Bay");

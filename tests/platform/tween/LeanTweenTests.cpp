@@ -218,4 +218,43 @@ TEST_F(TweenTest, PauseHoldsAnObjectsTweensUntilResumeAndSingleAxisMovesKeepTheO
     EXPECT_EQ(TweenProbe::Calls().size(), 1u) << "the completion runs once";
     EXPECT_FALSE(LeanTween::isTweening(panel));
 }
+
+TEST_F(TweenTest, APingPongGoesThereAndBackForItsCountedRunsAndCompletesOnceAfterTheLast)
+{
+    TweenProbe* probe = MakeProbe();
+    OrmelEngine::GameObject* badge = Make("Badge");
+    // Three runs, each way one: up, down and up again, then the completion.
+    LeanTween::value(badge, ValueHandler(probe), 0.0f, 1.0f, 0.5f)
+        ->setEase(LeanTweenType::linear)
+        ->setLoopPingPong()
+        ->setLoopCount(3)
+        ->setOnComplete(CompleteHandler(probe));
+    RunFrame(0.01);
+    for (int frame = 0; frame < 4; ++frame)
+        RunFrame(0.25);
+    EXPECT_NEAR(TweenProbe::Values().back(), 0.0f, 1e-5f) << "back at the start after the second run";
+    EXPECT_TRUE(TweenProbe::Calls().empty());
+    for (int frame = 0; frame < 3; ++frame)
+        RunFrame(0.25);
+    EXPECT_EQ(TweenProbe::Values().back(), 1.0f);
+    EXPECT_EQ(TweenProbe::Calls(), std::vector<std::string>{"OnComplete"});
+    EXPECT_EQ(RunningTweens(), 0);
+
+    // Without a count a ping-pong runs on; a counted loop starts each run from its start.
+    TweenProbe::Values().clear();
+    LeanTween::value(badge, ValueHandler(probe), 0.0f, 1.0f, 0.2f)->setLoopPingPong();
+    RunFor(2.0);
+    EXPECT_TRUE(LeanTween::isTweening(badge));
+    LeanTween::cancel(badge);
+    TweenProbe::Values().clear();
+    LeanTween::value(badge, ValueHandler(probe), 0.0f, 1.0f, 0.2f)->setEase(LeanTweenType::linear)->setLoopCount(2);
+    RunFrame(0.01);
+    RunFrame(0.2);
+    RunFrame(0.1);
+    EXPECT_NEAR(TweenProbe::Values().back(), 0.5f, 1e-4f) << "the second run from the start";
+    RunFrame(0.1);
+    EXPECT_EQ(TweenProbe::Values().back(), 1.0f);
+    EXPECT_EQ(RunningTweens(), 0);
+}
+
 } // namespace tweentest

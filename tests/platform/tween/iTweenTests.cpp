@@ -1,7 +1,8 @@
 // iTween in the player's frames: option tables, scale and colour tweens from where the object
 // stands to exactly their ends, the kit's default time and ease, completions called by method
-// name on their target, Stop, a newer tween of a kind replacing the older, a paused game, and
-// the option tables it refuses.
+// name on their target, Stop, a newer tween of a kind replacing the older, a paused game, the
+// option tables it refuses and keys in any case, rotations the short way, and the punches and
+// the shake that end exactly where they started.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -330,4 +331,71 @@ TEST_F(TweenTest, LookUpdateStepsAShareOfItsTimeTowardTheTargetAndTheFadeOverlay
     RunFor(0.5);
     EXPECT_EQ(overlay->get_color().a, 0.8f);
 }
+
+TEST_F(TweenTest, ARotationTurnsTheShortWayAndLandsOnItsAnglesWithKeysInAnyCase)
+{
+    OrmelEngine::GameObject* lid = Make("Lid");
+    lid->get_transform()->set_localEulerAngles(Vector3{60, 0, 0});
+    // "Time" and "EaseType" are read as "time" and "easetype".
+    iTween::RotateTo(lid, Hash(Key("X"), Boxed(0), Key("Time"), Boxed(0.25f), Key("IsLocal"), Boxed(true),
+                               Key("EaseType"), Text("easeOutCirc")));
+    RunFrame(0.01);
+    RunFrame(0.125);
+    // Both frames count (0.135 s of 0.25): easeOutCirc is sqrt(1 - (1 - t)^2) of the way, near
+    // nine tenths where a linear turn would be past half.
+    float t = 0.135f / 0.25f;
+    float angle = lid->get_transform()->get_localEulerAngles().x;
+    EXPECT_NEAR(angle, 60.0f * (1.0f - std::sqrt(1.0f - (1.0f - t) * (1.0f - t))), 0.05f);
+    RunFor(0.3);
+    EXPECT_NEAR(lid->get_transform()->get_localEulerAngles().x, 0.0f, 1e-3f);
+    ASSERT_EQ(lid->GetComponent<iTween>(), nullptr);
+
+    // From 350 to 10 is a turn of 20 degrees forward, never back through 180.
+    lid->get_transform()->set_localEulerAngles(Vector3{0, 350, 0});
+    iTween::RotateTo(lid, Hash(Key("y"), Boxed(10), Key("time"), Boxed(0.2f), Key("islocal"), Boxed(true),
+                               Key("easetype"), Text("linear")));
+    RunFrame(0.01);
+    RunFrame(0.1);
+    float y = lid->get_transform()->get_localEulerAngles().y;
+    EXPECT_TRUE(y > 355.0f || y < 5.0f) << y;
+}
+
+TEST_F(TweenTest, PunchesOfPositionAndAnglesAndAShakeSwingAndEndExactlyWhereTheyStood)
+{
+    OrmelEngine::GameObject* body = Make("Body");
+    OrmelEngine::Transform* transform = body->get_transform();
+    transform->set_localPosition(Vector3{1, 2, 3});
+    transform->set_localEulerAngles(Vector3{0, 30, 0});
+    iTween::PunchPosition(body, Hash(Key("z"), Boxed(-0.1f), Key("time"), Boxed(0.75f), Key("islocal"), Boxed(true)));
+    iTween::PunchRotation(body, Hash(Key("y"), Boxed(10), Key("time"), Boxed(0.75f), Key("islocal"), Boxed(true)));
+    float deepest = 3.0f;
+    float widest = 30.0f;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        RunFrame(0.02);
+        deepest = std::min(deepest, transform->get_localPosition().z);
+        widest = std::max(widest, transform->get_localEulerAngles().y);
+    }
+    EXPECT_LT(deepest, 2.95f);
+    EXPECT_GT(widest, 35.0f);
+    RunFor(1.0);
+    EXPECT_EQ(transform->get_localPosition(), (Vector3{1, 2, 3}));
+    EXPECT_NEAR(transform->get_localEulerAngles().y, 30.0f, 1e-4f);
+
+    iTween::ShakePosition(body, Hash(Key("amount"), Boxed(Vector3{0.2f, 0, 0}), Key("time"), Boxed(0.5f),
+                                     Key("islocal"), Boxed(true)));
+    bool moved = false;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        RunFrame(0.02);
+        Vector3 at = transform->get_localPosition();
+        EXPECT_LE(std::fabs(at.x - 1.0f), 0.2f + 1e-5f);
+        EXPECT_EQ(at.y, 2.0f);
+        moved = moved || at.x != 1.0f;
+    }
+    EXPECT_TRUE(moved);
+    RunFor(0.5);
+    EXPECT_EQ(transform->get_localPosition(), (Vector3{1, 2, 3}));
+}
+
 } // namespace tweentest
