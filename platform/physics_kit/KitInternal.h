@@ -219,6 +219,9 @@ public:
     void SetGlobalPose(const Pose& pose) override;
     Pose GetGlobalPose() const override;
     Bounds GetWorldBounds() const override;
+    // The world box at a world pose already worked out (the pose GetGlobalPose gives):
+    // a ray test, which needs both, works the pose out once.
+    Bounds WorldBoundsAt(const btTransform& pose) const;
     void SetMaterial(uint16_t index) override;
     uint16_t GetMaterial() const override { return m_Material; }
     void SetCCDSkeleton(CCDSkeleton* skeleton) override;

@@ -331,7 +331,11 @@ float ShapeImpl::GetHeight() const
 // ---- Queries --------------------------------------------------------------------------------
 Bounds ShapeImpl::GetWorldBounds() const
 {
-    btTransform pose = ToBt(GetGlobalPose());
+    return WorldBoundsAt(ToBt(GetGlobalPose()));
+}
+
+Bounds ShapeImpl::WorldBoundsAt(const btTransform& pose) const
+{
     const btMatrix3x3& basis = pose.getBasis();
     btVector3 centre = pose.getOrigin();
     btVector3 extent;
@@ -386,8 +390,11 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
         return false;
     direction.normalize();
     btVector3 from = ToBt(ray.origin);
+    // The world pose once, for the box and the test: working it out (the body's pose and the
+    // shape's own, each through a rotation) is about a tenth of a box's cast.
+    btTransform pose = ToBt(GetGlobalPose());
     // Nothing of the shape lies beyond its far side: a longer ray only loses precision.
-    Bounds bounds = GetWorldBounds();
+    Bounds bounds = WorldBoundsAt(pose);
     btVector3 centre = (ToBt(bounds.min) + ToBt(bounds.max)) * 0.5f;
     float reach = (from - centre).length() + (ToBt(bounds.max) - centre).length() + 1.0f;
     float length = std::min(maxDistance, reach);
@@ -410,8 +417,7 @@ bool ShapeImpl::Raycast(const Ray& ray, float maxDistance, uint32_t hintFlags, R
         int part = -1;
     } result(from, to);
     auto* self = const_cast<ShapeImpl*>(this);
-    btCollisionWorld::rayTestSingle(fromTransform, toTransform, self->m_Actor.GetBody(), m_BtShape,
-                                    ToBt(GetGlobalPose()), result);
+    btCollisionWorld::rayTestSingle(fromTransform, toTransform, self->m_Actor.GetBody(), m_BtShape, pose, result);
     if (!result.hasHit())
         return false;
     hit = RaycastHit();
