@@ -931,6 +931,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI inventory demo", PlaceUIInventoryDemoLevel},
         {"Swipe row demo", PlaceSwipeRowDemoLevel},
         {"UI extras demo", PlaceUIExtrasDemoLevel},
+        {"Garage kart demo", PlaceGarageKartDemoLevel},
     };
     return levels;
 }

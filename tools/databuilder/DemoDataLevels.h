@@ -180,6 +180,12 @@
 // "UI extras demo" (UIExtrasDemoLevel.cpp): a typewriter label ("Ready? [ffcc00]Go![-] Race now."
 // at 20 characters a second), an info badge whose "Demo.UIExtrasDemo" shows a tooltip on a tap,
 // and a wide board of coloured tiles that drags the UI camera (a draggable camera) over it.
+// "Garage kart demo" (GarageDemoLevel.cpp): the hub's character module: the player's kart of
+// coloured boxes at the left, assembled at start by "Demo.GarageDemo" from the level's own part
+// prefabs ("CHS-002" saved and owned; wheels and exhaust the defaults) with the driver
+// "Pimbrook" seated on it, and at the right the character carousel "SelectCharracter" (Pimbrook,
+// Grusk locked at 250, Tobrin locked at 400) with its name, price, lock and buy button, swiped on
+// the whole screen.
 
 #include <string>
 #include <vector>
@@ -343,6 +349,8 @@ Camera* PlaceMainDemoCamera(DataFileWriter& writer, const char* name, const std:
                             std::string& error);
 bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                             std::string& error);
+bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
