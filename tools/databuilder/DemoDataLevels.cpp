@@ -931,6 +931,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI inventory demo", PlaceUIInventoryDemoLevel},
         {"Swipe row demo", PlaceSwipeRowDemoLevel},
         {"UI extras demo", PlaceUIExtrasDemoLevel},
+        {"Energy demo", PlaceEnergyDemoLevel},
     };
     return levels;
 }

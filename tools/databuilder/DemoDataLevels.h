@@ -180,6 +180,10 @@
 // "UI extras demo" (UIExtrasDemoLevel.cpp): a typewriter label ("Ready? [ffcc00]Go![-] Race now."
 // at 20 characters a second), an info badge whose "Demo.UIExtrasDemo" shows a tooltip on a tap,
 // and a wide board of coloured tiles that drags the UI camera (a draggable camera) over it.
+// "Energy demo" (EnergyDemoLevel.cpp): the hub's energy bar of five battery sprites with its
+// repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
+// banner and the coin and diamond labels; "Demo.EnergyDemo" starts it from energy 4 and 19
+// diamonds.
 
 #include <string>
 #include <vector>
@@ -344,6 +348,7 @@ Camera* PlaceMainDemoCamera(DataFileWriter& writer, const char* name, const std:
 bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                             std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
