@@ -97,6 +97,10 @@ TEST(PlayerEnergyScenario, TheRepairOpensThePopUpAndPaysOnlyWithEnoughDiamonds)
     EXPECT_FALSE(bar->mnuRepair->get_activeSelf());
     EXPECT_EQ(U(Game::IM::Manager->diamonds->get_text()), "0000000");
     EXPECT_FALSE(popUp->get_gameObject()->get_activeSelf()) << "the pop-up closes after the repair";
+    // The refill's banner: its key as the text while the strings have none.
+    ASSERT_NE(demo->banner, nullptr);
+    EXPECT_EQ(U(demo->banner->tx->get_text()), "EnergyAd");
+    EXPECT_EQ(U(message->popupMessage->get_text()).find("Congratulations"), 0u) << U(message->popupMessage->get_text());
 
     const PlayerFrame* start = scenarioRun.Capture("energy_bar");
     const PlayerFrame* open = scenarioRun.Capture("energy_popup");
