@@ -26,6 +26,11 @@ void EnergyDemo::Awake()
     }
     if (OrmelEngine::Object::op_Implicit(banner))
         banner->Setup();
+    if (OrmelEngine::Object::op_Implicit(mainMessage))
+    {
+        brevix::NotNull(mainMessage->GetComponent<Game::UIPopUp>())->Setup(0.0f);
+        mainMessage->Setup();
+    }
 }
 
 void EnergyDemo::Start()
@@ -43,6 +48,7 @@ BREVIX_DEFINE_CLASS(EnergyDemo, OrmelEngine::BrevixBehaviour, Game::kGameImage, 
     d.AddField("manager", &Self::manager);
     d.AddField("message", &Self::message);
     d.AddField("banner", &Self::banner);
+    d.AddField("mainMessage", &Self::mainMessage);
     d.AddField("coins", &Self::coins);
     d.AddField("diamonds", &Self::diamonds);
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);

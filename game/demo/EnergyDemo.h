@@ -16,6 +16,7 @@ namespace Game
 struct HidePopUp;
 struct IM;
 struct PopUpBasic;
+struct UIMessagePopUp;
 } // namespace Game
 
 namespace Demo
@@ -29,6 +30,8 @@ struct EnergyDemo : OrmelEngine::BrevixBehaviour
     Game::IM* manager;
     Game::PopUpBasic* message;
     Game::HidePopUp* banner;
+    // The main UI's message pop-up, set up on waking as the main UI's manager will.
+    Game::UIMessagePopUp* mainMessage;
     OrmelEngine::TextMesh* coins;
     OrmelEngine::TextMesh* diamonds;
 

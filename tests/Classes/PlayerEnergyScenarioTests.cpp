@@ -3,7 +3,8 @@
 // deadline stored, its notification scheduled, the marker over the fifth battery, "40:00"),
 // the repair button opens the energy pop-up, paying with 19 diamonds shows the hub's "no
 // diamonds" message and changes nothing, and paying with 20 refills the bar and empties the
-// balance. The bar, the open pop-up and the message match their references.
+// balance; the main UI's message pop-up then shows the same message. The bar, the open pop-up,
+// the hub's message and the main UI's message match their references.
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/apple/LocalNotifications.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Transform.h"
+#include "game/uikit/UILabel.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
@@ -88,7 +90,7 @@ TEST(PlayerEnergyScenario, TheRepairOpensThePopUpAndPaysOnlyWithEnoughDiamonds)
     scenarioRun.RunTo(100);
     EXPECT_FALSE(message->get_gameObject()->get_activeSelf()) << "the message closes by itself";
     Game::Money::set_GameDiamonds(20);
-    scenarioRun.RunToEnd();
+    scenarioRun.RunTo(140);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
     EXPECT_EQ(HealthMoto::health, 5);
     EXPECT_EQ(HealthMoto::StoredHealth(), 5);
@@ -102,6 +104,14 @@ TEST(PlayerEnergyScenario, TheRepairOpensThePopUpAndPaysOnlyWithEnoughDiamonds)
     EXPECT_EQ(U(demo->banner->tx->get_text()), "EnergyAd");
     EXPECT_EQ(U(message->popupMessage->get_text()).find("Congratulations"), 0u) << U(message->popupMessage->get_text());
 
+    // The main UI's message pop-up with the same message, in the kit's label.
+    ASSERT_NE(demo->mainMessage, nullptr);
+    Game::UIMessagePopUp::Show(Game::UIMessagePopUp::PredefMessage::NoDiamonds);
+    EXPECT_TRUE(demo->mainMessage->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(U(demo->mainMessage->textMessage->get_text()), "No enough diamonds to purchase this!");
+    scenarioRun.RunToEnd();
+    EXPECT_TRUE(demo->mainMessage->get_gameObject()->get_activeSelf()) << "open until 1.5 s have passed";
+
     const PlayerFrame* start = scenarioRun.Capture("energy_bar");
     const PlayerFrame* open = scenarioRun.Capture("energy_popup");
     const PlayerFrame* refused = scenarioRun.Capture("energy_no_diamonds");
@@ -111,6 +121,9 @@ TEST(PlayerEnergyScenario, TheRepairOpensThePopUpAndPaysOnlyWithEnoughDiamonds)
     ExpectLikeReference(*start, ORMEL_TEST_DATA "/player/energy_bar_frame.png", "energy_bar");
     ExpectLikeReference(*open, ORMEL_TEST_DATA "/player/energy_popup_frame.png", "energy_popup");
     ExpectLikeReference(*refused, ORMEL_TEST_DATA "/player/energy_no_diamonds_frame.png", "energy_no_diamonds");
+    const PlayerFrame* mainMessage = scenarioRun.Capture("energy_main_message");
+    ASSERT_NE(mainMessage, nullptr);
+    ExpectLikeReference(*mainMessage, ORMEL_TEST_DATA "/player/energy_main_message_frame.png", "energy_main_message");
     brevix::ClearFixedClock();
     apple::LocalNotificationsReset();
 }

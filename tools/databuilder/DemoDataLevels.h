@@ -182,8 +182,8 @@
 // and a wide board of coloured tiles that drags the UI camera (a draggable camera) over it.
 // "Energy demo" (EnergyDemoLevel.cpp): the hub's energy bar of five battery sprites with its
 // repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
-// banner and the coin and diamond labels; "Demo.EnergyDemo" starts it from energy 4 and 19
-// diamonds.
+// banner, the coin and diamond labels and the main UI's message pop-up on the kit's layer;
+// "Demo.EnergyDemo" starts it from energy 4 and 19 diamonds.
 
 #include <string>
 #include <vector>

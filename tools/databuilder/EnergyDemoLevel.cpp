@@ -1,11 +1,12 @@
 // The level "Energy demo": the hub's kart energy before the demo camera clearing to dark grey.
 // Along the top the coin and diamond labels; below them the energy bar "HealthMoto" with its
-// five battery sprites (grey empty, green full), the repair marker that stands over the first
-// empty one, the time label and an orange repair button (layer 10, the touch table's) that
-// opens the energy pop-up. The pop-up (stored inactive) darkens the view and shows its own
+// five battery sprites (grey empty, green full), the repair marker with its time label that
+// stands over the first empty one, and an orange repair button (layer 10, the touch table's)
+// that opens the energy pop-up. The pop-up (stored inactive) darkens the view and shows its own
 // battery row, the time, the price and a green pay button and a red close button; in front of
-// it the hub's message pop-up "PopUpBasic" and at the top the banner "HidePopUp".
-// "Demo.EnergyDemo" starts the level from energy 4 and 19 diamonds.
+// it the hub's message pop-up "PopUpBasic" and at the top the banner "HidePopUp". On the UI
+// kit's layer, drawn over all of it, the main UI's message pop-up "UIMessagePopUp" (stored
+// inactive). "Demo.EnergyDemo" starts the level from energy 4 and 19 diamonds.
 
 #include <string>
 #include <utility>
@@ -29,8 +30,13 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHideAnim.h"
 #include "game/frontend/UIManager.h"
+#include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UILabel.h"
+#include "game/uikit/UITexture.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/UIKitDemoWidgets.h"
+#include "tools/databuilder/UIKitFonts.h"
 #include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
@@ -38,6 +44,8 @@ namespace databuilder
 namespace energydemolevel
 {
 constexpr int kTouchLayer = 10;
+// The main UI's pop-ups, drawn by the kit's camera over the hub.
+constexpr int kUILayer = 5;
 
 // The unlit colour shader blended over what lies behind, without depth writes: the pop-ups'
 // darkening backgrounds fade in through their material's alpha.
@@ -198,8 +206,10 @@ Ormel::GameObject* PlaceBatteries(Kit& kit, const char* name, Ormel::GameObject*
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     namespace level = energydemolevel;
-    if (PlaceMainDemoCamera(writer, "Energy Camera", files.level, made, error) == nullptr)
+    Camera* camera = PlaceMainDemoCamera(writer, "Energy Camera", files.level, made, error);
+    if (camera == nullptr)
         return false;
+    camera->SetCullingMask(~(1u << level::kUILayer));
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
@@ -252,12 +262,15 @@ bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     auto* bar = builder.Script<Game::HealthMoto>(barObject, "HealthMoto");
     Ormel::GameObject* batteries = level::PlaceBatteries(kit, "Batteries", barObject, Vector3f(0.0f, 3.6f, 0.0f), *empty);
     Ormel::GameObject* marker = nullptr;
-    TextMesh* time = level::PlaceText(kit, "Time", barObject, Vector3f(0.0f, 2.4f, 0.0f), 0.42f, kWhiteText, "--:--");
     Game::BasicButton* repair = level::PlaceButton(kit, "Repair Button", barObject, Vector3f(0.0f, 0.9f, 0.0f),
                                                    Vector2f(3.2f, 1.0f), ColorRGBAf(0.95f, 0.55f, 0.1f, 1), "REPAIR");
+    // The repair's marker and its time label go together: shown while a repair runs.
+    marker = builder.Make("Repair Marker", Vector3f(0.0f, 4.7f, 0.0f), barObject);
+    TextMesh* time = level::PlaceText(kit, "Time", marker, Vector3f(0.0f, 2.4f, 0.0f), 0.42f, kWhiteText, "--:--");
     if (bar == nullptr || batteries == nullptr || coins == nullptr || diamonds == nullptr || time == nullptr ||
         repair == nullptr ||
-        level::PlaceQuad(kit, "Repair Marker", barObject, Vector3f(0.0f, 4.7f, 0.0f), ColorRGBAf(1.0f, 0.45f, 0.1f, 1), Vector2f(0.5f, 0.5f), &marker) == nullptr)
+        level::PlaceQuad(kit, "Marker", marker, Vector3f(0.0f, 4.7f, 0.0f), ColorRGBAf(1.0f, 0.45f, 0.1f, 1),
+                         Vector2f(0.5f, 0.5f)) == nullptr)
         return (error = builder.GetError(), false);
     marker->SetActive(false);
 
@@ -314,6 +327,45 @@ bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
         level::PlaceQuad(kit, "Banner Panel", bannerObject, Vector3f(0.0f, 4.6f, -5.0f), ColorRGBAf(0.15f, 0.45f, 0.2f, 1), Vector2f(6.4f, 1.2f)) == nullptr)
         return (error = builder.GetError(), false);
 
+    // The main UI's message pop-up and reward banner on the kit's layer.
+    Ormel::GameObject* rootObject = nullptr;
+    Camera* kitCamera = nullptr;
+    if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0, 0, 0, 1), rootObject, error, &kitCamera))
+        return false;
+    kitCamera->SetClearFlags(Camera::kDepthOnly);
+    kitCamera->SetDepth(1.0f);
+    Texture2D* flat = MakePixelTexture("Energy Kit White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
+                                       made, error);
+    if (flat == nullptr)
+        return false;
+    assets.push_back(flat);
+    auto layered = [&](const char* name, Vector3f at, Ormel::GameObject* parent) {
+        Ormel::GameObject* go = builder.Make(name, at, parent);
+        go->SetLayer(level::kUILayer);
+        go->GetTransform()->SetLocalPosition(at);
+        return go;
+    };
+    Ormel::GameObject* mainMessageObject = layered("Main Message", Vector3f(0, -60, 0), rootObject);
+    auto* mainMessage = builder.Script<Game::UIMessagePopUp>(mainMessageObject, "UIMessagePopUp");
+    auto* mainPanel = builder.Script<Game::UIPopUp>(mainMessageObject, "UIPopUp");
+    Ormel::GameObject* mainCenter = layered("Main Message Center", Vector3f(0, 0, 0), mainMessageObject);
+    Ormel::GameObject* mainIconObject = layered("Main Message Icon", Vector3f(-120, 0, 0), mainCenter);
+    auto* mainIcon = builder.Script<Game::UI2DSprite>(mainIconObject, "UI2DSprite");
+    Ormel::GameObject* mainTextObject = nullptr;
+    Game::UILabel* mainText =
+        PlaceUILabel(builder, mainCenter, {"Main Message Text", 0.0f, 260, 44, 6, "", 12, 1.0f, 1.0f, 1.0f}, &mainTextObject);
+    if (mainMessage == nullptr || mainPanel == nullptr || mainIcon == nullptr || mainText == nullptr ||
+        PlaceFlatUITexture(builder, mainCenter, flat, 300, 60, 5, OrmelEngine::Color{0.1f, 0.45f, 0.6f, 1.0f}, false) ==
+            nullptr)
+        return (error = builder.GetError(), false);
+    mainTextObject->GetTransform()->SetLocalPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    mainText->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
+    mainText->mOverflow = Game::UILabelOverflow::ShrinkContent;
+    mainPanel->Center = Twin<OrmelEngine::Transform>(mainCenter->GetTransform());
+    mainMessage->textMessage = mainText;
+    mainMessage->iconMessage = mainIcon;
+    mainMessageObject->SetActive(false);
+
     Ormel::GameObject* driverObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
     auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
     if (driver == nullptr)
@@ -352,6 +404,7 @@ bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     demo->manager = manager;
     demo->message = message;
     demo->banner = banner;
+    demo->mainMessage = mainMessage;
     demo->coins = Twin<OrmelEngine::TextMesh>(coins);
     demo->diamonds = Twin<OrmelEngine::TextMesh>(diamonds);
 
