@@ -14,6 +14,7 @@
 
 namespace OrmelEngine
 {
+struct Font;
 struct Renderer;
 struct Sprite;
 struct SpriteRenderer;

@@ -932,6 +932,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Swipe row demo", PlaceSwipeRowDemoLevel},
         {"UI extras demo", PlaceUIExtrasDemoLevel},
         {"Garage kart demo", PlaceGarageKartDemoLevel},
+        {"Energy demo", PlaceEnergyDemoLevel},
     };
     return levels;
 }

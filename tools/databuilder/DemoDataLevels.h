@@ -186,6 +186,10 @@
 // "Pimbrook" seated on it, and at the right the character carousel "SelectCharracter" (Pimbrook,
 // Grusk locked at 250, Tobrin locked at 400) with its name, price, lock and buy button, swiped on
 // the whole screen.
+// "Energy demo" (EnergyDemoLevel.cpp): the hub's energy bar of five battery sprites with its
+// repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
+// banner, the coin and diamond labels and the main UI's message pop-up on the kit's layer;
+// "Demo.EnergyDemo" starts it from energy 4 and 19 diamonds.
 
 #include <string>
 #include <vector>
@@ -352,6 +356,7 @@ bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
