@@ -90,7 +90,12 @@ step_done tsan-tests
 
 unset LP_NUM_THREADS
 # The collector must see real stack frames: no fake stacks for use-after-return.
-export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# The sanitizer runtime's own record of the main thread's dynamic thread-local blocks (kept by its
+# __tls_get_addr interception) can end up holding a bogus block in programs that load Mesa, and
+# the leak scan at exit then dies reading it ("Tracer caught signal 11"), depending on how the
+# start-up stack is laid out. With that interception off the leak check runs: the blocks are still
+# reached through glibc's own thread-local vector.
+export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside third-party libraries the tests load (Mesa's LLVM), never the engine's.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
