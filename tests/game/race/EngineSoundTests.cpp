@@ -55,6 +55,9 @@ protected:
             auto* clip = MakeTimedClip(lengths[i]);
             m_Made.push_back(clip->GetInstanceID());
             m_Sources[i]->SetClip(clip->GetInstanceID());
+            // The engine and coasting sources loop, as the prefab sets them; played once from a
+            // random place they would end in real time while a slow run is still checking them.
+            m_Sources[i]->SetLoop(i == kMotor || i == kDesc);
             *fields[i] = Twin<OrmelEngine::AudioSource>(m_Sources[i]);
         }
         audio->motorCurve = Curve(0.2f, 1.0f);
