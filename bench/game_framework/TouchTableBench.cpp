@@ -3,6 +3,11 @@
 // casts, and nothing allocated beyond the arrays the engine hands back (the five hit arrays and
 // the touches' array, measured over many rounds before the loop: less than a byte an update).
 // BM_TouchesAndRays shows what the update asks of the engine besides the casts.
+//
+// The goal is checked on the median of many short alternating pairs of the update and the
+// casts (bench/common/PairedRatio.h): the two sides differ by a tenth, less than the load of
+// the shared machine moves either between two moments seconds apart. The ratio of the two
+// benchmarks' medians is printed too, without the goal.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +22,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "bench/common/HeapAllocationCounters.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "game/framework/Mouse.h"
 #include "platform/script_runtime/Runtime.h"
@@ -125,8 +131,11 @@ int main(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     MakeScene();
-    int result = ormel::bench::RunWithRatios(argc, argv, {{"BM_MouseUpdate", "BM_FiveRaycastAll", 1.2}},
+    int result = ormel::bench::RunWithRatios(argc, argv, {{"BM_MouseUpdate", "BM_FiveRaycastAll", 0.0}},
                                             {{"BM_MouseUpdate", "collector_bytes_beyond_engine_arrays", 1}});
+    Game::Mouse* table = Game::Mouse::get_Instance();
+    ormel::bench::PairedTiming paired = ormel::bench::MeasurePairs([table] { table->Update(); }, FiveCasts);
+    ormel::bench::ReportPairedRatio(argv[0], "BM_MouseUpdate", "BM_FiveRaycastAll", paired, 1.2);
     SetTouchInput(nullptr);
     ormel::support::EndGameProcess();
     return result;
