@@ -20,6 +20,7 @@
 #include "game/online/WebConnection.h"
 #include "platform/apple/WWWConnection.h"
 #include "support/GameProcess.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
@@ -431,6 +432,32 @@ TEST_F(WebTest, TheFirstClientStaysAndALaterOneRemovesItsOwnObject)
     EXPECT_EQ(Web::Traveler, first);
     EXPECT_TRUE(OrmelEngine::Object::op_Implicit(first));
     EXPECT_FALSE(OrmelEngine::Object::op_Implicit(second)) << "the second removed its own object";
+}
+
+TEST_F(WebTest, SettingsLinesSetTheBasesAndABadLineIsLoggedWithoutItsText)
+{
+    LogRecorder log;
+    EXPECT_TRUE(Web::ApplySettings(brevix::NewStringUtf8(
+        "# the servers\r\n  gameServerBase =  https://games.example.invalid \r\n\ndisplayNameServiceBase=https://names.example.invalid")));
+    EXPECT_EQ(brevix::ToUtf8(Web::gameServerBase), "https://games.example.invalid");
+    EXPECT_EQ(brevix::ToUtf8(Web::displayNameServiceBase), "https://names.example.invalid");
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_FALSE(Web::ApplySettings(brevix::NewStringUtf8("gameServerBase\nsecretHost = https://hidden.example.invalid\n"
+                                                          "gameServerBase = http://127.0.0.1:9")));
+    EXPECT_EQ(brevix::ToUtf8(Web::gameServerBase), "http://127.0.0.1:9") << "the lines that read are kept";
+    ASSERT_EQ(log.Count(), 2u);
+    EXPECT_NE(log.GetMessages()[0].text.find("WebSettings: line 1 does not read"), std::string::npos);
+    EXPECT_NE(log.GetMessages()[1].text.find("WebSettings: line 2 does not read"), std::string::npos);
+    EXPECT_EQ(log.GetMessages()[1].text.find("hidden"), std::string::npos);
+}
+
+TEST_F(WebTest, ALoggedReplyShowsItsLengthAndNothingOfItsText)
+{
+    LogRecorder log;
+    Web::LogReply("GetRankingSuccess", brevix::NewStringUtf8("{\"userId\":\"u-secret\"}"));
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_NE(log.GetMessages()[0].text.find("GetRankingSuccess (a reply of 21 characters)"), std::string::npos);
+    EXPECT_EQ(log.GetMessages()[0].text.find("u-secret"), std::string::npos);
 }
 
 TEST_F(WebTest, TheConnectionPopUpRetriesOnceAfterItsTime)
