@@ -377,7 +377,7 @@ TEST_F(WebTest, BasesThatAreNotHttpsToThisMachineAreRefusedBeforeAnythingIsSent)
     EXPECT_GE(server.RequestCount(), 2u);
 }
 
-TEST_F(WebTest, OverTlsAnUntrustedCertificateFailsAndATrustedOneIsAnswered)
+TEST_F(WebTest, OverTlsAnUntrustedCertificateOrAnotherHostFailsAndATrustedOneIsAnswered)
 {
     FakeGameServer server(LoopbackHttpServer::kTLS);
     ASSERT_EQ(server.Base().rfind("https://127.0.0.1:", 0), 0u);
@@ -397,6 +397,13 @@ TEST_F(WebTest, OverTlsAnUntrustedCertificateFailsAndATrustedOneIsAnswered)
               std::vector<std::string>{"success {\"success\":true}"});
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.Requests()[0].Field("week"), "-2147483648");
+
+    // The trusted certificate names 127.0.0.1, not "localhost": the host check refuses it.
+    Bases("https://localhost" + server.Base().substr(server.Base().rfind(':')));
+    std::vector<std::string> misnamed = Answered(server, ranking, FakeAnswer::Body("{\"success\":true}"));
+    ASSERT_EQ(misnamed.size(), 1u);
+    EXPECT_EQ(misnamed[0].rfind("fail Cant load this: ", 0), 0u) << misnamed[0];
+    EXPECT_EQ(server.RequestCount(), 1u);
 }
 
 TEST_F(WebTest, HandlersSubscribedWhenTheReplyComesReceiveItAsOftenAsTheyAreSubscribed)
