@@ -42,7 +42,10 @@ public:
         node->boolean = value;
         return Add(node);
     }
-    bool number_integer(json::number_integer_t value) { return Number(static_cast<double>(value), std::to_string(value)); }
+    bool number_integer(json::number_integer_t value)
+    {
+        return Number(static_cast<double>(value), std::to_string(value));
+    }
     bool number_unsigned(json::number_unsigned_t value)
     {
         return Number(static_cast<double>(value), std::to_string(value));

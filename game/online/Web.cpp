@@ -85,9 +85,22 @@ std::string RefusalOf(brevix::String* base, const char* what)
     return std::string("the address of the ") + what + " is not https";
 }
 
-const char* WhatOf(brevix::String* const& base)
+// The two servers the client asks.
+enum class Endpoint
 {
-    return &base == &Web::displayNameServiceBase ? "display-name service" : "game server";
+    GameServer,
+    // Its failures carry the error alone, with no prefix.
+    NameService
+};
+
+brevix::String* BaseOf(Endpoint endpoint)
+{
+    return endpoint == Endpoint::NameService ? Web::displayNameServiceBase : Web::gameServerBase;
+}
+
+const char* WhatOf(Endpoint endpoint)
+{
+    return endpoint == Endpoint::NameService ? "display-name service" : "game server";
 }
 
 brevix::String* Text(const std::string& utf8)
@@ -97,12 +110,12 @@ brevix::String* Text(const std::string& utf8)
 
 // Starts the request on the live instance, or returns null when there is none (the request
 // is dropped) or the base is refused (the coroutine then fails it on the next frame).
-OrmelEngine::WWW* Begin(brevix::String* const& base, const char* path, OrmelEngine::WWWForm* form)
+OrmelEngine::WWW* Begin(Endpoint endpoint, const char* path, OrmelEngine::WWWForm* form)
 {
     Web* web = Web::Traveler;
-    if (!RefusalOf(base, WhatOf(base)).empty())
+    if (!RefusalOf(BaseOf(endpoint), WhatOf(endpoint)).empty())
         return nullptr;
-    brevix::String* url = Text(brevix::ToUtf8(base) + path);
+    brevix::String* url = Text(brevix::ToUtf8(BaseOf(endpoint)) + path);
     if (form != nullptr)
     {
         web->form = form;
@@ -115,13 +128,13 @@ OrmelEngine::WWW* Begin(brevix::String* const& base, const char* path, OrmelEngi
 
 // What a finished request raises: exactly one of its two events, each only when it has
 // handlers, read now, so the handlers subscribed when the reply came receive it.
-void Finish(OrmelEngine::WWW* request, brevix::String* const& base, WebEvent* success, WebEvent* fail,
-            Reply reply, bool prefixed)
+void Finish(OrmelEngine::WWW* request, Endpoint endpoint, WebEvent* success, WebEvent* fail, Reply reply)
 {
+    const bool prefixed = endpoint != Endpoint::NameService;
     const std::string prefix = prefixed ? Web::kFailPrefix : "";
     if (request == nullptr)
     {
-        Raise(fail, Text(prefix + RefusalOf(base, WhatOf(base))));
+        Raise(fail, Text(prefix + RefusalOf(BaseOf(endpoint), WhatOf(endpoint))));
         return;
     }
     brevix::String* error = request->get_error();
@@ -228,9 +241,10 @@ bool Web::ApplySettings(brevix::String* text)
             continue;
         size_t equals = line.find(u'=');
         std::u16string name = webclient::Trimmed(std::u16string_view(line).substr(0, equals));
-        brevix::String* value = equals == std::u16string::npos
-                                    ? nullptr
-                                    : brevix::NewString(webclient::Trimmed(std::u16string_view(line).substr(equals + 1)));
+        brevix::String* value =
+            equals == std::u16string::npos
+                ? nullptr
+                : brevix::NewString(webclient::Trimmed(std::u16string_view(line).substr(equals + 1)));
         if (value != nullptr && name == u"gameServerBase")
             gameServerBase = value;
         else if (value != nullptr && name == u"displayNameServiceBase")
@@ -238,7 +252,8 @@ bool Web::ApplySettings(brevix::String* text)
         else
         {
             good = false;
-            OrmelEngine::Debug::LogError(webclient::Text("WebSettings: line " + std::to_string(number) + " does not read"));
+            OrmelEngine::Debug::LogError(
+                webclient::Text("WebSettings: line " + std::to_string(number) + " does not read"));
         }
     }
     return good;
@@ -278,7 +293,8 @@ void Web::GetToonNames()
         return;
     }
     Traveler->StartCoroutine(
-        Traveler->getToonNames(webclient::Begin(displayNameServiceBase, kDisplayNamesPath, nullptr)).AsEnumerator());
+        Traveler->getToonNames(webclient::Begin(webclient::Endpoint::NameService, kDisplayNamesPath, nullptr))
+            .AsEnumerator());
 }
 
 void Web::GetCurrentVersion()
@@ -286,7 +302,8 @@ void Web::GetCurrentVersion()
     if (Traveler == nullptr)
         return;
     Traveler->StartCoroutine(
-        Traveler->getCurrentVersion(webclient::Begin(gameServerBase, kVersionPath, nullptr)).AsEnumerator());
+        Traveler->getCurrentVersion(webclient::Begin(webclient::Endpoint::GameServer, kVersionPath, nullptr))
+            .AsEnumerator());
 }
 
 void Web::GetRanking(int32_t week, int32_t serie, int32_t page, int32_t limit)
@@ -302,7 +319,7 @@ void Web::GetRanking(int32_t week, int32_t serie, int32_t page, int32_t limit)
     if (limit >= 1)
         webclient::Field(request, "limit", limit);
     Traveler->StartCoroutine(
-        Traveler->getRanking(webclient::Begin(gameServerBase, kRankingPath, request)).AsEnumerator());
+        Traveler->getRanking(webclient::Begin(webclient::Endpoint::GameServer, kRankingPath, request)).AsEnumerator());
 }
 
 void Web::SendScore(int32_t serie, float time)
@@ -316,7 +333,7 @@ void Web::SendScore(int32_t serie, float time)
     // The invariant culture's text: a comma locale must not send "75,5".
     webclient::Field(request, "time", brevix::Single::ToString(time));
     Traveler->StartCoroutine(
-        Traveler->sendScore(webclient::Begin(gameServerBase, kSendScorePath, request)).AsEnumerator());
+        Traveler->sendScore(webclient::Begin(webclient::Endpoint::GameServer, kSendScorePath, request)).AsEnumerator());
 }
 
 void Web::GetMyRewards()
@@ -326,7 +343,8 @@ void Web::GetMyRewards()
     OrmelEngine::WWWForm* request = webclient::NewForm();
     webclient::Field(request, "userId", UserInfo::get_userID());
     Traveler->StartCoroutine(
-        Traveler->getMyRewards(webclient::Begin(gameServerBase, kRewardsPath, request)).AsEnumerator());
+        Traveler->getMyRewards(webclient::Begin(webclient::Endpoint::GameServer, kRewardsPath, request))
+            .AsEnumerator());
 }
 
 void Web::GetMyTrophies()
@@ -336,7 +354,8 @@ void Web::GetMyTrophies()
     OrmelEngine::WWWForm* request = webclient::NewForm();
     webclient::Field(request, "userId", UserInfo::get_userID());
     Traveler->StartCoroutine(
-        Traveler->getMyTrophies(webclient::Begin(gameServerBase, kTrophiesPath, request)).AsEnumerator());
+        Traveler->getMyTrophies(webclient::Begin(webclient::Endpoint::GameServer, kTrophiesPath, request))
+            .AsEnumerator());
 }
 
 void Web::RankingTrophies()
@@ -344,7 +363,8 @@ void Web::RankingTrophies()
     if (Traveler == nullptr)
         return;
     Traveler->StartCoroutine(
-        Traveler->rankingTrophies(webclient::Begin(gameServerBase, kRankingTrophiesPath, nullptr)).AsEnumerator());
+        Traveler->rankingTrophies(webclient::Begin(webclient::Endpoint::GameServer, kRankingTrophiesPath, nullptr))
+            .AsEnumerator());
 }
 
 void Web::ReclaimReward(brevix::String* rewardId)
@@ -354,7 +374,8 @@ void Web::ReclaimReward(brevix::String* rewardId)
     OrmelEngine::WWWForm* request = webclient::NewForm();
     webclient::Field(request, "rewardId", rewardId);
     Traveler->StartCoroutine(
-        Traveler->reclaimReward(webclient::Begin(gameServerBase, kReclaimRewardPath, request)).AsEnumerator());
+        Traveler->reclaimReward(webclient::Begin(webclient::Endpoint::GameServer, kReclaimRewardPath, request))
+            .AsEnumerator());
 }
 
 // Each waits for its request (a refused one for a frame, so that no event is raised inside
@@ -362,51 +383,57 @@ void Web::ReclaimReward(brevix::String* rewardId)
 brevix::Enumerator Web::getToonNames(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, displayNameServiceBase, GetNamesSuccess, GetNamesFail, webclient::Reply::Plain, false);
+    webclient::Finish(request, webclient::Endpoint::NameService, GetNamesSuccess, GetNamesFail,
+                      webclient::Reply::Plain);
 }
 
 brevix::Enumerator Web::getCurrentVersion(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, gameServerBase, GetVersionSuccess, GetVersionFail, webclient::Reply::Plain, true);
+    webclient::Finish(request, webclient::Endpoint::GameServer, GetVersionSuccess, GetVersionFail,
+                      webclient::Reply::Plain);
 }
 
 brevix::Enumerator Web::getRanking(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, gameServerBase, GetRankingSuccess, GetRankingFail, webclient::Reply::Checked, true);
+    webclient::Finish(request, webclient::Endpoint::GameServer, GetRankingSuccess, GetRankingFail,
+                      webclient::Reply::Checked);
 }
 
 brevix::Enumerator Web::sendScore(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, gameServerBase, SendScoreSuccess, SendScoreFail, webclient::Reply::Checked, true);
+    webclient::Finish(request, webclient::Endpoint::GameServer, SendScoreSuccess, SendScoreFail,
+                      webclient::Reply::Checked);
 }
 
 brevix::Enumerator Web::getMyRewards(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, gameServerBase, GetRewardsSuccess, GetRewardsFail, webclient::Reply::Checked, true);
+    webclient::Finish(request, webclient::Endpoint::GameServer, GetRewardsSuccess, GetRewardsFail,
+                      webclient::Reply::Checked);
 }
 
 brevix::Enumerator Web::getMyTrophies(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, gameServerBase, GetTrophiesSuccess, GetTrophiesFail, webclient::Reply::Checked, true);
+    webclient::Finish(request, webclient::Endpoint::GameServer, GetTrophiesSuccess, GetTrophiesFail,
+                      webclient::Reply::Checked);
 }
 
 brevix::Enumerator Web::rankingTrophies(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, gameServerBase, RankingTrophiesSuccess, RankingTrophiesFail, webclient::Reply::Checked,
-                      true);
+    webclient::Finish(request, webclient::Endpoint::GameServer, RankingTrophiesSuccess, RankingTrophiesFail,
+                      webclient::Reply::Checked);
 }
 
 brevix::Enumerator Web::reclaimReward(OrmelEngine::WWW* request)
 {
     co_yield request;
-    webclient::Finish(request, gameServerBase, ReclaimRewardSuccess, ReclaimRewardFail, webclient::Reply::Checked,
-                      true);
+    webclient::Finish(request, webclient::Endpoint::GameServer, ReclaimRewardSuccess, ReclaimRewardFail,
+                      webclient::Reply::Checked);
 }
 
 BREVIX_DEFINE_CLASS(Web, OrmelEngine::BrevixBehaviour, kGameImage, "", "Web", brevix::kTypePublic)

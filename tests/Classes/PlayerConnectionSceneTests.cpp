@@ -62,7 +62,8 @@ TEST(PlayerConnectionScene, FailedTriesOpenThePopUpAndItsRetryRunsAnotherRound)
         if (Text(static_cast<Game::UILabel*>((*labels)[i])->get_gameObject()->get_name()) == "Retry Label")
             retry = static_cast<Game::UILabel*>((*labels)[i]);
     ASSERT_NE(retry, nullptr);
-    OrmelEngine::Camera* cam = Game::UICamera::FindCameraForLayer(retry->get_gameObject()->get_layer())->get_cachedCamera();
+    OrmelEngine::Camera* cam =
+        Game::UICamera::FindCameraForLayer(retry->get_gameObject()->get_layer())->get_cachedCamera();
     brevix::Array<OrmelEngine::Vector3>* corners = retry->get_worldCorners();
     const OrmelEngine::Vector3 at = cam->WorldToScreenPoint(((*corners)[0] + (*corners)[2]) * 0.5f);
     run.source->TouchBegan(1, Vector2f(at.x, at.y));

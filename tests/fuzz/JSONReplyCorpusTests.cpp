@@ -35,11 +35,13 @@ TEST(JSONReplySeeds, JsonSeedsReadAndTheOthersAreRefused)
 TEST(JSONReplyCorpus, CutAndChangedRepliesRunWithoutAFault)
 {
     int faults = 0;
-    int files = ReplayCorpusFiles(ORMEL_JSON_REPLY_CORPUS, [&](const uint8_t* data, size_t size) {
-        JSONReplyReport report = RunJSONReplyInput(data, size);
-        if (!report.fault.empty() && ++faults <= 5)
-            ADD_FAILURE() << report.fault << " (" << size << " bytes)";
-    });
+    int files = ReplayCorpusFiles(ORMEL_JSON_REPLY_CORPUS,
+                                  [&](const uint8_t* data, size_t size)
+                                  {
+                                      JSONReplyReport report = RunJSONReplyInput(data, size);
+                                      if (!report.fault.empty() && ++faults <= 5)
+                                          ADD_FAILURE() << report.fault << " (" << size << " bytes)";
+                                  });
     EXPECT_GT(files, 0) << ORMEL_JSON_REPLY_CORPUS;
     EXPECT_EQ(faults, 0);
 }

@@ -176,12 +176,14 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> JSONReplySeeds()
         {"refusal", bytes("{\"success\":false}")},
         {"duplicate_members", bytes("{\"success\":false,\"success\":true,\"a\":{\"a\":{\"a\":1}}}")},
         {"deep", bytes(std::string(70, '[') + std::string(70, ']'))},
-        {"deep_objects", bytes([] {
-             std::string text;
-             for (int i = 0; i < 66; ++i)
-                 text += "{\"a\":";
-             return text + "1" + std::string(66, '}');
-         }())},
+        {"deep_objects", bytes(
+                             []
+                             {
+                                 std::string text;
+                                 for (int i = 0; i < 66; ++i)
+                                     text += "{\"a\":";
+                                 return text + "1" + std::string(66, '}');
+                             }())},
         {"escapes", bytes("[\"\\ud83d\\ude00\",\"\\u0000x\",\"\\t\\\"\\\\\\/\"]")},
         {"lone_surrogate", bytes("{\"userName\":\"\\ud800\"}")},
         {"numbers", bytes("[0,-0,1e308,-1e-320,12345678901234567890,-9223372036854775809,0.1e1,1E+2]")},

@@ -41,8 +41,8 @@ constexpr int kUILayer = 5;
 std::string WebSettingsText()
 {
     return std::string("# The game server and the display-name service, written by the data builder.\n") +
-           "gameServerBase = " + ORMEL_GAME_SERVER_BASE + "\n" + "displayNameServiceBase = " +
-           ORMEL_DISPLAY_NAME_SERVICE_BASE + "\n";
+           "gameServerBase = " + ORMEL_GAME_SERVER_BASE + "\n" +
+           "displayNameServiceBase = " + ORMEL_DISPLAY_NAME_SERVICE_BASE + "\n";
 }
 } // namespace connectiondemolevel
 
@@ -81,12 +81,13 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
         return false;
     kitCamera->SetClearFlags(Camera::kDepthOnly);
     kitCamera->SetDepth(1.0f);
-    Texture2D* flat = MakePixelTexture("Connection White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
-                                       made, error);
+    Texture2D* flat = MakePixelTexture(
+        "Connection White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }, made, error);
     if (flat == nullptr)
         return false;
     assets.push_back(flat);
-    auto layered = [&](const char* name, Vector3f at, Ormel::GameObject* parent) {
+    auto layered = [&](const char* name, Vector3f at, Ormel::GameObject* parent)
+    {
         Ormel::GameObject* go = builder.Make(name, at, parent);
         go->SetLayer(level::kUILayer);
         go->GetTransform()->SetLocalPosition(at);
@@ -101,8 +102,8 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
     Ormel::GameObject* center = layered("Connection Center", Vector3f(0, 0, 0), popUpObject);
     Ormel::GameObject* titleObject = nullptr;
     Ormel::GameObject* statusObject = nullptr;
-    Game::UILabel* title =
-        PlaceUILabel(builder, center, {"Title", 45.0f, 280, 40, 6, "No connection", 26, 1.0f, 1.0f, 1.0f}, &titleObject);
+    Game::UILabel* title = PlaceUILabel(
+        builder, center, {"Title", 45.0f, 280, 40, 6, "No connection", 26, 1.0f, 1.0f, 1.0f}, &titleObject);
     Game::UILabel* status =
         PlaceUILabel(builder, center, {"Status", 5.0f, 280, 30, 6, "", 16, 1.0f, 0.85f, 0.6f}, &statusObject);
     Ormel::GameObject* retryObject = layered("Retry", Vector3f(0, -45, 0), center);
@@ -110,9 +111,8 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
         PlaceFlatUITexture(builder, retryObject, flat, 140, 40, 7, OrmelEngine::Color{0.2f, 0.65f, 0.3f, 1.0f}, true);
     auto* retry = retryFace != nullptr ? builder.Script<Game::UIButton>(retryObject, "UIButton") : nullptr;
     Ormel::GameObject* retryLabelObject = nullptr;
-    Game::UILabel* retryLabel =
-        PlaceUILabel(builder, retryObject, {"Retry Label", 0.0f, 130, 30, 8, "RETRY", 20, 1.0f, 1.0f, 1.0f},
-                     &retryLabelObject);
+    Game::UILabel* retryLabel = PlaceUILabel(
+        builder, retryObject, {"Retry Label", 0.0f, 130, 30, 8, "RETRY", 20, 1.0f, 1.0f, 1.0f}, &retryLabelObject);
     if (demo == nullptr || connection == nullptr || popUp == nullptr || title == nullptr || status == nullptr ||
         retry == nullptr || retry->onClick == nullptr || retryLabel == nullptr ||
         PlaceFlatUITexture(builder, center, flat, 320, 160, 5, OrmelEngine::Color{0.5f, 0.12f, 0.15f, 1.0f}, false) ==

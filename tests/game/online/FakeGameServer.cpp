@@ -40,7 +40,8 @@ std::map<std::string, FakeAnswer> StandingAnswers()
 {
     return {
         {FakeGameServer::kDisplayNames,
-         FakeAnswer::Body("<DATAPACKET><ROWDATA><ROW>Brave</ROW><ROW>Turbo</ROW><ROW>Pim</ROW></ROWDATA></DATAPACKET>")},
+         FakeAnswer::Body(
+             "<DATAPACKET><ROWDATA><ROW>Brave</ROW><ROW>Turbo</ROW><ROW>Pim</ROW></ROWDATA></DATAPACKET>")},
         {FakeGameServer::kVersion, FakeAnswer::Body("{\"version\":1.0}")},
         {FakeGameServer::kRanking,
          FakeAnswer::Body("{\"success\":true,\"tournament\":{\"week\":5,\"currentDate\":\"12.05.2015 10:00:00\","
@@ -113,9 +114,9 @@ FakeAnswer FakeAnswer::Oversized(size_t bytes)
 }
 
 FakeGameServer::FakeGameServer(LoopbackHttpServer::Transport transport)
-    : m_Standing(StandingAnswers()),
-      m_Http([this](const HttpRequestRecord& request, LoopbackHttpConnection& connection) { Answer(request, connection); },
-             transport)
+    : m_Standing(StandingAnswers()), m_Http([this](const HttpRequestRecord& request, LoopbackHttpConnection& connection)
+                                            { Answer(request, connection); },
+                                            transport)
 {
 }
 

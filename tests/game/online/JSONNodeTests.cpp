@@ -39,10 +39,10 @@ TEST(JSONNodeTest, AReplyIsReadMemberByMemberAndAbsentPartsReadAsNothing)
     EXPECT_EQ(reply->get_Item("rewards")->get_Count(), 1);
 
     // Missing members, indexes outside, and reads through the wrong kind.
-    for (JSONNode* missing : {reply->get_Item("nothing"), reply->get_Item("rewards")->get_Item(1),
-                              reply->get_Item("rewards")->get_Item(-1), reply->get_Item("trace")->get_Item("x"),
-                              reply->get_Item("series")->get_Item("0"), reply->get_Item("tournament")->get_Item(0),
-                              reply->get_Item("nothing")->get_Item(3)->get_Item("deeper")})
+    for (JSONNode* missing :
+         {reply->get_Item("nothing"), reply->get_Item("rewards")->get_Item(1), reply->get_Item("rewards")->get_Item(-1),
+          reply->get_Item("trace")->get_Item("x"), reply->get_Item("series")->get_Item("0"),
+          reply->get_Item("tournament")->get_Item(0), reply->get_Item("nothing")->get_Item(3)->get_Item("deeper")})
     {
         ASSERT_NE(missing, nullptr);
         EXPECT_FALSE(missing->get_Exists());

@@ -183,7 +183,10 @@ TEST_F(WebTest, EachRequestSendsItsMethodPathAndFieldsInOrder)
         Fields fields;
     };
     const Case cases[] = {
-        {[] { Web::GetRanking(-2147483647 - 1, 0, 0, 0); }, "POST", FakeGameServer::kRanking, {{"week", "-2147483648"}}},
+        {[] { Web::GetRanking(-2147483647 - 1, 0, 0, 0); },
+         "POST",
+         FakeGameServer::kRanking,
+         {{"week", "-2147483648"}}},
         {[] { Web::GetRanking(-2147483647 - 1, 3, 1, 50); },
          "POST",
          FakeGameServer::kRanking,
@@ -195,7 +198,9 @@ TEST_F(WebTest, EachRequestSendsItsMethodPathAndFieldsInOrder)
          {{"userId", "id-1"}, {"userName", "Pim & Co"}, {"serie", "0"}, {"time", "75.5"}}},
         {[] { Web::GetMyRewards(); }, "POST", FakeGameServer::kRewards, {{"userId", "id-1"}}},
         {[] { Web::GetMyTrophies(); }, "POST", FakeGameServer::kTrophies, {{"userId", "id-1"}}},
-        {[] { Web::ReclaimReward(brevix::NewStringUtf8("r 7")); }, "POST", FakeGameServer::kReclaimReward,
+        {[] { Web::ReclaimReward(brevix::NewStringUtf8("r 7")); },
+         "POST",
+         FakeGameServer::kReclaimReward,
          {{"rewardId", "r 7"}}},
         {[] { Web::GetToonNames(); }, "GET", FakeGameServer::kDisplayNames, {}},
         {[] { Web::GetCurrentVersion(); }, "GET", FakeGameServer::kVersion, {}},
@@ -205,10 +210,13 @@ TEST_F(WebTest, EachRequestSendsItsMethodPathAndFieldsInOrder)
     {
         size_t before = server.RequestCount();
         c.start();
-        ASSERT_TRUE(webtest::RunLoopUntil([&] {
-            ormel::support::RunFrame(0.01);
-            return server.RequestCount() > before;
-        })) << c.path;
+        ASSERT_TRUE(webtest::RunLoopUntil(
+            [&]
+            {
+                ormel::support::RunFrame(0.01);
+                return server.RequestCount() > before;
+            }))
+            << c.path;
         FakeRequest sent = server.Requests().back();
         EXPECT_EQ(sent.method, c.method) << c.path;
         EXPECT_EQ(sent.path, c.path);
@@ -246,10 +254,12 @@ TEST_F(WebTest, TheScoreTimeHasADecimalPointUnderACommaLocale)
     Traveler();
     Web::SendScore(4, 75.5f);
     Web::SendScore(4, 0.333333343f);
-    bool sent = webtest::RunLoopUntil([&] {
-        ormel::support::RunFrame(0.01);
-        return server.RequestCount() >= 2;
-    });
+    bool sent = webtest::RunLoopUntil(
+        [&]
+        {
+            ormel::support::RunFrame(0.01);
+            return server.RequestCount() >= 2;
+        });
     std::setlocale(LC_ALL, previous.c_str());
     if (previousPath != nullptr)
         setenv("LOCPATH", kept.c_str(), 1);
@@ -294,7 +304,8 @@ TEST_F(WebTest, RepliesRaiseExactlyOneEventWithTheBodyOrThePrefixedError)
             EXPECT_EQ(Answered(server, request, FakeAnswer::Body("not json <at all>")),
                       std::vector<std::string>{"success not json <at all>"});
         }
-        std::vector<std::string> failed = Answered(server, request, FakeAnswer::HttpError(500, "Internal Server Error"));
+        std::vector<std::string> failed =
+            Answered(server, request, FakeAnswer::HttpError(500, "Internal Server Error"));
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_EQ(failed[0], failPrefix + "500: internal server error");
         for (FakeAnswer broken : {FakeAnswer::Dropped(), FakeAnswer::Truncated(std::string(400, 'x')),
@@ -352,7 +363,8 @@ TEST_F(WebTest, BasesThatAreNotHttpsToThisMachineAreRefusedBeforeAnythingIsSent)
         ranking.start();
         EXPECT_TRUE(WebProbe::Lines().empty()) << "not inside the call";
         RunUntil(1);
-        EXPECT_EQ(WebProbe::Lines(), std::vector<std::string>{"fail Cant load this: " + std::string(c.refusal)}) << c.base;
+        EXPECT_EQ(WebProbe::Lines(), std::vector<std::string>{"fail Cant load this: " + std::string(c.refusal)})
+            << c.base;
     }
     WebProbe::Lines().clear();
     Web::displayNameServiceBase = brevix::NewStringUtf8("http://names.example.invalid");
@@ -444,13 +456,15 @@ TEST_F(WebTest, TheFirstClientStaysAndALaterOneRemovesItsOwnObject)
 TEST_F(WebTest, SettingsLinesSetTheBasesAndABadLineIsLoggedWithoutItsText)
 {
     LogRecorder log;
-    EXPECT_TRUE(Web::ApplySettings(brevix::NewStringUtf8(
-        "# the servers\r\n  gameServerBase =  https://games.example.invalid \r\n\ndisplayNameServiceBase=https://names.example.invalid")));
+    EXPECT_TRUE(
+        Web::ApplySettings(brevix::NewStringUtf8("# the servers\r\n  gameServerBase =  https://games.example.invalid "
+                                                 "\r\n\ndisplayNameServiceBase=https://names.example.invalid")));
     EXPECT_EQ(brevix::ToUtf8(Web::gameServerBase), "https://games.example.invalid");
     EXPECT_EQ(brevix::ToUtf8(Web::displayNameServiceBase), "https://names.example.invalid");
     EXPECT_EQ(log.Count(), 0u);
-    EXPECT_FALSE(Web::ApplySettings(brevix::NewStringUtf8("gameServerBase\nsecretHost = https://hidden.example.invalid\n"
-                                                          "gameServerBase = http://127.0.0.1:9")));
+    EXPECT_FALSE(
+        Web::ApplySettings(brevix::NewStringUtf8("gameServerBase\nsecretHost = https://hidden.example.invalid\n"
+                                                 "gameServerBase = http://127.0.0.1:9")));
     EXPECT_EQ(brevix::ToUtf8(Web::gameServerBase), "http://127.0.0.1:9") << "the lines that read are kept";
     ASSERT_EQ(log.Count(), 2u);
     EXPECT_NE(log.GetMessages()[0].text.find("WebSettings: line 1 does not read"), std::string::npos);
