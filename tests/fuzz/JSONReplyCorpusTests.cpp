@@ -15,9 +15,11 @@
 
 TEST(JSONReplySeeds, JsonSeedsReadAndTheOthersAreRefused)
 {
-    // Refused: not JSON at all, cut short, a lone surrogate, or past the depth bound. Bad UTF-8
-    // is refused raw but reads once decoded, as the client decodes it.
-    const std::set<std::string> refused = {"not_json", "cut", "deep", "deep_objects", "lone_surrogate"};
+    // Refused: not JSON at all, cut short, a lone surrogate, a number beyond a double's range, or
+    // past the depth bound. Bad UTF-8 is refused raw but reads once decoded, as the client
+    // decodes it.
+    const std::set<std::string> refused = {"not_json",       "cut",          "deep", "deep_objects",
+                                           "lone_surrogate", "numbers_beyond_double"};
     for (const auto& [name, bytes] : JSONReplySeeds())
     {
         SCOPED_TRACE(name);

@@ -187,6 +187,7 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> JSONReplySeeds()
         {"escapes", bytes("[\"\\ud83d\\ude00\",\"\\u0000x\",\"\\t\\\"\\\\\\/\"]")},
         {"lone_surrogate", bytes("{\"userName\":\"\\ud800\"}")},
         {"numbers", bytes("[0,-0,1e308,-1e-320,12345678901234567890,-9223372036854775809,0.1e1,1E+2]")},
+        {"numbers_beyond_double", bytes("{\"time\":1e999,\"trace\":-1e999,\"version\":1e-999}")},
         {"not_json", bytes("<DATAPACKET><ROW>Pim</ROW></DATAPACKET>")},
         {"cut", bytes("{\"success\":true,\"series\":[[{\"users\":[{\"userName\":\"P")},
         {"bad_utf8", bytes("{\"userName\":\"\xc3\x28\xff\"}")},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "game/online/JSONNode.h"
@@ -93,6 +94,7 @@ TEST(JSONNodeTest, ValuesReadAsEachKindWithSaturatedNumbers)
         EXPECT_EQ(node->get_AsBool(), c.asBool) << c.json;
         EXPECT_EQ(node->get_AsInt(), c.asInt) << c.json;
         EXPECT_FLOAT_EQ(node->get_AsFloat(), c.asFloat) << c.json;
+        EXPECT_TRUE(std::isfinite(node->get_AsDouble())) << c.json;
         EXPECT_EQ(U(node->get_Value()), c.value) << c.json;
     }
     // The last of a member named twice counts.
@@ -124,6 +126,7 @@ TEST(JSONNodeTest, TextsThatAreNotJsonOrTooLargeAreRefusedWithTheReason)
         {"[1,]", "the text is not JSON"},
         {"\"\xff\xfe\"", "the text is not JSON"},
         {"[1] // note", "the text is not JSON"},
+        {"{\"time\":1e999}", "the text is not JSON"},
         {deeper, "nested deeper than 64"},
         {many, "more than 200000 values"},
         {longText, "longer than 4194304"},
