@@ -12,6 +12,7 @@ PACKAGES=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
   libbox2d-dev librecast-dev libbullet-dev libenet-dev
   libogg-dev libtheora-dev liboggz2-dev libvorbis-dev libmpg123-dev libopenmpt-dev libmp3lame-dev
+  locales
 )
 
 missing=()
