@@ -252,14 +252,18 @@ TEST_F(WebTest, TheScoreTimeHasADecimalPointUnderACommaLocale)
     FakeGameServer server;
     Bases(server.Base());
     Traveler();
-    Web::SendScore(4, 75.5f);
-    Web::SendScore(4, 0.333333343f);
-    bool sent = webtest::RunLoopUntil(
-        [&]
-        {
-            ormel::support::RunFrame(0.01);
-            return server.RequestCount() >= 2;
-        });
+    // One upload at a time: two running together may reach the server in either order.
+    auto sendAndWait = [&](float seconds, size_t count)
+    {
+        Web::SendScore(4, seconds);
+        return webtest::RunLoopUntil(
+            [&]
+            {
+                ormel::support::RunFrame(0.01);
+                return server.RequestCount() >= count;
+            });
+    };
+    bool sent = sendAndWait(75.5f, 1) && sendAndWait(0.333333343f, 2);
     std::setlocale(LC_ALL, previous.c_str());
     if (previousPath != nullptr)
         setenv("LOCPATH", kept.c_str(), 1);
