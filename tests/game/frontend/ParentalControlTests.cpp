@@ -15,9 +15,14 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UICamera.h"
+#include "game/uikit/UIFont.h"
+#include "game/uikit/UIInteractionExtras.h"
+#include "game/uikit/VEXAText.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/VEXATools.h"
 #include "platform/apple/Keyboard.h"
+#include "platform/apple/SharedApplication.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "support/GameProcess.h"
 #include "support/LoopbackHttpServer.h"
@@ -275,6 +280,52 @@ TEST_F(GateTest, ASecondShowReplacesActionAndQuestionAndAGateWithoutActionRunsNo
     UIParentalControl::parental = nullptr;
     UIParentalControl::Show(brevix::Intern(u""), Action("First"));
     EXPECT_FALSE(Open());
+}
+TEST_F(GateTest, AKitLabelsWebLinkOpensOnlyAfterARightAnswer)
+{
+    brevix::RunClassInit(Game::VEXAText::StaticClass());
+    Game::VEXAText::cctor();
+    Game::UILabel::cctor();
+    auto* font = Script<Game::UIFont>("LinkFont");
+    font->mFont->mSize = 16;
+    for (char16_t c : std::u16string(u"abc"))
+    {
+        Game::BMGlyph* glyph = font->mFont->GetGlyph(c, true);
+        glyph->advance = glyph->width = glyph->height = 10;
+        glyph->offsetY = -10;
+    }
+    font->mFont->mWidth = font->mFont->mHeight = 100;
+    auto* label = Script<Game::UILabel>("Link");
+    label->mWidth = 30;
+    label->mHeight = 20;
+    label->set_bitmapFont(font);
+    label->set_text(brevix::Intern(u"[url=http://kart.test/page]abc[/url]"));
+    auto* click = label->get_gameObject()->AddComponent<Game::OpenURLOnClick>();
+    static std::vector<std::string> opened;
+    opened.clear();
+    apple::SetOpenURLHandler([](const char* url) { opened.push_back(url); });
+    for (const char* answer : {"13", "12"})
+    {
+        SCOPED_TRACE(answer);
+        Game::UICamera::lastWorldPosition = OrmelEngine::Vector3{0, 0, 0};
+        click->OnClick();
+        ASSERT_TRUE(Open()) << "the link asks the gate";
+        m_Gate->value1 = 3;
+        m_Gate->value2 = 4;
+        m_Gate->result = 12;
+        EXPECT_TRUE(opened.empty());
+        m_Gate->userResult->set_text(brevix::NewStringUtf8(answer));
+        m_Gate->OnClickAccept();
+        if (std::string(answer) == "12")
+        {
+            ASSERT_TRUE(Pump([] { return !opened.empty(); }));
+        }
+        RunFor(2.5);
+        EXPECT_FALSE(Open());
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"http://kart.test/page"});
+    apple::SetOpenURLHandler(nullptr);
+    Game::VEXAText::cctor();
 }
 } // namespace gatetest
 } // namespace frontendtest
