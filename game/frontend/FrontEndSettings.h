@@ -1,8 +1,9 @@
 #pragma once
-// The front end's outside addresses, settings of the build rather than texts in the code: the
-// page the connectivity check fetches, the host of the network's legal pages and the game's page
-// in the platform's store. Each is empty until the build or a test sets it; an empty address
-// reaches nothing (the connectivity check then fails without a request).
+// The front end's outside addresses, settings of the build rather than texts in the code
+// (ORMEL_CONNECTIVITY_PAGE, ORMEL_LEGAL_HOST, ORMEL_STORE_PAGE): the page the connectivity check
+// fetches, the host of the network's legal pages and the game's page in the platform's store. A
+// field left null takes the build's value on first use; a test may set it first. An empty
+// address reaches nothing (the connectivity check then fails without a request).
 //
 // LoaderSpinner holds the spinner objects that UIManager::Loader switches: the main UI scene's
 // and the hub's. Their managers set them when their scenes wake; a destroyed object counts as
@@ -25,6 +26,11 @@ struct FrontEndSettings : brevix::Object
     static brevix::String* legalHost;
     // The game's page in the platform's store, opened by the settings' rate button.
     static brevix::String* storePage;
+
+    // Each address as set, else the build's; null when neither has one.
+    static brevix::String* ConnectivityPage();
+    static brevix::String* LegalHost();
+    static brevix::String* StorePage();
     BREVIX_CLASS(FrontEndSettings)
 };
 

@@ -392,7 +392,7 @@ void GameSettings::OnClickRate()
 
 void GameSettings::OpenStorePage()
 {
-    brevix::String* page = FrontEndSettings::storePage;
+    brevix::String* page = FrontEndSettings::StorePage();
     if (brevix::Strings::IsNullOrEmpty(page))
     {
         OrmelEngine::Debug::LogWarning(gsd::Text(u"No store page is configured"));

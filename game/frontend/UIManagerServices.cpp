@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/frontend/FrontEndBuildSettings.h"
 #include "game/frontend/FrontEndSettings.h"
 #include "game/frontend/UIManager.h"
 #include "game/uikit/VEXATools.h"
@@ -20,6 +21,13 @@ OrmelEngine::GameObject* LoaderSpinner::hub = nullptr;
 
 namespace uimanagerservices_detail
 {
+brevix::String* SetOrBuilt(brevix::String*& address, const char* built)
+{
+    if (address == nullptr && built[0] != 0)
+        address = brevix::NewStringUtf8(built);
+    return address;
+}
+
 void Failed(brevix::String* error, brevix::Action* fail)
 {
     OrmelEngine::Debug::Log(brevix::NewStringUtf8("Internet Connection Fail: " + brevix::ToUtf8(error)));
@@ -28,9 +36,24 @@ void Failed(brevix::String* error, brevix::Action* fail)
 }
 } // namespace uimanagerservices_detail
 
+brevix::String* FrontEndSettings::ConnectivityPage()
+{
+    return uimanagerservices_detail::SetOrBuilt(connectivityPage, kConnectivityPage);
+}
+
+brevix::String* FrontEndSettings::LegalHost()
+{
+    return uimanagerservices_detail::SetOrBuilt(legalHost, kLegalHost);
+}
+
+brevix::String* FrontEndSettings::StorePage()
+{
+    return uimanagerservices_detail::SetOrBuilt(storePage, kStorePage);
+}
+
 brevix::Enumerator UIManager::CheckInternet(brevix::Action* response, brevix::Action* fail)
 {
-    brevix::String* page = FrontEndSettings::connectivityPage;
+    brevix::String* page = FrontEndSettings::ConnectivityPage();
     if (page == nullptr || page->length == 0)
     {
         uimanagerservices_detail::Failed(brevix::Intern(u"No connectivity page is configured"), fail);
@@ -65,6 +88,9 @@ BREVIX_DEFINE_CLASS(FrontEndSettings, brevix::Object, kGameImage, "", "FrontEndS
     d.AddStaticField("connectivityPage", &FrontEndSettings::connectivityPage);
     d.AddStaticField("legalHost", &FrontEndSettings::legalHost);
     d.AddStaticField("storePage", &FrontEndSettings::storePage);
+    d.AddMethod<&FrontEndSettings::ConnectivityPage>("ConnectivityPage", brevix::kMethodPublic);
+    d.AddMethod<&FrontEndSettings::LegalHost>("LegalHost", brevix::kMethodPublic);
+    d.AddMethod<&FrontEndSettings::StorePage>("StorePage", brevix::kMethodPublic);
 }
 
 BREVIX_DEFINE_CLASS(LoaderSpinner, brevix::Object, kGameImage, "", "LoaderSpinner", brevix::kTypePublic)
