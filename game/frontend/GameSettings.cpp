@@ -106,6 +106,15 @@ void ShowLoadingScene(String* level, String* language)
     }
     Handler<brevix::ActionOf2<String*, String*>>(loading, nullptr, "Show", 2)->Invoke(level, language);
 }
+// The promotions' Game Center moment, then the view for a signed-in player.
+void OpenGameCenter(GameCenterViewControllerState view, const char16_t* notSignedIn)
+{
+    Playhaven::sendContentRequest(Text(u"game_gamecenter"), false, true, nullptr);
+    if (UserInfo::get_IsAutenticated())
+        GameCenterBinding::showGameCenterViewController(view);
+    else
+        OrmelEngine::Debug::Log(Text(notSignedIn));
+}
 } // namespace gamesettings_detail
 
 namespace gsd = gamesettings_detail;
@@ -403,20 +412,12 @@ void GameSettings::OpenStorePage()
 
 void GameSettings::OnClickLeaderboards()
 {
-    Playhaven::sendContentRequest(gsd::Text(u"game_gamecenter"), false, true, nullptr);
-    if (UserInfo::get_IsAutenticated())
-        GameCenterBinding::showGameCenterViewController(GameCenterViewControllerState::Leaderboards);
-    else
-        OrmelEngine::Debug::Log(gsd::Text(u"Leaderboards: You are not logged in GC"));
+    gsd::OpenGameCenter(GameCenterViewControllerState::Leaderboards, u"Leaderboards: You are not logged in GC");
 }
 
 void GameSettings::OnClickAchievements()
 {
-    Playhaven::sendContentRequest(gsd::Text(u"game_gamecenter"), false, true, nullptr);
-    if (UserInfo::get_IsAutenticated())
-        GameCenterBinding::showGameCenterViewController(GameCenterViewControllerState::Achievements);
-    else
-        OrmelEngine::Debug::Log(gsd::Text(u"Achievements: You are not logged in GC"));
+    gsd::OpenGameCenter(GameCenterViewControllerState::Achievements, u"Achievements: You are not logged in GC");
 }
 
 void GameSettings::OnClickMore()

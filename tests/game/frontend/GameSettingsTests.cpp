@@ -33,6 +33,7 @@
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/frontend/FrontEndTestSupport.h"
 
 namespace frontendtest
 {
@@ -378,14 +379,8 @@ TEST_F(SettingsTest, GameCenterButtonsAskThePromotionsFirstAndTheRateButtonOpens
     }
 
     // The gate gets the rate action, one object for every tap; only the action opens the store.
-    auto* gate = Script<Game::UIParentalControl>("Gate");
-    auto* popUp = gate->get_gameObject()->AddComponent<Game::UIPopUp>();
-    popUp->Center = Script<Game::ShowAndHide>("GateCenter")->get_transform();
-    gate->mathOperation = Script<Game::UILabel>("Question");
-    gate->userResult = Script<Game::UILabel>("Answer");
-    gate->errorBadge = Script<Game::ShowAndHide>("Error")->get_gameObject();
-    gate->acceptButton = Script<Game::ShowAndHide>("Accept")->get_gameObject();
-    gate->Setup();
+    Game::UIParentalControl* gate =
+        MakeGate([this](const std::string& name) { return TouchTest::Script(Make(name, Vector3f(0, 0, 0))); });
     static std::vector<std::string> opened;
     opened.clear();
     apple::SetOpenURLHandler([](const char* url) { opened.push_back(url); });

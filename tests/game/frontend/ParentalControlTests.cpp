@@ -29,6 +29,7 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/frontend/FrontEndTestSupport.h"
 
 namespace frontendtest
 {
@@ -110,15 +111,8 @@ protected:
     // The gate as the scenes hold it: on a closed pop-up, registered.
     UIParentalControl* Gate()
     {
-        auto* gate = Script<UIParentalControl>("Gate");
-        auto* popUp = gate->get_gameObject()->AddComponent<Game::UIPopUp>();
-        popUp->Center = Script<Game::ShowAndHide>("GateCenter")->get_transform();
-        gate->mathOperation = Script<Game::UILabel>("Question");
-        gate->userResult = Script<Game::UILabel>("Answer");
-        gate->errorBadge = Script<Game::ShowAndHide>("Error")->get_gameObject();
-        gate->acceptButton = Script<Game::ShowAndHide>("Accept")->get_gameObject();
-        popUp->Setup(0.0f);
-        gate->Setup();
+        UIParentalControl* gate =
+            MakeGate([this](const std::string& name) { return TouchTest::Script(Make(name, Vector3f(0, 0, 0))); });
         gate->get_gameObject()->SetActive(false);
         return gate;
     }
