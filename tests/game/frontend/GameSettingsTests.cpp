@@ -283,10 +283,21 @@ TEST_F(SettingsTest, CreditsReturnToThePageTheyCameFromAndReopenedCreditsResumeT
     RunFor(0.1);
     EXPECT_GT(s->grdCredits->get_position().y, scrolled) << "resumed, not restarted";
 
-    // Opened from the main page, back returns there without a title.
+    // Opened from the main page, back returns there without a title; so does back from help.
     s->OnClickBack();
     s->OnClickBack();
     EXPECT_EQ(GameSettings::SettingsArea, Setting::Main);
+    EXPECT_FALSE(s->title->h->visible);
+    s->OnClickHelp();
+    EXPECT_EQ(GameSettings::SettingsArea, Setting::Helps);
+    EXPECT_TRUE(s->title->h->visible);
+    EXPECT_EQ(U(s->title->txTitle->get_text()), "help") << "a missing entry shows its key";
+    RunFor(0.5);
+    s->OnClickBack();
+    EXPECT_EQ(GameSettings::SettingsArea, Setting::Main);
+    EXPECT_FALSE(s->title->h->visible);
+    RunFor(0.5);
+    EXPECT_FALSE(Shown(s->wHelp));
     RunFor(0.5);
     s->OnClickCredits();
     RunFor(0.5);
@@ -340,6 +351,10 @@ TEST_F(SettingsTest, TheLanguageListTakesTapsNotDragsAndShowsEachLanguagesOwnNam
     EXPECT_EQ(s->currentLanguage, german);
     EXPECT_EQ(s->languageMarker->get_parent(), german);
     EXPECT_EQ(s->languageMarker->get_localPosition().y, 0.0f);
+
+    LocalizationManager::lang = L::Italian;
+    GameSettings::UpdateLanguage();
+    EXPECT_EQ(U(s->txUserLanguage->get_text()), "Italian");
 
     // Confirmed: the scene now loaded reloads through the loading scene with the language.
     LogRecorder log;
