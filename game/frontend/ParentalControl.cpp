@@ -37,6 +37,7 @@ void UIParentalControl::OnShow()
     value1 = OrmelEngine::Random::Range(1, 10);
     value2 = OrmelEngine::Random::Range(1, 10);
     result = value1 * value2;
+    ++question;
     brevix::NotNull(mathOperation)
         ->set_text(brevix::NewStringUtf8(std::to_string(value1) + "x" + std::to_string(value2)));
     brevix::NotNull(userResult)->set_text(brevix::Intern(u""));
@@ -85,6 +86,7 @@ void UIParentalControl::AnswerFail()
 
 void UIParentalControl::AnswerSuccess()
 {
+    answeredQuestion = question;
     StartCoroutine(UIManager::CheckInternet(Handler<brevix::Action>(StaticClass(), this, "OnConnected", 0),
                                             Handler<brevix::Action>(StaticClass(), this, "OnNotConnected", 0))
                        .AsEnumerator());
@@ -92,6 +94,8 @@ void UIParentalControl::AnswerSuccess()
 
 void UIParentalControl::OnConnected()
 {
+    if (answeredQuestion != question)
+        return;
     brevix::NotNull(popUp)->Hide();
     brevix::Action* action = CallBack;
     CallBack = nullptr;
@@ -102,6 +106,8 @@ void UIParentalControl::OnConnected()
 
 void UIParentalControl::OnNotConnected()
 {
+    if (answeredQuestion != question)
+        return;
     brevix::NotNull(popUp)->Hide();
     UIMessagePopUp::Show(UIMessagePopUp::PredefMessage::NoInternet);
 }
@@ -125,6 +131,8 @@ BREVIX_DEFINE_CLASS(UIParentalControl, OrmelEngine::BrevixBehaviour, kGameImage,
     d.AddField("value2", &Self::value2, kFieldPrivate);
     d.AddField("result", &Self::result, kFieldPrivate);
     d.AddField("CanTouchKeyboard", &Self::CanTouchKeyboard, kFieldPrivate);
+    d.AddField("question", &Self::question, kFieldPrivate);
+    d.AddField("answeredQuestion", &Self::answeredQuestion, kFieldPrivate);
     d.AddMethod<&Self::Setup>("Setup");
     d.AddMethod<&Self::Show>("Show", kMethodPublic, {"PurchaseId", "CallBack"});
     d.AddMethod<&Self::OnShow>("OnShow");

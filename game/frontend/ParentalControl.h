@@ -39,6 +39,10 @@ struct UIParentalControl : OrmelEngine::BrevixBehaviour
     int32_t value2;
     int32_t result;
     bool CanTouchKeyboard;
+    // Counts the questions; the one a passed answer belongs to. A check that ends after a new
+    // question was asked belongs to the old one and neither closes the gate nor runs the action.
+    int32_t question;
+    int32_t answeredQuestion;
 
     void Setup();
     // Does nothing while no gate is registered. Without an action the gate still asks, and a

@@ -5,7 +5,10 @@
 // shown without an action closing without running anything.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,35 @@ TEST_F(GateTest, ASecondShowReplacesActionAndQuestionAndAGateWithoutActionRunsNo
     ASSERT_TRUE(Pump([] { return !GateProbe::Lines().empty(); }));
     RunFor(0.4);
     EXPECT_EQ(GateProbe::Lines(), std::vector<std::string>{"second"});
+
+    // A new question while the check of a right answer is out: the old answer runs nothing and
+    // the new question stays open.
+    GateProbe::Lines().clear();
+    std::atomic<bool> release{false};
+    LoopbackHttpServer slow([&release](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!release && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, "up"));
+    });
+    FrontEndSettings::connectivityPage = brevix::NewStringUtf8(slow.Url("/"));
+    Ask(Action("First"));
+    m_Gate->userResult->set_text(brevix::Intern(u"12"));
+    m_Gate->OnClickAccept();
+    RunFor(0.1);
+    Ask(Action("Second"));
+    release = true;
+    ASSERT_TRUE(Pump([&] { return !slow.GetRequests().empty(); }));
+    // The reply's frames: the old check ends in them.
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        ormel::support::RunFrame(0.01);
+        webtest::RunLoopUntil([] { return false; }, 0.005);
+    }
+    RunFor(0.5);
+    EXPECT_TRUE(GateProbe::Lines().empty()) << "neither action runs without its own answer";
+    EXPECT_TRUE(Open());
+    FrontEndSettings::connectivityPage = brevix::NewStringUtf8(m_Page->Url("/"));
 
     // No action: the gate asks, closes once passed and runs nothing, with nothing logged.
     GateProbe::Lines().clear();
