@@ -8,6 +8,7 @@
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Delegate.h"
+#include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Core/Object.h"
 
 namespace OrmelEngine
@@ -50,6 +51,12 @@ struct UIManager : brevix::Object
     static brevix::List<brevix::Object*>* iCloudObjects;
 
     static void InitializePlugins();
+    // A coroutine for the caller's own behaviour: fetches the connectivity page
+    // (FrontEndSettings::connectivityPage) with the spinner shown, then calls response() when the
+    // request succeeded, else logs the error and calls fail() (when given). Exactly one of them.
+    static brevix::Enumerator CheckInternet(brevix::Action* response, brevix::Action* fail);
+    // Shows or hides the spinner of the live main UI scene, else of the live hub; else nothing.
+    static void Loader(bool active);
     // The cloud store's events.
     static void iCloudValueChanged(brevix::List<brevix::Object*>* keys);
     static void iCloudFailSync();

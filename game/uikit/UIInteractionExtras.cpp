@@ -381,7 +381,24 @@ void OpenURLOnClick::OnClick()
             brevix::NewStringUtf8("OpenURLOnClick opens only http and https links, not " + brevix::ToUtf8(url)));
         return;
     }
-    OrmelEngine::Application::OpenURL(url);
+    // The gate belongs to the front end, which stands on the kit, so it is reached by name.
+    brevix::Class* gate = brevix::FindClass("", "UIParentalControl");
+    if (gate == nullptr)
+    {
+        OrmelEngine::Application::OpenURL(url);
+        return;
+    }
+    pendingURL = url;
+    Handler<brevix::ActionOf2<brevix::String*, brevix::Action*>>(gate, nullptr, "Show", 2)
+        ->Invoke(brevix::Intern(u""), Handler<brevix::Action>(StaticClass(), this, "OpenPendingURL", 0));
+}
+
+void OpenURLOnClick::OpenPendingURL()
+{
+    brevix::String* url = pendingURL;
+    pendingURL = nullptr;
+    if (IsWebLink(url))
+        OrmelEngine::Application::OpenURL(url);
 }
 
 void SetColorOnSelection::SetSpriteBySelection()
@@ -573,7 +590,9 @@ BREVIX_DEFINE_CLASS(OpenURLOnClick, OrmelEngine::BrevixBehaviour, kGameImage, ""
 {
     using namespace brevix;
     using Self = OpenURLOnClick;
+    d.AddField("pendingURL", &Self::pendingURL, kFieldPrivate);
     d.AddMethod<&Self::OnClick>("OnClick", kMethodPrivate);
+    d.AddMethod<&Self::OpenPendingURL>("OpenPendingURL", kMethodPrivate);
     d.AddMethod<&Self::IsWebLink>("IsWebLink", kMethodPublic, {"url"});
     uiinteractionextras_detail::Menu(d, "VEXA/Examples/Open URL On Click");
 }

@@ -162,10 +162,17 @@ struct LoadLevelOnClick : OrmelEngine::BrevixBehaviour
 
 // Opens the link under the click in the object's label. Label text can come from the game's
 // server, and in a children's game no outside text may start another program: only http and
-// https links are opened, anything else is reported and dropped.
+// https links are opened, anything else is reported and dropped. A link leads out of the game,
+// so where the game's parental gate is part of the program the link opens only once the gate
+// has been passed.
 struct OpenURLOnClick : OrmelEngine::BrevixBehaviour
 {
+    // The link waiting for the gate.
+    brevix::String* pendingURL;
+
     void OnClick();
+    // The gate's action: the waiting link opens.
+    void OpenPendingURL();
     // Whether a link may be opened: an http or https address, the scheme in any case.
     static bool IsWebLink(brevix::String* url);
     BREVIX_CLASS(OpenURLOnClick)

@@ -221,7 +221,8 @@ TEST_F(InteractionExtras, OnlyWebLinksAreOpenedAndOthersReported)
         EXPECT_EQ(Game::OpenURLOnClick::IsWebLink(Text(c.url)), c.opens) << c.url;
     EXPECT_FALSE(Game::OpenURLOnClick::IsWebLink(nullptr));
 
-    // A click on a label's link: a web link opens, another scheme is reported and stays closed.
+    // A click on a label's link: a web link waits for the game's parental gate (none is open
+    // here) and opens once the gate's action runs; another scheme is reported and stays closed.
     brevix::RunClassInit(Game::VEXAText::StaticClass());
     Game::VEXAText::cctor();
     Game::UILabel::cctor();
@@ -245,6 +246,8 @@ TEST_F(InteractionExtras, OnlyWebLinksAreOpenedAndOthersReported)
         opened.clear();
         click->OnClick();
         const bool web = std::string(link).rfind("https:", 0) == 0;
+        EXPECT_TRUE(opened.empty()) << "nothing opens before the gate is passed";
+        click->OpenPendingURL();
         EXPECT_EQ(opened, web ? std::vector<std::string>{link} : std::vector<std::string>{});
         EXPECT_EQ(log.CountContaining("OpenURLOnClick opens only http and https links"), web ? 0 : 1) << log.Texts();
     }
