@@ -149,9 +149,48 @@ void LogosManager::OnAcceptTerms()
     FadeOutAndLeave();
 }
 
-void LogosManager::OnClickPrivacy() {}
+void LogosManager::CheckLegalPage(bool privacy)
+{
+    Loader(true);
+    brevix::Action* online = Handler<brevix::Action>(StaticClass(), this, privacy ? "OnPrivacyOnline" : "OnTermsOnline", 0);
+    brevix::Action* offline =
+        Handler<brevix::Action>(StaticClass(), this, privacy ? "OnPrivacyOffline" : "OnTermsOffline", 0);
+    StartCoroutine(UIManager::CheckInternet(online, offline).AsEnumerator());
+}
 
-void LogosManager::OnClickTerms() {}
+void LogosManager::OnClickPrivacy()
+{
+    CheckLegalPage(true);
+}
+
+void LogosManager::OnClickTerms()
+{
+    CheckLegalPage(false);
+}
+
+void LogosManager::OnPrivacyOnline()
+{
+    Loader(false);
+    UIManager::OpenLegalPage(true, true);
+}
+
+void LogosManager::OnPrivacyOffline()
+{
+    Loader(false);
+    UIManager::OpenLegalPage(true, false);
+}
+
+void LogosManager::OnTermsOnline()
+{
+    Loader(false);
+    UIManager::OpenLegalPage(false, true);
+}
+
+void LogosManager::OnTermsOffline()
+{
+    Loader(false);
+    UIManager::OpenLegalPage(false, false);
+}
 
 void LogosManager::Loader(bool active)
 {
@@ -183,6 +222,10 @@ BREVIX_DEFINE_CLASS(LogosManager, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddMethod<&Self::NextLevel>("NextLevel", kMethodPublic);
     d.AddMethod<&Self::RestartPrefs>("RestartPrefs", kMethodPublic);
     d.AddMethod<&Self::RestoreClasicMoto>("RestoreClasicMoto", kMethodPublic);
+    d.AddMethod<&Self::OnPrivacyOnline>("OnPrivacyOnline", kMethodPrivate);
+    d.AddMethod<&Self::OnPrivacyOffline>("OnPrivacyOffline", kMethodPrivate);
+    d.AddMethod<&Self::OnTermsOnline>("OnTermsOnline", kMethodPrivate);
+    d.AddMethod<&Self::OnTermsOffline>("OnTermsOffline", kMethodPrivate);
     d.AddMethod<&Self::AchievementsLoaded>("AchievementsLoaded", kMethodPrivate, {"achievements"});
 }
 } // namespace Game

@@ -36,6 +36,13 @@ struct LogosManager : OrmelEngine::BrevixBehaviour
     // The logos fade out after the wait, then the next scene loads.
     void FadeOutAndLeave();
     void Loader(bool active);
+    // The legal links: the connectivity check, then the network's page or the local copy, the
+    // spinner off first.
+    void CheckLegalPage(bool privacy);
+    void OnPrivacyOnline();
+    void OnPrivacyOffline();
+    void OnTermsOnline();
+    void OnTermsOffline();
 
     static void NextLevel();
     // Once an installation: every plain, then every encrypted preference goes.

@@ -8,7 +8,9 @@
 #include "game/framework/LocalizedComponents.h"
 #include "game/framework/PluginWrappers.h"
 #include "game/frontend/AnimationsManager.h"
+#include "game/frontend/FrontEndSettings.h"
 #include "game/frontend/GT.h"
+#include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
@@ -26,6 +28,7 @@
 #include "game/uikit/UIToggle.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -84,6 +87,7 @@ void UIManager::Awake()
     brevix::NotNull(uiCustomize)->Setup();
     brevix::NotNull(predefMessages)->Setup();
     brevix::NotNull(tournamentManager)->Setup();
+    brevix::NotNull(parental)->Setup();
     brevix::NotNull(webConnection)->Setup();
     brevix::NotNull(popUpLegal)->Setup(0.0f);
     CreateRandomNotification();
@@ -92,6 +96,7 @@ void UIManager::Awake()
     predefMessages = nullptr;
     hiding = nullptr;
     webConnection = nullptr;
+    parental = nullptr;
     brevix::Collect();
     if (CryptoPlayerPrefs::HasKey(brevix::Intern(u"AcceptedTerms")))
     {
@@ -105,6 +110,7 @@ void UIManager::Awake()
 void UIManager::InitializeValues()
 {
     uiManager = this;
+    LoaderSpinner::mainUI = loader;
     mainuiscene_detail::Save(u"Training Cup", 1);
     mainuiscene_detail::ShowNumber(txUserAge, UserInfo::get_Age());
     if (mainuiscene_detail::Saved(u"AgeValidated") == 0)
@@ -407,14 +413,47 @@ void UIManager::OnClickMoreQV()
 {
     if (moreQVAction == nullptr)
         moreQVAction = Handler<brevix::Action>(StaticClass(), nullptr, "MoreGames", 0);
+    UIParentalControl::Show(brevix::Intern(u""), moreQVAction);
+}
+
+void UIManager::OpenLegalPage(bool privacy, bool online)
+{
+    using brevix::Strings;
+    brevix::String* host = FrontEndSettings::legalHost;
+    if (online && !Strings::IsNullOrEmpty(host))
+    {
+        brevix::String* page = brevix::Intern(privacy ? u"/legal/priv_tou.html#textBox_priv_a"
+                                                      : u"/legal/priv_tou.html#textBox_tou_a");
+        EtceteraBinding::showWebPage(Strings::Concat(host, page), false);
+        return;
+    }
+    brevix::String* file = brevix::Intern(privacy ? u"/Raw/PrivacyPolicy.html" : u"/Raw/TermsOfUse.html");
+    EtceteraBinding::showWebPage(Strings::Concat(OrmelEngine::Application::get_dataPath(), file), false);
+}
+
+void UIManager::OnPrivacyOnline() { OpenLegalPage(true, true); }
+void UIManager::OnPrivacyOffline() { OpenLegalPage(true, false); }
+void UIManager::OnTermsOnline() { OpenLegalPage(false, true); }
+void UIManager::OnTermsOffline() { OpenLegalPage(false, false); }
+
+void UIManager::CheckLegalPage(bool privacy)
+{
+    brevix::Action* online = Handler<brevix::Action>(StaticClass(), nullptr, privacy ? "OnPrivacyOnline" : "OnTermsOnline", 0);
+    brevix::Action* offline =
+        Handler<brevix::Action>(StaticClass(), nullptr, privacy ? "OnPrivacyOffline" : "OnTermsOffline", 0);
+    StartCoroutine(CheckInternet(online, offline).AsEnumerator());
 }
 
 void UIManager::OnClickPrivacy()
 {
     mainuiscene_detail::Placement(u"game_privacy");
+    CheckLegalPage(true);
 }
 
-void UIManager::OnClickTerms() {}
+void UIManager::OnClickTerms()
+{
+    CheckLegalPage(false);
+}
 
 void UIManager::OnAcceptTerms()
 {
@@ -454,6 +493,7 @@ void UIManager::Clear()
     predefMessages = nullptr;
     hiding = nullptr;
     webConnection = nullptr;
+    parental = nullptr;
     brevix::Collect();
 }
 
@@ -471,6 +511,7 @@ BREVIX_DEFINE_CLASS(UIManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "UI
     d.AddField("hiding", &Self::hiding);
     d.AddField("tournamentManager", &Self::tournamentManager);
     d.AddField("webConnection", &Self::webConnection);
+    d.AddField("parental", &Self::parental);
     d.AddField("popUpLegal", &Self::popUpLegal);
     d.AddField("popUpAge", &Self::popUpAge);
     d.AddField("animManager", &Self::animManager, kFieldPrivate);
@@ -514,6 +555,11 @@ BREVIX_DEFINE_CLASS(UIManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "UI
     d.AddMethod<&Self::iCloudValueChanged>("iCloudValueChanged", kMethodPublic, {"keys"});
     d.AddMethod<&Self::iCloudFailSync>("iCloudFailSync", kMethodPublic);
     d.AddMethod<&Self::MoreGames>("MoreGames", kMethodPrivate);
+    d.AddMethod<&Self::Loader>("Loader", kMethodPublic, {"active"});
+    d.AddMethod<&Self::OnPrivacyOnline>("OnPrivacyOnline", kMethodPrivate);
+    d.AddMethod<&Self::OnPrivacyOffline>("OnPrivacyOffline", kMethodPrivate);
+    d.AddMethod<&Self::OnTermsOnline>("OnTermsOnline", kMethodPrivate);
+    d.AddMethod<&Self::OnTermsOffline>("OnTermsOffline", kMethodPrivate);
     d.AddMethod<&Self::ActivateAndChange>("ActivateAndChange", kMethodPrivate, {"panel"});
 }
 } // namespace Game

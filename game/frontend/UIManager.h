@@ -27,6 +27,7 @@ struct UICustomize;
 struct UIHiding;
 struct UILabel;
 struct UIMessagePopUp;
+struct UIParentalControl;
 struct UIPopUp;
 struct UIRect;
 struct WebConnection;
@@ -79,6 +80,7 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     UIHiding* hiding;
     TournamentsManager* tournamentManager;
     WebConnection* webConnection;
+    UIParentalControl* parental;
     UIPopUp* popUpLegal;
     UIPopUp* popUpAge;
     AnimationsManager* animManager;
@@ -100,6 +102,12 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     void Awake();
     void InitializeValues();
     static void InitializePlugins();
+    // A coroutine for the caller's own behaviour: fetches the connectivity page
+    // (FrontEndSettings::connectivityPage) with the spinner shown, then calls response() when the
+    // request succeeded, else logs the error and calls fail() (when given). Exactly one of them.
+    static brevix::Enumerator CheckInternet(brevix::Action* response, brevix::Action* fail);
+    // Shows or hides the spinner of the live main UI scene, else of the live hub; else nothing.
+    static void Loader(bool active);
     // Run by the engine after Awake, and again by RestartMain.
     brevix::Enumerator Start();
     void RestartMain();
@@ -131,6 +139,15 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     static void iCloudFailSync();
     // The more-games action once the parental gate was passed.
     static void MoreGames();
+    // The network's legal page (privacy or terms of use) in a web view without controls; offline,
+    // or without a legal host configured, the copy in the data folder's "Raw".
+    static void OpenLegalPage(bool privacy, bool online);
+    // The connectivity check's answers to the legal links.
+    static void OnPrivacyOnline();
+    static void OnPrivacyOffline();
+    static void OnTermsOnline();
+    static void OnTermsOffline();
+    void CheckLegalPage(bool privacy);
 
     // The panel comes on, a frame ends, then the zone conductor changes to UIZone.
     brevix::Enumerator ActivateAndChange(OrmelEngine::GameObject* panel);
