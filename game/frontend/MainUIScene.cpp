@@ -10,6 +10,7 @@
 #include "game/frontend/AnimationsManager.h"
 #include "game/frontend/FrontEndSettings.h"
 #include "game/frontend/GT.h"
+#include "game/frontend/GameSettings.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
@@ -84,6 +85,7 @@ void UIManager::Awake()
     animManager = GetComponent<AnimationsManager>();
     brevix::NotNull(animManager)->Setup();
     brevix::NotNull(hiding)->Setup();
+    brevix::NotNull(gameSettings)->Setup();
     brevix::NotNull(uiCustomize)->Setup();
     brevix::NotNull(predefMessages)->Setup();
     brevix::NotNull(tournamentManager)->Setup();
@@ -93,6 +95,7 @@ void UIManager::Awake()
     CreateRandomNotification();
     ShowEconomy();
     // The screens stay in the scene; the manager needs them no more.
+    gameSettings = nullptr;
     predefMessages = nullptr;
     hiding = nullptr;
     webConnection = nullptr;
@@ -402,6 +405,7 @@ void UIManager::EnterHub()
 void UIManager::OnClickSettings()
 {
     mainuiscene_detail::Placement(u"game_menu");
+    GameSettings::Show();
 }
 
 void UIManager::MoreGames()
@@ -485,11 +489,13 @@ void UIManager::OnRightAgeClick()
 
 void UIManager::OnClickSelectAge()
 {
+    GameSettings::UpdateAge();
     brevix::NotNull(popUpAge)->Hide();
 }
 
 void UIManager::Clear()
 {
+    gameSettings = nullptr;
     predefMessages = nullptr;
     hiding = nullptr;
     webConnection = nullptr;
@@ -506,6 +512,7 @@ BREVIX_DEFINE_CLASS(UIManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "UI
     d.AddStaticField("GCInit", &Self::GCInit, kFieldPrivate);
     d.AddStaticField("iCloudObjects", &Self::iCloudObjects);
     d.AddStaticField("moreQVAction", &Self::moreQVAction, kFieldPrivate);
+    d.AddField("gameSettings", &Self::gameSettings);
     d.AddField("uiCustomize", &Self::uiCustomize);
     d.AddField("predefMessages", &Self::predefMessages);
     d.AddField("hiding", &Self::hiding);

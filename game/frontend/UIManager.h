@@ -22,6 +22,7 @@ struct TextMesh;
 namespace Game
 {
 struct AnimationsManager;
+struct GameSettings;
 struct TournamentsManager;
 struct UICustomize;
 struct UIHiding;
@@ -75,6 +76,7 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     static brevix::Action* moreQVAction;
 
     // The scene's screens.
+    GameSettings* gameSettings;
     UICustomize* uiCustomize;
     UIMessagePopUp* predefMessages;
     UIHiding* hiding;

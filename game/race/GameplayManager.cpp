@@ -10,7 +10,7 @@
 #include "game/race/GM.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
-#include "game/save/GameSettings.h"
+#include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
@@ -49,9 +49,12 @@ void SortInPlace(Array<T*>* items, Before before)
     }
 }
 
+// The saved side of the settings screen and the guided race; Left, the first side, when nothing
+// else is saved.
 bool ControlsOnTheLeft()
 {
-    return GameSettings::get_GameControl() == Control::Left;
+    brevix::String* saved = GhostPrefs::GetString(brevix::Intern(u"GameControl"), brevix::Intern(u"Left"));
+    return !brevix::Strings::Equals(saved, brevix::Intern(u"Right"));
 }
 } // namespace
 

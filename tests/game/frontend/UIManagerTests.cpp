@@ -11,6 +11,7 @@
 #include "game/framework/Localization.h"
 #include "game/frontend/AnimationsManager.h"
 #include "game/frontend/GT.h"
+#include "game/frontend/GameSettings.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
@@ -23,6 +24,8 @@
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/Money.h"
 #include "game/save/SavedKeys.h"
+#include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UIButton.h"
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UIToggle.h"
@@ -79,6 +82,7 @@ protected:
         Game::UIHiding::HPU = nullptr;
         Game::UIParentalControl::parental = nullptr;
         Game::ToonUserName::pending = nullptr;
+        Game::GameSettings::gameSettings = nullptr;
         Game::GT::Game = Game::TypeGame::Adventure;
         Game::IM::startsIn = Game::StartPoint::Menu;
         Game::CupsManager::set_InfoTrack(nullptr);
@@ -121,6 +125,7 @@ protected:
         anim->Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
 
         auto* manager = AddScript<UIManager>(object);
+        manager->gameSettings = Settings();
         auto* garage = Widget<Game::UICustomize>("Garage");
         garage->tglWheels = Widget<Game::UIToggle>("Wheels");
         garage->tglChasis = Widget<Game::UIToggle>("Chasis");
@@ -158,6 +163,28 @@ protected:
         manager->txUserDiamonds = Widget<Game::UILabel>("Diamonds");
         Script(object)->SetActive(true);
         return manager;
+    }
+    // The settings screen with its pages, switches, markers and an empty language list.
+    Game::GameSettings* Settings()
+    {
+        auto* s = Widget<Game::GameSettings>("Settings");
+        for (Game::UIPopUp** page : {&s->popUpLanguage, &s->wSettings, &s->wHelp, &s->wGameSettings, &s->wCredits})
+            *page = PopUp("Page");
+        s->btnSettingsBack = Widget<Game::ShowAndHide>("Back");
+        s->title = Widget<Game::SettingsTitle>("Title");
+        s->title->get_gameObject()->AddComponent<Game::ShowAndHide>();
+        s->title->iconTitle = Widget<Game::UI2DSprite>("TitleIcon");
+        s->title->txTitle = Widget<Game::UILabel>("TitleText");
+        s->tglSound = Widget<Game::UIToggle>("Sound");
+        s->tglMusic = Widget<Game::UIToggle>("Music");
+        for (Game::UIButton** button : {&s->btnRateGame, &s->btnMoreGames, &s->btnSettings})
+            *button = AddScript<Game::UIButton>(Box("SettingsButton", Vector3f(0, 0, 0)));
+        s->txUserAge = Widget<Game::UILabel>("SettingsAge");
+        s->txUserLanguage = Widget<Game::UILabel>("SettingsLanguage");
+        for (OrmelEngine::Transform** node : {&s->controlMarker, &s->leverMusic, &s->leverSounds, &s->grdCredits,
+                                              &s->grdLanguages, &s->languageMarker})
+            *node = Script(Make("Node", Vector3f(0, 0, 0)))->get_transform();
+        return s;
     }
     static bool Has(const Calls& calls, const std::string& call)
     {
@@ -351,6 +378,13 @@ TEST_F(MainUITest, BalancesAgeButtonsAndTheMoreGamesGate)
     EXPECT_EQ(Game::UserInfo::get_Age(), 0);
     manager->OnRightAgeClick();
     EXPECT_EQ(U(manager->txUserAge->get_text()), "1");
+
+    // Settings: the promotion, then the settings screen in the settings zone.
+    manager->OnClickSettings();
+    EXPECT_EQ(CountOf("promotions sendContentRequest game_menu 0 1"), 1);
+    EXPECT_EQ(UIManager::UIZone, Zone::Settings);
+    ASSERT_NE(Game::GameSettings::gameSettings, nullptr);
+    EXPECT_TRUE(Game::GameSettings::gameSettings->get_gameObject()->get_activeSelf());
 
     // More games: the gate asks first; the promotion only once it was passed.
     manager->OnClickMoreQV();
