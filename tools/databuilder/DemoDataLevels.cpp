@@ -933,6 +933,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI extras demo", PlaceUIExtrasDemoLevel},
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
+        {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
+        {"MainUI", PlaceMainUILevel},
     };
     return levels;
 }

@@ -190,6 +190,9 @@
 // repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
 // banner, the coin and diamond labels and the main UI's message pop-up on the kit's layer;
 // "Demo.EnergyDemo" starts it from energy 4 and 19 diamonds.
+// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
+// terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
+// settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 
 #include <string>
 #include <vector>
@@ -357,6 +360,8 @@ bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
                               std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
