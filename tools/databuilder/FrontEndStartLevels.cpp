@@ -149,44 +149,52 @@ struct Kit
     }
 };
 
-// The kit root of a level and what its widgets need; false with the reason in error.
-bool StartKitLevel(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& assets, const char* fontName,
-                   Ormel::GameObject*& rootObject, Camera*& camera, Texture2D*& white, Font*& font, std::string& error)
+// A level's builder, its assets, its kit root and camera, and what its widgets are made of.
+struct KitLevel
 {
-    font = MakeDemoTextFont(fontName, made, assets);
-    if (font == nullptr)
-        return (error = "the front end's font cannot be made", false);
-    white = MakePixelTexture("Front End White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }, made,
-                             error);
-    if (white == nullptr)
-        return false;
-    assets.push_back(white);
-    return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), rootObject, error, &camera);
-}
+    SceneBuilder builder;
+    std::vector<Object*> assets;
+    Ormel::GameObject* root = nullptr;
+    Camera* camera = nullptr;
+    Kit kit;
 
-void FinishKitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, SceneBuilder& builder,
-                    Ormel::GameObject* rootObject, std::vector<Object*>& assets)
-{
-    rootObject->GetTransform()->SetLocalScale(Vector3f(kRootScale, kRootScale, kRootScale));
-    assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
-    PlaceDemoLevelAssets(writer, made, files, assets);
-}
+    KitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
+        : builder(writer, made), kit{builder, nullptr, nullptr}
+    {
+        builder.SetFile(files.level);
+    }
+    // The font, the white texture and the root; false with the reason in error.
+    bool Start(MadeObjects& made, const char* fontName, std::string& error)
+    {
+        kit.font = MakeDemoTextFont(fontName, made, assets);
+        if (kit.font == nullptr)
+            return (error = "the front end's font cannot be made", false);
+        kit.white = MakePixelTexture("Front End White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
+                                     made, error);
+        if (kit.white == nullptr)
+            return false;
+        assets.push_back(kit.white);
+        return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
+    }
+    void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
+    {
+        root->GetTransform()->SetLocalScale(Vector3f(kRootScale, kRootScale, kRootScale));
+        assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+        PlaceDemoLevelAssets(writer, made, files, assets);
+    }
+};
 } // namespace frontendstartlevels
 
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     namespace level = frontendstartlevels;
     using level::Rgb;
-    SceneBuilder builder(writer, made);
-    builder.SetFile(files.level);
-    std::vector<Object*> assets;
-    Ormel::GameObject* rootObject = nullptr;
-    Camera* camera = nullptr;
-    Texture2D* white = nullptr;
-    Font* font = nullptr;
-    if (!level::StartKitLevel(builder, made, assets, "Logos Font", rootObject, camera, white, font, error))
+    level::KitLevel scene(writer, made, files);
+    if (!scene.Start(made, "Logos Font", error))
         return false;
-    level::Kit kit{builder, white, font};
+    SceneBuilder& builder = scene.builder;
+    level::Kit& kit = scene.kit;
+    Ormel::GameObject* rootObject = scene.root;
 
     Ormel::GameObject* logosObject = kit.Node("Logos", rootObject);
     auto* logos = builder.Script<Game::LogosManager>(logosObject, "LogosManager");
@@ -208,7 +216,7 @@ bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     spinner->SetActive(false);
     logos->popUpLegal = terms;
     logos->loader = Twin<OrmelEngine::GameObject>(spinner);
-    level::FinishKitLevel(writer, made, files, builder, rootObject, assets);
+    scene.Finish(writer, made, files);
     return true;
 }
 
@@ -218,22 +226,19 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     using level::Rgb;
     if (files.resources == nullptr)
         return (error = "the main UI needs the resource manager for its strings file", false);
-    SceneBuilder builder(writer, made);
-    builder.SetFile(files.level);
-    std::vector<Object*> assets;
-    Ormel::GameObject* rootObject = nullptr;
-    Camera* camera = nullptr;
-    Texture2D* white = nullptr;
-    Font* font = nullptr;
-    if (!level::StartKitLevel(builder, made, assets, "Main UI Font", rootObject, camera, white, font, error))
+    level::KitLevel scene(writer, made, files);
+    if (!scene.Start(made, "Main UI Font", error))
         return false;
+    SceneBuilder& builder = scene.builder;
+    Ormel::GameObject* rootObject = scene.root;
+    Camera* camera = scene.camera;
     auto* strings = builder.Asset<TextAsset>(kClassTextAsset, "strings");
     if (strings == nullptr)
         return (error = builder.GetError(), false);
     strings->SetScriptText(level::kEnglishStrings);
-    assets.push_back(strings);
+    scene.assets.push_back(strings);
     files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
-    level::Kit kit{builder, white, font};
+    level::Kit& kit = scene.kit;
 
     // The manager and its zone conductor.
     Ormel::GameObject* managerObject = kit.Node("Main UI Manager", rootObject);
@@ -443,7 +448,7 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     manager->txUserAge = ageLabel;
     manager->txUserCoins = coins;
     manager->txUserDiamonds = diamonds;
-    level::FinishKitLevel(writer, made, files, builder, rootObject, assets);
+    scene.Finish(writer, made, files);
     return true;
 }
 } // namespace databuilder
