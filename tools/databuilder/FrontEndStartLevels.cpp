@@ -294,7 +294,7 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
 
     Ormel::GameObject* gateObject = nullptr;
     Ormel::GameObject* gateCenter = nullptr;
-    Game::UIPopUp* gatePanel = kit.PopUp("Parental Gate", rootObject, &gateCenter, false, &gateObject);
+    kit.PopUp("Parental Gate", rootObject, &gateCenter, false, &gateObject);
     auto* gate = builder.Script<Game::UIParentalControl>(gateObject, "UIParentalControl");
     kit.Box("Gate Board", gateCenter, 0, 0, 200, 120, 50, Rgb(0.2f, 0.2f, 0.3f));
     Game::UILabel* question = kit.Label("Question", gateCenter, 0, 30, 160, 51, "", 16);
@@ -428,7 +428,6 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     gate->userResult = answer;
     gate->errorBadge = Twin<OrmelEngine::GameObject>(gateError);
     gate->acceptButton = Twin<OrmelEngine::GameObject>(gateAccept);
-    (void)gatePanel;
     manager->gameSettings = settings;
     manager->uiCustomize = garage;
     manager->predefMessages = messages;
