@@ -107,8 +107,6 @@ void UICustomize::Setup()
 void UICustomize::ToogleCustomArea(int32_t area)
 {
     CustomArea = area;
-    if (area == 1)
-        PartIndex = VehiclePart::Wheels;
 }
 
 void UICustomize::ChangeCustomArea(UIToggle* toggle)
