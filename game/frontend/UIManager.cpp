@@ -3,18 +3,14 @@
 #include "scriptapi/Core/SerializationAttributes.h"
 
 #include "game/GameScripts.h"
-#include "game/framework/Localization.h"
-#include "game/framework/PluginWrappers.h"
-#include "game/save/CloudStorage.h"
-#include "game/save/SavedKeys.h"
-#include "platform/script_runtime/corlib/Text/StringApi.h"
-#include "scriptapi/Core/Debug.h"
 
 namespace Game
 {
 Zone UIManager::UIZone = Zone::Main;
+UIManager* UIManager::uiManager = nullptr;
 bool UIManager::GCInit = false;
 brevix::List<brevix::Object*>* UIManager::iCloudObjects = nullptr;
+brevix::Action* UIManager::moreQVAction = nullptr;
 StartPoint IM::startsIn = StartPoint::Menu;
 IM* IM::Manager = nullptr;
 brevix::ActionOf<int32_t>* IM::ShowPopUp = nullptr;
@@ -33,60 +29,6 @@ void IM::RaiseShowPopUp(int32_t code)
 {
     if (ShowPopUp != nullptr)
         ShowPopUp->Invoke(code);
-}
-
-namespace uimanager_detail
-{
-void Log(const std::string& line)
-{
-    OrmelEngine::Debug::Log(brevix::NewStringUtf8(line));
-}
-} // namespace uimanager_detail
-
-void UIManager::InitializePlugins()
-{
-    if (!GCInit)
-    {
-        Playhaven::init(Playhaven::iosAppToken(), Playhaven::iosAppSecret(), nullptr);
-        SubscribeOnce(iCloudManager::keyValueStoreDidChangeEvent,
-                      Handler<brevix::ActionOf<brevix::List<brevix::Object*>*>>(StaticClass(), nullptr,
-                                                                                "iCloudValueChanged", 1));
-        SubscribeOnce(iCloudManager::entitlementsMissingEvent,
-                      Handler<brevix::Action>(StaticClass(), nullptr, "iCloudFailSync", 0));
-        SavedKeys::IsCloudSync = iCloudBinding::synchronize();
-        if (SavedKeys::IsCloudSync)
-        {
-            iCloudObjects = iCloudBinding::allKeys();
-            uimanager_detail::Log("iCLOUD WAS SYNC SUCCEFULL: " + std::to_string(iCloudObjects->get_Count()));
-        }
-        else
-            uimanager_detail::Log("iCLOUND CAN'T SYNCHRONIZE");
-        GCInit = true;
-    }
-    Playhaven::requestAppOpen();
-    LocalizationManager::Init();
-}
-
-void UIManager::iCloudValueChanged(brevix::List<brevix::Object*>* keys)
-{
-    iCloudObjects = keys;
-    uimanager_detail::Log("iCloud sync success: " + std::to_string(keys != nullptr ? keys->get_Count() : 0));
-}
-
-void UIManager::iCloudFailSync()
-{
-    uimanager_detail::Log("iCloud can't sync");
-}
-
-BREVIX_DEFINE_CLASS(UIManager, brevix::Object, kGameImage, "", "UIManager", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddStaticField("UIZone", &UIManager::UIZone);
-    d.AddStaticField("GCInit", &UIManager::GCInit, kFieldPrivate);
-    d.AddStaticField("iCloudObjects", &UIManager::iCloudObjects);
-    d.AddMethod<&UIManager::InitializePlugins>("InitializePlugins", kMethodPublic);
-    d.AddMethod<&UIManager::iCloudValueChanged>("iCloudValueChanged", kMethodPublic, {"keys"});
-    d.AddMethod<&UIManager::iCloudFailSync>("iCloudFailSync", kMethodPublic);
 }
 
 BREVIX_DEFINE_CLASS(IM, OrmelEngine::BrevixBehaviour, kGameImage, "", "IM", brevix::kTypePublic)

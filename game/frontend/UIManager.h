@@ -1,8 +1,11 @@
 #pragma once
 // Where the front end opens when a race is left: the screen the main UI scene "MainUI" shows
 // first (`UIManager.UIZone`) and the place the 3D hub "InteractiveInterface" starts at
-// (`IM.startsIn`). The race writes one of them before it goes through the loading scene; the
-// scenes that read them come with the front end's own work.
+// (`IM.startsIn`). The race writes one of them before it goes through the loading scene.
+//
+// The statics live in game_frontend, which the race links; the main UI scene's behaviour and its
+// description are in game_frontend_scenes (MainUIScene.cpp), which loads scenes through the
+// race's loading scene.
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
@@ -15,6 +18,21 @@ namespace OrmelEngine
 {
 struct TextMesh;
 }
+
+namespace Game
+{
+struct AnimationsManager;
+struct GameSettings;
+struct TournamentsManager;
+struct UICustomize;
+struct UIHiding;
+struct UILabel;
+struct UIMessagePopUp;
+struct UIParentalControl;
+struct UIPopUp;
+struct UIRect;
+struct WebConnection;
+} // namespace Game
 
 namespace Game
 {
@@ -39,17 +57,52 @@ enum class StartPoint : int32_t
     Cups = 4
 };
 
-// Of the main UI scene's manager, so far the plug-ins' start: once a process the promotions
-// service, the cloud store's events and its synchronisation (SavedKeys::IsCloudSync, the flag
-// the saved data reads), then at every load the promotions' app-open and the localisation.
-struct UIManager : brevix::Object
+// The main UI scene "MainUI": its manager sets the scene up in a fixed order when it wakes
+// (Game Center's name flag, the sub-screens, the plug-ins once a process, the balances, the
+// terms and the name picker on first use), keeps the menu zone in `UIZone` across scene loads
+// and moves between zones on the play, return and go buttons; from the character area the go
+// button enters the hub or a tournament race. Its statics serve the other scenes: the spinner
+// (`Loader`), the language's font kind (`DynamicFont`), the come-back notification.
+struct UIManager : OrmelEngine::BrevixBehaviour
 {
     static Zone UIZone;
+    // The live manager; a destroyed one counts as none.
+    static UIManager* uiManager;
     // The plug-ins were started.
     static bool GCInit;
     // The keys the cloud store last reported.
     static brevix::List<brevix::Object*>* iCloudObjects;
+    // The more-games action, made on first use and kept.
+    static brevix::Action* moreQVAction;
 
+    // The scene's screens.
+    GameSettings* gameSettings;
+    UICustomize* uiCustomize;
+    UIMessagePopUp* predefMessages;
+    UIHiding* hiding;
+    TournamentsManager* tournamentManager;
+    WebConnection* webConnection;
+    UIParentalControl* parental;
+    UIPopUp* popUpLegal;
+    UIPopUp* popUpAge;
+    AnimationsManager* animManager;
+    // Kit rectangles whose anchors are computed once, then dropped.
+    brevix::Array<UIRect*>* anchors;
+    OrmelEngine::GameObject* MaskGarage;
+    OrmelEngine::GameObject* pMain;
+    OrmelEngine::GameObject* pGeneric;
+    OrmelEngine::GameObject* pSelectGame;
+    OrmelEngine::GameObject* pCustom;
+    OrmelEngine::GameObject* pTournaments;
+    OrmelEngine::GameObject* loader;
+    UILabel* txUserAge;
+    UILabel* txUserCoins;
+    UILabel* txUserDiamonds;
+    bool anchorsUpdated;
+
+    void ctor() { BrevixBehaviour::ctor(); }
+    void Awake();
+    void InitializeValues();
     static void InitializePlugins();
     // A coroutine for the caller's own behaviour: fetches the connectivity page
     // (FrontEndSettings::connectivityPage) with the spinner shown, then calls response() when the
@@ -57,9 +110,56 @@ struct UIManager : brevix::Object
     static brevix::Enumerator CheckInternet(brevix::Action* response, brevix::Action* fail);
     // Shows or hides the spinner of the live main UI scene, else of the live hub; else nothing.
     static void Loader(bool active);
+    // Run by the engine after Awake, and again by RestartMain.
+    brevix::Enumerator Start();
+    void RestartMain();
+    void UpdateAnchors();
+    void ShowEconomy();
+    void GarageTournament();
+    void EnterCups();
+    void Clear();
+    static bool DynamicFont();
+    static void CreateRandomNotification();
+
+    // Buttons, called by the UI kit by target and name.
+    void OnClickPlay();
+    void OnClickAdventure();
+    void OnClickTournament();
+    void OnClickReturn();
+    void OnClickGo();
+    void OnClickSettings();
+    void OnClickMoreQV();
+    void OnClickPrivacy();
+    void OnClickTerms();
+    void OnAcceptTerms();
+    void OnLeftAgeClick();
+    void OnRightAgeClick();
+    void OnClickSelectAge();
+
     // The cloud store's events.
     static void iCloudValueChanged(brevix::List<brevix::Object*>* keys);
     static void iCloudFailSync();
+    // The more-games action once the parental gate was passed.
+    static void MoreGames();
+    // The network's legal page (privacy or terms of use) in a web view without controls; offline,
+    // or without a legal host configured, the copy in the data folder's "Raw".
+    static void OpenLegalPage(bool privacy, bool online);
+    // The connectivity check's answers to the legal links.
+    static void OnPrivacyOnline();
+    static void OnPrivacyOffline();
+    static void OnTermsOnline();
+    static void OnTermsOffline();
+    void CheckLegalPage(bool privacy);
+
+    // The panel comes on, a frame ends, then the zone conductor changes to UIZone.
+    brevix::Enumerator ActivateAndChange(OrmelEngine::GameObject* panel);
+    // The garage shows its character area, the kart no longer turns and the mask covers it.
+    void ShowCharacterArea();
+    // The garage for the vehicle parts, the kart turning under the player's finger.
+    void OpenGarage();
+    // The tournament of CupsManager.InfoTrack: its diamond price rises, it locks, and it loads.
+    void StartTournamentRace();
+    void EnterHub();
     BREVIX_CLASS(UIManager)
 };
 

@@ -1,6 +1,8 @@
 #include "game/garage/GarageFirstForms.h"
 
 #include "game/GameScripts.h"
+#include "game/uikit/UIToggle.h"
+#include "scriptapi/Physics/PhysicsComponents.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 
 namespace Game
@@ -95,7 +97,59 @@ BREVIX_DEFINE_CLASS(CustomPart, OrmelEngine::BrevixBehaviour, kGameImage, "", "C
     d.AddStaticField("canPutTheItem", &CustomPart::canPutTheItem);
     d.AddStaticField("noInteractuate", &CustomPart::noInteractuate);
 }
+
+void UICustomize::Setup()
+{
+    PartIndex = VehiclePart::Wheels;
+    CustomArea = 0;
+}
+
+void UICustomize::ToogleCustomArea(int32_t area)
+{
+    CustomArea = area;
+}
+
+void UICustomize::ChangeCustomArea(UIToggle* toggle)
+{
+    if (toggle == nullptr)
+        return;
+    if (toggle == tglWheels)
+        PartIndex = VehiclePart::Wheels;
+    else if (toggle == tglChasis)
+        PartIndex = VehiclePart::Chasis;
+    else if (toggle == tglEscape)
+        PartIndex = VehiclePart::Escape;
+}
+
+void UICustomize::ResetSwipes()
+{
+    ++swipeResets;
+}
+
+BREVIX_DEFINE_CLASS(UICustomize, OrmelEngine::BrevixBehaviour, kGameImage, "", "UICustomize", brevix::kTypePublic)
+{
+    using namespace brevix;
+    using Self = UICustomize;
+    d.AddField("PartIndex", &Self::PartIndex);
+    d.AddField("tglWheels", &Self::tglWheels);
+    d.AddField("tglChasis", &Self::tglChasis);
+    d.AddField("tglEscape", &Self::tglEscape);
+    d.AddField("EventListenerMoto", &Self::EventListenerMoto);
+    d.AddField("CustomArea", &Self::CustomArea, kFieldPrivate);
+    d.AddField("swipeResets", &Self::swipeResets, kFieldPrivate);
+    d.AddMethod<&Self::Setup>("Setup", kMethodPublic);
+    d.AddMethod<&Self::ToogleCustomArea>("ToogleCustomArea", kMethodPublic, {"area"});
+    d.AddMethod<&Self::ChangeCustomArea>("ChangeCustomArea", kMethodPublic, {"toggle"});
+    d.AddMethod<&Self::ResetSwipes>("ResetSwipes", kMethodPublic);
+}
 } // namespace Game
+
+BREVIX_DEFINE_ENUM(Game::VehiclePart, Game::kGameImage, "", "VehiclePart")
+{
+    BREVIX_ENUM_VALUE(Game::VehiclePart, Wheels);
+    BREVIX_ENUM_VALUE(Game::VehiclePart, Chasis);
+    BREVIX_ENUM_VALUE(Game::VehiclePart, Escape);
+}
 
 BREVIX_DEFINE_ENUM(Game::BuyUpgrade::TypeUpgrade, Game::kGameImage, "BuyUpgrade", "TypeUpgrade")
 {

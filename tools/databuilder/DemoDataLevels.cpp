@@ -934,6 +934,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},
+        {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
+        {"MainUI", PlaceMainUILevel},
     };
     return levels;
 }

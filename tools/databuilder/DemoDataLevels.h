@@ -194,6 +194,9 @@
 // the ranking screens' connection pop-up (title, status label, "RETRY" button) that
 // "Demo.ConnectionDemo" opens once five tries at the ranking have failed; the level writes the
 // folder's "WebSettings" with the build's server bases.
+// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
+// terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
+// settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 
 #include <string>
 #include <vector>
@@ -363,6 +366,8 @@ bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
