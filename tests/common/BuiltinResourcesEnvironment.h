@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -21,11 +22,20 @@
 // The data builder's default resources (the built-in shaders and materials with the rest)
 // written into the folder, a new persistent manager reading "Library/ormel default resources"
 // from there, and the built-in resources registered; for a test that starts a device first.
-inline void InstallDefaultResourcesFolder(const std::string& folder)
+// The writer places what more files of the folder hold, when given, before the resources.
+inline void InstallDefaultResourcesFolder(
+    const std::string& folder,
+    const std::function<void(databuilder::DataFileWriter&, databuilder::MadeObjects&)>& placeMore = {})
 {
     {
         databuilder::MadeObjects made;
         databuilder::DataFileWriter writer;
+        if (placeMore)
+        {
+            placeMore(writer, made);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
         databuilder::PlaceDefaultResources(writer, made);
         std::string error;
         ASSERT_TRUE(writer.WriteAll(folder, error)) << error;

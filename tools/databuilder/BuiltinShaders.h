@@ -10,6 +10,10 @@
 #include "Runtime/Core/BaseClasses/Object.h"
 
 class ScriptMapper;
+namespace Ormel
+{
+class Material;
+}
 
 namespace databuilder
 {
@@ -31,6 +35,11 @@ const std::vector<BuiltinShaderText>& GetBuiltinShaderTexts();
 // name its text declares, so that the engine finds the ones it looks up by name (the halo,
 // flare and copy shaders).
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapper* shaderNames = nullptr);
+// The built-in "Sprites-Default" material and its shader, placed in the built-in resources file
+// once per writer: the material every sprite renderer starts with. The builder's process never
+// loads the built-in resources, so the engine's own reset finds no material to give a sprite
+// renderer made here.
+Ormel::Material* PlaceDefaultSpriteMaterial(DataFileWriter& writer, MadeObjects& made);
 // The name a shader text declares ("Shader \"<name>\" {"); empty without one.
 std::string DeclaredShaderName(const std::string& text);
 } // namespace databuilder

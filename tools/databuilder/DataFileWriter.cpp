@@ -65,6 +65,16 @@ LocalIdentifierInFile DataFileWriter::Place(Object& object, const std::string& f
     return localIdentifier;
 }
 
+Object* DataFileWriter::FindPlaced(const std::string& fileName, LocalIdentifierInFile localIdentifier) const
+{
+    for (const FileToWrite& file : m_Files)
+        if (file.name == fileName)
+            for (const Placed& placed : file.objects)
+                if (placed.localIdentifier == localIdentifier)
+                    return FindObjectByInstanceID(placed.instanceID);
+    return nullptr;
+}
+
 void DataFileWriter::ToSerialized(InstanceID identifier, int32_t* fileIdentifier, LocalIdentifierInFile* localIdentifier)
 {
     *fileIdentifier = 0;

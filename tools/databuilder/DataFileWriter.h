@@ -26,6 +26,8 @@ public:
 
     // Local identifiers of a file count from 1 in placing order unless one is given.
     LocalIdentifierInFile Place(Object& object, const std::string& fileName, LocalIdentifierInFile localIdentifier = 0);
+    // The object placed in the file under the local identifier; null when none is.
+    Object* FindPlaced(const std::string& fileName, LocalIdentifierInFile localIdentifier) const;
     // Writes every file into the folder, created when missing; false with the reason in
     // error when one cannot be written.
     bool WriteAll(const std::string& folder, std::string& error);

@@ -34,36 +34,55 @@ std::string DeclaredShaderName(const std::string& text)
     return std::string();
 }
 
+namespace defaultresources
+{
+// The built-in shader of the text, placed once per writer under its identifier.
+Shader* PlaceBuiltinShader(DataFileWriter& writer, MadeObjects& made, const BuiltinShaderText& builtin)
+{
+    if (Object* placed = writer.FindPlaced(kBuiltinResourcesFile, builtin.localIdentifier))
+        return static_cast<Shader*>(placed);
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    // The text is stored, not parsed: the player parses it for its own device.
+    shader->SetScriptText(builtin.text);
+    const std::string name = builtin.resourceName;
+    shader->SetName(name.substr(0, name.rfind('.')).c_str());
+    writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
+    return shader;
+}
+} // namespace defaultresources
+
+Ormel::Material* PlaceDefaultSpriteMaterial(DataFileWriter& writer, MadeObjects& made)
+{
+    if (Object* placed = writer.FindPlaced(kBuiltinResourcesFile, kSpritesDefaultMaterialIdentifier))
+        return static_cast<Ormel::Material*>(placed);
+    for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
+        if (builtin.localIdentifier == kSpritesDefaultShaderIdentifier)
+            if (Ormel::Material* material = Ormel::Material::CreateObject())
+            {
+                material->SetName("Sprites-Default");
+                material->SetShader(defaultresources::PlaceBuiltinShader(writer, made, builtin));
+                made.Add(material);
+                writer.Place(*material, kBuiltinResourcesFile, kSpritesDefaultMaterialIdentifier);
+                return material;
+            }
+    return nullptr;
+}
+
 void PlaceDefaultResources(DataFileWriter& writer, MadeObjects& made, ScriptMapper* shaderNames)
 {
-    Shader* spritesShader = nullptr;
     Shader* textShader = nullptr;
     for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
     {
-        auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-        // The text is stored, not parsed: the player parses it for its own device.
-        shader->SetScriptText(builtin.text);
-        const std::string name = builtin.resourceName;
-        shader->SetName(name.substr(0, name.rfind('.')).c_str());
-        writer.Place(*shader, kBuiltinResourcesFile, builtin.localIdentifier);
-        if (name == "Font.shader")
+        Shader* shader = defaultresources::PlaceBuiltinShader(writer, made, builtin);
+        if (std::string(builtin.resourceName) == "Font.shader")
             textShader = shader;
         const std::string declared = DeclaredShaderName(builtin.text);
         if (shaderNames != nullptr && !declared.empty())
             shaderNames->AddShader(PPtr<Shader>(shader), declared);
-        if (builtin.localIdentifier == kSpritesDefaultShaderIdentifier)
-            spritesShader = shader;
     }
-    // The material every sprite renderer starts with; each renderer hands it its sprite's
-    // texture through its own property values.
-    if (spritesShader != nullptr)
-        if (Ormel::Material* material = Ormel::Material::CreateObject())
-        {
-            material->SetName("Sprites-Default");
-            material->SetShader(spritesShader);
-            made.Add(material);
-            writer.Place(*material, kBuiltinResourcesFile, kSpritesDefaultMaterialIdentifier);
-        }
+    // The material every sprite renderer starts with (the scene builder's among them); each
+    // renderer hands it its sprite's texture through its own property values.
+    PlaceDefaultSpriteMaterial(writer, made);
     for (Object* resource : PlaceBuiltinResources(writer, textShader))
         made.Add(resource);
 }

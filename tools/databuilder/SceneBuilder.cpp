@@ -9,6 +9,9 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/ConsoleSilence.h"
 #include "tools/databuilder/TerrainShaders.h"
 #include "tools/databuilder/UIKitShaders.h"
@@ -194,6 +197,12 @@ Ormel::Component* SceneBuilder::AddComponent(Ormel::GameObject* gameObject, Clas
         return nullptr;
     }
     m_Writer.Place(*component, m_File);
+    // The engine's reset gives a new sprite renderer the built-in sprite material, which this
+    // process never loads; without it the player would draw the sprite with the fallback
+    // material, lit and dark.
+    if (classID == kClassSpriteRenderer)
+        if (Ormel::Material* material = PlaceDefaultSpriteMaterial(m_Writer, m_Made))
+            static_cast<Renderer*>(component)->SetMaterialAt(material->GetInstanceID(), 0);
     return component;
 }
 

@@ -173,3 +173,24 @@ TEST_P(BuiltinShadersOnMesa, TheCanvasShadersRunHere)
     }
     EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
 }
+
+// The see-through built-ins draw in the transparent queue, after the opaque geometry, and write
+// no depth: in the opaque queue a text mesh was painted over by whatever the loop drew after it,
+// even behind it.
+TEST_P(BuiltinShadersOnMesa, TheSeeThroughShadersDrawAfterTheOpaqueGeometryWithoutWritingDepth)
+{
+    ConsoleCapture console;
+    Shader::LoadDefaultShaders();
+    for (const char* name : {"Font.shader", "Sprites-Default.shader", "UI-Default.shader", "UI-DefaultFont.shader"})
+    {
+        Shader* shader = GetBuiltinResource<Shader>(name);
+        ASSERT_NE(shader, nullptr) << name;
+        ASSERT_NE(shader->GetRuntimeShader(), nullptr) << name;
+        EXPECT_EQ(shader->GetRuntimeShader()->GetRenderQueue(), 3000) << name;
+        const Glintmark::SubShader* active = shader->GetActiveSubShader();
+        ASSERT_NE(active, nullptr) << name;
+        for (int pass = 0; pass < active->GetPassCount(); ++pass)
+            EXPECT_EQ(active->GetPass(pass)->GetState().ResolveDepthState(nullptr).depthWrite, 0) << name << " pass " << pass;
+    }
+    EXPECT_EQ(console.GetText().find("WARNING"), std::string::npos) << console.GetText();
+}

@@ -1,11 +1,13 @@
 // Text of the fonts: glyph quads in the vertex colour, each glyph's coverage in the alpha of the
-// font's texture, over the picture without depth test or write, blended by alpha.
+// font's texture, over the picture without depth test or write, blended by alpha. Text meshes in
+// a scene draw in the see-through queue, after the opaque geometry: drawn among it, anything
+// drawn later, even behind the text, would paint over it.
 Shader "GUI/Text Shader" {
 	Properties {
 		_MainTex ("Font Texture", 2D) = "white" {}
 	}
 	SubShader {
-		Tags { "IgnoreProjector" = "True" }
+		Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" }
 		Pass {
 			ZTest Always ZWrite Off Cull Off Fog { Mode Off }
 			Blend SrcAlpha OneMinusSrcAlpha
