@@ -425,6 +425,13 @@ void GameSettings::OnClickMore()
     OrmelEngine::Debug::Log(gsd::Text(u"More clicked"));
 }
 
+void GameSettings::OnClickChangeAge()
+{
+    UIManager* manager = UIManager::uiManager;
+    if (OrmelEngine::Object::op_Implicit(manager) && OrmelEngine::Object::op_Implicit(manager->popUpAge))
+        manager->popUpAge->Show(0.0f);
+}
+
 void GameSettings::OnDestroy()
 {
     if (gameSettings == this)
@@ -512,6 +519,7 @@ BREVIX_DEFINE_CLASS(GameSettings, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddMethod<&Self::OnClickLeaderboards>("OnClickLeaderboards");
     d.AddMethod<&Self::OnClickAchievements>("OnClickAchievements");
     d.AddMethod<&Self::OnClickMore>("OnClickMore");
+    d.AddMethod<&Self::OnClickChangeAge>("OnClickChangeAge");
     d.AddMethod<&Self::OnClickChangeLanguage>("OnClickChangeLanguage");
     d.AddMethod<&Self::ChangeLanguage>("ChangeLanguage");
 }

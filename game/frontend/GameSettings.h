@@ -135,6 +135,8 @@ struct GameSettings : OrmelEngine::BrevixBehaviour
     void OnClickLeaderboards();
     void OnClickAchievements();
     void OnClickMore();
+    // Opens the main UI's age pop-up; nothing outside the main UI scene.
+    void OnClickChangeAge();
     void OnClickChangeLanguage();
     void ChangeLanguage();
     BREVIX_CLASS(GameSettings)

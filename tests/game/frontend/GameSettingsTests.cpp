@@ -427,5 +427,21 @@ TEST_F(SettingsTest, AnEnteredAgeShowsAndValidatesAndTheMaximumAgeIsSaved)
     EXPECT_EQ(GameSettings::get_MaxAge(), 16);
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("MaxAge")), 16);
 }
+
+// The age button opens the main UI's age pop-up, and outside the main UI scene nothing.
+TEST_F(SettingsTest, TheAgeButtonOpensTheMainUIsAgePopUp)
+{
+    GameSettings* s = Screen();
+    UIManager::uiManager = nullptr;
+    s->OnClickChangeAge();
+    auto* manager = Script<UIManager>("Manager");
+    manager->popUpAge = Page("AgePopUp");
+    Game::VEXATools::SetActive(manager->popUpAge->get_gameObject(), false);
+    UIManager::uiManager = manager;
+    s->OnClickChangeAge();
+    RunFor(0.3);
+    EXPECT_TRUE(Shown(manager->popUpAge));
+    UIManager::uiManager = nullptr;
+}
 } // namespace settingstest
 } // namespace frontendtest
