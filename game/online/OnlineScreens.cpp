@@ -7,7 +7,6 @@ namespace Game
 bool Frame::cantSelect = false;
 TournamentsManager* TournamentsManager::instance = nullptr;
 VersionUpdate* VersionUpdate::instance = nullptr;
-WebConnection* WebConnection::instance = nullptr;
 brevix::String* SelectLevelScript::LevelName = nullptr;
 
 void TournamentsManager::Setup()
@@ -16,11 +15,6 @@ void TournamentsManager::Setup()
 }
 
 void VersionUpdate::Setup()
-{
-    instance = this;
-}
-
-void WebConnection::Setup()
 {
     instance = this;
 }
@@ -46,12 +40,6 @@ BREVIX_DEFINE_CLASS(VersionUpdate, OrmelEngine::BrevixBehaviour, kGameImage, "",
 {
     d.AddStaticField("instance", &VersionUpdate::instance, brevix::kFieldPrivate);
     d.AddMethod<&VersionUpdate::Setup>("Setup");
-}
-
-BREVIX_DEFINE_CLASS(WebConnection, OrmelEngine::BrevixBehaviour, kGameImage, "", "WebConnection", brevix::kTypePublic)
-{
-    d.AddStaticField("instance", &WebConnection::instance, brevix::kFieldPrivate);
-    d.AddMethod<&WebConnection::Setup>("Setup");
 }
 
 BREVIX_DEFINE_CLASS(SelectLevelScript, OrmelEngine::BrevixBehaviour, kGameImage, "", "SelectLevelScript",

@@ -30,14 +30,6 @@ struct VersionUpdate : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(VersionUpdate)
 };
 
-// The lost-connection pop-up.
-struct WebConnection : OrmelEngine::BrevixBehaviour
-{
-    static WebConnection* instance;
-    void Setup();
-    BREVIX_CLASS(WebConnection)
-};
-
 struct SelectLevelScript : OrmelEngine::BrevixBehaviour
 {
     // The circuit scene chosen in the hub's level carousel.

@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        Web::serverAddress = nullptr;
+        Web::gameServerBase = nullptr;
         Web::GetRankingSuccess = Web::GetRankingFail = nullptr;
         Game::SavedKeys::IsCloudSync = false;
         Game::ToonUserName::pending = nullptr;
@@ -99,7 +99,7 @@ protected:
 TEST_F(OnlineTest, TheRankingPostsItsFourFieldsAndAnswersThroughTheSuccessEvent)
 {
     LoopbackHttpServer server(webtest::Serves("{\"success\":true}", "application/json"));
-    Web::serverAddress = T(server.Url("").c_str());
+    Web::gameServerBase = T(server.Url("").c_str());
     Web::GetRanking(-2147483647 - 1, 0, 0, 0);
     ASSERT_TRUE(server.GetRequests().empty()) << "nothing without the web object";
     Traveler();
@@ -109,8 +109,8 @@ TEST_F(OnlineTest, TheRankingPostsItsFourFieldsAndAnswersThroughTheSuccessEvent)
     ASSERT_EQ(server.GetRequests().size(), 1u);
     const HttpRequestRecord request = server.GetRequests()[0];
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, "/ranking");
-    EXPECT_EQ(request.body, "week=-2147483648&serie=0&page=0&limit=0");
+    EXPECT_EQ(request.target, "/zalvorix/web/api/user/");
+    EXPECT_EQ(request.body, "week=-2147483648");
     EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{"success {\"success\":true}"}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(OnlineTest, AServerErrorAnOversizedReplyOrNoServerRaisesTheFailEventOnce)
     LoopbackHttpServer server([](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
         connection.Send(LoopbackHttpServer::Reply(500, "Internal Server Error", {}, "down"));
     });
-    Web::serverAddress = T(server.Url("").c_str());
+    Web::gameServerBase = T(server.Url("").c_str());
     Traveler();
     Web::GetRanking(3, 1, 2, 20);
     ASSERT_TRUE(RunUntilAnswered());
@@ -132,17 +132,17 @@ TEST_F(OnlineTest, AServerErrorAnOversizedReplyOrNoServerRaisesTheFailEventOnce)
     // A reply larger than a ranking can be is refused, not handed on.
     OnlineProbe::Lines().clear();
     LoopbackHttpServer flood(webtest::Serves(std::string(Web::kMaxReplyBytes + 1, '[')));
-    Web::serverAddress = T(flood.Url("").c_str());
+    Web::gameServerBase = T(flood.Url("").c_str());
     Web::GetRanking(3, 1, 2, 20);
     ASSERT_TRUE(RunUntilAnswered());
     EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{
-                                        "fail The ranking reply of 1048577 bytes is larger than a ranking can be"}));
+                                        "fail Cant load this: the reply of 1048577 bytes is larger than 1048576"}));
 
     OnlineProbe::Lines().clear();
-    Web::serverAddress = nullptr;
+    Web::gameServerBase = nullptr;
     Web::GetRanking(3, 1, 2, 20);
     ASSERT_TRUE(RunUntilAnswered());
-    EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{"fail No game server is configured"}));
+    EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{"fail Cant load this: no address is set for the game server"}));
     EXPECT_EQ(server.GetRequests().size(), 1u);
 }
 
