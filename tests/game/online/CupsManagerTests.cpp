@@ -202,8 +202,7 @@ protected:
         auto* cups = AddScript<CupsManager>(root);
         AddScript<Game::SwipeCupControl>(root);
         cups->provisionalTimer =
-            AddScript<Game::ShowAndHideAnim>(Make("Timer", Vector3f(0, 0, 0), {kClassTextMesh}))
-                ->GetComponent<OrmelEngine::TextMesh>();
+            Script(Make("Timer", Vector3f(0, 0, 0), {kClassTextMesh}))->GetComponent<OrmelEngine::TextMesh>();
         for (int i = 0; i < 5; ++i)
         {
             auto* frame = AddScript<Game::CupFrame>(Make("Frame" + std::to_string(i), Vector3f(0, 0, 0)));
@@ -219,8 +218,7 @@ protected:
         }
         auto* banner = AddScript<Game::HidePopUp>(Make("Banner", Vector3f(0, 0, 0)));
         banner->get_gameObject()->AddComponent<Game::ShowAndHideAnim>();
-        banner->tx = AddScript<Game::ShowAndHideAnim>(Make("BannerText", Vector3f(0, 0, 0), {kClassTextMesh}))
-                         ->GetComponent<OrmelEngine::TextMesh>();
+        banner->tx = Script(Make("BannerText", Vector3f(0, 0, 0), {kClassTextMesh}))->GetComponent<OrmelEngine::TextMesh>();
         banner->Setup();
         return cups;
     }
