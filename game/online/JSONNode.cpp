@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -235,7 +236,25 @@ JSONNode* JSONNode::get_Item(brevix::String* key)
 
 JSONNode* JSONNode::get_Item(const char* key)
 {
-    return key == nullptr ? Empty() : get_Item(brevix::NewStringUtf8(key));
+    if (key == nullptr || kind != static_cast<int32_t>(Kind::Object))
+        return Empty();
+    std::string_view wanted(key);
+    for (char c : wanted)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return get_Item(brevix::NewStringUtf8(wanted));
+    // The keys the game asks for are ASCII: compared unit by unit, without a text made per read.
+    for (int32_t i = count - 1; i >= 0; --i)
+    {
+        brevix::String* name = (*keys)[i];
+        if (name == nullptr || name->length != static_cast<int32_t>(wanted.size()))
+            continue;
+        bool same = true;
+        for (size_t at = 0; at < wanted.size() && same; ++at)
+            same = name->chars[at] == static_cast<char16_t>(wanted[at]);
+        if (same)
+            return (*items)[i];
+    }
+    return Empty();
 }
 
 JSONNode* JSONNode::get_Item(int32_t index)

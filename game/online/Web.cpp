@@ -205,9 +205,16 @@ void Web::LoadSettings()
         return;
     settingsLoaded = true;
     auto* resource = OrmelEngine::Resources::Load<OrmelEngine::TextAsset>(brevix::Intern(u"WebSettings"));
-    if (resource == nullptr || resource->get_text() == nullptr)
-        return;
-    std::u16string_view all = resource->get_text()->View();
+    if (resource != nullptr)
+        ApplySettings(resource->get_text());
+}
+
+bool Web::ApplySettings(brevix::String* text)
+{
+    if (text == nullptr)
+        return true;
+    std::u16string_view all = text->View();
+    bool good = true;
     int32_t number = 0;
     for (size_t start = 0; start < all.size();)
     {
@@ -221,15 +228,27 @@ void Web::LoadSettings()
             continue;
         size_t equals = line.find(u'=');
         std::u16string name = webclient::Trimmed(std::u16string_view(line).substr(0, equals));
-        std::u16string value =
-            equals == std::u16string::npos ? std::u16string() : webclient::Trimmed(std::u16string_view(line).substr(equals + 1));
-        if (name == u"gameServerBase" && equals != std::u16string::npos)
-            gameServerBase = brevix::NewString(value);
-        else if (name == u"displayNameServiceBase" && equals != std::u16string::npos)
-            displayNameServiceBase = brevix::NewString(value);
+        brevix::String* value = equals == std::u16string::npos
+                                    ? nullptr
+                                    : brevix::NewString(webclient::Trimmed(std::u16string_view(line).substr(equals + 1)));
+        if (value != nullptr && name == u"gameServerBase")
+            gameServerBase = value;
+        else if (value != nullptr && name == u"displayNameServiceBase")
+            displayNameServiceBase = value;
         else
+        {
+            good = false;
             OrmelEngine::Debug::LogError(webclient::Text("WebSettings: line " + std::to_string(number) + " does not read"));
+        }
     }
+    return good;
+}
+
+void Web::LogReply(const char* line, brevix::String* reply)
+{
+    const int32_t length = reply != nullptr ? reply->length : 0;
+    OrmelEngine::Debug::Log(webclient::Text(std::string(line != nullptr ? line : "") + " (a reply of " +
+                                            std::to_string(length) + " characters)"));
 }
 
 void Web::Awake()
@@ -435,5 +454,6 @@ BREVIX_DEFINE_CLASS(Web, OrmelEngine::BrevixBehaviour, kGameImage, "", "Web", br
     d.AddMethod<&Self::rankingTrophies>("rankingTrophies", kMethodPrivate, {"request"});
     d.AddMethod<&Self::reclaimReward>("reclaimReward", kMethodPrivate, {"request"});
     d.AddMethod<&Self::LoadSettings>("LoadSettings", kMethodPublic);
+    d.AddMethod<&Self::ApplySettings>("ApplySettings", kMethodPublic, {"text"});
 }
 } // namespace Game

@@ -107,11 +107,18 @@ struct Web : OrmelEngine::BrevixBehaviour
     brevix::Enumerator rankingTrophies(OrmelEngine::WWW* request);
     brevix::Enumerator reclaimReward(OrmelEngine::WWW* request);
 
-    // Reads the text resource "WebSettings" once a process when it exists: lines
-    // "gameServerBase = <base>" and "displayNameServiceBase = <base>" ('#' starts a comment).
-    // The data builder writes it; tests set the statics directly.
+    // Reads the text resource "WebSettings" once a process when it exists (the data builder
+    // writes it); tests set the statics directly.
     static void LoadSettings();
     static bool settingsLoaded;
+    // Applies a settings text: lines "gameServerBase = <base>" and "displayNameServiceBase =
+    // <base>", white space around both trimmed, '#' starting a comment line. A line that does
+    // not read is logged by its number alone and changes nothing; false when one did not.
+    static bool ApplySettings(brevix::String* text);
+
+    // Logs the line with the reply's length in place of the reply: replies carry other players'
+    // identifiers and names, which stay out of the log. The screens log their replies so.
+    static void LogReply(const char* line, brevix::String* reply);
     BREVIX_CLASS(Web)
 };
 } // namespace Game

@@ -933,6 +933,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI extras demo", PlaceUIExtrasDemoLevel},
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
+        {"Connection demo", PlaceConnectionDemoLevel},
     };
     return levels;
 }

@@ -190,6 +190,10 @@
 // repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
 // banner, the coin and diamond labels and the main UI's message pop-up on the kit's layer;
 // "Demo.EnergyDemo" starts it from energy 4 and 19 diamonds.
+// "Connection demo" (ConnectionDemoLevel.cpp): the game server's client and, on the kit's layer,
+// the ranking screens' connection pop-up (title, status label, "RETRY" button) that
+// "Demo.ConnectionDemo" opens once five tries at the ranking have failed; the level writes the
+// folder's "WebSettings" with the build's server bases.
 
 #include <string>
 #include <vector>
@@ -357,6 +361,8 @@ bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
                               std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

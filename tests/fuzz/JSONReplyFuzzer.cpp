@@ -1,0 +1,23 @@
+// libFuzzer entry: every input is a reply text of the game server for the online client's
+// JSON reader, run in a process started as the player starts it. A broken promise of the
+// reader stops the run as a crash would.
+
+#include <cstdlib>
+
+#include "support/GameProcess.h"
+#include "tests/fuzz/FuzzerStart.h"
+#include "tests/fuzz/JSONReplyHarness.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    ormel::support::StartGameProcess(*argc, *argv);
+    SilenceEngineConsole();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!RunJSONReplyInput(data, size).fault.empty())
+        abort();
+    return 0;
+}
