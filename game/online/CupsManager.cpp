@@ -55,12 +55,13 @@ void Log(const std::string& line)
 
 // A reply body carries other players' identifiers: the log keeps its length only. A transport
 // failure's text is the client's own and is logged as it is.
-std::string ForLog(brevix::String* text)
+void LogWith(const char* line, brevix::String* text)
 {
     std::string utf8 = brevix::ToUtf8(text);
     if (utf8.rfind(Web::kFailPrefix, 0) == 0)
-        return utf8;
-    return "(a reply of " + std::to_string(text != nullptr ? text->length : 0) + " characters)";
+        Log(std::string(line) + " " + utf8);
+    else
+        Web::LogReply(line, text);
 }
 
 // The hub's loading indicator. The hub manager answers "Loader" when it holds one; until then
@@ -322,7 +323,7 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
     thisTime = week.now;
     CanPlayTournament = true;
     runningTime = true;
-    cmd::Log("Current Ranking Success! " + cmd::ForLog(reply));
+    cmd::LogWith("Current Ranking Success!", reply);
 }
 
 void CupsManager::GetRankingFail(brevix::String* error)
@@ -335,7 +336,7 @@ void CupsManager::GetRankingFail(brevix::String* error)
     }
     cmd::ClearRankingEvents();
     cmd::Loader(false);
-    cmd::Log("Current Ranking Fail " + cmd::ForLog(error));
+    cmd::LogWith("Current Ranking Fail", error);
 }
 
 void CupsManager::GetLastRankingSuccess(brevix::String* reply)
@@ -348,7 +349,7 @@ void CupsManager::GetLastRankingSuccess(brevix::String* reply)
     cmd::Subscribe(Web::GetRewardsFail, this, "GetRewardsFail");
     Web::GetMyRewards();
     CleanMemory();
-    cmd::Log("Last Ranking Success " + cmd::ForLog(reply));
+    cmd::LogWith("Last Ranking Success", reply);
 }
 
 void CupsManager::GetLastRankingFail(brevix::String* error)
@@ -366,7 +367,7 @@ void CupsManager::GetLastRankingFail(brevix::String* error)
         cmd::Subscribe(Web::GetRewardsFail, this, "GetRewardsFail");
         Web::GetMyRewards();
     }
-    cmd::Log("Last Ranking Fail " + cmd::ForLog(error));
+    cmd::LogWith("Last Ranking Fail", error);
 }
 
 void CupsManager::GetRewardsSuccess(brevix::String* reply)
@@ -375,7 +376,7 @@ void CupsManager::GetRewardsSuccess(brevix::String* reply)
     brevix::List<CupFinishReward*>* rewards = cup_replies::ReadRewards(reply);
     if (rewards->get_Count() >= 1)
         CupFinish::Show(rewards);
-    cmd::Log("My rewards success! " + cmd::ForLog(reply));
+    cmd::LogWith("My rewards success!", reply);
 }
 
 void CupsManager::GetRewardsFail(brevix::String* error)
@@ -389,7 +390,7 @@ void CupsManager::GetRewardsFail(brevix::String* error)
     {
         cmd::ClearRewardEvents();
     }
-    cmd::Log("My Rewards Fail " + cmd::ForLog(error));
+    cmd::LogWith("My Rewards Fail", error);
 }
 
 void CupsManager::CleanMemory()
@@ -458,7 +459,7 @@ void CupsManager::SendScoreSuccess(brevix::String* reply)
     // A better time of the same cup may have been taken in the meantime.
     if (totalTime < CryptoPlayerPrefs::GetFloat(key, std::numeric_limits<float>::max()))
         CryptoPlayerPrefs::SetFloat(key, totalTime);
-    cmd::Log(brevix::ToUtf8(id) + ": Sended Score Success!! " + cmd::ForLog(reply));
+    cmd::LogWith((brevix::ToUtf8(id) + ": Sended Score Success!!").c_str(), reply);
 }
 
 void CupsManager::SendScoreFail(brevix::String* error)
@@ -473,8 +474,8 @@ void CupsManager::SendScoreFail(brevix::String* error)
         cmd::ClearScoreEvents();
         sendTries = 0;
     }
-    cmd::Log(brevix::ToUtf8(sendingCup != nullptr ? sendingCup : get_InfoTrack()->id) + ": Sended Score Fail... " +
-             cmd::ForLog(error));
+    cmd::LogWith((brevix::ToUtf8(sendingCup != nullptr ? sendingCup : get_InfoTrack()->id) + ": Sended Score Fail...").c_str(),
+                 error);
 }
 
 BREVIX_DEFINE_CLASS(CupData, brevix::Object, kGameImage, "", "CupData", brevix::kTypePublic | brevix::kTypeSerializable)

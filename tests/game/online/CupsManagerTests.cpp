@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,9 +26,9 @@
 #include "scriptapi/Graphics/Sprite.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "support/GameProcess.h"
-#include "support/LoopbackHttpServer.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/online/FakeGameServer.h"
 
 namespace onlinetest
 {
@@ -78,66 +76,29 @@ private:
     }
 };
 
-// The game server as the cups use it: a ranking body per asked week (the current week's
-// under "current"), a rewards body and a score reply, and every request in order with its
-// path and form.
-class FakeCupsServer
+// The fake game server as the cups use it: ranking replies answered in the order they are
+// asked for, a standing rewards body and score reply, and every request as "path?form".
+class CupsServer
 {
 public:
-    FakeCupsServer()
-        : m_Server([this](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
-              connection.Send(LoopbackHttpServer::Reply(200, "OK", {{"Content-Type", "application/json"}},
-                                                        Answer(request)));
-          })
-    {
-    }
-    std::string Url() { return m_Server.Url(""); }
-    void Ranking(const std::string& week, std::string body)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Rankings[week] = std::move(body);
-    }
-    void Rewards(std::string body)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Rewards = std::move(body);
-    }
-    void Score(std::string body)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Score = std::move(body);
-    }
-    // "path?form" of every request so far.
+    std::string Url() { return m_Fake.Base(); }
+    // The next ranking request gets this body.
+    void Ranking(std::string body) { m_Fake.Queue(Kind::kRanking, fakeserver::FakeAnswer::Body(std::move(body))); }
+    // Every ranking request gets this body once the queued ones are used.
+    void EveryRanking(std::string body) { m_Fake.Stand(Kind::kRanking, fakeserver::FakeAnswer::Body(std::move(body))); }
+    void Rewards(std::string body) { m_Fake.Stand(Kind::kRewards, fakeserver::FakeAnswer::Body(std::move(body))); }
+    void Score(std::string body) { m_Fake.Stand(Kind::kSendScore, fakeserver::FakeAnswer::Body(std::move(body))); }
     Strings Requests()
     {
         Strings lines;
-        for (const HttpRequestRecord& request : m_Server.GetRequests())
-            lines.push_back(request.target + "?" + request.body);
+        for (const fakeserver::FakeRequest& request : m_Fake.Requests())
+            lines.push_back(request.path + "?" + request.body);
         return lines;
     }
 
 private:
-    std::string Answer(const HttpRequestRecord& request)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        if (request.target == Web::kRankingPath)
-        {
-            std::string week = request.body.substr(request.body.find('=') + 1);
-            week = week.substr(0, week.find('&'));
-            auto found = m_Rankings.find(week == "-2147483648" ? "current" : week);
-            return found != m_Rankings.end() ? found->second : "{\"success\":false}";
-        }
-        if (request.target == Web::kRewardsPath)
-            return m_Rewards;
-        if (request.target == Web::kSendScorePath)
-            return m_Score;
-        return "{\"success\":false}";
-    }
-    std::mutex m_Mutex;
-    std::map<std::string, std::string> m_Rankings;
-    std::string m_Rewards = "{\"success\":true,\"rewards\":[]}";
-    std::string m_Score = "{\"success\":true}";
-    LoopbackHttpServer m_Server;
+    using Kind = fakeserver::FakeGameServer;
+    fakeserver::FakeGameServer m_Fake;
 };
 
 // A ranking reply: the week, the server's dates, the circuit and, per serie, one group of
@@ -252,7 +213,7 @@ protected:
         cups->Setup();
     }
 
-    FakeCupsServer m_Server;
+    CupsServer m_Server;
 };
 
 const std::string kRanking = std::string(Web::kRankingPath) + "?";
@@ -260,8 +221,8 @@ const std::string kRewards = std::string(Web::kRewardsPath) + "?";
 
 TEST_F(CupsTest, AFirstReplyOfAnotherWeekResetsEveryCupOnceThenAsksLastWeekAndTheRewards)
 {
-    m_Server.Ranking("current", RankingReply(7, kNow, kEnd, 3));
-    m_Server.Ranking("6", RankingReply(6, kNow, kEnd, 1, 3));
+    m_Server.Ranking(RankingReply(7, kNow, kEnd, 3));
+    m_Server.Ranking(RankingReply(6, kNow, kEnd, 1, 3));
     m_Server.Rewards("{\"success\":true,\"rewards\":[{\"id\":\"r9\",\"serie\":2,\"position\":1},"
                      "{\"id\":\"r10\",\"serie\":5,\"position\":3}]}");
     for (const char* key : {"T1-SerieTime", "T1-PlayPriceDiamond", "T1-Unlocked", "T4-PlayPriceDiamond"})
@@ -318,7 +279,7 @@ TEST_F(CupsTest, AFirstReplyOfAnotherWeekResetsEveryCupOnceThenAsksLastWeekAndTh
 
 TEST_F(CupsTest, WeekOneAsksNoPreviousWeekAndNoRewardsAndAnAbsentWeekCountsAsOne)
 {
-    m_Server.Ranking("current", RankingReply(1, kNow, kEnd));
+    m_Server.Ranking(RankingReply(1, kNow, kEnd));
     Game::CryptoPlayerPrefs::SetInt(T("T0-PlayPriceDiamond"), 4);
     CupsManager* cups = Screen();
     Open(cups);
@@ -330,8 +291,8 @@ TEST_F(CupsTest, WeekOneAsksNoPreviousWeekAndNoRewardsAndAnAbsentWeekCountsAsOne
     EXPECT_EQ(Game::CupFinish::rewards, nullptr);
 
     // Week 2 asks week 1, with serie, page and limit 0, then the rewards (here none: no pop-up).
-    m_Server.Ranking("current", RankingReply(2, kNow, kEnd));
-    m_Server.Ranking("1", RankingReply(1, kNow, kEnd));
+    m_Server.Ranking(RankingReply(2, kNow, kEnd));
+    m_Server.Ranking(RankingReply(1, kNow, kEnd));
     cups->GetCurrentRanking();
     Game::Subscribe(Web::GetRankingSuccess,
                     Game::Handler<Game::WebEvent>(CupsManager::StaticClass(), cups, "GetRankingSuccess", 1));
@@ -346,7 +307,7 @@ TEST_F(CupsTest, AReplyWhoseDatesDoNotReadIsAFailedRankingTriedFourTimesMore)
 {
     const std::string numbers =
         "{\"success\":true,\"tournament\":{\"week\":3,\"currentDate\":20150512,\"finishDate\":\"12.05.2015 12:40:05\"}}";
-    m_Server.Ranking("current", numbers);
+    m_Server.EveryRanking(numbers);
     CupsManager* cups = Screen();
     Logged log;
     Open(cups);
@@ -385,8 +346,8 @@ TEST_F(CupsTest, TheCountdownIsTheServersClockPlusEngineTimeNeverTheDevicesDate)
                   span.shown);
 
     // The end of the week closes the races and asks for the new week.
-    m_Server.Ranking("current", RankingReply(2, "12.05.2015 12:40:06", "19.05.2015 12:40:05"));
-    m_Server.Ranking("1", RankingReply(1, kNow, kEnd));
+    m_Server.Ranking(RankingReply(2, "12.05.2015 12:40:06", "19.05.2015 12:40:05"));
+    m_Server.Ranking(RankingReply(1, kNow, kEnd));
     cups->GetRankingSuccess(T(RankingReply(1, "12.05.2015 12:40:04", kEnd)));
     ormel::support::RunFor(1.5, 0.25);
     EXPECT_FALSE(cups->runningTime);
@@ -469,6 +430,7 @@ TEST_F(CupsTest, OnlyAStrictlyBetterTimeIsSentAndItIsKeptOnceTheServerTookIt)
     };
 
     // The first time of a week is always sent.
+    m_Server.Score("{\"success\":true}");
     CupsManager::SendTime(75.5f);
     ASSERT_TRUE(RunUntil([] { return Web::SendScoreSuccess == nullptr; }));
     EXPECT_FLOAT_EQ(Game::CryptoPlayerPrefs::GetFloat(best, 0), 75.5f);
