@@ -46,7 +46,11 @@ void CupFrame::Setup()
     if (Strings::Equals(data->id, brevix::Intern(CupsManager::RetroId)))
     {
         brevix::RunClassInit(CupsManager::StaticClass());
-        At(data->charracters, 0) = At(CupsManager::Fennowyn, GhostPrefs::GetInt(brevix::Intern(u"CurrentGirl"), 0));
+        // A saved lead outside the three (a damaged store) counts as the first.
+        int32_t girl = GhostPrefs::GetInt(brevix::Intern(u"CurrentGirl"), 0);
+        if (girl < 0 || girl >= CupsManager::Fennowyn->Count())
+            girl = 0;
+        At(data->charracters, 0) = At(CupsManager::Fennowyn, girl);
     }
     serieNumber = SerieOf(data->id);
     priceToPlay = CryptoPlayerPrefs::GetInt(cfd::Key(data->id, u"-PlayPriceDiamond"), 0);
@@ -64,7 +68,7 @@ void CupFrame::ResetTournament()
     {
         brevix::String* key = brevix::Intern(u"CurrentGirl");
         int32_t girl = GhostPrefs::GetInt(key, 0);
-        GhostPrefs::SetInt(key, girl <= 1 ? girl + 1 : 0);
+        GhostPrefs::SetInt(key, girl >= 0 && girl <= 1 ? girl + 1 : 0);
     }
 }
 

@@ -260,7 +260,12 @@ void CupsManager::Update()
     if (!runningTime)
         return;
     progressSecondTime = OrmelEngine::Time::get_time() - startTime;
-    progresiveTime = thisTime.AddSeconds(progressSecondTime);
+    // The server's clock may stand at the calendar's very end: the clock stops there rather than
+    // leaving the calendar (which would raise every frame).
+    const int64_t elapsed =
+        static_cast<int64_t>(static_cast<double>(progressSecondTime) * 1000.0 + 0.5) * brevix::TimeSpan::TicksPerMillisecond;
+    progresiveTime = brevix::DateTime::FromTicks(
+        elapsed >= brevix::DateTime::MaxTicks - thisTime.get_Ticks() ? brevix::DateTime::MaxTicks : thisTime.get_Ticks() + elapsed);
     if (progresiveTime < endTime)
     {
         Timer = endTime - progresiveTime;

@@ -354,6 +354,25 @@ TEST_F(CupsTest, TheCountdownIsTheServersClockPlusEngineTimeNeverTheDevicesDate)
     ASSERT_TRUE(RunUntil([] { return CupsManager::CanPlayTournament; }));
     EXPECT_EQ(m_Server.Requests()[0], kRanking + "week=-2147483648");
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 2);
+
+    // A server clock at the calendar's end: the countdown ends the week, nothing raises.
+    Web::GetRankingSuccess = Web::GetRankingFail = nullptr;
+    cups->GetRankingSuccess(T(RankingReply(2, "31.12.9999 23:59:58", "31.12.9999 23:59:59")));
+    ormel::support::RunFor(3.0, 0.25);
+    EXPECT_FALSE(cups->runningTime);
+}
+
+TEST_F(CupsTest, ASavedRetroLeadOutsideTheThreeCountsAsTheFirst)
+{
+    CupsManager* cups = Screen();
+    for (int saved : {-4, 3, 2147483647})
+    {
+        Game::GhostPrefs::SetInt(T("CurrentGirl"), saved);
+        cups->Setup();
+        EXPECT_EQ(U((*(*cups->Cup)[4]->charracters)[0]), "Cirrela") << saved;
+        (*cups->Frames)[4]->ResetTournament();
+        EXPECT_EQ(Game::GhostPrefs::GetInt(T("CurrentGirl"), -1), 0) << saved;
+    }
 }
 
 TEST_F(CupsTest, TheArrowsShowWithinTheCupsAndMoveTheCarouselOneCupAtATime)
