@@ -21,6 +21,7 @@
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Resources.h"
+#include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Renderer.h"
@@ -500,20 +501,21 @@ BREVIX_DEFINE_CLASS(CupsManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "
 {
     using namespace brevix;
     using Self = CupsManager;
+    using OrmelEngine::Serialization::StoredField;
     constexpr uint32_t kWorking = kFieldPrivate | kFieldNotSerialized;
     d.AddField("Cup", &Self::Cup);
     d.AddField("Frames", &Self::Frames);
     d.AddField("SwipeCtrl", &Self::SwipeCtrl, kFieldPublic | kFieldNotSerialized);
-    d.AddField("sldr", &Self::sldr, kFieldPrivate);
-    d.AddField("wbc", &Self::wbc, kFieldPrivate);
-    d.AddField("provisionalTimer", &Self::provisionalTimer, kFieldPrivate);
+    StoredField(d.AddField("sldr", &Self::sldr, kFieldPrivate));
+    StoredField(d.AddField("wbc", &Self::wbc, kFieldPrivate));
+    StoredField(d.AddField("provisionalTimer", &Self::provisionalTimer, kFieldPrivate));
     d.AddField("myPositions", &Self::myPositions);
     d.AddField("misteryFrameUnlock", &Self::misteryFrameUnlock);
     d.AddField("orangeText", &Self::orangeText);
-    d.AddField("arrowLeft", &Self::arrowLeft, kFieldPrivate);
-    d.AddField("arrowRight", &Self::arrowRight, kFieldPrivate);
-    d.AddField("aboutPopUp", &Self::aboutPopUp, kFieldPrivate);
-    d.AddField("rankingTrophies", &Self::rankingTrophies, kFieldPrivate);
+    StoredField(d.AddField("arrowLeft", &Self::arrowLeft, kFieldPrivate));
+    StoredField(d.AddField("arrowRight", &Self::arrowRight, kFieldPrivate));
+    StoredField(d.AddField("aboutPopUp", &Self::aboutPopUp, kFieldPrivate));
+    StoredField(d.AddField("rankingTrophies", &Self::rankingTrophies, kFieldPrivate));
     d.AddField("btnShowTrophies", &Self::btnShowTrophies);
     d.AddField("Timer", &Self::Timer, kWorking);
     d.AddField("progresiveTime", &Self::progresiveTime, kWorking);

@@ -934,6 +934,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},
+        {"Cups demo", PlaceCupsDemoLevel},
     };
     return levels;
 }

@@ -194,6 +194,8 @@
 // the ranking screens' connection pop-up (title, status label, "RETRY" button) that
 // "Demo.ConnectionDemo" opens once five tries at the ranking have failed; the level writes the
 // folder's "WebSettings" with the build's server bases.
+// "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
+// its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
 
 #include <string>
 #include <vector>
@@ -363,6 +365,7 @@ bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
