@@ -8,7 +8,6 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Fonts/Font.h"
-#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "game/demo/CupsDemo.h"
 #include "game/online/CupFrame.h"
@@ -17,30 +16,8 @@
 
 namespace databuilder
 {
-namespace cupsdemolevel
-{
-TextMesh* PlaceLine(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
-                    float size, ColorRGBA32 colour, const char* text)
-{
-    auto* renderer = builder.Add<MeshRenderer>(object, kClassMeshRenderer);
-    auto* mesh = builder.Add<TextMesh>(object, kClassTextMesh);
-    if (renderer == nullptr || mesh == nullptr)
-        return nullptr;
-    renderer->SetMaterialAt(material.GetInstanceID(), 0);
-    mesh->Reset();
-    mesh->SetFont(font.GetInstanceID());
-    mesh->SetAnchor(kTextAnchorMiddleCenter);
-    mesh->SetAlignment(kTextAlignmentCenter);
-    mesh->SetColor(colour);
-    mesh->SetCharacterSize(size);
-    mesh->SetText(text);
-    return mesh;
-}
-} // namespace cupsdemolevel
-
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
-    namespace level = cupsdemolevel;
     if (PlaceMainDemoCamera(writer, "Cups Camera", files.level, made, error) == nullptr)
         return false;
     SceneBuilder builder(writer, made);
@@ -59,11 +36,11 @@ bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLev
         const std::string name = "Frame " + std::to_string(i);
         Ormel::GameObject* frame = builder.Make(name.c_str(), Vector3f(0.0f, 1.6f - 1.0f * (float)i, 0.0f), screen);
         made5 = builder.Script<Game::CupFrame>(frame, "CupFrame") != nullptr &&
-                level::PlaceLine(builder, frame, *font, *material, 0.3f, ColorRGBA32(200, 220, 255, 255), "") != nullptr;
+                PlaceDemoTextMesh(builder, frame, *font, *material, 0.3f, ColorRGBA32(200, 220, 255, 255), "") != nullptr;
     }
     Ormel::GameObject* countdown = builder.Make("Countdown", Vector3f(0.0f, 3.2f, 0.0f));
     TextMesh* timer =
-        level::PlaceLine(builder, countdown, *font, *material, 0.6f, ColorRGBA32(255, 210, 80, 255), "--:--:--");
+        PlaceDemoTextMesh(builder, countdown, *font, *material, 0.6f, ColorRGBA32(255, 210, 80, 255), "--:--:--");
     Ormel::GameObject* demoObject = builder.Make("Cups Demo", Vector3f(0.0f, 0.0f, 0.0f));
     auto* demo = builder.Script<Demo::CupsDemo>(demoObject, "CupsDemo", "Demo");
     if (!made5 || timer == nullptr || demo == nullptr)

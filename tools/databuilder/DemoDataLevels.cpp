@@ -947,3 +947,24 @@ const DemoLevel* FindDemoLevel(const std::string& name)
     return nullptr;
 }
 } // namespace databuilder
+
+namespace databuilder
+{
+TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
+                            float size, ColorRGBA32 colour, const char* text)
+{
+    auto* renderer = builder.Add<MeshRenderer>(object, kClassMeshRenderer);
+    auto* mesh = builder.Add<TextMesh>(object, kClassTextMesh);
+    if (renderer == nullptr || mesh == nullptr)
+        return nullptr;
+    renderer->SetMaterialAt(material.GetInstanceID(), 0);
+    mesh->Reset();
+    mesh->SetFont(font.GetInstanceID());
+    mesh->SetAnchor(kTextAnchorMiddleCenter);
+    mesh->SetAlignment(kTextAlignmentCenter);
+    mesh->SetColor(colour);
+    mesh->SetCharacterSize(size);
+    mesh->SetText(text);
+    return mesh;
+}
+} // namespace databuilder

@@ -212,6 +212,7 @@ class Camera;
 class Font;
 class ResourceManager;
 class Shader;
+class TextMesh;
 namespace Ormel
 {
 class Material;
@@ -366,6 +367,10 @@ bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+// A text mesh with its renderer on the object: the font and its material, centred, in the colour
+// and character size; null (the builder's error) when a component cannot be added.
+TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
+                            float size, ColorRGBA32 colour, const char* text);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));
