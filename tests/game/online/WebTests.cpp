@@ -3,6 +3,8 @@
 // verification over TLS, the single live instance, and the connection pop-up's retry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <clocale>
@@ -257,8 +259,10 @@ TEST_F(WebTest, TheScoreTimeHasADecimalPointUnderACommaLocale)
         unsetenv("LOCPATH");
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(server.Requests()[0].Field("time"), "75.5");
-    EXPECT_EQ(server.Requests()[1].Field("time"), "0.3333333");
+    // The two uploads are in flight together: either may reach the server first.
+    std::vector<std::string> times = {server.Requests()[0].Field("time"), server.Requests()[1].Field("time")};
+    std::sort(times.begin(), times.end());
+    EXPECT_EQ(times, (std::vector<std::string>{"0.3333333", "75.5"}));
 }
 
 TEST_F(WebTest, RepliesRaiseExactlyOneEventWithTheBodyOrThePrefixedError)
