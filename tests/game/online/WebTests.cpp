@@ -3,10 +3,9 @@
 // verification over TLS, the single live instance, and the connection pop-up's retry.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
