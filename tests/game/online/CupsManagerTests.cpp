@@ -362,6 +362,19 @@ TEST_F(CupsTest, TheCountdownIsTheServersClockPlusEngineTimeNeverTheDevicesDate)
     EXPECT_FALSE(cups->runningTime);
 }
 
+TEST_F(CupsTest, AFramesTimeShowsMinutesSecondsAndMillisecondsWithoutTheHours)
+{
+    const struct
+    {
+        double seconds;
+        const char* shown;
+    } times[] = {{0.0, "00:00:000"}, {61.007, "01:01:007"}, {75.5, "01:15:500"}, {3601.0, "00:01:000"}};
+    for (const auto& time : times)
+        EXPECT_EQ(U(Game::CupFrame::TimeFormat(brevix::TimeSpan::FromSeconds(time.seconds))), time.shown) << time.seconds;
+    for (auto [id, serie] : {std::pair{"T0", 1}, std::pair{"T4", 5}, std::pair{"T5", -1}, std::pair{"", -1}})
+        EXPECT_EQ(Game::CupFrame::SerieOf(T(id)), serie) << id;
+}
+
 TEST_F(CupsTest, ASavedRetroLeadOutsideTheThreeCountsAsTheFirst)
 {
     CupsManager* cups = Screen();
