@@ -393,8 +393,16 @@ void UIManager::StartTournamentRace()
     brevix::String* price = Strings::Concat(track->id, brevix::Intern(u"-PlayPriceDiamond"));
     CryptoPlayerPrefs::SetInt(price, CryptoPlayerPrefs::GetInt(price) + 50);
     CryptoPlayerPrefs::SetInt(Strings::Concat(track->id, brevix::Intern(u"-Unlocked")), 0);
-    // The record's display name and circuit scene come with the tournament catalogue; until
-    // then the race it names cannot be told or loaded.
+    // The night list is the cups' class data, made on first use.
+    brevix::RunClassInit(CupsManager::StaticClass());
+    track->night = false;
+    if (brevix::Array<brevix::String*>* nights = CupsManager::CircuitsNight)
+        for (brevix::String* night : *nights)
+            if (Strings::Equals(night, track->circuit))
+                track->night = true;
+    Omniture::SendData(Strings::Concat(brevix::Intern(u"Mode:Tournament:"), track->tournamentName, brevix::Intern(u":"),
+                                       track->circuit));
+    LoadCircuit::Show(track->circuit, nullptr);
 }
 
 void UIManager::EnterHub()

@@ -19,11 +19,6 @@ void VersionUpdate::Setup()
     instance = this;
 }
 
-void CupFrame::GoToThisTournament()
-{
-    CupsManager::set_InfoTrack(brevix::NotNull(info));
-}
-
 BREVIX_DEFINE_CLASS(Frame, OrmelEngine::BrevixBehaviour, kGameImage, "", "Frame", brevix::kTypePublic)
 {
     d.AddStaticField("cantSelect", &Frame::cantSelect);
@@ -46,11 +41,5 @@ BREVIX_DEFINE_CLASS(SelectLevelScript, OrmelEngine::BrevixBehaviour, kGameImage,
                     brevix::kTypePublic)
 {
     d.AddStaticField("LevelName", &SelectLevelScript::LevelName);
-}
-
-BREVIX_DEFINE_CLASS(CupFrame, OrmelEngine::BrevixBehaviour, kGameImage, "", "CupFrame", brevix::kTypePublic)
-{
-    d.AddField("info", &CupFrame::info);
-    d.AddMethod<&CupFrame::GoToThisTournament>("GoToThisTournament");
 }
 } // namespace Game

@@ -1,9 +1,8 @@
 #pragma once
 // The tournament and online screens' entry points that the front end calls before those
 // screens are built: each set-up registers its screen as the static instance and does no more;
-// the tournament frames' selection lock, the circuit the hub's level carousel chose, and a cup
-// frame that hands its race to the cup race's record. Their screens come with the tournaments'
-// own work.
+// the tournament frames' selection lock and the circuit the hub's level carousel chose. Their
+// screens come with the tournaments' own work.
 #include "game/online/Tournaments.h"
 #include "scriptapi/Core/Object.h"
 
@@ -37,13 +36,4 @@ struct SelectLevelScript : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(SelectLevelScript)
 };
 
-// One cup race of the cups screen.
-struct CupFrame : OrmelEngine::BrevixBehaviour
-{
-    TrackInfo* info;
-    // The race becomes the cup race's record; the options menu's customisation step that
-    // follows comes with the options controller.
-    void GoToThisTournament();
-    BREVIX_CLASS(CupFrame)
-};
 } // namespace Game

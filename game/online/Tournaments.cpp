@@ -1,30 +1,18 @@
 #include "game/online/Tournaments.h"
 
-#include <limits>
-
 #include "game/GameScripts.h"
-#include "scriptapi/Core/Debug.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
-#include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/Graphics/Font.h"
+#include "scriptapi/Graphics/Material.h"
 
 namespace Game
 {
 using brevix::Strings;
 
-TrackInfo* CupsManager::s_InfoTrack = nullptr;
-brevix::Dictionary<brevix::String*, int32_t>* CupsManager::oldPoints = nullptr;
-float CupsManager::totalTime = 0.0f;
-int32_t TournamentMode::AllStars = -1;
-int32_t TournamentMode::NextUnlock = 1000;
-brevix::String* TournamentMode::NexUnlockName = nullptr;
-brevix::String* TournamentMode::NexUnlockNameLoc = nullptr;
 TournamentDesc* TournamentControl::lastTournament = nullptr;
 TournamentDesc* TournamentControl::tournamentSelected = nullptr;
 int32_t TournamentControl::CurrentTournamentValue = 0;
 TournamentControl* TournamentControl::instance = nullptr;
-bool CupsManager::CanPlayTournament = false;
-brevix::String* CupsManager::lastRanking = nullptr;
-brevix::Array<brevix::String*>* CupsManager::CircuitsNight = nullptr;
 
 void CircuitDesc::ctor()
 {
@@ -52,75 +40,6 @@ void TrackInfo::ctor()
     id = brevix::EmptyString();
 }
 
-TrackInfo* CupsManager::get_InfoTrack()
-{
-    if (s_InfoTrack == nullptr)
-        s_InfoTrack = NewObject<TrackInfo>();
-    return s_InfoTrack;
-}
-
-void CupsManager::set_InfoTrack(TrackInfo* value)
-{
-    s_InfoTrack = value;
-}
-
-int32_t CupsManager::GetPlayerScore(brevix::String* charName)
-{
-    brevix::String* id = get_InfoTrack()->id;
-    if (Strings::IsNullOrEmpty(id))
-        return 0;
-    brevix::String* key = Strings::Concat(id, brevix::Intern(u"-Score-"), charName);
-    return OrmelEngine::PlayerPrefs::GetInt(key, 0);
-}
-
-namespace
-{
-// The running cup's id, or null outside a cup (which is logged).
-brevix::String* RunningCup()
-{
-    brevix::String* id = CupsManager::get_InfoTrack()->id;
-    if (!Strings::IsNullOrEmpty(id))
-        return id;
-    OrmelEngine::Debug::Log(brevix::Intern(u"You aren't in tournament"));
-    return nullptr;
-}
-} // namespace
-
-void CupsManager::SaveScore(brevix::String* name, int32_t points)
-{
-    brevix::String* id = RunningCup();
-    if (id == nullptr)
-        return;
-    brevix::String* key = Strings::Concat(id, brevix::Intern(u"-Score-"), name);
-    int32_t booked = 0;
-    if (oldPoints != nullptr && name != nullptr)
-        oldPoints->TryGetValue(name, booked);
-    OrmelEngine::PlayerPrefs::SetInt(key, OrmelEngine::PlayerPrefs::GetInt(key, 0) - booked + points);
-}
-
-void CupsManager::SendTime(float seconds)
-{
-    brevix::String* id = RunningCup();
-    if (id == nullptr)
-        return;
-    totalTime = seconds;
-    brevix::String* key = Strings::Concat(id, brevix::Intern(u"-SerieTime"));
-    if (!(totalTime < OrmelEngine::PlayerPrefs::GetFloat(key, std::numeric_limits<float>::max())))
-        return;
-    OrmelEngine::PlayerPrefs::SetFloat(key, totalTime);
-}
-
-void CupsManager::GetRankingSuccess(brevix::String* reply)
-{
-    lastRanking = reply;
-    CanPlayTournament = true;
-}
-
-void CupsManager::Setup()
-{
-    CanPlayTournament = false;
-}
-
 void TournamentControl::newTournament(TournamentDesc* description)
 {
     centredTournament = description;
@@ -146,14 +65,25 @@ BREVIX_DEFINE_CLASS(CircuitDesc, brevix::Object, kGameImage, "", "CircuitDesc",
 BREVIX_DEFINE_CLASS(TournamentDesc, brevix::Object, kGameImage, "", "TournamentDesc",
                     brevix::kTypePublic | brevix::kTypeSerializable)
 {
-    d.AddField("name", &TournamentDesc::name);
-    d.AddField("difficultyMin", &TournamentDesc::difficultyMin);
-    d.AddField("difficultyMax", &TournamentDesc::difficultyMax);
-    d.AddField("starts", &TournamentDesc::starts);
-    d.AddField("gameCenterID", &TournamentDesc::gameCenterID);
-    d.AddField("circuits", &TournamentDesc::circuits);
-    d.AddCtor<&TournamentDesc::ctor>();
-    d.AddMethod<&TournamentDesc::GetCircuit>("GetCircuit", brevix::kMethodPublic, {"name"});
+    using namespace brevix;
+    using Self = TournamentDesc;
+    d.AddField("name", &Self::name);
+    d.AddField("id", &Self::id);
+    d.AddField("localizedName", &Self::localizedName);
+    d.AddField("gameCenterID", &Self::gameCenterID);
+    d.AddField("difficultyMin", &Self::difficultyMin);
+    d.AddField("difficultyMax", &Self::difficultyMax);
+    d.AddField("starts", &Self::starts);
+    d.AddField("circuits", &Self::circuits);
+    d.AddField("<textMaterial>k__BackingField", &Self::textMaterial, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("<textFont>k__BackingField", &Self::textFont, kFieldPrivate | kFieldNotSerialized);
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::GetCircuit>("GetCircuit", kMethodPublic, {"name"});
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddMethod<&Self::get_textMaterial>("get_textMaterial", kProperty);
+    d.AddMethod<&Self::set_textMaterial>("set_textMaterial", kProperty, {"value"});
+    d.AddMethod<&Self::get_textFont>("get_textFont", kProperty);
+    d.AddMethod<&Self::set_textFont>("set_textFont", kProperty, {"value"});
 }
 
 BREVIX_DEFINE_CLASS(UserRanking, brevix::Object, kGameImage, "", "UserRanking",
@@ -169,42 +99,17 @@ BREVIX_DEFINE_CLASS(TrackInfo, brevix::Object, kGameImage, "", "TrackInfo",
                     brevix::kTypePublic | brevix::kTypeSerializable)
 {
     d.AddField("id", &TrackInfo::id);
+    d.AddField("tournamentName", &TrackInfo::tournamentName);
+    d.AddField("circuit", &TrackInfo::circuit);
+    d.AddField("SerieNumber", &TrackInfo::SerieNumber);
     d.AddField("laps", &TrackInfo::laps);
+    d.AddField("order", &TrackInfo::order);
     d.AddField("difficultyMin", &TrackInfo::difficultyMin);
     d.AddField("difficultyMax", &TrackInfo::difficultyMax);
     d.AddField("night", &TrackInfo::night);
     d.AddField("playerNames", &TrackInfo::playerNames);
     d.AddField("BestRanking", &TrackInfo::BestRanking);
     d.AddCtor<&TrackInfo::ctor>();
-}
-
-BREVIX_DEFINE_CLASS(CupsManager, brevix::Object, kGameImage, "", "CupsManager", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddStaticField("infoTrack", &CupsManager::s_InfoTrack, kFieldPrivate);
-    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddMethod<&CupsManager::get_InfoTrack>("get_InfoTrack", kProperty);
-    d.AddMethod<&CupsManager::set_InfoTrack>("set_InfoTrack", kProperty, {"value"});
-    d.AddMethod<&CupsManager::GetPlayerScore>("GetPlayerScore", kMethodPublic, {"charName"});
-    d.AddMethod<&CupsManager::SaveScore>("SaveScore", kMethodPublic, {"name", "points"});
-    d.AddMethod<&CupsManager::SendTime>("SendTime", kMethodPublic, {"time"});
-    d.AddStaticField("oldPoints", &CupsManager::oldPoints);
-    d.AddStaticField("totalTime", &CupsManager::totalTime);
-    d.AddStaticField("CanPlayTournament", &CupsManager::CanPlayTournament);
-    d.AddStaticField("lastRanking", &CupsManager::lastRanking);
-    d.AddStaticField("CircuitsNight", &CupsManager::CircuitsNight);
-    d.AddMethod<&CupsManager::GetRankingSuccess>("GetRankingSuccess", kMethodPublic, {"reply"});
-    d.AddMethod<&CupsManager::Setup>("Setup");
-}
-
-BREVIX_DEFINE_CLASS(TournamentMode, OrmelEngine::BrevixBehaviour, kGameImage, "", "TournamentMode",
-                    brevix::kTypePublic)
-{
-    d.AddField("orderTournaments", &TournamentMode::orderTournaments);
-    d.AddStaticField("AllStars", &TournamentMode::AllStars);
-    d.AddStaticField("NextUnlock", &TournamentMode::NextUnlock);
-    d.AddStaticField("NexUnlockName", &TournamentMode::NexUnlockName);
-    d.AddStaticField("NexUnlockNameLoc", &TournamentMode::NexUnlockNameLoc);
 }
 
 BREVIX_DEFINE_CLASS(TournamentControl, OrmelEngine::BrevixBehaviour, kGameImage, "", "TournamentControl",

@@ -133,7 +133,7 @@ namespace esd = endscreens_detail;
 
 int32_t StarsOfPlace(int32_t place)
 {
-    return place >= 0 && place <= 2 ? 3 - place : 0;
+    return TournamentMode::StarsOfPlace(place);
 }
 
 brevix::String* FourDigitCount(float value)

@@ -50,7 +50,7 @@ brevix::Enumerator Arm(PowerUpGround* ground)
 }
 
 // Pops up from nothing to its size with an elastic overshoot, armed after a quarter second.
-brevix::Enumerator PopUp(PowerUpGround* ground)
+brevix::Enumerator PopUpFromGround(PowerUpGround* ground)
 {
     Transform* self = ground->get_transform();
     Vector3 size = self->get_localScale();
@@ -155,13 +155,13 @@ PowerUpActive* PowerUpGround::CallActivate(Car* car)
     return brevix::CallOverride<PowerUpActive*>(this, BREVIX_METHOD(PowerUpGround, "Activate", 1), car);
 }
 
-brevix::Enumerator AnchorGround::Start() { return PopUp(this); }
+brevix::Enumerator AnchorGround::Start() { return PopUpFromGround(this); }
 PowerUpActive* AnchorGround::Activate(Car* car) { return BurstActivate<AnchorActive>(this, car); }
 
-brevix::Enumerator CloudGround::Start() { return PopUp(this); }
+brevix::Enumerator CloudGround::Start() { return PopUpFromGround(this); }
 PowerUpActive* CloudGround::Activate(Car* car) { return BurstActivate<CloudActive>(this, car); }
 
-brevix::Enumerator TomatoGround::Start() { return PopUp(this); }
+brevix::Enumerator TomatoGround::Start() { return PopUpFromGround(this); }
 PowerUpActive* TomatoGround::Activate(Car* car)
 {
     PowerUpActive* effect = BurstActivate<TomatoActive>(this, car);

@@ -25,6 +25,7 @@
 #include "game/race/GUIManager.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/VehicleManager.h"
+#include "game/save/GhostPrefs.h"
 #include "platform/plugins/Plugins.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Object.h"
@@ -179,13 +180,13 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
         for (int32_t i = 1; i < 5; ++i)
             EXPECT_LE(Shown((*ranking->positions)[i - 1]->pointsText), Shown((*ranking->positions)[i]->pointsText))
                 << "row " << i << " by time";
-        // Each kart's cup score under its name, the player's under "Me".
-        EXPECT_EQ(OrmelEngine::PlayerPrefs::GetInt(brevix::NewStringUtf8("DemoCup-Score-Me"), -1), points[place]);
+        // Each kart's cup score under its name, the player's under "Me", in the encrypted store.
+        EXPECT_EQ(Game::GhostPrefs::GetInt(brevix::NewStringUtf8("DemoCup-Score-Me"), -1), points[place]);
         for (int32_t i = 0; i < 5; ++i)
             if (i != place)
             {
                 const std::string key = "DemoCup-Score-" + Shown((*ranking->positions)[i]->characterName);
-                EXPECT_EQ(OrmelEngine::PlayerPrefs::GetInt(brevix::NewStringUtf8(key), -1), points[i]) << key;
+                EXPECT_EQ(Game::GhostPrefs::GetInt(brevix::NewStringUtf8(key), -1), points[i]) << key;
             }
         PlayerFrame rankingFrame;
         ASSERT_TRUE(ReadPlayerFrame("results_demo_ranking", rankingFrame, kWidth, kHeight));

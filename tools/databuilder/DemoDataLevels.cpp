@@ -936,6 +936,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Connection demo", PlaceConnectionDemoLevel},
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
+        {"Cups demo", PlaceCupsDemoLevel},
     };
     return levels;
 }
@@ -946,5 +947,26 @@ const DemoLevel* FindDemoLevel(const std::string& name)
         if (name == level.name)
             return &level;
     return nullptr;
+}
+} // namespace databuilder
+
+namespace databuilder
+{
+TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
+                            float size, ColorRGBA32 colour, const char* text)
+{
+    auto* renderer = builder.Add<MeshRenderer>(object, kClassMeshRenderer);
+    auto* mesh = builder.Add<TextMesh>(object, kClassTextMesh);
+    if (renderer == nullptr || mesh == nullptr)
+        return nullptr;
+    renderer->SetMaterialAt(material.GetInstanceID(), 0);
+    mesh->Reset();
+    mesh->SetFont(font.GetInstanceID());
+    mesh->SetAnchor(kTextAnchorMiddleCenter);
+    mesh->SetAlignment(kTextAlignmentCenter);
+    mesh->SetColor(colour);
+    mesh->SetCharacterSize(size);
+    mesh->SetText(text);
+    return mesh;
 }
 } // namespace databuilder

@@ -197,6 +197,8 @@
 // "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
 // terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
+// "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
+// its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
 
 #include <string>
 #include <vector>
@@ -213,6 +215,7 @@ class Camera;
 class Font;
 class ResourceManager;
 class Shader;
+class TextMesh;
 namespace Ormel
 {
 class Material;
@@ -368,6 +371,11 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
                               std::string& error);
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+// A text mesh with its renderer on the object: the font and its material, centred, in the colour
+// and character size; null (the builder's error) when a component cannot be added.
+TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
+                            float size, ColorRGBA32 colour, const char* text);
 
 // The rotation looking along forward with up as near above as it can be.
 Quaternionf Facing(const Vector3f& forward, const Vector3f& up = Vector3f(0, 1, 0));

@@ -208,18 +208,8 @@ Ormel::GameObject* PlaceText(SceneBuilder& builder, Ormel::GameObject* garage, c
                              float size, Font& font, Ormel::Material& material)
 {
     Ormel::GameObject* object = builder.Make(name, at, garage);
-    auto* renderer = builder.Add<MeshRenderer>(object, kClassMeshRenderer);
-    auto* mesh = builder.Add<TextMesh>(object, kClassTextMesh);
-    if (renderer == nullptr || mesh == nullptr)
+    if (PlaceDemoTextMesh(builder, object, font, material, size, ColorRGBA32(255, 255, 255, 255), "") == nullptr)
         return nullptr;
-    renderer->SetMaterialAt(material.GetInstanceID(), 0);
-    mesh->Reset();
-    mesh->SetFont(font.GetInstanceID());
-    mesh->SetAnchor(kTextAnchorMiddleCenter);
-    mesh->SetAlignment(kTextAlignmentCenter);
-    mesh->SetColor(ColorRGBA32(255, 255, 255, 255));
-    mesh->SetCharacterSize(size);
-    mesh->SetText("");
     return object;
 }
 } // namespace garagedemolevel

@@ -52,20 +52,11 @@ bool PlaceLocalizedTextMesh(SceneBuilder& builder, const char* name, Vector3f po
                             ColorRGBA32 colour, Font& font, Ormel::Material& material, const char* key)
 {
     Ormel::GameObject* object = builder.Make(name, position);
-    auto* renderer = builder.Add<MeshRenderer>(object, kClassMeshRenderer);
-    auto* mesh = builder.Add<TextMesh>(object, kClassTextMesh);
-    auto* localized = builder.Script<Game::LocalizedText>(object, "LocalizedText");
-    if (renderer == nullptr || mesh == nullptr || localized == nullptr)
+    // The key is shown only if it had no entry.
+    TextMesh* mesh = PlaceDemoTextMesh(builder, object, font, material, size, colour, key);
+    auto* localized = mesh != nullptr ? builder.Script<Game::LocalizedText>(object, "LocalizedText") : nullptr;
+    if (localized == nullptr)
         return false;
-    renderer->SetMaterialAt(material.GetInstanceID(), 0);
-    mesh->Reset();
-    mesh->SetFont(font.GetInstanceID());
-    mesh->SetAnchor(kTextAnchorMiddleCenter);
-    mesh->SetAlignment(kTextAlignmentCenter);
-    mesh->SetColor(colour);
-    mesh->SetCharacterSize(size);
-    // Shown only if the key had no entry.
-    mesh->SetText(key);
     localized->id = brevix::NewStringUtf8(key);
     return true;
 }

@@ -2,7 +2,7 @@
 // ranking posted to a loopback game server and answered through its two events, the player's
 // record (its owned or cloud-first kart parts, the device's name and identifier), the
 // display-name picker, the achievements' percent look-up and their forward-only reports, the
-// cloud writes only while synchronised, and the cups' ranking flag.
+// cloud writes only while synchronised.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -192,7 +192,7 @@ TEST_F(OnlineTest, TheAchievementPercentIsTheMatchingRecordsOrZero)
     EXPECT_EQ(Game::GameCenterController::getAchievementPercent(T("c")), 0.0f);
 }
 
-TEST_F(OnlineTest, TheCloudIsWrittenOnlyWhileSyncingAndTheCupsTakeARankingReply)
+TEST_F(OnlineTest, TheCloudIsWrittenOnlyWhileSyncing)
 {
     Game::CloudStorage::SetInt(T("Coins"), 9);
     Game::CloudStorage::SetString(T("Name"), T("Pim"));
@@ -201,12 +201,6 @@ TEST_F(OnlineTest, TheCloudIsWrittenOnlyWhileSyncingAndTheCupsTakeARankingReply)
     Game::CloudStorage::SetInt(T("Coins"), 9);
     EXPECT_EQ(plugins::PluginCalls(), (std::vector<std::string>{"cloud SetInt Coins 9"}));
 
-    Game::CupsManager::Setup();
-    EXPECT_FALSE(Game::CupsManager::CanPlayTournament);
-    Game::CupsManager::GetRankingSuccess(T("{}"));
-    EXPECT_TRUE(Game::CupsManager::CanPlayTournament);
-    Game::CupsManager::Setup();
-    EXPECT_FALSE(Game::CupsManager::CanPlayTournament);
 }
 
 std::string U(brevix::String* text)

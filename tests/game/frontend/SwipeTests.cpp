@@ -91,7 +91,8 @@ protected:
         auto* order = brevix::NewArray<TournamentDesc*>(items);
         for (int i = 0; i < items; ++i)
         {
-            Ormel::GameObject* item = Make("Item" + std::to_string(i), Vector3f(0, 3, 0));
+            // The catalogue finds each item's tournament by the item's name when it wakes.
+            Ormel::GameObject* item = Make("Cup" + std::to_string(i), Vector3f(0, 3, 0));
             item->GetTransform()->SetParent(row->GetTransform(), true);
             (*order)[i] = brevix::New<TournamentDesc>();
             (*order)[i]->name = brevix::NewStringUtf8("Cup" + std::to_string(i));
@@ -99,7 +100,7 @@ protected:
         // The engine adds the control and the list with the row; here they come first.
         row->SetActive(false);
         m_Control = AddScript<SwipeControl>(row);
-        AddScript<TournamentMode>(row)->orderTournaments = order;
+        AddScript<TournamentMode>(row)->tournaments = order;
         Swipe* swipe = AddScript<Swipe>(row);
         swipe->direction = direction;
         m_Control->mouseColl = ColliderOf(area);

@@ -323,13 +323,26 @@ TEST_F(MainUITest, TheGoButtonStartsATournamentOrEntersTheHubAndTheGarageStepsTh
     // Cups mode: the tournament's diamond price rises by 50 and it locks before the race.
     Game::LoadCircuit::levelName = S(u"Nowhere");
     Game::GT::Game = Game::TypeGame::Cups;
-    Game::CupsManager::get_InfoTrack()->id = S(u"T1");
+    Game::TrackInfo* track = Game::CupsManager::get_InfoTrack();
+    track->id = S(u"T1");
+    track->tournamentName = S(u"Veridane Cup");
+    track->circuit = S(u"Circuit26");
     CryptoPlayerPrefs::SetInt(S(u"T1-PlayPriceDiamond"), 100);
     CryptoPlayerPrefs::SetInt(S(u"T1-Unlocked"), 1);
     manager->OnClickGo();
     EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"T1-PlayPriceDiamond")), 150);
     EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"T1-Unlocked")), 0);
     EXPECT_EQ(Game::IM::startsIn, Game::StartPoint::SwipeTournaments);
+    // The race is told and loaded: a circuit of the night list races at night.
+    EXPECT_EQ(plugins::PluginCalls().back(), "analytics measurement Mode:Tournament:Veridane Cup:Circuit26");
+    EXPECT_EQ(U(Game::LoadCircuit::levelName), "Circuit26");
+    EXPECT_TRUE(track->night);
+    track->circuit = S(u"Circuit02");
+    manager->OnClickGo();
+    EXPECT_FALSE(track->night);
+    EXPECT_EQ(U(Game::LoadCircuit::levelName), "Circuit02");
+    track->circuit = nullptr;
+    track->tournamentName = nullptr;
 
     // Back out of the garage's first part in cups mode: the tournament list.
     UIManager::UIZone = Zone::Vehicle;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -271,8 +272,10 @@ TEST_F(WebTest, TheScoreTimeHasADecimalPointUnderACommaLocale)
         unsetenv("LOCPATH");
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(server.Requests()[0].Field("time"), "75.5");
-    EXPECT_EQ(server.Requests()[1].Field("time"), "0.3333333");
+    // The two uploads are in flight together: either may reach the server first.
+    std::vector<std::string> times = {server.Requests()[0].Field("time"), server.Requests()[1].Field("time")};
+    std::sort(times.begin(), times.end());
+    EXPECT_EQ(times, (std::vector<std::string>{"0.3333333", "75.5"}));
 }
 
 TEST_F(WebTest, RepliesRaiseExactlyOneEventWithTheBodyOrThePrefixedError)

@@ -117,8 +117,8 @@ TEST_F(OpponentFieldTest, ACupListOfFiveNamesGivesTheFourThatAreNotMeInOrderWith
     GT::Game = TypeGame::Cups;
     CupsManager::get_InfoTrack()->id = Text("CUP7");
     SetCupPlayers({"Lumo", "Me", "Tavi", "Orri", "Wenda"});
-    PlayerPrefs::SetInt(Text("CUP7-Score-Tavi"), 12);
-    PlayerPrefs::SetInt(Text("CUP7-Score-Pimbrook"), 30);
+    Game::GhostPrefs::SetInt(Text("CUP7-Score-Tavi"), 12);
+    Game::GhostPrefs::SetInt(Text("CUP7-Score-Pimbrook"), 30);
     VehicleManager::CreateNewTourment();
     EXPECT_EQ(OpponentNames(), (std::vector<std::string>{"Lumo", "Tavi", "Orri", "Wenda"}));
     for (int i = 0; i < 4; ++i)

@@ -219,7 +219,7 @@ protected:
         CupsManager::get_InfoTrack()->id = Text(id);
     }
 
-    static int32_t Score(const std::string& key) { return OrmelEngine::PlayerPrefs::GetInt(Text(key), -1); }
+    static int32_t Score(const std::string& key) { return GhostPrefs::GetInt(Text(key), -1); }
 
     static void Localise(const char* key, const char* text, const char* font = nullptr)
     {
@@ -258,7 +258,7 @@ TEST_F(ResultScreensTest, InTheAdventureTheRankingHandsOverSevenSecondsAfterTheF
     EXPECT_EQ(EventRecorder::Lines(), Lines{"EndScore"});
     EXPECT_FALSE(Active(ranking->get_gameObject()));
     EXPECT_EQ(Score("C1-Score-Me"), -1);
-    EXPECT_FALSE(OrmelEngine::PlayerPrefs::HasKey(Text("C1-SerieTime")));
+    EXPECT_FALSE(GhostPrefs::HasKey(Text("C1-SerieTime")));
     EXPECT_EQ((*GM::cars)[0]->properties->points, 0);
 }
 
@@ -271,7 +271,7 @@ TEST_F(ResultScreensTest, ACupRankingOrdersByTimeScoresEveryKartAndMarksThePlaye
     Cup("C1");
     CupsManager::oldPoints = brevix::Dictionary<brevix::String*, int32_t>::Create();
     CupsManager::oldPoints->set_Item(Text("Me"), 10);
-    OrmelEngine::PlayerPrefs::SetInt(Text("C1-Score-Me"), 40);
+    GhostPrefs::SetInt(Text("C1-Score-Me"), 40);
     Localise("BigAl", "Big Al the Brave");
     Localise("Rex", "Rex", "Missing");
     OrmelEngine::Texture* portrait = Picture();
@@ -307,7 +307,8 @@ TEST_F(ResultScreensTest, ACupRankingOrdersByTimeScoresEveryKartAndMarksThePlaye
     EXPECT_EQ(Score("C1-Score-Me"), 40 - 10 + 18);
     EXPECT_EQ(Score("C1-Score-Ann"), 15);
     EXPECT_EQ(Score("C1-Score-Tod"), 10) << "scored without a row";
-    EXPECT_FLOAT_EQ(OrmelEngine::PlayerPrefs::GetFloat(Text("C1-SerieTime"), 0.0f), 51.0f);
+    // The series time is kept once the game server took it; this race has no client.
+    EXPECT_FALSE(GhostPrefs::HasKey(Text("C1-SerieTime")));
     EXPECT_FLOAT_EQ(CupsManager::totalTime, 51.0f);
     EXPECT_TRUE(EventRecorder::Lines().empty()) << "shown until the scene closes it";
 
@@ -339,12 +340,11 @@ TEST_F(ResultScreensTest, APlayerBeyondTheRowsLosesTheMarkerAndAShortPointsTable
     CupsManager::SaveScore(Text("Me"), 5);
     CupsManager::SendTime(10.0f);
     EXPECT_EQ(log.CountContaining("You aren't in tournament"), 2);
-    // A worse or equal series time is not kept.
+    // The time is taken for the upload; it is kept once the game server took it (the cups'
+    // tests send it), so with no client nothing is kept.
     Cup("C3");
     CupsManager::SendTime(40.0f);
-    CupsManager::SendTime(45.0f);
-    CupsManager::SendTime(40.0f);
-    EXPECT_FLOAT_EQ(OrmelEngine::PlayerPrefs::GetFloat(Text("C3-SerieTime"), 0.0f), 40.0f);
+    EXPECT_FALSE(GhostPrefs::HasKey(Text("C3-SerieTime")));
     EXPECT_FLOAT_EQ(CupsManager::totalTime, 40.0f);
 }
 

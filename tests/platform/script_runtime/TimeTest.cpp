@@ -324,6 +324,78 @@ TEST(DateTime, ParsesIsoAndInvariantForms) {
     EXPECT_EQ(DateTime::Parse(stamp.ToString()).get_Ticks(), stamp.get_Date().get_Ticks() + TimeSpan::Create(18, 45, 3).get_Ticks());
 }
 
+TEST(DateTime, ParsesExactlyInTheGivenFormat) {
+    struct Case {
+        const char* text;
+        const char16_t* format;
+        int32_t year, month, day, hour, minute, second, millisecond;
+    };
+    const Case cases[] = {
+        {"12.05.2015 10:00:00", u"dd.MM.yyyy HH:mm:ss", 2015, 5, 12, 10, 0, 0, 0},
+        {"29.02.2024 23:59:59", u"dd.MM.yyyy HH:mm:ss", 2024, 2, 29, 23, 59, 59, 0},
+        {"1/2/99 7:05", u"d/M/yy H:mm", 1999, 2, 1, 7, 5, 0, 0},
+        {"1/2/29 7:05", u"d/M/yy H:mm", 2029, 2, 1, 7, 5, 0, 0},
+        {"03 Mar 2024 02:07 PM", u"dd MMM yyyy hh:mm tt", 2024, 3, 3, 14, 7, 0, 0},
+        {"12 AM, Sunday 3 march 2024", u"hh tt, dddd d MMMM yyyy", 2024, 3, 3, 0, 0, 0, 0},
+        {"2024-03-05T14:07:09.25", u"yyyy-MM-dd'T'HH:mm:ss.ff", 2024, 3, 5, 14, 7, 9, 250},
+        {"2024-03-05T14:07:09", u"s", 2024, 3, 5, 14, 7, 9, 0},
+        {"7", u"%d", 1, 1, 7, 0, 0, 0, 0},
+        {"[05]", u"\\[MM\\]", 1, 5, 1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DateTime parsed = DateTime::ParseExact(NewStringUtf8(c.text), NewString(c.format), nullptr);
+        EXPECT_EQ(parsed, DateTime::Create(c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond));
+        EXPECT_EQ(parsed.get_Kind(), DateTimeKind::Unspecified);
+    }
+    // The game server's dates, with the separators it may send turned into points first.
+    EXPECT_EQ(DateTime::ParseExact(NewStringUtf8("12/05/2015 10:00:00"), NewString(u"dd/MM/yyyy HH:mm:ss"), nullptr),
+              DateTime::ParseExact(NewStringUtf8("12.05.2015 10:00:00"), NewString(u"dd.MM.yyyy HH:mm:ss"), nullptr));
+
+    const struct {
+        const char* text;
+        const char16_t* format;
+    } refused[] = {
+        {"12.5.2015 10:00:00", u"dd.MM.yyyy HH:mm:ss"},   // two digits each
+        {"12.05.15 10:00:00", u"dd.MM.yyyy HH:mm:ss"},    // a four-digit year
+        {"12/05/2015 10:00:00", u"dd.MM.yyyy HH:mm:ss"},  // another separator
+        {"12.05.2015 10:00:00 ", u"dd.MM.yyyy HH:mm:ss"}, // text left over
+        {"12.05.2015 10:00", u"dd.MM.yyyy HH:mm:ss"},
+        {"31.04.2015 10:00:00", u"dd.MM.yyyy HH:mm:ss"},
+        {"29.02.2015 10:00:00", u"dd.MM.yyyy HH:mm:ss"},
+        {"12.05.2015 24:00:00", u"dd.MM.yyyy HH:mm:ss"},
+        {"12.05.2015 10:60:00", u"dd.MM.yyyy HH:mm:ss"},
+        {"00.05.2015 10:00:00", u"dd.MM.yyyy HH:mm:ss"},
+        {"12.13.2015 10:00:00", u"dd.MM.yyyy HH:mm:ss"},
+        {"", u"dd.MM.yyyy HH:mm:ss"},
+        {"13:00 AM", u"hh:mm tt"},
+        {"14:00 AM", u"HH:mm tt"},
+        {"Monday 3 March 2024", u"dddd d MMMM yyyy"}, // a Sunday
+        {"12.05.2015", u"dd.MM.yyyy zzz"},
+        {"1", u"x"},                                // no standard format
+        {"12.05.2015 10:00:00.12345678", u"dd.MM.yyyy HH:mm:ss.ffffffff"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        DateTime parsed = DateTime::get_Now();
+        EXPECT_FALSE(DateTime::TryParseExact(NewStringUtf8(c.text), NewString(c.format), nullptr, parsed));
+        EXPECT_EQ(parsed, DateTime::MinValue);
+        Raised r = RaisedBy([&] { DateTime::ParseExact(NewStringUtf8(c.text), NewString(c.format), nullptr); });
+        EXPECT_EQ(r.klass, FormatException::StaticClass());
+        EXPECT_EQ(r.message, "String was not recognized as a valid DateTime.");
+    }
+    EXPECT_EQ(RaisedBy([] { DateTime::ParseExact(nullptr, NewString(u"d"), nullptr); }).klass,
+              ArgumentNullException::StaticClass());
+    EXPECT_EQ(RaisedBy([] { DateTime::ParseExact(NewString(u"1"), nullptr, nullptr); }).klass,
+              ArgumentNullException::StaticClass());
+    EXPECT_EQ(RaisedBy([] { DateTime::ParseExact(NewString(u"1"), NewString(u""), nullptr); }).message,
+              "Format specifier was invalid.");
+    // What a custom format writes it reads back.
+    DateTime stamp = DateTime::Create(2031, 12, 24, 18, 45, 3, 250);
+    String* pattern = NewString(u"dddd dd MMMM yyyy hh:mm:ss.fff tt");
+    EXPECT_EQ(DateTime::ParseExact(stamp.ToString(pattern), pattern, nullptr), stamp);
+}
+
 TEST(DateTime, DescribedAsAValueType) {
     Class* k = DateTime::StaticClass();
     EXPECT_TRUE(k->valueType);

@@ -317,6 +317,8 @@ BREVIX_DEFINE_VALUETYPE(DateTime, kCorlibImageName, "System", "DateTime", kTypeP
                                                                                         {"format"});
     d.AddMethod<&DateTime::Parse>("Parse", kMethodPublic, {"s"});
     d.AddMethod<&DateTime::TryParse>("TryParse", kMethodPublic, {"s", "result"});
+    d.AddMethod<&DateTime::ParseExact>("ParseExact", kMethodPublic, {"s", "format", "provider"});
+    d.AddMethod<&DateTime::TryParseExact>("TryParseExact", kMethodPublic, {"s", "format", "provider", "result"});
     d.AddMethod<&DateTimeOperators::Addition>("op_Addition", kMethodPublic | kMethodSpecialName, {"d", "t"});
     d.AddMethod<&DateTimeOperators::SubtractSpan>("op_Subtraction", kMethodPublic | kMethodSpecialName, {"d", "t"});
     d.AddMethod<&DateTimeOperators::SubtractDate>("op_Subtraction", kMethodPublic | kMethodSpecialName, {"d1", "d2"});

@@ -107,6 +107,12 @@ struct DateTime {
     // local time; otherwise the kind is unspecified. FormatException when neither fits.
     static DateTime Parse(String* text);
     static bool TryParse(String* text, DateTime& result);
+    // The text in exactly the custom format (d, dd, M, MM, MMM, MMMM, yy, yyyy, H, HH, h, hh,
+    // m, mm, s, ss, f..fffffff, tt, ':' '/' and other characters as themselves, quoted text,
+    // backslash escapes; one letter alone is a standard format), in the invariant culture whatever the
+    // provider; FormatException when the text does not match or names no real time.
+    static DateTime ParseExact(String* text, String* format, Object* provider);
+    static bool TryParseExact(String* text, String* format, Object* provider, DateTime& result);
 
     friend bool operator==(DateTime a, DateTime b) { return a.get_Ticks() == b.get_Ticks(); }
     friend auto operator<=>(DateTime a, DateTime b) { return a.get_Ticks() <=> b.get_Ticks(); }

@@ -290,6 +290,140 @@ bool ScanInvariant(std::u16string_view text, int64_t& ticks) {
     return true;
 }
 
+// One of `names` at the scanner, longest first so "May" never takes a part of another name;
+// its index, or -1. The invariant names are matched without regard to case.
+int ScanName(Scanner& s, const char16_t* const* names, int count) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    int best = -1;
+    size_t bestLength = 0;
+    for (int i = 0; i < count; ++i) {
+        std::u16string_view name = names[i];
+        if (name.size() <= bestLength || s.text.size() - s.pos < name.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < name.size() && same; ++k) same = lower(s.text[s.pos + k]) == lower(name[k]);
+        if (same) {
+            best = i;
+            bestLength = name.size();
+        }
+    }
+    s.pos += bestLength;
+    return best;
+}
+
+// The text read against a custom pattern, as ticks; false when it does not match exactly
+// or names no real time (and for the parts no text can be read back by: zones, eras).
+bool ScanExact(std::u16string_view text, std::u16string_view format, int64_t& ticks) {
+    Scanner s{text};
+    int64_t year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0, fraction = 0, hour12 = -1;
+    int designator = -1, dayOfWeek = -1; // designator: 0 AM, 1 PM
+    // One or two digits for a single letter, exactly two for a double one.
+    auto pair = [&s](int64_t& value, int letters) { return s.Number(value, letters == 1 ? 1 : 2, 2); };
+    for (size_t i = 0; i < format.size();) {
+        char16_t c = format[i];
+        // "%" makes the letter after it a custom part on its own.
+        bool alone = c == u'%';
+        if (alone) {
+            if (i + 1 == format.size() || format[i + 1] == u'%') return false;
+            c = format[++i];
+        }
+        int n = alone ? 1 : RunLength(format, i);
+        switch (c) {
+        case u'd':
+            if (n <= 2) {
+                if (!pair(day, n)) return false;
+            } else if ((dayOfWeek = ScanName(s, n == 3 ? kDayAbbreviations : kDayNames, 7)) < 0) {
+                return false;
+            }
+            break;
+        case u'M':
+            if (n <= 2) {
+                if (!pair(month, n)) return false;
+            } else {
+                int index = ScanName(s, n == 3 ? kMonthAbbreviations : kMonthNames, 12);
+                if (index < 0) return false;
+                month = index + 1;
+            }
+            break;
+        case u'y':
+            if (n <= 2) {
+                if (!pair(year, n)) return false;
+                year += year <= 29 ? 2000 : 1900; // the invariant calendar's two-digit years end at 2029
+            } else if (n > 9 || !s.Number(year, n, n < 4 ? 4 : n)) {
+                return false;
+            }
+            break;
+        case u'H':
+            if (!pair(hour, n)) return false;
+            break;
+        case u'h':
+            if (!pair(hour12, n)) return false;
+            break;
+        case u'm':
+            if (!pair(minute, n)) return false;
+            break;
+        case u's':
+            if (!pair(second, n)) return false;
+            break;
+        case u'f':
+        case u'F': {
+            if (n > 7) return false;
+            int64_t value = 0;
+            int count = 0;
+            for (; count < n && !s.AtEnd() && s.text[s.pos] >= u'0' && s.text[s.pos] <= u'9'; ++count, ++s.pos)
+                value = value * 10 + (s.text[s.pos] - u'0');
+            if (c == u'f' && count < n) return false;
+            fraction = value * kPowersOf10[7 - count];
+            break;
+        }
+        case u't': {
+            std::u16string_view rest = s.text.substr(s.pos, n == 1 ? 1 : 2);
+            bool am = rest == u"AM" || rest == u"am" || rest == u"A" || rest == u"a";
+            bool pm = rest == u"PM" || rest == u"pm" || rest == u"P" || rest == u"p";
+            if (!am && !pm) return false;
+            designator = pm ? 1 : 0;
+            s.pos += rest.size();
+            break;
+        }
+        case u'\'':
+        case u'"': {
+            size_t j = i + 1;
+            for (; j < format.size() && format[j] != c; ++j) {
+                if (format[j] == u'\\' && ++j == format.size()) return false;
+                if (!s.Take(format[j])) return false;
+            }
+            if (j == format.size()) return false;
+            n = static_cast<int>(j - i + 1);
+            break;
+        }
+        case u'\\':
+            if (i + 1 == format.size() || !s.Take(format[i + 1])) return false;
+            n = 2;
+            break;
+        case u'z':
+        case u'K':
+        case u'g':
+            return false;
+        default:
+            if (!s.Take(c)) return false;
+            n = 1;
+            break;
+        }
+        i += n;
+    }
+    if (!s.AtEnd()) return false;
+    if (hour12 >= 0) {
+        if (hour12 < 1 || hour12 > 12) return false;
+        hour = hour12 % 12 + (designator == 1 ? 12 : 0);
+    } else if (designator >= 0 && (hour >= 12) != (designator == 1)) {
+        return false;
+    }
+    if (hour > 23 || minute > 59 || second > 59 || !ValidDate(year, month, day)) return false;
+    DateTime date = DateTime::Create(static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day));
+    if (dayOfWeek >= 0 && static_cast<int>(date.get_DayOfWeek()) != dayOfWeek) return false;
+    ticks = date.get_Ticks() + ((hour * 60 + minute) * 60 + second) * TimeSpan::TicksPerSecond + fraction;
+    return true;
+}
+
 } // namespace
 
 // ---- DateTime --------------------------------------------------------------------------
@@ -331,6 +465,30 @@ DateTime DateTime::Parse(String* text) {
     if (text == nullptr) RaiseArgumentNull("s");
     DateTime result;
     if (!TryParse(text, result)) RaiseFormat("String was not recognized as a valid DateTime.");
+    return result;
+}
+
+bool DateTime::TryParseExact(String* text, String* format, Object*, DateTime& result) {
+    result = MinValue;
+    if (text == nullptr || format == nullptr || format->length == 0) return false;
+    std::u16string_view pattern = format->View();
+    if (pattern.size() == 1) {
+        if (std::u16string_view(u"dDfFgGmMoOrRsTtuUyY").find(pattern[0]) == std::u16string_view::npos) return false;
+        bool universal;
+        pattern = ExpandStandard(pattern[0], universal);
+    }
+    int64_t ticks;
+    if (!ScanExact(text->View(), pattern, ticks)) return false;
+    result = FromTicks(ticks);
+    return true;
+}
+
+DateTime DateTime::ParseExact(String* text, String* format, Object* provider) {
+    if (text == nullptr) RaiseArgumentNull("s");
+    if (format == nullptr) RaiseArgumentNull("format");
+    if (format->length == 0) RaiseFormat("Format specifier was invalid.");
+    DateTime result;
+    if (!TryParseExact(text, format, provider, result)) RaiseFormat("String was not recognized as a valid DateTime.");
     return result;
 }
 

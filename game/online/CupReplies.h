@@ -1,0 +1,41 @@
+#pragma once
+// What the cups read of the game server's replies, over the JSON reader: a missing member
+// reads "", 0 or false, so any text reads as something; only the dates are checked, since the
+// countdown cannot run without them.
+#include <cstdint>
+#include <string>
+
+#include "game/online/CupFrame.h"
+#include "platform/script_runtime/corlib/Collections/List.h"
+#include "platform/script_runtime/corlib/System/DateTime.h"
+
+namespace Game
+{
+namespace cup_replies
+{
+// The format of the server's dates once "/" is turned into ".".
+inline constexpr const char16_t* kDateFormat = u"dd.MM.yyyy HH:mm:ss";
+
+// What a ranking reply says of its week.
+struct RankingWeek
+{
+    int32_t week;
+    // As received, with every "/" turned into ".".
+    brevix::String* currentDate;
+    brevix::String* finishDate;
+    brevix::DateTime now;
+    brevix::DateTime end;
+};
+
+// "tournament" → "week", "currentDate" and "finishDate". False, with `fault` saying which
+// member, when a date is not in the server's format (a reply that is not JSON has none).
+bool ReadRankingWeek(brevix::String* reply, RankingWeek& into, std::string& fault);
+// "trace": the week's circuit, 1-based.
+int32_t ReadTrace(brevix::String* reply);
+// The rows of element `serieIndex` of "series": the groups one after another, numbered
+// across them, a later group adding only the rows past the count already read.
+brevix::List<UserRanking*>* ReadSerieRows(brevix::String* reply, int32_t serieIndex);
+// "rewards", element by element until one is missing.
+brevix::List<CupFinishReward*>* ReadRewards(brevix::String* reply);
+} // namespace cup_replies
+} // namespace Game

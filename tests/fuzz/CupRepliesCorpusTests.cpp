@@ -1,0 +1,66 @@
+// The cups' replies fuzz target's seeds and corpus as ordinary tests: each seed has its one
+// outcome, and every corpus file, every prefix of it and every copy with one byte changed runs
+// without a fault.
+//
+// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/cup_replies.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "support/GameProcess.h"
+#include "tests/fuzz/CupRepliesHarness.h"
+#include "tests/fuzz/SeedFiles.h"
+
+TEST(CupRepliesSeeds, EachSeedHasItsOneOutcome)
+{
+    // Of the rankings, those with readable dates are taken; the others count as a failed try.
+    const std::map<std::string, bool> taken = {
+        {"ranking", true},           {"ranking_missing_members", false}, {"ranking_dates_as_numbers", false},
+        {"ranking_dates_out_of_range", false}, {"ranking_week_over", true}, {"ranking_trace_zero", true},
+        {"ranking_trace_negative", true}, {"ranking_trace_huge", true},   {"ranking_deep", true}};
+    const std::map<std::string, int> rewards = {{"rewards", 2},         {"rewards_missing_members", 2},
+                                                {"rewards_not_a_list", 0}, {"rewards_none", 0},
+                                                {"not_json", 0}};
+    for (const auto& [name, bytes] : CupRepliesSeeds())
+    {
+        SCOPED_TRACE(name);
+        CupRepliesReport report = RunCupRepliesInput(bytes.data(), bytes.size());
+        EXPECT_EQ(report.fault, "");
+        if (taken.count(name) != 0)
+        {
+            EXPECT_EQ(report.taken, taken.at(name));
+        }
+        if (rewards.count(name) != 0)
+        {
+            EXPECT_EQ(report.rewards, rewards.at(name));
+        }
+    }
+    // The seed ranking's rows: one in the first serie, three numbered across the second's
+    // groups, none for the other three cups.
+    std::vector<uint8_t> ranking = CupRepliesSeeds()[0].second;
+    EXPECT_EQ(RunCupRepliesInput(ranking.data(), ranking.size()).rows, 4);
+    WriteSeedFiles(CupRepliesSeeds(), "cup_replies");
+}
+
+TEST(CupRepliesCorpus, CutAndChangedRepliesRunWithoutAFault)
+{
+    int faults = 0;
+    int files = ReplayCorpusFiles(ORMEL_CUP_REPLIES_CORPUS, [&](const uint8_t* data, size_t size) {
+        CupRepliesReport report = RunCupRepliesInput(data, size);
+        if (!report.fault.empty() && ++faults <= 5)
+            ADD_FAILURE() << report.fault << " (" << size << " bytes)";
+    });
+    EXPECT_GT(files, 0) << ORMEL_CUP_REPLIES_CORPUS;
+    EXPECT_EQ(faults, 0);
+}
+
+int main(int argc, char** argv)
+{
+    ormel::support::StartGameProcess(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    ormel::support::EndGameProcess();
+    return result;
+}

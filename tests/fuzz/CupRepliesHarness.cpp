@@ -1,0 +1,240 @@
+#include "tests/fuzz/CupRepliesHarness.h"
+
+#include <algorithm>
+#include <exception>
+#include <regex>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
+#include "game/GameScripts.h"
+#include "game/frontend/PopUps.h"
+#include "game/frontend/UIManager.h"
+#include "game/online/CupFrame.h"
+#include "game/online/Tournaments.h"
+#include "game/online/Web.h"
+#include "platform/script_runtime/Exception.h"
+#include "platform/script_runtime/Runtime.h"
+#include "scriptapi/Core/Object.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Core/PlayerPrefs.h"
+#include "tests/Runtime/Core/LogRecorder.h"
+
+namespace
+{
+using Game::CupsManager;
+
+const char kRanking[] = "{\"success\":true,\"tournament\":{\"week\":5,\"currentDate\":\"12/05/2015 10:00:00\","
+                        "\"finishDate\":\"14.05.2015 12:40:05\"},\"trace\":2,\"series\":[[{\"users\":[{\"userId\":"
+                        "\"u-1\",\"userName\":\"Pim\",\"time\":75.5}]}],[{\"users\":[{\"userName\":\"Ann\"},{}]},"
+                        "{\"users\":[{},{},{\"userName\":\"Kim\"}]}]]}";
+
+// The screen: five cups with four circuits each, no client (requests are dropped), no notice
+// banner, no label (the countdown's text is read from its span). Made once a process and set
+// back before each input, as a reply finds it between two weeks.
+CupsManager* Screen()
+{
+    // The script object lives as long as its native component, which the id finds.
+    static int32_t made = 0;
+    static CupsManager* screen = nullptr;
+    if (screen != nullptr && FindObjectByInstanceID(made) != nullptr)
+        return screen;
+    auto object = [](const char16_t* name) {
+        auto* go = brevix::New<OrmelEngine::GameObject>();
+        go->ctor_name(brevix::NewString(name));
+        return go;
+    };
+    OrmelEngine::GameObject* root = object(u"Cups");
+    auto* cups = root->AddComponent<CupsManager>();
+    root->AddComponent<Game::SwipeCupControl>();
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        OrmelEngine::GameObject* frameObject = object(u"Frame");
+        frameObject->get_transform()->SetParent(root->get_transform());
+        auto* data = Game::NewObject<Game::CupData>();
+        data->id = brevix::NewStringUtf8("T" + std::to_string(i));
+        for (int32_t k = 0; k < 4; ++k)
+            (*data->circuit)[k] = brevix::NewStringUtf8("Circuit" + std::to_string(k));
+        for (int32_t k = 0; k < 5; ++k)
+            (*data->charracters)[k] = brevix::NewStringUtf8(k == 4 ? "Me" : "Kart");
+        (*cups->Cup)[i] = data;
+        (*cups->Frames)[i] = frameObject->AddComponent<Game::CupFrame>();
+    }
+    cups->Setup();
+    made = cups->GetInstanceID();
+    screen = cups;
+    return cups;
+}
+
+void Fault(CupRepliesReport& report, const std::string& what)
+{
+    if (report.fault.empty())
+        report.fault = what;
+}
+
+void CheckFrames(CupsManager* cups, CupRepliesReport& report, bool lastWeek)
+{
+    for (Game::CupFrame* frame : *cups->Frames)
+    {
+        if (frame->Data->currentTrack < 1 || frame->Data->currentTrack > 4)
+            Fault(report, "a week's circuit that is none of the cup's");
+        brevix::List<Game::UserRanking*>* rows = lastWeek ? frame->lastRanking : frame->currentRanking;
+        for (int32_t i = 0; i < rows->get_Count(); ++i)
+        {
+            Game::UserRanking* row = rows->get_Item(i);
+            if (row->position != i + 1)
+                Fault(report, "rows numbered out of order");
+            if (row->name == nullptr || row->id == nullptr)
+                Fault(report, "a row without its texts");
+        }
+        report.rows += rows->get_Count();
+    }
+}
+
+void RunRanking(CupsManager* cups, brevix::String* reply, CupRepliesReport& report)
+{
+    const int32_t tries = cups->tryConsult;
+    cups->GetRankingSuccess(reply);
+    const bool taken = CupsManager::CanPlayTournament && cups->runningTime;
+    const bool failed = cups->tryConsult == tries + 1;
+    if (taken == failed)
+        Fault(report, taken ? "a ranking both taken and failed" : "a ranking neither taken nor failed");
+    report.taken = taken;
+    if (taken)
+    {
+        cups->Update();
+        static const std::regex kShown("[0-9]{2,}:[0-9]{2}:[0-9]{2}");
+        std::string shown = brevix::ToUtf8(CupsManager::CountdownText(cups->Timer));
+        if (cups->runningTime && !std::regex_match(shown, kShown))
+            Fault(report, "a countdown shown as \"" + shown + "\"");
+    }
+    CheckFrames(cups, report, false);
+}
+
+void RunRewards(CupsManager* cups, brevix::String* reply, CupRepliesReport& report)
+{
+    Game::CupFinish::rewards = nullptr;
+    cups->GetRewardsSuccess(reply);
+    brevix::List<Game::CupFinishReward*>* shown = Game::CupFinish::rewards;
+    if (shown != nullptr && shown->get_Count() == 0)
+        Fault(report, "the cup-end pop-up opened with no reward");
+    report.rewards = shown != nullptr ? shown->get_Count() : 0;
+    for (int32_t i = 0; i < report.rewards; ++i)
+        if (shown->get_Item(i) == nullptr || shown->get_Item(i)->id == nullptr)
+            Fault(report, "a reward without its identifier");
+    if (Game::Web::GetRewardsSuccess != nullptr || Game::Web::GetRewardsFail != nullptr)
+        Fault(report, "the rewards handler left its events");
+}
+
+void ResetState(CupsManager* cups)
+{
+    CupsManager::CanPlayTournament = false;
+    CupsManager::s_InfoTrack = nullptr;
+    Game::CupFinish::rewards = nullptr;
+    for (Game::WebEvent** event : {&Game::Web::GetRankingSuccess, &Game::Web::GetRankingFail,
+                                   &Game::Web::GetRewardsSuccess, &Game::Web::GetRewardsFail})
+        *event = nullptr;
+    if (cups == nullptr)
+        return;
+    cups->tryConsult = 0;
+    cups->runningTime = false;
+    cups->currentWeek = -1;
+    for (Game::CupFrame* frame : *cups->Frames)
+    {
+        frame->Data->currentTrack = 1;
+        frame->currentRanking->Clear();
+        frame->lastRanking->Clear();
+    }
+}
+} // namespace
+
+CupRepliesReport RunCupRepliesInput(const uint8_t* data, size_t size)
+{
+    CupRepliesReport report;
+    if (size == 0)
+        return report;
+    Game::IM::startsIn = Game::StartPoint::Menu;
+    Game::HidePopUp::HPU = nullptr;
+    struct Cleanup
+    {
+        ~Cleanup() { ResetState(nullptr); }
+    } cleanup;
+    const uint8_t head = data[0];
+    brevix::String* reply =
+        brevix::NewStringUtf8(std::string(reinterpret_cast<const char*>(data) + 1, std::min<size_t>(size - 1, 1024)));
+    try
+    {
+        LogRecorder log;
+        CupsManager* cups = Screen();
+        ResetState(cups);
+        if ((head & 1) != 0)
+        {
+            RunRewards(cups, reply, report);
+        }
+        else if ((head & 2) != 0)
+        {
+            RunRanking(cups, brevix::NewStringUtf8(kRanking), report);
+            if (!report.taken)
+                Fault(report, "the seed ranking was not taken");
+            // Last week's rows as each frame reads them (the handler then asks for the rewards,
+            // which have their own input).
+            for (Game::CupFrame* frame : *cups->Frames)
+                frame->UpdatePreviousWeekSuccess(reply);
+            CheckFrames(cups, report, true);
+        }
+        else
+        {
+            RunRanking(cups, reply, report);
+        }
+        for (const LoggedMessage& message : log.GetMessages())
+            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0)
+                Fault(report, "an error was logged: " + message.text);
+    }
+    catch (const brevix::ScriptException& e)
+    {
+        Fault(report, std::string("a script exception escaped: ") + e.what());
+    }
+    catch (const std::exception& e)
+    {
+        Fault(report, std::string("an exception escaped: ") + e.what());
+    }
+    return report;
+}
+
+std::vector<std::pair<const char*, std::vector<uint8_t>>> CupRepliesSeeds()
+{
+    auto input = [](uint8_t head, const std::string& text) {
+        std::vector<uint8_t> bytes{head};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    std::string deep = "{\"success\":true,\"tournament\":{\"week\":3,\"currentDate\":\"01.02.2016 00:00:00\","
+                       "\"finishDate\":\"01.02.2016 00:00:30\"},\"trace\":1,\"series\":" +
+                       std::string(60, '[') + std::string(60, ']') + "}";
+    return {
+        {"ranking", input(0, kRanking)},
+        {"ranking_missing_members", input(0, "{\"success\":true}")},
+        {"ranking_dates_as_numbers",
+         input(0, "{\"success\":true,\"tournament\":{\"week\":2,\"currentDate\":12052015,\"finishDate\":1.5e9}}")},
+        {"ranking_dates_out_of_range",
+         input(0, "{\"success\":true,\"tournament\":{\"week\":2,\"currentDate\":\"31.02.2015 10:00:00\","
+                  "\"finishDate\":\"12.05.2015 25:00:00\"}}")},
+        {"ranking_week_over",
+         input(0, "{\"success\":true,\"tournament\":{\"week\":9,\"currentDate\":\"12.05.2015 10:00:00\","
+                  "\"finishDate\":\"12.05.2015 09:00:00\"},\"trace\":4}")},
+        {"ranking_trace_zero", input(0, std::regex_replace(std::string(kRanking), std::regex("\"trace\":2"), "\"trace\":0"))},
+        {"ranking_trace_negative",
+         input(0, std::regex_replace(std::string(kRanking), std::regex("\"trace\":2"), "\"trace\":-1"))},
+        {"ranking_trace_huge",
+         input(0, std::regex_replace(std::string(kRanking), std::regex("\"trace\":2"), "\"trace\":99999999999999"))},
+        {"ranking_deep", input(0, deep)},
+        {"last_week", input(2, kRanking)},
+        {"last_week_rows_of_any_shape",
+         input(2, "{\"series\":[[{\"users\":{\"a\":1}},{\"users\":[1,\"x\",null,[]]}],null,[[{\"users\":[]}]],7]}")},
+        {"rewards", input(1, "{\"success\":true,\"rewards\":[{\"id\":\"r1\",\"serie\":3,\"position\":1},{\"id\":7}]}")},
+        {"rewards_missing_members", input(1, "{\"success\":true,\"rewards\":[{},{\"serie\":\"x\"}]}")},
+        {"rewards_not_a_list", input(1, "{\"success\":true,\"rewards\":{\"0\":{\"id\":\"r\"}}}")},
+        {"rewards_none", input(1, "{\"success\":true}")},
+        {"not_json", input(1, "<DATAPACKET/>")},
+    };
+}
