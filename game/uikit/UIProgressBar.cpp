@@ -93,13 +93,6 @@ void UIProgressBar::set_fillDirection(FillDirection value)
     }
 }
 
-float UIProgressBar::get_value()
-{
-    if (numberOfSteps > 1)
-        return std::round(mValue * (float)(numberOfSteps - 1)) / (float)(numberOfSteps - 1);
-    return mValue;
-}
-
 void UIProgressBar::set_value(float value)
 {
     const float clamped = std::clamp(value, 0.0f, 1.0f);

@@ -108,7 +108,8 @@ void UIScrollBar::ForceUpdate()
     }
     mIsDirty = false;
     const float h = std::clamp(mSize, 0.0f, 1.0f) * 0.5f;
-    const float centre = Mathf::Lerp(h, 1.0f - h, get_value());
+    // Mathf.Lerp(h, 1 - h, value) in place: every frame a scroll view moves redraws its bars.
+    const float centre = h + ((1.0f - h) - h) * std::clamp(get_value(), 0.0f, 1.0f);
     const float a = centre - h;
     const float b = centre + h;
     switch (mFill)
