@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/GameScripts.h"
-#include "game/uikit/OwnSlot.h"
+#include "game/uikit/FastCalls.h"
 #include "game/uikit/RealTime.h"
 #include "game/uikit/SpringPosition.h"
 #include "game/uikit/UIDrawCall.h"
@@ -48,10 +48,8 @@ void UIPanel::InvalidateClipping()
     }
 }
 
-Vector2 UIPanel::GetViewSize()
+Vector2 UIPanel::ScreenViewSize()
 {
-    if (mClipping != UIDrawCallClipping::None)
-        return Vector2{mClipRange.z, mClipRange.w};
     return VEXATools::get_screenSize();
 }
 

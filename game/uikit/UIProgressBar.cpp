@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/GameScripts.h"
+#include "game/uikit/FastCalls.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "game/uikit/UIBasicSprite.h"
 #include "game/uikit/UIWidget.h"
@@ -24,9 +25,9 @@ namespace Game
 {
 namespace uiprogressbar_detail
 {
-bool IsSet(OrmelEngine::Object* object)
+inline bool IsSet(OrmelEngine::Object* object)
 {
-    return OrmelEngine::Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 
 // The widget's alpha, and its collider (3D, else 2D) on exactly while it can be seen.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GameScripts.h"
+#include "game/uikit/FastCalls.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "game/uikit/UIWidget.h"
 #include "platform/script_runtime/corlib/ObsoleteAttribute.h"
@@ -17,9 +18,9 @@ namespace Game
 {
 namespace uiscrollbar_detail
 {
-bool IsSet(OrmelEngine::Object* object)
+inline bool IsSet(OrmelEngine::Object* object)
 {
-    return OrmelEngine::Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 } // namespace uiscrollbar_detail
 

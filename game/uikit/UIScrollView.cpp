@@ -4,7 +4,7 @@
 
 #include "game/GameScripts.h"
 #include "game/uikit/EventDelegate.h"
-#include "game/uikit/OwnSlot.h"
+#include "game/uikit/FastCalls.h"
 #include "game/uikit/RealTime.h"
 #include "game/uikit/SpringPanel.h"
 #include "game/uikit/UICamera.h"
@@ -35,9 +35,9 @@ namespace uiscrollview_detail
 using OrmelEngine::Vector2;
 using OrmelEngine::Vector3;
 
-bool IsSet(OrmelEngine::Object* object)
+inline bool IsSet(OrmelEngine::Object* object)
 {
-    return OrmelEngine::Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 
 // Halves away from zero, as the kit rounds positions.
@@ -57,6 +57,16 @@ BetterList<UIScrollView*>* Views()
 [[gnu::always_inline]] inline bool KeepsOwn(brevix::Object* self, const brevix::Method* base)
 {
     return KeepsOwnSlot(self, base);
+}
+
+// The bounds through the view's class, in the callers of this file: a coasting frame asks three
+// times, and the view's own getter answers from its cache once it has measured.
+[[gnu::always_inline]] inline OrmelEngine::Bounds BoundsThroughClass(UIScrollView* view)
+{
+    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "get_bounds", 0);
+    if (KeepsOwn(view, base))
+        return view->mCalculatedBounds ? view->mBounds : view->get_bounds();
+    return brevix::CallOverride<OrmelEngine::Bounds>(view, base);
 }
 
 // What a coasting frame reads of vectors and boxes, worked out in place with the same arithmetic
@@ -129,18 +139,6 @@ void UIScrollView::ctor()
     mDragID = kNoDrag;
 }
 
-bool UIScrollView::get_canMoveHorizontally()
-{
-    return movement == Movement::Horizontal || movement == Movement::Unrestricted ||
-           (movement == Movement::Custom && customMovement.x != 0.0f);
-}
-
-bool UIScrollView::get_canMoveVertically()
-{
-    return movement == Movement::Vertical || movement == Movement::Unrestricted ||
-           (movement == Movement::Custom && customMovement.y != 0.0f);
-}
-
 void UIScrollView::set_currentMomentum(OrmelEngine::Vector3 value)
 {
     mMomentum = value;
@@ -160,7 +158,7 @@ OrmelEngine::Bounds UIScrollView::get_bounds()
 
 bool UIScrollView::get_shouldMoveHorizontally()
 {
-    float size = CallBounds().m_Extents.x * 2.0f;
+    float size = uiscrollview_detail::BoundsThroughClass(this).m_Extents.x * 2.0f;
     if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip)
         size += mPanel->get_clipSoftness().x * 2.0f;
     return uiscrollview_detail::Overhangs(size, mPanel->get_width());
@@ -168,7 +166,7 @@ bool UIScrollView::get_shouldMoveHorizontally()
 
 bool UIScrollView::get_shouldMoveVertically()
 {
-    float size = CallBounds().m_Extents.y * 2.0f;
+    float size = uiscrollview_detail::BoundsThroughClass(this).m_Extents.y * 2.0f;
     if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip)
         size += mPanel->get_clipSoftness().y * 2.0f;
     return uiscrollview_detail::Overhangs(size, mPanel->get_height());
@@ -181,7 +179,7 @@ bool UIScrollView::get_shouldMove()
     if (!uiscrollview_detail::IsSet(mPanel))
         mPanel = GetComponent<UIPanel>();
     const OrmelEngine::Vector4 clip = mPanel->get_finalClipRegion();
-    const OrmelEngine::Bounds b = CallBounds();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
     const OrmelEngine::Vector3 bmin = b.get_min();
     const OrmelEngine::Vector3 bmax = b.get_max();
     const float hx = clip.z == 0.0f ? static_cast<float>(OrmelEngine::Screen::get_width()) : clip.z * 0.5f;
@@ -267,7 +265,7 @@ bool UIScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vert
 {
     using OrmelEngine::Vector2;
     using OrmelEngine::Vector3;
-    const OrmelEngine::Bounds b = CallBounds();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
     const Vector3 bmin = uiscrollview_detail::MinOf(b);
     const Vector3 bmax = uiscrollview_detail::MaxOf(b);
     Vector3 constraint = mPanel->CallCalculateConstrainOffset(Vector2{bmin.x, bmin.y}, Vector2{bmax.x, bmax.y});
@@ -328,7 +326,7 @@ void UIScrollView::UpdateScrollbars(bool recalculateBounds)
         mCalculatedBounds = false;
         mShouldMove = CallShouldMove();
     }
-    const OrmelEngine::Bounds b = CallBounds();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
     const OrmelEngine::Vector3 bmin = uiscrollview_detail::MinOf(b);
     const OrmelEngine::Vector3 bmax = uiscrollview_detail::MaxOf(b);
     const bool soft = mPanel->get_clipping() == UIDrawCallClipping::SoftClip;
@@ -400,7 +398,7 @@ void UIScrollView::SetDragAmount(float x, float y, bool updateScrollbars)
     if (!uiscrollview_detail::IsSet(mPanel))
         mPanel = GetComponent<UIPanel>();
     DisableSpring();
-    const OrmelEngine::Bounds b = CallBounds();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
     const OrmelEngine::Vector3 bmin = b.get_min();
     const OrmelEngine::Vector3 bmax = b.get_max();
     if (bmin.x == bmax.x || bmin.y == bmax.y)
@@ -599,7 +597,7 @@ void UIScrollView::Drag()
     }
     else
     {
-        const OrmelEngine::Bounds b = CallBounds();
+        const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
         const Vector3 bmin = b.get_min();
         const Vector3 bmax = b.get_max();
         const Vector3 constraint =
@@ -719,11 +717,7 @@ void UIScrollView::LateUpdate()
 
 OrmelEngine::Bounds UIScrollView::CallBounds()
 {
-    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "get_bounds", 0);
-    // The view's own getter answers from its cache once it has measured.
-    if (uiscrollview_detail::KeepsOwn(this, base))
-        return mCalculatedBounds ? mBounds : get_bounds();
-    return brevix::CallOverride<OrmelEngine::Bounds>(this, base);
+    return uiscrollview_detail::BoundsThroughClass(this);
 }
 
 bool UIScrollView::CallShouldMoveHorizontally()

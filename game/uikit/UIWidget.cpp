@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
-#include "game/uikit/OwnSlot.h"
+#include "game/uikit/FastCalls.h"
 #include "game/uikit/VEXAMath.h"
 #include "game/uikit/VEXATools.h"
 #include "platform/script_runtime/Call.h"
@@ -26,9 +26,9 @@ using OrmelEngine::Vector4;
 
 namespace
 {
-bool Alive(Object* object)
+inline bool Alive(Object* object)
 {
-    return Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 
 float Snap(float v)
