@@ -3,7 +3,9 @@
 // the view's late update with the content bounds cached from the gesture's start) against moving
 // the same transform and clip offset by the same distance directly, measured in the same run
 // (goal: at most 2 times the direct move). Both keep the same momentum every frame and put the
-// contents back every 200 frames, long before they could reach the end of the list.
+// contents back when they start and every 200 frames, long before they could reach the end of
+// the list: the rows move the same transform, so a row that started where the other stopped could
+// pass the end and start a spring.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -97,8 +99,17 @@ bool MakeView()
     return moved;
 }
 
+// A row whose frames passed the end of the list and started a spring measured the wrong work.
+void CheckNoSpring(benchmark::State& state)
+{
+    if (s_View->GetComponent<Game::SpringPanel>() != nullptr)
+        state.SkipWithError("the list passed its end and sprang");
+}
+
 void BM_ScrollViewCoastingFrame(benchmark::State& state)
 {
+    // Each row starts from the contents' first place, whatever the row before left.
+    PutBack();
     int frame = 0;
     for (auto _ : state)
     {
@@ -111,12 +122,15 @@ void BM_ScrollViewCoastingFrame(benchmark::State& state)
         s_View->LateUpdate();
     }
     benchmark::DoNotOptimize(s_Trans->get_localPosition().y);
+    CheckNoSpring(state);
 }
 BENCHMARK(BM_ScrollViewCoastingFrame);
 
 void BM_DirectMove(benchmark::State& state)
 {
     const float dt = OrmelEngine::Time::get_unscaledDeltaTime();
+    // Each row starts from the contents' first place, whatever the row before left.
+    PutBack();
     int frame = 0;
     for (auto _ : state)
     {
@@ -134,6 +148,7 @@ void BM_DirectMove(benchmark::State& state)
         s_Panel->set_clipOffset(co);
     }
     benchmark::DoNotOptimize(s_Trans->get_localPosition().y);
+    CheckNoSpring(state);
 }
 BENCHMARK(BM_DirectMove);
 } // namespace scrollviewbench

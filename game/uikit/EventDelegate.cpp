@@ -378,8 +378,9 @@ bool EventDelegate::IsValid(List* list)
 {
     if (list == nullptr)
         return false;
-    for (int32_t i = 0; i < list->get_Count(); ++i)
-        if (EventDelegate* entry = list->get_Item(i); entry != nullptr && entry->get_isValid())
+    // The list's items read directly, as Execute does: a bar asks this whenever its value moves.
+    for (int32_t i = 0; i < list->_size; ++i)
+        if (EventDelegate* entry = (*list->_items)[i]; entry != nullptr && entry->get_isValid())
             return true;
     return false;
 }

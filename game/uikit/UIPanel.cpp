@@ -179,14 +179,6 @@ void UIPanel::set_baseClipRegion(Vector4 value)
         onClipMove->Invoke(this);
 }
 
-Vector4 UIPanel::get_finalClipRegion()
-{
-    const Vector2 size = GetViewSize();
-    if (mClipping != UIDrawCallClipping::None)
-        return Vector4{mClipRange.x + mClipOffset.x, mClipRange.y + mClipOffset.y, size.x, size.y};
-    return Vector4{0.0f, 0.0f, size.x, size.y};
-}
-
 brevix::Array<Vector3>* UIPanel::get_localCorners()
 {
     if (mClipping == UIDrawCallClipping::None)

@@ -115,7 +115,15 @@ struct UIPanel : UIRect
     void set_clipOffset(OrmelEngine::Vector2 value);
     OrmelEngine::Vector4 get_baseClipRegion() { return mClipRange; }
     void set_baseClipRegion(OrmelEngine::Vector4 value);
-    OrmelEngine::Vector4 get_finalClipRegion();
+    // The clip region moved by the offset, sized as the window; inline, as the window's size: a
+    // scroll view reads both several times every frame it moves.
+    OrmelEngine::Vector4 get_finalClipRegion()
+    {
+        const OrmelEngine::Vector2 size = GetViewSize();
+        if (mClipping != UIDrawCallClipping::None)
+            return OrmelEngine::Vector4{mClipRange.x + mClipOffset.x, mClipRange.y + mClipOffset.y, size.x, size.y};
+        return OrmelEngine::Vector4{0.0f, 0.0f, size.x, size.y};
+    }
     OrmelEngine::Vector2 get_clipSoftness() { return mClipSoftness; }
     void set_clipSoftness(OrmelEngine::Vector2 value) { mClipSoftness = value; }
     float get_width() { return GetViewSize().x; }
@@ -143,7 +151,14 @@ struct UIPanel : UIRect
     void FindParent();
     void ParentHasChanged();
     void InvalidateClipping();
-    OrmelEngine::Vector2 GetViewSize();
+    // The clip range's size, or the screen's without clipping.
+    OrmelEngine::Vector2 GetViewSize()
+    {
+        if (mClipping != UIDrawCallClipping::None)
+            return OrmelEngine::Vector2{mClipRange.z, mClipRange.w};
+        return ScreenViewSize();
+    }
+    static OrmelEngine::Vector2 ScreenViewSize();
     OrmelEngine::Vector2 GetWindowSize();
     void UpdateTransformMatrix();
     bool IsVisible(OrmelEngine::Vector3 a, OrmelEngine::Vector3 b, OrmelEngine::Vector3 c, OrmelEngine::Vector3 d);

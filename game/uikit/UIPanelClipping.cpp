@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/GameScripts.h"
+#include "game/uikit/FastCalls.h"
 #include "game/uikit/RealTime.h"
 #include "game/uikit/SpringPosition.h"
 #include "game/uikit/UIDrawCall.h"
@@ -47,10 +48,8 @@ void UIPanel::InvalidateClipping()
     }
 }
 
-Vector2 UIPanel::GetViewSize()
+Vector2 UIPanel::ScreenViewSize()
 {
-    if (mClipping != UIDrawCallClipping::None)
-        return Vector2{mClipRange.z, mClipRange.w};
     return VEXATools::get_screenSize();
 }
 
@@ -279,7 +278,11 @@ Vector3 UIPanel::CalculateConstrainOffset(Vector2 min, Vector2 max)
 
 Vector3 UIPanel::CallCalculateConstrainOffset(Vector2 min, Vector2 max)
 {
-    return brevix::CallOverride<Vector3>(this, BREVIX_METHOD(UIPanel, "CalculateConstrainOffset", 2), min, max);
+    // A scroll view restricts its contents through this every frame it moves.
+    const brevix::Method* base = BREVIX_METHOD(UIPanel, "CalculateConstrainOffset", 2);
+    if (KeepsOwnSlot(this, base))
+        return CalculateConstrainOffset(min, max);
+    return brevix::CallOverride<Vector3>(this, base, min, max);
 }
 
 bool UIPanel::ConstrainTargetToBounds(Transform* target, OrmelEngine::Bounds& targetBounds, bool immediate)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/GameScripts.h"
+#include "game/uikit/FastCalls.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "game/uikit/UIBasicSprite.h"
 #include "game/uikit/UIWidget.h"
@@ -24,9 +25,9 @@ namespace Game
 {
 namespace uiprogressbar_detail
 {
-bool IsSet(OrmelEngine::Object* object)
+inline bool IsSet(OrmelEngine::Object* object)
 {
-    return OrmelEngine::Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 
 // The widget's alpha, and its collider (3D, else 2D) on exactly while it can be seen.
@@ -91,13 +92,6 @@ void UIProgressBar::set_fillDirection(FillDirection value)
         mFill = value;
         CallForceUpdate();
     }
-}
-
-float UIProgressBar::get_value()
-{
-    if (numberOfSteps > 1)
-        return std::round(mValue * (float)(numberOfSteps - 1)) / (float)(numberOfSteps - 1);
-    return mValue;
 }
 
 void UIProgressBar::set_value(float value)

@@ -3,6 +3,8 @@
 // background, with an optional thumb placed at the value and an optional number of steps the
 // shown value snaps to (the raw value keeps the exact position). A change of the shown value
 // redraws the bar and runs its change list with the bar as `current`.
+#include <cmath>
+
 #include "game/uikit/EventDelegate.h"
 #include "game/uikit/UIWidgetContainer.h"
 #include "platform/script_runtime/Describe.h"
@@ -63,8 +65,14 @@ struct UIProgressBar : UIWidgetContainer
     void set_backgroundWidget(UIWidget* value);
     FillDirection get_fillDirection() { return mFill; }
     void set_fillDirection(FillDirection value);
-    // The shown value: the raw value snapped to the steps when there are two or more.
-    float get_value();
+    // The shown value: the raw value snapped to the steps when there are two or more. Inline: a
+    // bar's redraw and every value change read it.
+    float get_value()
+    {
+        if (numberOfSteps > 1)
+            return std::round(mValue * (float)(numberOfSteps - 1)) / (float)(numberOfSteps - 1);
+        return mValue;
+    }
     void set_value(float value);
     float get_alpha();
     void set_alpha(float value);

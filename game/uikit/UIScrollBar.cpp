@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GameScripts.h"
+#include "game/uikit/FastCalls.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "game/uikit/UIWidget.h"
 #include "platform/script_runtime/corlib/ObsoleteAttribute.h"
@@ -17,9 +18,9 @@ namespace Game
 {
 namespace uiscrollbar_detail
 {
-bool IsSet(OrmelEngine::Object* object)
+inline bool IsSet(OrmelEngine::Object* object)
 {
-    return OrmelEngine::Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 } // namespace uiscrollbar_detail
 
@@ -108,7 +109,8 @@ void UIScrollBar::ForceUpdate()
     }
     mIsDirty = false;
     const float h = std::clamp(mSize, 0.0f, 1.0f) * 0.5f;
-    const float centre = Mathf::Lerp(h, 1.0f - h, get_value());
+    // Mathf.Lerp(h, 1 - h, value) in place: every frame a scroll view moves redraws its bars.
+    const float centre = h + ((1.0f - h) - h) * std::clamp(get_value(), 0.0f, 1.0f);
     const float a = centre - h;
     const float b = centre + h;
     switch (mFill)

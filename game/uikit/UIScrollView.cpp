@@ -1,10 +1,10 @@
 #include "game/uikit/UIScrollView.h"
 
 #include <cmath>
-#include <vector>
 
 #include "game/GameScripts.h"
 #include "game/uikit/EventDelegate.h"
+#include "game/uikit/FastCalls.h"
 #include "game/uikit/RealTime.h"
 #include "game/uikit/SpringPanel.h"
 #include "game/uikit/UICamera.h"
@@ -21,6 +21,7 @@
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Math/MathCommon.h"
 #include "scriptapi/Math/Mathf.h"
 #include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Math/Vector4.h"
@@ -34,9 +35,9 @@ namespace uiscrollview_detail
 using OrmelEngine::Vector2;
 using OrmelEngine::Vector3;
 
-bool IsSet(OrmelEngine::Object* object)
+inline bool IsSet(OrmelEngine::Object* object)
 {
-    return OrmelEngine::Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 
 // Halves away from zero, as the kit rounds positions.
@@ -52,13 +53,59 @@ BetterList<UIScrollView*>* Views()
     return UIScrollView::list;
 }
 
-// Whether the object's class keeps the view's own form of a virtual member: then the view calls
-// it directly, which is what the call through the class would reach. Inline, as the call it saves.
+// The view calls its own form of a virtual member directly while the object's class keeps it.
 [[gnu::always_inline]] inline bool KeepsOwn(brevix::Object* self, const brevix::Method* base)
 {
-    const std::vector<const brevix::Method*>& vtable = self->klass->vtable;
-    const size_t slot = static_cast<size_t>(base->slot);
-    return slot >= vtable.size() || vtable[slot] == base;
+    return KeepsOwnSlot(self, base);
+}
+
+// The bounds through the view's class, in the callers of this file: a coasting frame asks three
+// times, and the view's own getter answers from its cache once it has measured.
+[[gnu::always_inline]] inline OrmelEngine::Bounds BoundsThroughClass(UIScrollView* view)
+{
+    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "get_bounds", 0);
+    if (KeepsOwn(view, base))
+        return view->mCalculatedBounds ? view->mBounds : view->get_bounds();
+    return brevix::CallOverride<OrmelEngine::Bounds>(view, base);
+}
+
+// What a coasting frame reads of vectors and boxes, worked out in place with the same arithmetic
+// as the math types' own members (which are calls): a box's corners (centre less or plus the
+// extents), a length, and Mathf.Clamp01 and Mathf.RoundToInt.
+inline Vector3 MinOf(const OrmelEngine::Bounds& b)
+{
+    return Vector3{b.m_Center.x - b.m_Extents.x, b.m_Center.y - b.m_Extents.y, b.m_Center.z - b.m_Extents.z};
+}
+
+inline Vector3 MaxOf(const OrmelEngine::Bounds& b)
+{
+    return Vector3{b.m_Center.x + b.m_Extents.x, b.m_Center.y + b.m_Extents.y, b.m_Center.z + b.m_Extents.z};
+}
+
+inline float Magnitude(const Vector3& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+inline float Clamp01(float v)
+{
+    if (v < 0.0f)
+        return 0.0f;
+    if (v > 1.0f)
+        return 1.0f;
+    return v;
+}
+
+inline int32_t RoundToInt(float v)
+{
+    return OrmelEngine::SaturatingToInt(std::round(v));
+}
+
+// Whether a size overhangs a window by a whole unit once rounded: RoundToInt(d) > 0, which holds
+// exactly from d = 0.5 on (halves round away from zero; not a number rounds to 0).
+inline bool Overhangs(float size, float window)
+{
+    return size - window >= 0.5f;
 }
 
 // The bars' change callbacks are ignored while the view writes to them, and listened to again
@@ -92,18 +139,6 @@ void UIScrollView::ctor()
     mDragID = kNoDrag;
 }
 
-bool UIScrollView::get_canMoveHorizontally()
-{
-    return movement == Movement::Horizontal || movement == Movement::Unrestricted ||
-           (movement == Movement::Custom && customMovement.x != 0.0f);
-}
-
-bool UIScrollView::get_canMoveVertically()
-{
-    return movement == Movement::Vertical || movement == Movement::Unrestricted ||
-           (movement == Movement::Custom && customMovement.y != 0.0f);
-}
-
 void UIScrollView::set_currentMomentum(OrmelEngine::Vector3 value)
 {
     mMomentum = value;
@@ -123,18 +158,18 @@ OrmelEngine::Bounds UIScrollView::get_bounds()
 
 bool UIScrollView::get_shouldMoveHorizontally()
 {
-    float size = CallBounds().get_size().x;
+    float size = uiscrollview_detail::BoundsThroughClass(this).m_Extents.x * 2.0f;
     if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip)
         size += mPanel->get_clipSoftness().x * 2.0f;
-    return OrmelEngine::Mathf::RoundToInt(size - mPanel->get_width()) > 0;
+    return uiscrollview_detail::Overhangs(size, mPanel->get_width());
 }
 
 bool UIScrollView::get_shouldMoveVertically()
 {
-    float size = CallBounds().get_size().y;
+    float size = uiscrollview_detail::BoundsThroughClass(this).m_Extents.y * 2.0f;
     if (mPanel->get_clipping() == UIDrawCallClipping::SoftClip)
         size += mPanel->get_clipSoftness().y * 2.0f;
-    return OrmelEngine::Mathf::RoundToInt(size - mPanel->get_height()) > 0;
+    return uiscrollview_detail::Overhangs(size, mPanel->get_height());
 }
 
 bool UIScrollView::get_shouldMove()
@@ -144,7 +179,7 @@ bool UIScrollView::get_shouldMove()
     if (!uiscrollview_detail::IsSet(mPanel))
         mPanel = GetComponent<UIPanel>();
     const OrmelEngine::Vector4 clip = mPanel->get_finalClipRegion();
-    const OrmelEngine::Bounds b = CallBounds();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
     const OrmelEngine::Vector3 bmin = b.get_min();
     const OrmelEngine::Vector3 bmax = b.get_max();
     const float hx = clip.z == 0.0f ? static_cast<float>(OrmelEngine::Screen::get_width()) : clip.z * 0.5f;
@@ -230,15 +265,15 @@ bool UIScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vert
 {
     using OrmelEngine::Vector2;
     using OrmelEngine::Vector3;
-    const OrmelEngine::Bounds b = CallBounds();
-    const Vector3 bmin = b.get_min();
-    const Vector3 bmax = b.get_max();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
+    const Vector3 bmin = uiscrollview_detail::MinOf(b);
+    const Vector3 bmax = uiscrollview_detail::MaxOf(b);
     Vector3 constraint = mPanel->CallCalculateConstrainOffset(Vector2{bmin.x, bmin.y}, Vector2{bmax.x, bmax.y});
     if (!horizontal)
         constraint.x = 0.0f;
     if (!vertical)
         constraint.y = 0.0f;
-    if (constraint.get_sqrMagnitude() <= 0.1f)
+    if (constraint.x * constraint.x + constraint.y * constraint.y + constraint.z * constraint.z <= 0.1f)
         return false;
     if (!instant && dragEffect == DragEffect::MomentumAndSpring)
     {
@@ -291,16 +326,17 @@ void UIScrollView::UpdateScrollbars(bool recalculateBounds)
         mCalculatedBounds = false;
         mShouldMove = CallShouldMove();
     }
-    const OrmelEngine::Bounds b = CallBounds();
-    const OrmelEngine::Vector3 bmin = b.get_min();
-    const OrmelEngine::Vector3 bmax = b.get_max();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
+    const OrmelEngine::Vector3 bmin = uiscrollview_detail::MinOf(b);
+    const OrmelEngine::Vector3 bmax = uiscrollview_detail::MaxOf(b);
     const bool soft = mPanel->get_clipping() == UIDrawCallClipping::SoftClip;
-    // The window's half size on one axis: a whole, even size, less the softness.
+    // The window's half size on one axis: a whole, even size, less the softness. Half of an even
+    // whole number is whole, so it needs no rounding of its own.
     auto halfView = [soft](float size, float softness) {
-        int32_t n = OrmelEngine::Mathf::RoundToInt(size);
+        int32_t n = uiscrollview_detail::RoundToInt(size);
         if ((n & 1) != 0)
             n -= 1;
-        float half = uiscrollview_detail::RoundAway(static_cast<float>(n) * 0.5f);
+        float half = static_cast<float>(n) * 0.5f;
         if (soft)
             half -= softness;
         return half;
@@ -324,7 +360,7 @@ void UIScrollView::UpdateScrollbars(bool recalculateBounds)
 void UIScrollView::UpdateScrollbar(UIProgressBar* slider, float contentMin, float contentMax, float contentSize,
                                    float viewSize, bool inverted)
 {
-    using OrmelEngine::Mathf;
+    using uiscrollview_detail::Clamp01;
     uiscrollview_detail::IgnoreCallbacks ignoring(mIgnoreCallbacks);
     float contentPadding;
     const bool fits = !(viewSize < contentSize);
@@ -332,13 +368,13 @@ void UIScrollView::UpdateScrollbar(UIProgressBar* slider, float contentMin, floa
     float cMax;
     if (!fits)
     {
-        cMin = Mathf::Clamp01(contentMin / contentSize);
-        cMax = Mathf::Clamp01(contentMax / contentSize);
+        cMin = Clamp01(contentMin / contentSize);
+        cMax = Clamp01(contentMax / contentSize);
     }
     else
     {
-        cMin = Mathf::Clamp01(-contentMin / contentSize);
-        cMax = Mathf::Clamp01(-contentMax / contentSize);
+        cMin = Clamp01(-contentMin / contentSize);
+        cMax = Clamp01(-contentMax / contentSize);
     }
     contentPadding = cMin + cMax;
     if (inverted)
@@ -347,8 +383,8 @@ void UIScrollView::UpdateScrollbar(UIProgressBar* slider, float contentMin, floa
         slider->set_value(contentPadding > 0.001f ? cMin / contentPadding : 1.0f);
     if (fits && contentSize > 0.0f)
     {
-        cMin = Mathf::Clamp01(cMin / contentSize);
-        cMax = Mathf::Clamp01(cMax / contentSize);
+        cMin = Clamp01(cMin / contentSize);
+        cMax = Clamp01(cMax / contentSize);
         contentPadding = cMin + cMax;
     }
     if (slider->klass == UIScrollBar::StaticClass() || brevix::IsInstanceOf(slider, UIScrollBar::StaticClass()))
@@ -362,7 +398,7 @@ void UIScrollView::SetDragAmount(float x, float y, bool updateScrollbars)
     if (!uiscrollview_detail::IsSet(mPanel))
         mPanel = GetComponent<UIPanel>();
     DisableSpring();
-    const OrmelEngine::Bounds b = CallBounds();
+    const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
     const OrmelEngine::Vector3 bmin = b.get_min();
     const OrmelEngine::Vector3 bmax = b.get_max();
     if (bmin.x == bmax.x || bmin.y == bmax.y)
@@ -454,7 +490,7 @@ void UIScrollView::MoveAbsolute(OrmelEngine::Vector3 absolute)
 {
     const OrmelEngine::Vector3 a = mTrans->InverseTransformPoint(absolute);
     const OrmelEngine::Vector3 b = mTrans->InverseTransformPoint(OrmelEngine::Vector3{0, 0, 0});
-    CallMoveRelative(a - b);
+    CallMoveRelative(OrmelEngine::Vector3{a.x - b.x, a.y - b.y, a.z - b.z});
 }
 
 void UIScrollView::Notify(OnDragNotification* callback)
@@ -561,7 +597,7 @@ void UIScrollView::Drag()
     }
     else
     {
-        const OrmelEngine::Bounds b = CallBounds();
+        const OrmelEngine::Bounds b = uiscrollview_detail::BoundsThroughClass(this);
         const Vector3 bmin = b.get_min();
         const Vector3 bmax = b.get_max();
         const Vector3 constraint =
@@ -608,14 +644,15 @@ void UIScrollView::LateUpdate()
         bool vertical = false;
         bool horizontal = false;
         // Each axis is asked only when its bar is there to show it.
-        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag || mMomentum.get_magnitude() > 0.01f)
+        if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag ||
+            uiscrollview_detail::Magnitude(mMomentum) > 0.01f)
         {
             vertical = hasV && CallShouldMoveVertically();
             horizontal = hasH && CallShouldMoveHorizontally();
         }
         auto fade = [delta](UIProgressBar* bar, bool shown) {
             const float was = bar->get_alpha();
-            const float alpha = OrmelEngine::Mathf::Clamp01(was + (shown ? delta * 6.0f : -delta * 3.0f));
+            const float alpha = uiscrollview_detail::Clamp01(was + (shown ? delta * 6.0f : -delta * 3.0f));
             if (was != alpha)
                 bar->set_alpha(alpha);
         };
@@ -628,7 +665,7 @@ void UIScrollView::LateUpdate()
         return;
     if (!mPressed)
     {
-        if (mMomentum.get_magnitude() > 0.0001f || mScroll != 0.0f)
+        if (uiscrollview_detail::Magnitude(mMomentum) > 0.0001f || mScroll != 0.0f)
         {
             // Without a pending wheel scroll the wheel's step is nothing and the scroll stays 0, so
             // a plain coasting frame skips both.
@@ -680,10 +717,7 @@ void UIScrollView::LateUpdate()
 
 OrmelEngine::Bounds UIScrollView::CallBounds()
 {
-    const brevix::Method* base = BREVIX_METHOD(UIScrollView, "get_bounds", 0);
-    if (uiscrollview_detail::KeepsOwn(this, base))
-        return get_bounds();
-    return brevix::CallOverride<OrmelEngine::Bounds>(this, base);
+    return uiscrollview_detail::BoundsThroughClass(this);
 }
 
 bool UIScrollView::CallShouldMoveHorizontally()

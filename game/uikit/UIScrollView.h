@@ -102,8 +102,16 @@ struct UIScrollView : OrmelEngine::BrevixBehaviour
 
     UIPanel* get_panel() { return mPanel; }
     bool get_isDragging() { return mPressed && mDragStarted; }
-    bool get_canMoveHorizontally();
-    bool get_canMoveVertically();
+    bool get_canMoveHorizontally()
+    {
+        return movement == Movement::Horizontal || movement == Movement::Unrestricted ||
+               (movement == Movement::Custom && customMovement.x != 0.0f);
+    }
+    bool get_canMoveVertically()
+    {
+        return movement == Movement::Vertical || movement == Movement::Unrestricted ||
+               (movement == Movement::Custom && customMovement.y != 0.0f);
+    }
     OrmelEngine::Vector3 get_currentMomentum() { return mMomentum; }
     void set_currentMomentum(OrmelEngine::Vector3 value);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/uikit/FastCalls.h"
 #include "game/uikit/VEXAMath.h"
 #include "game/uikit/VEXATools.h"
 #include "platform/script_runtime/Call.h"
@@ -25,9 +26,9 @@ using OrmelEngine::Vector4;
 
 namespace
 {
-bool Alive(Object* object)
+inline bool Alive(Object* object)
 {
-    return Object::op_Implicit(object);
+    return ObjectExists(object);
 }
 
 float Snap(float v)
@@ -871,7 +872,12 @@ int32_t UIWidget::CallMinHeight()
 
 void UIWidget::CallMarkAsChanged()
 {
-    brevix::CallOverride<void>(this, BREVIX_METHOD(UIWidget, "MarkAsChanged", 0));
+    // A bar's foreground is marked every frame its scroll view moves.
+    const brevix::Method* base = BREVIX_METHOD(UIWidget, "MarkAsChanged", 0);
+    if (KeepsOwnSlot(this, base))
+        MarkAsChanged();
+    else
+        brevix::CallOverride<void>(this, base);
 }
 
 void UIWidget::CallOnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<OrmelEngine::Color32>* cols)

@@ -95,6 +95,32 @@ struct OverridingScrollView : UIScrollView
     BREVIX_CLASS(OverridingScrollView)
 };
 
+// A panel and a widget whose classes override what a coasting frame calls on them through their
+// class (the restriction's offset, the bar foreground's change mark); each counts.
+struct CountingPanel : Game::UIPanel
+{
+    int32_t constrains;
+    void ctor() { UIPanel::ctor(); }
+    Vector3 CalculateConstrainOffset(Vector2 min, Vector2 max)
+    {
+        ++constrains;
+        return UIPanel::CalculateConstrainOffset(min, max);
+    }
+    BREVIX_CLASS(CountingPanel)
+};
+
+struct CountingWidget : Game::UIWidget
+{
+    int32_t marks;
+    void ctor() { UIWidget::ctor(); }
+    void MarkAsChanged()
+    {
+        ++marks;
+        UIWidget::MarkAsChanged();
+    }
+    BREVIX_CLASS(CountingWidget)
+};
+
 class Scrolling : public UIKitTest
 {
 protected:
@@ -484,6 +510,36 @@ TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfASubclassAndAnInactiveBarAn
     EXPECT_EQ(probe->changes, 3);
 }
 
+TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfItsPanelAndOfItsBarsForeground)
+{
+    // The panel's offset and the widget's change mark are called directly only while the
+    // object's class keeps them.
+    auto* panel = MakeObject("View")->AddComponent<CountingPanel>();
+    panel->set_clipping(Game::UIDrawCallClipping::SoftClip);
+    panel->set_clipSoftness(Vector2{0, 0});
+    panel->set_baseClipRegion(Vector4{0, 0, 100, 100});
+    auto* view = panel->get_gameObject()->AddComponent<UIScrollView>();
+    view->movement = UIScrollView::Movement::Vertical;
+    for (int i = 0; i < 5; ++i)
+        AddItem(view, 0, 30.0f - 40.0f * i, 100, 40, "Row " + std::to_string(i));
+    GameObject* barObject = MakeObject("Vertical");
+    auto* bar = barObject->AddComponent<Game::UIScrollBar>();
+    GameObject* fg = MakeObject("Vertical FG");
+    fg->get_transform()->set_parent(barObject->get_transform());
+    auto* body = fg->AddComponent<CountingWidget>();
+    body->SetDimensions(10, 100);
+    bar->mFG = body;
+    view->verticalScrollBar = bar;
+    view->UpdateScrollbars(true);
+    panel->constrains = body->marks = 0;
+    view->set_currentMomentum(Vector3{0, 20, 0});
+    view->LateUpdate();
+    EXPECT_GT(Y(view), 0.0f);
+    EXPECT_GT(bar->get_value(), 0.0f);
+    EXPECT_EQ(panel->constrains, 1) << "the restriction asks the panel's override";
+    EXPECT_GE(body->marks, 1) << "the bar's redraw marks through the widget's override";
+}
+
 TEST_F(Scrolling, AThrowingBarHandlerLeavesTheViewListeningToItsBars)
 {
     UIScrollView* view = MakeList();
@@ -801,6 +857,23 @@ BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::OverridingScrollView, Game::UIScr
     d.AddMethod<&Self::get_shouldMoveVertically>("get_shouldMoveVertically", kOverride | kMethodSpecialName);
     d.AddMethod<&Self::MoveRelative>("MoveRelative", kOverride, {"relative"});
     d.AddMethod<&Self::UpdateScrollbars>("UpdateScrollbars", kOverride, {"recalculateBounds"});
+}
+
+BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::CountingPanel, Game::UIPanel, Game::kGameImage, "Tests", "CountingPanel",
+                    brevix::kTypePublic)
+{
+    using Self = uikittest::scrollviewtest::CountingPanel;
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::CalculateConstrainOffset>("CalculateConstrainOffset", brevix::kMethodPublic | brevix::kMethodVirtual,
+                                                 {"min", "max"});
+}
+
+BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::CountingWidget, Game::UIWidget, Game::kGameImage, "Tests", "CountingWidget",
+                    brevix::kTypePublic)
+{
+    using Self = uikittest::scrollviewtest::CountingWidget;
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::MarkAsChanged>("MarkAsChanged", brevix::kMethodPublic | brevix::kMethodVirtual);
 }
 
 BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::ScrollProbe, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Tests",
