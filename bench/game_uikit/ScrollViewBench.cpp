@@ -6,10 +6,16 @@
 // contents back when they start and every 200 frames, long before they could reach the end of
 // the list: the rows move the same transform, so a row that started where the other stopped could
 // pass the end and start a spring.
+//
+// The goal is checked on the median of many short alternating pairs of the two
+// (bench/common/PairedRatio.h): a frame takes about a microsecond, and two medians taken seconds
+// apart on a shared machine carry the load's swing into their ratio. The ratio of the two
+// benchmarks' medians is printed too, without the goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "game/uikit/SpringPanel.h"
 #include "game/uikit/UIPanel.h"
@@ -99,6 +105,23 @@ bool MakeView()
     return moved;
 }
 
+void CoastingFrame()
+{
+    s_View->set_currentMomentum(kMomentum);
+    s_View->LateUpdate();
+}
+
+void DirectMove(float dt)
+{
+    Vector3 momentum = kMomentum;
+    const Vector3 offset = Game::VEXAMath::SpringDampen(momentum, 9.0f, dt);
+    s_Trans->set_localPosition(s_Trans->get_localPosition() + offset);
+    Vector2 co = s_Panel->get_clipOffset();
+    co.x -= offset.x;
+    co.y -= offset.y;
+    s_Panel->set_clipOffset(co);
+}
+
 // A row whose frames passed the end of the list and started a spring measured the wrong work.
 void CheckNoSpring(benchmark::State& state)
 {
@@ -118,8 +141,7 @@ void BM_ScrollViewCoastingFrame(benchmark::State& state)
             PutBack();
             frame = 0;
         }
-        s_View->set_currentMomentum(kMomentum);
-        s_View->LateUpdate();
+        CoastingFrame();
     }
     benchmark::DoNotOptimize(s_Trans->get_localPosition().y);
     CheckNoSpring(state);
@@ -139,13 +161,7 @@ void BM_DirectMove(benchmark::State& state)
             PutBack();
             frame = 0;
         }
-        Vector3 momentum = kMomentum;
-        const Vector3 offset = Game::VEXAMath::SpringDampen(momentum, 9.0f, dt);
-        s_Trans->set_localPosition(s_Trans->get_localPosition() + offset);
-        Vector2 co = s_Panel->get_clipOffset();
-        co.x -= offset.x;
-        co.y -= offset.y;
-        s_Panel->set_clipOffset(co);
+        DirectMove(dt);
     }
     benchmark::DoNotOptimize(s_Trans->get_localPosition().y);
     CheckNoSpring(state);
@@ -161,5 +177,37 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the list did not coast, its bar did not follow, or it sprang\n");
         return 1;
     }
-    return ormel::bench::RunWithRatios(argc, argv, {{"BM_ScrollViewCoastingFrame", "BM_DirectMove", 2.0}});
+    int result = ormel::bench::RunWithRatios(argc, argv, {{"BM_ScrollViewCoastingFrame", "BM_DirectMove", 0.0}});
+    // The pairs share one frame count, so the contents go back to their first place every
+    // kFramesPerRun frames of either side, as in the rows above.
+    using namespace scrollviewbench;
+    const float dt = OrmelEngine::Time::get_unscaledDeltaTime();
+    int frame = 0;
+    auto count = [&frame]
+    {
+        if (++frame == kFramesPerRun)
+        {
+            PutBack();
+            frame = 0;
+        }
+    };
+    PutBack();
+    ormel::bench::PairedTiming paired = ormel::bench::MeasurePairs(
+        [&]
+        {
+            count();
+            CoastingFrame();
+        },
+        [&]
+        {
+            count();
+            DirectMove(dt);
+        });
+    if (s_View->GetComponent<Game::SpringPanel>() != nullptr)
+    {
+        std::fprintf(stderr, "the list passed its end and sprang during the pairs\n");
+        return 1;
+    }
+    ormel::bench::ReportPairedRatio(argv[0], "BM_ScrollViewCoastingFrame", "BM_DirectMove", paired, 2.0);
+    return result;
 }
