@@ -122,25 +122,50 @@ template <int K>
 // The quad of positions p (x0, y0, x1, y1) and texture coordinates t (u0, v0, u1, v1) into the
 // 240 bytes at out.
 #if defined(__SSE2__)
-[[gnu::always_inline]] inline void WriteTemplateQuad(void* out, const TemplateQuad& quad, __m128 p, __m128 t)
+namespace templatequads
+{
+// The four pieces that take one corner value each: pieces 1 and 3 a column's (u0, x0), pieces 2
+// and 4 a row's (v0, y1). A grid works them out once a column and once a row.
+struct ColumnPieces
+{
+    __m128 uv, position;
+};
+struct RowPieces
+{
+    __m128 uv, position;
+};
+
+[[gnu::always_inline]] inline ColumnPieces ColumnOf(const TemplateQuad& quad, __m128 p, __m128 t)
 {
     const float* w = quad.words;
-    float* into = static_cast<float*>(out);
+    const __m128 t1 = _mm_load_ps(w + 4), t3 = _mm_load_ps(w + 12);
+    // template x3 | u0, and template x3 | x0
+    return {_mm_shuffle_ps(t1, _mm_shuffle_ps(t1, t, _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0)),
+            _mm_shuffle_ps(t3, _mm_shuffle_ps(t3, p, _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0))};
+}
+
+[[gnu::always_inline]] inline RowPieces RowOf(const TemplateQuad& quad, __m128 p, __m128 t)
+{
+    const float* w = quad.words;
+    // v0 | template x3, and y1 | template x3
+    return {_mm_move_ss(_mm_load_ps(w + 8), _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1))),
+            _mm_move_ss(_mm_load_ps(w + 16), _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)))};
+}
+
+[[gnu::always_inline]] inline void WriteQuad(float* into, const TemplateQuad& quad, __m128 p, __m128 t,
+                                             const ColumnPieces& column, const RowPieces& row)
+{
+    const float* w = quad.words;
     // Bottom-left (x0, y0, u0, v0) from word 0, top-left (x0, y1, u0, v1) from word 15, top-right
     // (x1, y1, u1, v1) from word 30, bottom-right (x1, y0, u1, v0) from word 45; in each, x and y
     // are words 0 and 1, u and v words 7 and 8. Piece k is words 4k to 4k + 3.
-    const __m128 t1 = _mm_load_ps(w + 4), t3 = _mm_load_ps(w + 12), t9 = _mm_load_ps(w + 36),
-                 t11 = _mm_load_ps(w + 44);
+    const __m128 t9 = _mm_load_ps(w + 36), t11 = _mm_load_ps(w + 44);
     // x0 y0 | template
     _mm_storeu_ps(into + 0, _mm_shuffle_ps(p, _mm_load_ps(w + 0), _MM_SHUFFLE(3, 2, 1, 0)));
-    // template x3 | u0
-    _mm_storeu_ps(into + 4, _mm_shuffle_ps(t1, _mm_shuffle_ps(t1, t, _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0)));
-    // v0 | template x3
-    _mm_storeu_ps(into + 8, _mm_move_ss(_mm_load_ps(w + 8), _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1))));
-    // template x3 | x0
-    _mm_storeu_ps(into + 12, _mm_shuffle_ps(t3, _mm_shuffle_ps(t3, p, _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0)));
-    // y1 | template x3
-    _mm_storeu_ps(into + 16, _mm_move_ss(_mm_load_ps(w + 16), _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3))));
+    _mm_storeu_ps(into + 4, column.uv);
+    _mm_storeu_ps(into + 8, row.uv);
+    _mm_storeu_ps(into + 12, column.position);
+    _mm_storeu_ps(into + 16, row.position);
     // template x2 | u0 v1
     _mm_storeu_ps(into + 20, _mm_shuffle_ps(_mm_load_ps(w + 20), t, _MM_SHUFFLE(3, 0, 1, 0)));
     _mm_storeu_ps(into + 24, _mm_load_ps(w + 24));
@@ -158,6 +183,13 @@ template <int K>
     // u1 v0 | template x2
     _mm_storeu_ps(into + 52, _mm_shuffle_ps(t, _mm_load_ps(w + 52), _MM_SHUFFLE(3, 2, 1, 2)));
     _mm_storeu_ps(into + 56, _mm_load_ps(w + 56));
+}
+} // namespace templatequads
+
+[[gnu::always_inline]] inline void WriteTemplateQuad(void* out, const TemplateQuad& quad, __m128 p, __m128 t)
+{
+    templatequads::WriteQuad(static_cast<float*>(out), quad, p, t, templatequads::ColumnOf(quad, p, t),
+                             templatequads::RowOf(quad, p, t));
 }
 #endif
 
@@ -201,16 +233,24 @@ template <int K>
     const __m128 rows[3] = {y, _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 2, 1)), _mm_movehl_ps(y, y)};
     const __m128 columnUVs[3] = {u, _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 3, 2, 1)), _mm_movehl_ps(u, u)};
     const __m128 rowUVs[3] = {v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 2, 1)), _mm_movehl_ps(v, v)};
+    // The pieces that take a column's or a row's value alone, once each.
+    templatequads::RowPieces rowPieces[3];
+    for (int row = 0; row < 3; ++row)
+        rowPieces[row] = templatequads::RowOf(quad, _mm_unpacklo_ps(x, rows[row]), _mm_unpacklo_ps(u, rowUVs[row]));
     for (int column = 0; column < 3; ++column)
+    {
+        const templatequads::ColumnPieces columnPieces =
+            templatequads::ColumnOf(quad, _mm_unpacklo_ps(columns[column], y), _mm_unpacklo_ps(columnUVs[column], v));
         for (int row = 0; row < 3; ++row)
         {
             if (!withCentre && column == 1 && row == 1)
                 continue;
-            WriteTemplateQuad(into, quad, _mm_unpacklo_ps(columns[column], rows[row]),
-                              _mm_unpacklo_ps(columnUVs[column], rowUVs[row]));
+            templatequads::WriteQuad(reinterpret_cast<float*>(into), quad, _mm_unpacklo_ps(columns[column], rows[row]),
+                                     _mm_unpacklo_ps(columnUVs[column], rowUVs[row]), columnPieces, rowPieces[row]);
             into += 240;
             ++written;
         }
+    }
 #else
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row)
