@@ -13,6 +13,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Math/MatrixKernels.h"
+#include "Runtime/Math/TemplateQuads.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -184,59 +185,38 @@ void Give(int32_t slot)
     return state.serial == place.serial ? &state : nullptr;
 }
 
-// Bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
-// (u0, v0, u1, v1), as a graphic's list holds a quad, each vertex the template (its 15 floats)
-// in the colour.
-// Each vertex goes out in four stores of 16 bytes, the first three with the corner's own values
-// and the colour put into the template's, the last the template's tangent ending the record (over
-// the first float of the third): half the stores of copying the template and writing the corner
-// over it, so that more quads fit in the stores waiting for their lines. The colour goes in
-// through a register: written into a copy of the template first, the wide reads of that copy
-// would wait for the narrow store to reach the cache (a store that cannot be forwarded), once a
-// quad.
-[[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const float (&record)[15], ColorRGBA32 color,
-                                                 const Vector4f& positions, const Vector4f& uvs)
+static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, color) == 24 && sizeof(ColorRGBA32) == sizeof(uint32_t),
+              "the 60-byte vertex record TemplateQuad writes");
+
+[[gnu::always_inline]] inline uint32_t ColourBits(ColorRGBA32 color)
 {
-    static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, normal) == 12 && offsetof(UIVertex, color) == 24 &&
-                      offsetof(UIVertex, uv0) == 28 && offsetof(UIVertex, uv1) == 36 && offsetof(UIVertex, tangent) == 44,
-                  "the 60-byte vertex record");
-    static_assert(sizeof(ColorRGBA32) == sizeof(float), "the colour in one float's place");
-    float colour;
-    std::memcpy(&colour, &color, sizeof(colour));
-    const float corners[4][4] = {{positions.x, positions.y, uvs.x, uvs.y},
-                                 {positions.x, positions.w, uvs.x, uvs.w},
-                                 {positions.z, positions.w, uvs.z, uvs.w},
-                                 {positions.z, positions.y, uvs.z, uvs.y}};
-    char* into = reinterpret_cast<char*>(out);
-    for (int c = 0; c < 4; ++c)
-    {
-        const float first[4] = {corners[c][0], corners[c][1], 0.0f, record[3]};
-        const float second[4] = {record[4], record[5], colour, corners[c][2]};
-        const float third[4] = {corners[c][3], record[9], record[10], record[11]};
-        std::memcpy(into, first, 16);
-        std::memcpy(into + 16, second, 16);
-        std::memcpy(into + 32, third, 16);
-        std::memcpy(into + 44, record + 11, 16);
-        into += sizeof(UIVertex);
-    }
+    uint32_t bits;
+    std::memcpy(&bits, &color, sizeof(bits));
+    return bits;
 }
 
+// Bottom-left, top-left, top-right, bottom-right of positions (x0, y0, x1, y1) and uvs
+// (u0, v0, u1, v1), as a graphic's list holds a quad, each vertex the template in its colour.
 [[gnu::always_inline]] inline void WriteQuadInto(UIVertex* out, const UIVertex& vertex, const Vector4f& positions,
                                                  const Vector4f& uvs)
 {
-    float record[15];
-    std::memcpy(record, &vertex, sizeof(record));
-    WriteQuadInto(out, record, vertex.color, positions, uvs);
+    TemplateQuad quad;
+    MakeTemplateQuad(quad, &vertex, ColourBits(vertex.color));
+    WriteTemplateQuad(out, quad, &positions.x, &uvs.x);
 }
 
 // The flags added; the renderer goes into its canvas's pending set unless it already waits there
 // (the record is cleared whenever that set or the canvas lets go of it), which costs a test.
+[[gnu::always_inline]] inline bool WaitsInPendingSet(const CanvasRendererState& state)
+{
+    return state.pendingCanvas != nullptr && state.pendingCanvas->GetInstanceID() == state.canvas;
+}
+
 [[gnu::always_inline]] inline void MarkDirty(CanvasRendererState& state, CanvasRenderer& owner, uint16_t flags)
 {
     state.dirtyFlags |= flags;
-    if (state.pendingCanvas != nullptr && state.pendingCanvas->GetInstanceID() == state.canvas)
-        return;
-    GetCanvasRenderingManager().MarkRendererDirty(owner.GetCanvas(), owner);
+    if (!WaitsInPendingSet(state))
+        GetCanvasRenderingManager().MarkRendererDirty(owner.GetCanvas(), owner);
 }
 } // namespace canvasrendererstates
 
@@ -382,9 +362,11 @@ void CanvasRenderer::SetQuad(const UIVertex& vertex, const Vector4f& positions, 
 int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const CanvasQuadRecord* quads, int32_t count,
                                    const UIVertex& simple)
 {
-    // The template read once; each quad's colour joins it on the way out.
-    float record[15];
-    std::memcpy(record, &simple, sizeof(record));
+    // The template laid out once, in the colour of the quad before (quads of one colour follow one
+    // another): a new colour repaints it.
+    uint32_t colour = count > 0 ? canvasrendererstates::ColourBits(quads[0].color) : 0u;
+    TemplateQuad pieces;
+    MakeTemplateQuad(pieces, &simple, colour);
     canvasrendererstates::Table& table = canvasrendererstates::TableOf();
     for (int32_t i = 0; i < count; ++i)
     {
@@ -393,10 +375,14 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
         if (state == nullptr)
             return i;
         const CanvasQuadRecord& quad = quads[i];
-        CanvasRenderer& owner = *chunk->owners[places[i].slot & (canvasrendererstates::kChunkPlaces - 1)];
+        // The renderer itself is reached only off the common way (the owners' line is one more a
+        // few quads).
+        auto owner = [&]() -> CanvasRenderer& {
+            return *chunk->owners[places[i].slot & (canvasrendererstates::kChunkPlaces - 1)];
+        };
         if (quad.vertexCount == 0)
         {
-            owner.SetVertices(nullptr, 0);
+            owner().SetVertices(nullptr, 0);
             continue;
         }
         // A renderer that already holds a quad holds it in the room beside its state.
@@ -404,11 +390,19 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
         {
             UIVertex vertex = simple;
             vertex.color = quad.color;
-            owner.SetQuad(vertex, quad.positions, quad.uvs);
+            owner().SetQuad(vertex, quad.positions, quad.uvs);
             continue;
         }
-        canvasrendererstates::WriteQuadInto(state->vertices, record, quad.color, quad.positions, quad.uvs);
-        canvasrendererstates::MarkDirty(*state, owner, kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);
+        const uint32_t quadColour = canvasrendererstates::ColourBits(quad.color);
+        if (quadColour != colour)
+        {
+            RepaintTemplateQuad(pieces, quadColour);
+            colour = quadColour;
+        }
+        WriteTemplateQuad(state->vertices, pieces, &quad.positions.x, &quad.uvs.x);
+        state->dirtyFlags |= kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect;
+        if (!canvasrendererstates::WaitsInPendingSet(*state))
+            GetCanvasRenderingManager().MarkRendererDirty(owner().GetCanvas(), owner());
     }
     return count;
 }

@@ -54,6 +54,11 @@ void UIVertex::cctor()
 
 UIVertex UIVertex::GetSimpleVert()
 {
+    return SimpleVert();
+}
+
+const UIVertex& UIVertex::SimpleVert()
+{
     brevix::RunClassInit(UIVertex::StaticClass());
     return simpleVert;
 }

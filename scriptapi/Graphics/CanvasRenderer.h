@@ -35,6 +35,9 @@ struct UIVertex
     static void cctor();
     // simpleVert once the type is set up.
     static UIVertex GetSimpleVert();
+    // The same where it is kept, for writers that read it in wide pieces (a copy just made would
+    // hold them up until its narrower stores reach the cache).
+    static const UIVertex& SimpleVert();
     BREVIX_VALUETYPE(UIVertex)
 };
 static_assert(sizeof(Color32) == 4, "the vertex record's colour");

@@ -102,22 +102,39 @@ constexpr int32_t kPurgeAhead = 8;
 // The set's RemoveAll with the purge's test, each element's first lines asked for a few elements
 // ahead: the purge is the first in a pass to reach the queued objects, which the marking may have
 // left far from the nearest cache, and the rebuilds come back to them soon after. A script
-// IsDestroyed may change the queue, so its count and storage are read again for every element.
+// IsDestroyed may change the queue, so its count and storage are read again after every such call
+// (and every removal); a stretch of live elements of a class whose IsDestroyed is the engine
+// object's liveness calls nothing, and is passed over with the storage read once.
 void PurgeQueue(CanvasUpdateRegistry::ElementSet* queue)
 {
     ElementCalls calls;
     brevix::List<ICanvasElement*>* list = queue->m_List;
     int32_t i = 0;
-    while (i < list->get_Count())
+    for (;;)
     {
-        if (i + kPurgeAhead < list->get_Count())
+        const int32_t count = list->_size;
+        if (i >= count)
+            return;
+        ICanvasElement* const* items = list->_items->data();
+        for (; i < count; ++i)
         {
-            // Its first line, and the next, where a graphic keeps what a run reads first.
-            const char* ahead = reinterpret_cast<const char*>(list->get_Item(i + kPurgeAhead));
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            if (i + kPurgeAhead < count)
+            {
+                // Its first line, and the next, where a graphic keeps what a run reads first.
+                const char* ahead = reinterpret_cast<const char*>(items[i + kPurgeAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            ICanvasElement* element = items[i];
+            if (element == nullptr || element->klass != calls.klass || !calls.destroyedIsDead ||
+                !ElementCalls::Alive(element))
+                break;
         }
-        ICanvasElement* element = list->get_Item(i);
+        if (i >= count)
+            return;
+        // Anything else takes the whole test: a new class is resolved, a script's IsDestroyed may
+        // change the queue.
+        ICanvasElement* element = items[i];
         if (calls.Purged(element))
             queue->Remove(element);
         else

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Runtime/Math/TemplateQuads.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/CoreCommon.h"
@@ -33,15 +34,16 @@ float& Component(Vector2& v, int i)
     return i == 0 ? v.x : v.y;
 }
 
-// Four floats divided at once; each lane is the quotient a division on its own gives.
-using DivisionLanes = float __attribute__((vector_size(16)));
-static_assert(sizeof(DivisionLanes) == sizeof(Vector4), "a Vector4 in one register");
+// Four floats in one register: divided at once, each lane is the quotient a division on its own
+// gives.
+using FloatLanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(FloatLanes) == sizeof(Vector4), "a Vector4 in one register");
 
 inline Vector4 Divided(const Vector4& v, float d)
 {
-    DivisionLanes lanes;
+    FloatLanes lanes;
     std::memcpy(&lanes, &v, sizeof(lanes));
-    const DivisionLanes by = {d, d, d, d};
+    const FloatLanes by = {d, d, d, d};
     lanes = lanes / by;
     Vector4 quotient;
     std::memcpy(&quotient, &lanes, sizeof(quotient));
@@ -73,54 +75,31 @@ inline Vector4 AdjustedBorders(Vector4 border, float width, float height)
 }
 
 // A sliced mesh's corner lines: column edges xs with their texture coordinates us, row edges
-// ys with vs.
+// ys with vs. Each is made in a register and stored whole: the quads' writer reads them whole,
+// and a read of four narrow stores would wait for them to reach the cache.
 struct SliceTable
 {
-    float xs[4], ys[4], us[4], vs[4];
+    FloatLanes xs, ys, us, vs;
 };
 
 // The nine quads of the table (eight without the centre), column by column from the left and
-// each column bottom to top, every quad bottom-left, top-left, top-right, bottom-right: written
-// in one block into the list's storage, one capacity test and one count update for them all.
-void AddSlicedQuads(VertexList* vbo, const UIVertex& vertex, const SliceTable& t, bool fillCenter)
+// each column bottom to top, every quad bottom-left, top-left, top-right, bottom-right of the
+// template vertex in the colour: written in one block into the list's storage, one capacity test
+// and one count update for them all.
+void AddSlicedQuads(VertexList* vbo, const UIVertex& vertex, Color32 colour, const SliceTable& t, bool fillCenter)
 {
+    static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, color) == 24 && sizeof(Color32) == sizeof(uint32_t),
+                  "the 60-byte vertex record TemplateQuad writes");
     const int32_t count = fillCenter ? 36 : 32;
     const int32_t size = brevix::NotNull(vbo)->_size;
     vbo->EnsureCapacity(size + count);
-    char* out = reinterpret_cast<char*>(vbo->_items->data() + size);
-
-    // Every vertex is the template with its own x, y (z 0) and first texture coordinate: four
-    // stores of 16 bytes, the first three with the vertex's own values put in, the last the
-    // template's tangent (ending the record, over the first float of the third).
-    static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, normal) == 12 && offsetof(UIVertex, uv0) == 28 &&
-                      offsetof(UIVertex, tangent) == 44,
-                  "the 60-byte vertex record");
-    float record[15];
-    std::memcpy(record, &vertex, sizeof(record));
-    char last[16];
-    std::memcpy(last, &vertex.tangent, 16);
-    auto corner = [&](float x, float y, float u, float v) {
-        const float first[4] = {x, y, 0.0f, record[3]};
-        const float second[4] = {record[4], record[5], record[6], u};
-        const float third[4] = {v, record[9], record[10], record[11]};
-        std::memcpy(out, first, 16);
-        std::memcpy(out + 16, second, 16);
-        std::memcpy(out + 32, third, 16);
-        std::memcpy(out + 44, last, 16);
-        out += sizeof(UIVertex);
-    };
-    for (int32_t x = 0; x < 3; ++x)
-        for (int32_t y = 0; y < 3; ++y)
-        {
-            if (!fillCenter && x == 1 && y == 1)
-                continue;
-            const float x0 = t.xs[x], x1 = t.xs[x + 1], y0 = t.ys[y], y1 = t.ys[y + 1];
-            const float u0 = t.us[x], u1 = t.us[x + 1], v0 = t.vs[y], v1 = t.vs[y + 1];
-            corner(x0, y0, u0, v0);
-            corner(x0, y1, u0, v1);
-            corner(x1, y1, u1, v1);
-            corner(x1, y0, u1, v0);
-        }
+    uint32_t colourBits;
+    std::memcpy(&colourBits, &colour, sizeof(colourBits));
+    TemplateQuad quad;
+    MakeTemplateQuad(quad, &vertex, colourBits);
+    auto words = [](const FloatLanes& lanes) { return reinterpret_cast<const float*>(&lanes); };
+    WriteTemplateQuadGrid(vbo->_items->data() + size, quad, words(t.xs), words(t.ys), words(t.us), words(t.vs),
+                          fillCenter);
     vbo->_size = size + count;
     // As many additions as vertices, as far as enumerators can tell.
     vbo->_version += count;
@@ -458,7 +437,8 @@ void Image::SlicedMesh(VertexList* vbo, const MeshSource& source)
                                       {pad.y + y, border.y + y, (height - border.w) + y, (height - pad.w) + y},
                                       {outer.x, inner.x, inner.z, outer.z},
                                       {outer.y, inner.y, inner.w, outer.w}};
-    imagefile::AddSlicedQuads(vbo, ColorTemplate(), table, m_FillCenter);
+    // The template read where it is kept: a copy's narrow stores would hold up its wide reads.
+    imagefile::AddSlicedQuads(vbo, UIVertex::SimpleVert(), ColorBytes(), table, m_FillCenter);
 }
 
 void Image::GenerateTiledSprite(VertexList* vbo)

@@ -69,6 +69,8 @@ InternalCallSlot<int32_t(const RendererPlace*, const QuadRecord*, int32_t, const
 // A run's places and records are made on the stack this many at a time (the registry hands in
 // runs of at most as many).
 constexpr int32_t kRunPiece = 32;
+// How many images ahead a run asks for an image's own fields and its rectangle.
+constexpr int32_t kFieldsAhead = 8;
 
 // get_mainTexture and PixelSize's texture size in one for the in-place writers: the texture's
 // size read as its liveness is tested, the white texture's when it is gone.
@@ -381,9 +383,22 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
     int32_t shareWidth = 0, shareHeight = 0;
     float shareUV[2] = {0.0f, 0.0f};
     Vector2 share{};
+    // The image's own fields lie past the lines the gathering read, and its rectangle in the table:
+    // both asked for a few images ahead.
+    auto askAhead = [&](int32_t at) {
+        if (at >= count)
+            return;
+        auto* ahead = static_cast<RawImage*>(graphics[at]);
+        __builtin_prefetch(&ahead->m_Texture);
+        if ((uint32_t)ahead->m_RectSlot < (uint32_t)table.count)
+            __builtin_prefetch(table.entries + ahead->m_RectSlot);
+    };
+    for (int32_t at = 0; at < maskablefile::kFieldsAhead; ++at)
+        askAhead(at);
     int32_t ready = 0;
     for (; ready < count; ++ready)
     {
+        askAhead(ready + maskablefile::kFieldsAhead);
         auto* self = static_cast<RawImage*>(graphics[ready]);
         maskablefile::QuadRecord& record = records[ready];
         Rect r;
@@ -423,7 +438,7 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
         record.vertexCount = 4;
     }
     const int32_t done =
-        maskablefile::s_TrySetQuadsAt.Get()(places, records, ready, UIVertex::GetSimpleVert());
+        maskablefile::s_TrySetQuadsAt.Get()(places, records, ready, UIVertex::SimpleVert());
     // A place that no longer holds its renderer is asked for again next time; this graphic takes
     // its own rebuild now.
     if (done < ready)

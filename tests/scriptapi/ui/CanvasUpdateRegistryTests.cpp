@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -147,5 +148,26 @@ TEST_F(Registry, AThrowingElementIsLoggedAgainstItsTransformAndDestroyedElements
             EXPECT_EQ(message.instanceID, transformID);
         }
     }
+    EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(Registry, ThePurgeDropsDestroyedElementsAndFollowsTheQueueAnElementsIsDestroyedChanges)
+{
+    // Live engine elements of one class, a destroyed one among them, and a plain element whose
+    // IsDestroyed takes a later element out of the queues: the purge removes as the set does (the
+    // last element moving into a hole) and reads the queue again after the plain element's call.
+    ElementBehaviour* a = Make("a");
+    ElementBehaviour* gone = Make("gone");
+    ElementBehaviour* b = Make("b");
+    PlainElement* asking = PlainElement::Create("asking");
+    ElementBehaviour* c = Make("c");
+    ElementBehaviour* d = Make("d");
+    asking->unqueueWhenAsked = AsElement(c);
+    for (brevix::Object* element : std::initializer_list<brevix::Object*>{a, gone, b, asking, c, d})
+        CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(AsElement(element));
+    OrmelEngine::Object::DestroyImmediate(gone);
+
+    EXPECT_EQ(Frame(), (Lines{"a PreRender", "d PreRender", "b PreRender", "asking PreRender", "a LatePreRender",
+                              "d LatePreRender", "b LatePreRender", "asking LatePreRender"}));
     EXPECT_TRUE(Frame().empty());
 }

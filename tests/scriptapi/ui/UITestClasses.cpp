@@ -56,6 +56,16 @@ void PlainElement::Rebuild(CanvasUpdate executing)
     Journal().push_back(brevix::ToUtf8(name) + " " + StageName(executing));
 }
 
+bool PlainElement::IsDestroyed()
+{
+    if (OrmelEngine::UI::ICanvasElement* other = unqueueWhenAsked)
+    {
+        unqueueWhenAsked = nullptr;
+        CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(other);
+    }
+    return false;
+}
+
 BREVIX_DEFINE_CLASS(ElementBehaviour, OrmelEngine::EventSystems::UIBehaviour, bridgetest::kImage, "Tests",
                     "ElementBehaviour", brevix::kTypePublic)
 {
@@ -170,6 +180,7 @@ BREVIX_DEFINE_CLASS(PlainElement, brevix::Object, bridgetest::kImage, "Tests", "
     constexpr uint32_t kImplementation = kMethodPublic | kMethodVirtual | kMethodFinal | kMethodNewSlot;
     d.AddInterface(OrmelEngine::UI::ICanvasElement::StaticClass());
     d.AddField("name", &Self::name, kFieldPrivate);
+    d.AddField("unqueueWhenAsked", &Self::unqueueWhenAsked, kFieldPrivate);
     d.AddMethod<&Self::Rebuild>("Rebuild", kImplementation, {"executing"});
     d.AddMethod<&Self::get_transform>("get_transform", kImplementation | kMethodSpecialName);
     d.AddMethod<&Self::IsDestroyed>("IsDestroyed", kImplementation);

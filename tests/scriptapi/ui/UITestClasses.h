@@ -39,11 +39,14 @@ struct ElementBehaviour : OrmelEngine::EventSystems::UIBehaviour
 struct PlainElement : brevix::Object
 {
     brevix::String* name;
+    // Taken out of the rebuild queues the first time the registry asks whether this element is
+    // destroyed (as a script's IsDestroyed may while the queues are purged); null: nothing.
+    OrmelEngine::UI::ICanvasElement* unqueueWhenAsked;
 
     static PlainElement* Create(const char* name);
     void Rebuild(OrmelEngine::UI::CanvasUpdate executing);
     OrmelEngine::Transform* get_transform() { return nullptr; }
-    bool IsDestroyed() { return false; }
+    bool IsDestroyed();
     brevix::String* ToString() { return name; }
     BREVIX_CLASS(PlainElement)
 };
