@@ -6,12 +6,14 @@
 // seconds apart (RatioMain's interleaved repetitions) carry that swing into their ratio, while
 // the two halves of one short pair see nearly the same machine.
 //
-// Use it for a goal whose two sides each take microseconds, and so fit many pairs in a second.
+// Use it for a goal whose two sides each take microseconds to a few milliseconds, so that many
+// pairs fit in a few seconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/common/RatioMain.h"
@@ -42,6 +44,29 @@ double SecondsFor(Function& function, int calls)
     for (int i = 0; i < calls; ++i)
         function();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A side whose every call needs untimed preparation first (as a benchmark pauses its timing
+// for it): each call is timed on its own, after its preparation.
+template <class Prepare, class Function>
+struct PreparedSide
+{
+    Prepare prepare;
+    Function function;
+};
+
+template <class Prepare, class Function>
+double SecondsFor(PreparedSide<Prepare, Function>& side, int calls)
+{
+    double seconds = 0.0;
+    for (int i = 0; i < calls; ++i)
+    {
+        side.prepare();
+        auto start = std::chrono::steady_clock::now();
+        side.function();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return seconds;
 }
 
 // The value at fraction `at` (0 to 1) of the sorted values; sorts them.
@@ -96,6 +121,13 @@ PairedTiming MeasurePairs(Subject&& subject, Baseline&& baseline, int pairs = 10
     timing.subjectMicros = paired_detail::Quantile(subjectTimes, 0.5) * 1e6 / timing.callsPerSide;
     timing.baselineMicros = paired_detail::Quantile(baselineTimes, 0.5) * 1e6 / timing.callsPerSide;
     return timing;
+}
+
+// A side for MeasurePairs whose every call runs `prepare` first, outside the timing.
+template <class Prepare, class Function>
+paired_detail::PreparedSide<Prepare, Function> Prepared(Prepare prepare, Function function)
+{
+    return {std::move(prepare), std::move(function)};
 }
 
 // Prints the paired ratio with its goal (none when 0) and appends it to the summary file that

@@ -3,7 +3,9 @@
 // renderers) against 4,000 vertices written plainly, and the sliced meshes of 10,000 images
 // (36 vertices each, into one reused list) against 360,000 vertices written plainly. The marking
 // before each pass is left out of its time. Warm passes must allocate nothing. Both subjects are
-// checked to write the vertices their baselines write.
+// checked to write the vertices their baselines write. The goals are checked on the medians of
+// short alternating pairs of each subject and its baseline, which the machine's load moves far
+// less than two medians taken seconds apart; the ratios of the rows' medians are printed too.
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -21,6 +23,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "bench/common/HeapAllocationCounters.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "bench/common/ScriptEngineStart.h"
 #include "scriptapi/ui/Image.h"
@@ -93,28 +96,34 @@ UI::UIVertex SimpleVertex()
     return simple;
 }
 
+void BareQuads(std::vector<UI::UIVertex>& vertices, const UI::UIVertex& simple)
+{
+    for (int i = 0; i < kRawImages; ++i)
+        WriteQuad(&vertices[(size_t)i * 4], simple, -50.0f + (float)(i & 7), -25.0f, 50.0f, 25.0f, 0, 0, 1, 1);
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::ClobberMemory();
+}
+
 void BareQuadLoop(benchmark::State& state)
 {
     std::vector<UI::UIVertex> vertices((size_t)kRawImages * 4);
     const UI::UIVertex simple = SimpleVertex();
     for (auto _ : state)
-    {
-        for (int i = 0; i < kRawImages; ++i)
-            WriteQuad(&vertices[(size_t)i * 4], simple, -50.0f + (float)(i & 7), -25.0f, 50.0f, 25.0f, 0, 0, 1, 1);
-        benchmark::DoNotOptimize(vertices.data());
-        benchmark::ClobberMemory();
-    }
+        BareQuads(vertices, simple);
+}
+
+void MarkRawImages()
+{
+    brevix::Array<OrmelEngine::UI::RawImage*>* images = Held<OrmelEngine::UI::RawImage>(s_RawImagesHandle);
+    for (int32_t i = 0; i < images->Count(); ++i)
+        (*images)[i]->CallSetVerticesDirty();
 }
 
 void RawImageRegistryPass(benchmark::State& state)
 {
     brevix::Array<OrmelEngine::UI::RawImage*>* images = Held<OrmelEngine::UI::RawImage>(s_RawImagesHandle);
     OrmelEngine::UI::CanvasUpdateRegistry* registry = OrmelEngine::UI::CanvasUpdateRegistry::get_instance();
-    auto markAll = [&] {
-        for (int32_t i = 0; i < images->Count(); ++i)
-            (*images)[i]->CallSetVerticesDirty();
-    };
-    markAll();
+    MarkRawImages();
     registry->PerformUpdate();
     // A raw image without a texture draws nothing here (there is no white texture without a
     // device): the pass must hand each renderer its quad.
@@ -125,51 +134,57 @@ void RawImageRegistryPass(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        markAll();
+        MarkRawImages();
         state.ResumeTiming();
         registry->PerformUpdate();
     }
 }
 
 // Nine quads a sliced image: the corners of its columns and rows written out.
+void BareSliced(std::vector<UI::UIVertex>& vertices, const UI::UIVertex& simple)
+{
+    const float xs[4] = {-50.0f, -42.0f, 42.0f, 50.0f}, ys[4] = {-25.0f, -17.0f, 17.0f, 25.0f};
+    const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+    for (int i = 0; i < kSlicedImages; ++i)
+    {
+        int quad = 0;
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 3; ++y)
+                WriteQuad(&vertices[(size_t)quad++ * 4], simple, xs[x] + (float)(i & 1), ys[y], xs[x + 1], ys[y + 1],
+                          us[x], us[y], us[x + 1], us[y + 1]);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BareSlicedLoop(benchmark::State& state)
 {
     std::vector<UI::UIVertex> vertices((size_t)kSlicedVertices);
     const UI::UIVertex simple = SimpleVertex();
-    const float xs[4] = {-50.0f, -42.0f, 42.0f, 50.0f}, ys[4] = {-25.0f, -17.0f, 17.0f, 25.0f};
-    const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
     for (auto _ : state)
+        BareSliced(vertices, simple);
+}
+
+void FillSlicedMeshes()
+{
+    brevix::Array<OrmelEngine::UI::Image*>* images = Held<OrmelEngine::UI::Image>(s_SlicedImagesHandle);
+    auto* list = static_cast<OrmelEngine::UI::VertexList*>(ScriptGCHandleTarget(s_ListHandle));
+    for (int32_t i = 0; i < images->Count(); ++i)
     {
-        for (int i = 0; i < kSlicedImages; ++i)
-        {
-            int quad = 0;
-            for (int x = 0; x < 3; ++x)
-                for (int y = 0; y < 3; ++y)
-                    WriteQuad(&vertices[(size_t)quad++ * 4], simple, xs[x] + (float)(i & 1), ys[y], xs[x + 1],
-                              ys[y + 1], us[x], us[y], us[x + 1], us[y + 1]);
-            benchmark::DoNotOptimize(vertices.data());
-            benchmark::ClobberMemory();
-        }
+        list->Clear();
+        (*images)[i]->CallOnFillVBO(list);
     }
 }
 
 void SlicedMeshes(benchmark::State& state)
 {
-    brevix::Array<OrmelEngine::UI::Image*>* images = Held<OrmelEngine::UI::Image>(s_SlicedImagesHandle);
     auto* list = static_cast<OrmelEngine::UI::VertexList*>(ScriptGCHandleTarget(s_ListHandle));
-    auto meshes = [&] {
-        for (int32_t i = 0; i < images->Count(); ++i)
-        {
-            list->Clear();
-            (*images)[i]->CallOnFillVBO(list);
-        }
-    };
-    meshes();
+    FillSlicedMeshes();
     if (list->get_Count() != kSlicedVertices)
         state.SkipWithError("a sliced image's mesh is not 36 vertices");
     ormel::bench::AllocationCounters counters(state, &EngineAllocationCount);
     for (auto _ : state)
-        meshes();
+        FillSlicedMeshes();
 }
 
 BENCHMARK(BareQuadLoop);
@@ -216,13 +231,28 @@ int main(int argc, char** argv)
     // The first pass takes what enabling queued.
     OrmelEngine::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
     const int result = ormel::bench::RunWithRatios(
-        argc, argv, {{"RawImageRegistryPass", "BareQuadLoop", 3.0}, {"SlicedMeshes", "BareSlicedLoop", 2.0}},
+        argc, argv, {{"RawImageRegistryPass", "BareQuadLoop", 0.0}, {"SlicedMeshes", "BareSlicedLoop", 0.0}},
         {{"RawImageRegistryPass", "heap_allocations_per_iteration", 0},
          {"RawImageRegistryPass", "engine_allocations_per_iteration", 0},
          {"RawImageRegistryPass", "collector_bytes_per_iteration", 0},
          {"SlicedMeshes", "heap_allocations_per_iteration", 0},
          {"SlicedMeshes", "engine_allocations_per_iteration", 0},
          {"SlicedMeshes", "collector_bytes_per_iteration", 0}});
+    // The goals are checked on the medians of many short alternating pairs of each subject and
+    // its baseline (bench/common/PairedRatio.h); the marking before each registry pass stays
+    // out of its time, as in the rows above.
+    {
+        OrmelEngine::UI::CanvasUpdateRegistry* registry = OrmelEngine::UI::CanvasUpdateRegistry::get_instance();
+        std::vector<UI::UIVertex> quads((size_t)kRawImages * 4), slices((size_t)kSlicedVertices);
+        const UI::UIVertex simple = SimpleVertex();
+        ormel::bench::PairedTiming raw = ormel::bench::MeasurePairs(
+            ormel::bench::Prepared([] { MarkRawImages(); }, [registry] { registry->PerformUpdate(); }),
+            [&] { BareQuads(quads, simple); }, 500, 2e-3);
+        ormel::bench::ReportPairedRatio(argv[0], "RawImageRegistryPass", "BareQuadLoop", raw, 3.0);
+        ormel::bench::PairedTiming meshes =
+            ormel::bench::MeasurePairs([] { FillSlicedMeshes(); }, [&] { BareSliced(slices, simple); }, 400);
+        ormel::bench::ReportPairedRatio(argv[0], "SlicedMeshes", "BareSlicedLoop", meshes, 2.0);
+    }
     for (Ormel::GameObject* gameObject : s_Objects)
         DestroyObjectHighLevel(gameObject);
     DestroyObjectHighLevel(root);
