@@ -15,6 +15,7 @@
 #include "Runtime/Misc/TextAsset.h"
 #include "game/GameScripts.h"
 #include "game/framework/BasicButton.h"
+#include "game/framework/Localization.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/HubEvents.h"
 #include "game/frontend/MainMenu.h"
@@ -102,6 +103,7 @@ protected:
         Game::TutorialManager::mngr = nullptr;
         Game::CupsManager::CanPlayTournament = false;
         MainMenu::Echo = false;
+        Game::LocalizationManager::inited = true;
         Game::GT::Game = Game::TypeGame::Adventure;
         Game::GM::inTournament = false;
         Game::LoadCircuit::levelName = S(u"Nowhere");
