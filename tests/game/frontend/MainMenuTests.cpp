@@ -30,6 +30,8 @@
 #include "platform/plugins/Plugins.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Material.h"
+#include "scriptapi/Graphics/Renderer.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -399,6 +401,34 @@ TEST_F(MainMenuTest, CupsWithTheRankingThereEnterAtOnce)
     Settle();
     EXPECT_EQ(RankingRequests(), 0u);
     EXPECT_FALSE(HubEvents::webLoader->get_activeSelf());
+}
+TEST_F(MainMenuTest, TheSeasonalLightsComeOnOneAfterAnotherRoundAndRound)
+{
+    Ormel::GameObject* root = Make("Lights", Vector3f(0, 0, 0));
+    std::vector<OrmelEngine::Material*> lights;
+    for (int i = 0; i < 3; ++i)
+    {
+        Ormel::GameObject* light = Make("Light" + std::to_string(i), Vector3f(0, 0, 0), {kClassMeshRenderer});
+        light->GetTransform()->SetParent(root->GetTransform(), kWorldPositionStays);
+        OrmelEngine::Material* material = TouchTest::Script(light)->GetComponent<OrmelEngine::Renderer>()->get_material();
+        material->set_color(OrmelEngine::Color{0.2f, 0.4f, 0.6f, 1.0f});
+        lights.push_back(material);
+    }
+    TouchTest::Script(root)->AddComponent<Game::MerryChrismas>();
+    EXPECT_FLOAT_EQ(lights[1]->get_color().a, 0.0f) << "every light starts off";
+    EXPECT_FLOAT_EQ(lights[1]->get_color().g, 0.4f) << "its colour kept";
+    auto alphas = [&] {
+        std::vector<int> on;
+        for (OrmelEngine::Material* m : lights)
+            on.push_back(m->get_color().a > 0.99f ? 1 : m->get_color().a < 0.01f ? 0 : -1);
+        return on;
+    };
+    RunFor(0.5);
+    EXPECT_EQ(alphas(), (std::vector<int>{1, 0, 0}));
+    RunFor(1.9); // 2.4 s: the first has faded out, the second is on
+    EXPECT_EQ(alphas(), (std::vector<int>{0, 1, 0}));
+    RunFor(4.0); // 6.4 s: round again to the first
+    EXPECT_EQ(alphas(), (std::vector<int>{1, 0, 0}));
 }
 } // namespace mainmenutest
 } // namespace frontendtest
