@@ -22,6 +22,7 @@
 #include "game/frontend/ShowAndHideAnim.h"
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/UIManager.h"
+#include "game/online/CupFrame.h"
 #include "game/online/Tournaments.h"
 #include "game/online/Web.h"
 #include "game/race/GM.h"
@@ -147,6 +148,26 @@ protected:
         if (setUp)
             menu->SetUp();
         return menu;
+    }
+    // The hub's cups screen with its five frames, set up as the hub does, inactive until the
+    // cups are entered.
+    Game::CupsManager* CupsScreen()
+    {
+        auto* cups = Script<Game::CupsManager>("Cups");
+        cups->get_gameObject()->AddComponent<Game::SwipeCupControl>();
+        cups->provisionalTimer = Script<Game::ShowAndHideAnim>("Timer", {kClassTextMesh})->GetComponent<OrmelEngine::TextMesh>();
+        for (int i = 0; i < 5; ++i)
+        {
+            auto* frame = Script<Game::CupFrame>("Frame" + std::to_string(i));
+            frame->get_transform()->SetParent(cups->get_transform());
+            auto* data = Game::NewObject<Game::CupData>();
+            data->id = brevix::NewStringUtf8("T" + std::to_string(i));
+            (*cups->Cup)[i] = data;
+            (*cups->Frames)[i] = frame;
+        }
+        cups->Setup();
+        cups->get_gameObject()->SetActive(false);
+        return cups;
     }
     static Lines Designs()
     {
@@ -338,6 +359,7 @@ TEST_F(MainMenuTest, CupsWithoutARankingAskTheServerAndEnterOnTheThirdTry)
     m_Server.Queue(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(500, "Internal Server Error"));
     m_Server.Queue(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(500, "Internal Server Error"));
     MainMenu* menu = Menu();
+    Game::CupsManager* cups = menu->cupsManager = CupsScreen();
     Game::Raise(menu->CupButton->onClick);
     EXPECT_TRUE(HubEvents::webLoader->get_activeSelf()) << "the spinner while the menu asks";
     ASSERT_TRUE(RunUntil([&] { return RankingRequests() == 2; }));
@@ -354,8 +376,9 @@ TEST_F(MainMenuTest, CupsWithoutARankingAskTheServerAndEnterOnTheThirdTry)
     EXPECT_TRUE(Game::GM::inTournament);
     EXPECT_TRUE(Blocked(menu));
     EXPECT_EQ(Designs(), (Lines{"Menu:Aventura", "Menu:Tournament"}));
-    EXPECT_EQ(Game::Web::GetRankingSuccess, nullptr) << "the ranking events are cleared";
-    EXPECT_EQ(Game::Web::GetRankingFail, nullptr);
+    // The cups screen took the reply (the fake's week 5) and is on.
+    EXPECT_EQ(cups->currentWeek, 5);
+    EXPECT_TRUE(cups->get_gameObject()->get_activeSelf());
 
     // The cups' badge comes half a second after entering.
     EXPECT_EQ(Game::GhostPrefs::GetInt(S(u"TutorialTournamentBuy"), 0), 0);
