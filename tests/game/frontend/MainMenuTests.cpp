@@ -352,6 +352,11 @@ TEST_F(MainMenuTest, AdventureAndConfigurationLeaveTheMenuForTheirScreens)
     EXPECT_EQ(Designs(), (Lines{"Menu:Aventura", "Menu:Adventure", "Menu:Configurar"}));
     menu->lockButtons(false);
     EXPECT_FALSE(menu->CupButton->block);
+
+    // The options menu dims the background in a quarter second.
+    menu->Switched(0.3f);
+    RunFor(0.4);
+    EXPECT_NEAR(menu->MainBG->GetComponent<OrmelEngine::Renderer>()->get_material()->get_color().a, 0.3f, 0.01f);
 }
 
 TEST_F(MainMenuTest, CupsWithoutARankingAskTheServerAndEnterOnTheThirdTry)
