@@ -199,7 +199,7 @@ void MainMenu::Cups()
     HubEvents::Loader(true);
 }
 
-void MainMenu::AskRanking() { Web::GetRanking(kCurrentWeek, 0, 0, 0); }
+void MainMenu::AskRanking() { Web::GetRanking(CupsManager::kCurrentWeek, 0, 0, 0); }
 
 void MainMenu::StopAsking()
 {

@@ -20,8 +20,6 @@ struct ShowAndHideAnim;
 
 struct MainMenu : OrmelEngine::BrevixBehaviour
 {
-    // A week this small asks the server for the current one.
-    static constexpr int32_t kCurrentWeek = -2147483647 - 1;
     // Failed ranking requests in a row after which the menu gives up: five requests in all.
     static constexpr int32_t kMaxFailures = 3;
 
