@@ -292,6 +292,11 @@ TEST_F(CameraNavigationTest, GaragePhasesThatFitAPartMakeNoLookRequest)
     CameraBehaviour::State = CameraBehaviour::Phase::SelectMoto;
     RunFor(1.0);
     EXPECT_LT(OffAim(camera, V3{100, 0, 0}), 2.0f);
+    // An area outside the known ones keeps the last point, and the look step still runs.
+    nav->CameraPoint = static_cast<Module>(6);
+    camera->LookAt(V3{-100, 0, 0});
+    RunFor(1.0);
+    EXPECT_LT(OffAim(camera, V3{100, 0, 0}), 2.0f);
 }
 
 TEST_F(CameraNavigationTest, TheRaceStartFadesTheCoinsAndTheScreenThenLoadsTheLoadingScene)
