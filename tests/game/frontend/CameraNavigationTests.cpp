@@ -17,6 +17,7 @@
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/Swipe.h"
 #include "game/garage/CameraBehaviour.h"
+#include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -160,7 +161,18 @@ TEST_F(CameraNavigationTest, EveryWakeSeedsTheStartingPartsAndCharacter)
         Game::GhostPrefs::SetInt(S(u"WHL-002"), 0);
         Game::GhostPrefs::SetInt(S(u"Grusk"), 0);
         CameraNavigation* nav = Hub();
+        // The encrypted store hashes each key on first use and keeps the hashes in the order
+        // of first use: emptied here, it lists the keys the wake writes, in their order.
+        Game::CryptoPlayerPrefs::keyHashs = nullptr;
         nav->get_gameObject()->SetActive(true);
+        std::vector<std::string> written;
+        if (auto* hashes = Game::CryptoPlayerPrefs::keyHashs)
+            for (int32_t i = 0; i < hashes->_count; ++i)
+                if ((*hashes->_entries)[static_cast<size_t>(i)].hashCode >= 0)
+                    written.push_back(brevix::ToUtf8((*hashes->_entries)[static_cast<size_t>(i)].key));
+        EXPECT_EQ(written, (std::vector<std::string>{"WHL-001", "WHL-002", "WHL-003", "CHS-001", "CHS-002", "CHS-003",
+                                                     "ESC-001", "ESC-004", "Grusk"}))
+            << "visit " << visit;
         for (const char16_t* key : kOwned)
             EXPECT_EQ(Game::GhostPrefs::GetInt(S(key), 0), 1) << brevix::ToUtf8(S(key)) << " visit " << visit;
         EXPECT_EQ(Game::GhostPrefs::GetInt(S(u"WHL-004"), 0), 0) << "only the starting parts";
