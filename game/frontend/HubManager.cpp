@@ -45,47 +45,19 @@ void IM::remove_ShowTournament(brevix::ActionOf<TournamentDesc*>* value) { Unsub
 void IM::add_BuyIten(brevix::ActionOf<brevix::String*>* value) { Subscribe(BuyIten, value); }
 void IM::remove_BuyIten(brevix::ActionOf<brevix::String*>* value) { Unsubscribe(BuyIten, value); }
 
-void IM::RaiseShowPopUp(int32_t code)
-{
-    if (ShowPopUp != nullptr)
-        ShowPopUp->Invoke(code);
-}
+void IM::RaiseShowPopUp(int32_t code) { Raise(ShowPopUp, code); }
 
-void IM::RaiseShowConfiguration()
-{
-    if (ShowConfiguration != nullptr)
-        ShowConfiguration->Invoke();
-}
+void IM::RaiseShowConfiguration() { Raise(ShowConfiguration); }
 
-void IM::RaiseShowMainMenu()
-{
-    if (ShowMainMenu != nullptr)
-        ShowMainMenu->Invoke();
-}
+void IM::RaiseShowMainMenu() { Raise(ShowMainMenu); }
 
-void IM::RaiseShowCustomize(CustomState state)
-{
-    if (ShowCustomize != nullptr)
-        ShowCustomize->Invoke(state);
-}
+void IM::RaiseShowCustomize(CustomState state) { Raise(ShowCustomize, state); }
 
-void IM::RaiseShowTournamentList()
-{
-    if (ShowTournamentList != nullptr)
-        ShowTournamentList->Invoke();
-}
+void IM::RaiseShowTournamentList() { Raise(ShowTournamentList); }
 
-void IM::RaiseShowTournament(TournamentDesc* tournament)
-{
-    if (ShowTournament != nullptr)
-        ShowTournament->Invoke(tournament);
-}
+void IM::RaiseShowTournament(TournamentDesc* tournament) { Raise(ShowTournament, tournament); }
 
-void IM::RaiseBuyIten(brevix::String* item)
-{
-    if (BuyIten != nullptr)
-        BuyIten->Invoke(item);
-}
+void IM::RaiseBuyIten(brevix::String* item) { Raise(BuyIten, item); }
 
 void IM::Awake()
 {
@@ -106,6 +78,10 @@ void IM::Awake()
         Money::HeaderMoney(money);
     if (hubmanager_detail::Present(diamonds))
         Money::HeaderDiamonds(diamonds);
+    // The camera's tournament record follows the screen events from the first one on, which
+    // Start raises.
+    if (hubmanager_detail::Present(camMove))
+        camMove->SetUp();
     Clear();
 }
 

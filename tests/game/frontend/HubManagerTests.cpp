@@ -205,7 +205,8 @@ TEST_F(HubManagerTest, TheStartPointChoosesTheFirstScreen)
         Heard heard;
         CameraState state;
     };
-    // The camera record starts on Tournament so that a write (or a ShowMainMenu) shows.
+    // The camera record starts on Tournament so that a write shows, or a ShowMainMenu, which it
+    // hears once the hub has set it up.
     const Case cases[] = {
         {"tournament list", StartPoint::SwipeTournaments, Game::TypeGame::Adventure, false, {"ShowTournamentList"},
          CameraState::TournamentList},
@@ -226,7 +227,6 @@ TEST_F(HubManagerTest, TheStartPointChoosesTheFirstScreen)
         Game::GT::Game = c.game;
         Game::TournamentControl::lastTournament = c.remembered ? Tournament(u"Veridane") : nullptr;
         IM* hub = Hub();
-        hub->camMove->SetUp();
         hub->camMove->ThatState = CameraState::Tournament;
         if (c.start == StartPoint::Tournament && !c.remembered)
             hub->camMove->ThatState = CameraState::TournamentList;
