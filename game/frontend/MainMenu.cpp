@@ -57,8 +57,8 @@ void MainMenu::ctor()
 void MainMenu::SetUp()
 {
     using namespace mainmenudetail;
-    HubEvents::add_ShowMainMenu(Own<brevix::Action>(this, "InitAnim", 0));
-    HubEvents::add_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "EndAnim", 1));
+    IM::add_ShowMainMenu(Own<brevix::Action>(this, "InitAnim", 0));
+    IM::add_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "EndAnim", 1));
     struct Wiring
     {
         BasicButton* MainMenu::*button;
@@ -115,7 +115,7 @@ void MainMenu::Switched(float _value)
 void MainMenu::Config()
 {
     mainmenudetail::Design(u"Menu:Configurar");
-    HubEvents::RaiseShowConfiguration();
+    IM::RaiseShowConfiguration();
     MouseUpdate::Lock();
 }
 
@@ -171,7 +171,7 @@ void MainMenu::LoadRandomRace()
 void MainMenu::LoadInterface()
 {
     mainmenudetail::Design(u"Menu:Aventura");
-    HubEvents::RaiseShowCustomize(GT::Game == TypeGame::Cups ? CustomState::Cups : CustomState::Custom);
+    IM::RaiseShowCustomize(GT::Game == TypeGame::Cups ? CustomState::Cups : CustomState::Custom);
 }
 
 void MainMenu::Adventure()
@@ -196,7 +196,7 @@ void MainMenu::Cups()
     SubscribeOnce(Web::GetRankingSuccess, mainmenudetail::Own<WebEvent>(this, "GetRankingSuccess", 1));
     SubscribeOnce(Web::GetRankingFail, mainmenudetail::Own<WebEvent>(this, "GetRankingFail", 1));
     AskRanking();
-    HubEvents::Loader(true);
+    IM::Loader(true);
 }
 
 void MainMenu::AskRanking() { Web::GetRanking(CupsManager::kCurrentWeek, 0, 0, 0); }
@@ -205,7 +205,7 @@ void MainMenu::StopAsking()
 {
     Web::GetRankingSuccess = nullptr;
     Web::GetRankingFail = nullptr;
-    HubEvents::Loader(false);
+    IM::Loader(false);
 }
 
 void MainMenu::GetRankingSuccess(brevix::String* reply)
@@ -215,7 +215,7 @@ void MainMenu::GetRankingSuccess(brevix::String* reply)
     tryConsult = 0;
     if (OrmelEngine::Object::op_Implicit(cupsManager))
         cupsManager->GetRankingSuccess(reply);
-    HubEvents::Loader(false);
+    IM::Loader(false);
     EnterCups();
 }
 
@@ -248,8 +248,8 @@ void MainMenu::TutorialCups() { TutorialManager::ShowBadge(TutorialManager::Flag
 void MainMenu::OnDestroy()
 {
     using namespace mainmenudetail;
-    HubEvents::remove_ShowMainMenu(Own<brevix::Action>(this, "InitAnim", 0));
-    HubEvents::remove_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "EndAnim", 1));
+    IM::remove_ShowMainMenu(Own<brevix::Action>(this, "InitAnim", 0));
+    IM::remove_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "EndAnim", 1));
     struct Wiring
     {
         BasicButton* MainMenu::*button;

@@ -6,7 +6,8 @@
 // server, asked again on failure up to five requests in all. And the seasonal lights.
 #include <cstdint>
 
-#include "game/frontend/HubEvents.h"
+#include "game/frontend/OptionsController.h"
+#include "game/frontend/UIManager.h"
 #include "platform/script_runtime/Describe.h"
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "scriptapi/Core/Object.h"

@@ -1,7 +1,5 @@
 #include "game/frontend/UIManager.h"
 
-#include "scriptapi/Core/SerializationAttributes.h"
-
 #include "game/GameScripts.h"
 
 namespace Game
@@ -11,36 +9,6 @@ UIManager* UIManager::uiManager = nullptr;
 bool UIManager::GCInit = false;
 brevix::List<brevix::Object*>* UIManager::iCloudObjects = nullptr;
 brevix::Action* UIManager::moreQVAction = nullptr;
-StartPoint IM::startsIn = StartPoint::Menu;
-IM* IM::Manager = nullptr;
-brevix::ActionOf<int32_t>* IM::ShowPopUp = nullptr;
-
-void IM::add_ShowPopUp(brevix::ActionOf<int32_t>* value)
-{
-    ShowPopUp = static_cast<brevix::ActionOf<int32_t>*>(brevix::Delegate::Combine(ShowPopUp, value));
-}
-
-void IM::remove_ShowPopUp(brevix::ActionOf<int32_t>* value)
-{
-    ShowPopUp = static_cast<brevix::ActionOf<int32_t>*>(brevix::Delegate::Remove(ShowPopUp, value));
-}
-
-void IM::RaiseShowPopUp(int32_t code)
-{
-    if (ShowPopUp != nullptr)
-        ShowPopUp->Invoke(code);
-}
-
-BREVIX_DEFINE_CLASS(IM, OrmelEngine::BrevixBehaviour, kGameImage, "", "IM", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddStaticField("startsIn", &IM::startsIn);
-    d.AddStaticField("Manager", &IM::Manager);
-    d.AddStaticField("ShowPopUp", &IM::ShowPopUp);
-    OrmelEngine::Serialization::StoredField(d.AddField("diamonds", &IM::diamonds));
-    d.AddMethod<&IM::add_ShowPopUp>("add_ShowPopUp", kMethodPublic | kMethodSpecialName, {"value"});
-    d.AddMethod<&IM::remove_ShowPopUp>("remove_ShowPopUp", kMethodPublic | kMethodSpecialName, {"value"});
-}
 } // namespace Game
 
 BREVIX_DEFINE_ENUM(Game::Zone, Game::kGameImage, "", "Zone")

@@ -12,6 +12,7 @@
 #include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "platform/script_runtime/corlib/Enumerator.h"
+#include "game/frontend/OptionsController.h"
 #include "scriptapi/Core/Object.h"
 
 namespace OrmelEngine
@@ -22,6 +23,12 @@ struct TextMesh;
 namespace Game
 {
 struct AnimationsManager;
+struct CameraMovement;
+struct InterfaceMenu;
+struct PopUpBasic;
+struct TournamentControl;
+struct TournamentDesc;
+struct VersionUpdate;
 struct GameSettings;
 struct TournamentsManager;
 struct UICustomize;
@@ -163,19 +170,81 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(UIManager)
 };
 
-// The hub's manager, so far its start point, its instance with the diamond counter and the event
-// through which the hub's screens ask for a message pop-up by code (PopUpBasic answers it).
+// The manager of the 3D hub "InteractiveInterface". Its static events switch the hub between its
+// screens: the screens add their handlers when they are set up and any of them raises them; the
+// events are cleared when the hub goes, so a later hub's screens register afresh. `startsIn`
+// outlives the scenes: the main UI and the race write it before they load the hub, its `Start`
+// reads it once. When it wakes it sets up the hub's screens in a fixed order and fills the
+// header balances (HubManager.cpp).
 struct IM : OrmelEngine::BrevixBehaviour
 {
     static StartPoint startsIn;
+    // The live instance; a destroyed one counts as none.
     static IM* Manager;
     static brevix::ActionOf<int32_t>* ShowPopUp;
+    static brevix::Action* ShowConfiguration;
+    static brevix::Action* ShowMainMenu;
+    static brevix::ActionOf<CustomState>* ShowCustomize;
+    static brevix::Action* ShowTournamentList;
+    static brevix::ActionOf<TournamentDesc*>* ShowTournament;
+    static brevix::ActionOf<brevix::String*>* BuyIten;
+
+    // The scene's screens. Those typed as plain behaviours sit in libraries above this one; `IM`
+    // only holds them for the screens that look them up.
+    PopUpBasic* popUp;
+    OrmelEngine::BrevixBehaviour* mainMenu;
+    InterfaceMenu* interfaceMenu;
+    TournamentControl* tournamentControl;
+    CameraMovement* camMove;
+    OrmelEngine::BrevixBehaviour* buyTournament;
+    OrmelEngine::BrevixBehaviour* buyAdventure;
+    OrmelEngine::BrevixBehaviour* buyCharacter;
+    OrmelEngine::BrevixBehaviour* cupsManager;
+    OrmelEngine::BrevixBehaviour* charsManager;
+    VersionUpdate* versionUpdate;
+    OrmelEngine::BrevixBehaviour* tm;
+    brevix::Array<OrmelEngine::GameObject*>* partsManager;
+    // Set up when the hub wakes, then dropped.
+    UIMessagePopUp* messages;
+    UIParentalControl* parental;
+    // The spinner of web requests (`Loader`), and the one `UIManager.Loader` shows without a main UI.
+    OrmelEngine::GameObject* webLoader;
+    OrmelEngine::GameObject* loader;
+    OrmelEngine::TextMesh* money;
     OrmelEngine::TextMesh* diamonds;
+
+    void ctor() { BrevixBehaviour::ctor(); }
+    void Awake();
+    void Start();
+    void OnDestroy();
+    // Switches the live manager's web spinner; nothing without a live manager.
+    static void Loader(bool active);
+    // The same, as the message "Loader" that other libraries send to the manager's object.
+    void LoaderMessage(bool active);
+    void Clear();
 
     static void add_ShowPopUp(brevix::ActionOf<int32_t>* value);
     static void remove_ShowPopUp(brevix::ActionOf<int32_t>* value);
-    // Every listener with the code; nothing while none listens.
+    static void add_ShowConfiguration(brevix::Action* value);
+    static void remove_ShowConfiguration(brevix::Action* value);
+    static void add_ShowMainMenu(brevix::Action* value);
+    static void remove_ShowMainMenu(brevix::Action* value);
+    static void add_ShowCustomize(brevix::ActionOf<CustomState>* value);
+    static void remove_ShowCustomize(brevix::ActionOf<CustomState>* value);
+    static void add_ShowTournamentList(brevix::Action* value);
+    static void remove_ShowTournamentList(brevix::Action* value);
+    static void add_ShowTournament(brevix::ActionOf<TournamentDesc*>* value);
+    static void remove_ShowTournament(brevix::ActionOf<TournamentDesc*>* value);
+    static void add_BuyIten(brevix::ActionOf<brevix::String*>* value);
+    static void remove_BuyIten(brevix::ActionOf<brevix::String*>* value);
+    // Each event's listeners in the order they were added; nothing while none listens.
     static void RaiseShowPopUp(int32_t code);
+    static void RaiseShowConfiguration();
+    static void RaiseShowMainMenu();
+    static void RaiseShowCustomize(CustomState state);
+    static void RaiseShowTournamentList();
+    static void RaiseShowTournament(TournamentDesc* tournament);
+    static void RaiseBuyIten(brevix::String* item);
     BREVIX_CLASS(IM)
 };
 } // namespace Game

@@ -11,7 +11,6 @@ BuyElement* BuyElement::inst = nullptr;
 BuyUpgrade* BuyUpgrade::inst = nullptr;
 BuyUpgrade::TypeUpgrade BuyUpgrade::Upgrade = BuyUpgrade::TypeUpgrade::Speed;
 BuyCharracter* BuyCharracter::inst = nullptr;
-CameraBehaviour::Phase CameraBehaviour::State = CameraBehaviour::Phase::SelectMoto;
 CustomPart::PartType CustomPart::TypeOf = CustomPart::PartType::Chasis;
 bool CustomPart::canPutTheItem = false;
 bool CustomPart::noInteractuate = false;
@@ -85,12 +84,6 @@ BREVIX_DEFINE_CLASS(BuyCharracter, OrmelEngine::BrevixBehaviour, kGameImage, "",
     garagefirstforms::Describe(d);
 }
 
-BREVIX_DEFINE_CLASS(CameraBehaviour, OrmelEngine::BrevixBehaviour, kGameImage, "", "CameraBehaviour",
-                    brevix::kTypePublic)
-{
-    d.AddStaticField("State", &CameraBehaviour::State);
-}
-
 BREVIX_DEFINE_CLASS(CustomPart, OrmelEngine::BrevixBehaviour, kGameImage, "", "CustomPart", brevix::kTypePublic)
 {
     d.AddStaticField("TypeOf", &CustomPart::TypeOf);
@@ -156,23 +149,6 @@ BREVIX_DEFINE_ENUM(Game::BuyUpgrade::TypeUpgrade, Game::kGameImage, "BuyUpgrade"
     BREVIX_ENUM_VALUE(Game::BuyUpgrade::TypeUpgrade, Speed);
     BREVIX_ENUM_VALUE(Game::BuyUpgrade::TypeUpgrade, Acc);
     BREVIX_ENUM_VALUE(Game::BuyUpgrade::TypeUpgrade, Turbo);
-}
-
-BREVIX_DEFINE_ENUM(Game::CameraBehaviour::Phase, Game::kGameImage, "CameraBehaviour", "Phase")
-{
-    using P = Game::CameraBehaviour::Phase;
-    BREVIX_ENUM_VALUE(P, SelectMoto);
-    BREVIX_ENUM_VALUE(P, CustomMoto);
-    BREVIX_ENUM_VALUE(P, CustomWheels);
-    BREVIX_ENUM_VALUE(P, ConfirmWheels);
-    BREVIX_ENUM_VALUE(P, BuyWheels);
-    BREVIX_ENUM_VALUE(P, CustomChasis);
-    BREVIX_ENUM_VALUE(P, ConfirmChasis);
-    BREVIX_ENUM_VALUE(P, BuyChasis);
-    BREVIX_ENUM_VALUE(P, CustomEscape);
-    BREVIX_ENUM_VALUE(P, ConfirmEscape);
-    BREVIX_ENUM_VALUE(P, BuyEscape);
-    BREVIX_ENUM_VALUE(P, Sliding);
 }
 
 BREVIX_DEFINE_ENUM(Game::CustomPart::PartType, Game::kGameImage, "CustomPart", "PartType")

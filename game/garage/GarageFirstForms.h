@@ -1,10 +1,12 @@
 #pragma once
 // The garage's first forms that the front end reads before the garage's screens are built: the
 // buy screens' static instances with the flag that makes each ignore input while a message is
-// up, the stat the upgrade pop-up sells, the garage camera's phase and the part list's statics.
+// up, the stat the upgrade pop-up sells and the part list's statics (the garage camera's phase is in
+// CameraBehaviour.h).
 // The screens themselves (their purchases, carousels and fitting) come with the garage's work.
 #include <cstdint>
 
+#include "game/garage/CameraBehaviour.h"
 #include "platform/script_runtime/Describe.h"
 #include "scriptapi/Core/Object.h"
 
@@ -56,27 +58,6 @@ struct BuyCharracter : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(BuyCharracter)
 };
 
-struct CameraBehaviour : OrmelEngine::BrevixBehaviour
-{
-    enum class Phase : int32_t
-    {
-        SelectMoto = 0,
-        CustomMoto = 1,
-        CustomWheels = 2,
-        ConfirmWheels = 3,
-        BuyWheels = 4,
-        CustomChasis = 5,
-        ConfirmChasis = 6,
-        BuyChasis = 7,
-        CustomEscape = 8,
-        ConfirmEscape = 9,
-        BuyEscape = 10,
-        Sliding = 11
-    };
-    static Phase State;
-    BREVIX_CLASS(CameraBehaviour)
-};
-
 struct CustomPart : OrmelEngine::BrevixBehaviour
 {
     enum class PartType : int32_t
@@ -125,6 +106,5 @@ struct UICustomize : OrmelEngine::BrevixBehaviour
 } // namespace Game
 
 BREVIX_ENUM_DECL(Game::BuyUpgrade::TypeUpgrade)
-BREVIX_ENUM_DECL(Game::CameraBehaviour::Phase)
 BREVIX_ENUM_DECL(Game::CustomPart::PartType)
 BREVIX_ENUM_DECL(Game::VehiclePart)

@@ -67,8 +67,8 @@ TEST(PlayerGarageKartScenario, TheSavedKartAndItsDriverStandAndASwipeShowsTheNex
 
     scenarioRun.RunToEnd();
     EXPECT_EQ(carousel->SlideLimit, 1) << "the swipe to the left shows the next character";
-    EXPECT_EQ(brevix::ToUtf8(carousel->CharracterName->get_text()), "Grusk");
-    EXPECT_EQ(brevix::ToUtf8(carousel->CharracterPrice->get_text()), "250");
+    EXPECT_EQ(brevix::ToUtf8(carousel->CharracterName->get_text()), "Tobrin");
+    EXPECT_EQ(brevix::ToUtf8(carousel->CharracterPrice->get_text()), "400");
     EXPECT_TRUE(carousel->LockSpell->get_activeSelf());
     EXPECT_TRUE(carousel->BuyButton->get_activeSelf());
     EXPECT_FALSE(Game::SelectCharracter::IsUnlocked());

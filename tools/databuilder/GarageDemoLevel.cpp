@@ -290,6 +290,9 @@ bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
     if (kart == nullptr || floor == nullptr || navigation == nullptr)
         return (error = builder.Failed() ? builder.GetError() : std::string("the kart cannot be made"), false);
     navigation->CameraPoint = Game::Module::Char;
+    // The carousel reads only the camera's module; the hub's flights and opening need the hub's
+    // points and icons, which this level does not hold.
+    navigation->set_enabled(false);
     Transform* kartTransform = kart->GetTransform();
     kartTransform->SetLocalPosition(Vector3f(-2.6f, 0.0f, 0.0f));
     kartTransform->SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, -0.5f, 0.0f)));
@@ -304,8 +307,9 @@ bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
         ColorRGBA32 colour;
         const char* price;
     } entries[] = {{"Char_Pimbrook", ColorRGBA32(60, 190, 90, 255), nullptr},
-                   {"Char_Grusk", ColorRGBA32(150, 90, 200, 255), "Price-250"},
-                   {"Char_Tobrin", ColorRGBA32(230, 200, 50, 255), "Price-400"}};
+                   {"Char_Tobrin", ColorRGBA32(230, 200, 50, 255), "Price-400"},
+                   {"Char_Grusk", ColorRGBA32(150, 90, 200, 255), "Price-250"}};
+    // Grusk is third: the hub's camera gives him to every player when the hub wakes.
     for (const auto& entry : entries)
     {
         Ormel::GameObject* figure = builder.Make(entry.name, Vector3f(0, 0, 0), carousel);

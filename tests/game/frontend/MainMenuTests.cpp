@@ -17,7 +17,6 @@
 #include "game/framework/BasicButton.h"
 #include "game/framework/Localization.h"
 #include "game/frontend/GT.h"
-#include "game/frontend/HubEvents.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/ShowAndHideAnim.h"
 #include "game/frontend/TutorialBadge.h"
@@ -67,7 +66,15 @@ BREVIX_DEFINE_CLASS(HubMenuProbe, OrmelEngine::BrevixBehaviour, Game::kGameImage
 
 namespace mainmenutest
 {
-using Game::HubEvents;
+using Game::IM;
+
+// What the hub manager's OnDestroy does to the menu's events, between the tests' hubs.
+void ClearHubEvents()
+{
+    IM::ShowMainMenu = nullptr;
+    IM::ShowCustomize = nullptr;
+    IM::ShowConfiguration = nullptr;
+}
 using Game::MainMenu;
 using ormel::support::RunFor;
 using Lines = std::vector<std::string>;
@@ -98,8 +105,7 @@ protected:
     {
         OrmelEngine::PlayerPrefs::DeleteAll();
         plugins::ResetPlugins();
-        HubEvents::Clear();
-        HubEvents::webLoader = nullptr;
+        ClearHubEvents();
         Game::Web::GetRankingSuccess = nullptr;
         Game::Web::GetRankingFail = nullptr;
         Game::IM::Manager = nullptr;
@@ -134,8 +140,8 @@ protected:
         menu->New = TouchTest::Script(Make("New", Vector3f(0, 0, 0)));
         menu->New->SetActive(false);
         Game::IM::Manager = Script<Game::IM>("Hub");
-        HubEvents::webLoader = TouchTest::Script(Make("WebLoader", Vector3f(0, 0, 0)));
-        HubEvents::webLoader->SetActive(false);
+        Game::IM::Manager->webLoader = TouchTest::Script(Make("WebLoader", Vector3f(0, 0, 0)));
+        Game::IM::Manager->webLoader->SetActive(false);
         auto* card = Script<Game::TutorialManager>("Tutorial");
         card->center = Script<Game::ShowAndHideAnim>("Center")->get_transform();
         card->bg = TouchTest::Script(Make("Background", Vector3f(0, 0, 0), {kClassMeshRenderer}))->get_transform();
@@ -143,8 +149,8 @@ protected:
         card->btnClose = Script<Game::BasicButton>("Close");
         card->Setup();
         auto* probe = Script<HubMenuProbe>("Probe");
-        HubEvents::add_ShowCustomize(Game::Handler<brevix::ActionOf<Game::CustomState>>(HubMenuProbe::StaticClass(), probe, "Customize", 1));
-        HubEvents::add_ShowConfiguration(Game::Handler<brevix::Action>(HubMenuProbe::StaticClass(), probe, "Configuration", 0));
+        IM::add_ShowCustomize(Game::Handler<brevix::ActionOf<Game::CustomState>>(HubMenuProbe::StaticClass(), probe, "Customize", 1));
+        IM::add_ShowConfiguration(Game::Handler<brevix::Action>(HubMenuProbe::StaticClass(), probe, "Configuration", 0));
         if (setUp)
             menu->SetUp();
         return menu;
@@ -229,7 +235,7 @@ TEST_F(MainMenuTest, TheNewBadgeShowsOnTheFirstVisitOnlyAndTheMenuStartsHidden)
     for (int i = 0; i < first->anims->get_Count(); ++i)
         EXPECT_FLOAT_EQ(first->anims->get_Item(i)->get_transform()->get_localPosition().y, 5.0f) << "hidden at once";
 
-    HubEvents::Clear();
+    ClearHubEvents();
     MainMenu* later = Menu();
     EXPECT_FALSE(later->New->get_activeSelf()) << "a later visit shows no badge";
 }
@@ -237,36 +243,36 @@ TEST_F(MainMenuTest, TheNewBadgeShowsOnTheFirstVisitOnlyAndTheMenuStartsHidden)
 TEST_F(MainMenuTest, TheMenuShowsAndHidesOnTheHubsEventsAndAQuickShowKeepsIt)
 {
     MainMenu* menu = Menu();
-    HubEvents::RaiseShowMainMenu();
+    IM::RaiseShowMainMenu();
     RunFor(1.5);
     EXPECT_TRUE(menu->get_gameObject()->get_activeSelf());
     EXPECT_NEAR(menu->anims->get_Item(0)->get_transform()->get_localPosition().y, 0.0f, 0.01f) << "shown";
 
     // Hidden, then deactivated a second later.
-    HubEvents::RaiseShowCustomize(Game::CustomState::Custom);
+    IM::RaiseShowCustomize(Game::CustomState::Custom);
     RunFor(0.9);
     EXPECT_TRUE(menu->get_gameObject()->get_activeSelf());
     RunFor(0.2);
     EXPECT_FALSE(menu->get_gameObject()->get_activeSelf());
 
     // Shown right after a hide: the pending deactivation is cancelled.
-    HubEvents::RaiseShowMainMenu();
-    HubEvents::RaiseShowCustomize(Game::CustomState::Cups);
-    HubEvents::RaiseShowMainMenu();
+    IM::RaiseShowMainMenu();
+    IM::RaiseShowCustomize(Game::CustomState::Cups);
+    IM::RaiseShowMainMenu();
     RunFor(1.5);
     EXPECT_TRUE(menu->get_gameObject()->get_activeSelf());
 
     // With Echo, a showing asks for the store's badge.
     EXPECT_EQ(Game::GhostPrefs::GetInt(S(u"TutorialStore"), 0), 0);
     MainMenu::Echo = true;
-    HubEvents::RaiseShowMainMenu();
+    IM::RaiseShowMainMenu();
     EXPECT_EQ(Game::GhostPrefs::GetInt(S(u"TutorialStore"), 0), 1);
     EXPECT_TRUE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf());
 
     // Gone with the scene: the events no longer reach it, nor the buttons.
     Game::BasicButton* quick = menu->QuickRaceButton;
     menu->OnDestroy();
-    EXPECT_EQ(HubEvents::ShowMainMenu, nullptr);
+    EXPECT_EQ(IM::ShowMainMenu, nullptr);
     EXPECT_EQ(quick->onClick, nullptr);
 }
 
@@ -315,7 +321,7 @@ TEST_F(MainMenuTest, AnEmptyOrMissingCircuitListDrawsNothingAndStaysInTheMenu)
         EXPECT_FALSE(menu->IsInvoking(S(u"LoadRandomRace")));
         EXPECT_EQ(U(Game::LoadCircuit::levelName), "Nowhere");
         EXPECT_EQ(log.CountContaining("\"ListLevels\""), 1) << log.Texts();
-        HubEvents::Clear();
+        ClearHubEvents();
     }
 }
 
@@ -366,7 +372,7 @@ TEST_F(MainMenuTest, CupsWithoutARankingAskTheServerAndEnterOnTheThirdTry)
     MainMenu* menu = Menu();
     Game::CupsManager* cups = menu->cupsManager = CupsScreen();
     Game::Raise(menu->CupButton->onClick);
-    EXPECT_TRUE(HubEvents::webLoader->get_activeSelf()) << "the spinner while the menu asks";
+    EXPECT_TRUE(Game::IM::Manager->webLoader->get_activeSelf()) << "the spinner while the menu asks";
     ASSERT_TRUE(RunUntil([&] { return RankingRequests() == 2; }));
     ASSERT_TRUE(RunUntil([&] { return menu->tryConsult == 2 || !HubMenuProbe::Lines().empty(); }));
     EXPECT_TRUE(HubMenuProbe::Lines().empty()) << "two failures, still asking";
@@ -375,7 +381,7 @@ TEST_F(MainMenuTest, CupsWithoutARankingAskTheServerAndEnterOnTheThirdTry)
 
     EXPECT_EQ(RankingRequests(), 3u);
     EXPECT_EQ(menu->tryConsult, 0) << "success resets the count";
-    EXPECT_FALSE(HubEvents::webLoader->get_activeSelf());
+    EXPECT_FALSE(Game::IM::Manager->webLoader->get_activeSelf());
     EXPECT_EQ(HubMenuProbe::Lines(), (Lines{"customize 0"}));
     EXPECT_EQ(Game::GT::Game, Game::TypeGame::Cups);
     EXPECT_TRUE(Game::GM::inTournament);
@@ -396,7 +402,7 @@ TEST_F(MainMenuTest, CupsGiveUpAfterFiveRequestsAndHideTheSpinner)
     m_Server.Stand(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(503, "Service Unavailable"));
     MainMenu* menu = Menu();
     menu->Cups();
-    ASSERT_TRUE(RunUntil([&] { return !HubEvents::webLoader->get_activeSelf(); }));
+    ASSERT_TRUE(RunUntil([&] { return !Game::IM::Manager->webLoader->get_activeSelf(); }));
     Settle();
     EXPECT_EQ(RankingRequests(), 5u) << "a first request and four repeats";
     EXPECT_EQ(Game::Web::GetRankingSuccess, nullptr);
@@ -412,7 +418,7 @@ TEST_F(MainMenuTest, CupsPressedAgainWhileAskingTakeEachReplyOnce)
     MainMenu* menu = Menu();
     menu->Cups();
     menu->Cups();
-    ASSERT_TRUE(RunUntil([&] { return !HubEvents::webLoader->get_activeSelf(); }));
+    ASSERT_TRUE(RunUntil([&] { return !Game::IM::Manager->webLoader->get_activeSelf(); }));
     Settle();
     // Each press sends one; the failures share one count of four repeats. Subscribed twice,
     // every failure would send two repeats.
@@ -428,7 +434,7 @@ TEST_F(MainMenuTest, CupsWithTheRankingThereEnterAtOnce)
     EXPECT_EQ(HubMenuProbe::Lines(), (Lines{"customize 0"}));
     Settle();
     EXPECT_EQ(RankingRequests(), 0u);
-    EXPECT_FALSE(HubEvents::webLoader->get_activeSelf());
+    EXPECT_FALSE(Game::IM::Manager->webLoader->get_activeSelf());
 }
 TEST_F(MainMenuTest, TheSeasonalLightsComeOnOneAfterAnotherRoundAndRound)
 {

@@ -41,6 +41,8 @@ protected:
         Game::GhostPrefs::SetInt(Text("Grusk"), 1);
 
         m_Nav = AddScript<Game::CameraNavigation>(Make("Hub", Vector3f(0, 0, 0)));
+        // Only the camera's area is read here: the camera itself does not fly or look.
+        m_Nav->set_enabled(false);
         m_Nav->CameraPoint = Game::Module::Char;
         m_Carousel = AddScript<SelectCharracter>(root);
         m_Carousel->CameraNav = m_Nav;
