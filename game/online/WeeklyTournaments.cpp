@@ -3,6 +3,7 @@
 // and each frame's grids, price and race start.
 #include "game/online/WeeklyTournaments.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/GameScripts.h"
@@ -84,6 +85,15 @@ void TellMainMenu(const char16_t* method)
                                           OrmelEngine::SendMessageOptions::DontRequireReceiver);
 }
 
+// "mm:ss:fff" of a time; a time no span can hold (a server's 1e40, not a number) reads as none.
+brevix::String* TimeText(float seconds)
+{
+    constexpr double kLongest = 9.0e11; // seconds, well inside a span's range
+    if (!(std::fabs(static_cast<double>(seconds)) < kLongest))
+        return brevix::Intern(u"--:--:--");
+    return CupFrame::TimeFormat(brevix::TimeSpan::FromSeconds(seconds));
+}
+
 brevix::String* Name(CupData* data)
 {
     return data != nullptr && data->name != nullptr ? data->name : brevix::EmptyString();
@@ -115,7 +125,7 @@ void UIRankingItem::UserPropieties(brevix::String* name, brevix::String* positio
         txUserName->set_text(name);
     }
     if (wtd::Live(txUserTime))
-        txUserTime->set_text(isTime ? CupFrame::TimeFormat(brevix::TimeSpan::FromSeconds(value)) : CountText(value));
+        txUserTime->set_text(isTime ? wtd::TimeText(value) : CountText(value));
     if (wtd::Live(txUserPosition))
         txUserPosition->set_text(position);
 }
@@ -405,7 +415,7 @@ void UITournament::Setup()
     brevix::String* timeKey = wtd::Key(data->id, u"-SerieTime");
     if (wtd::Live(txTrackTime))
         txTrackTime->set_text(CryptoPlayerPrefs::HasKey(timeKey)
-                                  ? CupFrame::TimeFormat(brevix::TimeSpan::FromSeconds(CryptoPlayerPrefs::GetFloat(timeKey, 0.0f)))
+                                  ? wtd::TimeText(CryptoPlayerPrefs::GetFloat(timeKey, 0.0f))
                                   : brevix::Intern(u"--:--:--"));
     priceToPlay = CryptoPlayerPrefs::GetInt(wtd::Key(data->id, u"-PlayPriceDiamond"), 0);
     paidToPlayCurrent = CryptoPlayerPrefs::GetInt(wtd::Key(data->id, u"-Unlocked"), 1) != 0;
