@@ -250,10 +250,8 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
     // Read the week first: a reply whose dates do not read would leave the countdown without
     // an end, so it counts as a failed request (and is asked again as one).
     cup_replies::RankingWeek week{};
-    std::string fault;
-    if (!cup_replies::ReadRankingWeek(reply, week, fault))
+    if (!ws::ReadWeek(reply, week))
     {
-        ws::Log("The ranking reply cannot be read: " + fault);
         GetRankingFail(reply);
         return;
     }

@@ -21,6 +21,15 @@ brevix::String* LeadKey()
 }
 } // namespace
 
+bool ReadWeek(brevix::String* reply, cup_replies::RankingWeek& into)
+{
+    std::string fault;
+    if (cup_replies::ReadRankingWeek(reply, into, fault))
+        return true;
+    Log("The ranking reply cannot be read: " + fault);
+    return false;
+}
+
 bool TakeWeek(int32_t week)
 {
     brevix::String* key = brevix::Intern(kWeekKey);

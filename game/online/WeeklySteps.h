@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/online/CupReplies.h"
 #include "platform/script_runtime/corlib/System/DateTime.h"
 #include "platform/script_runtime/corlib/System/TimeSpan.h"
 #include "scriptapi/Core/Object.h"
@@ -17,6 +18,9 @@ namespace weekly_steps
 // The saved week of the last ranking reply, 1 when none was saved.
 inline constexpr const char16_t* kWeekKey = u"CurrentWeekTournaments";
 
+// The week and dates of a ranking reply; false, logged "The ranking reply cannot be read: ..."
+// when they do not read (a reply that leaves the countdown without an end is a failed request).
+bool ReadWeek(brevix::String* reply, cup_replies::RankingWeek& into);
 // True when `week` differs from the saved week; the week is then saved.
 bool TakeWeek(int32_t week);
 // The retro tournament's lead this week: "CurrentGirl", 0 when absent or outside the three.

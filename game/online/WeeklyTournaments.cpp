@@ -262,10 +262,8 @@ void TournamentsManager::GetRankingSuccess(brevix::String* reply)
     // The week and its dates first: without them the countdown has no end, so such a reply is
     // a failed request (asked again as one).
     cup_replies::RankingWeek week{};
-    std::string fault;
-    if (!cup_replies::ReadRankingWeek(reply, week, fault))
+    if (!wtd::ws::ReadWeek(reply, week))
     {
-        wtd::ws::Log("The ranking reply cannot be read: " + fault);
         GetRankingFail(reply);
         return;
     }
