@@ -102,13 +102,6 @@ brevix::String* Name(CupData* data)
 
 namespace wtd = weekly_tournaments_detail;
 
-// ---- The tournament-end pop-up's hand-over -----------------------------------------------
-
-void UIFinishTournament::Show(brevix::List<CupFinishReward*>* list)
-{
-    rewards = list;
-}
-
 // ---- A row -----------------------------------------------------------------------------------
 
 brevix::String* UIRankingItem::CountText(float value)
@@ -573,13 +566,6 @@ void UITournament::ResetMyGrid()
         return;
     grdCurrentRanking->get_gameObject()->SetActive(false);
     grdCurrentRanking->get_gameObject()->SetActive(true);
-}
-
-BREVIX_DEFINE_CLASS(UIFinishTournament, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIFinishTournament",
-                    brevix::kTypePublic)
-{
-    d.AddField("rewards", &UIFinishTournament::rewards, brevix::kFieldPrivate | brevix::kFieldNotSerialized);
-    d.AddMethod<&UIFinishTournament::Show>("Show", brevix::kMethodPublic, {"list"});
 }
 
 BREVIX_DEFINE_CLASS(UIRankingItem, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIRankingItem", brevix::kTypePublic)

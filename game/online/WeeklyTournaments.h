@@ -25,14 +25,41 @@ struct UIButton;
 struct UICenterOnChild;
 struct UIGrid;
 struct UILabel;
+struct UIPopUp;
 struct UITournament;
 
-// The tournament-end pop-up of the main menu, as far as the screen hands it the rewards.
+// The main menu's tournament-end pop-up: the rewards of finished weeks one at a time, each with
+// its cup and its text by serie and place, claimed from the server and credited by place.
 struct UIFinishTournament : OrmelEngine::BrevixBehaviour
 {
-    // The rewards handed over last; null before any.
-    brevix::List<CupFinishReward*>* rewards;
+    brevix::List<CupFinishReward*>* Rewards;
+    CupFinishReward* currentReward;
+    UIPopUp* popUp;
+    // Entry serie - 1: the cup of that serie's winner; the last entry for every other place.
+    brevix::Array<OrmelEngine::Sprite*>* cups;
+    OrmelEngine::Sprite* sprtCup;
+    UIButton* btnReclaim;
+    UI2DSprite* cupSprite;
+    UILabel* wonDescription;
+    // The second line, shown only in Arabic.
+    UILabel* wondDescArabic;
+    int32_t indexRewards;
+    int32_t tries;
+
+    // Presents the rewards from the first.
     void Show(brevix::List<CupFinishReward*>* list);
+    void OnShow();
+    void OnClickReclaim();
+    void ReportRewardSucces(brevix::String* reply);
+    // Tried four times more, then the reward is skipped without credit.
+    void ReportRewardFail(brevix::String* error);
+    // The next reward, or the pop-up closes.
+    void OnHide();
+    // The text key of a reward: "Won" or "RW" + the serie's abbreviation + "WklyTourn" (a serie
+    // outside 1 to 7 reads as the retro tournament's).
+    static brevix::String* TextKey(int32_t serie, int32_t position);
+    // Diamonds for places 1 to 5 (30 down to 10), else coins (30 down to 10).
+    static int32_t Credit(int32_t position, bool& diamonds);
     BREVIX_CLASS(UIFinishTournament)
 };
 

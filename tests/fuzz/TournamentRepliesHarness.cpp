@@ -106,9 +106,9 @@ void RunRanking(UITournament* frame, brevix::String* reply, bool lastWeek, Tourn
 
 void RunRewards(TournamentsManager* screen, brevix::String* reply, TournamentRepliesReport& report)
 {
-    screen->finisTournament->rewards = nullptr;
+    screen->finisTournament->Rewards = nullptr;
     screen->GetRewardsSuccess(reply);
-    brevix::List<Game::CupFinishReward*>* shown = screen->finisTournament->rewards;
+    brevix::List<Game::CupFinishReward*>* shown = screen->finisTournament->Rewards;
     if (shown != nullptr && shown->get_Count() == 0)
         Fault(report, "the tournament-end pop-up opened with no reward");
     report.rewards = shown != nullptr ? shown->get_Count() : 0;

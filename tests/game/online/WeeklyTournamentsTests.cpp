@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "game/GameScripts.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
@@ -21,11 +26,14 @@
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
 #include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UIButton.h"
 #include "game/uikit/UICenterOnChild.h"
 #include "game/uikit/UIGrid.h"
 #include "game/uikit/UILabel.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Time.h"
+#include "scriptapi/Graphics/Sprite.h"
+#include "scriptapi/Graphics/Texture.h"
 #include "scriptapi/Core/Transform.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
@@ -289,7 +297,7 @@ TEST_F(WeeklyTest, ANewWeekResetsEveryFrameOnceAndAsksTheRewardsTheSameWeekNothi
                                      "{\"success\":true,\"rewards\":[{\"id\":\"r1\",\"serie\":6,\"position\":4}]}"));
     TournamentsManager* screen = Screen();
     EXPECT_EQ(U((*(*screen->Cup)[4]->charracters)[0]), "Hestrel") << "the retro lead of a stored 2";
-    ASSERT_TRUE(RunUntil([&] { return screen->finisTournament->rewards != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return screen->finisTournament->Rewards != nullptr; }));
 
     for (const char* key : {"T1-SerieTime", "T1-PlayPriceDiamond", "T1-Unlocked", "T5-PlayPriceDiamond"})
         EXPECT_FALSE(Game::CryptoPlayerPrefs::HasKey(T(key))) << key;
@@ -297,9 +305,9 @@ TEST_F(WeeklyTest, ANewWeekResetsEveryFrameOnceAndAsksTheRewardsTheSameWeekNothi
     EXPECT_EQ(U((*(*screen->Cup)[4]->charracters)[0]), "Cirrela");
     EXPECT_EQ(U(Game::UIHiding::HPU->tx->get_text()), "txFinishedTournament");
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 7);
-    ASSERT_EQ(screen->finisTournament->rewards->get_Count(), 1);
-    EXPECT_EQ(screen->finisTournament->rewards->get_Item(0)->serie, 6);
-    EXPECT_EQ(screen->finisTournament->rewards->get_Item(0)->position, 4);
+    ASSERT_EQ(screen->finisTournament->Rewards->get_Count(), 1);
+    EXPECT_EQ(screen->finisTournament->Rewards->get_Item(0)->serie, 6);
+    EXPECT_EQ(screen->finisTournament->Rewards->get_Item(0)->position, 4);
     const Lines asked = Requests();
     EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
                             [](const std::string& r) { return r.rfind(Fake::kRewards, 0) == 0; }),
@@ -431,6 +439,91 @@ TEST_F(WeeklyTest, AFramesPriceBestTimeRowsAndRace)
     retro->Setup();
     EXPECT_EQ(U((*retro->Data->charracters)[0]), "Cirrela");
     EXPECT_EQ(retro->serieNumber, 5);
+}
+// A sprite over a whole texture of that size.
+OrmelEngine::Sprite* CupPicture(int width, int height)
+{
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(width, height);
+    auto* sprite = static_cast<::Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->SetRect(Rectf(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    sprite->GetRenderData().texture = PPtr<::Texture2D>::FromInstanceID(texture->GetInstanceID());
+    sprite->GetRenderData().textureRect = Rectf(0, 0, static_cast<float>(width), static_cast<float>(height));
+    return static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
+}
+
+TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
+{
+    auto* end = Widget<Game::UIFinishTournament>("End");
+    end->cupSprite = Widget<Game::UI2DSprite>("Cup");
+    end->wonDescription = Widget<Game::UILabel>("Won");
+    end->wondDescArabic = Widget<Game::UILabel>("WonArabic");
+    end->btnReclaim = AddScript<Game::UIButton>(Box("Claim", Vector3f(0, 0, 5)));
+    ASSERT_TRUE(end->btnReclaim->get_isEnabled());
+    end->cups = brevix::NewArray<OrmelEngine::Sprite*>(7);
+    for (int i = 0; i < 7; ++i)
+        (*end->cups)[i] = CupPicture(i == 0 ? 301 : 64, 200);
+    auto* banner = Widget<Game::UIHiding>("Banner");
+    banner->h = Widget<Game::ShowAndHide>("BannerMover");
+    banner->tx = Widget<Game::UILabel>("BannerText");
+    banner->Setup();
+    auto* rewards = brevix::List<Game::CupFinishReward*>::Create();
+    for (auto [id, serie, place] : {std::tuple{"r1", 1, 1}, std::tuple{"r2", 6, 4}, std::tuple{"r3", 3, 12}})
+    {
+        auto* reward = brevix::New<Game::CupFinishReward>();
+        reward->id = T(id);
+        reward->serie = serie;
+        reward->position = place;
+        rewards->Add(reward);
+    }
+    Game::Money::set_GameDiamonds(0);
+    Game::Money::set_GameMoney(0);
+    m_Fake.Stand(Fake::kReclaimReward, fakeserver::FakeAnswer::Body("{\"success\":true}"));
+
+    end->Show(rewards);
+    Lines shown;
+    for (int claim = 0; claim < 3; ++claim)
+    {
+        shown.push_back(U(end->wonDescription->get_text()) + " " +
+                        std::to_string(end->cupSprite->get_sprite2D() == (*end->cups)[0] ? 1 : 7));
+        if (claim == 0)
+        {
+            EXPECT_EQ(end->cupSprite->get_width(), 150);
+            EXPECT_EQ(end->cupSprite->get_height(), 100);
+        }
+        end->OnClickReclaim();
+        EXPECT_FALSE(end->btnReclaim->get_isEnabled()) << "no second claim while one is asked";
+        ASSERT_TRUE(RunUntil([&] { return end->indexRewards == claim + 1; }));
+    }
+    // A key without a localised entry shows as the key.
+    EXPECT_EQ(shown, (Lines{"WonTKDLWklyTourn 1", "RWQKWklyTourn 7", "RWMWWklyTourn 7"}));
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 45);
+    EXPECT_EQ(Game::Money::get_GameMoney(), 10);
+    EXPECT_TRUE(end->btnReclaim->get_isEnabled());
+    EXPECT_EQ(Requests().back(), std::string(Fake::kReclaimReward) + "?rewardId=r3");
+    EXPECT_TRUE(Logged("Reclaim reward r1 success! (a reply of 16 characters)"));
+
+    // Five failed claims skip the reward without credit.
+    m_Fake.Stand(Fake::kReclaimReward, fakeserver::FakeAnswer::HttpError(500, "internal server error"));
+    end->Show(rewards);
+    size_t asked = Requests().size();
+    end->OnClickReclaim();
+    ASSERT_TRUE(RunUntil([&] { return end->indexRewards == 1; }));
+    EXPECT_EQ(Requests().size(), asked + 5);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 45);
+    EXPECT_EQ(U(end->currentReward->id), "r2");
+
+    // Credits by place, and the keys of every serie (one outside 1 to 7 reads as the retro one).
+    for (auto [place, credit, diamonds] : {std::tuple{1, 30, true}, std::tuple{5, 10, true}, std::tuple{6, 30, false},
+                                           std::tuple{9, 15, false}, std::tuple{10, 10, false}, std::tuple{-3, 10, false}})
+    {
+        bool inDiamonds = !diamonds;
+        EXPECT_EQ(Game::UIFinishTournament::Credit(place, inDiamonds), credit) << place;
+        EXPECT_EQ(inDiamonds, diamonds) << place;
+    }
+    EXPECT_EQ(U(Game::UIFinishTournament::TextKey(7, 1)), "WonPBWklyTourn");
+    EXPECT_EQ(U(Game::UIFinishTournament::TextKey(8, 1)), "WonRetroWklyTourn");
+    EXPECT_EQ(U(Game::UIFinishTournament::TextKey(0, 2)), "RWRetroWklyTourn");
 }
 } // namespace weeklytest
 } // namespace onlinetest
