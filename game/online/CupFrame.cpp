@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/online/CupReplies.h"
+#include "game/online/WeeklySteps.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/Text/Number.h"
@@ -44,14 +45,7 @@ void CupFrame::Setup()
 {
     CupData* data = brevix::NotNull(Data);
     if (Strings::Equals(data->id, brevix::Intern(CupsManager::RetroId)))
-    {
-        brevix::RunClassInit(CupsManager::StaticClass());
-        // A saved lead outside the three (a damaged store) counts as the first.
-        int32_t girl = GhostPrefs::GetInt(brevix::Intern(u"CurrentGirl"), 0);
-        if (girl < 0 || girl >= CupsManager::Fennowyn->Count())
-            girl = 0;
-        At(data->charracters, 0) = At(CupsManager::Fennowyn, girl);
-    }
+        At(data->charracters, 0) = At(CupsManager::Fennowyn, weekly_steps::LeadOfWeek());
     serieNumber = SerieOf(data->id);
     priceToPlay = CryptoPlayerPrefs::GetInt(cfd::Key(data->id, u"-PlayPriceDiamond"), 0);
     paidToPlayCurrent = CryptoPlayerPrefs::GetInt(cfd::Key(data->id, u"-Unlocked"), 1) != 0;
@@ -65,11 +59,7 @@ void CupFrame::ResetTournament()
             CryptoPlayerPrefs::DeleteKey(cfd::Key(data->id, suffix));
     paidToPlayCurrent = false;
     if (Strings::Equals(data->id, brevix::Intern(CupsManager::RetroId)))
-    {
-        brevix::String* key = brevix::Intern(u"CurrentGirl");
-        int32_t girl = GhostPrefs::GetInt(key, 0);
-        GhostPrefs::SetInt(key, girl >= 0 && girl <= 1 ? girl + 1 : 0);
-    }
+        weekly_steps::RotateLead();
 }
 
 void CupFrame::UpdateRankingSuccess(brevix::String* reply)

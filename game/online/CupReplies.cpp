@@ -20,6 +20,16 @@ bool ReadDate(JSONNode* tournament, const char* member, brevix::String*& text, b
     fault = std::string("\"") + member + "\" is not a date";
     return false;
 }
+
+UserRanking* ReadRow(JSONNode* user, int32_t position)
+{
+    auto* row = brevix::New<UserRanking>();
+    row->id = user->get_Item("userId")->get_Value();
+    row->name = user->get_Item("userName")->get_Value();
+    row->time = user->get_Item("time")->get_AsFloat();
+    row->position = position;
+    return row;
+}
 } // namespace
 
 bool ReadRankingWeek(brevix::String* reply, RankingWeek& into, std::string& fault)
@@ -45,14 +55,20 @@ brevix::List<UserRanking*>* ReadSerieRows(brevix::String* reply, int32_t serieIn
         JSONNode* users = groups->get_Item(g)->get_Item("users");
         while (users->get_Item(read)->get_Exists())
         {
-            JSONNode* user = users->get_Item(read);
-            auto* row = brevix::New<UserRanking>();
-            row->id = user->get_Item("userId")->get_Value();
-            row->name = user->get_Item("userName")->get_Value();
-            row->time = user->get_Item("time")->get_AsFloat();
-            row->position = ++read;
-            rows->Add(row);
+            ++read;
+            rows->Add(ReadRow(users->get_Item(read - 1), read));
         }
+    }
+    return rows;
+}
+
+brevix::List<UserRanking*>* ReadFirstGroupRows(brevix::String* reply, int32_t count)
+{
+    auto* rows = brevix::List<UserRanking*>::Create();
+    JSONNode* users = JSONNode::Parse(reply)->get_Item("series")->get_Item(0)->get_Item(0)->get_Item("users");
+    for (int32_t i = 0; i < count; ++i)
+    {
+        rows->Add(ReadRow(users->get_Item(i), i + 1));
     }
     return rows;
 }

@@ -35,6 +35,9 @@ int32_t ReadTrace(brevix::String* reply);
 // The rows of element `serieIndex` of "series": the groups one after another, numbered
 // across them, a later group adding only the rows past the count already read.
 brevix::List<UserRanking*>* ReadSerieRows(brevix::String* reply, int32_t serieIndex);
+// Exactly `count` rows from the first group of the first serie ("series" → 0 → 0 → "users"),
+// numbered 1 to count; a row the reply lacks reads as an empty name and a time of 0.
+brevix::List<UserRanking*>* ReadFirstGroupRows(brevix::String* reply, int32_t count);
 // "rewards", element by element until one is missing.
 brevix::List<CupFinishReward*>* ReadRewards(brevix::String* reply);
 } // namespace cup_replies

@@ -13,6 +13,7 @@
 #include "game/online/CupFrame.h"
 #include "game/online/CupReplies.h"
 #include "game/online/Web.h"
+#include "game/online/WeeklySteps.h"
 #include "game/online/WebConnection.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
@@ -49,22 +50,6 @@ WebEvent* On(CupsManager* self, const char* method)
     return Handler<WebEvent>(CupsManager::StaticClass(), self, method, 1);
 }
 
-void Log(const std::string& line)
-{
-    OrmelEngine::Debug::Log(brevix::NewStringUtf8(line));
-}
-
-// A reply body carries other players' identifiers: the log keeps its length only. A transport
-// failure's text is the client's own and is logged as it is.
-void LogWith(const char* line, brevix::String* text)
-{
-    std::string utf8 = brevix::ToUtf8(text);
-    if (utf8.rfind(Web::kFailPrefix, 0) == 0)
-        Log(std::string(line) + " " + utf8);
-    else
-        Web::LogReply(line, text);
-}
-
 // The hub's loading indicator. The hub manager answers "Loader" when it holds one; until then
 // the message finds no receiver and nothing shows.
 void Loader(bool shown)
@@ -72,24 +57,6 @@ void Loader(bool shown)
     if (IM::Manager != nullptr)
         IM::Manager->SendMessage(brevix::Intern(u"Loader"), brevix::BoxValue(shown),
                                  OrmelEngine::SendMessageOptions::DontRequireReceiver);
-}
-
-void ClearRankingEvents()
-{
-    Web::GetRankingSuccess = nullptr;
-    Web::GetRankingFail = nullptr;
-}
-
-void ClearRewardEvents()
-{
-    Web::GetRewardsSuccess = nullptr;
-    Web::GetRewardsFail = nullptr;
-}
-
-void ClearScoreEvents()
-{
-    Web::SendScoreSuccess = nullptr;
-    Web::SendScoreFail = nullptr;
 }
 
 brevix::String* Key(brevix::String* id, const char16_t* suffix)
@@ -136,6 +103,7 @@ void ShowArrow(BasicButton* arrow, bool shown)
 } // namespace cups_manager_detail
 
 namespace cmd = cups_manager_detail;
+namespace ws = weekly_steps;
 
 void CupsManager::cctor()
 {
@@ -249,11 +217,7 @@ void CupsManager::GetCurrentRanking()
 
 brevix::String* CupsManager::CountdownText(brevix::TimeSpan left)
 {
-    // The whole hours, with at least two digits, however many days are left.
-    int64_t hours = left.get_Ticks() / brevix::TimeSpan::TicksPerHour;
-    return brevix::NewString(brevix::FormatNumber<int64_t>(hours, u"00") + u":" +
-                             brevix::FormatNumber<int32_t>(left.get_Minutes(), u"00") + u":" +
-                             brevix::FormatNumber<int32_t>(left.get_Seconds(), u"00"));
+    return ws::CountdownText(left);
 }
 
 void CupsManager::Update()
@@ -261,12 +225,7 @@ void CupsManager::Update()
     if (!runningTime)
         return;
     progressSecondTime = OrmelEngine::Time::get_time() - startTime;
-    // The server's clock may stand at the calendar's very end: the clock stops there rather than
-    // leaving the calendar (which would raise every frame).
-    const int64_t elapsed =
-        static_cast<int64_t>(static_cast<double>(progressSecondTime) * 1000.0 + 0.5) * brevix::TimeSpan::TicksPerMillisecond;
-    progresiveTime = brevix::DateTime::FromTicks(
-        elapsed >= brevix::DateTime::MaxTicks - thisTime.get_Ticks() ? brevix::DateTime::MaxTicks : thisTime.get_Ticks() + elapsed);
+    progresiveTime = ws::ServerClock(thisTime, progressSecondTime);
     if (progresiveTime < endTime)
     {
         Timer = endTime - progresiveTime;
@@ -291,21 +250,18 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
     // Read the week first: a reply whose dates do not read would leave the countdown without
     // an end, so it counts as a failed request (and is asked again as one).
     cup_replies::RankingWeek week{};
-    std::string fault;
-    if (!cup_replies::ReadRankingWeek(reply, week, fault))
+    if (!ws::ReadWeek(reply, week))
     {
-        cmd::Log("The ranking reply cannot be read: " + fault);
         GetRankingFail(reply);
         return;
     }
-    cmd::ClearRankingEvents();
+    ws::ClearRankingEvents();
     tryConsult = 0;
     cmd::Loader(false);
     startTime = OrmelEngine::Time::get_time();
     currentWeek = week.week;
 
-    brevix::String* weekKey = brevix::Intern(u"CurrentWeekTournaments");
-    if (currentWeek != CryptoPlayerPrefs::GetInt(weekKey, 1))
+    if (ws::TakeWeek(currentWeek))
     {
         for (CupFrame* frame : *brevix::NotNull(Frames))
         {
@@ -313,7 +269,6 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
             frame->Setup();
         }
         HidePopUp::Show(brevix::Intern(u"txFinishedTournament"), HidePopUp::Type::FinishTournament);
-        CryptoPlayerPrefs::SetInt(weekKey, currentWeek);
     }
     for (CupFrame* frame : *Frames)
         brevix::NotNull(frame)->UpdateRankingSuccess(reply);
@@ -329,7 +284,7 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
     thisTime = week.now;
     CanPlayTournament = true;
     runningTime = true;
-    cmd::LogWith("Current Ranking Success!", reply);
+    ws::LogWith("Current Ranking Success!", reply);
 }
 
 void CupsManager::GetRankingFail(brevix::String* error)
@@ -340,14 +295,14 @@ void CupsManager::GetRankingFail(brevix::String* error)
         ++tryConsult;
         return;
     }
-    cmd::ClearRankingEvents();
+    ws::ClearRankingEvents();
     cmd::Loader(false);
-    cmd::LogWith("Current Ranking Fail", error);
+    ws::LogWith("Current Ranking Fail", error);
 }
 
 void CupsManager::GetLastRankingSuccess(brevix::String* reply)
 {
-    cmd::ClearRankingEvents();
+    ws::ClearRankingEvents();
     tryConsult = 0;
     for (CupFrame* frame : *brevix::NotNull(Frames))
         brevix::NotNull(frame)->UpdatePreviousWeekSuccess(reply);
@@ -355,7 +310,7 @@ void CupsManager::GetLastRankingSuccess(brevix::String* reply)
     cmd::Subscribe(Web::GetRewardsFail, this, "GetRewardsFail");
     Web::GetMyRewards();
     CleanMemory();
-    cmd::LogWith("Last Ranking Success", reply);
+    ws::LogWith("Last Ranking Success", reply);
 }
 
 void CupsManager::GetLastRankingFail(brevix::String* error)
@@ -367,22 +322,22 @@ void CupsManager::GetLastRankingFail(brevix::String* error)
     }
     else
     {
-        cmd::ClearRankingEvents();
+        ws::ClearRankingEvents();
         tryConsult = 0;
         cmd::Subscribe(Web::GetRewardsSuccess, this, "GetRewardsSuccess");
         cmd::Subscribe(Web::GetRewardsFail, this, "GetRewardsFail");
         Web::GetMyRewards();
     }
-    cmd::LogWith("Last Ranking Fail", error);
+    ws::LogWith("Last Ranking Fail", error);
 }
 
 void CupsManager::GetRewardsSuccess(brevix::String* reply)
 {
-    cmd::ClearRewardEvents();
+    ws::ClearRewardEvents();
     brevix::List<CupFinishReward*>* rewards = cup_replies::ReadRewards(reply);
     if (rewards->get_Count() >= 1)
         CupFinish::Show(rewards);
-    cmd::LogWith("My rewards success!", reply);
+    ws::LogWith("My rewards success!", reply);
 }
 
 void CupsManager::GetRewardsFail(brevix::String* error)
@@ -394,9 +349,9 @@ void CupsManager::GetRewardsFail(brevix::String* error)
     }
     else
     {
-        cmd::ClearRewardEvents();
+        ws::ClearRewardEvents();
     }
-    cmd::LogWith("My Rewards Fail", error);
+    ws::LogWith("My Rewards Fail", error);
 }
 
 void CupsManager::CleanMemory()
@@ -458,14 +413,14 @@ void CupsManager::SendTime(float seconds)
 
 void CupsManager::SendScoreSuccess(brevix::String* reply)
 {
-    cmd::ClearScoreEvents();
+    ws::ClearScoreEvents();
     sendTries = 0;
     brevix::String* id = sendingCup != nullptr ? sendingCup : get_InfoTrack()->id;
     brevix::String* key = cmd::Key(id, u"-SerieTime");
     // A better time of the same cup may have been taken in the meantime.
     if (totalTime < CryptoPlayerPrefs::GetFloat(key, std::numeric_limits<float>::max()))
         CryptoPlayerPrefs::SetFloat(key, totalTime);
-    cmd::LogWith((brevix::ToUtf8(id) + ": Sended Score Success!!").c_str(), reply);
+    ws::LogWith((brevix::ToUtf8(id) + ": Sended Score Success!!").c_str(), reply);
 }
 
 void CupsManager::SendScoreFail(brevix::String* error)
@@ -477,10 +432,10 @@ void CupsManager::SendScoreFail(brevix::String* error)
     }
     else
     {
-        cmd::ClearScoreEvents();
+        ws::ClearScoreEvents();
         sendTries = 0;
     }
-    cmd::LogWith((brevix::ToUtf8(sendingCup != nullptr ? sendingCup : get_InfoTrack()->id) + ": Sended Score Fail...").c_str(),
+    ws::LogWith((brevix::ToUtf8(sendingCup != nullptr ? sendingCup : get_InfoTrack()->id) + ": Sended Score Fail...").c_str(),
                  error);
 }
 

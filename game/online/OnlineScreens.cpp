@@ -5,14 +5,8 @@
 namespace Game
 {
 bool Frame::cantSelect = false;
-TournamentsManager* TournamentsManager::instance = nullptr;
 VersionUpdate* VersionUpdate::instance = nullptr;
 brevix::String* SelectLevelScript::LevelName = nullptr;
-
-void TournamentsManager::Setup()
-{
-    instance = this;
-}
 
 void VersionUpdate::Setup()
 {
@@ -22,13 +16,6 @@ void VersionUpdate::Setup()
 BREVIX_DEFINE_CLASS(Frame, OrmelEngine::BrevixBehaviour, kGameImage, "", "Frame", brevix::kTypePublic)
 {
     d.AddStaticField("cantSelect", &Frame::cantSelect);
-}
-
-BREVIX_DEFINE_CLASS(TournamentsManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "TournamentsManager",
-                    brevix::kTypePublic)
-{
-    d.AddStaticField("instance", &TournamentsManager::instance, brevix::kFieldPrivate);
-    d.AddMethod<&TournamentsManager::Setup>("Setup");
 }
 
 BREVIX_DEFINE_CLASS(VersionUpdate, OrmelEngine::BrevixBehaviour, kGameImage, "", "VersionUpdate", brevix::kTypePublic)

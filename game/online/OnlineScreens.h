@@ -1,9 +1,10 @@
 #pragma once
-// The tournament and online screens' entry points that the front end calls before those
-// screens are built: each set-up registers its screen as the static instance and does no more;
-// the tournament frames' selection lock and the circuit the hub's level carousel chose. Their
-// screens come with the tournaments' own work.
+// The online screens' entry points that the front end calls: the version check's set-up (which
+// registers its screen and does no more until that screen is built), the main menu's weekly
+// tournaments (WeeklyTournaments.h), the tournament frames' selection lock and the circuit the
+// hub's level carousel chose.
 #include "game/online/Tournaments.h"
+#include "game/online/WeeklyTournaments.h"
 #include "scriptapi/Core/Object.h"
 
 namespace Game
@@ -13,13 +14,6 @@ struct Frame : OrmelEngine::BrevixBehaviour
     // While set the tournament frames must not be selected.
     static bool cantSelect;
     BREVIX_CLASS(Frame)
-};
-
-struct TournamentsManager : OrmelEngine::BrevixBehaviour
-{
-    static TournamentsManager* instance;
-    void Setup();
-    BREVIX_CLASS(TournamentsManager)
 };
 
 struct VersionUpdate : OrmelEngine::BrevixBehaviour

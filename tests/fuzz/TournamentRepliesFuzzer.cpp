@@ -1,0 +1,23 @@
+// libFuzzer entry: every input is a reply handed to a weekly tournament frame's ranking or the
+// screen's rewards handler, run in a process started as the player starts it. A broken promise
+// stops the run as a crash would.
+
+#include <cstdlib>
+
+#include "support/GameProcess.h"
+#include "tests/fuzz/TournamentRepliesHarness.h"
+#include "tests/fuzz/FuzzerStart.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    ormel::support::StartGameProcess(*argc, *argv);
+    SilenceEngineConsole();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!RunTournamentRepliesInput(data, size).fault.empty())
+        abort();
+    return 0;
+}

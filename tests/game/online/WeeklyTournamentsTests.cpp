@@ -1,0 +1,529 @@
+// The main menu's weekly tournaments against a loopback game server: the requests of the frame
+// in view (this week, last week, none for a frame already filled), a new week's reset with its
+// notice and rewards, the countdown, the retries and the connection pop-up, the series time;
+// and a frame's price, best time, rows, lead character and hand-over to the running race.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "game/GameScripts.h"
+#include "game/frontend/PopUps.h"
+#include "game/frontend/ShowAndHide.h"
+#include "game/online/OnlineScreens.h"
+#include "game/online/Tournaments.h"
+#include "game/online/Web.h"
+#include "game/online/WebConnection.h"
+#include "game/online/WeeklyTournaments.h"
+#include "game/save/CryptoPlayerPrefs.h"
+#include "game/save/GhostPrefs.h"
+#include "game/save/Money.h"
+#include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UIButton.h"
+#include "game/uikit/UICenterOnChild.h"
+#include "game/uikit/UIGrid.h"
+#include "game/uikit/UILabel.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Time.h"
+#include "scriptapi/Graphics/Sprite.h"
+#include "scriptapi/Graphics/Texture.h"
+#include "scriptapi/Core/Transform.h"
+#include "support/GameProcess.h"
+#include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
+#include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/online/FakeGameServer.h"
+
+namespace onlinetest
+{
+namespace weeklytest
+{
+using Game::TournamentsManager;
+using Game::UITournament;
+using Game::Web;
+using Lines = std::vector<std::string>;
+using Fake = fakeserver::FakeGameServer;
+
+brevix::String* T(const std::string& text)
+{
+    return brevix::NewStringUtf8(text);
+}
+
+std::string U(brevix::String* text)
+{
+    return text == nullptr ? std::string() : brevix::ToUtf8(text);
+}
+
+Lines& LogLines()
+{
+    static Lines lines;
+    return lines;
+}
+
+void ListenLog(const char* text, int, const char*, int, uint32_t, int, int)
+{
+    std::string line = text;
+    LogLines().push_back(line.substr(0, line.find('\n')));
+}
+
+bool Logged(const std::string& line)
+{
+    return std::find(LogLines().begin(), LogLines().end(), line) != LogLines().end();
+}
+
+// A ranking reply of one serie's page: the week, the server's dates, the circuit and `rows`
+// rows named "p<n>" with times 60 + n + 0.5.
+std::string Ranking(int week, int trace = 2, int rows = 3, const std::string& now = "12/05/2015 10:00:00",
+                    const std::string& end = "17.05.2015 15:00:00")
+{
+    std::string users;
+    for (int n = 1; n <= rows; ++n)
+        users += std::string(n > 1 ? "," : "") + "{\"userId\":\"u" + std::to_string(n) + "\",\"userName\":\"p" +
+                 std::to_string(n) + "\",\"time\":" + std::to_string(60 + n) + ".5}";
+    return "{\"success\":true,\"tournament\":{\"week\":" + std::to_string(week) + ",\"currentDate\":\"" + now +
+           "\",\"finishDate\":\"" + end + "\"},\"trace\":" + std::to_string(trace) + ",\"series\":[[{\"users\":[" + users +
+           "]}]]}";
+}
+
+class WeeklyTest : public frameworktest::TouchTest
+{
+protected:
+    void SetUp() override
+    {
+        TouchTest::SetUp();
+        Reset();
+        LogLines().clear();
+        SetLogListener(&ListenLog);
+        Web::gameServerBase = T(m_Fake.Base());
+        AddScript<Web>(Make("Web", Vector3f(0, 0, 0)));
+    }
+    void TearDown() override
+    {
+        SetLogListener(nullptr);
+        Reset();
+        Web::gameServerBase = nullptr;
+        TouchTest::TearDown();
+    }
+    static void Reset()
+    {
+        for (Game::WebEvent** event : {&Web::GetRankingSuccess, &Web::GetRankingFail, &Web::GetRewardsSuccess,
+                                       &Web::GetRewardsFail, &Web::SendScoreSuccess, &Web::SendScoreFail})
+            *event = nullptr;
+        TournamentsManager::index = 0;
+        TournamentsManager::instance = nullptr;
+        Game::CupsManager::s_InfoTrack = nullptr;
+        Game::CupsManager::sendTries = 0;
+        Game::CupsManager::sendingCup = nullptr;
+        Game::UIHiding::HPU = nullptr;
+        Game::WebConnection::wc = nullptr;
+        Game::WebConnection::Action = nullptr;
+    }
+
+    template <class W>
+    W* Widget(const std::string& name)
+    {
+        return AddScript<W>(Make(name, Vector3f(0, 0, 0)));
+    }
+
+    // A frame with `rows` rows in each grid, for cup "T<i>" with four circuits "Circuit<i><k>".
+    UITournament* Frame(int i, int rows)
+    {
+        auto* frame = Widget<UITournament>("Frame" + std::to_string(i));
+        frame->txTrackTime = Widget<Game::UILabel>("Time");
+        frame->txPriceToPlay = Widget<Game::UILabel>("Price");
+        frame->trackSprite = Widget<Game::UI2DSprite>("Track");
+        for (Game::UIGrid** grid : {&frame->grdCurrentRanking, &frame->grdLastRanking})
+        {
+            *grid = Widget<Game::UIGrid>("Grid");
+            for (int r = 0; r < rows; ++r)
+            {
+                auto* item = Widget<Game::UIRankingItem>("Row" + std::to_string(100 + r));
+                item->txUserName = Widget<Game::UILabel>("Name");
+                item->txUserTime = Widget<Game::UILabel>("RowTime");
+                item->txUserPosition = Widget<Game::UILabel>("Position");
+                item->get_transform()->SetParent((*grid)->get_transform());
+            }
+        }
+        auto* data = Game::NewObject<Game::CupData>();
+        data->id = T("T" + std::to_string(i));
+        data->name = T("Cup" + std::to_string(i));
+        data->difficultyMin = 0.5f;
+        data->difficultyMax = 1.0f;
+        for (int k = 0; k < 4; ++k)
+            (*data->circuit)[k] = T("Circuit" + std::to_string(i) + std::to_string(k));
+        for (int k = 0; k < 5; ++k)
+            (*data->charracters)[k] = T(k == 4 ? "Me" : "Kart" + std::to_string(k));
+        frame->Data = data;
+        return frame;
+    }
+
+    // The screen with seven frames on its carousel, the main menu's notice banner and the
+    // connection pop-up; set up, not yet started.
+    TournamentsManager* Screen(int rows = 3)
+    {
+        auto* screen = Widget<TournamentsManager>("Tournaments");
+        screen->tournamentList = Widget<Game::UICenterOnChild>("Carousel");
+        screen->btnSwipeLeft = Widget<Game::UI2DSprite>("Left");
+        screen->btnSwipeRight = Widget<Game::UI2DSprite>("Right");
+        screen->txTournamentTimer = Widget<Game::UILabel>("Timer");
+        screen->finisTournament = Widget<Game::UIFinishTournament>("End");
+        screen->Cup = brevix::NewArray<Game::CupData*>(7);
+        screen->Frames = brevix::NewArray<UITournament*>(7);
+        for (int i = 0; i < 7; ++i)
+        {
+            UITournament* frame = Frame(i, rows);
+            frame->get_transform()->SetParent(screen->tournamentList->get_transform());
+            (*screen->Cup)[i] = frame->Data;
+            (*screen->Frames)[i] = frame;
+        }
+        auto* banner = Widget<Game::UIHiding>("Banner");
+        banner->h = Widget<Game::ShowAndHide>("BannerMover");
+        banner->tx = Widget<Game::UILabel>("BannerText");
+        banner->Setup();
+        auto* connection = Widget<Game::WebConnection>("Connection");
+        connection->get_gameObject()->AddComponent<Game::UIPopUp>()->Center =
+            Widget<Game::ShowAndHide>("ConnectionCenter")->get_transform();
+        connection->Setup();
+        screen->Setup();
+        return screen;
+    }
+
+    // Frames until the condition holds (about five seconds at most), then a few more so that a
+    // request that should not come would have come.
+    static bool RunUntil(const std::function<bool()>& done)
+    {
+        bool met = false;
+        for (int frame = 0; frame < 500 && !(met = done()); ++frame)
+            Step();
+        for (int frame = 0; frame < 20; ++frame)
+            Step();
+        return met || done();
+    }
+    static void Step()
+    {
+        ormel::support::RunFrame(0.01);
+        webtest::RunLoopUntil([] { return false; }, 0.005);
+    }
+    // Each request as "path?form".
+    Lines Requests()
+    {
+        Lines lines;
+        for (const fakeserver::FakeRequest& request : m_Fake.Requests())
+            lines.push_back(request.path + "?" + request.body);
+        return lines;
+    }
+    static std::string Row(UITournament* frame, bool current, int index)
+    {
+        Game::UIGrid* grid = current ? frame->grdCurrentRanking : frame->grdLastRanking;
+        auto* item = grid->GetChild(index)->GetComponent<Game::UIRankingItem>();
+        return U(item->txUserPosition->get_text()) + " " + U(item->txUserName->get_text()) + " " +
+               U(item->txUserTime->get_text());
+    }
+
+    Fake m_Fake;
+};
+
+const std::string kAsk = std::string(Fake::kRanking) + "?week=";
+const std::string kPage = "&page=1&limit=50";
+
+TEST_F(WeeklyTest, TheFrameInViewAsksItsSerieOnceAndLastWeekOnlyOnTheFirstPress)
+{
+    Game::CryptoPlayerPrefs::SetInt(T("CurrentWeekTournaments"), 9);
+    TournamentsManager::index = 2;
+    m_Fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(Ranking(9)));
+    TournamentsManager* screen = Screen();
+    ASSERT_TRUE(RunUntil([&] { return (*screen->Frames)[2]->CanPlayTournament; })) << "the engine's Start";
+    EXPECT_EQ(screen->currentFrame, (*screen->Frames)[2]);
+    EXPECT_EQ(screen->tournamentList->index, 2);
+    EXPECT_TRUE(screen->btnSwipeLeft->get_enabled());
+    EXPECT_TRUE(screen->btnSwipeRight->get_enabled());
+
+    // To the right and back: the filled frame asks nothing again.
+    m_Fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(Ranking(9, 4)));
+    screen->MoreRight();
+    ASSERT_TRUE(RunUntil([&] { return (*screen->Frames)[3]->CanPlayTournament; }));
+    screen->MoveLeft();
+    RunUntil([] { return false; });
+    EXPECT_EQ(Requests(), (Lines{kAsk + "-2147483648&serie=3" + kPage, kAsk + "-2147483648&serie=4" + kPage}));
+
+    // Last week: the first press asks week 8, later presses only switch the grids.
+    UITournament* frame = (*screen->Frames)[2];
+    m_Fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(Ranking(8, 1, 2)));
+    frame->OnClickLastTournament();
+    ASSERT_TRUE(RunUntil([&] { return frame->lastRankingUpdated; }));
+    EXPECT_EQ(Requests().back(), kAsk + "8&serie=3" + kPage);
+    EXPECT_FALSE(frame->grdCurrentRanking->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(frame->grdLastRanking->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Row(frame, false, 1), "2 p2 01:02:500");
+    frame->OnClickCurrentTournament();
+    EXPECT_TRUE(frame->grdCurrentRanking->get_gameObject()->get_activeSelf());
+    frame->OnClickLastTournament();
+    RunUntil([] { return false; });
+    EXPECT_EQ(Requests().size(), 3u);
+    EXPECT_TRUE(frame->grdLastRanking->get_gameObject()->get_activeSelf());
+
+    // The first frame: the left arrow does nothing and is disabled.
+    TournamentsManager::index = 0;
+    screen->MoveOn(screen->tournamentList->get_transform()->GetChild(0));
+    size_t asked = Requests().size();
+    RunUntil([&] { return Requests().size() > asked; });
+    screen->MoveLeft();
+    EXPECT_EQ(TournamentsManager::index, 0);
+    EXPECT_FALSE(screen->btnSwipeLeft->get_enabled());
+
+    // Week 1 has no last week.
+    screen->lastWeek = 0;
+    asked = Requests().size();
+    screen->OnLastRankingConsult();
+    RunUntil([] { return false; });
+    EXPECT_EQ(Requests().size(), asked);
+}
+
+TEST_F(WeeklyTest, ANewWeekResetsEveryFrameOnceAndAsksTheRewardsTheSameWeekNothing)
+{
+    Game::CryptoPlayerPrefs::SetInt(T("CurrentWeekTournaments"), 6);
+    for (const char* key : {"T1-SerieTime", "T1-PlayPriceDiamond", "T1-Unlocked", "T5-PlayPriceDiamond"})
+        Game::CryptoPlayerPrefs::SetInt(T(key), 3);
+    Game::GhostPrefs::SetInt(T("CurrentGirl"), 2);
+    m_Fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(Ranking(7, 2, 3, "12.05.2015 10:00:00",
+                                                                        "17.05.2015 15:00:00")));
+    m_Fake.Stand(Fake::kRewards, fakeserver::FakeAnswer::Body(
+                                     "{\"success\":true,\"rewards\":[{\"id\":\"r1\",\"serie\":6,\"position\":4}]}"));
+    TournamentsManager* screen = Screen();
+    EXPECT_EQ(U((*(*screen->Cup)[4]->charracters)[0]), "Hestrel") << "the retro lead of a stored 2";
+    ASSERT_TRUE(RunUntil([&] { return screen->finisTournament->Rewards != nullptr; }));
+
+    for (const char* key : {"T1-SerieTime", "T1-PlayPriceDiamond", "T1-Unlocked", "T5-PlayPriceDiamond"})
+        EXPECT_FALSE(Game::CryptoPlayerPrefs::HasKey(T(key))) << key;
+    EXPECT_EQ(Game::GhostPrefs::GetInt(T("CurrentGirl"), -1), 0);
+    EXPECT_EQ(U((*(*screen->Cup)[4]->charracters)[0]), "Cirrela");
+    EXPECT_EQ(U(Game::UIHiding::HPU->tx->get_text()), "txFinishedTournament");
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 7);
+    ASSERT_EQ(screen->finisTournament->Rewards->get_Count(), 1);
+    EXPECT_EQ(screen->finisTournament->Rewards->get_Item(0)->serie, 6);
+    EXPECT_EQ(screen->finisTournament->Rewards->get_Item(0)->position, 4);
+    const Lines asked = Requests();
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                            [](const std::string& r) { return r.rfind(Fake::kRewards, 0) == 0; }),
+              1);
+    // 5 days 5 hours left: the whole hours.
+    EXPECT_EQ(U(screen->txTournamentTimer->get_text()).substr(0, 4), "124:");
+    screen->thisTime = brevix::DateTime::Create(2015, 5, 12, 10, 0, 0);
+    screen->endTime = brevix::DateTime::Create(2015, 5, 17, 15, 0, 0);
+    screen->startTime = OrmelEngine::Time::get_time();
+    screen->Update();
+    EXPECT_EQ(U(screen->txTournamentTimer->get_text()), "125:00:00");
+
+    // The same week: nothing deleted, no rewards asked.
+    Game::CryptoPlayerPrefs::SetInt(T("T1-PlayPriceDiamond"), 2);
+    Game::UIHiding::HPU->tx->set_text(T(""));
+    screen->GetRankingSuccess(T(Ranking(7)));
+    RunUntil([] { return false; });
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T1-PlayPriceDiamond"), 0), 2);
+    EXPECT_EQ(U(Game::UIHiding::HPU->tx->get_text()), "");
+    EXPECT_EQ(Requests().size(), asked.size());
+}
+
+TEST_F(WeeklyTest, FailedRankingsAreTriedFourTimesMoreThenOfferTheConnectionPopUp)
+{
+    m_Fake.Stand(Fake::kRanking, fakeserver::FakeAnswer::HttpError(500, "internal server error"));
+    TournamentsManager* screen = Screen();
+    ASSERT_TRUE(RunUntil([] { return Web::GetRankingFail == nullptr && Game::WebConnection::Action != nullptr; }));
+    EXPECT_EQ(Requests().size(), 5u) << "one try and four retries";
+    EXPECT_EQ(Web::GetRankingSuccess, nullptr);
+    EXPECT_EQ(Game::WebConnection::Action->GetMethod()->name, "Start");
+    EXPECT_TRUE(Logged("Current Ranking Fail Cant load this: 500: internal server error"));
+    EXPECT_FALSE(screen->runningTime);
+
+    // Last week's failure offers the pop-up with the last-week request.
+    Game::WebConnection::Action = nullptr;
+    screen->lastWeek = 4;
+    screen->tryConsult = 0;
+    screen->OnLastRankingConsult();
+    ASSERT_TRUE(RunUntil([] { return Game::WebConnection::Action != nullptr; }));
+    EXPECT_EQ(Game::WebConnection::Action->GetMethod()->name, "OnLastRankingConsult");
+    EXPECT_EQ(Requests().size(), 10u);
+    EXPECT_EQ(Requests().back(), kAsk + "4&serie=1" + kPage);
+}
+
+TEST_F(WeeklyTest, ASeriesTimeIsKeptOnlyOnceTheServerTookItAndAnEqualOneIsNotSent)
+{
+    Game::CupsManager::get_InfoTrack()->id = T("T5");
+    Game::CupsManager::get_InfoTrack()->SerieNumber = 6;
+    m_Fake.Queue(Fake::kSendScore, fakeserver::FakeAnswer::Body("{\"success\":true}"));
+    TournamentsManager::SendTime(75.5f);
+    ASSERT_TRUE(RunUntil([] { return Game::CryptoPlayerPrefs::HasKey(T("T5-SerieTime")); }));
+    EXPECT_FLOAT_EQ(Game::CryptoPlayerPrefs::GetFloat(T("T5-SerieTime"), 0), 75.5f);
+    TournamentsManager::SendTime(75.5f);
+    RunUntil([] { return false; });
+    EXPECT_EQ(Requests().size(), 1u) << "an equal time is not sent";
+
+    m_Fake.Stand(Fake::kSendScore, fakeserver::FakeAnswer::HttpError(503, "unavailable"));
+    TournamentsManager::SendTime(70.0f);
+    ASSERT_TRUE(RunUntil([] { return Web::SendScoreFail == nullptr; }));
+    EXPECT_EQ(Requests().size(), 6u) << "one try and four retries";
+    EXPECT_FLOAT_EQ(Game::CryptoPlayerPrefs::GetFloat(T("T5-SerieTime"), 0), 75.5f);
+}
+
+TEST_F(WeeklyTest, AFramesPriceBestTimeRowsAndRace)
+{
+    // A grid of 4 rows, a reply of 2: the rest read empty; the 51st row has no child.
+    UITournament* frame = Frame(0, 4);
+    Game::CryptoPlayerPrefs::SetFloat(T("T0-SerieTime"), 75.5f);
+    Game::CryptoPlayerPrefs::SetInt(T("T0-PlayPriceDiamond"), 150);
+    Game::CryptoPlayerPrefs::SetInt(T("T0-Unlocked"), 0);
+    frame->Setup();
+    EXPECT_EQ(frame->serieNumber, 1);
+    EXPECT_EQ(U(frame->txTrackTime->get_text()), "01:15:500");
+    EXPECT_TRUE(frame->txPriceToPlay->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(U(frame->txPriceToPlay->get_text()), "150");
+
+    frame->OnClickPlayTournament();
+    EXPECT_TRUE(brevix::Strings::IsNullOrEmpty(Game::CupsManager::get_InfoTrack()->id)) << "no list yet: nothing";
+    std::string reply = Ranking(3, 3, 2);
+    reply.replace(reply.find("p1"), 2, "[b]Bold[/b]");
+    frame->UpdateRankingSuccess(T(reply));
+    EXPECT_EQ(Row(frame, true, 0), "1 [b]Bold[/b] 01:01:500");
+    EXPECT_FALSE(frame->grdCurrentRanking->GetChild(0)->GetComponent<Game::UIRankingItem>()->txUserName->get_supportEncoding())
+        << "a player's name is plain text";
+    EXPECT_EQ(Row(frame, true, 3), "4  00:00:000");
+    EXPECT_EQ(frame->Data->currentTrack, 3);
+    EXPECT_EQ(U(frame->BestUser->name), "[b]Bold[/b]");
+
+    Game::Money::set_GameMoney(120);
+    frame->OnClickPlayTournament();
+    EXPECT_EQ(Game::Money::get_GameMoney(), 120);
+    EXPECT_TRUE(brevix::Strings::IsNullOrEmpty(Game::CupsManager::get_InfoTrack()->id));
+    Game::Money::set_GameMoney(200);
+    frame->OnClickPlayTournament();
+    EXPECT_EQ(Game::Money::get_GameMoney(), 50);
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T0-Unlocked"), 0), 1);
+    EXPECT_FALSE(frame->txPriceToPlay->get_gameObject()->get_activeSelf());
+    Game::TrackInfo* track = Game::CupsManager::get_InfoTrack();
+    EXPECT_EQ(U(track->id), "T0");
+    EXPECT_EQ(U(track->tournamentName), "Cup0");
+    EXPECT_EQ(U(track->circuit), "Circuit02");
+    EXPECT_EQ(track->order, 3);
+    EXPECT_EQ(track->SerieNumber, 1);
+    EXPECT_EQ(track->laps, 3);
+    EXPECT_FLOAT_EQ(track->difficultyMin, 0.55f);
+    EXPECT_FLOAT_EQ(track->difficultyMax, 1.1f);
+    EXPECT_EQ(track->BestRanking, frame->BestUser);
+
+    // A circuit index outside the cup's keeps the week's circuit.
+    frame->UpdateRankingSuccess(T(Ranking(3, 9, 0)));
+    EXPECT_EQ(frame->Data->currentTrack, 3);
+    EXPECT_EQ(Row(frame, true, 0), "1  00:00:000");
+
+    // A new week: no time, no price; price 0 plays straight away.
+    frame->ResetTournament();
+    frame->Setup();
+    EXPECT_EQ(U(frame->txTrackTime->get_text()), "--:--:--");
+    EXPECT_FALSE(frame->txPriceToPlay->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(frame->CanPlayTournament);
+    Game::CupsManager::s_InfoTrack = nullptr;
+    frame->UpdateRankingSuccess(T(Ranking(4)));
+    frame->OnClickPlayTournament();
+    EXPECT_EQ(U(Game::CupsManager::get_InfoTrack()->id), "T0");
+    EXPECT_EQ(Game::Money::get_GameMoney(), 50);
+
+    // A stored lead outside 0 to 2 counts as the first.
+    UITournament* retro = Frame(4, 0);
+    Game::GhostPrefs::SetInt(T("CurrentGirl"), 7);
+    retro->Setup();
+    EXPECT_EQ(U((*retro->Data->charracters)[0]), "Cirrela");
+    EXPECT_EQ(retro->serieNumber, 5);
+}
+// A sprite over a whole texture of that size.
+OrmelEngine::Sprite* CupPicture(int width, int height)
+{
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(width, height);
+    auto* sprite = static_cast<::Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->SetRect(Rectf(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    sprite->GetRenderData().texture = PPtr<::Texture2D>::FromInstanceID(texture->GetInstanceID());
+    sprite->GetRenderData().textureRect = Rectf(0, 0, static_cast<float>(width), static_cast<float>(height));
+    return static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
+}
+
+TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
+{
+    auto* end = Widget<Game::UIFinishTournament>("End");
+    end->cupSprite = Widget<Game::UI2DSprite>("Cup");
+    end->wonDescription = Widget<Game::UILabel>("Won");
+    end->wondDescArabic = Widget<Game::UILabel>("WonArabic");
+    end->btnReclaim = AddScript<Game::UIButton>(Box("Claim", Vector3f(0, 0, 5)));
+    ASSERT_TRUE(end->btnReclaim->get_isEnabled());
+    end->cups = brevix::NewArray<OrmelEngine::Sprite*>(7);
+    for (int i = 0; i < 7; ++i)
+        (*end->cups)[i] = CupPicture(i == 0 ? 301 : 64, 200);
+    auto* banner = Widget<Game::UIHiding>("Banner");
+    banner->h = Widget<Game::ShowAndHide>("BannerMover");
+    banner->tx = Widget<Game::UILabel>("BannerText");
+    banner->Setup();
+    auto* rewards = brevix::List<Game::CupFinishReward*>::Create();
+    for (auto [id, serie, place] : {std::tuple{"r1", 1, 1}, std::tuple{"r2", 6, 4}, std::tuple{"r3", 3, 12}})
+    {
+        auto* reward = brevix::New<Game::CupFinishReward>();
+        reward->id = T(id);
+        reward->serie = serie;
+        reward->position = place;
+        rewards->Add(reward);
+    }
+    Game::Money::set_GameDiamonds(0);
+    Game::Money::set_GameMoney(0);
+    m_Fake.Stand(Fake::kReclaimReward, fakeserver::FakeAnswer::Body("{\"success\":true}"));
+
+    end->Show(rewards);
+    Lines shown;
+    for (int claim = 0; claim < 3; ++claim)
+    {
+        shown.push_back(U(end->wonDescription->get_text()) + " " +
+                        std::to_string(end->cupSprite->get_sprite2D() == (*end->cups)[0] ? 1 : 7));
+        if (claim == 0)
+        {
+            EXPECT_EQ(end->cupSprite->get_width(), 150);
+            EXPECT_EQ(end->cupSprite->get_height(), 100);
+        }
+        end->OnClickReclaim();
+        EXPECT_FALSE(end->btnReclaim->get_isEnabled()) << "no second claim while one is asked";
+        ASSERT_TRUE(RunUntil([&] { return end->indexRewards == claim + 1; }));
+    }
+    // A key without a localised entry shows as the key.
+    EXPECT_EQ(shown, (Lines{"WonTKDLWklyTourn 1", "RWQKWklyTourn 7", "RWMWWklyTourn 7"}));
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 45);
+    EXPECT_EQ(Game::Money::get_GameMoney(), 10);
+    EXPECT_TRUE(end->btnReclaim->get_isEnabled());
+    EXPECT_EQ(Requests().back(), std::string(Fake::kReclaimReward) + "?rewardId=r3");
+    EXPECT_TRUE(Logged("Reclaim reward r1 success! (a reply of 16 characters)"));
+
+    // Five failed claims skip the reward without credit.
+    m_Fake.Stand(Fake::kReclaimReward, fakeserver::FakeAnswer::HttpError(500, "internal server error"));
+    end->Show(rewards);
+    size_t asked = Requests().size();
+    end->OnClickReclaim();
+    ASSERT_TRUE(RunUntil([&] { return end->indexRewards == 1; }));
+    EXPECT_EQ(Requests().size(), asked + 5);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 45);
+    EXPECT_EQ(U(end->currentReward->id), "r2");
+
+    // Credits by place, and the keys of every serie (one outside 1 to 7 reads as the retro one).
+    for (auto [place, credit, diamonds] : {std::tuple{1, 30, true}, std::tuple{5, 10, true}, std::tuple{6, 30, false},
+                                           std::tuple{9, 15, false}, std::tuple{10, 10, false}, std::tuple{-3, 10, false}})
+    {
+        bool inDiamonds = !diamonds;
+        EXPECT_EQ(Game::UIFinishTournament::Credit(place, inDiamonds), credit) << place;
+        EXPECT_EQ(inDiamonds, diamonds) << place;
+    }
+    EXPECT_EQ(U(Game::UIFinishTournament::TextKey(7, 1)), "WonPBWklyTourn");
+    EXPECT_EQ(U(Game::UIFinishTournament::TextKey(8, 1)), "WonRetroWklyTourn");
+    EXPECT_EQ(U(Game::UIFinishTournament::TextKey(0, 2)), "RWRetroWklyTourn");
+}
+} // namespace weeklytest
+} // namespace onlinetest
