@@ -285,8 +285,10 @@ void SkeletonTwoBoneIK(const skeleton::Skeleton& skeleton, int32_t top, int32_t 
     {
         const float4 cross = math::cross(math::sub3(M, T), math::sub3(E, M));
         const float crossLength = math::length3(cross);
-        // A straight limb has no bending plane: it stays straight.
-        if (crossLength > 0.0f)
+        // A straight limb has no bending plane: it stays straight. One straight but for rounding
+        // (a sine of its bend under a millionth) counts as straight, as its cross product's
+        // direction is only rounding noise and would bend it about an arbitrary axis.
+        if (crossLength > 1e-6f * a * b)
         {
             const float4 n = cross * (1.0f / crossLength);
             const float delta = angle(c) - angle(goalDistance);

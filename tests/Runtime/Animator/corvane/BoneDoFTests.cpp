@@ -226,6 +226,17 @@ TEST_F(LimbTest, WeightsBlendTheMiddleLinearlyAndLeaveEverythingAtZero)
     EXPECT_LT(corvane::math::dot(local->m_X.Get()[1].q, solvedTop), 1.0f - 1e-5f);
 }
 
+TEST_F(LimbTest, ALimbStraightButForRoundingKeepsItsMiddleJoint)
+{
+    // A bend of a hundred-millionth of a radian: its cross product is rounding-sized, and its
+    // direction says nothing about a bending plane.
+    local->m_X.Get()[2].q = {0, 0, 5e-9f, 1};
+    corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    const float4 middle = local->m_X.Get()[2].q;
+    SkeletonTwoBoneIK(*skeleton, 1, 2, 3, float4{0.6f, 1.2f, 0.5f, 0}, *local, *global, 1.0f);
+    EXPECT_NEAR(corvane::math::dot(local->m_X.Get()[2].q, middle), 1.0f, 1e-6f);
+}
+
 TEST_F(LimbTest, StretchLengthensTowardFarGoalsAndArcsStayFinite)
 {
     local->m_X.Get()[2].q = {0, 0, 0, 1};
