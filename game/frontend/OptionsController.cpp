@@ -11,6 +11,7 @@
 #include "game/framework/PlaySound.h"
 #include "game/framework/PluginWrappers.h"
 #include "game/frontend/CameraMovement.h"
+#include "game/frontend/CupNight.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/HubGarageForms.h"
 #include "game/frontend/KartEnergy.h"
@@ -453,16 +454,7 @@ void OptionsController::ModeCup()
     brevix::String* price = ocd::CupKey(track, u"-PlayPriceDiamond");
     CryptoPlayerPrefs::SetInt(price, std::min(CryptoPlayerPrefs::GetInt(price, 0) + 1, kMaxPlayPrice));
     CryptoPlayerPrefs::SetInt(ocd::CupKey(track, u"-Unlocked"), 0);
-    // The night list is the cups' class data, made on first use.
-    brevix::RunClassInit(CupsManager::StaticClass());
-    track->night = false;
-    if (brevix::Array<brevix::String*>* nights = CupsManager::CircuitsNight)
-        for (brevix::String* night : *nights)
-            if (Strings::Equals(night, track->circuit))
-            {
-                track->night = true;
-                break;
-            }
+    track->night = IsNightCircuit(track->circuit);
     MainMenu::Echo = true;
     LoadCircuit::Show(track->circuit, nullptr);
 }
