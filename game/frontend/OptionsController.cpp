@@ -507,10 +507,12 @@ void OptionsController::BackToMain()
 
 void OptionsController::changeTextLanguage(OrmelEngine::GameObject* obj, brevix::String* child, brevix::String* key)
 {
-    LocationText* text = brevix::NotNull(LocalizationManager::GetText(key));
+    // A key the language's table lacks shows itself, as the hub's other labels do.
+    LocationText* entry = LocalizationManager::GetText(key);
+    brevix::String* text = entry != nullptr ? entry->text : key;
     OrmelEngine::Transform* root = brevix::NotNull(obj)->get_transform();
     for (brevix::String* name : {child, brevix::Strings::Concat(child, ocd::Text(u"Shadow"))})
-        brevix::NotNull(brevix::NotNull(root->Find(name))->GetComponent<OrmelEngine::TextMesh>())->set_text(text->text);
+        brevix::NotNull(brevix::NotNull(root->Find(name))->GetComponent<OrmelEngine::TextMesh>())->set_text(text);
 }
 
 brevix::String* OptionsController::CupReport()

@@ -324,6 +324,27 @@ TEST_F(OptionsControllerTest, TheRunButtonWalksTheStepsThenHandsTheAdventureToTh
     RunFor(0.3);
     EXPECT_EQ(Picture(menu->buttonCharacter->get_gameObject()), menu->buttonCharacterTextN) << "the step is left";
 }
+TEST_F(OptionsControllerTest, ALabelAndItsShadowShowTheKeysTextOrTheKeyItself)
+{
+    OptionsController* menu = Menu();
+    Game::LocalizationManager::texts = brevix::Dictionary<brevix::String*, Game::LocationText*>::Create();
+    auto* entry = Game::NewObject<Game::LocationText>();
+    entry->text = S("CORRER");
+    Game::LocalizationManager::texts->set_Item(S("Run"), entry);
+    OrmelEngine::GameObject* button = Object("RunButton");
+    for (const char* name : {"Label", "LabelShadow"})
+        Script(Make(name, Vector3f(0, -60, 0), {kClassTextMesh}))->get_transform()->set_parent(button->get_transform());
+    auto shown = [&](const char* name) {
+        return U(button->get_transform()->Find(S(name))->GetComponent<OrmelEngine::TextMesh>()->get_text());
+    };
+    menu->changeTextLanguage(button, S("Label"), S("Run"));
+    EXPECT_EQ(shown("Label"), "CORRER");
+    EXPECT_EQ(shown("LabelShadow"), "CORRER");
+    menu->changeTextLanguage(button, S("Label"), S("Missing"));
+    EXPECT_EQ(shown("Label"), "Missing");
+    EXPECT_EQ(shown("LabelShadow"), "Missing");
+    Game::LocalizationManager::texts = nullptr;
+}
 } // namespace optionscontrollertest
 } // namespace frontendtest
 
