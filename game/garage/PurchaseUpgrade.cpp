@@ -15,17 +15,14 @@
 
 namespace Game
 {
-namespace purchaseupgrade_detail
-{
-// The icon shows the sprite at its texture's size scaled, truncated toward zero.
-void ShowIcon(UI2DSprite* widget, OrmelEngine::Sprite* sprite, float scale)
+
+void PurchaseUpgrade::ShowIcon(UI2DSprite* widget, OrmelEngine::Sprite* sprite, float divisor)
 {
     brevix::NotNull(widget)->set_sprite2D(sprite);
-    OrmelEngine::Texture2D* texture = brevix::NotNull(sprite)->get_texture();
-    widget->SetDimensions(static_cast<int32_t>(static_cast<float>(brevix::NotNull(texture)->get_width()) * scale),
-                          static_cast<int32_t>(static_cast<float>(texture->get_height()) * scale));
+    OrmelEngine::Texture2D* texture = brevix::NotNull(brevix::NotNull(sprite)->get_texture());
+    widget->SetDimensions(static_cast<int32_t>(static_cast<float>(texture->get_width()) / divisor),
+                          static_cast<int32_t>(static_cast<float>(texture->get_height()) / divisor));
 }
-} // namespace purchaseupgrade_detail
 
 void PurchaseUpgrade::ctor()
 {
@@ -35,13 +32,12 @@ void PurchaseUpgrade::ctor()
 
 void PurchaseUpgrade::Show(int32_t price, OrmelEngine::Sprite* icon, UpgradeStats::Upgrade upgrd, bool inDiamonds)
 {
-    namespace pd = purchaseupgrade_detail;
     upgradePrice = price;
     brevix::NotNull(txUpgradePrice)->set_text(brevix::NewStringUtf8(std::to_string(price)));
     InDiamonds = inDiamonds;
     upgrade = upgrd;
     if (inDiamonds)
-        pd::ShowIcon(iconMoney, sprtDiamond, 1.0f / 2.7f);
+        ShowIcon(iconMoney, sprtDiamond, 2.7f);
     else
     {
         // Coins halve the texture's size with whole-number division.
@@ -49,7 +45,10 @@ void PurchaseUpgrade::Show(int32_t price, OrmelEngine::Sprite* icon, UpgradeStat
         OrmelEngine::Texture2D* texture = brevix::NotNull(brevix::NotNull(sprtCoin)->get_texture());
         iconMoney->SetDimensions(texture->get_width() / 2, texture->get_height() / 2);
     }
-    pd::ShowIcon(iconUpgrade, icon, 1.25f);
+    brevix::NotNull(iconUpgrade)->set_sprite2D(icon);
+    OrmelEngine::Texture2D* picture = brevix::NotNull(brevix::NotNull(icon)->get_texture());
+    iconUpgrade->SetDimensions(static_cast<int32_t>(static_cast<float>(picture->get_width()) * 1.25f),
+                               static_cast<int32_t>(static_cast<float>(picture->get_height()) * 1.25f));
     brevix::NotNull(popUp)->Show(0.0f);
 }
 
@@ -75,10 +74,13 @@ void PurchaseUpgrade::OnClickPurchase()
     }
     Raise(UpgradeStats::PurchaseStatSuccess, upgrade);
     UIMessagePopUp::Show(Message::Congratulations);
-    // The main UI's header lives above the garage; it is asked by message.
-    if (OrmelEngine::Object::op_Implicit(UIManager::uiManager))
-        UIManager::uiManager->SendMessage(brevix::Intern(u"ShowEconomy"), nullptr,
-                                          OrmelEngine::SendMessageOptions::DontRequireReceiver);
+    // The main UI's header, as its manager's ShowEconomy writes it (the manager's scene library
+    // stands above the garage).
+    if (UIManager* manager = UIManager::uiManager; OrmelEngine::Object::op_Implicit(manager))
+    {
+        brevix::NotNull(manager->txUserCoins)->set_text(Money::Header(Money::get_GameMoney()));
+        brevix::NotNull(manager->txUserDiamonds)->set_text(Money::Header(Money::get_GameDiamonds()));
+    }
     brevix::NotNull(popUp)->Hide();
 }
 

@@ -36,6 +36,8 @@ struct PurchaseUpgrade : OrmelEngine::BrevixBehaviour
     void OnClickPurchase();
     // Debits the price when the balance covers it; false, changing nothing, when it does not.
     bool Transaction();
+    // The currency icons: the sprite at its texture's size divided by `divisor`, truncated.
+    static void ShowIcon(UI2DSprite* widget, OrmelEngine::Sprite* sprite, float divisor);
     BREVIX_CLASS(PurchaseUpgrade)
 };
 } // namespace Game

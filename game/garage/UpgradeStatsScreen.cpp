@@ -85,12 +85,7 @@ void UpgradeStats::Setup()
 {
     namespace sd = upgradestatsscreen_detail;
     for (UI2DSprite* icon : {iconPriceAcc, iconPriceTurbo, iconPriceSpeed})
-    {
-        brevix::NotNull(icon)->set_sprite2D(iconDiamond);
-        OrmelEngine::Texture2D* texture = brevix::NotNull(brevix::NotNull(iconDiamond)->get_texture());
-        icon->SetDimensions(static_cast<int32_t>(static_cast<float>(texture->get_width()) / diamondScale),
-                            static_cast<int32_t>(static_cast<float>(texture->get_height()) / diamondScale));
-    }
+        PurchaseUpgrade::ShowIcon(icon, iconDiamond, diamondScale);
     for (Upgrade stat : {Upgrade::Acc, Upgrade::Speed, Upgrade::Turbo})
     {
         ComputeBar(stat);
