@@ -380,22 +380,30 @@ void UICustomMoto::OnCliciItem(OrmelEngine::Transform* element)
 brevix::Enumerator UICustomMoto::WaitToPutItem()
 {
     co_yield NewObject<OrmelEngine::WaitForEndOfFrame>();
-    brevix::String* id = im->id;
-    const char* kind = "Chasis";
-    switch (MotoPart)
+    // A fitting that fails must not leave every list locked.
+    try
     {
-    case Part::Wheels:
-        CustomizeVehicle::Wheels(Moto, id, true);
-        kind = "Wheels";
-        break;
-    case Part::Escape:
-        CustomizeVehicle::Escape(Moto, id, true);
-        kind = "Escape";
-        break;
-    default: CustomizeVehicle::Chasis(Moto, id, true, false); break;
+        brevix::String* id = brevix::NotNull(im)->id;
+        const char* kind = "Chasis";
+        switch (MotoPart)
+        {
+        case Part::Wheels:
+            CustomizeVehicle::Wheels(Moto, id, true);
+            kind = "Wheels";
+            break;
+        case Part::Escape:
+            CustomizeVehicle::Escape(Moto, id, true);
+            kind = "Escape";
+            break;
+        default: CustomizeVehicle::Chasis(Moto, id, true, false); break;
+        }
+        SetSelectedItem(_item);
+        Omniture::SendData(brevix::NewStringUtf8(std::string("Part:") + kind + ":" + brevix::ToUtf8(id)));
     }
-    SetSelectedItem(_item);
-    Omniture::SendData(brevix::NewStringUtf8(std::string("Part:") + kind + ":" + brevix::ToUtf8(id)));
+    catch (const brevix::ScriptException& failure)
+    {
+        OrmelEngine::Debug::Log(brevix::NewStringUtf8("ITEM ERROR " + brevix::ExceptionMessage(failure.object())));
+    }
     lockdown = false;
 }
 

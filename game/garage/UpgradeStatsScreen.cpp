@@ -259,9 +259,9 @@ BREVIX_DEFINE_CLASS(UpgradeStats, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     using namespace brevix;
     using OrmelEngine::Serialization::StoredField;
     using Self = UpgradeStats;
-    d.AddStaticField("speedAdd", &Self::speedAdd, kFieldPublic);
-    d.AddStaticField("accAdd", &Self::accAdd, kFieldPublic);
-    d.AddStaticField("turboAdd", &Self::turboAdd, kFieldPublic);
+    d.AddStaticField("speedAdd", &Self::speedAdd, kFieldPublic | kFieldInitOnly);
+    d.AddStaticField("accAdd", &Self::accAdd, kFieldPublic | kFieldInitOnly);
+    d.AddStaticField("turboAdd", &Self::turboAdd, kFieldPublic | kFieldInitOnly);
     d.AddStaticField("PurchaseStatSuccess", &Self::PurchaseStatSuccess, kFieldPublic);
     d.AddField("pUpgrade", &Self::pUpgrade);
     d.AddField("iconDiamond", &Self::iconDiamond);
