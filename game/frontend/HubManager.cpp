@@ -7,6 +7,7 @@
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/BuyUpgrade.h"
 #include "game/online/OnlineScreens.h"
 #include "game/online/Tournaments.h"
 #include "game/save/Money.h"
@@ -87,6 +88,11 @@ void IM::Awake()
 
 void IM::Start()
 {
+    // The upgrade panel loads its levels and hides before any button can open it. Its behaviour
+    // stands above the front end, so it is asked by message.
+    if (hubmanager_detail::Present(BuyUpgrade::inst))
+        BuyUpgrade::inst->SendMessage(brevix::Intern(u"SetUp"), nullptr,
+                                      OrmelEngine::SendMessageOptions::DontRequireReceiver);
     switch (startsIn)
     {
     case StartPoint::SwipeTournaments:
