@@ -2,7 +2,6 @@
 
 #include "tools/databuilder/HubLevel.h"
 
-#include <cctype>
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
@@ -48,19 +47,32 @@ Game::ShowAndHideAnim* Mover(SceneBuilder& builder, Ormel::GameObject* object, V
     return mover;
 }
 
-// The text resource "ListLevels", one circuit a line.
-bool PlaceCircuitList(SceneBuilder& builder, const DemoLevelFiles& files, std::string& error)
+// The English texts of the hub's tutorial cards.
+const char* const kEnglishStrings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
+                                    "  <s id=\"Tutorial01\">Choose a cup and race for its trophy!</s>\n"
+                                    "  <s id=\"Tutorial02\">Race every week to climb the ranking.</s>\n"
+                                    "  <s id=\"Tutorial03\">Change your kart's wheels, chassis and exhaust here.</s>\n"
+                                    "  <s id=\"Tutorial04\">Upgrade your kart to make it faster.</s>\n"
+                                    "  <s id=\"Tutorial05\">Choose who drives your kart.</s>\n"
+                                    "  <s id=\"Tutorial06\">New parts wait for you in the store.</s>\n"
+                                    "</resources>\n";
+
+// The hub's resources: the text "ListLevels", one circuit a line, and the English strings.
+bool PlaceHubResources(SceneBuilder& builder, const DemoLevelFiles& files, std::string& error)
 {
     if (files.resources == nullptr)
-        return (error = "the hub needs the resource manager for its circuit list", false);
+        return (error = "the hub needs the resource manager for its circuit list and strings", false);
     builder.SetFile(files.assets);
     auto* list = builder.Asset<TextAsset>(kClassTextAsset, "ListLevels");
+    auto* strings = builder.Asset<TextAsset>(kClassTextAsset, "strings");
     builder.SetFile(files.level);
-    if (list == nullptr)
+    if (list == nullptr || strings == nullptr)
         return (error = builder.GetError(), false);
     list->SetScriptText(std::string(kHubQuickRaceCircuit) + "\n");
+    strings->SetScriptText(kEnglishStrings);
     // Resource paths are kept in lower case, as the look-up asks for them.
     files.resources->m_Container.insert({"listlevels", PPtr<Object>(list)});
+    files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
     return true;
 }
 
@@ -198,7 +210,7 @@ bool PlaceTutorialCard(Kit& kit, HubScene& hub, std::string& error)
     auto* tutorial = builder.Script<Game::TutorialManager>(root, "TutorialManager");
     Ormel::GameObject* dim = nullptr;
     Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 1.0f, -3.2f), root);
-    TextMesh* text = PlaceText(kit, "Text", center, Vector3f(0.0f, 1.5f, -3.3f), 0.3f, kWhiteText, "");
+    TextMesh* text = PlaceText(kit, "Text", center, Vector3f(0.0f, 1.4f, -3.3f), 0.24f, kWhiteText, "");
     Game::BasicButton* close = PlaceButton(kit, "Close Button", center, Vector3f(3.0f, 2.6f, -3.3f),
                                            Vector2f(0.8f, 0.8f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1), "X");
     if (tutorial == nullptr || text == nullptr || close == nullptr ||
@@ -290,7 +302,7 @@ bool PlaceHubScene(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& m
         return false;
     hub.camera->SetCullingMask(~(1u << hubparts::kUILayer));
     builder.SetFile(files.level);
-    if (!level::PlaceCircuitList(builder, files, error) || !hubparts::MakeKit(builder, made, hub.assets, hub.kit, error))
+    if (!level::PlaceHubResources(builder, files, error) || !hubparts::MakeKit(builder, made, hub.assets, hub.kit, error))
         return false;
     hubparts::Kit& kit = *hub.kit;
 

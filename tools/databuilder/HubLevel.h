@@ -3,7 +3,8 @@
 // hub camera with its area points and look points, the opening cup, the area icons with their
 // carousel and arrows, the hub's main menu, the tutorial card, the multiplayer chooser's panels,
 // the economy (balances, energy bar and pop-ups, the main UI's message pop-up), the game
-// server's client and the text resource "ListLevels" naming the demo circuit.
+// server's client, the text resource "ListLevels" naming the demo circuit and the English strings
+// of the tutorial cards.
 //
 // The home point stands 10 before the origin looking at it, as the demo camera does: the
 // balances and the energy bar along the top, the cup in the middle, the icons' row below it and
@@ -49,9 +50,9 @@ struct HubScene
     Ormel::GameObject* looks[5] = {};
 };
 
-// Places the hub into files.level (and "ListLevels" among files.resources) with the builder
-// set to that file; the scripts the builder made are not yet among hub.assets. False (the reason
-// in error) when a part cannot be made.
+// Places the hub into files.level (and "ListLevels" and the English strings among
+// files.resources) with the builder set to that file; the scripts the builder made are not yet
+// among hub.assets. False (the reason in error) when a part cannot be made.
 bool PlaceHubScene(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made, const DemoLevelFiles& files,
                    HubScene& hub, std::string& error);
 
