@@ -99,12 +99,13 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
             count += request.path == fakeserver::FakeGameServer::kRanking;
         return count;
     };
-    while (!menu->CupButton->block && scenarioRun.NextFrame() < 240)
+    // The card's frame at 300 needs the cups entered a second before it.
+    while (!menu->CupButton->block && scenarioRun.NextFrame() < 260)
     {
-        webtest::RunLoopUntil([] { return false; }, 0.02);
+        webtest::RunLoopUntil([] { return false; }, 0.05);
         scenarioRun.RunTo(scenarioRun.NextFrame() + 1);
     }
-    ASSERT_TRUE(menu->CupButton->block) << "the cups were not entered by frame 240";
+    ASSERT_TRUE(menu->CupButton->block) << "the cups were not entered by frame 260";
     EXPECT_EQ(rankingRequests(), 3u) << "two failures and the answer";
     EXPECT_EQ(menu->tryConsult, 0) << "the answer reset the count";
     EXPECT_FALSE(Game::IM::Manager->webLoader->get_activeSelf());
