@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "game/GameScripts.h"
+#include "game/framework/Localization.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/online/OnlineScreens.h"
@@ -524,6 +525,67 @@ TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
     EXPECT_EQ(U(Game::UIFinishTournament::TextKey(7, 1)), "WonPBWklyTourn");
     EXPECT_EQ(U(Game::UIFinishTournament::TextKey(8, 1)), "WonRetroWklyTourn");
     EXPECT_EQ(U(Game::UIFinishTournament::TextKey(0, 2)), "RWRetroWklyTourn");
+}
+
+// In Arabic the second line shows the key + "-02" entry (the key itself without one) and both
+// lines take size 25; a winner's serie without a cup of its own shows the last cup.
+TEST_F(WeeklyTest, InArabicTheTournamentEndShowsASecondLineAndAWinnerWithoutACupTheLastOne)
+{
+    using L = OrmelEngine::SystemLanguage;
+    Game::LocalizationManager::texts = Game::LocalizationManager::TextTable::Create();
+    Game::LocalizationManager::inited = true;
+    for (auto [key, text] : {std::pair{"WonTKDLWklyTourn", "first line"}, std::pair{"WonTKDLWklyTourn-02", "second line"},
+                             std::pair{"WonRetroWklyTourn", "retro"}})
+    {
+        auto* entry = Game::NewObject<Game::LocationText>();
+        entry->text = T(text);
+        Game::LocalizationManager::texts->set_Item(T(key), entry);
+    }
+    auto* end = Widget<Game::UIFinishTournament>("End");
+    end->cupSprite = Widget<Game::UI2DSprite>("Cup");
+    end->wonDescription = Widget<Game::UILabel>("Won");
+    end->wondDescArabic = Widget<Game::UILabel>("WonArabic");
+    end->wondDescArabic->get_gameObject()->SetActive(false);
+    end->cups = brevix::NewArray<OrmelEngine::Sprite*>(7);
+    for (int i = 0; i < 7; ++i)
+        (*end->cups)[i] = CupPicture(64 + 2 * i, 200);
+    auto* rewards = brevix::List<Game::CupFinishReward*>::Create();
+    for (auto [serie, place] : {std::pair{1, 1}, std::pair{8, 1}})
+    {
+        auto* reward = brevix::New<Game::CupFinishReward>();
+        reward->id = T("r" + std::to_string(serie));
+        reward->serie = serie;
+        reward->position = place;
+        rewards->Add(reward);
+    }
+
+    // Not in Arabic: one line, the label's own size.
+    Game::LocalizationManager::lang = L::English;
+    const int32_t size = end->wonDescription->get_fontSize();
+    ASSERT_NE(size, 25);
+    end->Show(rewards);
+    EXPECT_EQ(U(end->wonDescription->get_text()), "first line");
+    EXPECT_FALSE(end->wondDescArabic->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(end->wonDescription->get_fontSize(), size);
+
+    Game::LocalizationManager::lang = L::Arabic;
+    end->Show(rewards);
+    EXPECT_EQ(U(end->wonDescription->get_text()), "first line");
+    EXPECT_EQ(U(end->wondDescArabic->get_text()), "second line");
+    EXPECT_TRUE(end->wondDescArabic->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(end->wonDescription->get_fontSize(), 25);
+    EXPECT_EQ(end->wondDescArabic->get_fontSize(), 25);
+    EXPECT_EQ(end->cupSprite->get_sprite2D(), (*end->cups)[0]);
+
+    // The next reward: serie 8 has no cup and no "-02" entry.
+    end->OnHide();
+    EXPECT_EQ(end->cupSprite->get_sprite2D(), (*end->cups)[6]) << "the last cup";
+    EXPECT_EQ(U(end->wondDescArabic->get_text()), "WonRetroWklyTourn") << "the key itself";
+    EXPECT_EQ(end->wondDescArabic->get_fontSize(), 25);
+
+    Game::LocalizationManager::lang = L::English;
+    Game::LocalizationManager::texts = nullptr;
+    Game::LocalizationManager::inited = false;
 }
 } // namespace weeklytest
 } // namespace onlinetest
