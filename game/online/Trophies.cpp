@@ -236,9 +236,13 @@ void UITrophies::RankingTrophiesSuccess(brevix::String* reply)
     tries = 0;
     if (td::Live(grdRankingTrophies))
         td::ShowRanking<UIRankingItem>(reply, grdRankingTrophies->get_transform());
+    // The tab's collider: a 2D one, or the kit's box where the camera picks in 3D.
     if (td::Live(bgRankingTrophies))
-        if (auto* collider = bgRankingTrophies->GetComponent<OrmelEngine::Collider2D>())
-            collider->set_enabled(true);
+    {
+        if (auto* flat = bgRankingTrophies->GetComponent<OrmelEngine::Collider2D>())
+            flat->set_enabled(true);
+        td::SetEnabled(bgRankingTrophies->GetComponent<OrmelEngine::Collider>(), true);
+    }
     td::ws::LogWith("Ranking trophies succes", reply);
 }
 

@@ -44,7 +44,8 @@ struct UITrophies : OrmelEngine::BrevixBehaviour
     UIGrid* grdMyTrophies;
     UIGrid* grdRankingTrophies;
     UI2DSprite* bgMyTrophies;
-    // Its 2D collider makes the ranking tab pressable, once the ranking has arrived.
+    // Its collider (2D, or the kit's box where the camera picks in 3D) makes the ranking tab
+    // pressable, once the ranking has arrived.
     UI2DSprite* bgRankingTrophies;
     UILabel* numberTiskadel;
     UILabel* numberVeridane;

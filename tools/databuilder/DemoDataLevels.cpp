@@ -937,6 +937,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
+        {"Trophies demo", PlaceTrophiesDemoLevel},
     };
     return levels;
 }

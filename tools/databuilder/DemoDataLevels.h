@@ -199,6 +199,8 @@
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
+// "Trophies demo" (TrophiesDemoLevel.cpp): the main menu's trophies pop-up, closed, with the
+// button that asks for the player's trophies, over the game server's client.
 
 #include <string>
 #include <vector>
@@ -372,6 +374,7 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 // A text mesh with its renderer on the object: the font and its material, centred, in the colour
 // and character size; null (the builder's error) when a component cannot be added.
 TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
