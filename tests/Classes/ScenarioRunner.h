@@ -5,6 +5,7 @@
 // source before the frame runs, and each capture written after its frame as
 // "player_<name>.png" in the test's working folder and kept for the test to
 // compare.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,9 +18,14 @@
 class ScenarioRun
 {
 public:
-    explicit ScenarioRun(const FrontEndScenario& scenario)
+    // `prepare`, when given, runs before the first level loads (a store or a zone set up for it).
+    explicit ScenarioRun(const FrontEndScenario& scenario, const std::function<void()>& prepare = {})
         : m_Scenario(scenario), run(scenario.level, scenario.width, scenario.height, scenario.step, scenario.clock,
-                                    [seed = scenario.seed] { GetScriptingRand().SetSeed(seed); })
+                                    [seed = scenario.seed, prepare] {
+                                        if (prepare)
+                                            prepare();
+                                        GetScriptingRand().SetSeed(seed);
+                                    })
     {
     }
 

@@ -938,6 +938,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
         {"Trophies demo", PlaceTrophiesDemoLevel},
+        {"Tournaments demo", PlaceTournamentsDemoLevel},
     };
     return levels;
 }

@@ -2,6 +2,7 @@
 // What the front end's kit levels are made of: kit widgets (nodes, flat boxes, labels in the
 // level's dynamic font, buttons that send a method by name, pop-ups, scripts) on the UI kit's
 // layer, and a level's builder with its font, white texture, kit root and camera.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
+
+namespace Game
+{
+struct TournamentsManager;
+struct UIHiding;
+} // namespace Game
 
 namespace databuilder
 {
@@ -149,4 +156,22 @@ struct KitLevel
     }
 };
 } // namespace frontendkit
+
+// What a level built on the main UI adds its screen to: the manager's object, the tournaments
+// panel (shown in the tournaments zone) with the screen's object and the screen, the garage's
+// panel and the notice banner.
+struct MainUIParts
+{
+    Ormel::GameObject* managerObject;
+    Ormel::GameObject* tournamentsPanel;
+    Ormel::GameObject* tournamentsObject;
+    Game::TournamentsManager* tournaments;
+    Ormel::GameObject* garagePanel;
+    Game::UIHiding* banner;
+};
+// Fills in its part of the level before it is written; false with the reason in the error.
+using MainUIAddition = std::function<bool(frontendkit::KitLevel&, const MainUIParts&, std::string&)>;
+// The level "MainUI" with the addition's part.
+bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
+                 const MainUIAddition& addition);
 } // namespace databuilder

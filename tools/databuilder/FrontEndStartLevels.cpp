@@ -91,7 +91,8 @@ bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     return true;
 }
 
-bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
+                 const MainUIAddition& addition)
 {
     namespace level = frontendstartlevels;
     using frontendkit::Rgb;
@@ -160,7 +161,9 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     auto* banner = builder.Script<Game::UIHiding>(bannerObject, "UIHiding");
     auto* bannerMover = kit.Script<Game::ShowAndHide>("Banner Mover", bannerObject, "ShowAndHide");
     Game::UILabel* bannerText = kit.Label("Banner Text", bannerObject, 0, 80, 200, 41, "", 12);
-    auto* tournamentsScreen = kit.Script<Game::TournamentsManager>("Tournaments", rootObject, "TournamentsManager");
+    Ormel::GameObject* tournamentsObject = kit.Node("Tournaments", rootObject);
+    auto* tournamentsScreen = builder.Script<Game::TournamentsManager>(tournamentsObject, "TournamentsManager");
+    kit.failed = kit.failed || tournamentsScreen == nullptr;
     auto* connection = kit.Script<Game::WebConnection>("Connection", rootObject, "WebConnection");
 
     Ormel::GameObject* gateObject = nullptr;
@@ -318,7 +321,14 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     manager->txUserAge = ageLabel;
     manager->txUserCoins = coins;
     manager->txUserDiamonds = diamonds;
+    if (addition && !addition(scene, MainUIParts{managerObject, tournaments, tournamentsObject, tournamentsScreen, custom, banner}, error))
+        return false;
     scene.Finish(writer, made, files);
     return true;
+}
+
+bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return PlaceMainUI(writer, made, files, error, {});
 }
 } // namespace databuilder
