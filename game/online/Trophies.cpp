@@ -165,6 +165,30 @@ bool Retry(int32_t& tries)
     ++tries;
     return true;
 }
+
+// The player's trophies failed: asked again, or given up with the loading indicator hidden and
+// no pop-up.
+void TrophiesFailed(int32_t& tries, brevix::String* error, void (*loader)(bool))
+{
+    if (Retry(tries))
+        Web::GetMyTrophies();
+    else
+    {
+        ClearTrophyEvents();
+        loader(false);
+    }
+    ws::LogWith("My trophies fail", error);
+}
+
+// The ranking failed: asked again, or given up keeping the rows and the tab as they are.
+void RankingFailed(int32_t& tries, brevix::String* error)
+{
+    if (Retry(tries))
+        Web::RankingTrophies();
+    else
+        ClearRankingEvents();
+    ws::LogWith("Ranking trophies fail", error);
+}
 } // namespace trophies_detail
 
 namespace td = trophies_detail;
@@ -220,14 +244,7 @@ void UITrophies::GetMyTrophiesSuccess(brevix::String* reply)
 
 void UITrophies::GetMyTrohiesFail(brevix::String* error)
 {
-    if (td::Retry(tries))
-        Web::GetMyTrophies();
-    else
-    {
-        td::ClearTrophyEvents();
-        UIManager::Loader(false);
-    }
-    td::ws::LogWith("My trophies fail", error);
+    td::TrophiesFailed(tries, error, &UIManager::Loader);
 }
 
 void UITrophies::RankingTrophiesSuccess(brevix::String* reply)
@@ -248,11 +265,7 @@ void UITrophies::RankingTrophiesSuccess(brevix::String* reply)
 
 void UITrophies::RankingTrophiesFail(brevix::String* error)
 {
-    if (td::Retry(tries))
-        Web::RankingTrophies();
-    else
-        td::ClearRankingEvents();
-    td::ws::LogWith("Ranking trophies fail", error);
+    td::RankingFailed(tries, error);
 }
 
 void UITrophies::OnClickMyTrophies()
@@ -340,14 +353,7 @@ void RankingTrophies::GetMyTrophiesSuccess(brevix::String* reply)
 
 void RankingTrophies::GetMyTrohiesFail(brevix::String* error)
 {
-    if (td::Retry(tries))
-        Web::GetMyTrophies();
-    else
-    {
-        td::ClearTrophyEvents();
-        IM::Loader(false);
-    }
-    td::ws::LogWith("My trophies fail", error);
+    td::TrophiesFailed(tries, error, &IM::Loader);
 }
 
 void RankingTrophies::RankingTrophiesSuccess(brevix::String* reply)
@@ -362,11 +368,7 @@ void RankingTrophies::RankingTrophiesSuccess(brevix::String* reply)
 
 void RankingTrophies::RankingTrophiesFail(brevix::String* error)
 {
-    if (td::Retry(tries))
-        Web::RankingTrophies();
-    else
-        td::ClearRankingEvents();
-    td::ws::LogWith("Ranking trophies fail", error);
+    td::RankingFailed(tries, error);
 }
 
 void RankingTrophies::ShowRankingTab(bool ranking)

@@ -6,7 +6,6 @@
 // button pays the week's price of 150 from the coins and opens the garage. The server saw
 // exactly those three requests, and the frame after each step matches its reference.
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIGrid.h"
 #include "game/uikit/UILabel.h"
-#include "platform/apple/RunLoop.h"
 #include "platform/script_runtime/corlib/System/DateTime.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Transform.h"
@@ -45,17 +43,6 @@ std::string Ranking(int week, const std::string& who)
     return "{\"success\":true,\"tournament\":{\"week\":" + std::to_string(week) +
            ",\"currentDate\":\"12/05/2015 10:00:00\",\"finishDate\":\"14.05.2015 15:07:09\"},\"trace\":2,"
            "\"series\":[[{\"users\":[" + users + "]}]]}";
-}
-
-// Each frame of the scenario, with a few milliseconds of the main run loop after it so that the
-// loopback server's replies reach their requests.
-void RunServed(ScenarioRun& run, int32_t to)
-{
-    while (run.NextFrame() < to)
-    {
-        run.RunTo(run.NextFrame() + 1);
-        apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(15));
-    }
 }
 
 std::string Row(Game::UIGrid* grid, int i)
@@ -94,7 +81,7 @@ TEST(PlayerTournamentsScene, TheArrowLastWeekAndPlayTapsOnTheMainMenusTournament
     });
     ASSERT_TRUE(run.Started());
 
-    RunServed(run, 41);
+    run.RunServedTo(41);
     Game::TournamentsManager* screen = OnlyOfType<Game::TournamentsManager>();
     ASSERT_NE(screen, nullptr);
     Game::UITournament* first = (*screen->Frames)[0];
@@ -106,20 +93,20 @@ TEST(PlayerTournamentsScene, TheArrowLastWeekAndPlayTapsOnTheMainMenusTournament
     EXPECT_EQ(countdown.substr(0, 6), "53:07:") << countdown;
     EXPECT_FALSE(screen->btnSwipeLeft->get_enabled()) << "the first frame";
 
-    RunServed(run, 91);
+    run.RunServedTo(91);
     EXPECT_EQ(screen->currentFrame, second);
     EXPECT_EQ(Game::TournamentsManager::index, 1);
     EXPECT_TRUE(second->CanPlayTournament);
     EXPECT_EQ(Row(second->grdCurrentRanking, 5), "6 Bo 6 01:22:250");
     EXPECT_EQ(U(second->txPriceToPlay->get_text()), "150");
 
-    RunServed(run, 131);
+    run.RunServedTo(131);
     EXPECT_TRUE(second->lastRankingUpdated);
     EXPECT_TRUE(second->grdLastRanking->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(second->grdCurrentRanking->get_gameObject()->get_activeSelf());
     EXPECT_EQ(Row(second->grdLastRanking, 0), "1 Cy 1 01:12:250");
 
-    RunServed(run, scenario.endFrame);
+    run.RunServedTo(scenario.endFrame);
     EXPECT_EQ(Game::Money::get_GameMoney(), 850) << "the week's price paid";
     EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"T1-Unlocked"), 0), 1);
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Vehicle) << "the garage opened";

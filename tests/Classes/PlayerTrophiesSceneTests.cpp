@@ -12,7 +12,6 @@
 #include "game/online/WeeklyTournaments.h"
 #include "game/uikit/UIGrid.h"
 #include "game/uikit/UILabel.h"
-#include "platform/apple/RunLoop.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Resources.h"
 #include "scriptapi/Core/Transform.h"
@@ -23,17 +22,6 @@
 namespace playertrophiestest
 {
 std::string U(brevix::String* text) { return text != nullptr ? brevix::ToUtf8(text) : "<null>"; }
-
-// Each frame of the scenario, with a few milliseconds of the main run loop after it so that the
-// loopback server's replies reach their requests.
-void RunServed(ScenarioRun& run, int32_t to)
-{
-    while (run.NextFrame() < to)
-    {
-        run.RunTo(run.NextFrame() + 1);
-        apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(15));
-    }
-}
 } // namespace playertrophiestest
 
 TEST(PlayerTrophiesScene, ThePopUpShowsTheServersCountsAndItsRankingTabTheRows)
@@ -61,7 +49,7 @@ TEST(PlayerTrophiesScene, ThePopUpShowsTheServersCountsAndItsRankingTabTheRows)
     auto* trophies = static_cast<Game::UITrophies*>((*found)[0]);
     EXPECT_FALSE(trophies->get_gameObject()->get_activeSelf()) << "closed until its trophies arrive";
 
-    playertrophiestest::RunServed(run, 46);
+    run.RunServedTo(46);
     EXPECT_TRUE(trophies->get_gameObject()->get_activeSelf());
     EXPECT_EQ(U(trophies->numberVeridane->get_text()), "x4");
     EXPECT_EQ(U(trophies->numberPimbrook->get_text()), "x12");
@@ -69,7 +57,7 @@ TEST(PlayerTrophiesScene, ThePopUpShowsTheServersCountsAndItsRankingTabTheRows)
     EXPECT_EQ(U(trophies->trophiesTitle->get_text()), "My Trophies");
     EXPECT_FALSE(trophies->grdRankingTrophies->get_gameObject()->get_activeSelf());
 
-    playertrophiestest::RunServed(run, scenario.endFrame);
+    run.RunServedTo(scenario.endFrame);
     EXPECT_TRUE(trophies->grdRankingTrophies->get_gameObject()->get_activeSelf()) << "the tab was tapped";
     EXPECT_FALSE(trophies->grdMyTrophies->get_gameObject()->get_activeSelf());
     EXPECT_EQ(U(trophies->trophiesTitle->get_text()), "Ranking Trophies");

@@ -5,12 +5,14 @@
 // source before the frame runs, and each capture written after its frame as
 // "player_<name>.png" in the test's working folder and kept for the test to
 // compare.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "Classes/FrontEndScenario.h"
+#include "platform/apple/RunLoop.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
@@ -55,6 +57,16 @@ public:
         }
     }
     void RunToEnd() { RunTo(m_Scenario.endFrame); }
+    // The same, frame by frame, with a few milliseconds of the main run loop after each frame so
+    // that a loopback server's replies reach their requests.
+    void RunServedTo(int32_t frame)
+    {
+        while (m_Frame < frame && m_Frame < m_Scenario.endFrame)
+        {
+            RunTo(m_Frame + 1);
+            apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(15));
+        }
+    }
 
     // A capture taken so far; null before its frame has run.
     const PlayerFrame* Capture(const std::string& name) const

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/GameScripts.h"
 #include "game/framework/Localization.h"
@@ -209,20 +210,6 @@ std::string Text(brevix::String* text)
     return text != nullptr ? brevix::ToUtf8(text) : std::string();
 }
 
-// Each count label reads "x" and its counter, and a serie the reply does not name with 1 to
-// `lastSerie` keeps the count it had.
-void CheckCounts(const std::vector<std::string>& shown, const std::vector<int32_t>& before,
-                 const std::vector<int32_t>& after, const std::vector<bool>& named, TournamentRepliesReport& report)
-{
-    for (size_t i = 0; i < shown.size(); ++i)
-    {
-        if (shown[i] != "x" + std::to_string(after[i]))
-            Fault(report, "a count label that is not its counter");
-        if (!named[i] && after[i] != before[i])
-            Fault(report, "a count the reply did not name changed");
-    }
-}
-
 // Which of series 1 to `count` the reply names in "trophies".
 std::vector<bool> NamedSeries(brevix::String* reply, size_t count)
 {
@@ -237,92 +224,98 @@ std::vector<bool> NamedSeries(brevix::String* reply, size_t count)
     return named;
 }
 
+// The player's trophies into a pop-up whose counters (in the order of the series) start at 3,
+// 4, 5...: each count label reads "x" and its counter, and a serie the reply does not name keeps
+// its count.
+template <class PopUp, class Label>
+void RunCounts(PopUp* popUp, brevix::String* reply, const std::vector<int32_t*>& counters,
+               const std::vector<Label*>& labels, TournamentRepliesReport& report)
+{
+    std::vector<int32_t> before;
+    for (int32_t* c : counters)
+        before.push_back(*c = static_cast<int32_t>(before.size()) + 3);
+    popUp->GetMyTrophiesSuccess(reply);
+    const std::vector<bool> named = NamedSeries(reply, counters.size());
+    for (size_t i = 0; i < counters.size(); ++i)
+    {
+        if (Text(labels[i]->get_text()) != "x" + std::to_string(*counters[i]))
+            Fault(report, "a count label that is not its counter");
+        if (!named[i] && *counters[i] != before[i])
+            Fault(report, "a count the reply did not name changed");
+    }
+    if (!popUp->get_gameObject()->get_activeSelf())
+        Fault(report, "the pop-up did not open with the player's trophies");
+    if (Game::Web::GetTrophiesSuccess != nullptr || Game::Web::GetTrophiesFail != nullptr)
+        Fault(report, "the trophies handler left its events");
+}
+
 void RunOwnTrophies(TrophiesPopUps& popUps, brevix::String* reply, bool hub, TournamentRepliesReport& report)
 {
     if (hub)
     {
         Game::RankingTrophies* t = popUps.hub;
-        int32_t* counters[] = {&t->tiskadelTrophies, &t->dovrekTrophies, &t->marlowenTrophies, &t->oslTrophies,
-                               &t->retroTrophies};
-        std::vector<int32_t> before;
-        for (int32_t* c : counters)
-            before.push_back(*c = static_cast<int32_t>(before.size()) + 3);
-        t->GetMyTrophiesSuccess(reply);
-        std::vector<int32_t> after;
-        for (int32_t* c : counters)
-            after.push_back(*c);
-        std::vector<std::string> shown;
-        for (OrmelEngine::TextMesh* m : {t->numberTiskadel, t->numberVeridane, t->numberMarlowen, t->numberOstravel,
-                                         t->numberRetro})
-            shown.push_back(Text(m->get_text()));
-        CheckCounts(shown, before, after, NamedSeries(reply, 5), report);
+        RunCounts<Game::RankingTrophies, OrmelEngine::TextMesh>(
+            t, reply, {&t->tiskadelTrophies, &t->dovrekTrophies, &t->marlowenTrophies, &t->oslTrophies, &t->retroTrophies},
+            {t->numberTiskadel, t->numberVeridane, t->numberMarlowen, t->numberOstravel, t->numberRetro}, report);
+        return;
     }
-    else
-    {
-        Game::UITrophies* t = popUps.menu;
-        // In the order of the series 1 to 7.
-        int32_t* counters[] = {&t->tiskadelTrophies, &t->dovrekTrophies, &t->marlowenTrophies, &t->oslTrophies,
-                               &t->retroTrophies,    &t->tovianTrophies, &t->pimbrookTrophies};
-        std::vector<int32_t> before;
-        for (int32_t* c : counters)
-            before.push_back(*c = static_cast<int32_t>(before.size()) + 3);
-        t->GetMyTrophiesSuccess(reply);
-        std::vector<int32_t> after;
-        for (int32_t* c : counters)
-            after.push_back(*c);
-        std::vector<std::string> shown;
-        for (Game::UILabel* l : {t->numberTiskadel, t->numberVeridane, t->numberMarlowen, t->numberOstravel,
-                                 t->numberRetro, t->numberTovian, t->numberPimbrook})
-            shown.push_back(Text(l->get_text()));
-        CheckCounts(shown, before, after, NamedSeries(reply, 7), report);
-        if (!t->get_gameObject()->get_activeSelf())
-            Fault(report, "the pop-up did not open with the player's trophies");
-    }
-    if (Game::Web::GetTrophiesSuccess != nullptr || Game::Web::GetTrophiesFail != nullptr)
-        Fault(report, "the trophies handler left its events");
+    Game::UITrophies* t = popUps.menu;
+    RunCounts<Game::UITrophies, Game::UILabel>(
+        t, reply,
+        {&t->tiskadelTrophies, &t->dovrekTrophies, &t->marlowenTrophies, &t->oslTrophies, &t->retroTrophies,
+         &t->tovianTrophies, &t->pimbrookTrophies},
+        {t->numberTiskadel, t->numberVeridane, t->numberMarlowen, t->numberOstravel, t->numberRetro, t->numberTovian,
+         t->numberPimbrook},
+        report);
 }
 
-// The rows a ranking fills: as many as the reply lists and the list holds, each numbered by its
+bool NameIsPlain(Game::UIRankingItem* row)
+{
+    return !row->txUserName->get_supportEncoding();
+}
+
+bool NameIsPlain(Game::RankingItem* row)
+{
+    auto* mesh = dynamic_cast<::TextMesh*>(FindObjectByInstanceID(row->txUserName->GetInstanceID()));
+    return mesh != nullptr && !mesh->GetRichText();
+}
+
+// The rows a trophy ranking fills: as many as the reply lists and the list holds, each at its
 // place, its name never read as markup; the rows after them keep their text.
-void RunTrophyRanking(TrophiesPopUps& popUps, brevix::String* reply, bool hub, TournamentRepliesReport& report)
+template <class PopUp, class Row>
+void RunRanking(PopUp* popUp, OrmelEngine::Transform* rows, brevix::String* reply, TournamentRepliesReport& report)
 {
     const int32_t listed = Game::JSONNode::Parse(reply)->get_Item("ranking")->get_Count();
-    std::vector<std::string> names;
+    auto row = [&](int32_t i) { return rows->GetChild(i)->GetComponent<Row>(); };
+    for (int32_t i = 0; i < kGridRows; ++i)
+        row(i)->txUserPosition->set_text(brevix::NewStringUtf8("untouched"));
+    popUp->RankingTrophiesSuccess(reply);
     for (int32_t i = 0; i < kGridRows; ++i)
     {
-        brevix::String* untouched = brevix::NewStringUtf8("untouched");
-        if (hub)
-            popUps.hub->userTrophiesList->get_transform()->GetChild(i)->GetComponent<Game::RankingItem>()->txUserPosition->set_text(untouched);
-        else
-            popUps.menu->grdRankingTrophies->GetChild(i)->GetComponent<Game::UIRankingItem>()->txUserPosition->set_text(untouched);
-    }
-    if (hub)
-        popUps.hub->RankingTrophiesSuccess(reply);
-    else
-        popUps.menu->RankingTrophiesSuccess(reply);
-    for (int32_t i = 0; i < kGridRows; ++i)
-    {
-        std::string position;
-        if (hub)
-            position = Text(popUps.hub->userTrophiesList->get_transform()->GetChild(i)->GetComponent<Game::RankingItem>()->txUserPosition->get_text());
-        else
-        {
-            auto* item = popUps.menu->grdRankingTrophies->GetChild(i)->GetComponent<Game::UIRankingItem>();
-            position = Text(item->txUserPosition->get_text());
-            if (i < listed && item->txUserName->get_supportEncoding())
-                Fault(report, "a player's name read as markup");
-        }
-        // A reply's "ranking" that is an object counts its members but lists no element.
-        const bool filled = position != "untouched";
-        if (filled && position != std::to_string(i + 1))
+        const std::string position = Text(row(i)->txUserPosition->get_text());
+        // A "ranking" that is an object counts its members but lists no element.
+        if (position == "untouched")
+            continue;
+        ++report.named;
+        if (position != std::to_string(i + 1))
             Fault(report, "a ranking row shown at another place");
-        if (filled && i >= listed)
+        if (i >= listed)
             Fault(report, "a ranking row the reply did not list");
-        if (filled)
-            ++report.named;
+        if (!NameIsPlain(row(i)))
+            Fault(report, "a player's name read as markup");
     }
     if (Game::Web::RankingTrophiesSuccess != nullptr || Game::Web::RankingTrophiesFail != nullptr)
         Fault(report, "the ranking handler left its events");
+}
+
+void RunTrophyRanking(TrophiesPopUps& popUps, brevix::String* reply, bool hub, TournamentRepliesReport& report)
+{
+    if (hub)
+        RunRanking<Game::RankingTrophies, Game::RankingItem>(popUps.hub, popUps.hub->userTrophiesList->get_transform(),
+                                                             reply, report);
+    else
+        RunRanking<Game::UITrophies, Game::UIRankingItem>(popUps.menu, popUps.menu->grdRankingTrophies->get_transform(),
+                                                          reply, report);
 }
 
 // `count` rows, the first three named "p1" to "p3" with times, the rest empty objects (a short

@@ -4,13 +4,13 @@
 // rewards reply into the screen's reward list (no "users", 0 or 80 rows, serie 0 or 8, negative
 // or huge places, non-numeric fields, deep nesting); and the player's trophies and the trophy
 // ranking into the main menu's and the hub's trophies pop-ups (series outside 1 to 7, more rows
-// than the list, non-numeric counts). A frame always reads exactly 50 rows
-// numbered 1 to 50, shows the first rows in its grid's children and keeps a circuit of its cup;
-// the tournament-end pop-up gets the rewards exactly when the reply lists one or more, one for
-// each element; every count label reads its counter and a serie the reply does not name keeps
-// its count; a ranking fills at most the list's rows, each at its place, names as plain text. An exception, an error logged, a crash or a read out of bounds is a fault. The
-// fuzz target and the corpus test run the same code, in a process started as the player starts
-// it.
+// than the list, non-numeric counts). A frame always reads exactly 50 rows numbered 1 to 50,
+// shows the first rows in its grid's children and keeps a circuit of its cup; the
+// tournament-end pop-up gets the rewards exactly when the reply lists one or more, one for each
+// element; every count label reads its counter and a serie the reply does not name keeps its
+// count; a ranking fills at most the list's rows, each at its place, names as plain text. An
+// exception, an error logged, a crash or a read out of bounds is a fault. The fuzz target and
+// the corpus test run the same code, in a process started as the player starts it.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -8,7 +8,9 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Physics/Colliders.h"
 #include "game/frontend/PopUps.h"
+#include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIButton.h"
 #include "game/uikit/UIButtonReactions.h"
 #include "game/uikit/UILabel.h"
@@ -94,6 +96,25 @@ struct Kit
             (target != nullptr && !Message(go, target, method)))
             return (failed = true, nullptr);
         return button;
+    }
+    // A sprite widget that takes clicks (a tab, an arrow): its box collider, stored off when it
+    // cannot be pressed yet, its face and its text; a click sends the method to the target.
+    Game::UI2DSprite* SpriteButton(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h,
+                                   int depth, OrmelEngine::Color colour, const char* text, int size,
+                                   Ormel::GameObject* target, const char* method, bool pressable = true)
+    {
+        Ormel::GameObject* go = Node(name, parent, x, y);
+        auto* widget = builder.Script<Game::UI2DSprite>(go, "UI2DSprite");
+        auto* box = builder.Add<BoxCollider>(go, kClassBoxCollider);
+        if (widget == nullptr || box == nullptr || !Message(go, target, method))
+            return (failed = true, nullptr);
+        box->SetSize(Vector3f((float)w, (float)h, 40.0f));
+        box->SetEnabled(pressable);
+        widget->mWidth = w;
+        widget->mHeight = h;
+        Box("Face", go, 0, 0, w, h, depth, colour);
+        Label("Label", go, 0, 0, w, depth + 1, text, size);
+        return widget;
     }
     // A pop-up that scales its centre in, stored inactive unless asked.
     Game::UIPopUp* PopUp(const char* name, Ormel::GameObject* parent, Ormel::GameObject** center, bool active = false,

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Physics/Colliders.h"
 #include "game/frontend/PopUps.h"
 #include "game/online/Tournaments.h"
 #include "game/online/Web.h"
@@ -52,35 +51,6 @@ const Show kShows[kFrames] = {
     {"T6", "Pimbrook Cup", {0.5f, 0.5f, 0.2f, 1}},
 };
 
-// A kit button whose clicks the frame's or screen's object takes by name, and whose box the
-// screen switches on and off.
-Game::UIButton* Button(frontendkit::Kit& kit, Ormel::GameObject* parent, const char* name, float x, float y, int w,
-                       int h, int depth, OrmelEngine::Color colour, const char* text, Ormel::GameObject* target,
-                       const char* method)
-{
-    return kit.Button(name, parent, x, y, w, h, depth, colour, text, target, method);
-}
-
-// An arrow: the widget the screen enables when a move that way is possible, with the collider
-// its click needs, its face and its mark.
-Game::UI2DSprite* Arrow(frontendkit::Kit& kit, Ormel::GameObject* parent, const char* name, float x, const char* mark,
-                        Ormel::GameObject* target, const char* method)
-{
-    constexpr int kWidth = 22;
-    constexpr int kHeight = 44;
-    Ormel::GameObject* go = kit.Node(name, parent, x, kCarouselY);
-    auto* widget = kit.builder.Script<Game::UI2DSprite>(go, "UI2DSprite");
-    auto* box = kit.builder.Add<BoxCollider>(go, kClassBoxCollider);
-    if (widget == nullptr || box == nullptr || !kit.Message(go, target, method))
-        return (kit.failed = true, nullptr);
-    box->SetSize(Vector3f((float)kWidth, (float)kHeight, 40.0f));
-    widget->mWidth = kWidth;
-    widget->mHeight = kHeight;
-    kit.Box("Face", go, 0, 0, kWidth, kHeight, 20, Rgb(0.85f, 0.6f, 0.15f));
-    kit.Label("Mark", go, 0, 0, kWidth, 21, mark, 16);
-    return widget;
-}
-
 // A grid of six rows, each a place, a name and a time, placed by the grid one under the other.
 Game::UIGrid* Grid(frontendkit::Kit& kit, Ormel::GameObject* frame, const char* name)
 {
@@ -120,13 +90,13 @@ Game::UITournament* Frame(frontendkit::Kit& kit, Ormel::GameObject* carousel, in
     frame->txTrackTime = kit.Label("Best Time", go, -22, 53, 70, 5, "--:--:--", 11);
     frame->txPriceToPlay = kit.Label("Price", go, 75, 53, 60, 5, "", 11, Rgb(1.0f, 0.85f, 0.3f));
     frame->trackSprite = kit.Script<Game::UI2DSprite>("Track Picture", go, "UI2DSprite");
-    frame->btnCuttentWeek = Button(kit, go, "This Week", -56, 34, 104, 16, 5, Rgb(0.15f, 0.2f, 0.35f), "THIS WEEK", go,
-                                   "OnClickCurrentTournament");
-    frame->btnLastWeek = Button(kit, go, "Last Week", 56, 34, 104, 16, 5, Rgb(0.15f, 0.2f, 0.35f), "LAST WEEK", go,
-                                "OnClickLastTournament");
+    const OrmelEngine::Color week = Rgb(0.15f, 0.2f, 0.35f);
+    frame->btnCuttentWeek =
+        kit.Button("This Week", go, -56, 34, 104, 16, 5, week, "THIS WEEK", go, "OnClickCurrentTournament");
+    frame->btnLastWeek = kit.Button("Last Week", go, 56, 34, 104, 16, 5, week, "LAST WEEK", go, "OnClickLastTournament");
     frame->grdCurrentRanking = Grid(kit, go, "This Week Ranking");
     frame->grdLastRanking = Grid(kit, go, "Last Week Ranking");
-    Button(kit, go, "Play", 0, -70, 100, 20, 5, Rgb(0.2f, 0.65f, 0.3f), "PLAY", go, "OnClickPlayTournament");
+    kit.Button("Play", go, 0, -70, 100, 20, 5, Rgb(0.2f, 0.65f, 0.3f), "PLAY", go, "OnClickPlayTournament");
     if (kit.failed)
         return nullptr;
     frame->grdLastRanking->get_gameObject()->SetActive(false);
@@ -208,8 +178,12 @@ bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
             (*screen->Cup)[i] = data;
             (*screen->Frames)[i] = frame;
         }
-        Game::UI2DSprite* left = level::Arrow(kit, panel, "Arrow Left", -140, "<", screenObject, "MoveLeft");
-        Game::UI2DSprite* right = level::Arrow(kit, panel, "Arrow Right", 140, ">", screenObject, "MoreRight");
+        // The arrows, which the screen enables where a move is possible.
+        const OrmelEngine::Color arrowColour = Rgb(0.85f, 0.6f, 0.15f);
+        Game::UI2DSprite* left = kit.SpriteButton("Arrow Left", panel, -140, level::kCarouselY, 22, 44, 20, arrowColour,
+                                                  "<", 16, screenObject, "MoveLeft");
+        Game::UI2DSprite* right = kit.SpriteButton("Arrow Right", panel, 140, level::kCarouselY, 22, 44, 20, arrowColour,
+                                                   ">", 16, screenObject, "MoreRight");
         Game::UIFinishTournament* end = level::EndPopUp(kit, scene.root);
         if (kit.failed || left == nullptr || right == nullptr || end == nullptr)
             return (failure = builder.Failed() ? builder.GetError() : "the tournaments screen cannot be made", false);

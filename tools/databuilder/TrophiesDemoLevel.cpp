@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Physics/Colliders.h"
 #include "game/online/Trophies.h"
 #include "game/online/Web.h"
 #include "game/online/WeeklyTournaments.h"
@@ -27,27 +26,6 @@ constexpr int kRankingRows = 5;
 // The shows in the order of the count labels of `UITrophies`.
 const char* const kShows[] = {"Tiskadel", "Veridane", "Marlowen", "Ostravel", "Retro", "Pimbrook", "Quennick"};
 
-// A tab: the widget the pop-up puts in front, with the box collider its click needs (stored
-// off when the tab opens only later) and its face and label; a click sends the method to the
-// pop-up.
-Game::UI2DSprite* Tab(frontendkit::Kit& kit, Ormel::GameObject* parent, float x, const char* name, const char* text,
-                      Ormel::GameObject* target, const char* method, bool pressable)
-{
-    constexpr int kWidth = 130;
-    constexpr int kHeight = 20;
-    Ormel::GameObject* go = kit.Node(name, parent, x, 62);
-    auto* widget = kit.builder.Script<Game::UI2DSprite>(go, "UI2DSprite");
-    auto* box = kit.builder.Add<BoxCollider>(go, kClassBoxCollider);
-    if (widget == nullptr || box == nullptr || !kit.Message(go, target, method))
-        return (kit.failed = true, nullptr);
-    box->SetSize(Vector3f((float)kWidth, (float)kHeight, 40.0f));
-    box->SetEnabled(pressable);
-    widget->mWidth = kWidth;
-    widget->mHeight = kHeight;
-    kit.Box("Face", go, 0, 0, kWidth, kHeight, 12, Rgb(0.25f, 0.35f, 0.65f));
-    kit.Label("Label", go, 0, 0, kWidth, 13, text, 12);
-    return widget;
-}
 } // namespace trophieslevel
 
 bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
@@ -81,9 +59,12 @@ bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 
     kit.Box("Trophies Board", center, 0, 8, 300, 186, 10, Rgb(0.1f, 0.3f, 0.45f));
     Game::UILabel* title = kit.Label("Title", center, 0, 88, 260, 12, "", 16);
-    Game::UI2DSprite* myTab = level::Tab(kit, center, -70, "My Tab", "MINE", popUpObject, "OnClickMyTrophies", true);
-    Game::UI2DSprite* rankingTab =
-        level::Tab(kit, center, 70, "Ranking Tab", "RANKING", popUpObject, "OnClickRankingTrophies", false);
+    // The tabs; the ranking's opens once its rows have arrived.
+    const OrmelEngine::Color tabColour = Rgb(0.25f, 0.35f, 0.65f);
+    Game::UI2DSprite* myTab =
+        kit.SpriteButton("My Tab", center, -70, 62, 130, 20, 12, tabColour, "MINE", 12, popUpObject, "OnClickMyTrophies");
+    Game::UI2DSprite* rankingTab = kit.SpriteButton("Ranking Tab", center, 70, 62, 130, 20, 12, tabColour, "RANKING", 12,
+                                                    popUpObject, "OnClickRankingTrophies", false);
 
     // The own counts: a show's name and its count a line, placed by the grid one under the other.
     Ormel::GameObject* mine = kit.Node("My Trophies", center, 0, 38);

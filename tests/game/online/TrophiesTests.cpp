@@ -37,6 +37,7 @@
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "tests/game/online/OnlineTestSupport.h"
 
 namespace onlinetest
 {
@@ -45,28 +46,6 @@ namespace trophiestest
 using Game::Web;
 using Lines = std::vector<std::string>;
 using Fake = fakeserver::FakeGameServer;
-
-brevix::String* T(const std::string& text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
-std::string U(brevix::String* text)
-{
-    return text == nullptr ? std::string() : brevix::ToUtf8(text);
-}
-
-Lines& LogLines()
-{
-    static Lines lines;
-    return lines;
-}
-
-void ListenLog(const char* text, int, const char*, int, uint32_t, int, int)
-{
-    std::string line = text;
-    LogLines().push_back(line.substr(0, line.find('\n')));
-}
 
 std::string Trophies(const std::string& items)
 {
@@ -126,30 +105,12 @@ protected:
         return Script(Make(name, Vector3f(0, 0, 0), {kClassTextMesh, kClassMeshRenderer}))
             ->GetComponent<OrmelEngine::TextMesh>();
     }
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        bool met = false;
-        for (int frame = 0; frame < 500 && !(met = done()); ++frame)
-            Step();
-        for (int frame = 0; frame < 20; ++frame)
-            Step();
-        return met || done();
-    }
-    static void Step()
-    {
-        ormel::support::RunFrame(0.01);
-        webtest::RunLoopUntil([] { return false; }, 0.005);
-    }
     Lines Requests()
     {
         Lines lines;
         for (const fakeserver::FakeRequest& request : m_Fake.Requests())
             lines.push_back(request.path);
         return lines;
-    }
-    static bool Logged(const std::string& line)
-    {
-        return std::count(LogLines().begin(), LogLines().end(), line) > 0;
     }
 
     // The main menu's pop-up, closed, with a ranking grid of `rows` rows and a ranking tab whose

@@ -40,6 +40,7 @@
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "tests/game/online/OnlineTestSupport.h"
 
 namespace onlinetest
 {
@@ -50,33 +51,6 @@ using Game::UITournament;
 using Game::Web;
 using Lines = std::vector<std::string>;
 using Fake = fakeserver::FakeGameServer;
-
-brevix::String* T(const std::string& text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
-std::string U(brevix::String* text)
-{
-    return text == nullptr ? std::string() : brevix::ToUtf8(text);
-}
-
-Lines& LogLines()
-{
-    static Lines lines;
-    return lines;
-}
-
-void ListenLog(const char* text, int, const char*, int, uint32_t, int, int)
-{
-    std::string line = text;
-    LogLines().push_back(line.substr(0, line.find('\n')));
-}
-
-bool Logged(const std::string& line)
-{
-    return std::find(LogLines().begin(), LogLines().end(), line) != LogLines().end();
-}
 
 // A ranking reply of one serie's page: the week, the server's dates, the circuit and `rows`
 // rows named "p<n>" with times 60 + n + 0.5.
@@ -195,22 +169,6 @@ protected:
         return screen;
     }
 
-    // Frames until the condition holds (about five seconds at most), then a few more so that a
-    // request that should not come would have come.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        bool met = false;
-        for (int frame = 0; frame < 500 && !(met = done()); ++frame)
-            Step();
-        for (int frame = 0; frame < 20; ++frame)
-            Step();
-        return met || done();
-    }
-    static void Step()
-    {
-        ormel::support::RunFrame(0.01);
-        webtest::RunLoopUntil([] { return false; }, 0.005);
-    }
     // Each request as "path?form".
     Lines Requests()
     {
