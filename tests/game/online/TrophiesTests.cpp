@@ -14,6 +14,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "game/GameScripts.h"
 #include "game/framework/Localization.h"
 #include "game/framework/Mouse.h"
 #include "game/frontend/FrontEndSettings.h"
@@ -280,7 +281,8 @@ TEST_F(TrophiesTest, TheHubCountsFiveShowsAndSwitchesTabsOnATapNotADrag)
     m_Fake.Queue(Fake::kTrophies, fakeserver::FakeAnswer::Body(Trophies(
                                       "{\"Serie\":5,\"number\":2},{\"Serie\":6,\"number\":7},{\"Serie\":7,\"number\":7}")));
     m_Fake.Queue(Fake::kRankingTrophies, fakeserver::FakeAnswer::Body(Ranking(5)));
-    Game::RankingTrophies::Show();
+    // The cups screen's trophies button calls the static Show, which works on the registered pop-up.
+    Game::Handler<brevix::Action>(Game::RankingTrophies::StaticClass(), nullptr, "Show", 0)->Invoke();
     EXPECT_TRUE(hub->webLoader->get_activeSelf());
     ASSERT_TRUE(RunUntil([&] { return trophies->colRankingTrophies->get_enabled(); }));
     EXPECT_FALSE(hub->webLoader->get_activeSelf());
