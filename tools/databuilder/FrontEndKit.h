@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Physics/Colliders.h"
 #include "game/frontend/PopUps.h"
 #include "game/uikit/UI2DSprite.h"
@@ -40,6 +41,8 @@ struct Kit
     SceneBuilder& builder;
     Texture2D* white;
     Font* font;
+    // A sprite over the whole white texture, for the sprite widgets that take clicks.
+    Sprite* whiteSprite = nullptr;
     bool failed = false;
 
     Ormel::GameObject* Node(const char* name, Ormel::GameObject* parent, float x = 0.0f, float y = 0.0f)
@@ -97,8 +100,9 @@ struct Kit
             return (failed = true, nullptr);
         return button;
     }
-    // A sprite widget that takes clicks (a tab, an arrow): its box collider, stored off when it
-    // cannot be pressed yet, its face and its text; a click sends the method to the target.
+    // A sprite widget that takes clicks (a tab, an arrow), its face the white sprite in the colour
+    // (so that it goes when the widget is disabled): its box collider, stored off when it cannot
+    // be pressed yet, and its text; a click sends the method to the target.
     Game::UI2DSprite* SpriteButton(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h,
                                    int depth, OrmelEngine::Color colour, const char* text, int size,
                                    Ormel::GameObject* target, const char* method, bool pressable = true)
@@ -112,8 +116,11 @@ struct Kit
         box->SetEnabled(pressable);
         widget->mWidth = w;
         widget->mHeight = h;
-        Box("Face", go, 0, 0, w, h, depth, colour);
-        Label("Label", go, 0, 0, w, depth + 1, text, size);
+        widget->mDepth = depth;
+        widget->mColor = colour;
+        widget->mSprite = Twin<OrmelEngine::Sprite>(whiteSprite);
+        // Above the face whatever depth a screen gives the face later.
+        Label("Label", go, 0, 0, w, depth + 5, text, size);
         return widget;
     }
     // A pop-up that scales its centre in, stored inactive unless asked.
@@ -167,6 +174,12 @@ struct KitLevel
         if (kit.white == nullptr)
             return false;
         assets.push_back(kit.white);
+        kit.whiteSprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
+        kit.whiteSprite->SetName("Front End White Sprite");
+        kit.whiteSprite->Initialize(Rectf(0.0f, 0.0f, 4.0f, 4.0f), Vector2f(0.5f, 0.5f), 100.0f);
+        kit.whiteSprite->GetRenderData().texture = PPtr<Texture2D>(kit.white);
+        kit.whiteSprite->GetRenderData().textureRect = Rectf(0.0f, 0.0f, 4.0f, 4.0f);
+        assets.push_back(kit.whiteSprite);
         return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
     }
     void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)

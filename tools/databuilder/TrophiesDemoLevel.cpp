@@ -57,13 +57,14 @@ bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     click->Set(trophies, brevix::NewStringUtf8("Show"));
     open->onClick->Add(click);
 
-    kit.Box("Trophies Board", center, 0, 8, 300, 186, 10, Rgb(0.1f, 0.3f, 0.45f));
+    // Under the tabs, which the pop-up moves between depths 1 and 2.
+    kit.Box("Trophies Board", center, 0, 8, 300, 186, 0, Rgb(0.1f, 0.3f, 0.45f));
     Game::UILabel* title = kit.Label("Title", center, 0, 88, 260, 12, "", 16);
     // The tabs; the ranking's opens once its rows have arrived.
     const OrmelEngine::Color tabColour = Rgb(0.25f, 0.35f, 0.65f);
     Game::UI2DSprite* myTab =
-        kit.SpriteButton("My Tab", center, -70, 62, 130, 20, 12, tabColour, "MINE", 12, popUpObject, "OnClickMyTrophies");
-    Game::UI2DSprite* rankingTab = kit.SpriteButton("Ranking Tab", center, 70, 62, 130, 20, 12, tabColour, "RANKING", 12,
+        kit.SpriteButton("My Tab", center, -70, 62, 130, 20, 2, tabColour, "MINE", 12, popUpObject, "OnClickMyTrophies");
+    Game::UI2DSprite* rankingTab = kit.SpriteButton("Ranking Tab", center, 70, 62, 130, 20, 1, tabColour, "RANKING", 12,
                                                     popUpObject, "OnClickRankingTrophies", false);
 
     // The own counts: a show's name and its count a line, placed by the grid one under the other.
