@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Log/LogMessage.h"
+#include "game/online/Web.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
+#include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/online/FakeGameServer.h"
 
 namespace onlinetest
 {
@@ -59,4 +63,32 @@ inline bool RunUntil(const std::function<bool()>& done)
         Step();
     return met || done();
 }
+
+// A screen's test on the touch table's window: the server client ("Web") on the fake, the log
+// lines listened to, and widgets made on objects of their own.
+class ServedScreenTest : public frameworktest::TouchTest
+{
+protected:
+    void SetUp() override
+    {
+        TouchTest::SetUp();
+        LogLines().clear();
+        SetLogListener(&ListenLog);
+        Game::Web::gameServerBase = T(m_Fake.Base());
+        AddScript<Game::Web>(Make("Web", Vector3f(0, 0, 0)));
+    }
+    void TearDown() override
+    {
+        SetLogListener(nullptr);
+        Game::Web::gameServerBase = nullptr;
+        TouchTest::TearDown();
+    }
+    template <class W>
+    W* Widget(const std::string& name)
+    {
+        return AddScript<W>(Make(name, Vector3f(0, 0, 0)));
+    }
+
+    fakeserver::FakeGameServer m_Fake;
+};
 } // namespace onlinetest

@@ -63,30 +63,24 @@ std::string Ranking(int count)
     return "{\"success\":true,\"ranking\":[" + rows + "]}";
 }
 
-class TrophiesTest : public frameworktest::TouchTest
+class TrophiesTest : public ServedScreenTest
 {
 protected:
     void SetUp() override
     {
-        TouchTest::SetUp();
         Reset();
-        LogLines().clear();
-        SetLogListener(&ListenLog);
-        Web::gameServerBase = T(m_Fake.Base());
-        AddScript<Web>(Make("Web", Vector3f(0, 0, 0)));
+        ServedScreenTest::SetUp();
         Game::LoaderSpinner::mainUI = Script(Make("Loader", Vector3f(0, 0, 0)));
         Game::LocalizationManager::texts = Game::LocalizationManager::TextTable::Create();
         Game::LocalizationManager::inited = true;
     }
     void TearDown() override
     {
-        SetLogListener(nullptr);
         Reset();
-        Web::gameServerBase = nullptr;
         Game::LoaderSpinner::mainUI = nullptr;
         Game::LocalizationManager::texts = nullptr;
         Game::LocalizationManager::inited = false;
-        TouchTest::TearDown();
+        ServedScreenTest::TearDown();
     }
     static void Reset()
     {
@@ -95,11 +89,6 @@ protected:
             *event = nullptr;
         Game::RankingTrophies::RT = nullptr;
         Game::IM::Manager = nullptr;
-    }
-    template <class W>
-    W* Widget(const std::string& name)
-    {
-        return AddScript<W>(Make(name, Vector3f(0, 0, 0)));
     }
     OrmelEngine::TextMesh* Mesh(const std::string& name)
     {
@@ -155,8 +144,6 @@ protected:
         return U(item->txUserPosition->get_text()) + " " + U(item->txUserName->get_text()) + " " +
                U(item->txUserTime->get_text());
     }
-
-    Fake m_Fake;
 };
 
 TEST_F(TrophiesTest, TheMainMenuShowsEachShowsCountAndTheRankingTabOnceItsRowsArrived)

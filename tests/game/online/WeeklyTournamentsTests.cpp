@@ -66,24 +66,18 @@ std::string Ranking(int week, int trace = 2, int rows = 3, const std::string& no
            "]}]]}";
 }
 
-class WeeklyTest : public frameworktest::TouchTest
+class WeeklyTest : public ServedScreenTest
 {
 protected:
     void SetUp() override
     {
-        TouchTest::SetUp();
         Reset();
-        LogLines().clear();
-        SetLogListener(&ListenLog);
-        Web::gameServerBase = T(m_Fake.Base());
-        AddScript<Web>(Make("Web", Vector3f(0, 0, 0)));
+        ServedScreenTest::SetUp();
     }
     void TearDown() override
     {
-        SetLogListener(nullptr);
         Reset();
-        Web::gameServerBase = nullptr;
-        TouchTest::TearDown();
+        ServedScreenTest::TearDown();
     }
     static void Reset()
     {
@@ -100,11 +94,6 @@ protected:
         Game::WebConnection::Action = nullptr;
     }
 
-    template <class W>
-    W* Widget(const std::string& name)
-    {
-        return AddScript<W>(Make(name, Vector3f(0, 0, 0)));
-    }
 
     // A frame with `rows` rows in each grid, for cup "T<i>" with four circuits "Circuit<i><k>".
     UITournament* Frame(int i, int rows)
@@ -184,8 +173,6 @@ protected:
         return U(item->txUserPosition->get_text()) + " " + U(item->txUserName->get_text()) + " " +
                U(item->txUserTime->get_text());
     }
-
-    Fake m_Fake;
 };
 
 const std::string kAsk = std::string(Fake::kRanking) + "?week=";
