@@ -82,6 +82,12 @@ void IM::Awake()
     // Start raises.
     if (hubmanager_detail::Present(camMove))
         camMove->SetUp();
+    // The hub's menu and tutorial card sit in a library above this one: their set-ups are
+    // reached by name, once, before Start raises the first screen event.
+    if (hubmanager_detail::Present(mainMenu))
+        mainMenu->SendMessage(brevix::Intern(u"SetUp"));
+    if (hubmanager_detail::Present(tm))
+        tm->SendMessage(brevix::Intern(u"Setup"));
     Clear();
 }
 
