@@ -939,6 +939,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
         {"InteractiveInterface", PlaceHubLevel},
+        {"Hub interface demo", PlaceHubInterfaceLevel},
     };
     return levels;
 }

@@ -372,6 +372,8 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                            std::string& error);
 // A text mesh with its renderer on the object: the font and its material, centred, in the colour
 // and character size; null (the builder's error) when a component cannot be added.
 TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
