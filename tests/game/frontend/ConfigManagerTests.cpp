@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Scene/GameObject.h"
-#include "Runtime/iOS/ScreenManager.h"
-#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/framework/BasicButton.h"
 #include "game/framework/SoundEffectsStatic.h"
 #include "game/frontend/ConfigManager.h"
@@ -25,6 +22,7 @@
 #include "scriptapi/Graphics/Renderer.h"
 #include "support/GameProcess.h"
 #include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/frontend/FrontEndTestSupport.h"
 
 namespace frontendtest
 {
@@ -55,14 +53,7 @@ protected:
         plugins::ResetPlugins();
         TouchTest::TearDown();
     }
-    static void Screen(int width, int height)
-    {
-        ScreenManager& screen = GetScreenManager();
-        screen.SetScreenSize((float)width, (float)height);
-        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
-            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
-        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
-    }
+    static void Screen(int width, int height) { SetTestScreen(width, height); }
     OrmelEngine::GameObject* Node(const std::string& name, Vector3f at = Vector3f(0, 0, 0),
                                   std::initializer_list<ClassID> components = {})
     {
