@@ -199,6 +199,11 @@
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
+// "Hub interface demo" (HubInterfaceLevel.cpp): the hub of "InteractiveInterface" (HubLevel.h)
+// with the garage's panel and kart, the character carousel and panel and the circuit card at their
+// areas, the return button, header and 2D options menu riding before the camera, and the
+// configuration pop-up; "Demo.HubInterfaceDemo" sets the pop-up up, chooses the demo circuit and
+// wires the menu's run and main-menu buttons.
 
 #include <string>
 #include <vector>
