@@ -134,16 +134,17 @@ Game::ConfigManager* PlaceConfiguration(Kit& kit, std::string& error)
         return (error = builder.GetError(), nullptr);
 
     // The credits page: a backdrop in the panel where the credits camera draws the text that
-    // stands far off on its own layer, between its top and bottom markers.
+    // stands far off on its own layer, between its top and bottom markers. The camera passes 1
+    // unit before it, so the text is small.
     Ormel::GameObject* backdrop = nullptr;
     if (PlaceQuad(kit, "Credits Backdrop", credits, Vector3f(0.0f, -0.1f, z - 0.15f),
                   ColorRGBAf(0.06f, 0.08f, 0.16f, 1), Vector2f(7.2f, 4.2f), &backdrop) == nullptr)
         return (error = builder.GetError(), nullptr);
     Ormel::GameObject* text = builder.Make("Credits Text", Vector3f(kCreditsX, 0.0f, 0.0f));
     text->SetLayer(kCreditsLayer);
-    TextMesh* lines = PlaceDemoTextMesh(builder, text, *kit.font, *kit.textMaterial, 0.3f, kWhiteText, kCredits);
-    Ormel::GameObject* top = builder.Make("Credits Top", Vector3f(kCreditsX, 2.0f, 0.0f));
-    Ormel::GameObject* bottom = builder.Make("Credits Bottom", Vector3f(kCreditsX, -2.0f, 0.0f));
+    TextMesh* lines = PlaceDemoTextMesh(builder, text, *kit.font, *kit.textMaterial, 0.08f, kWhiteText, kCredits);
+    Ormel::GameObject* top = builder.Make("Credits Top", Vector3f(kCreditsX, 0.75f, 0.0f));
+    Ormel::GameObject* bottom = builder.Make("Credits Bottom", Vector3f(kCreditsX, -0.75f, 0.0f));
     Ormel::GameObject* eye = builder.Make("Credits Camera", Vector3f(kCreditsX, 4.5f, -1.0f), credits);
     auto* camera = builder.Add<Camera>(eye, kClassCamera);
     if (lines == nullptr || camera == nullptr)
@@ -151,7 +152,7 @@ Game::ConfigManager* PlaceConfiguration(Kit& kit, std::string& error)
     camera->SetCullingMask(1u << kCreditsLayer);
     camera->SetClearFlags(Camera::kDepthOnly);
     camera->SetDepth(0.5f);
-    camera->SetNormalizedViewportRect(Rectf(0.22f, 0.24f, 0.56f, 0.42f));
+    camera->SetNormalizedViewportRect(Rectf(0.18f, 0.16f, 0.64f, 0.43f));
 
     config->buttonClose = close;
     config->buttonBack = back;
