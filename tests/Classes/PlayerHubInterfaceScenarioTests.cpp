@@ -60,6 +60,7 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     Game::GT::Game = Game::TypeGame::Cups;
     ScenarioRun scenarioRun(scenario);
     ASSERT_TRUE(scenarioRun.Started());
+    LogRecorder log;
 
     scenarioRun.RunTo(160);
     auto* config = OnlyOfType<Game::ConfigManager>();
@@ -93,11 +94,13 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     EXPECT_EQ(others, 15 + 20 + 25 + 30);
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond"), 0), 1);
     EXPECT_EQ(U(Game::LoadCircuit::levelName), "DemoCircuit") << "the circuit goes to the loading scene";
+    // This folder holds the hub alone: the player says it cannot load the loading scene.
+    EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 1) << log.Texts();
 
     // The hub again, and the way into the circuit.
     Game::LoadCircuit::levelName = S("Nowhere");
     OrmelEngine::Application::LoadLevel(S("Hub interface demo"));
-    LogRecorder log;
+    log.Clear();
     scenarioRun.RunTo(700);
     camera = OnlyOfType<Game::CameraNavigation>();
     ASSERT_NE(camera, nullptr);
@@ -111,8 +114,7 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     EXPECT_EQ(camera->CameraPoint, Game::Module::Home);
     EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 0) << "the screen fades first";
     scenarioRun.RunToEnd();
-    // The loading scene is asked for 2 s later; this folder holds the hub alone, so the player
-    // says it cannot load it.
+    // The loading scene is asked for 2 s later.
     EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 1) << log.Texts();
 
     const PlayerFrame* configuration = scenarioRun.Capture("hub_configuration");
