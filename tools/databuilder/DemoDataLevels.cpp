@@ -941,6 +941,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"InteractiveInterface", PlaceHubLevel},
         {"Trophies demo", PlaceTrophiesDemoLevel},
         {"Tournaments demo", PlaceTournamentsDemoLevel},
+        {"Hub interface demo", PlaceHubInterfaceLevel},
     };
     return levels;
 }

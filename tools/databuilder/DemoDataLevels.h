@@ -206,6 +206,11 @@
 // "Tournaments demo" (TournamentsDemoLevel.cpp): the main UI with the weekly tournaments screen
 // laid out in its tournaments panel (the seven frames on the kit's centring carousel, the
 // countdown, the arrows, the ranking grids and the tournament-end pop-up).
+// "Hub interface demo" (HubInterfaceLevel.cpp): the hub of "InteractiveInterface" (HubLevel.h)
+// with the garage's panel and kart, the character carousel and panel and the circuit card at their
+// areas, the return button, header and 2D options menu riding before the camera, and the
+// configuration pop-up; "Demo.HubInterfaceDemo" sets the pop-up up, chooses the demo circuit and
+// wires the menu's run and main-menu buttons.
 
 #include <string>
 #include <vector>
@@ -382,6 +387,8 @@ bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLev
 bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
+bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                            std::string& error);
 // A text mesh with its renderer on the object: the font and its material, centred, in the colour
 // and character size; null (the builder's error) when a component cannot be added.
 TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
