@@ -937,6 +937,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
+        {"Name picker demo", PlaceNamePickerDemoLevel},
+        {"Version demo", PlaceVersionDemoLevel},
     };
     return levels;
 }
