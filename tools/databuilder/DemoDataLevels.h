@@ -218,6 +218,7 @@ class Camera;
 class Font;
 class ResourceManager;
 class Shader;
+class TextAsset;
 class TextMesh;
 namespace Ormel
 {
@@ -375,6 +376,23 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+// A text asset of the folder's resources under the name (its path in lower case, as the look-up
+// asks for it), holding the text; null (the reason in error) when it cannot be made. The builder
+// is left on the level's file.
+TextAsset* PlaceTextResource(SceneBuilder& builder, const DemoLevelFiles& files, const char* name,
+                             const std::string& text, std::string& error);
+// What the online demo levels start from: the demo camera (not drawing the kit's layer 5), a
+// text font, the game server's client "Web", a kit root on layer 5 over it and a white texture;
+// false (the reason in error) when a part cannot be made.
+struct OnlineKitLevel
+{
+    Font* font = nullptr;
+    Ormel::GameObject* root = nullptr;
+    Texture2D* flat = nullptr;
+};
+bool PlaceOnlineKitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                         SceneBuilder& builder, std::vector<Object*>& assets, const std::string& prefix,
+                         OnlineKitLevel& level, std::string& error);
 bool PlaceNamePickerDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceVersionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

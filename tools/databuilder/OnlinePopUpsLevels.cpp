@@ -3,7 +3,8 @@
 //
 // "Name picker demo": the main UI's display-name picker on the UI kit's layer (stored closed):
 // a dark blue panel with the title "Choose your name", three word columns, each an orange "UP"
-// button over its word and a "DOWN" button under it, and a green "OK" button that confirms.
+// button over its word and a "DOWN" button under it, and a green "OK" button that confirms. The
+// level also writes the folder's "DisplayNames", the game's own words for when the service fails.
 //
 // "Version demo": the hub's version pop-up before the demo camera clearing to dark grey, over a
 // hub header text: a backdrop that darkens the view, a blue panel with the title "A new version
@@ -48,6 +49,16 @@ namespace onlinepopupslevels
 {
 constexpr int kUILayer = 5;
 constexpr int kTouchLayer = 10;
+
+// The game's own words, in the service's format.
+std::string DisplayNamesText()
+{
+    std::string rows;
+    for (const char* word : {"Brave", "Happy", "Speedy", "Sunny", "Lucky", "Jolly", "Turbo", "Rocket", "Comet",
+                             "Panda", "Tiger", "Koala", "Otter", "Falcon", "Dragon", "Pixel", "Bolt", "Star"})
+        rows += std::string("<ROW>") + word + "</ROW>";
+    return "<DATAPACKET><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+}
 
 // A kit button of the size and colour at the local position under the parent, labelled, whose
 // click runs the method of the target.
@@ -101,29 +112,13 @@ bool PlaceNamePickerDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
     namespace level = onlinepopupslevels;
     SceneBuilder builder(writer, made);
     std::vector<Object*> assets;
-    builder.SetFile(files.level);
-    Camera* camera = PlaceMainDemoCamera(writer, "Picker Camera", files.level, made, error);
-    if (camera == nullptr)
+    OnlineKitLevel kit;
+    if (PlaceTextResource(builder, files, "DisplayNames", level::DisplayNamesText(), error) == nullptr ||
+        !PlaceOnlineKitLevel(writer, made, files, builder, assets, "Picker", kit, error))
         return false;
-    camera->SetCullingMask(~(1u << level::kUILayer));
-    Font* font = MakeDemoTextFont("Picker Text Font", made, assets);
-    if (font == nullptr)
-        return (error = "the labels' font cannot be made", false);
-
-    Ormel::GameObject* client = builder.Make("Web", Vector3f(0.0f, 0.0f, 0.0f));
-    if (builder.Script<Game::Web>(client, "Web") == nullptr)
-        return (error = builder.GetError(), false);
-    Ormel::GameObject* rootObject = nullptr;
-    Camera* kitCamera = nullptr;
-    if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0, 0, 0, 1), rootObject, error, &kitCamera))
-        return false;
-    kitCamera->SetClearFlags(Camera::kDepthOnly);
-    kitCamera->SetDepth(1.0f);
-    Texture2D* flat = MakePixelTexture(
-        "Picker White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }, made, error);
-    if (flat == nullptr)
-        return false;
-    assets.push_back(flat);
+    Font* font = kit.font;
+    Ormel::GameObject* rootObject = kit.root;
+    Texture2D* flat = kit.flat;
 
     Ormel::GameObject* demoObject = builder.Make("Picker Demo", Vector3f(0.0f, 0.0f, 0.0f));
     auto* demo = builder.Script<Demo::OnlinePopUpsDemo>(demoObject, "OnlinePopUpsDemo", "Demo");
