@@ -1,14 +1,17 @@
 // The level "Version demo" in the player, headless on OpenGL ES 3 over Mesa, from a fresh store,
 // with a loopback game server that answers the version: a server version other than the build's
-// opens the pop-up (its frame matches its reference) and saves the build's; the hub started again
-// opens nothing.
+// opens the pop-up (its frame matches its reference) and saves the build's, a tap on its close
+// button closes it, and the hub started again opens nothing.
 
 #include <cstdlib>
 #include <string>
 
 #include "game/online/VersionUpdate.h"
 #include "game/save/CryptoPlayerPrefs.h"
+#include "game/framework/BasicButton.h"
 #include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Camera.h"
 #include "tests/Classes/OnlinePopUpsSceneSupport.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
@@ -36,6 +39,15 @@ TEST(PlayerVersionScene, TheVersionPopUpOpensOnceABuild)
     PlayerFrame shown;
     ASSERT_TRUE(run.player.ReadFrame("version_popup_open", shown));
     ExpectLikeReference(shown, ORMEL_TEST_DATA "/player/version_popup_open_frame.png", "version_popup_open");
+
+    // A tap on "X" through the touch table closes it.
+    const OrmelEngine::Vector3 at =
+        OrmelEngine::Camera::get_main()->WorldToScreenPoint(version->btnClose->get_transform()->get_position());
+    run.source->TouchBegan(1, Vector2f(at.x, at.y));
+    run.Frames(2);
+    run.source->TouchEnded(1, Vector2f(at.x, at.y));
+    run.Frames(15);
+    EXPECT_FALSE(version->get_gameObject()->get_activeSelf()) << "closed by its button";
 
     // The hub starts again: the same build asks again and opens nothing.
     OrmelEngine::Application::LoadLevel(brevix::Intern(u"Version demo"));
