@@ -194,14 +194,14 @@
 // the ranking screens' connection pop-up (title, status label, "RETRY" button) that
 // "Demo.ConnectionDemo" opens once five tries at the ranking have failed; the level writes the
 // folder's "WebSettings" with the build's server bases.
+// "Name picker demo" and "Version demo" (OnlinePopUpsLevels.cpp): the main UI's display-name
+// picker on the kit's layer and the hub's version pop-up with its touch buttons, each with the
+// game server's client; "Demo.OnlinePopUpsDemo" starts them on start as their scenes do.
 // "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
 // terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
-// "Name picker demo" and "Version demo" (OnlinePopUpsLevels.cpp): the main UI's display-name
-// picker on the kit's layer and the hub's version pop-up with its touch buttons, each with the
-// game server's client; "Demo.OnlinePopUpsDemo" starts them on start as their scenes do.
 
 #include <string>
 #include <vector>
@@ -373,9 +373,6 @@ bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
-bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
-bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
-bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 // A text asset of the folder's resources under the name (its path in lower case, as the look-up
 // asks for it), holding the text; null (the reason in error) when it cannot be made. The builder
 // is left on the level's file.
@@ -396,6 +393,9 @@ bool PlaceOnlineKitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLe
 bool PlaceNamePickerDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceVersionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 // A text mesh with its renderer on the object: the font and its material, centred, in the colour
 // and character size; null (the builder's error) when a component cannot be added.
 TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,
