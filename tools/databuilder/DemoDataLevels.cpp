@@ -935,6 +935,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},
+        {"Name picker demo", PlaceNamePickerDemoLevel},
+        {"Version demo", PlaceVersionDemoLevel},
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},

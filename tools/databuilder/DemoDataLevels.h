@@ -194,6 +194,9 @@
 // the ranking screens' connection pop-up (title, status label, "RETRY" button) that
 // "Demo.ConnectionDemo" opens once five tries at the ranking have failed; the level writes the
 // folder's "WebSettings" with the build's server bases.
+// "Name picker demo" and "Version demo" (OnlinePopUpsLevels.cpp): the main UI's display-name
+// picker on the kit's layer and the hub's version pop-up with its touch buttons, each with the
+// game server's client; "Demo.OnlinePopUpsDemo" starts them on start as their scenes do.
 // "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
 // terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
@@ -227,6 +230,7 @@ class Camera;
 class Font;
 class ResourceManager;
 class Shader;
+class TextAsset;
 class TextMesh;
 namespace Ormel
 {
@@ -381,6 +385,26 @@ bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+// A text asset of the folder's resources under the name (its path in lower case, as the look-up
+// asks for it), holding the text; null (the reason in error) when it cannot be made. The builder
+// is left on the level's file.
+TextAsset* PlaceTextResource(SceneBuilder& builder, const DemoLevelFiles& files, const char* name,
+                             const std::string& text, std::string& error);
+// What the online demo levels start from: the demo camera (not drawing the kit's layer 5), a
+// text font, the game server's client "Web", a kit root on layer 5 over it and a white texture;
+// false (the reason in error) when a part cannot be made.
+struct OnlineKitLevel
+{
+    Font* font = nullptr;
+    Ormel::GameObject* root = nullptr;
+    Texture2D* flat = nullptr;
+};
+bool PlaceOnlineKitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                         SceneBuilder& builder, std::vector<Object*>& assets, const std::string& prefix,
+                         OnlineKitLevel& level, std::string& error);
+bool PlaceNamePickerDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
+bool PlaceVersionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
