@@ -33,18 +33,13 @@
 #include "game/uikit/UIButton.h"
 #include "game/uikit/UILabel.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/HubParts.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 #include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
 {
-namespace energydemolevel
-{
-// The unlit colour shader blended by its alpha (EnergyDemoLevel.cpp): backdrops fade in.
-std::string BlendedShaderText();
-} // namespace energydemolevel
-
 namespace onlinepopupslevels
 {
 constexpr int kUILayer = 5;
@@ -185,7 +180,7 @@ bool PlaceVersionDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
         return (error = "the texts' font cannot be made", false);
     auto* textMaterial = static_cast<Ormel::Material*>(assets.back());
     Shader* shader = MakeShader("Demo/UnlitColor", kUnlitColorShader, made);
-    Shader* blended = MakeShader("Demo/UnlitBlended", energydemolevel::BlendedShaderText(), made);
+    Shader* blended = MakeShader("Demo/UnlitBlended", hubparts::BlendedShaderText(), made);
     Mesh* quad = WhiteQuad(builder, made, "VersionQuad", 1.0f, 1.0f);
     if (shader == nullptr || blended == nullptr || quad == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the pop-up's assets cannot be made", false);
