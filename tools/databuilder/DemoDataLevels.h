@@ -194,8 +194,8 @@
 // the ranking screens' connection pop-up (title, status label, "RETRY" button) that
 // "Demo.ConnectionDemo" opens once five tries at the ranking have failed; the level writes the
 // folder's "WebSettings" with the build's server bases.
-// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
-// terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
+// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its turning
+// logo and terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
