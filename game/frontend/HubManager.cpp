@@ -7,6 +7,7 @@
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/BuyUpgrade.h"
 #include "game/online/OnlineScreens.h"
 #include "game/online/Tournaments.h"
 #include "game/save/Money.h"
@@ -82,11 +83,22 @@ void IM::Awake()
     // Start raises.
     if (hubmanager_detail::Present(camMove))
         camMove->SetUp();
+    // The hub's menu and tutorial card sit in a library above this one: their set-ups are
+    // reached by name, once, before Start raises the first screen event.
+    if (hubmanager_detail::Present(mainMenu))
+        mainMenu->SendMessage(brevix::Intern(u"SetUp"));
+    if (hubmanager_detail::Present(tm))
+        tm->SendMessage(brevix::Intern(u"Setup"));
     Clear();
 }
 
 void IM::Start()
 {
+    // The upgrade panel loads its levels and hides before any button can open it. Its behaviour
+    // stands above the front end, so it is asked by message.
+    if (hubmanager_detail::Present(BuyUpgrade::inst))
+        BuyUpgrade::inst->SendMessage(brevix::Intern(u"SetUp"), nullptr,
+                                      OrmelEngine::SendMessageOptions::DontRequireReceiver);
     switch (startsIn)
     {
     case StartPoint::SwipeTournaments:

@@ -8,6 +8,7 @@
 #include "game/framework/LocalizedComponents.h"
 #include "game/framework/PluginWrappers.h"
 #include "game/frontend/AnimationsManager.h"
+#include "game/frontend/CupNight.h"
 #include "game/frontend/FrontEndSettings.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/GameSettings.h"
@@ -393,13 +394,7 @@ void UIManager::StartTournamentRace()
     brevix::String* price = Strings::Concat(track->id, brevix::Intern(u"-PlayPriceDiamond"));
     CryptoPlayerPrefs::SetInt(price, CryptoPlayerPrefs::GetInt(price) + 50);
     CryptoPlayerPrefs::SetInt(Strings::Concat(track->id, brevix::Intern(u"-Unlocked")), 0);
-    // The night list is the cups' class data, made on first use.
-    brevix::RunClassInit(CupsManager::StaticClass());
-    track->night = false;
-    if (brevix::Array<brevix::String*>* nights = CupsManager::CircuitsNight)
-        for (brevix::String* night : *nights)
-            if (Strings::Equals(night, track->circuit))
-                track->night = true;
+    track->night = IsNightCircuit(track->circuit);
     Omniture::SendData(Strings::Concat(brevix::Intern(u"Mode:Tournament:"), track->tournamentName, brevix::Intern(u":"),
                                        track->circuit));
     LoadCircuit::Show(track->circuit, nullptr);

@@ -599,11 +599,7 @@ BREVIX_DEFINE_CLASS(HidePopUp, OrmelEngine::BrevixBehaviour, kGameImage, "", "Hi
     d.AddMethod<&Self::HideNow>("HideNow", kMethodPrivate);
 }
 
-BREVIX_DEFINE_CLASS(OptionsController, OrmelEngine::BrevixBehaviour, kGameImage, "", "OptionsController",
-                    brevix::kTypePublic)
-{
-    d.AddStaticField("canInteractuate", &OptionsController::canInteractuate);
-}
+// The options menu's description is with its behaviour, in the hub menu's library.
 bool OptionsController::canInteractuate = true;
 } // namespace Game
 

@@ -1,7 +1,6 @@
 #include "game/garage/GarageFirstForms.h"
 
 #include "game/GameScripts.h"
-#include "game/uikit/UIToggle.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 
@@ -10,6 +9,9 @@ namespace Game
 BuyElement* BuyElement::inst = nullptr;
 BuyUpgrade* BuyUpgrade::inst = nullptr;
 BuyUpgrade::TypeUpgrade BuyUpgrade::Upgrade = BuyUpgrade::TypeUpgrade::Speed;
+int32_t BuyUpgrade::LevelSpeed = 0;
+int32_t BuyUpgrade::LevelAcc = 0;
+int32_t BuyUpgrade::LevelTurbo = 0;
 BuyCharracter* BuyCharracter::inst = nullptr;
 CustomPart::PartType CustomPart::TypeOf = CustomPart::PartType::Chasis;
 bool CustomPart::canPutTheItem = false;
@@ -51,14 +53,6 @@ void BuyElement::ctor()
 void BuyElement::Awake() { garagefirstforms::Register(this); }
 void BuyElement::OnDestroy() { garagefirstforms::Forget(this); }
 
-void BuyUpgrade::ctor()
-{
-    BrevixBehaviour::ctor();
-    CanInteractuate = true;
-}
-void BuyUpgrade::Awake() { garagefirstforms::Register(this); }
-void BuyUpgrade::OnDestroy() { garagefirstforms::Forget(this); }
-
 void BuyCharracter::ctor()
 {
     BrevixBehaviour::ctor();
@@ -70,12 +64,6 @@ void BuyCharracter::OnDestroy() { garagefirstforms::Forget(this); }
 BREVIX_DEFINE_CLASS(BuyElement, OrmelEngine::BrevixBehaviour, kGameImage, "", "BuyElement", brevix::kTypePublic)
 {
     garagefirstforms::Describe(d);
-}
-
-BREVIX_DEFINE_CLASS(BuyUpgrade, OrmelEngine::BrevixBehaviour, kGameImage, "", "BuyUpgrade", brevix::kTypePublic)
-{
-    garagefirstforms::Describe(d);
-    d.AddStaticField("Upgrade", &BuyUpgrade::Upgrade);
 }
 
 BREVIX_DEFINE_CLASS(BuyCharracter, OrmelEngine::BrevixBehaviour, kGameImage, "", "BuyCharracter",
@@ -91,58 +79,7 @@ BREVIX_DEFINE_CLASS(CustomPart, OrmelEngine::BrevixBehaviour, kGameImage, "", "C
     d.AddStaticField("noInteractuate", &CustomPart::noInteractuate);
 }
 
-void UICustomize::Setup()
-{
-    PartIndex = VehiclePart::Wheels;
-    CustomArea = 0;
-}
-
-void UICustomize::ToogleCustomArea(int32_t area)
-{
-    CustomArea = area;
-}
-
-void UICustomize::ChangeCustomArea(UIToggle* toggle)
-{
-    if (toggle == nullptr)
-        return;
-    if (toggle == tglWheels)
-        PartIndex = VehiclePart::Wheels;
-    else if (toggle == tglChasis)
-        PartIndex = VehiclePart::Chasis;
-    else if (toggle == tglEscape)
-        PartIndex = VehiclePart::Escape;
-}
-
-void UICustomize::ResetSwipes()
-{
-    ++swipeResets;
-}
-
-BREVIX_DEFINE_CLASS(UICustomize, OrmelEngine::BrevixBehaviour, kGameImage, "", "UICustomize", brevix::kTypePublic)
-{
-    using namespace brevix;
-    using Self = UICustomize;
-    d.AddField("PartIndex", &Self::PartIndex);
-    d.AddField("tglWheels", &Self::tglWheels);
-    d.AddField("tglChasis", &Self::tglChasis);
-    d.AddField("tglEscape", &Self::tglEscape);
-    d.AddField("EventListenerMoto", &Self::EventListenerMoto);
-    d.AddField("CustomArea", &Self::CustomArea, kFieldPrivate);
-    d.AddField("swipeResets", &Self::swipeResets, kFieldPrivate);
-    d.AddMethod<&Self::Setup>("Setup", kMethodPublic);
-    d.AddMethod<&Self::ToogleCustomArea>("ToogleCustomArea", kMethodPublic, {"area"});
-    d.AddMethod<&Self::ChangeCustomArea>("ChangeCustomArea", kMethodPublic, {"toggle"});
-    d.AddMethod<&Self::ResetSwipes>("ResetSwipes", kMethodPublic);
-}
 } // namespace Game
-
-BREVIX_DEFINE_ENUM(Game::VehiclePart, Game::kGameImage, "", "VehiclePart")
-{
-    BREVIX_ENUM_VALUE(Game::VehiclePart, Wheels);
-    BREVIX_ENUM_VALUE(Game::VehiclePart, Chasis);
-    BREVIX_ENUM_VALUE(Game::VehiclePart, Escape);
-}
 
 BREVIX_DEFINE_ENUM(Game::BuyUpgrade::TypeUpgrade, Game::kGameImage, "BuyUpgrade", "TypeUpgrade")
 {

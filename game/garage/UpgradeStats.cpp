@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/save/CloudStorage.h"
+#include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/SavedKeys.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -10,20 +11,80 @@
 
 namespace Game
 {
-namespace
-{
-int32_t SavedLevel(const char16_t* key)
-{
-    int32_t level = GhostPrefs::GetInt(brevix::Intern(key), UpgradeStats::kMinLevel);
-    return level < UpgradeStats::kMinLevel   ? UpgradeStats::kMinLevel
-           : level > UpgradeStats::kMaxLevel ? UpgradeStats::kMaxLevel
-                                             : level;
-}
-} // namespace
+brevix::ActionOf<UpgradeStats::Upgrade>* UpgradeStats::PurchaseStatSuccess = nullptr;
 
-int32_t UpgradeStats::get_statSpeed() { return SavedLevel(u"Speed"); }
-int32_t UpgradeStats::get_statAcc() { return SavedLevel(u"Acceleration"); }
-int32_t UpgradeStats::get_statTurbo() { return SavedLevel(u"Turbo"); }
+namespace upgradestats_detail
+{
+const char16_t* KeyOf(UpgradeStats::Upgrade upgrade)
+{
+    switch (upgrade)
+    {
+    case UpgradeStats::Upgrade::Acc: return u"Acceleration";
+    case UpgradeStats::Upgrade::Speed: return u"Speed";
+    default: return u"Turbo";
+    }
+}
+
+// The cloud's points win only when they are more than the local ones; both are held in 1..16.
+int32_t ReadPoints(const char16_t* name)
+{
+    brevix::String* key = brevix::Intern(name);
+    int32_t local = CryptoPlayerPrefs::GetInt(key, UpgradeStats::kMinLevel);
+    int32_t points = local;
+    if (SavedKeys::IsCloudSync && iCloudBinding::hasKey(key))
+    {
+        int32_t cloud = iCloudBinding::intForKey(key);
+        if (cloud > local)
+            points = cloud;
+    }
+    return points < UpgradeStats::kMinLevel   ? UpgradeStats::kMinLevel
+           : points > UpgradeStats::kMaxLevel ? UpgradeStats::kMaxLevel
+                                              : points;
+}
+
+void WritePoints(const char16_t* name, int32_t value)
+{
+    brevix::String* key = brevix::Intern(name);
+    if (value > UpgradeStats::kMaxLevel)
+        value = UpgradeStats::kMaxLevel;
+    CryptoPlayerPrefs::SetInt(key, value);
+    CloudStorage::SetInt(key, value);
+}
+} // namespace upgradestats_detail
+
+int32_t UpgradeStats::Points(Upgrade upgrade) { return upgradestats_detail::ReadPoints(upgradestats_detail::KeyOf(upgrade)); }
+void UpgradeStats::SetPoints(Upgrade upgrade, int32_t value)
+{
+    upgradestats_detail::WritePoints(upgradestats_detail::KeyOf(upgrade), value);
+}
+int32_t UpgradeStats::get_statSpeed() { return Points(Upgrade::Speed); }
+int32_t UpgradeStats::get_statAcc() { return Points(Upgrade::Acc); }
+int32_t UpgradeStats::get_statTurbo() { return Points(Upgrade::Turbo); }
+void UpgradeStats::set_statSpeed(int32_t value) { SetPoints(Upgrade::Speed, value); }
+void UpgradeStats::set_statAcc(int32_t value) { SetPoints(Upgrade::Acc, value); }
+void UpgradeStats::set_statTurbo(int32_t value) { SetPoints(Upgrade::Turbo, value); }
+
+int32_t UpgradeStats::LevelOf(int32_t points)
+{
+    if (points < 1 || points > MAX_STATLEVEL)
+        return 0;
+    return points >= 13 ? 5 : (points - 1) / 3 + 1;
+}
+
+int32_t UpgradeStats::PriceOf(int32_t points)
+{
+    if (points < 1 || points > MAX_STATLEVEL)
+        return 0;
+    return kPrices[points - 1];
+}
+
+int32_t UpgradeStats::LitSegments(int32_t points, int32_t segments)
+{
+    int32_t level = LevelOf(points);
+    int32_t maxLevelStat = level * segments;
+    int32_t maxLevelRange = level != 0 ? maxLevelStat / level - 1 : -1;
+    return maxLevelRange + points - maxLevelStat;
+}
 
 namespace racecharracter_detail
 {
@@ -115,18 +176,6 @@ OrmelEngine::Animation* RaceCharracterSelection::SeatCharracter(OrmelEngine::Tra
     return rc::Seat(Moto, name, name, OrmelEngine::Resources::Load(rc::DriverPath(name)));
 }
 
-BREVIX_DEFINE_CLASS(UpgradeStats, brevix::Object, kGameImage, "", "UpgradeStats", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddStaticField("speedAdd", &UpgradeStats::speedAdd, kFieldPublic | kFieldInitOnly);
-    d.AddStaticField("accAdd", &UpgradeStats::accAdd, kFieldPublic | kFieldInitOnly);
-    d.AddStaticField("turboAdd", &UpgradeStats::turboAdd, kFieldPublic | kFieldInitOnly);
-    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddMethod<&UpgradeStats::get_statSpeed>("get_statSpeed", kProperty);
-    d.AddMethod<&UpgradeStats::get_statAcc>("get_statAcc", kProperty);
-    d.AddMethod<&UpgradeStats::get_statTurbo>("get_statTurbo", kProperty);
-}
-
 BREVIX_DEFINE_CLASS(RaceCharracterSelection, brevix::Object, kGameImage, "", "RaceCharracterSelection",
                     brevix::kTypePublic)
 {
@@ -139,3 +188,10 @@ BREVIX_DEFINE_CLASS(RaceCharracterSelection, brevix::Object, kGameImage, "", "Ra
     d.AddMethod<&RaceCharracterSelection::SeatCharracter>("SeatCharracter", kMethodPublic, {"Moto", "name"});
 }
 } // namespace Game
+
+BREVIX_DEFINE_ENUM(Game::UpgradeStats::Upgrade, Game::kGameImage, "UpgradeStats", "Upgrade")
+{
+    BREVIX_ENUM_VALUE(Game::UpgradeStats::Upgrade, Acc);
+    BREVIX_ENUM_VALUE(Game::UpgradeStats::Upgrade, Speed);
+    BREVIX_ENUM_VALUE(Game::UpgradeStats::Upgrade, Turbo);
+}

@@ -1,4 +1,5 @@
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/HubLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -937,6 +938,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
+        {"InteractiveInterface", PlaceHubLevel},
     };
     return levels;
 }

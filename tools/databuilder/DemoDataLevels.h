@@ -199,6 +199,8 @@
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
+// "InteractiveInterface" (HubLevel.h): the 3D hub with its manager, camera areas, opening cup,
+// icons' carousel, main menu, tutorial card, multiplayer panels, economy and "ListLevels".
 
 #include <string>
 #include <vector>

@@ -8,405 +8,55 @@
 // kit's layer, drawn over all of it, the main UI's message pop-up "UIMessagePopUp" (stored
 // inactive). "Demo.EnergyDemo" starts the level from energy 4 and 19 diamonds.
 
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Fonts/Font.h"
-#include "Runtime/Graphics/Mesh.h"
-#include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/SpriteRenderer.h"
-#include "Runtime/Graphics/Sprites/Sprite.h"
-#include "Runtime/Graphics/TextMesh.h"
-#include "Runtime/IMGUI/TextLayout.h"
-#include "Runtime/Physics/Colliders.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "game/demo/EnergyDemo.h"
-#include "game/framework/BasicButton.h"
 #include "game/framework/MouseUpdate.h"
-#include "game/frontend/KartEnergy.h"
-#include "game/frontend/PopUps.h"
-#include "game/frontend/ShowAndHideAnim.h"
 #include "game/frontend/UIManager.h"
-#include "game/uikit/UI2DSprite.h"
-#include "game/uikit/UILabel.h"
-#include "game/uikit/UITexture.h"
-#include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DemoDataLevels.h"
-#include "tools/databuilder/UIKitDemoWidgets.h"
-#include "tools/databuilder/UIKitFonts.h"
-#include "tools/databuilder/UnlitColorShader.h"
+#include "tools/databuilder/HubParts.h"
 
 namespace databuilder
 {
-namespace energydemolevel
-{
-constexpr int kTouchLayer = 10;
-// The main UI's pop-ups, drawn by the kit's camera over the hub.
-constexpr int kUILayer = 5;
-
-// The unlit colour shader blended over what lies behind, without depth writes: the pop-ups'
-// darkening backgrounds fade in through their material's alpha.
-std::string BlendedShaderText()
-{
-    std::string text = kUnlitColorShader;
-    text.replace(text.find("Demo/UnlitColor"), 15, "Demo/UnlitBlended");
-    const size_t pass = text.find("Pass {");
-    text.insert(pass, "Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" }\n\t\t");
-    const size_t cull = text.find("Cull Off");
-    text.insert(cull + 8, " ZWrite Off\n\t\t\tBlend SrcAlpha OneMinusSrcAlpha");
-    return text;
-}
-
-// A built-in shader's text under another name, with the edits applied (each text found once).
-std::string BuiltinVariant(const char* resource, const char* declared, const char* name,
-                           const std::vector<std::pair<std::string, std::string>>& edits)
-{
-    for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
-        if (std::string(builtin.resourceName) == resource)
-        {
-            std::string text = builtin.text;
-            const std::string from = std::string("Shader \"") + declared + "\"";
-            if (size_t at = text.find(from); at != std::string::npos)
-                text.replace(at, from.size(), std::string("Shader \"") + name + "\"");
-            for (const auto& [was, now] : edits)
-                if (size_t at = text.find(was); at != std::string::npos)
-                    text.replace(at, was.size(), now);
-            return text;
-        }
-    return std::string();
-}
-
-// What the level's parts are made of.
-struct Kit
-{
-    SceneBuilder& builder;
-    MadeObjects& made;
-    std::vector<Object*>& assets;
-    Mesh* quad;
-    Shader* shader;
-    Shader* blended;
-    Ormel::Material* sprites;
-    Font* font;
-    Ormel::Material* textMaterial;
-};
-
-// A one-colour sprite of the size in units over a texture of its own.
-Sprite* SolidSprite(const char* name, ColorRGBA32 colour, float width, float height, MadeObjects& made,
-                    std::vector<Object*>& assets, std::string& error)
-{
-    constexpr float kPixelsPerUnit = 10.0f;
-    const int w = (int)(width * kPixelsPerUnit + 0.5f), h = (int)(height * kPixelsPerUnit + 0.5f);
-    Texture2D* texture = MakePixelTexture(name, w, h, [colour](int, int) { return colour; }, made, error);
-    if (texture == nullptr)
-        return nullptr;
-    auto* sprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
-    sprite->SetName(name);
-    sprite->Initialize(Rectf(0.0f, 0.0f, (float)w, (float)h), Vector2f(0.5f, 0.5f), kPixelsPerUnit);
-    sprite->GetRenderData().texture = PPtr<Texture2D>(texture);
-    assets.push_back(texture);
-    assets.push_back(sprite);
-    return sprite;
-}
-
-// A unit quad of a material of its own in the colour (opaque, or blended by its alpha), scaled to
-// the size.
-Renderer* PlaceQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, ColorRGBAf colour,
-                    Vector2f size, Ormel::GameObject** placed = nullptr, bool blended = false)
-{
-    Ormel::Material* material = MakeMaterial(name, blended ? *kit.blended : *kit.shader, kit.made);
-    if (material == nullptr)
-        return nullptr;
-    material->SetColor(FastPropertyName("_Color"), colour);
-    kit.assets.push_back(material);
-    Ormel::GameObject* object = MeshObject(kit.builder, name, position, *kit.quad, *material);
-    if (object == nullptr)
-        return nullptr;
-    if (parent != nullptr)
-        object->GetTransform()->SetParent(parent->GetTransform(), true);
-    object->GetTransform()->SetLocalScale(Vector3f(size.x, size.y, 1.0f));
-    if (placed != nullptr)
-        *placed = object;
-    return static_cast<Renderer*>(object->QueryComponentExactClass(kClassMeshRenderer));
-}
-
-// A game object drawing the sprite tinted, scaled to the size.
-SpriteRenderer* PlaceSprite(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, Sprite& sprite,
-                            ColorRGBAf tint, Vector2f size = Vector2f(1.0f, 1.0f), Ormel::GameObject** placed = nullptr)
-{
-    Ormel::GameObject* object = kit.builder.Make(name, position, parent);
-    auto* renderer = kit.builder.Add<SpriteRenderer>(object, kClassSpriteRenderer);
-    if (renderer == nullptr)
-        return nullptr;
-    renderer->SetMaterialAt(kit.sprites->GetInstanceID(), 0);
-    renderer->SetSprite(sprite.GetInstanceID());
-    renderer->SetColor(tint);
-    object->GetTransform()->SetLocalScale(Vector3f(size.x, size.y, 1.0f));
-    if (placed != nullptr)
-        *placed = object;
-    return renderer;
-}
-
-TextMesh* PlaceText(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, float size,
-                    ColorRGBA32 colour, const char* text, int anchor = kTextAnchorMiddleCenter)
-{
-    Ormel::GameObject* object = kit.builder.Make(name, position, parent);
-    auto* renderer = kit.builder.Add<MeshRenderer>(object, kClassMeshRenderer);
-    auto* mesh = kit.builder.Add<TextMesh>(object, kClassTextMesh);
-    if (renderer == nullptr || mesh == nullptr)
-        return nullptr;
-    renderer->SetMaterialAt(kit.textMaterial->GetInstanceID(), 0);
-    mesh->Reset();
-    mesh->SetFont(kit.font->GetInstanceID());
-    mesh->SetAnchor(anchor);
-    mesh->SetAlignment(kTextAlignmentCenter);
-    mesh->SetColor(colour);
-    mesh->SetCharacterSize(size);
-    mesh->SetText(text);
-    return mesh;
-}
-
-// A touch button of the size on the touch table's layer, a tinted sprite with a label.
-Game::BasicButton* PlaceButton(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
-                               Vector2f size, ColorRGBAf tint, const char* label)
-{
-    Ormel::GameObject* object = kit.builder.Make(name, position, parent);
-    object->SetLayer(kTouchLayer);
-    auto* box = kit.builder.Add<BoxCollider>(object, kClassBoxCollider);
-    auto* button = kit.builder.Script<Game::BasicButton>(object, "BasicButton");
-    if (box == nullptr || button == nullptr ||
-        PlaceQuad(kit, "Face", object, position, tint, size) == nullptr ||
-        (label != nullptr && PlaceText(kit, "Label", object, position + Vector3f(0, 0, -0.1f), 0.3f,
-                                       ColorRGBA32(255, 255, 255, 255), label) == nullptr))
-        return nullptr;
-    box->SetSize(Vector3f(size.x, size.y, 0.2f));
-    button->addOwnCollider = true;
-    button->colliders = brevix::List<OrmelEngine::Collider*>::Create();
-    return button;
-}
-
-// Five battery sprites 1.2 apart centred on the container, all empty.
-Ormel::GameObject* PlaceBatteries(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
-                                  Sprite& empty)
-{
-    Ormel::GameObject* row = kit.builder.Make(name, position, parent);
-    for (int i = 0; i < 5; ++i)
-    {
-        const std::string cell = std::string(name) + " " + std::to_string(i);
-        if (PlaceSprite(kit, cell.c_str(), row, position + Vector3f(1.2f * (float)(i - 2), 0.0f, 0.0f), empty,
-                        ColorRGBAf(1, 1, 1, 1)) == nullptr)
-            return nullptr;
-    }
-    return row;
-}
-} // namespace energydemolevel
-
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
-    namespace level = energydemolevel;
     Camera* camera = PlaceMainDemoCamera(writer, "Energy Camera", files.level, made, error);
     if (camera == nullptr)
         return false;
-    camera->SetCullingMask(~(1u << level::kUILayer));
+    camera->SetCullingMask(~(1u << hubparts::kUILayer));
 
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
     std::vector<Object*> assets;
-    Font* font = MakeDemoTextFont("Energy Text Font", made, assets);
-    if (font == nullptr)
-        return (error = "the text meshes' font cannot be made", false);
-    auto* textMaterial = static_cast<Ormel::Material*>(assets.back());
-    // The hub's texts stand in the scene: hidden behind the panels in front of them and sorted
-    // with the other see-through parts, not drawn over everything.
-    static_cast<Shader*>(assets[assets.size() - 2])
-        ->SetScriptText(level::BuiltinVariant("Font.shader", "GUI/Text Shader", "Demo/Text",
-                                              {{"Tags { ", "Tags { \"Queue\" = \"Transparent\" "},
-                                               {"ZTest Always", "ZTest LEqual"}}));
-    Sprite* empty = level::SolidSprite("Battery Empty", ColorRGBA32(110, 110, 125, 255), 0.8f, 1.2f, made, assets, error);
-    Sprite* full = level::SolidSprite("Battery Full", ColorRGBA32(70, 210, 90, 255), 0.8f, 1.2f, made, assets, error);
-    Shader* shader = MakeShader("Demo/UnlitColor", kUnlitColorShader, made);
-    Shader* blended = MakeShader("Demo/UnlitBlended", level::BlendedShaderText(), made);
-    Shader* spriteShader =
-        MakeShader("Demo/Sprite", level::BuiltinVariant("Sprites-Default.shader", "Sprites/Default", "Demo/Sprite", {}), made);
-    Ormel::Material* sprites = spriteShader != nullptr ? MakeMaterial("Energy Sprites", *spriteShader, made) : nullptr;
-    Mesh* quad = WhiteQuad(builder, made, "EnergyQuad", 1.0f, 1.0f);
-    if (empty == nullptr || full == nullptr || shader == nullptr || blended == nullptr || sprites == nullptr ||
-        quad == nullptr)
-        return (error = !error.empty() ? error : builder.Failed() ? builder.GetError() : "the assets cannot be made", false);
-    assets.push_back(shader);
-    assets.push_back(blended);
-    assets.push_back(quad);
-    assets.push_back(spriteShader);
-    sprites->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
-    assets.push_back(sprites);
-    level::Kit kit{builder, made, assets, quad, shader, blended, sprites, font, textMaterial};
-    const ColorRGBA32 kWhiteText(255, 255, 255, 255);
+    std::optional<hubparts::Kit> kit;
+    if (!hubparts::MakeKit(builder, made, assets, kit, error))
+        return false;
 
-    // The balances.
     Ormel::GameObject* hub = builder.Make("Hub", Vector3f(0.0f, 0.0f, 0.0f));
     auto* manager = builder.Script<Game::IM>(hub, "IM");
     auto* demo = builder.Script<Demo::EnergyDemo>(hub, "EnergyDemo", "Demo");
-    if (manager == nullptr || demo == nullptr ||
-        level::PlaceQuad(kit, "Coin Icon", hub, Vector3f(-6.0f, 5.8f, 0.0f), ColorRGBAf(1.0f, 0.8f, 0.1f, 1), Vector2f(0.6f, 0.6f)) == nullptr ||
-        level::PlaceQuad(kit, "Diamond Icon", hub, Vector3f(2.2f, 5.8f, 0.0f), ColorRGBAf(0.3f, 0.85f, 1.0f, 1), Vector2f(0.6f, 0.6f)) == nullptr)
+    hubparts::Economy economy;
+    if (manager == nullptr || demo == nullptr)
         return (error = builder.GetError(), false);
-    TextMesh* coins = level::PlaceText(kit, "Coins", hub, Vector3f(-5.5f, 5.8f, 0.0f), 0.42f, kWhiteText, "0000000",
-                                       kTextAnchorMiddleLeft);
-    TextMesh* diamonds = level::PlaceText(kit, "Diamonds", hub, Vector3f(2.7f, 5.8f, 0.0f), 0.42f, kWhiteText,
-                                          "0000000", kTextAnchorMiddleLeft);
-
-    // The energy bar.
-    Ormel::GameObject* barObject = builder.Make("Energy Bar", Vector3f(0.0f, 3.6f, 0.0f));
-    auto* bar = builder.Script<Game::HealthMoto>(barObject, "HealthMoto");
-    Ormel::GameObject* batteries = level::PlaceBatteries(kit, "Batteries", barObject, Vector3f(0.0f, 3.6f, 0.0f), *empty);
-    Ormel::GameObject* marker = nullptr;
-    Game::BasicButton* repair = level::PlaceButton(kit, "Repair Button", barObject, Vector3f(0.0f, 0.9f, 0.0f),
-                                                   Vector2f(3.2f, 1.0f), ColorRGBAf(0.95f, 0.55f, 0.1f, 1), "REPAIR");
-    // The repair's marker and its time label go together: shown while a repair runs.
-    marker = builder.Make("Repair Marker", Vector3f(0.0f, 4.7f, 0.0f), barObject);
-    TextMesh* time = level::PlaceText(kit, "Time", marker, Vector3f(0.0f, 2.4f, 0.0f), 0.42f, kWhiteText, "--:--");
-    if (bar == nullptr || batteries == nullptr || coins == nullptr || diamonds == nullptr || time == nullptr ||
-        repair == nullptr ||
-        level::PlaceQuad(kit, "Marker", marker, Vector3f(0.0f, 4.7f, 0.0f), ColorRGBAf(1.0f, 0.45f, 0.1f, 1),
-                         Vector2f(0.5f, 0.5f)) == nullptr)
-        return (error = builder.GetError(), false);
-    marker->SetActive(false);
-
-    // The energy pop-up, in front of the bar.
-    Ormel::GameObject* popUpObject = builder.Make("Energy PopUp", Vector3f(0.0f, 1.0f, -2.0f));
-    auto* popUp = builder.Script<Game::EnergyPopUp>(popUpObject, "EnergyPopUp");
-    Ormel::GameObject* dim = nullptr;
-    Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 1.0f, -2.1f), popUpObject);
-    Ormel::GameObject* popUpBatteries =
-        popUp != nullptr ? level::PlaceBatteries(kit, "PopUp Batteries", center, Vector3f(0.0f, 2.2f, -2.2f), *empty)
-                         : nullptr;
-    Ormel::GameObject* arrow = nullptr;
-    TextMesh* left = level::PlaceText(kit, "Remaining", center, Vector3f(0.0f, 0.9f, -2.15f), 0.35f, kWhiteText, "");
-    TextMesh* price = level::PlaceText(kit, "Price", center, Vector3f(-2.2f, -0.4f, -2.15f), 0.35f,
-                                       ColorRGBA32(120, 230, 255, 255), "");
-    Game::BasicButton* pay = level::PlaceButton(kit, "Pay Button", center, Vector3f(0.6f, -0.4f, -2.15f),
-                                                Vector2f(3.0f, 1.0f), ColorRGBAf(0.2f, 0.7f, 0.3f, 1), "PAY");
-    Game::BasicButton* close = level::PlaceButton(kit, "Close Button", center, Vector3f(3.4f, 3.2f, -2.15f),
-                                                  Vector2f(0.8f, 0.8f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1), "X");
-    if (popUpBatteries == nullptr || left == nullptr || price == nullptr || pay == nullptr || close == nullptr ||
-        level::PlaceQuad(kit, "Dim", popUpObject, Vector3f(0.0f, 1.0f, -1.0f), ColorRGBAf(0, 0, 0, 0), Vector2f(40.0f, 30.0f), &dim, true) == nullptr ||
-        level::PlaceQuad(kit, "Panel", center, Vector3f(0.0f, 1.0f, -2.1f), ColorRGBAf(0.2f, 0.3f, 0.55f, 1), Vector2f(8.0f, 5.6f)) == nullptr ||
-        level::PlaceQuad(kit, "Arrow", center, Vector3f(0.0f, 3.3f, -2.15f), ColorRGBAf(1.0f, 0.45f, 0.1f, 1), Vector2f(0.5f, 0.5f), &arrow) == nullptr)
-        return (error = builder.GetError(), false);
-    popUpObject->SetActive(false);
-
-    // The hub's message pop-up, in front of the energy pop-up.
-    Ormel::GameObject* messageObject = builder.Make("Message PopUp", Vector3f(0.0f, 1.0f, -4.0f));
-    auto* message = builder.Script<Game::PopUpBasic>(messageObject, "PopUpBasic");
-    Ormel::GameObject* back = nullptr;
-    Ormel::GameObject* anchor = builder.Make("Anchor", Vector3f(0.0f, 1.0f, -4.1f), messageObject);
-    Renderer* noDiamonds = level::PlaceQuad(kit, "No Diamonds Icon", anchor, Vector3f(0.0f, 2.0f, -4.15f),
-                                            ColorRGBAf(0.3f, 0.85f, 1.0f, 1), Vector2f(0.7f, 0.7f));
-    Renderer* ok = level::PlaceQuad(kit, "OK Icon", anchor, Vector3f(0.0f, 2.0f, -4.15f), ColorRGBAf(0.3f, 0.9f, 0.3f, 1), Vector2f(0.7f, 0.7f));
-    TextMesh* shadow = level::PlaceText(kit, "Message Shadow", anchor, Vector3f(0.03f, 0.67f, -4.14f), 0.32f,
-                                        ColorRGBA32(0, 0, 0, 255), "");
-    TextMesh* said = level::PlaceText(kit, "Message Text", anchor, Vector3f(0.0f, 0.7f, -4.15f), 0.32f, kWhiteText, "");
-    if (message == nullptr || noDiamonds == nullptr || ok == nullptr || shadow == nullptr || said == nullptr ||
-        level::PlaceQuad(kit, "Back", messageObject, Vector3f(0.0f, 1.0f, -4.0f), ColorRGBAf(0, 0, 0, 0.6f), Vector2f(40.0f, 30.0f), &back, true) == nullptr ||
-        level::PlaceQuad(kit, "Message Panel", anchor, Vector3f(0.0f, 1.2f, -4.1f), ColorRGBAf(0.45f, 0.15f, 0.5f, 1), Vector2f(6.4f, 3.0f)) == nullptr)
-        return (error = builder.GetError(), false);
-    // Set up by the demo's script, shown by the hub's event.
-    messageObject->SetActive(false);
-
-    // The banner, over the top of the view.
-    Ormel::GameObject* bannerObject = builder.Make("Banner", Vector3f(0.0f, 4.6f, -5.0f));
-    auto* banner = builder.Script<Game::HidePopUp>(bannerObject, "HidePopUp");
-    auto* slide = builder.Script<Game::ShowAndHideAnim>(bannerObject, "ShowAndHideAnim");
-    TextMesh* bannerText = level::PlaceText(kit, "Banner Text", bannerObject, Vector3f(0.4f, 4.6f, -5.05f), 0.28f,
-                                            kWhiteText, "");
-    SpriteRenderer* bannerBattery = level::PlaceSprite(kit, "Banner Battery", bannerObject, Vector3f(-2.6f, 4.6f, -5.05f),
-                                                       *full, ColorRGBAf(1, 1, 1, 1), Vector2f(0.6f, 0.6f));
-    if (banner == nullptr || slide == nullptr || bannerText == nullptr || bannerBattery == nullptr ||
-        level::PlaceQuad(kit, "Banner Panel", bannerObject, Vector3f(0.0f, 4.6f, -5.0f), ColorRGBAf(0.15f, 0.45f, 0.2f, 1), Vector2f(6.4f, 1.2f)) == nullptr)
-        return (error = builder.GetError(), false);
-
-    // The main UI's message pop-up and reward banner on the kit's layer.
-    Ormel::GameObject* rootObject = nullptr;
-    Camera* kitCamera = nullptr;
-    if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0, 0, 0, 1), rootObject, error, &kitCamera))
+    if (!hubparts::PlaceEconomy(*kit, hub, *manager, economy, error))
         return false;
-    kitCamera->SetClearFlags(Camera::kDepthOnly);
-    kitCamera->SetDepth(1.0f);
-    Texture2D* flat = MakePixelTexture("Energy Kit White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
-                                       made, error);
-    if (flat == nullptr)
-        return false;
-    assets.push_back(flat);
-    auto layered = [&](const char* name, Vector3f at, Ormel::GameObject* parent) {
-        Ormel::GameObject* go = builder.Make(name, at, parent);
-        go->SetLayer(level::kUILayer);
-        go->GetTransform()->SetLocalPosition(at);
-        return go;
-    };
-    Ormel::GameObject* mainMessageObject = layered("Main Message", Vector3f(0, -60, 0), rootObject);
-    auto* mainMessage = builder.Script<Game::UIMessagePopUp>(mainMessageObject, "UIMessagePopUp");
-    auto* mainPanel = builder.Script<Game::UIPopUp>(mainMessageObject, "UIPopUp");
-    Ormel::GameObject* mainCenter = layered("Main Message Center", Vector3f(0, 0, 0), mainMessageObject);
-    Ormel::GameObject* mainIconObject = layered("Main Message Icon", Vector3f(-120, 0, 0), mainCenter);
-    auto* mainIcon = builder.Script<Game::UI2DSprite>(mainIconObject, "UI2DSprite");
-    Ormel::GameObject* mainTextObject = nullptr;
-    Game::UILabel* mainText =
-        PlaceUILabel(builder, mainCenter, {"Main Message Text", 0.0f, 260, 44, 6, "", 12, 1.0f, 1.0f, 1.0f}, &mainTextObject);
-    if (mainMessage == nullptr || mainPanel == nullptr || mainIcon == nullptr || mainText == nullptr ||
-        PlaceFlatUITexture(builder, mainCenter, flat, 300, 60, 5, OrmelEngine::Color{0.1f, 0.45f, 0.6f, 1.0f}, false) ==
-            nullptr)
-        return (error = builder.GetError(), false);
-    mainTextObject->GetTransform()->SetLocalPosition(Vector3f(10.0f, 0.0f, 0.0f));
-    mainText->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
-    mainText->mOverflow = Game::UILabelOverflow::ShrinkContent;
-    mainPanel->Center = Twin<OrmelEngine::Transform>(mainCenter->GetTransform());
-    mainMessage->textMessage = mainText;
-    mainMessage->iconMessage = mainIcon;
-    mainMessageObject->SetActive(false);
 
     Ormel::GameObject* driverObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
     auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
     if (driver == nullptr)
         return (error = builder.GetError(), false);
-    driver->useLayers.m_Mask = 1 << level::kTouchLayer;
+    driver->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
     driver->UnlockTime = Game::MouseUpdate::kUnlockTime;
 
-    bar->btnRepair = repair;
-    bar->energyS = popUp;
-    bar->FillBatery = Twin<OrmelEngine::Sprite>(full);
-    bar->mnuRepair = Twin<OrmelEngine::GameObject>(marker);
-    bar->bateriesContainer = Twin<OrmelEngine::Transform>(batteries->GetTransform());
-    bar->txTime = Twin<OrmelEngine::TextMesh>(time);
-    bar->PriceDiamonds = 20;
-    bar->TimeMinutes = 40;
-    popUp->btnRepair = pay;
-    popUp->btnClose = close;
-    popUp->center = Twin<OrmelEngine::GameObject>(center);
-    popUp->bg = Twin<OrmelEngine::GameObject>(dim);
-    popUp->remainingTime = Twin<OrmelEngine::TextMesh>(left);
-    popUp->repairPrice = Twin<OrmelEngine::TextMesh>(price);
-    popUp->bateriesContainer = Twin<OrmelEngine::Transform>(popUpBatteries->GetTransform());
-    popUp->arrow = Twin<OrmelEngine::Transform>(arrow->GetTransform());
-    message->iconNoDiamonds = Twin<OrmelEngine::Renderer>(noDiamonds);
-    message->iconOK = Twin<OrmelEngine::Renderer>(ok);
-    message->popupMessage = Twin<OrmelEngine::TextMesh>(said);
-    message->popupMessageShadow = Twin<OrmelEngine::TextMesh>(shadow);
-    message->back = Twin<OrmelEngine::GameObject>(back);
-    message->popUpAnchor = Twin<OrmelEngine::GameObject>(anchor);
-    banner->tx = Twin<OrmelEngine::TextMesh>(bannerText);
-    banner->batery = Twin<OrmelEngine::SpriteRenderer>(bannerBattery);
-    slide->time = 0.4f;
-    slide->hideTime = 0.4f;
-    slide->dest = OrmelEngine::Vector3{0.0f, 3.0f, 0.0f};
-    manager->diamonds = Twin<OrmelEngine::TextMesh>(diamonds);
     demo->manager = manager;
-    demo->message = message;
-    demo->banner = banner;
-    demo->mainMessage = mainMessage;
-    demo->coins = Twin<OrmelEngine::TextMesh>(coins);
-    demo->diamonds = Twin<OrmelEngine::TextMesh>(diamonds);
+    demo->message = economy.message;
+    demo->banner = economy.banner;
+    demo->mainMessage = economy.mainMessage;
+    demo->coins = Twin<OrmelEngine::TextMesh>(economy.coins);
+    demo->diamonds = Twin<OrmelEngine::TextMesh>(economy.diamonds);
 
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);

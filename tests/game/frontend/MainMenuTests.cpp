@@ -240,6 +240,40 @@ TEST_F(MainMenuTest, TheNewBadgeShowsOnTheFirstVisitOnlyAndTheMenuStartsHidden)
     EXPECT_FALSE(later->New->get_activeSelf()) << "a later visit shows no badge";
 }
 
+// The hub scene's own manager sets the menu and the card up when it wakes, before its Start
+// raises the first screen event: once each.
+TEST_F(MainMenuTest, TheHubManagerSetsUpTheMenuAndTheCardWhenItWakes)
+{
+    MainMenu* menu = Menu(false);
+    Game::TutorialManager* setUpCard = Game::TutorialManager::mngr;
+    auto* card = Script<Game::TutorialManager>("Hub Card");
+    card->center = Script<Game::ShowAndHideAnim>("Hub Card Center")->get_transform();
+    card->bg = TouchTest::Script(Make("Hub Card Background", Vector3f(0, 0, 0), {kClassMeshRenderer}))->get_transform();
+    card->text = TouchTest::Script(Make("Hub Card Text", Vector3f(0, 0, 0), {kClassTextMesh}))->GetComponent<OrmelEngine::TextMesh>();
+    card->btnClose = Script<Game::BasicButton>("Hub Card Close");
+    Ormel::GameObject* hubObject = Make("Scene Hub", Vector3f(0, 0, 0));
+    hubObject->SetActive(false);
+    auto* hub = AddScript<Game::IM>(hubObject);
+    hub->mainMenu = menu;
+    hub->tm = card;
+    hub->webLoader = Game::IM::Manager->webLoader;
+    EXPECT_EQ(Game::TutorialManager::mngr, setUpCard);
+    EXPECT_FALSE(menu->New->get_activeSelf());
+
+    hubObject->SetActive(true);
+    EXPECT_EQ(Game::IM::Manager, hub);
+    EXPECT_EQ(Game::TutorialManager::mngr, card) << "the card registered";
+    EXPECT_FALSE(card->get_gameObject()->get_activeSelf()) << "and put away";
+    EXPECT_TRUE(menu->New->get_activeSelf()) << "the menu's first visit";
+    IM::RaiseShowMainMenu();
+    RunFor(1.5);
+    EXPECT_TRUE(menu->get_gameObject()->get_activeSelf());
+    EXPECT_NEAR(menu->anims->get_Item(0)->get_transform()->get_localPosition().y, 0.0f, 0.01f);
+    // Its buttons are wired once: one tap, one configuration.
+    Game::Raise(menu->ConfigButton->onClick);
+    EXPECT_EQ(HubMenuProbe::Lines(), (Lines{"configuration"}));
+}
+
 TEST_F(MainMenuTest, TheMenuShowsAndHidesOnTheHubsEventsAndAQuickShowKeepsIt)
 {
     MainMenu* menu = Menu();

@@ -132,6 +132,10 @@ protected:
         garage->tglChasis = Widget<Game::UIToggle>("Chasis");
         garage->tglEscape = Widget<Game::UIToggle>("Escape");
         garage->EventListenerMoto = ColliderOf(Box("Kart", Vector3f(0, 0, 5)));
+        // The scene wires the wheels toggle, which the garage's set-up switches on, to show the
+        // wheels list; and the garage's own start (its Vehicle or Stats area) is not looked at here.
+        garage->PartIndex = Game::VehiclePart::Wheels;
+        garage->set_enabled(false);
         manager->uiCustomize = garage;
         auto* messages = Widget<Game::UIMessagePopUp>("Messages");
         messages->get_gameObject()->AddComponent<Game::UIPopUp>()->Center =
@@ -353,9 +357,10 @@ TEST_F(MainUITest, TheGoButtonStartsATournamentOrEntersTheHubAndTheGarageStepsTh
     EXPECT_TRUE(manager->MaskGarage->get_activeSelf());
     Game::GT::Game = Game::TypeGame::Adventure;
     UIManager::UIZone = Zone::Vehicle;
+    int32_t resets = garage->swipeResets;
     manager->OnClickReturn();
     EXPECT_EQ(UIManager::UIZone, Zone::SelectMode);
-    EXPECT_EQ(garage->swipeResets, 1);
+    EXPECT_EQ(garage->swipeResets, resets + 1);
     EXPECT_TRUE(manager->pSelectGame->get_activeSelf());
 
     manager->OnClickTournament();

@@ -1,0 +1,143 @@
+// The scenario "hub_tour.scenario" on the hub "InteractiveInterface" in the player, headless on
+// OpenGL ES 3 over Mesa, on a clock that moves 1/30 s a frame, entered as from a tournament with
+// none remembered, so that it opens on its main menu. The opening: the starting parts seeded,
+// the camera at home, the coin counter showing the wallet, the cup gone and the icons shown at
+// 4.0 s, whose frame matches its reference. Then the icons swiped to the next, the cups opened against a loopback ranking server that fails twice and then
+// answers (the frame with the cups' tutorial card matches its reference), the card closed and a
+// quick race started on the circuit that "ListLevels" names.
+
+#include <cstdlib>
+#include <string>
+
+#include "game/frontend/CameraNavigation.h"
+#include "game/frontend/GT.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/Swipe.h"
+#include "game/frontend/TutorialBadge.h"
+#include "game/frontend/UIManager.h"
+#include "game/online/Web.h"
+#include "game/race/GM.h"
+#include "game/race/LoadCircuit.h"
+#include "game/framework/BasicButton.h"
+#include "platform/plugins/Plugins.h"
+#include "game/save/GhostPrefs.h"
+#include "game/save/Money.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/TextMesh.h"
+#include "tests/Classes/ScenarioRunner.h"
+#include "tests/Classes/TemporaryFolder.h"
+#include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
+#include "tests/game/online/FakeGameServer.h"
+
+namespace playerhubtest
+{
+const int kWidth = 480;
+const int kHeight = 320;
+
+std::string U(brevix::String* text) { return text != nullptr ? brevix::ToUtf8(text) : "<null>"; }
+brevix::String* S(const char16_t* text) { return brevix::Intern(text); }
+
+// The hub opens on its menu: entered for a tournament in cups mode, none remembered.
+void EnterOnTheMenu()
+{
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Cups;
+}
+} // namespace playerhubtest
+
+TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
+{
+    using playerhubtest::S;
+    using playerhubtest::U;
+    const FrontEndScenario scenario = ReadScenarioOrFail(ORMEL_TEST_DATA "/scenarios/hub_tour.scenario");
+    ASSERT_EQ(scenario.level, "InteractiveInterface");
+    TemporaryFolder preferences;
+    setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
+    fakeserver::FakeGameServer server;
+    server.Queue(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(500, "Internal Server Error"));
+    server.Queue(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(500, "Internal Server Error"));
+    playerhubtest::EnterOnTheMenu();
+    Game::CupsManager::CanPlayTournament = false;
+    ScenarioRun scenarioRun(scenario);
+    ASSERT_TRUE(scenarioRun.Started());
+    Game::Web::gameServerBase = brevix::NewStringUtf8(server.Base());
+    auto* nav = OnlyOfType<Game::CameraNavigation>();
+    auto* menu = OnlyOfType<Game::MainMenu>();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_NE(menu, nullptr);
+    auto* control = nav->MainMenu->GetComponent<Game::SwipeControl>();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(Game::TutorialManager::mngr, nullptr) << "the hub set the card up";
+    EXPECT_FALSE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "and put it away";
+    for (const char16_t* key : {u"WHL-001", u"CHS-003", u"ESC-004", u"Grusk"})
+        EXPECT_EQ(Game::GhostPrefs::GetInt(S(key), 0), 1) << U(S(key));
+
+    scenarioRun.RunTo(2);
+    const OrmelEngine::Vector3 home = nav->get_transform()->get_position();
+    EXPECT_NEAR(home.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(home.z, -10.0f, 1e-4f);
+    EXPECT_EQ(U(nav->MyMoney->get_text()), U(Game::Money::Header(Game::Money::get_GameMoney())));
+    EXPECT_TRUE(menu->get_gameObject()->get_activeSelf()) << "the hub opened on its menu";
+    EXPECT_TRUE(nav->Cup->get_activeSelf());
+    EXPECT_FALSE(nav->MainMenu->get_gameObject()->get_activeSelf()) << "no icons before 3.75 s";
+    // The frame drawn 4.0 s after the first: the cup gone, the icons in.
+    scenarioRun.RunTo(121);
+    EXPECT_TRUE(nav->MainMenu->get_gameObject()->get_activeSelf());
+    const PlayerFrame* open = scenarioRun.Capture("hub_open");
+    ASSERT_NE(open, nullptr);
+    ExpectLikeReference(*open, ORMEL_TEST_DATA "/player/hub_open_frame.png", "hub_open");
+
+    scenarioRun.RunTo(170);
+    EXPECT_EQ(control->currentValue, 1) << "the drag brought the second icon to the middle";
+
+    // The ranking's replies come on the main run loop between frames, each failure asking again.
+    scenarioRun.RunTo(178);
+    EXPECT_TRUE(Game::IM::Manager->webLoader->get_activeSelf()) << "the spinner while the menu asks";
+    auto rankingRequests = [&server] {
+        size_t count = 0;
+        for (const fakeserver::FakeRequest& request : server.Requests())
+            count += request.path == fakeserver::FakeGameServer::kRanking;
+        return count;
+    };
+    // The card's frame at 300 needs the cups entered a second before it.
+    while (!menu->CupButton->block && scenarioRun.NextFrame() < 260)
+    {
+        webtest::RunLoopUntil([] { return false; }, 0.05);
+        scenarioRun.RunTo(scenarioRun.NextFrame() + 1);
+    }
+    ASSERT_TRUE(menu->CupButton->block) << "the cups were not entered by frame 260";
+    EXPECT_EQ(rankingRequests(), 3u) << "two failures and the answer";
+    EXPECT_EQ(menu->tryConsult, 0) << "the answer reset the count";
+    EXPECT_FALSE(Game::IM::Manager->webLoader->get_activeSelf());
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Cups);
+    EXPECT_TRUE(Game::GM::inTournament);
+
+    scenarioRun.RunTo(301);
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S(u"TutorialTournamentBuy"), 0), 1) << "the cups' card was shown";
+    ASSERT_TRUE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf());
+    const PlayerFrame* badge = scenarioRun.Capture("hub_cups_badge");
+    ASSERT_NE(badge, nullptr);
+    ExpectLikeReference(*badge, ORMEL_TEST_DATA "/player/hub_cups_badge_frame.png", "hub_cups_badge");
+
+    scenarioRun.RunTo(330);
+    EXPECT_FALSE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "closed";
+    // What the options menu's way back does: the menu's buttons unlocked, the menu shown.
+    menu->lockButtons(false);
+    Game::IM::RaiseShowMainMenu();
+    plugins::ResetPlugins();
+    scenarioRun.RunTo(364);
+    EXPECT_EQ(U(Game::LoadCircuit::levelName), "DemoCircuit") << "the one circuit of \"ListLevels\"";
+    EXPECT_TRUE(Game::GM::inTournament) << "still until the race is loaded";
+    scenarioRun.RunToEnd();
+    EXPECT_FALSE(Game::GM::inTournament);
+    bool designed = false;
+    for (const std::string& call : plugins::PluginCalls())
+        designed = designed || call == "analytics design Menu:CarreraRapida";
+    EXPECT_TRUE(designed);
+    Game::Web::gameServerBase = nullptr;
+}
+
+int main(int argc, char** argv)
+{
+    return RunPlayerSceneTests(argc, argv);
+}

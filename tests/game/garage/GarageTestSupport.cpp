@@ -1,0 +1,135 @@
+#include "tests/game/garage/GarageTestSupport.h"
+
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyNames.h"
+#include "game/GameScripts.h"
+#include "game/framework/Localization.h"
+#include "game/frontend/AnimationsManager.h"
+#include "game/frontend/OptionsController.h"
+#include "game/frontend/UIManager.h"
+#include "game/garage/BuyUpgrade.h"
+#include "game/garage/UICustomize.h"
+#include "game/garage/UpgradeStats.h"
+#include "game/save/SavedKeys.h"
+#include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UILabel.h"
+#include "platform/plugins/Plugins.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Transform.h"
+
+namespace garagetest
+{
+std::string U(brevix::String* text) { return text != nullptr ? brevix::ToUtf8(text) : "<null>"; }
+brevix::String* S(const std::string& text) { return brevix::NewStringUtf8(text); }
+
+std::vector<int>& HubMessages::Codes()
+{
+    static std::vector<int> codes;
+    return codes;
+}
+
+void HubMessages::Shown(int32_t code) { Codes().push_back(code); }
+
+BREVIX_DEFINE_CLASS(HubMessages, OrmelEngine::BrevixBehaviour, Game::kGameImage, "GarageTests", "HubMessages",
+                    brevix::kTypePublic)
+{
+    d.AddMethod<&HubMessages::Shown>("Shown", brevix::kMethodPublic, {"code"});
+}
+
+void GarageTest::SetUp()
+{
+    TouchTest::SetUp();
+    Reset();
+}
+
+void GarageTest::TearDown()
+{
+    Reset();
+    TouchTest::TearDown();
+}
+
+void GarageTest::Reset()
+{
+    plugins::ResetPlugins();
+    Game::SavedKeys::IsCloudSync = false;
+    Game::LocalizationManager::inited = true;
+    Game::UpgradeStats::PurchaseStatSuccess = nullptr;
+    Game::UIMessagePopUp::basicMessages = nullptr;
+    Game::UIManager::uiManager = nullptr;
+    Game::UIManager::UIZone = Game::Zone::Main;
+    Game::IM::ShowPopUp = nullptr;
+    Game::IM::Manager = nullptr;
+    Game::BuyUpgrade::inst = nullptr;
+    Game::BuyUpgrade::Upgrade = Game::BuyUpgrade::TypeUpgrade::Speed;
+    Game::OptionsController::canInteractuate = true;
+    Game::AnimationsManager::AM = nullptr;
+    Game::UICustomMoto::Moto = nullptr;
+    Game::UICustomMoto::lockdown = false;
+    Game::UICustomMoto::myItems = nullptr;
+    HubMessages::Codes().clear();
+}
+
+OrmelEngine::Transform* GarageTest::Node(const std::string& name, OrmelEngine::Transform* parent, Vector3f at)
+{
+    OrmelEngine::Transform* node = Script(Make(name, at))->get_transform();
+    if (parent != nullptr)
+        node->set_parent(parent);
+    return node;
+}
+
+OrmelEngine::Texture2D* GarageTest::NewTexture(int width, int height)
+{
+    auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1);
+    m_Made.push_back(texture->GetInstanceID());
+    return static_cast<OrmelEngine::Texture2D*>(ScriptObjectFor(texture));
+}
+
+OrmelEngine::Sprite* GarageTest::NewSprite(int width, int height)
+{
+    OrmelEngine::Texture2D* texture = NewTexture(width, height);
+    auto* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    PPtr<Texture2D> image;
+    image.SetInstanceID(texture->GetInstanceID());
+    sprite->GetTexture() = image;
+    sprite->Initialize(Rectf(0, 0, (float)width, (float)height), Vector2f(0.5f, 0.5f), 100.0f);
+    m_Made.push_back(sprite->GetInstanceID());
+    return static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
+}
+
+Game::UIMessagePopUp* GarageTest::Messages()
+{
+    auto* message = Widget<Game::UIMessagePopUp>("Message");
+    auto* popUp = message->get_gameObject()->AddComponent<Game::UIPopUp>();
+    popUp->Center = Node("MessageCenter");
+    message->textMessage = Widget<Game::UILabel>("MessageText");
+    message->iconMessage = Widget<Game::UI2DSprite>("MessageIcon");
+    popUp->Setup(0.0f);
+    message->Setup();
+    return message;
+}
+
+std::string GarageTest::MessageText()
+{
+    Game::UIMessagePopUp* message = Game::UIMessagePopUp::basicMessages;
+    return message != nullptr ? U(message->textMessage->get_text()) : "<none>";
+}
+
+void GarageTest::PointerFrame(std::vector<::Touch> touches, bool held)
+{
+    if (!touches.empty())
+        GetInputManager().SetMousePosition(Vector2f(touches[0].position.x, touches[0].position.y));
+    GetInputManager().SetKeyState(kMouseButtonKeyCode, held);
+    Frame(std::move(touches));
+}
+
+void GarageTest::ListenToHubMessages()
+{
+    auto* probe = Widget<HubMessages>("HubMessages");
+    Game::IM::add_ShowPopUp(Game::Handler<brevix::ActionOf<int32_t>>(HubMessages::StaticClass(), probe, "Shown", 1));
+}
+} // namespace garagetest

@@ -1,0 +1,98 @@
+#pragma once
+// The parts the hub's levels share. A kit of what they are drawn with (an unlit quad, a blended
+// one, sprites and an in-scene text font), placing helpers for quads, sprites, texts and touch
+// buttons, and the hub's economy: the coin and diamond labels along the top, the energy bar with
+// its repair button, its energy pop-up, the hub's message pop-up and banner, and on the UI kit's
+// layer the main UI's message pop-up. The hub's own level and the energy demo are made of them.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "tools/databuilder/SceneBuilder.h"
+
+class Font;
+class Mesh;
+class Renderer;
+class Shader;
+class Sprite;
+class SpriteRenderer;
+class TextMesh;
+namespace Ormel
+{
+class Material;
+}
+namespace Game
+{
+struct BasicButton;
+struct HidePopUp;
+struct IM;
+struct PopUpBasic;
+struct UIMessagePopUp;
+} // namespace Game
+
+namespace databuilder::hubparts
+{
+// The touch table's layer, which the 3D buttons stand on.
+constexpr int kTouchLayer = 10;
+// The main UI's pop-ups, drawn by the kit's camera over the hub.
+constexpr int kUILayer = 5;
+
+// What the level's parts are made of.
+struct Kit
+{
+    SceneBuilder& builder;
+    MadeObjects& made;
+    std::vector<Object*>& assets;
+    Mesh* quad;
+    Shader* shader;
+    Shader* blended;
+    Ormel::Material* sprites;
+    Font* font;
+    Ormel::Material* textMaterial;
+    // The energy bar's cells.
+    Sprite* emptyBattery;
+    Sprite* fullBattery;
+};
+
+// The kit's assets, appended to assets: the font with its text shader sorted in the scene, the
+// battery sprites, the unlit and blended shaders, the quad and the sprites' material. False
+// (the reason in error) when one cannot be made.
+bool MakeKit(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& assets, std::optional<Kit>& kit,
+             std::string& error);
+
+// A built-in shader's text under another name, with the edits applied (each text found once).
+std::string BuiltinVariant(const char* resource, const char* declared, const char* name,
+                           const std::vector<std::pair<std::string, std::string>>& edits);
+// A one-colour sprite of the size in units over a texture of its own, both appended to assets.
+Sprite* SolidSprite(const char* name, ColorRGBA32 colour, float width, float height, MadeObjects& made,
+                    std::vector<Object*>& assets, std::string& error);
+// A unit quad of a material of its own in the colour (opaque, or blended by its alpha), scaled to
+// the size.
+Renderer* PlaceQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, ColorRGBAf colour,
+                    Vector2f size, Ormel::GameObject** placed = nullptr, bool blended = false);
+// A game object drawing the sprite tinted, scaled to the size.
+SpriteRenderer* PlaceSprite(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, Sprite& sprite,
+                            ColorRGBAf tint, Vector2f size = Vector2f(1.0f, 1.0f), Ormel::GameObject** placed = nullptr);
+TextMesh* PlaceText(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, float size,
+                    ColorRGBA32 colour, const char* text, int anchor = -1);
+// A touch button of the size on the touch table's layer, a tinted quad with a label (none when
+// null); its face in face when asked.
+Game::BasicButton* PlaceButton(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
+                               Vector2f size, ColorRGBAf tint, const char* label, Ormel::GameObject** face = nullptr);
+
+// The hub's economy, placed around the origin for a camera 10 before it; the manager takes the
+// labels.
+struct Economy
+{
+    TextMesh* coins = nullptr;
+    TextMesh* diamonds = nullptr;
+    Game::PopUpBasic* message = nullptr;
+    Game::HidePopUp* banner = nullptr;
+    Game::UIMessagePopUp* mainMessage = nullptr;
+};
+bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& economy, std::string& error);
+} // namespace databuilder::hubparts
