@@ -1,6 +1,7 @@
 // The "WebSettings" fuzz target's seeds and corpus as ordinary tests: each seed gives its answer,
 // its refused lines and the bases it sets, and every corpus file, every prefix of it and every
-// copy with one byte changed runs without a fault.
+// copy with one byte changed runs without a fault, in a process started as the player starts it
+// (the framework tests' main).
 //
 // ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/web_settings.
 
@@ -9,7 +10,6 @@
 #include <map>
 #include <string>
 
-#include "support/GameProcess.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/WebSettingsHarness.h"
 
@@ -56,13 +56,4 @@ TEST(WebSettingsCorpus, CutAndChangedSettingsRunWithoutAFault)
     });
     EXPECT_GT(files, 0) << ORMEL_WEB_SETTINGS_CORPUS;
     EXPECT_EQ(faults, 0);
-}
-
-int main(int argc, char** argv)
-{
-    ormel::support::StartGameProcess(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    ormel::support::EndGameProcess();
-    return result;
 }
