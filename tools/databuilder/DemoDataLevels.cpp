@@ -939,6 +939,8 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
         {"InteractiveInterface", PlaceHubLevel},
+        {"Trophies demo", PlaceTrophiesDemoLevel},
+        {"Tournaments demo", PlaceTournamentsDemoLevel},
     };
     return levels;
 }

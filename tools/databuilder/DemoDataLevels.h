@@ -201,6 +201,11 @@
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
 // "InteractiveInterface" (HubLevel.h): the 3D hub with its manager, camera areas, opening cup,
 // icons' carousel, main menu, tutorial card, multiplayer panels, economy and "ListLevels".
+// "Trophies demo" (TrophiesDemoLevel.cpp): the main menu's trophies pop-up, closed, with the
+// button that asks for the player's trophies, over the game server's client.
+// "Tournaments demo" (TournamentsDemoLevel.cpp): the main UI with the weekly tournaments screen
+// laid out in its tournaments panel (the seven frames on the kit's centring carousel, the
+// countdown, the arrows, the ranking grids and the tournament-end pop-up).
 
 #include <string>
 #include <vector>
@@ -374,6 +379,9 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
 // A text mesh with its renderer on the object: the font and its material, centred, in the colour
 // and character size; null (the builder's error) when a component cannot be added.
 TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,

@@ -41,6 +41,7 @@
 #include "game/uikit/UIToggle.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 
@@ -48,10 +49,6 @@ namespace databuilder
 {
 namespace frontendstartlevels
 {
-constexpr int kUILayer = 5;
-// One UI pixel a screen pixel on a screen 240 pixels high.
-constexpr float kRootScale = 2.0f / 240.0f;
-
 const char* const kEnglishStrings =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
     "<string name=\"settings\">Settings</string>\n"
@@ -59,143 +56,17 @@ const char* const kEnglishStrings =
     "<string name=\"setCred\">Credits</string>\n"
     "<string name=\"lngEnglish\">English</string>\n"
     "</resources>\n";
-
-OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
-
-// What the levels' widgets are made of.
-struct Kit
-{
-    SceneBuilder& builder;
-    Texture2D* white;
-    Font* font;
-    bool failed = false;
-
-    Ormel::GameObject* Node(const char* name, Ormel::GameObject* parent, float x = 0.0f, float y = 0.0f)
-    {
-        Ormel::GameObject* go = builder.Make(name, Vector3f(0.0f, 0.0f, 0.0f), parent);
-        go->SetLayer(kUILayer);
-        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
-        return go;
-    }
-    // A flat box of the colour; with a collider when it takes touches.
-    Ormel::GameObject* Box(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
-                           OrmelEngine::Color colour, bool collider = false)
-    {
-        Ormel::GameObject* go = Node(name, parent, x, y);
-        if (PlaceFlatUITexture(builder, go, white, w, h, depth, colour, collider) == nullptr)
-            failed = true;
-        return go;
-    }
-    Game::UILabel* Label(const char* name, Ormel::GameObject* parent, float x, float y, int w, int depth,
-                         const char* text, int size, OrmelEngine::Color colour = Rgb(1, 1, 1))
-    {
-        Ormel::GameObject* go = nullptr;
-        Game::UILabel* label =
-            PlaceUILabel(builder, parent, {name, y, w, size + 8, depth, text, size, colour.r, colour.g, colour.b}, &go);
-        if (label == nullptr)
-            return (failed = true, nullptr);
-        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
-        label->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
-        return label;
-    }
-    // A click on the object sends the method's name to the target's game object. (The button's
-    // stored click list would do as well, but its targets do not survive in a folder's later
-    // scenes; a message by name does.)
-    bool Message(Ormel::GameObject* go, Ormel::GameObject* target, const char* method)
-    {
-        auto* message = builder.Script<Game::UIButtonMessage>(go, "UIButtonMessage");
-        if (message == nullptr)
-            return (failed = true, false);
-        message->target = Twin<OrmelEngine::GameObject>(target);
-        message->functionName = brevix::NewStringUtf8(method);
-        message->trigger = Game::UIButtonMessageTrigger::OnClick;
-        return true;
-    }
-    // A kit button: a box with a collider and its label; a click calls the method on the target.
-    Game::UIButton* Button(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
-                           OrmelEngine::Color colour, const char* text, Ormel::GameObject* target, const char* method,
-                           Ormel::GameObject** made = nullptr)
-    {
-        Ormel::GameObject* go = Box(name, parent, x, y, w, h, depth, colour, true);
-        if (made != nullptr)
-            *made = go;
-        auto* button = builder.Script<Game::UIButton>(go, "UIButton");
-        if (button == nullptr || Label("Label", go, 0, 0, w, depth + 1, text, 12) == nullptr ||
-            (target != nullptr && !Message(go, target, method)))
-            return (failed = true, nullptr);
-        return button;
-    }
-    // A pop-up that scales its centre in, stored inactive unless asked.
-    Game::UIPopUp* PopUp(const char* name, Ormel::GameObject* parent, Ormel::GameObject** center, bool active = false,
-                         Ormel::GameObject** made = nullptr)
-    {
-        Ormel::GameObject* go = Node(name, parent);
-        if (made != nullptr)
-            *made = go;
-        auto* popUp = builder.Script<Game::UIPopUp>(go, "UIPopUp");
-        Ormel::GameObject* centre = Node("Center", go);
-        if (popUp == nullptr)
-            return (failed = true, nullptr);
-        popUp->Center = Twin<OrmelEngine::Transform>(centre->GetTransform());
-        if (center != nullptr)
-            *center = centre;
-        go->SetActive(active);
-        return popUp;
-    }
-    template <class T>
-    T* Script(const char* name, Ormel::GameObject* parent, const char* className)
-    {
-        T* script = builder.Script<T>(Node(name, parent), className);
-        failed = failed || script == nullptr;
-        return script;
-    }
-};
-
-// A level's builder, its assets, its kit root and camera, and what its widgets are made of.
-struct KitLevel
-{
-    SceneBuilder builder;
-    std::vector<Object*> assets;
-    Ormel::GameObject* root = nullptr;
-    Camera* camera = nullptr;
-    Kit kit;
-
-    KitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
-        : builder(writer, made), kit{builder, nullptr, nullptr}
-    {
-        builder.SetFile(files.level);
-    }
-    // The font, the white texture and the root; false with the reason in error.
-    bool Start(MadeObjects& made, const char* fontName, std::string& error)
-    {
-        kit.font = MakeDemoTextFont(fontName, made, assets);
-        if (kit.font == nullptr)
-            return (error = "the front end's font cannot be made", false);
-        kit.white = MakePixelTexture("Front End White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
-                                     made, error);
-        if (kit.white == nullptr)
-            return false;
-        assets.push_back(kit.white);
-        return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
-    }
-    void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
-    {
-        root->GetTransform()->SetLocalScale(Vector3f(kRootScale, kRootScale, kRootScale));
-        assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
-        PlaceDemoLevelAssets(writer, made, files, assets);
-    }
-};
 } // namespace frontendstartlevels
 
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     namespace level = frontendstartlevels;
-    using level::Rgb;
-    level::KitLevel scene(writer, made, files);
+    using frontendkit::Rgb;
+    frontendkit::KitLevel scene(writer, made, files);
     if (!scene.Start(made, "Logos Font", error))
         return false;
     SceneBuilder& builder = scene.builder;
-    level::Kit& kit = scene.kit;
+    frontendkit::Kit& kit = scene.kit;
     Ormel::GameObject* rootObject = scene.root;
 
     Ormel::GameObject* logosObject = kit.Node("Logos", rootObject);
@@ -224,13 +95,14 @@ bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     return true;
 }
 
-bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
+                 const MainUIAddition& addition)
 {
     namespace level = frontendstartlevels;
-    using level::Rgb;
+    using frontendkit::Rgb;
     if (files.resources == nullptr)
         return (error = "the main UI needs the resource manager for its strings file", false);
-    level::KitLevel scene(writer, made, files);
+    frontendkit::KitLevel scene(writer, made, files);
     if (!scene.Start(made, "Main UI Font", error))
         return false;
     SceneBuilder& builder = scene.builder;
@@ -242,7 +114,7 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     strings->SetScriptText(level::kEnglishStrings);
     scene.assets.push_back(strings);
     files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
-    level::Kit& kit = scene.kit;
+    frontendkit::Kit& kit = scene.kit;
 
     // The manager and its zone conductor.
     Ormel::GameObject* managerObject = kit.Node("Main UI Manager", rootObject);
@@ -293,7 +165,9 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     auto* banner = builder.Script<Game::UIHiding>(bannerObject, "UIHiding");
     auto* bannerMover = kit.Script<Game::ShowAndHide>("Banner Mover", bannerObject, "ShowAndHide");
     Game::UILabel* bannerText = kit.Label("Banner Text", bannerObject, 0, 80, 200, 41, "", 12);
-    auto* tournamentsScreen = kit.Script<Game::TournamentsManager>("Tournaments", rootObject, "TournamentsManager");
+    Ormel::GameObject* tournamentsObject = kit.Node("Tournaments", rootObject);
+    auto* tournamentsScreen = builder.Script<Game::TournamentsManager>(tournamentsObject, "TournamentsManager");
+    kit.failed = kit.failed || tournamentsScreen == nullptr;
     auto* connection = kit.Script<Game::WebConnection>("Connection", rootObject, "WebConnection");
 
     Ormel::GameObject* gateObject = nullptr;
@@ -451,7 +325,14 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     manager->txUserAge = ageLabel;
     manager->txUserCoins = coins;
     manager->txUserDiamonds = diamonds;
+    if (addition && !addition(scene, MainUIParts{managerObject, tournaments, tournamentsObject, tournamentsScreen, custom, banner}, error))
+        return false;
     scene.Finish(writer, made, files);
     return true;
+}
+
+bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return PlaceMainUI(writer, made, files, error, {});
 }
 } // namespace databuilder
