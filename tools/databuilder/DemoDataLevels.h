@@ -197,8 +197,8 @@
 // "Name picker demo" and "Version demo" (OnlinePopUpsLevels.cpp): the main UI's display-name
 // picker on the kit's layer and the hub's version pop-up with its touch buttons, each with the
 // game server's client; "Demo.OnlinePopUpsDemo" starts them on start as their scenes do.
-// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
-// terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
+// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its turning
+// logo and terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.

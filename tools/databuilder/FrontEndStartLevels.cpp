@@ -3,9 +3,10 @@
 // labels in the level's dynamic font, their buttons kit buttons that send their methods by name to
 // the scenes' managers.
 //
-// "LogosScene": the orange logo "ORMEL KARTS" and, stored inactive, the terms pop-up (a dark
-// blue panel with its heading, its text, the privacy and terms links and the green accept
-// button) of "LogosManager". The folder of this level holds "MainUI" as its second scene.
+// "LogosScene": the orange logo "ORMEL KARTS", turning slowly ("Rotator"), and, stored inactive,
+// the terms pop-up (a dark blue panel with its heading, its text, the privacy and terms links and
+// the green accept button) of "LogosManager". The folder of this level holds "MainUI" as its
+// second scene.
 // "MainUI": "UIManager" with its zone conductor on the root, every screen it sets up: the header
 // (the coin and diamond balances and the settings button), the main panel with its play button,
 // the garage's kart collider and part toggles, the message pop-up, the reward banner, the
@@ -27,6 +28,7 @@
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
+#include "game/frontend/Rotator.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
@@ -71,9 +73,11 @@ bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     auto* logos = builder.Script<Game::LogosManager>(logosObject, "LogosManager");
     Ormel::GameObject* logo = kit.Box("Logo", logosObject, 0, 60, 220, 56, 1, Rgb(0.95f, 0.55f, 0.12f));
     kit.Label("Logo Text", logo, 0, 0, 220, 2, "ORMEL KARTS", 24);
+    // The logo turns slowly about the screen's axis at the spinner's own rate.
+    auto* spin = builder.Script<Game::logos::Rotator>(logo, "Rotator");
     Ormel::GameObject* center = nullptr;
     Game::UIPopUp* terms = kit.PopUp("Terms PopUp", rootObject, &center);
-    if (logos == nullptr || terms == nullptr)
+    if (logos == nullptr || spin == nullptr || terms == nullptr)
         return (error = builder.GetError(), false);
     kit.Box("Terms Panel", center, 0, -20, 270, 150, 10, Rgb(0.12f, 0.2f, 0.45f));
     kit.Label("Terms Heading", center, 0, 35, 250, 11, "Terms of use", 18);
