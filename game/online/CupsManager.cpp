@@ -165,6 +165,10 @@ void CupsManager::Setup()
         Game::Subscribe(arrowRight->onClick, Handler<brevix::Action>(StaticClass(), this, "OnArrowRight", 0));
     if (rankingTrophies != nullptr)
         rankingTrophies->Setup();
+    // The hub holds the weekly tournament unlock pop-up untyped; the cups screen sets it up.
+    if (IM::Manager != nullptr && IM::Manager->buyTournament != nullptr &&
+        brevix::IsInstanceOf(IM::Manager->buyTournament, BuyTournament::StaticClass()))
+        static_cast<BuyTournament*>(IM::Manager->buyTournament)->Setup();
     if (aboutPopUp != nullptr)
         aboutPopUp->Setup();
     if (sldr != nullptr)
