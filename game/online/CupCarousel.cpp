@@ -1,9 +1,11 @@
 // The cups carousel: the touch that drags the row of frames, the target item chosen at the
 // release, the glide onto it on real time, and the frames laid out along the row's direction.
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameScripts.h"
 #include "game/framework/Mouse.h"
+#include "game/frontend/Swipe.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/CupFrame.h"
 #include "scriptapi/Core/Screen.h"
@@ -91,18 +93,15 @@ void SwipeCupControl::resetSmoothValue()
     FillArrayWithValue(prevSmoothValue, smoothValue);
 }
 
+// The same history as the front end's rows keep.
 float SwipeCupControl::GetAvgValue(brevix::Array<float>* values)
 {
-    float sum = 0.0f;
-    for (float value : *brevix::NotNull(values))
-        sum += value;
-    return values->Count() > 0 ? sum / static_cast<float>(values->Count()) : 0.0f;
+    return SwipeControl::GetAvgValue(values);
 }
 
 void SwipeCupControl::FillArrayWithValue(brevix::Array<float>* values, float value)
 {
-    for (float& slot : *brevix::NotNull(values))
-        slot = value;
+    SwipeControl::FillArrayWithValue(values, value);
 }
 
 void SwipeCupControl::add_onSetupComplete(brevix::Action* value)

@@ -412,6 +412,13 @@ TEST_F(CupCarouselTest, TouchesOutsideTheAreaAndBlockedFramesMoveNothing)
     RunFor(1.0, 0.02);
     EXPECT_FLOAT_EQ(m_Control->smoothValue, 0.0f);
     SwipeCupControl::BlockSwipe = false;
+    // So does the hub's unlock pop-up while it is open.
+    auto* hub = AddScript<Game::IM>(Make("Hub", Vector3f(0, 0, 0)));
+    hub->buyTournament = Widget<BuyTournament>("Unlock");
+    Game::IM::Manager = hub;
+    RunFor(1.0, 0.02);
+    EXPECT_FLOAT_EQ(m_Control->smoothValue, 0.0f);
+    hub->buyTournament->get_gameObject()->SetActive(false);
     GetTimeManager().SetTimeScale(0.0f);
     for (int i = 0; i < 150; ++i)
         RunFrame(0.02);
@@ -472,6 +479,23 @@ TEST_F(BuyTournamentTest, TheBodyWidensOnlyAcrossByTheScreensShape)
     EXPECT_FLOAT_EQ(BuyTournament::inst->scale.y, 3.0f);
     ScreenSize(768, 1024);
     EXPECT_FLOAT_EQ(PopUp()->scale.x, 2.0f);
+}
+
+TEST_F(BuyTournamentTest, TheCupsScreenSetsTheHubsPopUpUpOnce)
+{
+    ScreenSize(1136, 640);
+    BuyTournament* popUp = PopUp();
+    BuyTournament::inst = nullptr;
+    popUp->center->set_localScale(Vector3{2.0f, 3.0f, 1.0f});
+    auto* hub = AddScript<Game::IM>(Make("Hub", Vector3f(0, 0, 0)));
+    hub->buyTournament = popUp;
+    Game::IM::Manager = hub;
+    auto* cups = Widget<CupsManager>("Cups");
+    cups->Cup = brevix::NewArray<Game::CupData*>(0);
+    cups->Setup();
+    cups->Setup();
+    EXPECT_EQ(BuyTournament::inst, popUp);
+    EXPECT_NEAR(popUp->center->get_localScale().x, 2.0f * (640.0f / 1136.0f) / 0.6666667f, 1e-5) << "widened once";
 }
 
 TEST_F(BuyTournamentTest, APaidUnlockTakesTheDiamondsAndClosesWhileShortOfThemItStays)
