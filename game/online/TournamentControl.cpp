@@ -116,10 +116,15 @@ int32_t TournamentControl::PriceOf(int32_t index)
 void TournamentControl::SetUp()
 {
     instance = this;
-    Subscribe(brevix::NotNull(SwipeCol)->onClick, Handler<brevix::Action>(StaticClass(), this, "SwipeClick", 0));
-    int32_t total = brevix::NotNull(tournamentMode)->GetAllStars();
-    if (tcd::Present(stars))
-        stars->set_text(tcd::Number(total));
+    // The screen's pieces come from the scene; one the scene leaves out leaves its step out.
+    if (tcd::Present(SwipeCol))
+        Subscribe(SwipeCol->onClick, Handler<brevix::Action>(StaticClass(), this, "SwipeClick", 0));
+    if (tcd::Present(tournamentMode))
+    {
+        int32_t total = tournamentMode->GetAllStars();
+        if (tcd::Present(stars))
+            stars->set_text(tcd::Number(total));
+    }
     IM::add_ShowCustomize(Handler<brevix::ActionOf<CustomState>>(StaticClass(), this, "HideList", 1));
     IM::add_ShowTournamentList(Handler<brevix::Action>(StaticClass(), this, "ShowList", 0));
     IM::add_ShowTournament(Handler<brevix::ActionOf<TournamentDesc*>>(StaticClass(), this, "invokingTournament", 1));
