@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
-#include "Runtime/Shaders/Material.h"
 #include "game/GameScripts.h"
 #include "game/online/TournamentScreen.h"
 #include "game/online/Tournaments.h"
@@ -27,7 +23,7 @@
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
-#include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/online/SceneObjectsTestSupport.h"
 
 namespace onlinetest
 {
@@ -39,7 +35,7 @@ constexpr float kGap = 0.5f;
 
 // Five items 1 unit tall, 0.5 apart (a step of 1.5), under a carousel whose box covers the
 // screen's centre; a start button to the right.
-class LevelCarouselTest : public frameworktest::TouchTest
+class LevelCarouselTest : public SceneObjectsTest
 {
 protected:
     void SetUp() override
@@ -57,8 +53,7 @@ protected:
             OrmelEngine::GameObject* item = Rendered(name);
             item->get_transform()->SetParent(Script(root)->get_transform());
             item->get_transform()->set_localPosition(OrmelEngine::Vector3{0, 2, 0});
-            OrmelEngine::GameObject* label = Rendered("LevelName", {kClassTextMesh});
-            label->get_transform()->SetParent(item->get_transform());
+            Rendered("LevelName", item->get_transform(), {kClassTextMesh});
         }
         m_StartNative = Box("Start", Vector3f(4, 0, 0));
         m_Start = Script(m_StartNative);
@@ -75,25 +70,7 @@ protected:
     void TearDown() override
     {
         SelectLevelScript::LevelName = nullptr;
-        for (Ormel::Material* material : m_Materials)
-            DeleteObject(material);
-        TouchTest::TearDown();
-    }
-    OrmelEngine::GameObject* Rendered(const std::string& name, std::initializer_list<ClassID> more = {})
-    {
-        Ormel::GameObject* native = Make(name, Vector3f(0, 0, 0), {kClassMeshRenderer});
-        for (ClassID id : more)
-            CreateAndAddComponent(*native, id, nullptr);
-        auto* material = static_cast<Ormel::Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
-        native->QueryComponent<MeshRenderer>()->SetMaterialAt(material->GetInstanceID(), 0);
-        m_Materials.push_back(material);
-        return Script(native);
-    }
-    OrmelEngine::Texture2D* Picture()
-    {
-        auto* image = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Made.push_back(image->GetInstanceID());
-        return static_cast<OrmelEngine::Texture2D*>(ScriptObjectFor(image));
+        SceneObjectsTest::TearDown();
     }
     // A press and a release of the pointer, each read by the carousel in its own update.
     void Drag(Vector2f from, Vector2f to)
@@ -140,7 +117,6 @@ protected:
     Ormel::GameObject* m_StartNative = nullptr;
     OrmelEngine::Texture2D* m_Normal = nullptr;
     OrmelEngine::Texture2D* m_Selected = nullptr;
-    std::vector<Ormel::Material*> m_Materials;
 };
 
 TEST_F(LevelCarouselTest, TheItemsStandOneStepApartLabelledInChildOrderAndSlotThreeIsSelected)

@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Shaders/Material.h"
 #include "game/GameScripts.h"
 #include "game/framework/Localization.h"
 #include "game/framework/PlaySound.h"
@@ -37,7 +33,7 @@
 #include "game/online/GameCenterController.h"
 #include "game/uikit/UILabel.h"
 #include "platform/plugins/Plugins.h"
-#include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/online/SceneObjectsTestSupport.h"
 
 namespace onlinetest
 {
@@ -71,7 +67,7 @@ BREVIX_DEFINE_CLASS(ScreenProbe, OrmelEngine::BrevixBehaviour, Game::kGameImage,
 // Sun (open by stars, 3 circuits), Moon (100 stars, 4) and Star (100 stars, 6), the tap area two
 // levels below it, the name plate, the frame sets for 3 to 6 circuits, the unlock pop-up and the
 // hub manager's camera and diamond label.
-class TournamentScreenTest : public frameworktest::TouchTest
+class TournamentScreenTest : public SceneObjectsTest
 {
 protected:
     void SetUp() override
@@ -82,9 +78,7 @@ protected:
     void TearDown() override
     {
         Reset();
-        for (Ormel::Material* material : m_Materials)
-            DeleteObject(material);
-        TouchTest::TearDown();
+        SceneObjectsTest::TearDown();
     }
     static void Reset()
     {
@@ -117,32 +111,17 @@ protected:
             made->get_transform()->SetParent(parent);
         return made;
     }
-    // An object whose renderer has its own opaque white material.
-    OrmelEngine::Renderer* Rendered(const std::string& name, OrmelEngine::Transform* parent)
+    OrmelEngine::Renderer* Renderer(const std::string& name, OrmelEngine::Transform* parent)
     {
-        Ormel::GameObject* native = Make(name, Vector3f(0, 0, 0), {kClassMeshRenderer});
-        auto* material = static_cast<Ormel::Material*>(CreateObjectOfClass(kClassMaterial, 0, kMemBaseObject, kCreateObjectDefault));
-        material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
-        native->QueryComponent<MeshRenderer>()->SetMaterialAt(material->GetInstanceID(), 0);
-        m_Materials.push_back(material);
-        OrmelEngine::GameObject* made = Script(native);
-        made->get_transform()->SetParent(parent);
-        return made->GetComponent<OrmelEngine::Renderer>();
+        return Rendered(name, parent)->GetComponent<OrmelEngine::Renderer>();
     }
     OrmelEngine::TextMesh* Label(const std::string& name)
     {
         return Script(Make(name, Vector3f(0, 0, 0), {kClassTextMesh, kClassMeshRenderer}))->GetComponent<OrmelEngine::TextMesh>();
     }
-    OrmelEngine::Texture* Picture()
-    {
-        auto* image = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Made.push_back(image->GetInstanceID());
-        return static_cast<OrmelEngine::Texture*>(ScriptObjectFor(image));
-    }
     void AddPicture(const std::string& path)
     {
-        auto* image = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Made.push_back(image->GetInstanceID());
+        Texture2D* image = NativePicture();
         std::string key = path;
         for (char& c : key)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -179,11 +158,11 @@ protected:
             OrmelEngine::Transform* holder = Object("Holder" + std::to_string(k), object->get_transform())->get_transform();
             auto* frame = brevix::New<Game::Frame>();
             frame->buttonFrame = holder->get_gameObject()->AddComponent<Game::BasicButton>();
-            frame->frame = Rendered("Picture", holder);
-            frame->position = Rendered("Badge", holder);
-            frame->star1 = Rendered("Star1", holder);
-            frame->star2 = Rendered("Star2", holder);
-            frame->star3 = Rendered("Star3", holder);
+            frame->frame = Renderer("Picture", holder);
+            frame->position = Renderer("Badge", holder);
+            frame->star1 = Renderer("Star1", holder);
+            frame->star2 = Renderer("Star2", holder);
+            frame->star3 = Renderer("Star3", holder);
             (*set->frames)[k] = frame;
         }
         return set;
@@ -280,7 +259,6 @@ protected:
     Game::PurchaseAdventure* m_Popup = nullptr;
     Game::CameraMovement* m_Camera3D = nullptr;
     OrmelEngine::TextMesh* m_HubDiamonds = nullptr;
-    std::vector<Ormel::Material*> m_Materials;
 };
 
 TEST_F(TournamentScreenTest, TheUnlockButtonShowsOnlyAfterAnUnlockedTournamentWithTenDiamondsAPosition)
