@@ -23,6 +23,9 @@ void PurchaseAdventure::Show(int32_t price)
 
 void PurchaseAdventure::OnClickPurchase()
 {
+    // The pop-up is still closing after a purchase: a second tap must not charge again.
+    if (purchased)
+        return;
     int32_t diamonds = Money::get_GameDiamonds();
     if (diamonds < tournamentPrice)
     {

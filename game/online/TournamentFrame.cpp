@@ -57,14 +57,16 @@ void Frame::Configure(brevix::String* name, OrmelEngine::Texture* underConstruct
     brevix::String* key =
         brevix::Strings::Concat(tournament != nullptr ? tournament->name : brevix::EmptyString(), nameL, brevix::Intern(u"P"));
     int32_t badges = positions != nullptr ? positions->Count() : 0;
-    if (GhostPrefs::HasKey(key) && badges > 0)
+    if (GhostPrefs::HasKey(key))
     {
         int32_t place = GhostPrefs::GetInt(key, 5);
+        // A place outside the badges shows the badge at that end; without badges none shows.
         int32_t badge = place < 0 ? 0 : place > badges - 1 ? badges - 1 : place;
         if (tfd::Present(position))
         {
-            position->get_material()->set_mainTexture((*positions)[badge]);
-            position->set_enabled(true);
+            if (badges > 0)
+                position->get_material()->set_mainTexture((*positions)[badge]);
+            position->set_enabled(badges > 0);
         }
         tfd::Enable(star1, place >= 0 && place <= 2);
         tfd::Enable(star2, place >= 0 && place <= 1);

@@ -455,6 +455,11 @@ TEST_F(TournamentScreenTest, BuyingWithTheExactPriceLeavesNoDiamondsUnlocksAtOnc
 
     m_Popup->OnClickPurchase();
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
+    // A second tap while the pop-up closes charges nothing more.
+    Game::Money::set_GameDiamonds(15);
+    m_Popup->OnClickPurchase();
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 15);
+    Game::Money::set_GameDiamonds(0);
     EXPECT_EQ(GhostPrefs::GetInt(S("Moon"), 0), 1);
     EXPECT_TRUE(Game::GT::get_Tournaments()->ContainsKey(1));
     EXPECT_FALSE(m_Control->btnUnlock->get_gameObject()->get_activeSelf());
