@@ -198,8 +198,9 @@
 // picker on the kit's layer and the hub's version pop-up with its touch buttons, each with the
 // game server's client; "Demo.OnlinePopUpsDemo" starts them on start as their scenes do.
 // "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its turning
-// logo and terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
-// settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
+// logo and terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups, the
+// display-name picker and the settings screen, on the UI kit's layer; the folder of "LogosScene"
+// holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
 // "InteractiveInterface" (HubLevel.h): the 3D hub with its manager, camera areas, opening cup,

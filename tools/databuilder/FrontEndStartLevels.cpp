@@ -10,10 +10,11 @@
 // "MainUI": "UIManager" with its zone conductor on the root, every screen it sets up: the header
 // (the coin and diamond balances and the settings button), the main panel with its play button,
 // the garage's kart collider and part toggles, the message pop-up, the reward banner, the
-// tournaments and connection screens, the parental gate, the terms and age pop-ups; and the
-// settings screen "GameSettings" with its page (music and sound switches with their levers, the
-// steering side's left and right buttons with their marker, the back button) and its other
-// pages. The level's resources hold the English strings "Languages/English/strings".
+// tournaments and connection screens, the parental gate, the terms and age pop-ups, the
+// display-name picker; and the settings screen "GameSettings" with its page (music and sound
+// switches with their levers, the steering side's left and right buttons with their marker, the
+// back button) and its other pages. The level's resources hold the English strings
+// "Languages/English/strings" and the picker's own words "DisplayNames".
 
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
 #include "game/online/OnlineScreens.h"
+#include "game/online/ToonUserName.h"
 #include "game/uikit/UIButtonReactions.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIButton.h"
@@ -42,6 +44,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/NamePickerParts.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 
@@ -56,6 +59,8 @@ const char* const kEnglishStrings =
     "<string name=\"setCred\">Credits</string>\n"
     "<string name=\"lngEnglish\">English</string>\n"
     "</resources>\n";
+// The picker's panel, 420 by 250 UI pixels at full size, within the 320 by 240 of the main UI.
+constexpr float kNamePickerScale = 0.7f;
 } // namespace frontendstartlevels
 
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
@@ -190,12 +195,17 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     Game::UILabel* ageLabel = kit.Label("Age", ageCenter, 0, 0, 60, 71, "0", 16);
     Ormel::GameObject* spinner = kit.Box("Spinner", rootObject, 130, -95, 20, 20, 80, Rgb(1, 1, 1));
     spinner->SetActive(false);
+    // The display-name picker, fitted to the screen, over the header it opens with; its words
+    // come from the service, else from the folder's own list.
+    Game::ToonUserName* picker = namepickerparts::PlaceNamePicker(kit, rootObject, level::kNamePickerScale, 90);
+    if (PlaceTextResource(builder, files, "DisplayNames", namepickerparts::DisplayNamesText(), error) == nullptr)
+        return false;
 
     // The settings screen: its main page with the switches, the steering side and the way back.
     Ormel::GameObject* settingsObject = kit.Node("Settings", rootObject);
     auto* settings = builder.Script<Game::GameSettings>(settingsObject, "GameSettings");
     if (kit.failed || garage == nullptr || kartBox == nullptr || messages == nullptr || banner == nullptr ||
-        gate == nullptr || settings == nullptr)
+        gate == nullptr || picker == nullptr || settings == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the main UI cannot be made", false);
     Ormel::GameObject* pageCenter = nullptr;
     Game::UIPopUp* page = kit.PopUp("Settings Page", settingsObject, &pageCenter);
@@ -315,6 +325,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     manager->parental = gate;
     manager->popUpLegal = legal;
     manager->popUpAge = age;
+    manager->selectName = picker;
     manager->MaskGarage = Twin<OrmelEngine::GameObject>(mask);
     manager->pMain = Twin<OrmelEngine::GameObject>(mainPanel);
     manager->pGeneric = Twin<OrmelEngine::GameObject>(header);
