@@ -39,6 +39,7 @@
 #include "game/uikit/UIToggle.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 
@@ -50,13 +51,8 @@ constexpr int kUILayer = 5;
 // One UI pixel a screen pixel on a screen 240 pixels high.
 constexpr float kRootScale = 2.0f / 240.0f;
 
-const char* const kEnglishStrings =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-    "<string name=\"settings\">Settings</string>\n"
-    "<string name=\"help\">Help</string>\n"
-    "<string name=\"setCred\">Credits</string>\n"
-    "<string name=\"lngEnglish\">English</string>\n"
-    "</resources>\n";
+const std::vector<StringEntry> kEnglishStrings = {
+    {"settings", "Settings"}, {"help", "Help"}, {"setCred", "Credits"}, {"lngEnglish", "English"}};
 
 OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
 
@@ -232,12 +228,8 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     SceneBuilder& builder = scene.builder;
     Ormel::GameObject* rootObject = scene.root;
     Camera* camera = scene.camera;
-    auto* strings = builder.Asset<TextAsset>(kClassTextAsset, "strings");
-    if (strings == nullptr)
-        return (error = builder.GetError(), false);
-    strings->SetScriptText(level::kEnglishStrings);
-    scene.assets.push_back(strings);
-    files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
+    if (AddLanguageStrings(builder, *files.resources, "English", level::kEnglishStrings, error) == nullptr)
+        return false;
     level::Kit& kit = scene.kit;
 
     // The manager and its zone conductor.
