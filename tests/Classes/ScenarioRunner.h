@@ -5,6 +5,7 @@
 // source before the frame runs, and each capture written after its frame as
 // "player_<name>.png" in the test's working folder and kept for the test to
 // compare.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "Classes/FrontEndScenario.h"
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "platform/apple/RunLoop.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
@@ -20,18 +22,22 @@
 class ScenarioRun
 {
 public:
-    explicit ScenarioRun(const FrontEndScenario& scenario) : ScenarioRun(scenario, PlayerFolder::kLevel, {}) {}
+    // `prepare`, when given, runs before the first level loads (a store or a zone set up for it).
+    explicit ScenarioRun(const FrontEndScenario& scenario, const std::function<void()>& prepare = {})
+        : ScenarioRun(scenario, PlayerFolder::kLevel, prepare)
+    {
+    }
     // In the race bundle the scenario's level comes through the first scene and the loading
-    // scene, which beforeFirstLevel (run once the engine is up) points at it; the frames up to
-    // the one that brings the level are run first, loading settled before each, and are not the
-    // scenario's. The run has not started when the level does not come.
-    ScenarioRun(const FrontEndScenario& scenario, PlayerFolder folder, const std::function<void()>& beforeFirstLevel)
+    // scene, which `prepare` points at it; the frames up to the one that brings the level are run
+    // first, loading settled before each, and are not the scenario's. The run has not started
+    // when the level does not come.
+    ScenarioRun(const FrontEndScenario& scenario, PlayerFolder folder, const std::function<void()>& prepare)
         : m_Scenario(scenario),
           run(scenario.level, scenario.width, scenario.height, scenario.step, scenario.clock,
-              [seed = scenario.seed, beforeFirstLevel] {
+              [seed = scenario.seed, prepare] {
+                  if (prepare)
+                      prepare();
                   GetScriptingRand().SetSeed(seed);
-                  if (beforeFirstLevel)
-                      beforeFirstLevel();
               },
               folder)
     {
@@ -76,6 +82,16 @@ public:
         }
     }
     void RunToEnd() { RunTo(m_Scenario.endFrame); }
+    // The same, frame by frame, with a few milliseconds of the main run loop after each frame so
+    // that a loopback server's replies reach their requests.
+    void RunServedTo(int32_t frame)
+    {
+        while (m_Frame < frame && m_Frame < m_Scenario.endFrame)
+        {
+            RunTo(m_Frame + 1);
+            apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(15));
+        }
+    }
 
     // A capture taken so far; null before its frame has run.
     const PlayerFrame* Capture(const std::string& name) const

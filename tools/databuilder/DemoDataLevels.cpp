@@ -935,10 +935,15 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},
+        {"Name picker demo", PlaceNamePickerDemoLevel},
+        {"Version demo", PlaceVersionDemoLevel},
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
         {"InteractiveInterface", PlaceHubLevel},
+        {"Trophies demo", PlaceTrophiesDemoLevel},
+        {"Tournaments demo", PlaceTournamentsDemoLevel},
+        {"Hub interface demo", PlaceHubInterfaceLevel},
     };
     return levels;
 }

@@ -3,9 +3,10 @@
 // labels in the level's dynamic font, their buttons kit buttons that send their methods by name to
 // the scenes' managers.
 //
-// "LogosScene": the orange logo "ORMEL KARTS" and, stored inactive, the terms pop-up (a dark
-// blue panel with its heading, its text, the privacy and terms links and the green accept
-// button) of "LogosManager". The folder of this level holds "MainUI" as its second scene.
+// "LogosScene": the orange logo "ORMEL KARTS", turning slowly ("Rotator"), and, stored inactive,
+// the terms pop-up (a dark blue panel with its heading, its text, the privacy and terms links and
+// the green accept button) of "LogosManager". The folder of this level holds "MainUI" as its
+// second scene.
 // "MainUI": "UIManager" with its zone conductor on the root, every screen it sets up: the header
 // (the coin and diamond balances and the settings button), the main panel with its play button,
 // the garage's kart collider and part toggles, the message pop-up, the reward banner, the
@@ -27,6 +28,7 @@
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
+#include "game/frontend/Rotator.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
@@ -39,6 +41,7 @@
 #include "game/uikit/UIToggle.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
@@ -47,158 +50,30 @@ namespace databuilder
 {
 namespace frontendstartlevels
 {
-constexpr int kUILayer = 5;
-// One UI pixel a screen pixel on a screen 240 pixels high.
-constexpr float kRootScale = 2.0f / 240.0f;
-
 const std::vector<StringEntry> kEnglishStrings = {
     {"settings", "Settings"}, {"help", "Help"}, {"setCred", "Credits"}, {"lngEnglish", "English"}};
-
-OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
-
-// What the levels' widgets are made of.
-struct Kit
-{
-    SceneBuilder& builder;
-    Texture2D* white;
-    Font* font;
-    bool failed = false;
-
-    Ormel::GameObject* Node(const char* name, Ormel::GameObject* parent, float x = 0.0f, float y = 0.0f)
-    {
-        Ormel::GameObject* go = builder.Make(name, Vector3f(0.0f, 0.0f, 0.0f), parent);
-        go->SetLayer(kUILayer);
-        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
-        return go;
-    }
-    // A flat box of the colour; with a collider when it takes touches.
-    Ormel::GameObject* Box(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
-                           OrmelEngine::Color colour, bool collider = false)
-    {
-        Ormel::GameObject* go = Node(name, parent, x, y);
-        if (PlaceFlatUITexture(builder, go, white, w, h, depth, colour, collider) == nullptr)
-            failed = true;
-        return go;
-    }
-    Game::UILabel* Label(const char* name, Ormel::GameObject* parent, float x, float y, int w, int depth,
-                         const char* text, int size, OrmelEngine::Color colour = Rgb(1, 1, 1))
-    {
-        Ormel::GameObject* go = nullptr;
-        Game::UILabel* label =
-            PlaceUILabel(builder, parent, {name, y, w, size + 8, depth, text, size, colour.r, colour.g, colour.b}, &go);
-        if (label == nullptr)
-            return (failed = true, nullptr);
-        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
-        label->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
-        return label;
-    }
-    // A click on the object sends the method's name to the target's game object. (The button's
-    // stored click list would do as well, but its targets do not survive in a folder's later
-    // scenes; a message by name does.)
-    bool Message(Ormel::GameObject* go, Ormel::GameObject* target, const char* method)
-    {
-        auto* message = builder.Script<Game::UIButtonMessage>(go, "UIButtonMessage");
-        if (message == nullptr)
-            return (failed = true, false);
-        message->target = Twin<OrmelEngine::GameObject>(target);
-        message->functionName = brevix::NewStringUtf8(method);
-        message->trigger = Game::UIButtonMessageTrigger::OnClick;
-        return true;
-    }
-    // A kit button: a box with a collider and its label; a click calls the method on the target.
-    Game::UIButton* Button(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
-                           OrmelEngine::Color colour, const char* text, Ormel::GameObject* target, const char* method,
-                           Ormel::GameObject** made = nullptr)
-    {
-        Ormel::GameObject* go = Box(name, parent, x, y, w, h, depth, colour, true);
-        if (made != nullptr)
-            *made = go;
-        auto* button = builder.Script<Game::UIButton>(go, "UIButton");
-        if (button == nullptr || Label("Label", go, 0, 0, w, depth + 1, text, 12) == nullptr ||
-            (target != nullptr && !Message(go, target, method)))
-            return (failed = true, nullptr);
-        return button;
-    }
-    // A pop-up that scales its centre in, stored inactive unless asked.
-    Game::UIPopUp* PopUp(const char* name, Ormel::GameObject* parent, Ormel::GameObject** center, bool active = false,
-                         Ormel::GameObject** made = nullptr)
-    {
-        Ormel::GameObject* go = Node(name, parent);
-        if (made != nullptr)
-            *made = go;
-        auto* popUp = builder.Script<Game::UIPopUp>(go, "UIPopUp");
-        Ormel::GameObject* centre = Node("Center", go);
-        if (popUp == nullptr)
-            return (failed = true, nullptr);
-        popUp->Center = Twin<OrmelEngine::Transform>(centre->GetTransform());
-        if (center != nullptr)
-            *center = centre;
-        go->SetActive(active);
-        return popUp;
-    }
-    template <class T>
-    T* Script(const char* name, Ormel::GameObject* parent, const char* className)
-    {
-        T* script = builder.Script<T>(Node(name, parent), className);
-        failed = failed || script == nullptr;
-        return script;
-    }
-};
-
-// A level's builder, its assets, its kit root and camera, and what its widgets are made of.
-struct KitLevel
-{
-    SceneBuilder builder;
-    std::vector<Object*> assets;
-    Ormel::GameObject* root = nullptr;
-    Camera* camera = nullptr;
-    Kit kit;
-
-    KitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
-        : builder(writer, made), kit{builder, nullptr, nullptr}
-    {
-        builder.SetFile(files.level);
-    }
-    // The font, the white texture and the root; false with the reason in error.
-    bool Start(MadeObjects& made, const char* fontName, std::string& error)
-    {
-        kit.font = MakeDemoTextFont(fontName, made, assets);
-        if (kit.font == nullptr)
-            return (error = "the front end's font cannot be made", false);
-        kit.white = MakePixelTexture("Front End White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
-                                     made, error);
-        if (kit.white == nullptr)
-            return false;
-        assets.push_back(kit.white);
-        return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
-    }
-    void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
-    {
-        root->GetTransform()->SetLocalScale(Vector3f(kRootScale, kRootScale, kRootScale));
-        assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
-        PlaceDemoLevelAssets(writer, made, files, assets);
-    }
-};
 } // namespace frontendstartlevels
 
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     namespace level = frontendstartlevels;
-    using level::Rgb;
-    level::KitLevel scene(writer, made, files);
+    using frontendkit::Rgb;
+    frontendkit::KitLevel scene(writer, made, files);
     if (!scene.Start(made, "Logos Font", error))
         return false;
     SceneBuilder& builder = scene.builder;
-    level::Kit& kit = scene.kit;
+    frontendkit::Kit& kit = scene.kit;
     Ormel::GameObject* rootObject = scene.root;
 
     Ormel::GameObject* logosObject = kit.Node("Logos", rootObject);
     auto* logos = builder.Script<Game::LogosManager>(logosObject, "LogosManager");
     Ormel::GameObject* logo = kit.Box("Logo", logosObject, 0, 60, 220, 56, 1, Rgb(0.95f, 0.55f, 0.12f));
     kit.Label("Logo Text", logo, 0, 0, 220, 2, "ORMEL KARTS", 24);
+    // The logo turns slowly about the screen's axis at the spinner's own rate.
+    auto* spin = builder.Script<Game::logos::Rotator>(logo, "Rotator");
     Ormel::GameObject* center = nullptr;
     Game::UIPopUp* terms = kit.PopUp("Terms PopUp", rootObject, &center);
-    if (logos == nullptr || terms == nullptr)
+    if (logos == nullptr || spin == nullptr || terms == nullptr)
         return (error = builder.GetError(), false);
     kit.Box("Terms Panel", center, 0, -20, 270, 150, 10, Rgb(0.12f, 0.2f, 0.45f));
     kit.Label("Terms Heading", center, 0, 35, 250, 11, "Terms of use", 18);
@@ -216,13 +91,14 @@ bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     return true;
 }
 
-bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
+                 const MainUIAddition& addition)
 {
     namespace level = frontendstartlevels;
-    using level::Rgb;
+    using frontendkit::Rgb;
     if (files.resources == nullptr)
         return (error = "the main UI needs the resource manager for its strings file", false);
-    level::KitLevel scene(writer, made, files);
+    frontendkit::KitLevel scene(writer, made, files);
     if (!scene.Start(made, "Main UI Font", error))
         return false;
     SceneBuilder& builder = scene.builder;
@@ -230,7 +106,7 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     Camera* camera = scene.camera;
     if (AddLanguageStrings(builder, *files.resources, "English", level::kEnglishStrings, error) == nullptr)
         return false;
-    level::Kit& kit = scene.kit;
+    frontendkit::Kit& kit = scene.kit;
 
     // The manager and its zone conductor.
     Ormel::GameObject* managerObject = kit.Node("Main UI Manager", rootObject);
@@ -281,7 +157,9 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     auto* banner = builder.Script<Game::UIHiding>(bannerObject, "UIHiding");
     auto* bannerMover = kit.Script<Game::ShowAndHide>("Banner Mover", bannerObject, "ShowAndHide");
     Game::UILabel* bannerText = kit.Label("Banner Text", bannerObject, 0, 80, 200, 41, "", 12);
-    auto* tournamentsScreen = kit.Script<Game::TournamentsManager>("Tournaments", rootObject, "TournamentsManager");
+    Ormel::GameObject* tournamentsObject = kit.Node("Tournaments", rootObject);
+    auto* tournamentsScreen = builder.Script<Game::TournamentsManager>(tournamentsObject, "TournamentsManager");
+    kit.failed = kit.failed || tournamentsScreen == nullptr;
     auto* connection = kit.Script<Game::WebConnection>("Connection", rootObject, "WebConnection");
 
     Ormel::GameObject* gateObject = nullptr;
@@ -439,7 +317,14 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     manager->txUserAge = ageLabel;
     manager->txUserCoins = coins;
     manager->txUserDiamonds = diamonds;
+    if (addition && !addition(scene, MainUIParts{managerObject, tournaments, tournamentsObject, tournamentsScreen, custom, banner}, error))
+        return false;
     scene.Finish(writer, made, files);
     return true;
+}
+
+bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return PlaceMainUI(writer, made, files, error, {});
 }
 } // namespace databuilder

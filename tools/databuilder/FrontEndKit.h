@@ -1,0 +1,211 @@
+#pragma once
+// What the front end's kit levels are made of: kit widgets (nodes, flat boxes, labels in the
+// level's dynamic font, buttons that send a method by name, pop-ups, scripts) on the UI kit's
+// layer, and a level's builder with its font, white texture, kit root and camera.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Physics/Colliders.h"
+#include "game/frontend/PopUps.h"
+#include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UIButton.h"
+#include "game/uikit/UIButtonReactions.h"
+#include "game/uikit/UILabel.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/UIKitDemoWidgets.h"
+#include "tools/databuilder/UIKitFonts.h"
+
+namespace Game
+{
+struct TournamentsManager;
+struct UIHiding;
+} // namespace Game
+
+namespace databuilder
+{
+namespace frontendkit
+{
+inline constexpr int kUILayer = 5;
+// One UI pixel a screen pixel on a screen 240 pixels high.
+inline constexpr float kRootScale = 2.0f / 240.0f;
+
+inline OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
+
+// What the levels' widgets are made of.
+struct Kit
+{
+    SceneBuilder& builder;
+    Texture2D* white;
+    Font* font;
+    // A sprite over the whole white texture, for the sprite widgets that take clicks.
+    Sprite* whiteSprite = nullptr;
+    bool failed = false;
+
+    Ormel::GameObject* Node(const char* name, Ormel::GameObject* parent, float x = 0.0f, float y = 0.0f)
+    {
+        Ormel::GameObject* go = builder.Make(name, Vector3f(0.0f, 0.0f, 0.0f), parent);
+        go->SetLayer(kUILayer);
+        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
+        return go;
+    }
+    // A flat box of the colour; with a collider when it takes touches.
+    Ormel::GameObject* Box(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
+                           OrmelEngine::Color colour, bool collider = false)
+    {
+        Ormel::GameObject* go = Node(name, parent, x, y);
+        if (PlaceFlatUITexture(builder, go, white, w, h, depth, colour, collider) == nullptr)
+            failed = true;
+        return go;
+    }
+    Game::UILabel* Label(const char* name, Ormel::GameObject* parent, float x, float y, int w, int depth,
+                         const char* text, int size, OrmelEngine::Color colour = Rgb(1, 1, 1))
+    {
+        Ormel::GameObject* go = nullptr;
+        Game::UILabel* label =
+            PlaceUILabel(builder, parent, {name, y, w, size + 8, depth, text, size, colour.r, colour.g, colour.b}, &go);
+        if (label == nullptr)
+            return (failed = true, nullptr);
+        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
+        label->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
+        return label;
+    }
+    // A click on the object sends the method's name to the target's game object. (The button's
+    // stored click list would do as well, but its targets do not survive in a folder's later
+    // scenes; a message by name does.)
+    bool Message(Ormel::GameObject* go, Ormel::GameObject* target, const char* method)
+    {
+        auto* message = builder.Script<Game::UIButtonMessage>(go, "UIButtonMessage");
+        if (message == nullptr)
+            return (failed = true, false);
+        message->target = Twin<OrmelEngine::GameObject>(target);
+        message->functionName = brevix::NewStringUtf8(method);
+        message->trigger = Game::UIButtonMessageTrigger::OnClick;
+        return true;
+    }
+    // A kit button: a box with a collider and its label; a click calls the method on the target.
+    Game::UIButton* Button(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
+                           OrmelEngine::Color colour, const char* text, Ormel::GameObject* target, const char* method,
+                           Ormel::GameObject** made = nullptr)
+    {
+        Ormel::GameObject* go = Box(name, parent, x, y, w, h, depth, colour, true);
+        if (made != nullptr)
+            *made = go;
+        auto* button = builder.Script<Game::UIButton>(go, "UIButton");
+        if (button == nullptr || Label("Label", go, 0, 0, w, depth + 1, text, 12) == nullptr ||
+            (target != nullptr && !Message(go, target, method)))
+            return (failed = true, nullptr);
+        return button;
+    }
+    // A sprite widget that takes clicks (a tab, an arrow), its face the white sprite in the colour
+    // (so that it goes when the widget is disabled): its box collider, stored off when it cannot
+    // be pressed yet, and its text; a click sends the method to the target.
+    Game::UI2DSprite* SpriteButton(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h,
+                                   int depth, OrmelEngine::Color colour, const char* text, int size,
+                                   Ormel::GameObject* target, const char* method, bool pressable = true)
+    {
+        Ormel::GameObject* go = Node(name, parent, x, y);
+        auto* widget = builder.Script<Game::UI2DSprite>(go, "UI2DSprite");
+        auto* box = builder.Add<BoxCollider>(go, kClassBoxCollider);
+        if (widget == nullptr || box == nullptr || !Message(go, target, method))
+            return (failed = true, nullptr);
+        box->SetSize(Vector3f((float)w, (float)h, 40.0f));
+        box->SetEnabled(pressable);
+        widget->mWidth = w;
+        widget->mHeight = h;
+        widget->mDepth = depth;
+        widget->mColor = colour;
+        widget->mSprite = Twin<OrmelEngine::Sprite>(whiteSprite);
+        // Above the face whatever depth a screen gives the face later.
+        Label("Label", go, 0, 0, w, depth + 5, text, size);
+        return widget;
+    }
+    // A pop-up that scales its centre in, stored inactive unless asked.
+    Game::UIPopUp* PopUp(const char* name, Ormel::GameObject* parent, Ormel::GameObject** center, bool active = false,
+                         Ormel::GameObject** made = nullptr)
+    {
+        Ormel::GameObject* go = Node(name, parent);
+        if (made != nullptr)
+            *made = go;
+        auto* popUp = builder.Script<Game::UIPopUp>(go, "UIPopUp");
+        Ormel::GameObject* centre = Node("Center", go);
+        if (popUp == nullptr)
+            return (failed = true, nullptr);
+        popUp->Center = Twin<OrmelEngine::Transform>(centre->GetTransform());
+        if (center != nullptr)
+            *center = centre;
+        go->SetActive(active);
+        return popUp;
+    }
+    template <class T>
+    T* Script(const char* name, Ormel::GameObject* parent, const char* className)
+    {
+        T* script = builder.Script<T>(Node(name, parent), className);
+        failed = failed || script == nullptr;
+        return script;
+    }
+};
+
+// A level's builder, its assets, its kit root and camera, and what its widgets are made of.
+struct KitLevel
+{
+    SceneBuilder builder;
+    std::vector<Object*> assets;
+    Ormel::GameObject* root = nullptr;
+    Camera* camera = nullptr;
+    Kit kit;
+
+    KitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
+        : builder(writer, made), kit{builder, nullptr, nullptr}
+    {
+        builder.SetFile(files.level);
+    }
+    // The font, the white texture and the root; false with the reason in error.
+    bool Start(MadeObjects& made, const char* fontName, std::string& error)
+    {
+        kit.font = MakeDemoTextFont(fontName, made, assets);
+        if (kit.font == nullptr)
+            return (error = "the front end's font cannot be made", false);
+        kit.white = MakePixelTexture("Front End White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
+                                     made, error);
+        if (kit.white == nullptr)
+            return false;
+        assets.push_back(kit.white);
+        kit.whiteSprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
+        kit.whiteSprite->SetName("Front End White Sprite");
+        kit.whiteSprite->Initialize(Rectf(0.0f, 0.0f, 4.0f, 4.0f), Vector2f(0.5f, 0.5f), 100.0f);
+        kit.whiteSprite->GetRenderData().texture = PPtr<Texture2D>(kit.white);
+        kit.whiteSprite->GetRenderData().textureRect = Rectf(0.0f, 0.0f, 4.0f, 4.0f);
+        assets.push_back(kit.whiteSprite);
+        return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
+    }
+    void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
+    {
+        root->GetTransform()->SetLocalScale(Vector3f(kRootScale, kRootScale, kRootScale));
+        assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+        PlaceDemoLevelAssets(writer, made, files, assets);
+    }
+};
+} // namespace frontendkit
+
+// What a level built on the main UI adds its screen to: the manager's object, the tournaments
+// panel (shown in the tournaments zone) with the screen's object and the screen, the garage's
+// panel and the notice banner.
+struct MainUIParts
+{
+    Ormel::GameObject* managerObject;
+    Ormel::GameObject* tournamentsPanel;
+    Ormel::GameObject* tournamentsObject;
+    Game::TournamentsManager* tournaments;
+    Ormel::GameObject* garagePanel;
+    Game::UIHiding* banner;
+};
+// Fills in its part of the level before it is written; false with the reason in the error.
+using MainUIAddition = std::function<bool(frontendkit::KitLevel&, const MainUIParts&, std::string&)>;
+// The level "MainUI" with the addition's part.
+bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
+                 const MainUIAddition& addition);
+} // namespace databuilder
