@@ -44,6 +44,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/NamePickerParts.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
@@ -52,13 +53,8 @@ namespace databuilder
 {
 namespace frontendstartlevels
 {
-const char* const kEnglishStrings =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-    "<string name=\"settings\">Settings</string>\n"
-    "<string name=\"help\">Help</string>\n"
-    "<string name=\"setCred\">Credits</string>\n"
-    "<string name=\"lngEnglish\">English</string>\n"
-    "</resources>\n";
+const std::vector<StringEntry> kEnglishStrings = {
+    {"settings", "Settings"}, {"help", "Help"}, {"setCred", "Credits"}, {"lngEnglish", "English"}};
 // The picker's panel, 420 by 250 UI pixels at full size, within the 320 by 240 of the main UI.
 constexpr float kNamePickerScale = 0.7f;
 } // namespace frontendstartlevels
@@ -113,12 +109,8 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     SceneBuilder& builder = scene.builder;
     Ormel::GameObject* rootObject = scene.root;
     Camera* camera = scene.camera;
-    auto* strings = builder.Asset<TextAsset>(kClassTextAsset, "strings");
-    if (strings == nullptr)
-        return (error = builder.GetError(), false);
-    strings->SetScriptText(level::kEnglishStrings);
-    scene.assets.push_back(strings);
-    files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
+    if (AddLanguageStrings(builder, *files.resources, "English", level::kEnglishStrings, error) == nullptr)
+        return false;
     frontendkit::Kit& kit = scene.kit;
 
     // The manager and its zone conductor.
