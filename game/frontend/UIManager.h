@@ -38,6 +38,7 @@ struct UIMessagePopUp;
 struct UIParentalControl;
 struct UIPopUp;
 struct UIRect;
+struct UpgradeStats;
 struct WebConnection;
 } // namespace Game
 
@@ -85,6 +86,7 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     // The scene's screens.
     GameSettings* gameSettings;
     UICustomize* uiCustomize;
+    UpgradeStats* upgradeStats;
     UIMessagePopUp* predefMessages;
     UIHiding* hiding;
     TournamentsManager* tournamentManager;
