@@ -8,7 +8,7 @@
 // button) of "LogosManager". The folder of this level holds "MainUI" as its second scene.
 // "MainUI": "UIManager" with its zone conductor on the root, every screen it sets up: the header
 // (the coin and diamond balances and the settings button), the main panel with its play button,
-// the garage's kart collider and part toggles, the message pop-up, the reward banner, the
+// the garage's kart collider and part toggles, the stat screen with its purchase pop-up, the message pop-up, the reward banner, the
 // tournaments and connection screens, the parental gate, the terms and age pop-ups; and the
 // settings screen "GameSettings" with its page (music and sound switches with their levers, the
 // steering side's left and right buttons with their marker, the back button) and its other
@@ -39,6 +39,7 @@
 #include "game/uikit/UIToggle.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 
@@ -46,9 +47,9 @@ namespace databuilder
 {
 namespace frontendstartlevels
 {
-constexpr int kUILayer = 5;
-// One UI pixel a screen pixel on a screen 240 pixels high.
-constexpr float kRootScale = 2.0f / 240.0f;
+using frontendkit::Kit;
+using frontendkit::KitLevel;
+using frontendkit::Rgb;
 
 const char* const kEnglishStrings =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
@@ -58,131 +59,6 @@ const char* const kEnglishStrings =
     "<string name=\"lngEnglish\">English</string>\n"
     "</resources>\n";
 
-OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
-
-// What the levels' widgets are made of.
-struct Kit
-{
-    SceneBuilder& builder;
-    Texture2D* white;
-    Font* font;
-    bool failed = false;
-
-    Ormel::GameObject* Node(const char* name, Ormel::GameObject* parent, float x = 0.0f, float y = 0.0f)
-    {
-        Ormel::GameObject* go = builder.Make(name, Vector3f(0.0f, 0.0f, 0.0f), parent);
-        go->SetLayer(kUILayer);
-        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
-        return go;
-    }
-    // A flat box of the colour; with a collider when it takes touches.
-    Ormel::GameObject* Box(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
-                           OrmelEngine::Color colour, bool collider = false)
-    {
-        Ormel::GameObject* go = Node(name, parent, x, y);
-        if (PlaceFlatUITexture(builder, go, white, w, h, depth, colour, collider) == nullptr)
-            failed = true;
-        return go;
-    }
-    Game::UILabel* Label(const char* name, Ormel::GameObject* parent, float x, float y, int w, int depth,
-                         const char* text, int size, OrmelEngine::Color colour = Rgb(1, 1, 1))
-    {
-        Ormel::GameObject* go = nullptr;
-        Game::UILabel* label =
-            PlaceUILabel(builder, parent, {name, y, w, size + 8, depth, text, size, colour.r, colour.g, colour.b}, &go);
-        if (label == nullptr)
-            return (failed = true, nullptr);
-        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
-        label->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
-        return label;
-    }
-    // A click on the object sends the method's name to the target's game object. (The button's
-    // stored click list would do as well, but its targets do not survive in a folder's later
-    // scenes; a message by name does.)
-    bool Message(Ormel::GameObject* go, Ormel::GameObject* target, const char* method)
-    {
-        auto* message = builder.Script<Game::UIButtonMessage>(go, "UIButtonMessage");
-        if (message == nullptr)
-            return (failed = true, false);
-        message->target = Twin<OrmelEngine::GameObject>(target);
-        message->functionName = brevix::NewStringUtf8(method);
-        message->trigger = Game::UIButtonMessageTrigger::OnClick;
-        return true;
-    }
-    // A kit button: a box with a collider and its label; a click calls the method on the target.
-    Game::UIButton* Button(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
-                           OrmelEngine::Color colour, const char* text, Ormel::GameObject* target, const char* method,
-                           Ormel::GameObject** made = nullptr)
-    {
-        Ormel::GameObject* go = Box(name, parent, x, y, w, h, depth, colour, true);
-        if (made != nullptr)
-            *made = go;
-        auto* button = builder.Script<Game::UIButton>(go, "UIButton");
-        if (button == nullptr || Label("Label", go, 0, 0, w, depth + 1, text, 12) == nullptr ||
-            (target != nullptr && !Message(go, target, method)))
-            return (failed = true, nullptr);
-        return button;
-    }
-    // A pop-up that scales its centre in, stored inactive unless asked.
-    Game::UIPopUp* PopUp(const char* name, Ormel::GameObject* parent, Ormel::GameObject** center, bool active = false,
-                         Ormel::GameObject** made = nullptr)
-    {
-        Ormel::GameObject* go = Node(name, parent);
-        if (made != nullptr)
-            *made = go;
-        auto* popUp = builder.Script<Game::UIPopUp>(go, "UIPopUp");
-        Ormel::GameObject* centre = Node("Center", go);
-        if (popUp == nullptr)
-            return (failed = true, nullptr);
-        popUp->Center = Twin<OrmelEngine::Transform>(centre->GetTransform());
-        if (center != nullptr)
-            *center = centre;
-        go->SetActive(active);
-        return popUp;
-    }
-    template <class T>
-    T* Script(const char* name, Ormel::GameObject* parent, const char* className)
-    {
-        T* script = builder.Script<T>(Node(name, parent), className);
-        failed = failed || script == nullptr;
-        return script;
-    }
-};
-
-// A level's builder, its assets, its kit root and camera, and what its widgets are made of.
-struct KitLevel
-{
-    SceneBuilder builder;
-    std::vector<Object*> assets;
-    Ormel::GameObject* root = nullptr;
-    Camera* camera = nullptr;
-    Kit kit;
-
-    KitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
-        : builder(writer, made), kit{builder, nullptr, nullptr}
-    {
-        builder.SetFile(files.level);
-    }
-    // The font, the white texture and the root; false with the reason in error.
-    bool Start(MadeObjects& made, const char* fontName, std::string& error)
-    {
-        kit.font = MakeDemoTextFont(fontName, made, assets);
-        if (kit.font == nullptr)
-            return (error = "the front end's font cannot be made", false);
-        kit.white = MakePixelTexture("Front End White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
-                                     made, error);
-        if (kit.white == nullptr)
-            return false;
-        assets.push_back(kit.white);
-        return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
-    }
-    void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
-    {
-        root->GetTransform()->SetLocalScale(Vector3f(kRootScale, kRootScale, kRootScale));
-        assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
-        PlaceDemoLevelAssets(writer, made, files, assets);
-    }
-};
 } // namespace frontendstartlevels
 
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
@@ -276,6 +152,10 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     auto* wheels = kit.Script<Game::UIToggle>("Wheels", custom, "UIToggle");
     auto* chasis = kit.Script<Game::UIToggle>("Chasis", custom, "UIToggle");
     auto* escape = kit.Script<Game::UIToggle>("Escape", custom, "UIToggle");
+    Game::UpgradeStats* stats = frontendkit::PlaceStatScreen(kit, custom, rootObject, made, scene.assets, nullptr, error);
+    if (stats == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : error.empty() ? "the stat screen cannot be made" : error,
+                false);
 
     Ormel::GameObject* messageObject = nullptr;
     Ormel::GameObject* messageCenter = nullptr;
@@ -430,6 +310,7 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     gate->acceptButton = Twin<OrmelEngine::GameObject>(gateAccept);
     manager->gameSettings = settings;
     manager->uiCustomize = garage;
+    manager->upgradeStats = stats;
     manager->predefMessages = messages;
     manager->hiding = banner;
     manager->tournamentManager = tournamentsScreen;

@@ -1,0 +1,166 @@
+#pragma once
+// The front end's kit-layer widgets as the data builder lays them out: flat boxes, labels in the
+// level's dynamic font, kit buttons that send a method by name, pop-ups that scale their centre
+// in, and a level with its kit root and camera. The main UI's levels and the garage's
+// customisation demo are made of them.
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Fonts/Font.h"
+#include "game/frontend/PopUps.h"
+#include "game/uikit/UIButton.h"
+#include "game/uikit/UIButtonReactions.h"
+#include "game/uikit/UILabel.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/UIKitDemoWidgets.h"
+#include "tools/databuilder/UIKitFonts.h"
+
+namespace Game
+{
+struct UpgradeStats;
+}
+
+namespace databuilder::frontendkit
+{
+constexpr int kUILayer = 5;
+// One UI pixel a screen pixel on a screen 240 pixels high.
+constexpr float kRootScale = 2.0f / 240.0f;
+
+inline OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
+
+// What the levels' widgets are made of.
+struct Kit
+{
+    SceneBuilder& builder;
+    Texture2D* white;
+    Font* font;
+    bool failed = false;
+
+    Ormel::GameObject* Node(const char* name, Ormel::GameObject* parent, float x = 0.0f, float y = 0.0f)
+    {
+        Ormel::GameObject* go = builder.Make(name, Vector3f(0.0f, 0.0f, 0.0f), parent);
+        go->SetLayer(kUILayer);
+        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
+        return go;
+    }
+    // A flat box of the colour; with a collider when it takes touches.
+    Ormel::GameObject* Box(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
+                           OrmelEngine::Color colour, bool collider = false)
+    {
+        Ormel::GameObject* go = Node(name, parent, x, y);
+        if (PlaceFlatUITexture(builder, go, white, w, h, depth, colour, collider) == nullptr)
+            failed = true;
+        return go;
+    }
+    Game::UILabel* Label(const char* name, Ormel::GameObject* parent, float x, float y, int w, int depth,
+                         const char* text, int size, OrmelEngine::Color colour = Rgb(1, 1, 1))
+    {
+        Ormel::GameObject* go = nullptr;
+        Game::UILabel* label =
+            PlaceUILabel(builder, parent, {name, y, w, size + 8, depth, text, size, colour.r, colour.g, colour.b}, &go);
+        if (label == nullptr)
+            return (failed = true, nullptr);
+        go->GetTransform()->SetLocalPosition(Vector3f(x, y, 0.0f));
+        label->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
+        return label;
+    }
+    // A click on the object sends the method's name to the target's game object. (The button's
+    // stored click list would do as well, but its targets do not survive in a folder's later
+    // scenes; a message by name does.)
+    bool Message(Ormel::GameObject* go, Ormel::GameObject* target, const char* method)
+    {
+        auto* message = builder.Script<Game::UIButtonMessage>(go, "UIButtonMessage");
+        if (message == nullptr)
+            return (failed = true, false);
+        message->target = Twin<OrmelEngine::GameObject>(target);
+        message->functionName = brevix::NewStringUtf8(method);
+        message->trigger = Game::UIButtonMessageTrigger::OnClick;
+        return true;
+    }
+    // A kit button: a box with a collider and its label; a click calls the method on the target.
+    Game::UIButton* Button(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h, int depth,
+                           OrmelEngine::Color colour, const char* text, Ormel::GameObject* target, const char* method,
+                           Ormel::GameObject** made = nullptr)
+    {
+        Ormel::GameObject* go = Box(name, parent, x, y, w, h, depth, colour, true);
+        if (made != nullptr)
+            *made = go;
+        auto* button = builder.Script<Game::UIButton>(go, "UIButton");
+        if (button == nullptr || Label("Label", go, 0, 0, w, depth + 1, text, 12) == nullptr ||
+            (target != nullptr && !Message(go, target, method)))
+            return (failed = true, nullptr);
+        return button;
+    }
+    // A pop-up that scales its centre in, stored inactive unless asked.
+    Game::UIPopUp* PopUp(const char* name, Ormel::GameObject* parent, Ormel::GameObject** center, bool active = false,
+                         Ormel::GameObject** made = nullptr)
+    {
+        Ormel::GameObject* go = Node(name, parent);
+        if (made != nullptr)
+            *made = go;
+        auto* popUp = builder.Script<Game::UIPopUp>(go, "UIPopUp");
+        Ormel::GameObject* centre = Node("Center", go);
+        if (popUp == nullptr)
+            return (failed = true, nullptr);
+        popUp->Center = Twin<OrmelEngine::Transform>(centre->GetTransform());
+        if (center != nullptr)
+            *center = centre;
+        go->SetActive(active);
+        return popUp;
+    }
+    template <class T>
+    T* Script(const char* name, Ormel::GameObject* parent, const char* className)
+    {
+        T* script = builder.Script<T>(Node(name, parent), className);
+        failed = failed || script == nullptr;
+        return script;
+    }
+};
+
+// A level's builder, its assets, its kit root and camera, and what its widgets are made of.
+struct KitLevel
+{
+    SceneBuilder builder;
+    std::vector<Object*> assets;
+    Ormel::GameObject* root = nullptr;
+    Camera* camera = nullptr;
+    Kit kit;
+
+    KitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
+        : builder(writer, made), kit{builder, nullptr, nullptr}
+    {
+        builder.SetFile(files.level);
+    }
+    // The font, the white texture and the root; false with the reason in error.
+    bool Start(MadeObjects& made, const char* fontName, std::string& error)
+    {
+        kit.font = MakeDemoTextFont(fontName, made, assets);
+        if (kit.font == nullptr)
+            return (error = "the front end's font cannot be made", false);
+        kit.white = MakePixelTexture("Front End White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); },
+                                     made, error);
+        if (kit.white == nullptr)
+            return false;
+        assets.push_back(kit.white);
+        return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
+    }
+    void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
+    {
+        root->GetTransform()->SetLocalScale(Vector3f(kRootScale, kRootScale, kRootScale));
+        assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+        PlaceDemoLevelAssets(writer, made, files, assets);
+    }
+};
+
+// The main menu's stat screen "UpgradeStats" under the parent: a row per stat (acceleration,
+// speed, turbo from the top), each a button sending its stat's click to the screen, with its
+// icon, name, level label, a bar of three segments over dark slots ("grd<Stat>Points") and its
+// price badge with the diamond; the highlight; and under popUpParent the diamond purchase pop-up
+// "PurchaseUpgrade" (stored off) with the stat's icon, the price, its currency and the buy
+// button. The pop-up in popUp when asked; null (the reason in error or kit.failed) on failure
+// (CustomisationDemoLevel.cpp).
+Game::UpgradeStats* PlaceStatScreen(Kit& kit, Ormel::GameObject* parent, Ormel::GameObject* popUpParent,
+                                    MadeObjects& made, std::vector<Object*>& assets, Game::UIPopUp** popUp,
+                                    std::string& error);
+} // namespace databuilder::frontendkit
