@@ -1,5 +1,6 @@
 #include "game/demo/CustomisationDemo.h"
 
+#include "game/frontend/AnimationsManager.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/UICustomize.h"
@@ -24,6 +25,7 @@ void CustomisationDemo::Awake()
     Game::Money::set_GameDiamonds(kStartDiamonds);
     Game::UIManager::uiManager = manager;
     Game::UIManager::UIZone = Game::Zone::Vehicle;
+    brevix::NotNull(zones)->Setup();
     brevix::NotNull(purchase)->Setup(0.0f);
     brevix::NotNull(garage)->Setup();
     brevix::NotNull(stats)->Setup();
@@ -44,6 +46,7 @@ BREVIX_DEFINE_CLASS(CustomisationDemo, OrmelEngine::BrevixBehaviour, Game::kGame
     d.AddField("garage", &Self::garage);
     d.AddField("stats", &Self::stats);
     d.AddField("purchase", &Self::purchase);
+    d.AddField("zones", &Self::zones);
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
 }

@@ -2,13 +2,14 @@
 // The customisation demo's script: on waking it starts the demo from its own saved values (the
 // second wheels "WHL-002" owned, the default parts fitted, the stats at 5, 1 and 8 points for
 // acceleration, speed and turbo, 10 diamonds), makes its main UI manager the current one, puts
-// the main UI in the garage's Vehicle zone and sets up the garage's screens as the main UI's
-// manager does when it wakes; on start it writes the balances into the header.
+// the main UI in the garage's Vehicle zone and sets up its zone conductor and the garage's screens
+// as the main UI's manager does when it wakes; on start it writes the balances into the header.
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"
 
 namespace Game
 {
+struct AnimationsManager;
 struct UICustomize;
 struct UIManager;
 struct UpgradeStats;
@@ -29,6 +30,7 @@ struct CustomisationDemo : OrmelEngine::BrevixBehaviour
     Game::UICustomize* garage;
     Game::UpgradeStats* stats;
     Game::UIPopUp* purchase;
+    Game::AnimationsManager* zones;
 
     void Awake();
     void Start();

@@ -101,17 +101,18 @@ TEST(PlayerCustomisationScenario, TheWheelsListAWheelTapAndAStatPurchaseOnTheGar
     EXPECT_EQ(U(badge->FindChild(brevix::Intern(u"txItemPriceValue"))->GetComponent<Game::UILabel>()->get_text()), "300");
     EXPECT_EQ(cs::Wheels(garage->Moto), "WHL-001 WHL-001 WHL-001 WHL-001 ");
 
-    scenarioRun.RunTo(31);
+    scenarioRun.RunTo(41);
     EXPECT_EQ(cs::Wheels(garage->Moto), "WHL-002 WHL-002 WHL-002 WHL-002 ") << "the tapped wheels are worn";
     EXPECT_EQ(U(Game::UserInfo::get_MotoWheels()), "WHL-002") << "and saved as \"MyWheels\"";
     EXPECT_EQ(cs::Background(owned), wheels->itemSelected);
     EXPECT_EQ(cs::Background(free), wheels->itemUnselected);
     EXPECT_FALSE(Game::UICustomMoto::lockdown);
 
-    scenarioRun.RunTo(50);
+    scenarioRun.RunTo(75);
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Stats);
     EXPECT_TRUE(Game::UIManager::uiManager->MaskGarage->get_activeSelf()) << "the mask covers the kart";
     EXPECT_FALSE(garage->EventListenerMoto->get_enabled());
+    EXPECT_LT(garage->sclvWheels->get_transform()->get_position().y, -1.0f) << "the part lists slid away";
     EXPECT_TRUE(stats->pUpgrade->get_gameObject()->get_activeSelf()) << "the Speed row opened the pop-up";
     EXPECT_EQ(U(stats->pUpgrade->txUpgradePrice->get_text()), "3");
 

@@ -8,7 +8,8 @@
 // content "UICustomMoto" holds elements named by part identifier, free, owned and priced ones
 // (a priced one with its "ItemPrice" badge); the Stats panel with the stat screen
 // "UpgradeStats" (a row per stat with its level, bar and price badge) and its diamond purchase
-// pop-up; and the Character panel. "Demo.CustomisationDemo" starts it from its saved values and
+// pop-up; and the Character panel; the main UI's zone conductor slides the Vehicle panel's parts
+// away outside the Vehicle area. "Demo.CustomisationDemo" starts it from its saved values and
 // sets the screens up as the main UI's manager does.
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
 #include "game/demo/CustomisationDemo.h"
+#include "game/frontend/AnimationsManager.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/PurchaseUpgrade.h"
@@ -26,6 +28,7 @@
 #include "game/garage/UpgradeStats.h"
 #include "game/uikit/EventDelegate.h"
 #include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UICamera.h"
 #include "game/uikit/UIEventTrigger.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIScrollView.h"
@@ -336,8 +339,16 @@ bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, cons
     rotate->Set(garage, brevix::NewStringUtf8("OnRotationVehicle"));
     touchPress->onPress->Add(rotate);
 
-    // The Vehicle area: the part toggles and the lists, the wheels shown.
-    Ormel::GameObject* vehiclePanel = kit.Node("pnlCustomVehicle", garageObject);
+    // The Vehicle area: the part toggles and the lists, the wheels shown; the zone conductor
+    // slides them down out of sight in the other areas.
+    Ormel::GameObject* vehicleArea = kit.Node("pnlCustomVehicle", garageObject);
+    Ormel::GameObject* vehiclePanel = kit.Node("Vehicle Parts", vehicleArea);
+    auto* vehicleMover = builder.Script<Game::ShowAndHide>(vehiclePanel, "ShowAndHide");
+    if (vehicleMover == nullptr)
+        return (error = builder.GetError(), false);
+    vehicleMover->dest = OrmelEngine::Vector3{0.0f, -1.5f, 0.0f};
+    vehicleMover->time = 0.3f;
+    vehicleMover->hideTime = 0.3f;
     Game::UIToggle* toggles[3] = {};
     Ormel::GameObject* toggleObjects[3] = {};
     const char* toggleNames[3] = {"tglWheels", "tglChasis", "tglEscape"};
@@ -382,6 +393,25 @@ bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, cons
         return (error = builder.Failed() ? builder.GetError()
                                          : error.empty() ? std::string("the customisation screen cannot be made") : error,
                 false);
+    // The zone conductor of the main UI: the kit camera's input, the vehicle parts' mover, and
+    // stand-ins for the menu's buttons the garage's zones show and hide.
+    auto* zones = builder.Script<Game::AnimationsManager>(garageObject, "AnimationsManager");
+    if (zones == nullptr)
+        return (error = builder.GetError(), false);
+    zones->UICam = Twin<OrmelEngine::Camera>(scene.camera)->get_gameObject()->GetComponent<Game::UICamera>();
+    for (Game::ShowAndHide** button : {&zones->btnBack, &zones->btnGo, &zones->money, &zones->tournamentTimer,
+                                       &zones->btnSettings, &zones->btnMoreGames})
+        *button = kit.Script<Game::ShowAndHide>("Zone Button", rootObject, "ShowAndHide");
+    for (brevix::Array<Game::ShowAndHide*>** group :
+         {&zones->animationsMain, &zones->animationsTournament, &zones->animationsSelectMode,
+          &zones->animationsCustomScene, &zones->animationsCustomStats, &zones->animationsCustomChars})
+        *group = brevix::NewArray<Game::ShowAndHide*>(0);
+    zones->animationsCustomVehicle = brevix::NewArray<Game::ShowAndHide*>(1);
+    (*zones->animationsCustomVehicle)[0] = vehicleMover;
+    zones->Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
+    zones->EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
+    if (kit.failed || zones->UICam == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : "the zone conductor cannot be made", false);
     statsPanel->SetActive(false);
     characterPanel->SetActive(false);
     mask->SetActive(false);
@@ -406,13 +436,14 @@ bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, cons
     garage->sclvChasis = chasisList;
     garage->sclvEscape = escapeList;
     garage->EventListenerMoto = Twin<OrmelEngine::Collider>(touchArea->QueryComponent<BoxCollider>());
-    garage->pnlCustomVehicle = Twin<OrmelEngine::GameObject>(vehiclePanel);
+    garage->pnlCustomVehicle = Twin<OrmelEngine::GameObject>(vehicleArea);
     garage->pnlCustomStats = Twin<OrmelEngine::GameObject>(statsPanel);
     garage->pnlCustomCharacter = Twin<OrmelEngine::GameObject>(characterPanel);
     garage->Moto = Twin<OrmelEngine::Transform>(kart->GetTransform());
     demo->manager = manager;
     demo->garage = garage;
     demo->stats = stats;
+    demo->zones = zones;
     demo->purchase = purchase;
     scene.Finish(writer, made, files);
     return true;
