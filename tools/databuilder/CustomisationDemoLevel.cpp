@@ -28,7 +28,6 @@
 #include "game/garage/UpgradeStats.h"
 #include "game/uikit/EventDelegate.h"
 #include "game/uikit/UI2DSprite.h"
-#include "game/uikit/UICamera.h"
 #include "game/uikit/UIEventTrigger.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIScrollView.h"
@@ -398,18 +397,9 @@ bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, cons
     auto* zones = builder.Script<Game::AnimationsManager>(garageObject, "AnimationsManager");
     if (zones == nullptr)
         return (error = builder.GetError(), false);
-    zones->UICam = Twin<OrmelEngine::Camera>(scene.camera)->get_gameObject()->GetComponent<Game::UICamera>();
-    for (Game::ShowAndHide** button : {&zones->btnBack, &zones->btnGo, &zones->money, &zones->tournamentTimer,
-                                       &zones->btnSettings, &zones->btnMoreGames})
-        *button = kit.Script<Game::ShowAndHide>("Zone Button", rootObject, "ShowAndHide");
-    for (brevix::Array<Game::ShowAndHide*>** group :
-         {&zones->animationsMain, &zones->animationsTournament, &zones->animationsSelectMode,
-          &zones->animationsCustomScene, &zones->animationsCustomStats, &zones->animationsCustomChars})
-        *group = brevix::NewArray<Game::ShowAndHide*>(0);
+    frontendkit::FillZoneConductor(kit, *zones, scene.camera, rootObject);
     zones->animationsCustomVehicle = brevix::NewArray<Game::ShowAndHide*>(1);
     (*zones->animationsCustomVehicle)[0] = vehicleMover;
-    zones->Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
-    zones->EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
     if (kit.failed || zones->UICam == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the zone conductor cannot be made", false);
     statsPanel->SetActive(false);

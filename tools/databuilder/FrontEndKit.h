@@ -18,8 +18,9 @@
 
 namespace Game
 {
+struct AnimationsManager;
 struct UpgradeStats;
-}
+} // namespace Game
 
 namespace databuilder::frontendkit
 {
@@ -163,4 +164,9 @@ struct KitLevel
 Game::UpgradeStats* PlaceStatScreen(Kit& kit, Ormel::GameObject* parent, Ormel::GameObject* popUpParent,
                                     MadeObjects& made, std::vector<Object*>& assets, Game::UIPopUp** popUp,
                                     std::string& error);
+
+// The main UI's zone conductor with the kit camera's input, stand-ins under the parent for the
+// menu's buttons it shows and hides, and no animated groups, characters or button scales
+// (FrontEndStartLevels.cpp); kit.failed when a stand-in cannot be made.
+void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera, Ormel::GameObject* parent);
 } // namespace databuilder::frontendkit

@@ -61,6 +61,24 @@ const char* const kEnglishStrings =
 
 } // namespace frontendstartlevels
 
+namespace frontendkit
+{
+void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera, Ormel::GameObject* parent)
+{
+    zones.UICam = Twin<OrmelEngine::Camera>(camera)->get_gameObject()->GetComponent<Game::UICamera>();
+    for (Game::ShowAndHide** button : {&zones.btnBack, &zones.btnGo, &zones.money, &zones.tournamentTimer,
+                                       &zones.btnSettings, &zones.btnMoreGames})
+        *button = kit.Script<Game::ShowAndHide>("Zone Button", parent, "ShowAndHide");
+    for (brevix::Array<Game::ShowAndHide*>** group :
+         {&zones.animationsMain, &zones.animationsTournament, &zones.animationsSelectMode,
+          &zones.animationsCustomScene, &zones.animationsCustomVehicle, &zones.animationsCustomStats,
+          &zones.animationsCustomChars})
+        *group = brevix::NewArray<Game::ShowAndHide*>(0);
+    zones.Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
+    zones.EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
+}
+} // namespace frontendkit
+
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     namespace level = frontendstartlevels;
@@ -281,17 +299,7 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     settings->languageMarker = Twin<OrmelEngine::Transform>(languageMarker->GetTransform());
 
     // The zone conductor: the kit camera's input, no animated groups.
-    zones->UICam = Twin<OrmelEngine::Camera>(camera)->get_gameObject()->GetComponent<Game::UICamera>();
-    for (Game::ShowAndHide** button : {&zones->btnBack, &zones->btnGo, &zones->money, &zones->tournamentTimer,
-                                       &zones->btnSettings, &zones->btnMoreGames})
-        *button = kit.Script<Game::ShowAndHide>("Zone Button", rootObject, "ShowAndHide");
-    for (brevix::Array<Game::ShowAndHide*>** group :
-         {&zones->animationsMain, &zones->animationsTournament, &zones->animationsSelectMode,
-          &zones->animationsCustomScene, &zones->animationsCustomVehicle, &zones->animationsCustomStats,
-          &zones->animationsCustomChars})
-        *group = brevix::NewArray<Game::ShowAndHide*>(0);
-    zones->Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
-    zones->EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
+    frontendkit::FillZoneConductor(kit, *zones, camera, rootObject);
     if (kit.failed || zones->UICam == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the zone conductor cannot be made", false);
 
