@@ -124,6 +124,14 @@ void TextMesh::SetColor(ColorRGBA32 color)
     ApplyToMesh();
 }
 
+void TextMesh::SetRichText(bool richText)
+{
+    if (richText == m_RichText)
+        return;
+    m_RichText = richText;
+    ApplyToMesh();
+}
+
 Mesh* TextMesh::GetMesh()
 {
     if (m_Mesh == nullptr)

@@ -51,6 +51,8 @@ public:
     int GetFontStyle() const { return m_FontStyle; }
     ColorRGBA32 GetColor() const { return m_Color; }
     bool GetRichText() const { return m_RichText; }
+    // Off, the text shows as written: markup such as "<b>" is not read.
+    void SetRichText(bool richText);
 
     // Made on first use (hidden, not saved) and kept.
     Mesh* GetMesh();

@@ -187,6 +187,11 @@ void TextMesh_set_font(ScriptingObject* self, ScriptingObject* font)
     text->SetFont(native);
 }
 
+void TextMesh_set_richText(ScriptingObject* self, bool value)
+{
+    GetNativeObjectOrThrow<TextMesh>(self)->SetRichText(value);
+}
+
 void TextMesh_set_characterSize(ScriptingObject* self, float value)
 {
     GetNativeObjectOrThrow<TextMesh>(self)->SetCharacterSize(value);
@@ -211,6 +216,7 @@ const InternalCallRegistration kRendererInternalCalls[] = {
     ORMEL_INTERNAL_CALL(TextMesh, set_text),
     ORMEL_INTERNAL_CALL(TextMesh, set_font),
     ORMEL_INTERNAL_CALL(TextMesh, set_characterSize),
+    ORMEL_INTERNAL_CALL(TextMesh, set_richText),
     ORMEL_INTERNAL_CALL(TrailRenderer, get_time),
     ORMEL_INTERNAL_CALL(TrailRenderer, set_time),
     ORMEL_INTERNAL_CALL(TrailRenderer, get_startWidth),

@@ -6,13 +6,13 @@
 #include "game/framework/Localization.h"
 #include "game/framework/Mouse.h"
 #include "game/framework/PluginWrappers.h"
-#include "game/framework/SoundEffectsStatic.h"
 #include "game/framework/StringHelper.h"
 #include "game/frontend/AnimationsManager.h"
 #include "game/frontend/FrontEndSettings.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
+#include "game/frontend/VolumeSwitch.h"
 #include "game/online/GameCenterBinding.h"
 #include "game/online/UserInfo.h"
 #include "game/save/CryptoPlayerPrefs.h"
@@ -176,8 +176,8 @@ void GameSettings::Setup()
     oSoundPos = brevix::NotNull(leverSounds)->get_localPosition();
     for (UIPopUp* page : {wSettings, wHelp, wGameSettings, wCredits})
         brevix::NotNull(page)->Setup(0.35f);
-    brevix::NotNull(tglSound)->set_value(SoundEffectsStatic::get_Volume() == 1.0f);
-    brevix::NotNull(tglMusic)->set_value(MusicStatic::get_Volume() == 1.0f);
+    brevix::NotNull(tglSound)->set_value(SwitchShowsOn(SwitchedVolume::Sound, SwitchReading::FullOnly));
+    brevix::NotNull(tglMusic)->set_value(SwitchShowsOn(SwitchedVolume::Music, SwitchReading::FullOnly));
     OnMusicChange();
     OnSoundChange();
     oControlPos = brevix::NotNull(controlMarker)->get_localPosition();
@@ -325,14 +325,14 @@ void GameSettings::LeanLoop()
 void GameSettings::OnMusicChange()
 {
     const bool on = brevix::NotNull(tglMusic)->get_value();
-    MusicStatic::set_Volume(on ? 1.0f : 0.0f);
+    StoreSwitch(SwitchedVolume::Music, on);
     gsd::Slide(leverMusic, on ? oMusicPos.x : oMusicPos.x - kLeverTravel);
 }
 
 void GameSettings::OnSoundChange()
 {
     const bool on = brevix::NotNull(tglSound)->get_value();
-    SoundEffectsStatic::set_Volume(on ? 1.0f : 0.0f);
+    StoreSwitch(SwitchedVolume::Sound, on);
     gsd::Slide(leverSounds, on ? oSoundPos.x : oSoundPos.x - kLeverTravel);
 }
 

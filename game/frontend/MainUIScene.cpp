@@ -109,7 +109,7 @@ void UIManager::Awake()
     if (CryptoPlayerPrefs::HasKey(brevix::Intern(u"AcceptedTerms")))
     {
         if (mainuiscene_detail::Saved(u"ToonUserName") == 0)
-            ToonUserName::SelectUserName(Handler<brevix::Action>(StaticClass(), this, "RestartMain", 0));
+            ToonUserName::Open(selectName, Handler<brevix::Action>(StaticClass(), this, "RestartMain", 0));
     }
     else
         brevix::NotNull(popUpLegal)->Show(0.0f);
@@ -471,7 +471,7 @@ void UIManager::OnAcceptTerms()
     mainuiscene_detail::Save(u"AcceptedTerms", 1);
     brevix::NotNull(popUpLegal)->Hide();
     if (mainuiscene_detail::Saved(u"ToonUserName") == 0)
-        ToonUserName::SelectUserName(Handler<brevix::Action>(StaticClass(), this, "RestartMain", 0));
+        ToonUserName::Open(selectName, Handler<brevix::Action>(StaticClass(), this, "RestartMain", 0));
 }
 
 void UIManager::OnLeftAgeClick()
@@ -527,6 +527,7 @@ BREVIX_DEFINE_CLASS(UIManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "UI
     d.AddField("hiding", &Self::hiding);
     d.AddField("tournamentManager", &Self::tournamentManager);
     d.AddField("webConnection", &Self::webConnection);
+    d.AddField("selectName", &Self::selectName);
     d.AddField("parental", &Self::parental);
     d.AddField("popUpLegal", &Self::popUpLegal);
     d.AddField("popUpAge", &Self::popUpAge);

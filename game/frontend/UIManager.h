@@ -31,6 +31,7 @@ struct TournamentDesc;
 struct VersionUpdate;
 struct GameSettings;
 struct TournamentsManager;
+struct ToonUserName;
 struct UICustomize;
 struct UIHiding;
 struct UILabel;
@@ -91,6 +92,8 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     UIHiding* hiding;
     TournamentsManager* tournamentManager;
     WebConnection* webConnection;
+    // The display-name picker; without one the choice waits in ToonUserName::pending.
+    ToonUserName* selectName;
     UIParentalControl* parental;
     UIPopUp* popUpLegal;
     UIPopUp* popUpAge;

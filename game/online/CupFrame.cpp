@@ -101,21 +101,6 @@ brevix::String* CupFrame::TimeFormat(brevix::TimeSpan t)
                              brevix::FormatNumber<int32_t>(t.get_Milliseconds(), u"000"));
 }
 
-void RankingTrophies::Setup()
-{
-    prepared = true;
-}
-
-void RankingTrophies::Show()
-{
-    shown = true;
-}
-
-void RankingTrophies::Hide()
-{
-    shown = false;
-}
-
 void CupFinish::Show(brevix::List<CupFinishReward*>* list)
 {
     rewards = list;
@@ -155,18 +140,6 @@ BREVIX_DEFINE_CLASS(SwipeCupControl, OrmelEngine::BrevixBehaviour, kGameImage, "
                     brevix::kTypePublic)
 {
     d.AddField("currentValue", &SwipeCupControl::currentValue);
-}
-
-BREVIX_DEFINE_CLASS(RankingTrophies, OrmelEngine::BrevixBehaviour, kGameImage, "", "RankingTrophies",
-                    brevix::kTypePublic)
-{
-    using namespace brevix;
-    using Self = RankingTrophies;
-    d.AddField("prepared", &Self::prepared, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("shown", &Self::shown, kFieldPrivate | kFieldNotSerialized);
-    d.AddMethod<&Self::Setup>("Setup");
-    d.AddMethod<&Self::Show>("Show");
-    d.AddMethod<&Self::Hide>("Hide");
 }
 
 BREVIX_DEFINE_CLASS(CupFinish, OrmelEngine::BrevixBehaviour, kGameImage, "", "CupFinish", brevix::kTypePublic)

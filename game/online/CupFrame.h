@@ -2,9 +2,9 @@
 // The cups screen's neighbours as far as the cups screen drives them: a cup's frame (its serie,
 // the saved price and paid flag, the weekly reset, the week's circuit and the rows of this and
 // last week's rankings read from the replies, and the hand-over of its race to the running
-// race's record), the cups carousel's position, the trophies pop-up's set-up, showing and
-// hiding, and the cup-end pop-up's rewards. Their 3D lists, pictures, buttons and tweens come
-// with their own work.
+// race's record), the cups carousel's position and the cup-end pop-up's rewards (the trophies
+// pop-up is in Trophies.h). Their 3D lists, pictures, buttons and tweens come with their own
+// work.
 #include <cstdint>
 
 #include "game/online/Tournaments.h"
@@ -67,17 +67,6 @@ struct SwipeCupControl : OrmelEngine::BrevixBehaviour
     // The cup in front.
     int32_t currentValue;
     BREVIX_CLASS(SwipeCupControl)
-};
-
-// The trophies pop-up of the cups screen.
-struct RankingTrophies : OrmelEngine::BrevixBehaviour
-{
-    bool prepared;
-    bool shown;
-    void Setup();
-    void Show();
-    void Hide();
-    BREVIX_CLASS(RankingTrophies)
 };
 
 // The cup-end pop-up, which presents the rewards one by one.

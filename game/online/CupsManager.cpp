@@ -12,6 +12,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/online/CupFrame.h"
 #include "game/online/CupReplies.h"
+#include "game/online/Trophies.h"
 #include "game/online/Web.h"
 #include "game/online/WeeklySteps.h"
 #include "game/online/WebConnection.h"
@@ -138,7 +139,7 @@ void CupsManager::Setup()
     get_gameObject()->SetActive(true);
     if (btnShowTrophies != nullptr && rankingTrophies != nullptr)
         Game::Subscribe(btnShowTrophies->onClick,
-                        Handler<brevix::Action>(RankingTrophies::StaticClass(), rankingTrophies, "Show", 0));
+                        Handler<brevix::Action>(RankingTrophies::StaticClass(), nullptr, "Show", 0));
     CanPlayTournament = false;
     SwipeCtrl = GetComponent<SwipeCupControl>();
     if (wbc != nullptr)
@@ -207,7 +208,7 @@ void CupsManager::OnDestroy()
 {
     if (btnShowTrophies != nullptr && rankingTrophies != nullptr)
         Unsubscribe(btnShowTrophies->onClick,
-                    Handler<brevix::Action>(RankingTrophies::StaticClass(), rankingTrophies, "Show", 0));
+                    Handler<brevix::Action>(RankingTrophies::StaticClass(), nullptr, "Show", 0));
 }
 
 void CupsManager::GetCurrentRanking()

@@ -5,28 +5,5 @@
 namespace Game
 {
 bool Frame::cantSelect = false;
-VersionUpdate* VersionUpdate::instance = nullptr;
 brevix::String* SelectLevelScript::LevelName = nullptr;
-
-void VersionUpdate::Setup()
-{
-    instance = this;
-}
-
-BREVIX_DEFINE_CLASS(Frame, OrmelEngine::BrevixBehaviour, kGameImage, "", "Frame", brevix::kTypePublic)
-{
-    d.AddStaticField("cantSelect", &Frame::cantSelect);
-}
-
-BREVIX_DEFINE_CLASS(VersionUpdate, OrmelEngine::BrevixBehaviour, kGameImage, "", "VersionUpdate", brevix::kTypePublic)
-{
-    d.AddStaticField("instance", &VersionUpdate::instance, brevix::kFieldPrivate);
-    d.AddMethod<&VersionUpdate::Setup>("Setup");
-}
-
-BREVIX_DEFINE_CLASS(SelectLevelScript, OrmelEngine::BrevixBehaviour, kGameImage, "", "SelectLevelScript",
-                    brevix::kTypePublic)
-{
-    d.AddStaticField("LevelName", &SelectLevelScript::LevelName);
-}
 } // namespace Game

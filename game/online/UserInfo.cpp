@@ -59,8 +59,6 @@ brevix::String* UserInfo::get_MotoWheels() { return userinfo_detail::Part(u"MyWh
 void UserInfo::set_MotoWheels(brevix::String* value) { userinfo_detail::SetPart(u"MyWheels", value); }
 brevix::String* UserInfo::get_MotoEscape() { return userinfo_detail::Part(u"MyEscape", u"ESC-001"); }
 void UserInfo::set_MotoEscape(brevix::String* value) { userinfo_detail::SetPart(u"MyEscape", value); }
-brevix::Action* ToonUserName::pending = nullptr;
-brevix::String* ToonUserName::chosenName = nullptr;
 
 int32_t UserInfo::get_Age()
 {
@@ -80,22 +78,6 @@ bool UserInfo::get_IsAutenticated()
 void UserInfo::SetUserPropieties()
 {
     set_userName(GameCenterBinding::playerAlias());
-}
-
-void ToonUserName::SelectUserName(brevix::Action* callback)
-{
-    pending = callback;
-}
-
-void ToonUserName::NameChosen(brevix::String* name)
-{
-    chosenName = name;
-    brevix::Action* callback = pending;
-    if (callback == nullptr)
-        return;
-    pending = nullptr;
-    GhostPrefs::SetInt(brevix::Intern(u"ToonUserName"), 1);
-    callback->Invoke();
 }
 
 BREVIX_DEFINE_CLASS(UserInfo, brevix::Object, kGameImage, "", "UserInfo", brevix::kTypePublic)
@@ -118,12 +100,4 @@ BREVIX_DEFINE_CLASS(UserInfo, brevix::Object, kGameImage, "", "UserInfo", brevix
     d.AddMethod<&UserInfo::SetUserPropieties>("SetUserPropieties");
 }
 
-BREVIX_DEFINE_CLASS(ToonUserName, brevix::Object, kGameImage, "", "ToonUserName", brevix::kTypePublic)
-{
-    using namespace brevix;
-    d.AddStaticField("pending", &ToonUserName::pending, kFieldPrivate);
-    d.AddStaticField("chosenName", &ToonUserName::chosenName);
-    d.AddMethod<&ToonUserName::SelectUserName>("SelectUserName", kMethodPublic, {"callback"});
-    d.AddMethod<&ToonUserName::NameChosen>("NameChosen", kMethodPublic, {"name"});
-}
 } // namespace Game

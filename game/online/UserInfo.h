@@ -1,10 +1,11 @@
 #pragma once
 // The player as the game server, the garage and the front end know it: the saved name,
 // identifier and age, whether the game service has signed the local player in, the three kart
-// parts last fitted (mirrored in the cloud store), and the display-name picker that runs once on
-// first use.
+// parts last fitted (mirrored in the cloud store). The display-name picker that runs once on
+// first use is ToonUserName.h.
 #include <cstdint>
 
+#include "game/online/ToonUserName.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "scriptapi/Core/Object.h"
 
@@ -37,18 +38,4 @@ struct UserInfo : brevix::Object
     BREVIX_CLASS(UserInfo)
 };
 
-// The display-name picker. SelectUserName keeps the callback until the player has chosen a
-// name; the choice sets the saved flag "ToonUserName" and calls the callback once. Asking the
-// game server for names and showing them come with the tournaments' own screens.
-struct ToonUserName : brevix::Object
-{
-    static brevix::Action* pending;
-    // The name chosen last.
-    static brevix::String* chosenName;
-
-    static void SelectUserName(brevix::Action* callback);
-    // The player's choice; without a pending picker it only keeps the name.
-    static void NameChosen(brevix::String* name);
-    BREVIX_CLASS(ToonUserName)
-};
 } // namespace Game

@@ -194,6 +194,7 @@ std::u16string Trimmed(std::u16string_view text)
 Web* Web::Traveler = nullptr;
 brevix::String* Web::gameServerBase = nullptr;
 brevix::String* Web::displayNameServiceBase = nullptr;
+brevix::String* Web::storePageAddress = nullptr;
 bool Web::settingsLoaded = false;
 WebEvent* Web::GetNamesSuccess = nullptr;
 WebEvent* Web::GetNamesFail = nullptr;
@@ -249,6 +250,8 @@ bool Web::ApplySettings(brevix::String* text)
             gameServerBase = value;
         else if (value != nullptr && name == u"displayNameServiceBase")
             displayNameServiceBase = value;
+        else if (value != nullptr && name == u"storePageAddress")
+            storePageAddress = value;
         else
         {
             good = false;
@@ -442,6 +445,7 @@ BREVIX_DEFINE_CLASS(Web, OrmelEngine::BrevixBehaviour, kGameImage, "", "Web", br
     using Self = Web;
     d.AddStaticField("gameServerBase", &Self::gameServerBase);
     d.AddStaticField("displayNameServiceBase", &Self::displayNameServiceBase);
+    d.AddStaticField("storePageAddress", &Self::storePageAddress);
     d.AddStaticField("settingsLoaded", &Self::settingsLoaded, kFieldPrivate);
     d.AddStaticField("Traveler", &Self::Traveler);
     d.AddField("form", &Self::form);

@@ -49,6 +49,9 @@ struct Web : OrmelEngine::BrevixBehaviour
     // trailing path. Empty: every request fails.
     static brevix::String* gameServerBase;
     static brevix::String* displayNameServiceBase;
+    // The game's page in the platform's store, opened by the version check's pop-up; only an
+    // "https://" address is opened. Empty: the pop-up's store button does nothing.
+    static brevix::String* storePageAddress;
 
     // The live instance; none until the first Awake.
     static Web* Traveler;
@@ -111,8 +114,8 @@ struct Web : OrmelEngine::BrevixBehaviour
     // writes it); tests set the statics directly.
     static void LoadSettings();
     static bool settingsLoaded;
-    // Applies a settings text: lines "gameServerBase = <base>" and "displayNameServiceBase =
-    // <base>", white space around both trimmed, '#' starting a comment line. A line that does
+    // Applies a settings text: lines "gameServerBase = <base>", "displayNameServiceBase =
+    // <base>" and "storePageAddress = <address>", white space around both trimmed, '#' starting a comment line. A line that does
     // not read is logged by its number alone and changes nothing; false when one did not.
     static bool ApplySettings(brevix::String* text);
 

@@ -28,6 +28,7 @@
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Sprite.h"
+#include "scriptapi/Physics/PhysicsComponents.h"
 #include "scriptapi/Physics2D/Collider2D.h"
 
 namespace Game
@@ -62,12 +63,16 @@ void SetActive(OrmelEngine::Component* component, bool active)
         component->get_gameObject()->SetActive(active);
 }
 
+// The button's collider decides whether it can be pressed: a 2D one, or the kit's box where the
+// camera picks in 3D.
 void SetCollider(UIButton* button, bool enabled)
 {
     if (!Live(button))
         return;
     if (auto* collider = button->GetComponent<OrmelEngine::Collider2D>())
         collider->set_enabled(enabled);
+    if (auto* box = button->GetComponent<OrmelEngine::Collider>(); Live(box))
+        box->set_enabled(enabled);
 }
 
 void SetScale(UIButton* button, float scale)

@@ -11,12 +11,14 @@ InternalCallSlot<brevix::String*(TextMesh*)> s_GetText("OrmelEngine.TextMesh::ge
 InternalCallSlot<void(TextMesh*, brevix::String*)> s_SetText("OrmelEngine.TextMesh::set_text(System.String)");
 InternalCallSlot<void(TextMesh*, Font*)> s_SetFont("OrmelEngine.TextMesh::set_font(OrmelEngine.Font)");
 InternalCallSlot<void(TextMesh*, float)> s_SetCharacterSize("OrmelEngine.TextMesh::set_characterSize(System.Single)");
+InternalCallSlot<void(TextMesh*, bool)> s_SetRichText("OrmelEngine.TextMesh::set_richText(System.Boolean)");
 } // namespace
 
 brevix::String* TextMesh::get_text() { return s_GetText.Get()(this); }
 void TextMesh::set_text(brevix::String* value) { s_SetText.Get()(this, value); }
 void TextMesh::set_font(Font* value) { s_SetFont.Get()(this, value); }
 void TextMesh::set_characterSize(float value) { s_SetCharacterSize.Get()(this, value); }
+void TextMesh::set_richText(bool value) { s_SetRichText.Get()(this, value); }
 
 BREVIX_DEFINE_CLASS(TextMesh, Component, kEngineImage, kEngineNamespace, "TextMesh", kSealedClassFlags)
 {
@@ -26,5 +28,6 @@ BREVIX_DEFINE_CLASS(TextMesh, Component, kEngineImage, kEngineNamespace, "TextMe
     AddBinding<&TextMesh::set_text>(d, "set_text", kProperty, {"value"});
     AddBinding<&TextMesh::set_font>(d, "set_font", kProperty, {"value"});
     AddBinding<&TextMesh::set_characterSize>(d, "set_characterSize", kProperty, {"value"});
+    AddBinding<&TextMesh::set_richText>(d, "set_richText", kProperty, {"value"});
 }
 } // namespace OrmelEngine

@@ -16,6 +16,8 @@ struct TextMesh : Component
     // Null: the built-in font.
     void set_font(Font* value);
     void set_characterSize(float value);
+    // Off: the text shows as written, markup not read (a player's name).
+    void set_richText(bool value);
     BREVIX_CLASS(TextMesh)
 };
 } // namespace OrmelEngine

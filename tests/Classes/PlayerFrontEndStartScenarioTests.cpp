@@ -1,15 +1,17 @@
 // The scenario "front_end_start.scenario" on the demo levels "LogosScene" and "MainUI", headless
-// on OpenGL ES 3 over Mesa, from an empty store: the logos scene asks for the terms, accepting
-// them asks for the guided race "Tutorial"; once the guided race has stored "MainUI" the logos
-// scene asks for the main UI, whose manager opens the name picker; a chosen name opens the main
-// panel with the fresh balances; the settings button opens the settings page, where the music
-// goes off and the steering goes to the left, and the back button returns to the main panel.
-// The terms pop-up, the main panel and the settings page match their references.
+// on OpenGL ES 3 over Mesa, from an empty store: the logos scene (its logo slowly turning) asks
+// for the terms, accepting them asks for the guided race "Tutorial"; once the guided race has
+// stored "MainUI" the logos scene asks for the main UI, whose manager opens the name picker; a
+// chosen name opens the main panel with the fresh balances; the settings button opens the
+// settings page, where the music goes off and the steering goes to the left, and the back button
+// returns to the main panel. The terms pop-up, the main panel and the settings page match their
+// references.
 
 #include <cstdlib>
 #include <string>
 
 #include "game/frontend/GameSettings.h"
+#include "game/frontend/Rotator.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/UserInfo.h"
 #include "game/race/LoadCircuit.h"
@@ -42,8 +44,15 @@ TEST(PlayerFrontEndStartScenario, TermsNameAndSettingsFromAnEmptyStore)
     scenarioRun.RunTo(44);
     EXPECT_FALSE(CryptoPlayerPrefs::HasKey(S(u"AcceptedTerms")));
     EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"RestartValues")), 1) << "the first start's wipe ran";
+    // The logo spins at the stored default rate, a degree a second about the screen's axis.
+    Game::logos::Rotator* spinner = OnlyOfType<Game::logos::Rotator>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->eulersPerSecond.z, 1.0f);
+    const float turnedBefore = spinner->get_transform()->get_localEulerAngles().z;
     scenarioRun.RunTo(60);
     EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"AcceptedTerms")), 1) << "the accept button was tapped";
+    EXPECT_NEAR(spinner->get_transform()->get_localEulerAngles().z - turnedBefore, 16 * scenario.step, 1e-3)
+        << "sixteen frames' turn";
     scenarioRun.RunTo(140);
     EXPECT_EQ(U(Game::LoadCircuit::levelName), "Tutorial") << "no guided race yet";
 

@@ -5,11 +5,14 @@
 // source before the frame runs, and each capture written after its frame as
 // "player_<name>.png" in the test's working folder and kept for the test to
 // compare.
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "Classes/FrontEndScenario.h"
+#include "platform/apple/RunLoop.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
@@ -17,9 +20,14 @@
 class ScenarioRun
 {
 public:
-    explicit ScenarioRun(const FrontEndScenario& scenario)
+    // `prepare`, when given, runs before the first level loads (a store or a zone set up for it).
+    explicit ScenarioRun(const FrontEndScenario& scenario, const std::function<void()>& prepare = {})
         : m_Scenario(scenario), run(scenario.level, scenario.width, scenario.height, scenario.step, scenario.clock,
-                                    [seed = scenario.seed] { GetScriptingRand().SetSeed(seed); })
+                                    [seed = scenario.seed, prepare] {
+                                        if (prepare)
+                                            prepare();
+                                        GetScriptingRand().SetSeed(seed);
+                                    })
     {
     }
 
@@ -49,6 +57,16 @@ public:
         }
     }
     void RunToEnd() { RunTo(m_Scenario.endFrame); }
+    // The same, frame by frame, with a few milliseconds of the main run loop after each frame so
+    // that a loopback server's replies reach their requests.
+    void RunServedTo(int32_t frame)
+    {
+        while (m_Frame < frame && m_Frame < m_Scenario.endFrame)
+        {
+            RunTo(m_Frame + 1);
+            apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(15));
+        }
+    }
 
     // A capture taken so far; null before its frame has run.
     const PlayerFrame* Capture(const std::string& name) const

@@ -1,4 +1,4 @@
-// The weekly tournaments' replies fuzz target's seeds and corpus as ordinary tests: each seed
+// The weekly tournaments' and trophies' replies fuzz target's seeds and corpus as ordinary tests: each seed
 // has its outcome, and every corpus file, every prefix of it and every copy with one byte
 // changed runs without a fault.
 //
@@ -19,7 +19,12 @@ TEST(TournamentRepliesSeeds, EachSeedHasItsOutcome)
     const std::map<std::string, int> named = {{"ranking_two_rows", 2},      {"ranking_no_users", 0},
                                               {"ranking_zero_rows", 0},     {"ranking_eighty_rows", 3},
                                               {"ranking_fields_not_numbers", 1}, {"ranking_markup_name", 1},
-                                              {"last_week_eighty_rows", 3}};
+                                              {"last_week_eighty_rows", 3},
+                                              // Of a trophy ranking, how many of the list's three rows it fills.
+                                              {"trophy_ranking_more_rows_than_the_list", 3},
+                                              {"trophy_ranking_not_numbers", 2},
+                                              {"hub_trophy_ranking_more_rows_than_the_list", 3},
+                                              {"trophy_ranking_an_object", 0}};
     const std::map<std::string, int> rewards = {{"rewards_three", 3}, {"rewards_series_out_of_range", 2},
                                                 {"rewards_fields_not_numbers", 2}, {"rewards_none", 0},
                                                 {"rewards_empty", 0}};

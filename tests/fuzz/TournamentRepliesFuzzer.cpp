@@ -1,6 +1,6 @@
-// libFuzzer entry: every input is a reply handed to a weekly tournament frame's ranking or the
-// screen's rewards handler, run in a process started as the player starts it. A broken promise
-// stops the run as a crash would.
+// libFuzzer entry: every input is a reply handed to a weekly tournament frame's ranking, the
+// screen's rewards handler or a trophies pop-up's handlers, run in a process started as the
+// player starts it. A broken promise stops the run as a crash would.
 
 #include <cstdlib>
 

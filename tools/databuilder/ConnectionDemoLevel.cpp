@@ -3,7 +3,7 @@
 // client; "Connection PopUp" (stored inactive) carries the pop-up with its retry action: a
 // dark red panel with the title "No connection", the status label of "Demo.ConnectionDemo"
 // and a green "RETRY" button whose click is the pop-up's retry. The level also writes the
-// folder's "WebSettings" resource with the build's server bases (none by default, so the
+// folder's "WebSettings" resource with the build's server bases and store page (none by default, so the
 // demo's requests fail and the pop-up opens).
 
 #include <string>
@@ -30,6 +30,9 @@
 #ifndef ORMEL_DISPLAY_NAME_SERVICE_BASE
 #define ORMEL_DISPLAY_NAME_SERVICE_BASE ""
 #endif
+#ifndef ORMEL_STORE_PAGE_ADDRESS
+#define ORMEL_STORE_PAGE_ADDRESS ""
+#endif
 
 namespace databuilder
 {
@@ -40,52 +43,76 @@ constexpr int kUILayer = 5;
 // The client's settings as the build was given them.
 std::string WebSettingsText()
 {
-    return std::string("# The game server and the display-name service, written by the data builder.\n") +
+    return std::string("# The game server, the display-name service and the store page, written by the data builder.\n") +
            "gameServerBase = " + ORMEL_GAME_SERVER_BASE + "\n" +
-           "displayNameServiceBase = " + ORMEL_DISPLAY_NAME_SERVICE_BASE + "\n";
+           "displayNameServiceBase = " + ORMEL_DISPLAY_NAME_SERVICE_BASE + "\n" +
+           "storePageAddress = " + ORMEL_STORE_PAGE_ADDRESS + "\n";
 }
 } // namespace connectiondemolevel
 
-bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                              std::string& error)
+TextAsset* PlaceTextResource(SceneBuilder& builder, const DemoLevelFiles& files, const char* name,
+                             const std::string& text, std::string& error)
 {
-    namespace level = connectiondemolevel;
     if (files.resources == nullptr)
-        return (error = "the connection demo needs the resource manager for its settings", false);
-    SceneBuilder builder(writer, made);
-    std::vector<Object*> assets;
+        return (error = std::string("the resource \"") + name + "\" needs the resource manager", nullptr);
     builder.SetFile(files.assets);
-    auto* settings = builder.Asset<TextAsset>(kClassTextAsset, "WebSettings");
-    if (settings == nullptr)
-        return (error = builder.GetError(), false);
-    settings->SetScriptText(level::WebSettingsText());
-    // Resource paths are kept in lower case, as the look-up asks for them.
-    files.resources->m_Container.insert({"websettings", PPtr<Object>(settings)});
-
+    auto* asset = builder.Asset<TextAsset>(kClassTextAsset, name);
     builder.SetFile(files.level);
-    Camera* camera = PlaceMainDemoCamera(writer, "Connection Camera", files.level, made, error);
+    if (asset == nullptr)
+        return (error = builder.GetError(), nullptr);
+    asset->SetScriptText(text);
+    // Resource paths are kept in lower case, as the look-up asks for them.
+    std::string path = name;
+    for (char& c : path)
+        c = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+    files.resources->m_Container.insert({path, PPtr<Object>(asset)});
+    return asset;
+}
+
+bool PlaceOnlineKitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                         SceneBuilder& builder, std::vector<Object*>& assets, const std::string& prefix,
+                         OnlineKitLevel& level, std::string& error)
+{
+    constexpr int kUILayer = 5;
+    builder.SetFile(files.level);
+    Camera* camera = PlaceMainDemoCamera(writer, (prefix + " Camera").c_str(), files.level, made, error);
     if (camera == nullptr)
         return false;
-    camera->SetCullingMask(~(1u << level::kUILayer));
-    Font* font = MakeDemoTextFont("Connection Text Font", made, assets);
-    if (font == nullptr)
+    camera->SetCullingMask(~(1u << kUILayer));
+    level.font = MakeDemoTextFont((prefix + " Text Font").c_str(), made, assets);
+    if (level.font == nullptr)
         return (error = "the labels' font cannot be made", false);
 
     Ormel::GameObject* client = builder.Make("Web", Vector3f(0.0f, 0.0f, 0.0f));
     if (builder.Script<Game::Web>(client, "Web") == nullptr)
         return (error = builder.GetError(), false);
 
-    Ormel::GameObject* rootObject = nullptr;
     Camera* kitCamera = nullptr;
-    if (!PlaceKitUIRoot(builder, level::kUILayer, ColorRGBAf(0, 0, 0, 1), rootObject, error, &kitCamera))
+    if (!PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0, 0, 0, 1), level.root, error, &kitCamera))
         return false;
     kitCamera->SetClearFlags(Camera::kDepthOnly);
     kitCamera->SetDepth(1.0f);
-    Texture2D* flat = MakePixelTexture(
-        "Connection White", 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }, made, error);
-    if (flat == nullptr)
+    level.flat = MakePixelTexture(
+        (prefix + " White").c_str(), 4, 4, [](int, int) { return ColorRGBA32(255, 255, 255, 255); }, made, error);
+    if (level.flat == nullptr)
         return false;
-    assets.push_back(flat);
+    assets.push_back(level.flat);
+    return true;
+}
+
+bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error)
+{
+    namespace level = connectiondemolevel;
+    SceneBuilder builder(writer, made);
+    std::vector<Object*> assets;
+    OnlineKitLevel kit;
+    if (PlaceTextResource(builder, files, "WebSettings", level::WebSettingsText(), error) == nullptr ||
+        !PlaceOnlineKitLevel(writer, made, files, builder, assets, "Connection", kit, error))
+        return false;
+    Font* font = kit.font;
+    Ormel::GameObject* rootObject = kit.root;
+    Texture2D* flat = kit.flat;
     auto layered = [&](const char* name, Vector3f at, Ormel::GameObject* parent)
     {
         Ormel::GameObject* go = builder.Make(name, at, parent);

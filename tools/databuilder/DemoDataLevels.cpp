@@ -936,10 +936,15 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Customisation demo", PlaceCustomisationDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},
+        {"Name picker demo", PlaceNamePickerDemoLevel},
+        {"Version demo", PlaceVersionDemoLevel},
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
         {"InteractiveInterface", PlaceHubLevel},
+        {"Trophies demo", PlaceTrophiesDemoLevel},
+        {"Tournaments demo", PlaceTournamentsDemoLevel},
+        {"Hub interface demo", PlaceHubInterfaceLevel},
     };
     return levels;
 }

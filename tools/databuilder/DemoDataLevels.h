@@ -199,13 +199,26 @@
 // the ranking screens' connection pop-up (title, status label, "RETRY" button) that
 // "Demo.ConnectionDemo" opens once five tries at the ranking have failed; the level writes the
 // folder's "WebSettings" with the build's server bases.
-// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its
-// terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
+// "Name picker demo" and "Version demo" (OnlinePopUpsLevels.cpp): the main UI's display-name
+// picker on the kit's layer and the hub's version pop-up with its touch buttons, each with the
+// game server's client; "Demo.OnlinePopUpsDemo" starts them on start as their scenes do.
+// "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its turning
+// logo and terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
 // settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
 // "InteractiveInterface" (HubLevel.h): the 3D hub with its manager, camera areas, opening cup,
 // icons' carousel, main menu, tutorial card, multiplayer panels, economy and "ListLevels".
+// "Trophies demo" (TrophiesDemoLevel.cpp): the main menu's trophies pop-up, closed, with the
+// button that asks for the player's trophies, over the game server's client.
+// "Tournaments demo" (TournamentsDemoLevel.cpp): the main UI with the weekly tournaments screen
+// laid out in its tournaments panel (the seven frames on the kit's centring carousel, the
+// countdown, the arrows, the ranking grids and the tournament-end pop-up).
+// "Hub interface demo" (HubInterfaceLevel.cpp): the hub of "InteractiveInterface" (HubLevel.h)
+// with the garage's panel and kart, the character carousel and panel and the circuit card at their
+// areas, the return button, header and 2D options menu riding before the camera, and the
+// configuration pop-up; "Demo.HubInterfaceDemo" sets the pop-up up, chooses the demo circuit and
+// wires the menu's run and main-menu buttons.
 
 #include <string>
 #include <vector>
@@ -222,6 +235,7 @@ class Camera;
 class Font;
 class ResourceManager;
 class Shader;
+class TextAsset;
 class TextMesh;
 namespace Ormel
 {
@@ -378,9 +392,34 @@ bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+// A text asset of the folder's resources under the name (its path in lower case, as the look-up
+// asks for it), holding the text; null (the reason in error) when it cannot be made. The builder
+// is left on the level's file.
+TextAsset* PlaceTextResource(SceneBuilder& builder, const DemoLevelFiles& files, const char* name,
+                             const std::string& text, std::string& error);
+// What the online demo levels start from: the demo camera (not drawing the kit's layer 5), a
+// text font, the game server's client "Web", a kit root on layer 5 over it and a white texture;
+// false (the reason in error) when a part cannot be made.
+struct OnlineKitLevel
+{
+    Font* font = nullptr;
+    Ormel::GameObject* root = nullptr;
+    Texture2D* flat = nullptr;
+};
+bool PlaceOnlineKitLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                         SceneBuilder& builder, std::vector<Object*>& assets, const std::string& prefix,
+                         OnlineKitLevel& level, std::string& error);
+bool PlaceNamePickerDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
+bool PlaceVersionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error);
+bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                            std::string& error);
 // A text mesh with its renderer on the object: the font and its material, centred, in the colour
 // and character size; null (the builder's error) when a component cannot be added.
 TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,

@@ -1,14 +1,17 @@
 #pragma once
-// The front end's kit-layer widgets as the data builder lays them out: flat boxes, labels in the
-// level's dynamic font, kit buttons that send a method by name, pop-ups that scale their centre
-// in, and a level with its kit root and camera. The main UI's levels and the garage's
-// customisation demo are made of them.
+// What the front end's kit levels are made of: kit widgets (nodes, flat boxes, labels in the
+// level's dynamic font, buttons that send a method by name, pop-ups, scripts) on the UI kit's
+// layer, and a level's builder with its font, white texture, kit root and camera.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Physics/Colliders.h"
 #include "game/frontend/PopUps.h"
+#include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIButton.h"
 #include "game/uikit/UIButtonReactions.h"
 #include "game/uikit/UILabel.h"
@@ -19,14 +22,18 @@
 namespace Game
 {
 struct AnimationsManager;
+struct TournamentsManager;
+struct UIHiding;
 struct UpgradeStats;
 } // namespace Game
 
-namespace databuilder::frontendkit
+namespace databuilder
 {
-constexpr int kUILayer = 5;
+namespace frontendkit
+{
+inline constexpr int kUILayer = 5;
 // One UI pixel a screen pixel on a screen 240 pixels high.
-constexpr float kRootScale = 2.0f / 240.0f;
+inline constexpr float kRootScale = 2.0f / 240.0f;
 
 inline OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
 
@@ -36,6 +43,8 @@ struct Kit
     SceneBuilder& builder;
     Texture2D* white;
     Font* font;
+    // A sprite over the whole white texture, for the sprite widgets that take clicks.
+    Sprite* whiteSprite = nullptr;
     bool failed = false;
 
     Ormel::GameObject* Node(const char* name, Ormel::GameObject* parent, float x = 0.0f, float y = 0.0f)
@@ -93,6 +102,29 @@ struct Kit
             return (failed = true, nullptr);
         return button;
     }
+    // A sprite widget that takes clicks (a tab, an arrow), its face the white sprite in the colour
+    // (so that it goes when the widget is disabled): its box collider, stored off when it cannot
+    // be pressed yet, and its text; a click sends the method to the target.
+    Game::UI2DSprite* SpriteButton(const char* name, Ormel::GameObject* parent, float x, float y, int w, int h,
+                                   int depth, OrmelEngine::Color colour, const char* text, int size,
+                                   Ormel::GameObject* target, const char* method, bool pressable = true)
+    {
+        Ormel::GameObject* go = Node(name, parent, x, y);
+        auto* widget = builder.Script<Game::UI2DSprite>(go, "UI2DSprite");
+        auto* box = builder.Add<BoxCollider>(go, kClassBoxCollider);
+        if (widget == nullptr || box == nullptr || !Message(go, target, method))
+            return (failed = true, nullptr);
+        box->SetSize(Vector3f((float)w, (float)h, 40.0f));
+        box->SetEnabled(pressable);
+        widget->mWidth = w;
+        widget->mHeight = h;
+        widget->mDepth = depth;
+        widget->mColor = colour;
+        widget->mSprite = Twin<OrmelEngine::Sprite>(whiteSprite);
+        // Above the face whatever depth a screen gives the face later.
+        Label("Label", go, 0, 0, w, depth + 5, text, size);
+        return widget;
+    }
     // A pop-up that scales its centre in, stored inactive unless asked.
     Game::UIPopUp* PopUp(const char* name, Ormel::GameObject* parent, Ormel::GameObject** center, bool active = false,
                          Ormel::GameObject** made = nullptr)
@@ -144,6 +176,12 @@ struct KitLevel
         if (kit.white == nullptr)
             return false;
         assets.push_back(kit.white);
+        kit.whiteSprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
+        kit.whiteSprite->SetName("Front End White Sprite");
+        kit.whiteSprite->Initialize(Rectf(0.0f, 0.0f, 4.0f, 4.0f), Vector2f(0.5f, 0.5f), 100.0f);
+        kit.whiteSprite->GetRenderData().texture = PPtr<Texture2D>(kit.white);
+        kit.whiteSprite->GetRenderData().textureRect = Rectf(0.0f, 0.0f, 4.0f, 4.0f);
+        assets.push_back(kit.whiteSprite);
         return PlaceKitUIRoot(builder, kUILayer, ColorRGBAf(0.08f, 0.09f, 0.13f, 1.0f), root, error, &camera);
     }
     void Finish(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files)
@@ -164,9 +202,27 @@ struct KitLevel
 Game::UpgradeStats* PlaceStatScreen(Kit& kit, Ormel::GameObject* parent, Ormel::GameObject* popUpParent,
                                     MadeObjects& made, std::vector<Object*>& assets, Game::UIPopUp** popUp,
                                     std::string& error);
-
 // The main UI's zone conductor with the kit camera's input, stand-ins under the parent for the
 // menu's buttons it shows and hides, and no animated groups, characters or button scales
 // (FrontEndStartLevels.cpp); kit.failed when a stand-in cannot be made.
 void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera, Ormel::GameObject* parent);
-} // namespace databuilder::frontendkit
+} // namespace frontendkit
+
+// What a level built on the main UI adds its screen to: the manager's object, the tournaments
+// panel (shown in the tournaments zone) with the screen's object and the screen, the garage's
+// panel and the notice banner.
+struct MainUIParts
+{
+    Ormel::GameObject* managerObject;
+    Ormel::GameObject* tournamentsPanel;
+    Ormel::GameObject* tournamentsObject;
+    Game::TournamentsManager* tournaments;
+    Ormel::GameObject* garagePanel;
+    Game::UIHiding* banner;
+};
+// Fills in its part of the level before it is written; false with the reason in the error.
+using MainUIAddition = std::function<bool(frontendkit::KitLevel&, const MainUIParts&, std::string&)>;
+// The level "MainUI" with the addition's part.
+bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
+                 const MainUIAddition& addition);
+} // namespace databuilder

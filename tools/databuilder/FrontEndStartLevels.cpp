@@ -3,16 +3,17 @@
 // labels in the level's dynamic font, their buttons kit buttons that send their methods by name to
 // the scenes' managers.
 //
-// "LogosScene": the orange logo "ORMEL KARTS" and, stored inactive, the terms pop-up (a dark
-// blue panel with its heading, its text, the privacy and terms links and the green accept
-// button) of "LogosManager". The folder of this level holds "MainUI" as its second scene.
+// "LogosScene": the orange logo "ORMEL KARTS", turning slowly ("Rotator"), and, stored inactive,
+// the terms pop-up (a dark blue panel with its heading, its text, the privacy and terms links and
+// the green accept button) of "LogosManager". The folder of this level holds "MainUI" as its
+// second scene.
 // "MainUI": "UIManager" with its zone conductor on the root, every screen it sets up: the header
 // (the coin and diamond balances and the settings button), the main panel with its play button,
-// the garage's kart collider and part toggles, the stat screen with its purchase pop-up, the message pop-up, the reward banner, the
-// tournaments and connection screens, the parental gate, the terms and age pop-ups; and the
-// settings screen "GameSettings" with its page (music and sound switches with their levers, the
-// steering side's left and right buttons with their marker, the back button) and its other
-// pages. The level's resources hold the English strings "Languages/English/strings".
+// the garage's kart collider and part toggles, the stat screen with its purchase pop-up, the
+// message pop-up, the reward banner, the tournaments and connection screens, the parental gate,
+// the terms and age pop-ups; and the settings screen "GameSettings" with its page (music and
+// sound switches with their levers, the steering side's left and right buttons with their marker,
+// the back button) and its other pages. The level's resources hold the English strings "Languages/English/strings".
 
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
+#include "game/frontend/Rotator.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
@@ -47,10 +49,6 @@ namespace databuilder
 {
 namespace frontendstartlevels
 {
-using frontendkit::Kit;
-using frontendkit::KitLevel;
-using frontendkit::Rgb;
-
 const char* const kEnglishStrings =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
     "<string name=\"settings\">Settings</string>\n"
@@ -58,7 +56,6 @@ const char* const kEnglishStrings =
     "<string name=\"setCred\">Credits</string>\n"
     "<string name=\"lngEnglish\">English</string>\n"
     "</resources>\n";
-
 } // namespace frontendstartlevels
 
 namespace frontendkit
@@ -82,21 +79,23 @@ void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera,
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     namespace level = frontendstartlevels;
-    using level::Rgb;
-    level::KitLevel scene(writer, made, files);
+    using frontendkit::Rgb;
+    frontendkit::KitLevel scene(writer, made, files);
     if (!scene.Start(made, "Logos Font", error))
         return false;
     SceneBuilder& builder = scene.builder;
-    level::Kit& kit = scene.kit;
+    frontendkit::Kit& kit = scene.kit;
     Ormel::GameObject* rootObject = scene.root;
 
     Ormel::GameObject* logosObject = kit.Node("Logos", rootObject);
     auto* logos = builder.Script<Game::LogosManager>(logosObject, "LogosManager");
     Ormel::GameObject* logo = kit.Box("Logo", logosObject, 0, 60, 220, 56, 1, Rgb(0.95f, 0.55f, 0.12f));
     kit.Label("Logo Text", logo, 0, 0, 220, 2, "ORMEL KARTS", 24);
+    // The logo turns slowly about the screen's axis at the spinner's own rate.
+    auto* spin = builder.Script<Game::logos::Rotator>(logo, "Rotator");
     Ormel::GameObject* center = nullptr;
     Game::UIPopUp* terms = kit.PopUp("Terms PopUp", rootObject, &center);
-    if (logos == nullptr || terms == nullptr)
+    if (logos == nullptr || spin == nullptr || terms == nullptr)
         return (error = builder.GetError(), false);
     kit.Box("Terms Panel", center, 0, -20, 270, 150, 10, Rgb(0.12f, 0.2f, 0.45f));
     kit.Label("Terms Heading", center, 0, 35, 250, 11, "Terms of use", 18);
@@ -114,13 +113,14 @@ bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     return true;
 }
 
-bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
+                 const MainUIAddition& addition)
 {
     namespace level = frontendstartlevels;
-    using level::Rgb;
+    using frontendkit::Rgb;
     if (files.resources == nullptr)
         return (error = "the main UI needs the resource manager for its strings file", false);
-    level::KitLevel scene(writer, made, files);
+    frontendkit::KitLevel scene(writer, made, files);
     if (!scene.Start(made, "Main UI Font", error))
         return false;
     SceneBuilder& builder = scene.builder;
@@ -132,7 +132,7 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     strings->SetScriptText(level::kEnglishStrings);
     scene.assets.push_back(strings);
     files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
-    level::Kit& kit = scene.kit;
+    frontendkit::Kit& kit = scene.kit;
 
     // The manager and its zone conductor.
     Ormel::GameObject* managerObject = kit.Node("Main UI Manager", rootObject);
@@ -187,7 +187,9 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     auto* banner = builder.Script<Game::UIHiding>(bannerObject, "UIHiding");
     auto* bannerMover = kit.Script<Game::ShowAndHide>("Banner Mover", bannerObject, "ShowAndHide");
     Game::UILabel* bannerText = kit.Label("Banner Text", bannerObject, 0, 80, 200, 41, "", 12);
-    auto* tournamentsScreen = kit.Script<Game::TournamentsManager>("Tournaments", rootObject, "TournamentsManager");
+    Ormel::GameObject* tournamentsObject = kit.Node("Tournaments", rootObject);
+    auto* tournamentsScreen = builder.Script<Game::TournamentsManager>(tournamentsObject, "TournamentsManager");
+    kit.failed = kit.failed || tournamentsScreen == nullptr;
     auto* connection = kit.Script<Game::WebConnection>("Connection", rootObject, "WebConnection");
 
     Ormel::GameObject* gateObject = nullptr;
@@ -336,7 +338,14 @@ bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevel
     manager->txUserAge = ageLabel;
     manager->txUserCoins = coins;
     manager->txUserDiamonds = diamonds;
+    if (addition && !addition(scene, MainUIParts{managerObject, tournaments, tournamentsObject, tournamentsScreen, custom, banner}, error))
+        return false;
     scene.Finish(writer, made, files);
     return true;
+}
+
+bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return PlaceMainUI(writer, made, files, error, {});
 }
 } // namespace databuilder

@@ -41,6 +41,10 @@ constexpr int kTouchLayer = 10;
 // The main UI's pop-ups, drawn by the kit's camera over the hub.
 constexpr int kUILayer = 5;
 
+// The unlit colour shader blended over what lies behind, without depth writes: backdrops fade in
+// through their material's alpha.
+std::string BlendedShaderText();
+
 // What the level's parts are made of.
 struct Kit
 {

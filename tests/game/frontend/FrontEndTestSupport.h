@@ -1,8 +1,12 @@
 #pragma once
-// What the front end's screen tests share: the parental gate as the scenes hold it.
+// What the front end's screen tests share: the parental gate as the scenes hold it, and a screen
+// of another size.
 #include <functional>
 #include <string>
 
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/iOS/ScreenManager.h"
+#include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
@@ -27,5 +31,14 @@ inline Game::UIParentalControl* MakeGate(const MakeObject& make)
     popUp->Setup(0.0f);
     gate->Setup();
     return gate;
+}
+// The screen, the device's view and the window at that size in pixels.
+inline void SetTestScreen(int width, int height)
+{
+    ScreenManager& screen = GetScreenManager();
+    screen.SetScreenSize((float)width, (float)height);
+    if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
+        device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
 }
 } // namespace frontendtest

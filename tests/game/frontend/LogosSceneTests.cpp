@@ -14,6 +14,7 @@
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/PopUps.h"
+#include "game/frontend/Rotator.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/online/GameCenterBinding.h"
 #include "game/online/UserInfo.h"
@@ -24,6 +25,7 @@
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/Core/Time.h"
 #include "scriptapi/iOS/Handheld.h"
 #include "support/GameProcess.h"
 #include "support/LoopbackHttpServer.h"
@@ -297,6 +299,46 @@ TEST_F(StartScenesTest, TheLegalLinksOpenTheNetworksPageOnlineAndTheLocalCopyOff
     plugins::ResetPlugins();
     logos->OnClickTerms();
     EXPECT_EQ(opened(), "etcetera showWebPage http://legal.test/legal/priv_tou.html#textBox_tou_a 0");
+}
+
+TEST_F(StartScenesTest, TheSpinnerTurnsByItsRateTimesEachFramesTimeAboutItsOwnAxes)
+{
+    using OrmelEngine::Quaternion;
+    using OrmelEngine::Vector3;
+    auto* plain = AddScript<Game::logos::Rotator>(Make("Spinner", Vector3f(0, 0, 0)));
+    EXPECT_FLOAT_EQ(plain->eulersPerSecond.x, 0.0f);
+    EXPECT_FLOAT_EQ(plain->eulersPerSecond.y, 0.0f);
+    EXPECT_FLOAT_EQ(plain->eulersPerSecond.z, 1.0f);
+    // Turned a quarter about y first, so that its own x axis is not the world's.
+    auto* tilted = AddScript<Game::logos::Rotator>(Make("Tilted", Vector3f(0, 0, 0)));
+    const Quaternion start = Quaternion::Euler(0.0f, 90.0f, 0.0f);
+    tilted->get_transform()->set_localRotation(start);
+    tilted->eulersPerSecond = Vector3{30.0f, 0.0f, 0.0f};
+
+    // Frames of uneven lengths: the turn follows the game time, not the frame count.
+    double seconds = 0.0;
+    for (int round = 0; round < 2; ++round)
+        for (double frame : {0.02, 0.1, 0.25, 0.13})
+        {
+            RunFrame(frame);
+            seconds += OrmelEngine::Time::get_deltaTime();
+        }
+    ASSERT_EQ(plain->myTransform, plain->get_transform()) << "Start took the transform";
+    ASSERT_NEAR(seconds, 1.0, 1e-4);
+    const auto expectTurned = [](Game::logos::Rotator* rotator, Quaternion expected) {
+        const Quaternion actual = rotator->get_transform()->get_localRotation();
+        for (Vector3 axis : {Vector3{0, 0, 1}, Vector3{0, 1, 0}})
+        {
+            const Vector3 want = expected * axis;
+            const Vector3 got = actual * axis;
+            EXPECT_NEAR(got.x, want.x, 1e-4);
+            EXPECT_NEAR(got.y, want.y, 1e-4);
+            EXPECT_NEAR(got.z, want.z, 1e-4);
+        }
+    };
+    const float turned = static_cast<float>(seconds);
+    expectTurned(plain, Quaternion::Euler(0.0f, 0.0f, turned));
+    expectTurned(tilted, start * Quaternion::Euler(30.0f * turned, 0.0f, 0.0f));
 }
 } // namespace logosscenetest
 } // namespace frontendtest

@@ -163,9 +163,9 @@ TEST_F(OnlineTest, TheAgeIsSavedNeverNegativeAndTheRecordFollowsTheGameService)
     EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_userName()), "Pim");
 }
 
-TEST_F(OnlineTest, ThePickerSetsItsFlagAndCallsBackOnceWhenANameIsChosen)
+TEST_F(OnlineTest, WithoutAPickerTheChoiceSetsItsFlagAndCallsBackOnce)
 {
-    Game::ToonUserName::SelectUserName(Game::Handler<brevix::Action>(OnlineProbe::StaticClass(), nullptr, "Named", 0));
+    Game::ToonUserName::Open(nullptr, Game::Handler<brevix::Action>(OnlineProbe::StaticClass(), nullptr, "Named", 0));
     EXPECT_EQ(Game::GhostPrefs::GetInt(T("ToonUserName"), 0), 0);
     EXPECT_TRUE(OnlineProbe::Lines().empty());
     Game::ToonUserName::NameChosen(T("Turbo Pim"));

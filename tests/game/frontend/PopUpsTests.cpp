@@ -27,6 +27,7 @@
 #include "scriptapi/Graphics/TextMesh.h"
 #include "support/GameProcess.h"
 #include "tests/game/framework/TouchTestSupport.h"
+#include "tests/game/frontend/FrontEndTestSupport.h"
 
 namespace frontendtest
 {
@@ -77,14 +78,7 @@ protected:
     {
         return AddScript<T>(Make(name, Vector3f(0, 0, 0), components));
     }
-    static void Screen(int width, int height)
-    {
-        ScreenManager& screen = GetScreenManager();
-        screen.SetScreenSize((float)width, (float)height);
-        if (auto* device = dynamic_cast<ScreenManagerIPhone*>(&screen))
-            device->ReportViewSurfaceSize(width, height, device->GetScreenOrientation());
-        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
-    }
+    static void Screen(int width, int height) { SetTestScreen(width, height); }
     static bool Active(OrmelEngine::Component* c) { return c->get_gameObject()->get_activeSelf(); }
     static Vector3f LocalScale(OrmelEngine::Component* c)
     {

@@ -180,10 +180,30 @@ protected:
         auto* banner = AddScript<Game::HidePopUp>(Make("Banner", Vector3f(0, 0, 0)));
         banner->get_gameObject()->AddComponent<Game::ShowAndHideAnim>();
         banner->tx = Script(Make("BannerText", Vector3f(0, 0, 0), {kClassTextMesh}))->GetComponent<OrmelEngine::TextMesh>();
+        auto icon = [&](const char* name) {
+            return Script(Make(name, Vector3f(0, 0, 0), {kClassSpriteRenderer}))->GetComponent<OrmelEngine::SpriteRenderer>();
+        };
+        banner->loseCup = icon("LoseCup");
+        banner->spell = icon("Spell");
+        banner->batery = icon("Batery");
+        banner->diamonds = icon("Diamonds");
+        banner->cup = icon("Cup");
         banner->Setup();
         return cups;
     }
     std::string Notice() { return U(Game::HidePopUp::HPU->tx->get_text()); }
+    // The banner's icons that show, by name.
+    static Strings NoticeIcons()
+    {
+        Game::HidePopUp* banner = Game::HidePopUp::HPU;
+        Strings shown;
+        for (OrmelEngine::Renderer* icon : {banner->loseCup, banner->spell, static_cast<OrmelEngine::Renderer*>(banner->batery),
+                                            static_cast<OrmelEngine::Renderer*>(banner->diamonds),
+                                            static_cast<OrmelEngine::Renderer*>(banner->cup)})
+            if (icon->get_enabled())
+                shown.push_back(U(icon->get_gameObject()->get_name()));
+        return shown;
+    }
 
     // Frames until the condition holds, at most about five seconds.
     static bool RunUntil(const std::function<bool()>& done)
@@ -232,6 +252,12 @@ TEST_F(CupsTest, AFirstReplyOfAnotherWeekResetsEveryCupOnceThenAsksLastWeekAndTh
     Logged log;
     Open(cups);
     EXPECT_EQ(U((*(*cups->Cup)[4]->charracters)[0]), "Hestrel") << "the retro cup's lead of the week";
+    // The new week's notice, with the cup of the tournament's end and no other icon; once: cleared
+    // as it shows, it stays cleared through last week's ranking and the rewards.
+    ASSERT_TRUE(RunUntil([this] { return Notice() == "txFinishedTournament"; }));
+    EXPECT_EQ(NoticeIcons(), (Strings{"Cup"}));
+    Game::HidePopUp::HPU->tx->set_text(T(""));
+    Game::HidePopUp::HPU->cup->set_enabled(false);
     ASSERT_TRUE(RunUntil([] { return Game::CupFinish::rewards != nullptr; }));
     Settle();
 
@@ -241,7 +267,8 @@ TEST_F(CupsTest, AFirstReplyOfAnotherWeekResetsEveryCupOnceThenAsksLastWeekAndTh
         EXPECT_FALSE(Game::CryptoPlayerPrefs::HasKey(T(key))) << key;
     EXPECT_EQ(Game::GhostPrefs::GetInt(T("CurrentGirl"), -1), 0) << "the retro cup's lead moved on";
     EXPECT_EQ(U((*(*cups->Cup)[4]->charracters)[0]), "Cirrela");
-    EXPECT_EQ(Notice(), "txFinishedTournament");
+    EXPECT_EQ(Notice(), "") << "the notice showed once";
+    EXPECT_EQ(NoticeIcons(), Strings{});
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 7);
     EXPECT_TRUE(CupsManager::CanPlayTournament);
 

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -272,10 +271,10 @@ TEST_F(WebTest, TheScoreTimeHasADecimalPointUnderACommaLocale)
         unsetenv("LOCPATH");
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(sent);
-    // The two uploads are in flight together: either may reach the server first.
+    // The second upload was sent only once the first had reached the server, so they come in
+    // the order sent.
     std::vector<std::string> times = {server.Requests()[0].Field("time"), server.Requests()[1].Field("time")};
-    std::sort(times.begin(), times.end());
-    EXPECT_EQ(times, (std::vector<std::string>{"0.3333333", "75.5"}));
+    EXPECT_EQ(times, (std::vector<std::string>{"75.5", "0.3333333"}));
 }
 
 TEST_F(WebTest, RepliesRaiseExactlyOneEventWithTheBodyOrThePrefixedError)

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "game/GameScripts.h"
+#include "game/framework/Localization.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
 #include "game/online/OnlineScreens.h"
@@ -39,6 +40,7 @@
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "tests/game/online/OnlineTestSupport.h"
 
 namespace onlinetest
 {
@@ -49,33 +51,6 @@ using Game::UITournament;
 using Game::Web;
 using Lines = std::vector<std::string>;
 using Fake = fakeserver::FakeGameServer;
-
-brevix::String* T(const std::string& text)
-{
-    return brevix::NewStringUtf8(text);
-}
-
-std::string U(brevix::String* text)
-{
-    return text == nullptr ? std::string() : brevix::ToUtf8(text);
-}
-
-Lines& LogLines()
-{
-    static Lines lines;
-    return lines;
-}
-
-void ListenLog(const char* text, int, const char*, int, uint32_t, int, int)
-{
-    std::string line = text;
-    LogLines().push_back(line.substr(0, line.find('\n')));
-}
-
-bool Logged(const std::string& line)
-{
-    return std::find(LogLines().begin(), LogLines().end(), line) != LogLines().end();
-}
 
 // A ranking reply of one serie's page: the week, the server's dates, the circuit and `rows`
 // rows named "p<n>" with times 60 + n + 0.5.
@@ -91,24 +66,18 @@ std::string Ranking(int week, int trace = 2, int rows = 3, const std::string& no
            "]}]]}";
 }
 
-class WeeklyTest : public frameworktest::TouchTest
+class WeeklyTest : public ServedScreenTest
 {
 protected:
     void SetUp() override
     {
-        TouchTest::SetUp();
         Reset();
-        LogLines().clear();
-        SetLogListener(&ListenLog);
-        Web::gameServerBase = T(m_Fake.Base());
-        AddScript<Web>(Make("Web", Vector3f(0, 0, 0)));
+        ServedScreenTest::SetUp();
     }
     void TearDown() override
     {
-        SetLogListener(nullptr);
         Reset();
-        Web::gameServerBase = nullptr;
-        TouchTest::TearDown();
+        ServedScreenTest::TearDown();
     }
     static void Reset()
     {
@@ -125,11 +94,6 @@ protected:
         Game::WebConnection::Action = nullptr;
     }
 
-    template <class W>
-    W* Widget(const std::string& name)
-    {
-        return AddScript<W>(Make(name, Vector3f(0, 0, 0)));
-    }
 
     // A frame with `rows` rows in each grid, for cup "T<i>" with four circuits "Circuit<i><k>".
     UITournament* Frame(int i, int rows)
@@ -194,22 +158,6 @@ protected:
         return screen;
     }
 
-    // Frames until the condition holds (about five seconds at most), then a few more so that a
-    // request that should not come would have come.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        bool met = false;
-        for (int frame = 0; frame < 500 && !(met = done()); ++frame)
-            Step();
-        for (int frame = 0; frame < 20; ++frame)
-            Step();
-        return met || done();
-    }
-    static void Step()
-    {
-        ormel::support::RunFrame(0.01);
-        webtest::RunLoopUntil([] { return false; }, 0.005);
-    }
     // Each request as "path?form".
     Lines Requests()
     {
@@ -225,8 +173,6 @@ protected:
         return U(item->txUserPosition->get_text()) + " " + U(item->txUserName->get_text()) + " " +
                U(item->txUserTime->get_text());
     }
-
-    Fake m_Fake;
 };
 
 const std::string kAsk = std::string(Fake::kRanking) + "?week=";
@@ -524,6 +470,67 @@ TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
     EXPECT_EQ(U(Game::UIFinishTournament::TextKey(7, 1)), "WonPBWklyTourn");
     EXPECT_EQ(U(Game::UIFinishTournament::TextKey(8, 1)), "WonRetroWklyTourn");
     EXPECT_EQ(U(Game::UIFinishTournament::TextKey(0, 2)), "RWRetroWklyTourn");
+}
+
+// In Arabic the second line shows the key + "-02" entry (the key itself without one) and both
+// lines take size 25; a winner's serie without a cup of its own shows the last cup.
+TEST_F(WeeklyTest, InArabicTheTournamentEndShowsASecondLineAndAWinnerWithoutACupTheLastOne)
+{
+    using L = OrmelEngine::SystemLanguage;
+    Game::LocalizationManager::texts = Game::LocalizationManager::TextTable::Create();
+    Game::LocalizationManager::inited = true;
+    for (auto [key, text] : {std::pair{"WonTKDLWklyTourn", "first line"}, std::pair{"WonTKDLWklyTourn-02", "second line"},
+                             std::pair{"WonRetroWklyTourn", "retro"}})
+    {
+        auto* entry = Game::NewObject<Game::LocationText>();
+        entry->text = T(text);
+        Game::LocalizationManager::texts->set_Item(T(key), entry);
+    }
+    auto* end = Widget<Game::UIFinishTournament>("End");
+    end->cupSprite = Widget<Game::UI2DSprite>("Cup");
+    end->wonDescription = Widget<Game::UILabel>("Won");
+    end->wondDescArabic = Widget<Game::UILabel>("WonArabic");
+    end->wondDescArabic->get_gameObject()->SetActive(false);
+    end->cups = brevix::NewArray<OrmelEngine::Sprite*>(7);
+    for (int i = 0; i < 7; ++i)
+        (*end->cups)[i] = CupPicture(64 + 2 * i, 200);
+    auto* rewards = brevix::List<Game::CupFinishReward*>::Create();
+    for (auto [serie, place] : {std::pair{1, 1}, std::pair{8, 1}})
+    {
+        auto* reward = brevix::New<Game::CupFinishReward>();
+        reward->id = T("r" + std::to_string(serie));
+        reward->serie = serie;
+        reward->position = place;
+        rewards->Add(reward);
+    }
+
+    // Not in Arabic: one line, the label's own size.
+    Game::LocalizationManager::lang = L::English;
+    const int32_t size = end->wonDescription->get_fontSize();
+    ASSERT_NE(size, 25);
+    end->Show(rewards);
+    EXPECT_EQ(U(end->wonDescription->get_text()), "first line");
+    EXPECT_FALSE(end->wondDescArabic->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(end->wonDescription->get_fontSize(), size);
+
+    Game::LocalizationManager::lang = L::Arabic;
+    end->Show(rewards);
+    EXPECT_EQ(U(end->wonDescription->get_text()), "first line");
+    EXPECT_EQ(U(end->wondDescArabic->get_text()), "second line");
+    EXPECT_TRUE(end->wondDescArabic->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(end->wonDescription->get_fontSize(), 25);
+    EXPECT_EQ(end->wondDescArabic->get_fontSize(), 25);
+    EXPECT_EQ(end->cupSprite->get_sprite2D(), (*end->cups)[0]);
+
+    // The next reward: serie 8 has no cup and no "-02" entry.
+    end->OnHide();
+    EXPECT_EQ(end->cupSprite->get_sprite2D(), (*end->cups)[6]) << "the last cup";
+    EXPECT_EQ(U(end->wondDescArabic->get_text()), "WonRetroWklyTourn") << "the key itself";
+    EXPECT_EQ(end->wondDescArabic->get_fontSize(), 25);
+
+    Game::LocalizationManager::lang = L::English;
+    Game::LocalizationManager::texts = nullptr;
+    Game::LocalizationManager::inited = false;
 }
 } // namespace weeklytest
 } // namespace onlinetest

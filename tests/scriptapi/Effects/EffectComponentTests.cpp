@@ -56,6 +56,7 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.TextMesh::set_text(System.String)",
         "OrmelEngine.TextMesh::set_font(OrmelEngine.Font)",
         "OrmelEngine.TextMesh::set_characterSize(System.Single)",
+        "OrmelEngine.TextMesh::set_richText(System.Boolean)",
         "OrmelEngine.TrailRenderer::get_time()",
         "OrmelEngine.TrailRenderer::set_time(System.Single)",
         "OrmelEngine.TrailRenderer::get_startWidth()",
@@ -245,6 +246,12 @@ TEST_F(EffectComponentTest, ATextMeshKeepsItsTextWhichCopiesTake)
 
     text->set_characterSize(2.5f);
     EXPECT_EQ(Native<TextMesh>(original)->GetCharacterSize(), 2.5f);
+    // Rich text is on until a script turns it off (a player's name shown as written).
+    EXPECT_TRUE(Native<TextMesh>(original)->GetRichText());
+    text->set_richText(false);
+    EXPECT_FALSE(Native<TextMesh>(original)->GetRichText());
+    text->set_richText(true);
+    EXPECT_TRUE(Native<TextMesh>(original)->GetRichText());
     Object* font = CreateObjectOfClass(kClassFont, 0, kMemBaseObject, kCreateObjectDefault);
     m_Made.push_back(font->GetInstanceID());
     text->set_font(Twin<OrmelEngine::Font>(font));

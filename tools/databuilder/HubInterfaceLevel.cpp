@@ -1,0 +1,665 @@
+// The level "Hub interface demo": the hub of "InteractiveInterface" with what its interface
+// opens: the garage panel with its buttons and part slots, the character panel, the circuit
+// panel, the 2D options menu that the garage brings in, and the configuration pop-up that the
+// main menu's configuration button opens.
+//
+// The configuration pop-up stands in front of everything else: a darkening background, the
+// panel with its close button, the settings page (music and sound rows, each a switch track with
+// its knob between "OFF" and "ON", and the credits and Game Center buttons) and the credits page
+// (its back button and a backdrop over which the credits camera shows the credits text, which
+// stands far to the right of the hub on a layer of its own).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Scene/Transform.h"
+#include "game/demo/HubInterfaceDemo.h"
+#include "game/framework/BasicButton.h"
+#include "game/framework/MouseUpdate.h"
+#include "game/frontend/UIManager.h"
+#include "game/frontend/CameraNavigation.h"
+#include "game/frontend/ConfigManager.h"
+#include "game/frontend/HubGarageForms.h"
+#include "game/frontend/InterfaceController.h"
+#include "game/frontend/InterfaceMenu.h"
+#include "game/frontend/MultiplayerEntry.h"
+#include "game/frontend/OptionsController.h"
+#include "game/garage/GarageFirstForms.h"
+#include "game/garage/SelectCharracter.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/HubLevel.h"
+#include "tools/databuilder/HubParts.h"
+
+namespace databuilder
+{
+namespace hubinterfacelevel
+{
+using hubparts::Kit;
+using hubparts::PlaceButton;
+using hubparts::PlaceQuad;
+using hubparts::PlaceText;
+
+// The credits text and the camera that shows it, away from everything the main camera sees.
+constexpr int kCreditsLayer = 12;
+constexpr float kCreditsX = 100.0f;
+const ColorRGBA32 kWhiteText(255, 255, 255, 255);
+
+// One of the two switch rows: the name, the track (the touch area), the knob between its off and
+// on marks, and the two labels.
+struct SwitchRow
+{
+    Ormel::GameObject* area = nullptr;
+    Ormel::GameObject* knob = nullptr;
+    Ormel::GameObject* off = nullptr;
+    Ormel::GameObject* on = nullptr;
+    Ormel::GameObject* offLabel = nullptr;
+    Ormel::GameObject* onLabel = nullptr;
+};
+
+// A label plaque: the pop-up colours its quad's material, the word stands on it.
+Ormel::GameObject* PlaceLabel(Kit& kit, const std::string& name, Ormel::GameObject* page, Vector3f at, const char* word)
+{
+    Ormel::GameObject* plaque = nullptr;
+    if (PlaceQuad(kit, name.c_str(), page, at, ColorRGBAf(0.3f, 0.36f, 0.5f, 1), Vector2f(1.1f, 0.6f), &plaque) ==
+            nullptr ||
+        PlaceText(kit, (name + " Word").c_str(), plaque, at + Vector3f(0, 0, -0.05f), 0.28f, kWhiteText, word) == nullptr)
+        return nullptr;
+    return plaque;
+}
+
+bool PlaceSwitchRow(Kit& kit, const char* name, Ormel::GameObject* page, float y, float z, SwitchRow& row)
+{
+    const std::string prefix = name;
+    if (PlaceText(kit, (prefix + " Name").c_str(), page, Vector3f(-2.6f, y, z), 0.38f, kWhiteText, name) == nullptr)
+        return false;
+    row.area = kit.builder.Make((prefix + " Switch").c_str(), Vector3f(1.3f, y, z), page);
+    row.area->SetLayer(hubparts::kTouchLayer);
+    auto* box = kit.builder.Add<BoxCollider>(row.area, kClassBoxCollider);
+    if (box == nullptr ||
+        PlaceQuad(kit, (prefix + " Track").c_str(), row.area, Vector3f(1.3f, y, z), ColorRGBAf(0.08f, 0.1f, 0.2f, 1),
+                  Vector2f(2.4f, 0.7f)) == nullptr ||
+        PlaceQuad(kit, (prefix + " Knob").c_str(), page, Vector3f(1.9f, y, z - 0.05f), ColorRGBAf(0.95f, 0.8f, 0.2f, 1),
+                  Vector2f(1.1f, 0.6f), &row.knob) == nullptr)
+        return false;
+    box->SetSize(Vector3f(2.6f, 0.9f, 0.2f));
+    row.off = kit.builder.Make((prefix + " Off Mark").c_str(), Vector3f(0.7f, y, z - 0.05f), page);
+    row.on = kit.builder.Make((prefix + " On Mark").c_str(), Vector3f(1.9f, y, z - 0.05f), page);
+    row.offLabel = PlaceLabel(kit, prefix + " Off", page, Vector3f(-0.5f, y, z), "OFF");
+    row.onLabel = PlaceLabel(kit, prefix + " On", page, Vector3f(3.1f, y, z), "ON");
+    return row.offLabel != nullptr && row.onLabel != nullptr;
+}
+
+const char* const kCredits = "ORMEL KARTS\n\nGame\nThe Ormel team\n\nEngine\nOrmel\n\nMusic and sounds\n"
+                             "The Ormel team\n\nThank you for playing!";
+
+// The configuration pop-up, stored hidden; the demo's script sets it up when the hub wakes.
+Game::ConfigManager* PlaceConfiguration(Kit& kit, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    constexpr float z = -2.0f;
+    Ormel::GameObject* root = builder.Make("Configuration", Vector3f(0.0f, 0.0f, z));
+    auto* config = builder.Script<Game::ConfigManager>(root, "ConfigManager");
+    Ormel::GameObject* dim = nullptr;
+    Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 0.3f, z - 0.1f), root);
+    Ormel::GameObject* settings = builder.Make("Settings", Vector3f(0.0f, 0.3f, z - 0.15f), center);
+    Ormel::GameObject* credits = builder.Make("Credits", Vector3f(0.0f, 0.3f, z - 0.15f), center);
+    if (config == nullptr ||
+        PlaceQuad(kit, "Dim", root, Vector3f(0.0f, 0.0f, z), ColorRGBAf(0, 0, 0, 0), Vector2f(40.0f, 30.0f), &dim,
+                  true) == nullptr ||
+        PlaceQuad(kit, "Panel", center, Vector3f(0.0f, 0.3f, z - 0.1f), ColorRGBAf(0.2f, 0.3f, 0.55f, 1),
+                  Vector2f(8.4f, 6.0f)) == nullptr ||
+        PlaceText(kit, "Title", center, Vector3f(0.0f, 2.6f, z - 0.15f), 0.45f, kWhiteText, "SETTINGS") == nullptr)
+        return (error = builder.GetError(), nullptr);
+    Game::BasicButton* close = PlaceButton(kit, "Close Button", center, Vector3f(3.7f, 2.8f, z - 0.15f),
+                                           Vector2f(0.8f, 0.8f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1), "X");
+    Game::BasicButton* back = PlaceButton(kit, "Back Button", center, Vector3f(-3.7f, 2.8f, z - 0.15f),
+                                          Vector2f(0.8f, 0.8f), ColorRGBAf(0.95f, 0.55f, 0.1f, 1), "<");
+
+    SwitchRow music, sound;
+    Game::BasicButton* creditsButton = nullptr;
+    Game::BasicButton* gameCenter = nullptr;
+    if (close == nullptr || back == nullptr || !PlaceSwitchRow(kit, "MUSIC", settings, 1.4f, z - 0.15f, music) ||
+        !PlaceSwitchRow(kit, "SOUND", settings, 0.1f, z - 0.15f, sound) ||
+        (creditsButton = PlaceButton(kit, "Credits Button", settings, Vector3f(-1.95f, -1.5f, z - 0.15f),
+                                     Vector2f(3.6f, 0.9f), ColorRGBAf(0.55f, 0.3f, 0.7f, 1), "CREDITS")) == nullptr ||
+        (gameCenter = PlaceButton(kit, "Game Center Button", settings, Vector3f(1.95f, -1.5f, z - 0.15f),
+                                  Vector2f(3.6f, 0.9f), ColorRGBAf(0.2f, 0.65f, 0.35f, 1), "GAME CENTER")) == nullptr)
+        return (error = builder.GetError(), nullptr);
+
+    // The credits page: a backdrop in the panel where the credits camera draws the text that
+    // stands far off on its own layer, between its top and bottom markers. The camera passes 1
+    // unit before it, so the text is small.
+    Ormel::GameObject* backdrop = nullptr;
+    if (PlaceQuad(kit, "Credits Backdrop", credits, Vector3f(0.0f, -0.1f, z - 0.15f),
+                  ColorRGBAf(0.06f, 0.08f, 0.16f, 1), Vector2f(7.2f, 4.2f), &backdrop) == nullptr)
+        return (error = builder.GetError(), nullptr);
+    Ormel::GameObject* text = builder.Make("Credits Text", Vector3f(kCreditsX, 0.0f, 0.0f));
+    text->SetLayer(kCreditsLayer);
+    TextMesh* lines = PlaceDemoTextMesh(builder, text, *kit.font, *kit.textMaterial, 0.08f, kWhiteText, kCredits);
+    Ormel::GameObject* top = builder.Make("Credits Top", Vector3f(kCreditsX, 0.75f, 0.0f));
+    Ormel::GameObject* bottom = builder.Make("Credits Bottom", Vector3f(kCreditsX, -0.75f, 0.0f));
+    Ormel::GameObject* eye = builder.Make("Credits Camera", Vector3f(kCreditsX, 4.5f, -1.0f), credits);
+    auto* camera = builder.Add<Camera>(eye, kClassCamera);
+    if (lines == nullptr || camera == nullptr)
+        return (error = builder.GetError(), nullptr);
+    camera->SetCullingMask(1u << kCreditsLayer);
+    camera->SetClearFlags(Camera::kDepthOnly);
+    camera->SetDepth(0.5f);
+    camera->SetNormalizedViewportRect(Rectf(0.18f, 0.16f, 0.64f, 0.43f));
+
+    config->buttonClose = close;
+    config->buttonBack = back;
+    config->buttonCredits = creditsButton;
+    config->buttonGameCenter = gameCenter;
+    config->configs = Twin<OrmelEngine::GameObject>(settings);
+    config->credits = Twin<OrmelEngine::GameObject>(credits);
+    config->textCredits = Twin<OrmelEngine::GameObject>(text);
+    config->rendererCredits = Twin<OrmelEngine::GameObject>(backdrop);
+    config->upperCredits = Twin<OrmelEngine::Transform>(top->GetTransform());
+    config->downCredit = Twin<OrmelEngine::Transform>(bottom->GetTransform());
+    config->center = Twin<OrmelEngine::Transform>(center->GetTransform());
+    config->bg = Twin<OrmelEngine::Transform>(dim->GetTransform());
+    config->cameraCredits = Twin<OrmelEngine::GameObject>(eye);
+    config->backTutorial = Twin<OrmelEngine::Collider>(music.area->QueryComponent(kClassBoxCollider));
+    config->handler = Twin<OrmelEngine::GameObject>(music.knob);
+    config->handlerA = Twin<OrmelEngine::Transform>(music.off->GetTransform());
+    config->handlerB = Twin<OrmelEngine::Transform>(music.on->GetTransform());
+    config->textOn = Twin<OrmelEngine::GameObject>(music.onLabel);
+    config->textOff = Twin<OrmelEngine::GameObject>(music.offLabel);
+    config->backSound = Twin<OrmelEngine::Collider>(sound.area->QueryComponent(kClassBoxCollider));
+    config->handlerS = Twin<OrmelEngine::GameObject>(sound.knob);
+    config->handlerSA = Twin<OrmelEngine::Transform>(sound.off->GetTransform());
+    config->handlerSB = Twin<OrmelEngine::Transform>(sound.on->GetTransform());
+    config->textSOn = Twin<OrmelEngine::GameObject>(sound.onLabel);
+    config->textSOff = Twin<OrmelEngine::GameObject>(sound.offLabel);
+    config->selectedColor = OrmelEngine::Color{1.0f, 0.85f, 0.2f, 1.0f};
+    return config;
+}
+
+// ---- The interface's panels -----------------------------------------------------------------
+
+// The garage, character and circuit areas, as the hub places them.
+constexpr float kGarageX = 80.0f;
+constexpr float kCharacterX = 120.0f;
+constexpr float kCircuitX = 160.0f;
+
+// A quad whose colour is in its vertices, over a white material of its own: the interface fades
+// its items by setting their material's colour (white with an alpha) and scales the menu's
+// buttons, so neither the look nor the size may live there.
+Ormel::GameObject* PaintedQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
+                               Vector2f size, ColorRGBAf colour, bool blended = false)
+{
+    Mesh* mesh = WhiteQuad(kit.builder, kit.made, name, size.x, size.y);
+    Ormel::Material* material = MakeMaterial(name, blended ? *kit.blended : *kit.shader, kit.made);
+    if (mesh == nullptr || material == nullptr)
+        return nullptr;
+    const ColorRGBA32 c = ColorToColor32(colour);
+    const ColorRGBA32 corners[4] = {c, c, c, c};
+    mesh->SetColors32(corners, 4);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    kit.assets.push_back(mesh);
+    kit.assets.push_back(material);
+    Ormel::GameObject* object = MeshObject(kit.builder, name, position, *mesh, *material);
+    if (object != nullptr && parent != nullptr)
+        object->GetTransform()->SetParent(parent->GetTransform(), true);
+    return object;
+}
+
+// A painted quad the interface's rays test, its collider the quad's rectangle.
+Ormel::GameObject* PlaceHitQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
+                                Vector2f size, ColorRGBAf colour, bool blended = false)
+{
+    Ormel::GameObject* quad = PaintedQuad(kit, name, parent, position, size, colour, blended);
+    if (quad == nullptr)
+        return nullptr;
+    auto* box = kit.builder.Add<BoxCollider>(quad, kClassBoxCollider);
+    if (box == nullptr)
+        return nullptr;
+    box->SetSize(Vector3f(size.x, size.y, 0.2f));
+    quad->SetLayer(hubparts::kTouchLayer);
+    return quad;
+}
+
+OrmelEngine::Collider* ColliderOf(Ormel::GameObject* object)
+{
+    return Twin<OrmelEngine::Collider>(object->QueryComponent(kClassBoxCollider));
+}
+
+// A touch button of the options menu: the quad on its own object (the menu changes its picture
+// and scale), its collider, and the word in front of it beside it under the same parent.
+Game::BasicButton* PlaceMenuButton(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
+                                   Vector2f size, ColorRGBAf colour, const char* word, float wordSize = 0.1f)
+{
+    Ormel::GameObject* quad = PlaceHitQuad(kit, name, parent, position, size, colour);
+    if (quad == nullptr ||
+        PlaceText(kit, (std::string(name) + " Word").c_str(), parent, position + Vector3f(0, 0, -0.02f), wordSize,
+                  kWhiteText, word) == nullptr)
+        return nullptr;
+    auto* button = kit.builder.Script<Game::BasicButton>(quad, "BasicButton");
+    if (button == nullptr)
+        return nullptr;
+    button->addOwnCollider = true;
+    button->colliders = brevix::List<OrmelEngine::Collider*>::Create();
+    return button;
+}
+
+// A kart of quads seen from the front: body, seat and four wheels.
+Ormel::GameObject* PlaceKart(Kit& kit, Ormel::GameObject* parent, Vector3f at)
+{
+    Ormel::GameObject* kart = kit.builder.Make("Kart", at, parent);
+    const struct
+    {
+        const char* name;
+        Vector3f offset;
+        Vector2f size;
+        ColorRGBAf colour;
+    } parts[] = {{"Body", Vector3f(0.0f, 0.0f, 0.0f), Vector2f(3.4f, 1.1f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1)},
+                 {"Seat", Vector3f(-0.4f, 0.8f, 0.0f), Vector2f(1.0f, 0.6f), ColorRGBAf(0.2f, 0.2f, 0.25f, 1)},
+                 {"Wheel Front", Vector3f(1.3f, -0.7f, -0.1f), Vector2f(0.9f, 0.9f), ColorRGBAf(0.1f, 0.1f, 0.1f, 1)},
+                 {"Wheel Back", Vector3f(-1.3f, -0.7f, -0.1f), Vector2f(0.9f, 0.9f), ColorRGBAf(0.1f, 0.1f, 0.1f, 1)},
+                 {"Exhaust", Vector3f(-1.9f, 0.2f, 0.05f), Vector2f(0.6f, 0.25f), ColorRGBAf(0.6f, 0.6f, 0.65f, 1)}};
+    for (const auto& part : parts)
+        if (PlaceQuad(kit, part.name, kart, at + part.offset, part.colour, part.size) == nullptr)
+            return nullptr;
+    return kart;
+}
+
+struct Panels
+{
+    Ormel::GameObject* garage = nullptr;
+    Ormel::GameObject* kart = nullptr;
+    Ormel::GameObject* characters = nullptr;
+    Ormel::GameObject* carousel = nullptr;
+    Ormel::GameObject* circuits = nullptr;
+    Ormel::GameObject* confirm = nullptr;
+    Ormel::GameObject* buyPart = nullptr;
+    Ormel::GameObject* buyUpgrade = nullptr;
+    Ormel::GameObject* parts = nullptr;
+    Ormel::GameObject* select = nullptr;
+    Ormel::GameObject* speed = nullptr;
+    Ormel::GameObject* acc = nullptr;
+    Ormel::GameObject* turbo = nullptr;
+    Ormel::GameObject* choose = nullptr;
+    Ormel::GameObject* circuit = nullptr;
+    Game::SelectCharracter* carouselScript = nullptr;
+    Game::CharracterSelection* roster = nullptr;
+    Game::BuyUpgrade* upgradePopUp = nullptr;
+    Game::BuyCharracter* characterPopUp = nullptr;
+    Game::BuyElement* partPopUp = nullptr;
+};
+
+// The garage at its area: the kart (the camera's vehicles) and the panel of its buttons, "PARTS"
+// and "CHARACTER" in their groups, the three stat upgrades, and the part slots on the kart; the
+// purchase and confirm pop-ups stay hidden.
+bool PlaceGarage(Kit& kit, Panels& p, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    const float x = kGarageX;
+    p.kart = PlaceKart(kit, nullptr, Vector3f(x - 1.5f, 0.6f, 0.0f));
+    p.garage = builder.Make("Garage Panel", Vector3f(x, 1.0f, -0.5f));
+    Ormel::GameObject* buttons = builder.Make("CurrentCustomInterface", Vector3f(x, 1.0f, -0.5f), p.garage);
+    Ormel::GameObject* customize = builder.Make("pvt_Customize", Vector3f(x - 0.6f, -2.9f, -0.5f), buttons);
+    Ormel::GameObject* choose = builder.Make("pvt_Select", Vector3f(x + 2.6f, -2.9f, -0.5f), buttons);
+    p.parts = PlaceHitQuad(kit, "Parts Button", customize, Vector3f(x - 0.6f, -2.9f, -0.5f), Vector2f(3.0f, 0.9f),
+                           ColorRGBAf(0.25f, 0.5f, 0.9f, 1), true);
+    p.select = PlaceHitQuad(kit, "Character Button", choose, Vector3f(x + 2.6f, -2.9f, -0.5f), Vector2f(3.0f, 0.9f),
+                            ColorRGBAf(0.2f, 0.7f, 0.35f, 1), true);
+    p.speed = PlaceHitQuad(kit, "Speed Upgrade", buttons, Vector3f(x - 2.6f, 3.6f, -0.5f), Vector2f(2.2f, 0.6f),
+                           ColorRGBAf(0.9f, 0.4f, 0.2f, 1), true);
+    p.acc = PlaceHitQuad(kit, "Acceleration Upgrade", buttons, Vector3f(x, 3.6f, -0.5f), Vector2f(2.2f, 0.6f),
+                         ColorRGBAf(0.9f, 0.7f, 0.2f, 1), true);
+    p.turbo = PlaceHitQuad(kit, "Turbo Upgrade", buttons, Vector3f(x + 2.6f, 3.6f, -0.5f), Vector2f(2.2f, 0.6f),
+                           ColorRGBAf(0.6f, 0.3f, 0.9f, 1), true);
+    if (p.kart == nullptr || p.parts == nullptr || p.select == nullptr || p.speed == nullptr || p.acc == nullptr ||
+        p.turbo == nullptr ||
+        PlaceText(kit, "Parts Word", customize, Vector3f(x - 0.6f, -2.9f, -0.6f), 0.3f, kWhiteText, "PARTS") == nullptr ||
+        PlaceText(kit, "Character Word", choose, Vector3f(x + 2.6f, -2.9f, -0.6f), 0.3f, kWhiteText, "CHARACTER") ==
+            nullptr ||
+        PlaceText(kit, "Speed Word", buttons, Vector3f(x - 2.6f, 3.6f, -0.6f), 0.24f, kWhiteText, "SPEED +") == nullptr ||
+        PlaceText(kit, "Acceleration Word", buttons, Vector3f(x, 3.6f, -0.6f), 0.24f, kWhiteText, "ACCEL +") ==
+            nullptr ||
+        PlaceText(kit, "Turbo Word", buttons, Vector3f(x + 2.6f, 3.6f, -0.6f), 0.24f, kWhiteText, "TURBO +") == nullptr)
+        return (error = builder.GetError(), false);
+    Ormel::GameObject* slots = builder.Make("CustomPoints", Vector3f(x - 1.5f, 0.6f, -0.6f), p.garage);
+    const Vector3f slotAt[] = {Vector3f(x - 1.5f, 0.7f, -0.6f), Vector3f(x - 0.2f, -0.1f, -0.6f),
+                               Vector3f(x - 3.4f, 0.8f, -0.6f)};
+    const char* slotNames[] = {"Chasis Slot", "Wheels Slot", "Escape Slot"};
+    for (int i = 0; i < 3; ++i)
+        if (PlaceHitQuad(kit, slotNames[i], slots, slotAt[i], Vector2f(0.5f, 0.5f), ColorRGBAf(1.0f, 0.95f, 0.5f, 1), true) ==
+            nullptr)
+            return (error = builder.GetError(), false);
+    // The slots come with the part customisation.
+    slots->SetActive(false);
+    p.confirm = builder.Make("Confirm PopUp", Vector3f(x, 1.0f, -2.0f));
+    p.buyPart = builder.Make("Buy Part PopUp", Vector3f(x, 1.0f, -2.0f));
+    p.buyUpgrade = builder.Make("Buy Upgrade PopUp", Vector3f(x, 1.0f, -2.0f));
+    p.partPopUp = builder.Script<Game::BuyElement>(p.buyPart, "BuyElement");
+    p.upgradePopUp = builder.Script<Game::BuyUpgrade>(p.buyUpgrade, "BuyUpgrade");
+    auto* kartCollider = builder.Add<BoxCollider>(p.kart, kClassBoxCollider);
+    if (p.partPopUp == nullptr || p.upgradePopUp == nullptr || kartCollider == nullptr)
+        return (error = builder.GetError(), false);
+    kartCollider->SetSize(Vector3f(3.4f, 2.0f, 0.2f));
+    p.confirm->SetActive(false);
+    p.buyPart->SetActive(false);
+    p.buyUpgrade->SetActive(false);
+    p.kart->SetActive(false);
+    p.garage->SetActive(false);
+    return true;
+}
+
+// The characters at their area: the carousel of one owned driver on its pedestal with its arrows,
+// and the panel's "CHOOSE" button and title.
+bool PlaceCharacters(Kit& kit, Camera& camera, Game::CameraNavigation& navigation, Ormel::GameObject& point, Panels& p,
+                     std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    const float x = kCharacterX;
+    p.carousel = builder.Make("Charracters", Vector3f(x, 0.0f, 0.0f));
+    // Grusk, whom the hub gives to every player when it wakes.
+    Ormel::GameObject* entry = builder.Make("Char_Grusk", Vector3f(x, 0.0f, 0.0f), p.carousel);
+    Ormel::GameObject* left = nullptr;
+    Ormel::GameObject* right = nullptr;
+    Ormel::GameObject* lock = nullptr;
+    Ormel::GameObject* buy = nullptr;
+    if (PlaceQuad(kit, "Body", entry, Vector3f(x, 0.4f, 0.0f), ColorRGBAf(0.6f, 0.35f, 0.8f, 1), Vector2f(1.4f, 2.0f)) ==
+            nullptr ||
+        PlaceQuad(kit, "Head", entry, Vector3f(x, 2.0f, 0.0f), ColorRGBAf(0.95f, 0.8f, 0.65f, 1), Vector2f(1.0f, 1.0f)) ==
+            nullptr ||
+        PlaceQuad(kit, "Pedestal", nullptr, Vector3f(x, -0.9f, 0.1f), ColorRGBAf(0.75f, 0.75f, 0.8f, 1),
+                  Vector2f(3.0f, 0.5f)) == nullptr ||
+        PlaceQuad(kit, "Character Arrow Left", nullptr, Vector3f(x - 3.0f, 0.8f, -0.1f), ColorRGBAf(1, 1, 1, 1),
+                  Vector2f(0.4f, 0.8f), &left) == nullptr ||
+        PlaceQuad(kit, "Character Arrow Right", nullptr, Vector3f(x + 3.0f, 0.8f, -0.1f), ColorRGBAf(1, 1, 1, 1),
+                  Vector2f(0.4f, 0.8f), &right) == nullptr ||
+        PlaceQuad(kit, "Lock", nullptr, Vector3f(x, 1.0f, -0.2f), ColorRGBAf(0.8f, 0.15f, 0.15f, 1), Vector2f(0.6f, 0.5f),
+                  &lock) == nullptr ||
+        (buy = PlaceHitQuad(kit, "btnBuy", nullptr, Vector3f(x, -1.6f, -0.2f), Vector2f(1.6f, 0.5f),
+                            ColorRGBAf(0.2f, 0.65f, 0.3f, 1))) == nullptr)
+        return (error = builder.GetError(), false);
+    TextMesh* name = PlaceText(kit, "CharracterName", nullptr, Vector3f(x, 3.2f, -0.1f), 0.35f, kWhiteText, "");
+    TextMesh* price = PlaceText(kit, "CharracterPrice", nullptr, Vector3f(x, -1.6f, -0.3f), 0.25f, kWhiteText, "");
+    p.carouselScript = builder.Script<Game::SelectCharracter>(p.carousel, "SelectCharracter");
+    p.roster = builder.Script<Game::CharracterSelection>(p.carousel, "CharracterSelection");
+    Ormel::GameObject* buyCharacter = builder.Make("Buy Character PopUp", Vector3f(x, 1.0f, -2.0f));
+    p.characterPopUp = builder.Script<Game::BuyCharracter>(buyCharacter, "BuyCharracter");
+    p.characters = builder.Make("Character Panel", Vector3f(x, 1.0f, -0.5f));
+    p.choose = PlaceHitQuad(kit, "Choose Button", p.characters, Vector3f(x + 4.6f, -2.6f, -0.5f), Vector2f(2.8f, 1.0f),
+                            ColorRGBAf(0.2f, 0.7f, 0.35f, 1), true);
+    if (name == nullptr || price == nullptr || p.carouselScript == nullptr || p.roster == nullptr ||
+        p.characterPopUp == nullptr || p.choose == nullptr ||
+        PlaceText(kit, "Choose Word", p.characters, Vector3f(x + 4.6f, -2.6f, -0.6f), 0.3f, kWhiteText, "CHOOSE") ==
+            nullptr)
+        return (error = builder.GetError(), false);
+    Game::SelectCharracter& select = *p.carouselScript;
+    select.CameraNav = &navigation;
+    select.RayCamera = Twin<OrmelEngine::Camera>(&camera);
+    select.ModulePosition = Twin<OrmelEngine::Transform>(point.GetTransform());
+    select.ArrowLeft = Twin<OrmelEngine::GameObject>(left);
+    select.ArrowRight = Twin<OrmelEngine::GameObject>(right);
+    select.BuyButton = Twin<OrmelEngine::GameObject>(buy);
+    select.LockSpell = Twin<OrmelEngine::GameObject>(lock);
+    select.BuyPopUp = Twin<OrmelEngine::GameObject>(buyCharacter);
+    select.CharracterName = Twin<OrmelEngine::TextMesh>(name);
+    select.CharracterPrice = Twin<OrmelEngine::TextMesh>(price);
+    select.DivisorSpace = 2.2f;
+    p.roster->ArrowLeft = Twin<OrmelEngine::GameObject>(left);
+    p.roster->ArrowRight = Twin<OrmelEngine::GameObject>(right);
+    buyCharacter->SetActive(false);
+    p.carousel->SetActive(false);
+    p.characters->SetActive(false);
+    return true;
+}
+
+// The circuits at their area: the demo circuit's card and its name.
+bool PlaceCircuits(Kit& kit, Panels& p, std::string& error)
+{
+    const float x = kCircuitX;
+    p.circuits = kit.builder.Make("Circuit Panel", Vector3f(x, 1.0f, -0.5f));
+    p.circuit = PlaceHitQuad(kit, "Demo Circuit Card", p.circuits, Vector3f(x, 1.4f, -0.5f), Vector2f(6.0f, 3.4f),
+                             ColorRGBAf(0.2f, 0.6f, 0.65f, 1), true);
+    if (p.circuit == nullptr ||
+        PlaceText(kit, "Circuit Name", p.circuits, Vector3f(x, -1.0f, -0.5f), 0.4f, kWhiteText, "DEMO CIRCUIT") == nullptr)
+        return (error = kit.builder.GetError(), false);
+    p.circuits->SetActive(false);
+    return true;
+}
+
+// ---- The overlay that moves with the camera -------------------------------------------------
+
+// Before the camera at home, 4 units ahead: the return button at the upper left, the header at the
+// top, and the options menu (its steps, the run and main-menu buttons, the part buttons with their
+// lists and the stat upgrades), all parented to the camera.
+struct Overlay
+{
+    Ormel::GameObject* returnButton = nullptr;
+    Ormel::GameObject* header = nullptr;
+    Ormel::GameObject* menu = nullptr;
+    Game::OptionsController* options = nullptr;
+    Game::InterfaceMenu* interfaceMenu = nullptr;
+    Game::BasicButton* run = nullptr;
+    Game::BasicButton* backToMain = nullptr;
+};
+
+bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    // The camera's home: 1 up, 10 back; the overlay 4 ahead of it.
+    const float y0 = 1.0f, z = -6.0f;
+    // The return button's scale is how far it slides off the left edge: its collider and face
+    // stand under a scaled holder.
+    o.returnButton = builder.Make("Return Button", Vector3f(-2.55f, y0 + 1.8f, z), &eye);
+    o.returnButton->SetLayer(hubparts::kTouchLayer);
+    o.returnButton->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.0f));
+    auto* returnBox = builder.Add<BoxCollider>(o.returnButton, kClassBoxCollider);
+    Ormel::GameObject* returnFace = nullptr;
+    o.header = builder.Make("Header", Vector3f(0.0f, y0 + 1.95f, z), &eye);
+    if (returnBox == nullptr ||
+        PlaceQuad(kit, "Return Face", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z), ColorRGBAf(0.95f, 0.55f, 0.1f, 1),
+                  Vector2f(0.35f, 0.35f), &returnFace) == nullptr ||
+        PlaceText(kit, "Return Word", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z - 0.02f), 0.14f, kWhiteText, "<") ==
+            nullptr ||
+        PlaceText(kit, "Header Text", o.header, Vector3f(0.0f, y0 + 1.95f, z - 0.02f), 0.11f, kWhiteText,
+                  "SELECT\nVEHICLE") == nullptr ||
+        PlaceQuad(kit, "Header Band", o.header, Vector3f(0.0f, y0 + 1.95f, z + 0.01f), ColorRGBAf(0.1f, 0.15f, 0.35f, 1),
+                  Vector2f(1.8f, 0.6f)) == nullptr)
+        return (error = builder.GetError(), false);
+    returnBox->SetSize(Vector3f(0.35f, 0.35f, 0.2f));
+
+    Ormel::GameObject* holder = builder.Make("Options", Vector3f(0.0f, y0, z), &eye);
+    o.menu = builder.Make("Options Menu", Vector3f(0.0f, y0, z), holder);
+    o.interfaceMenu = builder.Script<Game::InterfaceMenu>(holder, "InterfaceMenu");
+    o.options = builder.Script<Game::OptionsController>(holder, "OptionsController");
+    if (o.interfaceMenu == nullptr || o.options == nullptr)
+        return (error = builder.GetError(), false);
+    const ColorRGBAf kStep(0.25f, 0.35f, 0.7f, 1);
+    Game::OptionsController& c = *o.options;
+    c.buttonCustomize = PlaceMenuButton(kit, "Customize Step", o.menu, Vector3f(2.45f, y0 + 1.2f, z), Vector2f(1.1f, 0.32f),
+                                        kStep, "CUSTOMIZE");
+    c.buttonStats = PlaceMenuButton(kit, "Stats Step", o.menu, Vector3f(2.45f, y0 + 0.8f, z), Vector2f(1.1f, 0.32f), kStep,
+                                    "STATS");
+    c.buttonCharacter = PlaceMenuButton(kit, "Character Step", o.menu, Vector3f(2.45f, y0 + 0.4f, z),
+                                        Vector2f(1.1f, 0.32f), kStep, "CHARACTER");
+    o.run = PlaceMenuButton(kit, "Run Button", o.menu, Vector3f(2.45f, y0 - 1.8f, z), Vector2f(1.1f, 0.45f),
+                            ColorRGBAf(0.2f, 0.7f, 0.3f, 1), "GO", 0.2f);
+    o.backToMain = PlaceMenuButton(kit, "Main Menu Button", o.menu, Vector3f(2.45f, y0 - 1.25f, z), Vector2f(1.1f, 0.32f),
+                                   ColorRGBAf(0.5f, 0.5f, 0.55f, 1), "MENU");
+    c.CustomChasis = PlaceMenuButton(kit, "Chasis Part", o.menu, Vector3f(-2.6f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
+                                     kStep, "CHASSIS", 0.09f);
+    c.CustomWheels = PlaceMenuButton(kit, "Wheels Part", o.menu, Vector3f(-1.85f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
+                                     kStep, "WHEELS", 0.09f);
+    c.CustomEscape = PlaceMenuButton(kit, "Escape Part", o.menu, Vector3f(-1.1f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
+                                     kStep, "EXHAUST", 0.09f);
+    if (c.buttonCustomize == nullptr || c.buttonStats == nullptr || c.buttonCharacter == nullptr || o.run == nullptr ||
+        o.backToMain == nullptr || c.CustomChasis == nullptr || c.CustomWheels == nullptr || c.CustomEscape == nullptr)
+        return (error = builder.GetError(), false);
+
+    // Each part's list: a strip of its three parts over the part buttons.
+    Ormel::GameObject* lists[3] = {};
+    const char* listNames[] = {"Chasis List", "Wheels List", "Escape List"};
+    const ColorRGBAf listColours[] = {ColorRGBAf(0.85f, 0.2f, 0.2f, 1), ColorRGBAf(0.15f, 0.15f, 0.15f, 1),
+                                      ColorRGBAf(0.6f, 0.6f, 0.65f, 1)};
+    for (int i = 0; i < 3; ++i)
+    {
+        lists[i] = builder.Make(listNames[i], Vector3f(-1.85f, y0 - 1.55f, z), o.menu);
+        for (int j = 0; j < 3; ++j)
+            if (PlaceQuad(kit, (std::string(listNames[i]) + " " + std::to_string(j)).c_str(), lists[i],
+                          Vector3f(-2.6f + 0.75f * (float)j, y0 - 1.55f, z), listColours[i], Vector2f(0.5f, 0.35f)) ==
+                nullptr)
+                return (error = builder.GetError(), false);
+        lists[i]->SetActive(false);
+    }
+    Ormel::GameObject* partsArea = builder.Make("Parts Area", Vector3f(-1.85f, y0 - 1.55f, z), o.menu);
+    auto* partsBox = builder.Add<BoxCollider>(partsArea, kClassBoxCollider);
+    if (partsBox == nullptr)
+        return (error = builder.GetError(), false);
+    partsBox->SetSize(Vector3f(2.2f, 0.4f, 0.1f));
+    partsArea->SetLayer(hubparts::kTouchLayer);
+
+    // The stat upgrades, each beside its "ButtonColor" bar, which punches.
+    struct Stat
+    {
+        const char* name;
+        const char* word;
+        float y;
+        Game::BasicButton* Game::OptionsController::*field;
+    };
+    const Stat stats[] = {{"Speed", "SPEED", 1.15f, &Game::OptionsController::UpgradeSpeed},
+                          {"Acceleration", "ACCEL", 0.8f, &Game::OptionsController::UpgradeAcc},
+                          {"Turbo", "TURBO", 0.45f, &Game::OptionsController::UpgradeTurbo}};
+    for (const Stat& stat : stats)
+    {
+        const std::string name = stat.name;
+        Ormel::GameObject* row = builder.Make((name + " Row").c_str(), Vector3f(-2.45f, y0 + stat.y, z), o.menu);
+        c.*stat.field = PlaceMenuButton(kit, (name + " Button").c_str(), row, Vector3f(-2.7f, y0 + stat.y, z),
+                                        Vector2f(0.55f, 0.28f), ColorRGBAf(0.9f, 0.5f, 0.2f, 1), stat.word, 0.08f);
+        if (c.*stat.field == nullptr ||
+            PlaceQuad(kit, "ButtonColor", row, Vector3f(-2.15f, y0 + stat.y, z), ColorRGBAf(0.95f, 0.85f, 0.2f, 1),
+                      Vector2f(0.5f, 0.1f)) == nullptr)
+            return (error = builder.GetError(), false);
+    }
+
+    // The steps' and parts' pictures: grey when not chosen, bright when chosen.
+    Texture2D* normal = MakePixelTexture("Menu Normal", 2, 2, [](int, int) { return ColorRGBA32(150, 150, 160, 255); },
+                                         kit.made, error);
+    Texture2D* chosen = MakePixelTexture("Menu Chosen", 2, 2, [](int, int) { return ColorRGBA32(255, 230, 120, 255); },
+                                         kit.made, error);
+    if (normal == nullptr || chosen == nullptr)
+        return false;
+    kit.assets.push_back(normal);
+    kit.assets.push_back(chosen);
+    auto* n = Twin<OrmelEngine::Texture>(normal);
+    auto* s = Twin<OrmelEngine::Texture>(chosen);
+    c.buttonCustomizeTextN = c.buttonStatsTextN = c.buttonCharacterTextN = n;
+    c.buttonWheelsTextN = c.buttonChasisTextN = c.buttonEscapeTextN = n;
+    c.buttonCustomizeText = c.buttonStatsText = c.buttonCharacterText = s;
+    c.buttonWheelsText = c.buttonChasisText = c.buttonEscapeText = s;
+    c.partChasis = Twin<OrmelEngine::GameObject>(lists[0]);
+    c.partWheels = Twin<OrmelEngine::GameObject>(lists[1]);
+    c.partEscape = Twin<OrmelEngine::GameObject>(lists[2]);
+    c.collItens = Twin<OrmelEngine::Collider>(partsBox);
+    c.collMoto = ColliderOf(panels.kart);
+    c.puUpgrade = panels.upgradePopUp;
+    c.puChar = panels.characterPopUp;
+    c.puItems = panels.partPopUp;
+    c.BuyPopUp = Twin<OrmelEngine::GameObject>(panels.buyUpgrade);
+    c.charsManager = panels.roster;
+    o.interfaceMenu->controller = o.options;
+    o.interfaceMenu->menuButtons = Twin<OrmelEngine::GameObject>(o.menu);
+    o.menu->SetActive(false);
+    return true;
+}
+} // namespace hubinterfacelevel
+
+bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    namespace level = hubinterfacelevel;
+    SceneBuilder builder(writer, made);
+    HubScene hub;
+    if (!PlaceHubScene(writer, builder, made, files, hub, error))
+        return false;
+    hubparts::Kit& kit = *hub.kit;
+    Ormel::GameObject& eye = *hub.camera->GetGameObject();
+    level::Panels panels;
+    level::Overlay overlay;
+    if (!level::PlaceGarage(kit, panels, error) ||
+        !level::PlaceCharacters(kit, *hub.camera, *hub.navigation, *hub.points[3], panels, error) ||
+        !level::PlaceCircuits(kit, panels, error) || !level::PlaceOverlay(kit, eye, panels, overlay, error))
+        return false;
+    Game::ConfigManager* config = level::PlaceConfiguration(kit, error);
+    if (config == nullptr)
+        return false;
+
+    // The home's two area buttons are the icon row's multiplayer and garage icons.
+    auto* icons = static_cast<Transform*>(ScriptObjectCachedPtr(hub.navigation->MainMenu));
+    Transform* mult = icons != nullptr ? icons->FindByPath("Icon Mult") : nullptr;
+    Transform* race = icons != nullptr ? icons->FindByPath("Icon Custom") : nullptr;
+    if (mult == nullptr || race == nullptr)
+        return (error = "the hub's icon row has no multiplayer or garage icon", false);
+    auto* multBox = builder.Add<BoxCollider>(mult->GetGameObject(), kClassBoxCollider);
+    auto* raceBox = builder.Add<BoxCollider>(race->GetGameObject(), kClassBoxCollider);
+
+    Ormel::GameObject* interfaceObject = builder.Make("Hub Interface", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* controller = builder.Script<Game::InterfaceController>(interfaceObject, "InterfaceController");
+    auto* buttons = builder.Script<Game::InterfaceButtons>(interfaceObject, "InterfaceButtons");
+    auto* rotation = builder.Script<Game::RotateCameraVehicle>(interfaceObject, "RotateCameraVehicle");
+    auto* slide = builder.Script<Game::SlideVehicle>(interfaceObject, "SlideVehicle");
+    auto* click = builder.Add<AudioSource>(interfaceObject, kClassAudioSource);
+    auto* demo = builder.Script<Demo::HubInterfaceDemo>(interfaceObject, "HubInterfaceDemo", "Demo");
+    if (multBox == nullptr || raceBox == nullptr || controller == nullptr || buttons == nullptr || rotation == nullptr ||
+        slide == nullptr || click == nullptr || demo == nullptr)
+        return (error = builder.GetError(), false);
+    multBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
+    raceBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
+
+    Game::CameraNavigation& navigation = *hub.navigation;
+    navigation.Vehicles = Twin<OrmelEngine::GameObject>(panels.kart);
+    navigation.Charracters = Twin<OrmelEngine::GameObject>(panels.carousel);
+    controller->CameraControl = &navigation;
+    controller->ReturnButton = Twin<OrmelEngine::GameObject>(overlay.returnButton);
+    controller->Header = Twin<OrmelEngine::GameObject>(overlay.header);
+    controller->CustomizeModule = Twin<OrmelEngine::GameObject>(panels.garage);
+    controller->CharracterModule = Twin<OrmelEngine::GameObject>(panels.characters);
+    controller->CircuitModule = Twin<OrmelEngine::GameObject>(panels.circuits);
+    controller->MultiplayerModule = Twin<OrmelEngine::GameObject>(
+        static_cast<BrevixBehaviour*>(ScriptObjectCachedPtr(hub.multiplayer))->GetGameObject());
+    buttons->CameraControl = &navigation;
+    buttons->InterfaceControl = controller;
+    buttons->CustomPropieties = slide;
+    buttons->RotationCamera = rotation;
+    buttons->Camera3D = Twin<OrmelEngine::Camera>(hub.camera);
+    buttons->Camera2D = Twin<OrmelEngine::Camera>(hub.camera);
+    buttons->ButtonSound = Twin<OrmelEngine::AudioSource>(click);
+    buttons->ReturnButton = level::ColliderOf(overlay.returnButton);
+    buttons->MultButton = Twin<OrmelEngine::Collider>(multBox);
+    buttons->RaceButton = Twin<OrmelEngine::Collider>(raceBox);
+    buttons->UpgradeSpeed = level::ColliderOf(panels.speed);
+    buttons->UpgradeAcc = level::ColliderOf(panels.acc);
+    buttons->UpgradeTurbo = level::ColliderOf(panels.turbo);
+    buttons->CustomizeSelect = level::ColliderOf(panels.select);
+    buttons->CustomizeVehicle = level::ColliderOf(panels.parts);
+    buttons->CharracterSelect = level::ColliderOf(panels.choose);
+    buttons->CircuitSelect = level::ColliderOf(panels.circuit);
+    buttons->ConfirmPopUp = Twin<OrmelEngine::GameObject>(panels.confirm);
+    buttons->BuyPopUp = Twin<OrmelEngine::GameObject>(panels.buyPart);
+    buttons->BuyUpgradePopUp = Twin<OrmelEngine::GameObject>(panels.buyUpgrade);
+    overlay.options->MainCameraControl = hub.manager->camMove;
+    overlay.options->myMenu = hub.mainMenu;
+    hub.manager->interfaceMenu = overlay.interfaceMenu;
+    demo->configuration = config;
+    demo->options = overlay.options;
+    demo->runButton = overlay.run;
+    demo->mainMenuButton = overlay.backToMain;
+    demo->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
+
+    hub.assets.insert(hub.assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+    PlaceDemoLevelAssets(writer, made, files, hub.assets);
+    return !builder.Failed() || (error = builder.GetError(), false);
+}
+} // namespace databuilder
