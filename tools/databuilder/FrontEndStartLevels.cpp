@@ -170,10 +170,14 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     auto* wheels = kit.Script<Game::UIToggle>("Wheels", custom, "UIToggle");
     auto* chasis = kit.Script<Game::UIToggle>("Chasis", custom, "UIToggle");
     auto* escape = kit.Script<Game::UIToggle>("Escape", custom, "UIToggle");
-    Game::UpgradeStats* stats = frontendkit::PlaceStatScreen(kit, custom, rootObject, made, scene.assets, nullptr, error);
+    // The Stats area's panel, stored off until the garage opens that area.
+    Ormel::GameObject* statsPanel = kit.Node("Stats Panel", custom);
+    Game::UpgradeStats* stats =
+        frontendkit::PlaceStatScreen(kit, statsPanel, rootObject, made, scene.assets, nullptr, error);
     if (stats == nullptr)
         return (error = builder.Failed() ? builder.GetError() : error.empty() ? "the stat screen cannot be made" : error,
                 false);
+    statsPanel->SetActive(false);
 
     Ormel::GameObject* messageObject = nullptr;
     Ormel::GameObject* messageCenter = nullptr;
@@ -309,6 +313,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     garage->tglChasis = chasis;
     garage->tglEscape = escape;
     garage->EventListenerMoto = Twin<OrmelEngine::Collider>(kartBox);
+    garage->pnlCustomStats = Twin<OrmelEngine::GameObject>(statsPanel);
     messagePanel->Center = Twin<OrmelEngine::Transform>(messageCenter->GetTransform());
     messages->textMessage = messageText;
     messages->iconMessage = messageIcon;
