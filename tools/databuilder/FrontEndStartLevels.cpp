@@ -9,12 +9,12 @@
 // second scene.
 // "MainUI": "UIManager" with its zone conductor on the root, every screen it sets up: the header
 // (the coin and diamond balances and the settings button), the main panel with its play button,
-// the garage's kart collider and part toggles, the message pop-up, the reward banner, the
-// tournaments and connection screens, the parental gate, the terms and age pop-ups, the
-// display-name picker; and the settings screen "GameSettings" with its page (music and sound
-// switches with their levers, the steering side's left and right buttons with their marker, the
-// back button) and its other pages. The level's resources hold the English strings
-// "Languages/English/strings" and the picker's own words "DisplayNames".
+// the garage's kart collider and part toggles, the stat screen with its purchase pop-up, the
+// message pop-up, the reward banner, the tournaments and connection screens, the parental gate,
+// the terms and age pop-ups, the display-name picker; and the settings screen "GameSettings" with
+// its page (music and sound switches with their levers, the steering side's left and right
+// buttons with their marker, the back button) and its other pages. The level's resources hold the
+// English strings "Languages/English/strings" and the picker's own words "DisplayNames".
 
 #include <string>
 #include <vector>
@@ -58,6 +58,24 @@ const std::vector<StringEntry> kEnglishStrings = {
 // The picker's panel, 420 by 250 UI pixels at full size, within the 320 by 240 of the main UI.
 constexpr float kNamePickerScale = 0.7f;
 } // namespace frontendstartlevels
+
+namespace frontendkit
+{
+void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera, Ormel::GameObject* parent)
+{
+    zones.UICam = Twin<OrmelEngine::Camera>(camera)->get_gameObject()->GetComponent<Game::UICamera>();
+    for (Game::ShowAndHide** button : {&zones.btnBack, &zones.btnGo, &zones.money, &zones.tournamentTimer,
+                                       &zones.btnSettings, &zones.btnMoreGames})
+        *button = kit.Script<Game::ShowAndHide>("Zone Button", parent, "ShowAndHide");
+    for (brevix::Array<Game::ShowAndHide*>** group :
+         {&zones.animationsMain, &zones.animationsTournament, &zones.animationsSelectMode,
+          &zones.animationsCustomScene, &zones.animationsCustomVehicle, &zones.animationsCustomStats,
+          &zones.animationsCustomChars})
+        *group = brevix::NewArray<Game::ShowAndHide*>(0);
+    zones.Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
+    zones.EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
+}
+} // namespace frontendkit
 
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
@@ -149,6 +167,14 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     auto* wheels = kit.Script<Game::UIToggle>("Wheels", custom, "UIToggle");
     auto* chasis = kit.Script<Game::UIToggle>("Chasis", custom, "UIToggle");
     auto* escape = kit.Script<Game::UIToggle>("Escape", custom, "UIToggle");
+    // The Stats area's panel, stored off until the garage opens that area.
+    Ormel::GameObject* statsPanel = kit.Node("Stats Panel", custom);
+    Game::UpgradeStats* stats =
+        frontendkit::PlaceStatScreen(kit, statsPanel, rootObject, made, scene.assets, nullptr, error);
+    if (stats == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : error.empty() ? "the stat screen cannot be made" : error,
+                false);
+    statsPanel->SetActive(false);
 
     Ormel::GameObject* messageObject = nullptr;
     Ormel::GameObject* messageCenter = nullptr;
@@ -281,17 +307,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     settings->languageMarker = Twin<OrmelEngine::Transform>(languageMarker->GetTransform());
 
     // The zone conductor: the kit camera's input, no animated groups.
-    zones->UICam = Twin<OrmelEngine::Camera>(camera)->get_gameObject()->GetComponent<Game::UICamera>();
-    for (Game::ShowAndHide** button : {&zones->btnBack, &zones->btnGo, &zones->money, &zones->tournamentTimer,
-                                       &zones->btnSettings, &zones->btnMoreGames})
-        *button = kit.Script<Game::ShowAndHide>("Zone Button", rootObject, "ShowAndHide");
-    for (brevix::Array<Game::ShowAndHide*>** group :
-         {&zones->animationsMain, &zones->animationsTournament, &zones->animationsSelectMode,
-          &zones->animationsCustomScene, &zones->animationsCustomVehicle, &zones->animationsCustomStats,
-          &zones->animationsCustomChars})
-        *group = brevix::NewArray<Game::ShowAndHide*>(0);
-    zones->Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
-    zones->EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
+    frontendkit::FillZoneConductor(kit, *zones, camera, rootObject);
     if (kit.failed || zones->UICam == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the zone conductor cannot be made", false);
 
@@ -299,6 +315,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     garage->tglChasis = chasis;
     garage->tglEscape = escape;
     garage->EventListenerMoto = Twin<OrmelEngine::Collider>(kartBox);
+    garage->pnlCustomStats = Twin<OrmelEngine::GameObject>(statsPanel);
     messagePanel->Center = Twin<OrmelEngine::Transform>(messageCenter->GetTransform());
     messages->textMessage = messageText;
     messages->iconMessage = messageIcon;
@@ -310,6 +327,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     gate->acceptButton = Twin<OrmelEngine::GameObject>(gateAccept);
     manager->gameSettings = settings;
     manager->uiCustomize = garage;
+    manager->upgradeStats = stats;
     manager->predefMessages = messages;
     manager->hiding = banner;
     manager->tournamentManager = tournamentsScreen;
