@@ -342,10 +342,10 @@ TEST_F(WeeklyTest, ANewWeekResetsEveryFrameOnceAndAsksTheRewardsTheSameWeekNothi
     Game::CryptoPlayerPrefs::SetInt(T("T1-PlayPriceDiamond"), 2);
     banner->tx->set_text(T(""));
     screen->GetRankingSuccess(T(Ranking(7)));
+    EXPECT_FALSE(banner->h->visible) << "the notice shows once a week";
+    EXPECT_EQ(U(banner->tx->get_text()), "");
     RunUntil([] { return false; });
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T1-PlayPriceDiamond"), 0), 2);
-    EXPECT_EQ(U(banner->tx->get_text()), "");
-    EXPECT_FALSE(banner->h->visible) << "the notice shows once a week";
     EXPECT_EQ(Requests().size(), asked.size());
 }
 
