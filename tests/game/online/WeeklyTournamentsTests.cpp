@@ -183,7 +183,7 @@ protected:
     }
 
     // The main menu a frame hands over to: its message pop-up (the not-enough-coins icon a sprite
-    // of its own), its header and the garage it opens, closed (the menu's zone the main one).
+    // of its own), its header, and its garage, closed.
     Game::UIManager* MainMenu()
     {
         auto* message = Widget<Game::UIMessagePopUp>("Message");
@@ -195,8 +195,8 @@ protected:
         popUp->Setup(0.0f);
         message->Setup();
         // The frame reaches the menu by messages, which only an active object takes. The menu's
-        // own wake wants its whole scene: here it stops at its first missing widget and leaves the
-        // manager disabled, which still answers messages.
+        // own wake wants its whole scene: here it stops at its first missing widget (an exception
+        // in the log). Disabled, the manager never starts and still answers messages.
         Ormel::GameObject* holder = Make("MainMenu", Vector3f(0, 0, 0));
         holder->SetActive(false);
         auto* menu = AddScript<Game::UIManager>(holder);
