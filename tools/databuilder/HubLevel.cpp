@@ -65,15 +65,19 @@ bool PlaceHubResources(SceneBuilder& builder, const DemoLevelFiles& files, std::
     if (files.resources == nullptr)
         return (error = "the hub needs the resource manager for its circuit list and strings", false);
     builder.SetFile(files.assets);
-    auto* list = builder.Asset<TextAsset>(kClassTextAsset, "ListLevels");
-    if (list == nullptr)
-        return (error = builder.GetError(), false);
     if (AddLanguageStrings(builder, *files.resources, "English", kEnglishStrings, error) == nullptr)
         return false;
-    builder.SetFile(files.level);
-    list->SetScriptText(std::string(kHubQuickRaceCircuit) + "\n");
+    // A folder of two hubs keeps one list: the look-up would only ever find the first.
     // Resource paths are kept in lower case, as the look-up asks for them.
-    files.resources->m_Container.insert({"listlevels", PPtr<Object>(list)});
+    if (files.resources->m_Container.count("listlevels") == 0)
+    {
+        auto* list = builder.Asset<TextAsset>(kClassTextAsset, "ListLevels");
+        if (list == nullptr)
+            return (error = builder.GetError(), false);
+        list->SetScriptText(std::string(kHubQuickRaceCircuit) + "\n");
+        files.resources->m_Container.insert({"listlevels", PPtr<Object>(list)});
+    }
+    builder.SetFile(files.level);
     return true;
 }
 

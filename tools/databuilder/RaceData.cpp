@@ -46,6 +46,7 @@ const char* const kTags[] = {"CP", "OUT", "PU", "PUA", "C", "D", "RA", "RD", "RW
 const char* const kDrivers[] = {"Pimbrook", "Kiwi", "Roo", "Zed", "Ami", "Bo"};
 constexpr int kLoadingPictures = 6;
 const char* const kHubLevel = "InteractiveInterface";
+const char* const kHubInterfaceLevel = "Hub interface demo";
 
 // The race's tags after the ones the process knows, and its layers.
 void RegisterRaceVocabulary()
@@ -360,7 +361,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     ScriptMapper* shaderNames = nullptr;
     if (!PlaceMainDataManagers(writer, made, *scripts,
                                {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo, kHudWheelDemo, kTutorial,
-                                kResultsDemo, kHubLevel},
+                                kResultsDemo, kHubLevel, kHubInterfaceLevel},
                                error, &resourceManager, &shaderNames))
         return false;
     if (resourceManager == nullptr)
@@ -442,6 +443,12 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     // and their preload list are its own.
     if (!PlaceLevelManagers(writer, "level7", made, error) ||
         !PlaceHubLevel(writer, made, DemoLevelFiles{"level7", "sharedassets8.assets", resourceManager}, error))
+        return false;
+    // 9 the hub with its interface, whose circuit card and cup race come the same way to the
+    // circuit; it shares the hub's circuit list and strings.
+    if (!PlaceLevelManagers(writer, "level8", made, error) ||
+        !PlaceHubInterfaceLevel(writer, made, DemoLevelFiles{"level8", "sharedassets9.assets", resourceManager},
+                                error))
         return false;
     for (int level = 1; level <= 7; ++level)
     {

@@ -20,6 +20,9 @@
 // music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
 // Scene 8 is the hub "InteractiveInterface" (HubLevel.h), whose quick race comes through the
 // loading scene to "DemoCircuit"; its tutorial cards' texts join the English strings file.
+// Scene 9 is "Hub interface demo" (HubInterfaceLevel.cpp), the hub with its interface, whose
+// circuit card and cup race come the same way to "DemoCircuit"; it shares the hub's
+// "ListLevels".
 //
 // tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
 // -batchmode -replay <recording>.
