@@ -52,11 +52,7 @@ void ChooseCupRace()
 // race and the hub is gone.
 void ExpectTheCircuitThroughTheLoadingScene(ScenarioRun& run, bool loading)
 {
-    for (int frame = 0; frame < 300 && GetLoadedLevelName() != "DemoCircuit"; ++frame)
-    {
-        run.SettledFrame();
-        loading = loading || GetLoadedLevelName() == "LoadCircuit";
-    }
+    loading = run.SettleToLevel("DemoCircuit") || loading;
     EXPECT_TRUE(loading) << "the circuit came through the loading scene";
     ASSERT_EQ(GetLoadedLevelName(), "DemoCircuit");
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
@@ -127,8 +123,7 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
 
     // The hub again, through the loading scene, and the way into the circuit.
     Game::LoadCircuit::Show(S("Hub interface demo"), S(""));
-    for (int frame = 0; frame < 300 && GetLoadedLevelName() != "Hub interface demo"; ++frame)
-        scenarioRun.SettledFrame();
+    scenarioRun.SettleToLevel("Hub interface demo");
     ASSERT_EQ(GetLoadedLevelName(), "Hub interface demo");
     Game::LoadCircuit::levelName = S("Nowhere");
     scenarioRun.RunTo(700);

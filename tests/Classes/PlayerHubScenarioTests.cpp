@@ -147,13 +147,7 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
     EXPECT_TRUE(designed);
 
     // The loading scene, then the circuit it names, whose race is set up and whose karts drive.
-    bool loading = GetLoadedLevelName() == "LoadCircuit";
-    for (int frame = 0; frame < 300 && GetLoadedLevelName() != "DemoCircuit"; ++frame)
-    {
-        scenarioRun.SettledFrame();
-        loading = loading || GetLoadedLevelName() == "LoadCircuit";
-    }
-    EXPECT_TRUE(loading) << "the quick race came through the loading scene";
+    EXPECT_TRUE(scenarioRun.SettleToLevel("DemoCircuit")) << "the quick race came through the loading scene";
     ASSERT_EQ(GetLoadedLevelName(), "DemoCircuit");
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
     EXPECT_EQ(OnlyOfType<Game::MainMenu>(), nullptr) << "the hub is gone";

@@ -43,8 +43,7 @@ public:
     {
         if (folder == PlayerFolder::kLevel || !run.player.Started())
             return;
-        for (int frame = 0; frame < kLeadInFrames && GetLoadedLevelName() != scenario.level; ++frame)
-            SettledFrame();
+        SettleToLevel(scenario.level);
         m_LeadIn = GetLoadedLevelName() == scenario.level;
         EXPECT_TRUE(m_LeadIn) << "the level \"" << scenario.level << "\" did not come; the level is \""
                               << GetLoadedLevelName() << "\"";
@@ -56,6 +55,19 @@ public:
     {
         GetPreloadManager().WaitForAll();
         run.Frame();
+    }
+    // Settled frames, beyond the scenario's, until the level is the one named (at most the frames
+    // a level of the race bundle may take to come); whether the loading scene was the level on
+    // the way, the level before the first of them included.
+    bool SettleToLevel(const std::string& level)
+    {
+        bool loading = GetLoadedLevelName() == "LoadCircuit";
+        for (int frame = 0; frame < kLeadInFrames && GetLoadedLevelName() != level; ++frame)
+        {
+            SettledFrame();
+            loading = loading || GetLoadedLevelName() == "LoadCircuit";
+        }
+        return loading;
     }
     int32_t NextFrame() const { return m_Frame; }
 
