@@ -431,7 +431,10 @@ TEST_F(CupCarouselTest, TheCupsScreenOpensOnTheCupLastRacedAndGlidesThere)
     SwipeCup* swipe = Row("ModuleCups");
     EXPECT_EQ(m_Control->currentValue, 3);
     EXPECT_LT(m_Control->smoothValue, 1.0f) << "from where the scene put it";
-    // At most 20 items a second: a tenth of a second moves at most two.
+    // A glide, not a jump: a tenth of a second in it is on its way.
+    RunFor(0.1, 0.02);
+    EXPECT_GT(m_Control->smoothValue, 0.1f);
+    EXPECT_LT(m_Control->smoothValue, 2.9f);
     RunFor(3.0, 0.02);
     EXPECT_NEAR(X(swipe, 3), 0.0f, 1e-3);
 }
