@@ -97,16 +97,21 @@ void UIProgressBar::set_fillDirection(FillDirection value)
 
 void UIProgressBar::set_value(float value)
 {
+    if (MoveValue(value) && current == nullptr && IsActiveBar() && EventDelegate::IsValid(onChange))
+        Announce();
+}
+
+bool UIProgressBar::MoveValue(float value)
+{
     const float clamped = std::clamp(value, 0.0f, 1.0f);
     if (clamped == mValue)
-        return;
+        return false;
     const float before = get_value();
     mValue = clamped;
     if (before == get_value())
-        return;
+        return false;
     CallForceUpdate();
-    if (current == nullptr && IsActiveBar() && EventDelegate::IsValid(onChange))
-        Announce();
+    return true;
 }
 
 bool UIProgressBar::IsActiveBar()

@@ -561,6 +561,44 @@ TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfItsPanelItsBarAndItsBarsFor
     EXPECT_TRUE(body->mChanged) << "a widget whose change was drawn is marked anew";
 }
 
+TEST_F(Scrolling, ABarHeardOnlyByItsViewMovesAsOneHeardByOthersWhoHearEachChange)
+{
+    // Two lists alike, each bar joined by its view's own handler at start; the second bar's
+    // change list holds a probe too. The view leaves out announcements only it would hear.
+    auto makeList = [this](const std::string& name)
+    {
+        UIScrollView* view = MakeList();
+        Game::UIScrollBar* bar = MakeBar(name);
+        view->verticalScrollBar = bar;
+        view->Start();
+        return view;
+    };
+    UIScrollView* quiet = makeList("Quiet");
+    UIScrollView* heard = makeList("Heard");
+    Game::EventDelegate::Add(heard->verticalScrollBar->onChange, probe, brevix::Intern(u"Changed"));
+    quiet->UpdateScrollbars(true);
+    heard->UpdateScrollbars(true);
+    probe->changes = 0;
+    for (int frame = 0; frame < 5; ++frame)
+        for (UIScrollView* view : {quiet, heard})
+        {
+            view->set_currentMomentum(Vector3{0, 20, 0});
+            view->LateUpdate();
+        }
+    auto* quietBar = static_cast<Game::UIScrollBar*>(quiet->verticalScrollBar);
+    auto* heardBar = static_cast<Game::UIScrollBar*>(heard->verticalScrollBar);
+    EXPECT_EQ(Y(quiet), Y(heard));
+    EXPECT_GT(quietBar->get_value(), 0.0f);
+    EXPECT_EQ(quietBar->get_value(), heardBar->get_value());
+    EXPECT_EQ(quietBar->get_barSize(), heardBar->get_barSize());
+    EXPECT_EQ(quietBar->mFG->get_drawRegion(), heardBar->mFG->get_drawRegion()) << "both bars are redrawn alike";
+    EXPECT_GE(probe->changes, 5) << "the other handler hears every frame's new value";
+    EXPECT_FALSE(quiet->mIgnoreCallbacks);
+    // The view still hears its bar once it has written to it.
+    quietBar->set_value(0.0f);
+    EXPECT_NEAR(Y(quiet), 0.0f, 1e-4f);
+}
+
 TEST_F(Scrolling, AThrowingBarHandlerLeavesTheViewListeningToItsBars)
 {
     UIScrollView* view = MakeList();
