@@ -7,6 +7,7 @@
 #include "game/uikit/FastCalls.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "game/uikit/UIBasicSprite.h"
+#include "game/uikit/UIScrollBar.h"
 #include "game/uikit/UIWidget.h"
 #include "game/uikit/VEXATools.h"
 #include "platform/script_runtime/Call.h"
@@ -96,16 +97,21 @@ void UIProgressBar::set_fillDirection(FillDirection value)
 
 void UIProgressBar::set_value(float value)
 {
+    if (MoveValue(value) && current == nullptr && IsActiveBar() && EventDelegate::IsValid(onChange))
+        Announce();
+}
+
+bool UIProgressBar::MoveValue(float value)
+{
     const float clamped = std::clamp(value, 0.0f, 1.0f);
     if (clamped == mValue)
-        return;
+        return false;
     const float before = get_value();
     mValue = clamped;
     if (before == get_value())
-        return;
+        return false;
     CallForceUpdate();
-    if (current == nullptr && IsActiveBar() && EventDelegate::IsValid(onChange))
-        Announce();
+    return true;
 }
 
 bool UIProgressBar::IsActiveBar()
@@ -315,7 +321,16 @@ float UIProgressBar::CallLocalToValue(OrmelEngine::Vector2 localPos)
 
 void UIProgressBar::CallForceUpdate()
 {
-    brevix::CallOverride<void>(this, BREVIX_METHOD(UIProgressBar, "ForceUpdate", 0));
+    // A scroll view redraws its bars every frame it moves: the scroll bar's and the bar's own
+    // redraw are called directly while the object's class keeps them.
+    const brevix::Method* base = BREVIX_METHOD(UIProgressBar, "ForceUpdate", 0);
+    const brevix::Method* form = FormReached(this, base);
+    if (form == BREVIX_METHOD(UIScrollBar, "ForceUpdate", 0))
+        static_cast<UIScrollBar*>(this)->ForceUpdate();
+    else if (form == base)
+        ForceUpdate();
+    else
+        brevix::CallOverride<void>(this, base);
 }
 
 BREVIX_DEFINE_DELEGATE(UIProgressBar::OnDragFinished, kGameImage, "", "UIProgressBar+OnDragFinished")

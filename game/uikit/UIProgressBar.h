@@ -74,6 +74,10 @@ struct UIProgressBar : UIWidgetContainer
         return mValue;
     }
     void set_value(float value);
+    // Clamps, keeps and redraws a new value as set_value does, without its announcement; true
+    // when the value read moved (which set_value then announces). For a writer that knows the
+    // change list holds no handler but its own, which ignores the change.
+    bool MoveValue(float value);
     float get_alpha();
     void set_alpha(float value);
     bool get_isHorizontal() { return mFill == FillDirection::LeftToRight || mFill == FillDirection::RightToLeft; }

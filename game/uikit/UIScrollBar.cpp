@@ -33,6 +33,11 @@ void UIScrollBar::ctor()
 
 void UIScrollBar::set_barSize(float value)
 {
+    SetBarSize(value, true);
+}
+
+void UIScrollBar::SetBarSize(float value, bool announce)
+{
     const float c = std::clamp(value, 0.0f, 1.0f);
     if (c == mSize)
         return;
@@ -40,7 +45,7 @@ void UIScrollBar::set_barSize(float value)
     mIsDirty = true;
     if (!IsActiveBar())
         return;
-    if (current == nullptr && onChange != nullptr)
+    if (announce && current == nullptr && onChange != nullptr)
         Announce();
     CallForceUpdate();
 }

@@ -27,6 +27,9 @@ struct UIScrollBar : UISlider
     // Clamped to 0..1; a new size on an active bar redraws it and announces (though the value
     // stayed), an inactive bar redraws at its next Update.
     void set_barSize(float value);
+    // set_barSize, with its announcement only when `announce` holds: for a writer that knows the
+    // change list holds no handler but its own, which ignores the change.
+    void SetBarSize(float value, bool announce);
 
     void Upgrade();
     void OnStart();

@@ -108,6 +108,21 @@ inline bool Overhangs(float size, float window)
     return size - window >= 0.5f;
 }
 
+// Whether announcing a change of a bar would reach no handler but the view's own (bound, not
+// one-shot), which ignores its bars while the view writes to them: then the announcement does
+// nothing at all, and the view leaves it out (with the bar's active test that only it needed).
+// A list with any other entry, or none that is bound yet, is announced as always.
+inline bool OnlyTheViewHears(EventDelegate::List* list, UIScrollView* view)
+{
+    if (list == nullptr || list->_size == 0)
+        return true;
+    if (list->_size != 1)
+        return false;
+    const EventDelegate* entry = (*list->_items)[0];
+    return entry != nullptr && entry->mCached && entry->mThunk != nullptr && !entry->oneShot &&
+           entry->mTarget == view && entry->mThunkMethod == BREVIX_METHOD(UIScrollView, "OnScrollBar", 0);
+}
+
 // The bars' change callbacks are ignored while the view writes to them, and listened to again
 // on every way out: a handler that throws must not leave the view deaf to its bars for good.
 struct IgnoreCallbacks
@@ -377,10 +392,15 @@ void UIScrollView::UpdateScrollbar(UIProgressBar* slider, float contentMin, floa
         cMax = Clamp01(-contentMax / contentSize);
     }
     contentPadding = cMin + cMax;
+    float value;
     if (inverted)
-        slider->set_value(contentPadding > 0.001f ? 1.0f - cMin / contentPadding : 0.0f);
+        value = contentPadding > 0.001f ? 1.0f - cMin / contentPadding : 0.0f;
     else
-        slider->set_value(contentPadding > 0.001f ? cMin / contentPadding : 1.0f);
+        value = contentPadding > 0.001f ? cMin / contentPadding : 1.0f;
+    if (uiscrollview_detail::OnlyTheViewHears(slider->onChange, this))
+        slider->MoveValue(value);
+    else
+        slider->set_value(value);
     if (fits && contentSize > 0.0f)
     {
         cMin = Clamp01(cMin / contentSize);
@@ -388,7 +408,8 @@ void UIScrollView::UpdateScrollbar(UIProgressBar* slider, float contentMin, floa
         contentPadding = cMin + cMax;
     }
     if (slider->klass == UIScrollBar::StaticClass() || brevix::IsInstanceOf(slider, UIScrollBar::StaticClass()))
-        static_cast<UIScrollBar*>(slider)->set_barSize(1.0f - contentPadding);
+        static_cast<UIScrollBar*>(slider)->SetBarSize(1.0f - contentPadding,
+                                                      !uiscrollview_detail::OnlyTheViewHears(slider->onChange, this));
 }
 
 void UIScrollView::SetDragAmount(float x, float y, bool updateScrollbars)

@@ -478,6 +478,11 @@ bool UIWidget::UpdateVisibility(bool visibleByAlpha, bool visibleByPanel)
 
 void UIWidget::MarkAsChanged()
 {
+    // A widget already marked, whose panel part does not run, would come out of the rest as it
+    // went in, whatever the active test answers: a bar's foreground is marked every frame its
+    // scroll view moves, often twice.
+    if (mChanged && (panel == nullptr || mPlayMode))
+        return;
     // Active: there, enabled and on an object active in the hierarchy (the kit's own test, with
     // the widget's own game object taken from its cache when it has one). Past this test all of
     // it holds, so the panel's part needs no second look at it.

@@ -121,6 +121,18 @@ struct CountingWidget : Game::UIWidget
     BREVIX_CLASS(CountingWidget)
 };
 
+struct CountingScrollBar : Game::UIScrollBar
+{
+    int32_t redraws;
+    void ctor() { UIScrollBar::ctor(); }
+    void ForceUpdate()
+    {
+        ++redraws;
+        UIScrollBar::ForceUpdate();
+    }
+    BREVIX_CLASS(CountingScrollBar)
+};
+
 class Scrolling : public UIKitTest
 {
 protected:
@@ -510,10 +522,10 @@ TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfASubclassAndAnInactiveBarAn
     EXPECT_EQ(probe->changes, 3);
 }
 
-TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfItsPanelAndOfItsBarsForeground)
+TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfItsPanelItsBarAndItsBarsForeground)
 {
-    // The panel's offset and the widget's change mark are called directly only while the
-    // object's class keeps them.
+    // The panel's offset, the bar's redraw and the widget's change mark are called directly only
+    // while the object's class keeps them.
     auto* panel = MakeObject("View")->AddComponent<CountingPanel>();
     panel->set_clipping(Game::UIDrawCallClipping::SoftClip);
     panel->set_clipSoftness(Vector2{0, 0});
@@ -523,7 +535,7 @@ TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfItsPanelAndOfItsBarsForegro
     for (int i = 0; i < 5; ++i)
         AddItem(view, 0, 30.0f - 40.0f * i, 100, 40, "Row " + std::to_string(i));
     GameObject* barObject = MakeObject("Vertical");
-    auto* bar = barObject->AddComponent<Game::UIScrollBar>();
+    auto* bar = barObject->AddComponent<CountingScrollBar>();
     GameObject* fg = MakeObject("Vertical FG");
     fg->get_transform()->set_parent(barObject->get_transform());
     auto* body = fg->AddComponent<CountingWidget>();
@@ -531,13 +543,60 @@ TEST_F(Scrolling, ACoastingFrameReachesTheOverridesOfItsPanelAndOfItsBarsForegro
     bar->mFG = body;
     view->verticalScrollBar = bar;
     view->UpdateScrollbars(true);
-    panel->constrains = body->marks = 0;
+    panel->constrains = body->marks = bar->redraws = 0;
     view->set_currentMomentum(Vector3{0, 20, 0});
     view->LateUpdate();
     EXPECT_GT(Y(view), 0.0f);
     EXPECT_GT(bar->get_value(), 0.0f);
     EXPECT_EQ(panel->constrains, 1) << "the restriction asks the panel's override";
+    EXPECT_GE(bar->redraws, 1) << "the bar's new value redraws through the bar's override";
     EXPECT_GE(body->marks, 1) << "the bar's redraw marks through the widget's override";
+    EXPECT_TRUE(body->mChanged);
+    // Once its change is drawn, the foreground is marked again by the next frame's redraw.
+    body->mChanged = false;
+    const float before = bar->get_value();
+    view->set_currentMomentum(Vector3{0, 20, 0});
+    view->LateUpdate();
+    EXPECT_GT(bar->get_value(), before);
+    EXPECT_TRUE(body->mChanged) << "a widget whose change was drawn is marked anew";
+}
+
+TEST_F(Scrolling, ABarHeardOnlyByItsViewMovesAsOneHeardByOthersWhoHearEachChange)
+{
+    // Two lists alike, each bar joined by its view's own handler at start; the second bar's
+    // change list holds a probe too. The view leaves out announcements only it would hear.
+    auto makeList = [this](const std::string& name)
+    {
+        UIScrollView* view = MakeList();
+        Game::UIScrollBar* bar = MakeBar(name);
+        view->verticalScrollBar = bar;
+        view->Start();
+        return view;
+    };
+    UIScrollView* quiet = makeList("Quiet");
+    UIScrollView* heard = makeList("Heard");
+    Game::EventDelegate::Add(heard->verticalScrollBar->onChange, probe, brevix::Intern(u"Changed"));
+    quiet->UpdateScrollbars(true);
+    heard->UpdateScrollbars(true);
+    probe->changes = 0;
+    for (int frame = 0; frame < 5; ++frame)
+        for (UIScrollView* view : {quiet, heard})
+        {
+            view->set_currentMomentum(Vector3{0, 20, 0});
+            view->LateUpdate();
+        }
+    auto* quietBar = static_cast<Game::UIScrollBar*>(quiet->verticalScrollBar);
+    auto* heardBar = static_cast<Game::UIScrollBar*>(heard->verticalScrollBar);
+    EXPECT_EQ(Y(quiet), Y(heard));
+    EXPECT_GT(quietBar->get_value(), 0.0f);
+    EXPECT_EQ(quietBar->get_value(), heardBar->get_value());
+    EXPECT_EQ(quietBar->get_barSize(), heardBar->get_barSize());
+    EXPECT_EQ(quietBar->mFG->get_drawRegion(), heardBar->mFG->get_drawRegion()) << "both bars are redrawn alike";
+    EXPECT_GE(probe->changes, 5) << "the other handler hears every frame's new value";
+    EXPECT_FALSE(quiet->mIgnoreCallbacks);
+    // The view still hears its bar once it has written to it.
+    quietBar->set_value(0.0f);
+    EXPECT_NEAR(Y(quiet), 0.0f, 1e-4f);
 }
 
 TEST_F(Scrolling, AThrowingBarHandlerLeavesTheViewListeningToItsBars)
@@ -874,6 +933,14 @@ BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::CountingWidget, Game::UIWidget, G
     using Self = uikittest::scrollviewtest::CountingWidget;
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::MarkAsChanged>("MarkAsChanged", brevix::kMethodPublic | brevix::kMethodVirtual);
+}
+
+BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::CountingScrollBar, Game::UIScrollBar, Game::kGameImage, "Tests",
+                    "CountingScrollBar", brevix::kTypePublic)
+{
+    using Self = uikittest::scrollviewtest::CountingScrollBar;
+    d.AddCtor<&Self::ctor>();
+    d.AddMethod<&Self::ForceUpdate>("ForceUpdate", brevix::kMethodPublic | brevix::kMethodVirtual);
 }
 
 BREVIX_DEFINE_CLASS(uikittest::scrollviewtest::ScrollProbe, OrmelEngine::BrevixBehaviour, Game::kGameImage, "Tests",
