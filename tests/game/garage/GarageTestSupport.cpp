@@ -11,7 +11,12 @@
 #include "game/frontend/AnimationsManager.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/BuyElement.h"
 #include "game/garage/BuyUpgrade.h"
+#include "game/garage/CameraBehaviour.h"
+#include "game/garage/CustomPart.h"
+#include "game/garage/CustomizeVehicle.h"
+#include "game/garage/GarageKartView.h"
 #include "game/garage/UICustomize.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/save/SavedKeys.h"
@@ -70,6 +75,20 @@ void GarageTest::Reset()
     Game::UICustomMoto::Moto = nullptr;
     Game::UICustomMoto::lockdown = false;
     Game::UICustomMoto::myItems = nullptr;
+    Game::IM::BuyIten = nullptr;
+    Game::CameraBehaviour::State = Game::CameraBehaviour::Phase::SelectMoto;
+    Game::CameraBehaviour::Vehicle = nullptr;
+    Game::ConfirmItem::MyType = Game::ConfirmItem::NextType::None;
+    Game::CustomPart::PartType = Game::CustomPart::TypeOf::Chasis;
+    Game::CustomPart::PresentItem = nullptr;
+    Game::CustomPart::CustomizedPart = nullptr;
+    Game::CustomPart::canPutTheItem = true;
+    Game::CustomPart::noInteractuate = false;
+    Game::CustomPart::initSetup = false;
+    Game::BuyElement::inst = nullptr;
+    Game::CustomizeVehicle::MyWheels = nullptr;
+    Game::CustomizeVehicle::MyChasis = nullptr;
+    Game::CustomizeVehicle::MyEscape = nullptr;
     HubMessages::Codes().clear();
 }
 
