@@ -146,6 +146,16 @@ void GarageTest::PointerFrame(std::vector<::Touch> touches, bool held)
     Frame(std::move(touches));
 }
 
+void GarageTest::Tap(Ormel::GameObject* button, float slide)
+{
+    Vector2f at = Pixel(button);
+    PointerFrame({inputtest::MakeTouch(0, at.x, at.y, kTouchBegan)}, true);
+    if (slide != 0.0f)
+        PointerFrame({inputtest::MakeTouch(0, at.x + slide, at.y, kTouchMoved)}, true);
+    PointerFrame({inputtest::MakeTouch(0, at.x + slide, at.y, kTouchEnded)}, false);
+    PointerFrame({}, false);
+}
+
 void GarageTest::ListenToHubMessages()
 {
     auto* probe = Widget<HubMessages>("HubMessages");

@@ -110,15 +110,6 @@ protected:
         buy->get_gameObject()->SetActive(true);
         RunFor(0.3);
     }
-    void Tap(Ormel::GameObject* button, float slide = 0.0f)
-    {
-        Vector2f at = Pixel(button);
-        PointerFrame({inputtest::MakeTouch(0, at.x, at.y, kTouchBegan)}, true);
-        if (slide != 0.0f)
-            PointerFrame({inputtest::MakeTouch(0, at.x, at.y + slide, kTouchMoved)}, true);
-        PointerFrame({inputtest::MakeTouch(0, at.x, at.y + slide, kTouchEnded)}, false);
-        PointerFrame({}, false);
-    }
     static std::string LastDesign()
     {
         std::string last;

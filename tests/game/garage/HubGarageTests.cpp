@@ -106,13 +106,6 @@ protected:
         return garage;
     }
     bool Shown(OrmelEngine::GameObject* arrow) { return arrow->GetComponent<OrmelEngine::Renderer>()->get_enabled(); }
-    void Tap(Ormel::GameObject* button)
-    {
-        Vector2f at = Pixel(button);
-        PointerFrame({inputtest::MakeTouch(0, at.x, at.y, kTouchBegan)}, true);
-        PointerFrame({inputtest::MakeTouch(0, at.x, at.y, kTouchEnded)}, false);
-        PointerFrame({}, false);
-    }
     CustomPart* Slide(OrmelEngine::GameObject* root) { return root->GetComponent<CustomPart>(); }
     float ItemAlpha(OrmelEngine::GameObject* root)
     {
