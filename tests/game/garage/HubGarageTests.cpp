@@ -317,5 +317,48 @@ TEST_F(HubGarageTest, CancelOrAStalePartKeepsNothingAndOpensTheRequestedCarousel
         m_Rotation->set_enabled(false);
     }
 }
+TEST_F(HubGarageTest, ThePopUpsButtonsAnswerTapsOnlyWhileAsking)
+{
+    Garage();
+    Ormel::GameObject* accept = Box("Accept", Vector3f(-2, 2, 0));
+    Ormel::GameObject* cancel = Box("Cancel", Vector3f(2, 2, 0));
+    m_Confirm->Acept = ColliderOf(accept);
+    m_Confirm->Cancel = ColliderOf(cancel);
+    m_Confirm->MyCam = MainCamera();
+    m_ConfirmObject->SetActive(true);
+    CustomPart::CustomizedPart = S("CHS-003");
+    ConfirmItem::MyType = Next::Wheel;
+    CameraBehaviour::State = Phase::CustomChasis;
+    Tap(accept);
+    EXPECT_EQ(CameraBehaviour::State, Phase::CustomChasis) << "outside the confirm phases nothing answers";
+    CameraBehaviour::State = Phase::ConfirmChasis;
+    Tap(accept);
+    EXPECT_EQ(CameraBehaviour::State, Phase::BuyChasis) << "Accept on a part not owned";
+    EXPECT_EQ(m_Buy->ThisPart, Game::BuyElement::BuyPart::CHS);
+    m_BuyPanel->SetActive(false);
+    RunFor(0.3);
+    m_ConfirmObject->SetActive(true);
+    CameraBehaviour::State = Phase::ConfirmChasis;
+    Tap(cancel);
+    RunFor(0.22);
+    EXPECT_EQ(CameraBehaviour::State, Phase::CustomWheels) << "Cancel opens the wheels asked for";
+}
+
+TEST_F(HubGarageTest, GoingHomeShowsTheKartsAgainASecondLater)
+{
+    CameraBehaviour* garage = Garage();
+    Tap(m_Buttons[2]);
+    RunFor(0.3);
+    EXPECT_FALSE(m_Target->GetChild(2)->get_gameObject()->get_activeSelf());
+    CameraBehaviour::State = Phase::ConfirmEscape;
+    garage->ReturnToStart();
+    EXPECT_FALSE(Slide(m_Escapes)->get_enabled());
+    RunFor(0.9);
+    EXPECT_FALSE(m_Target->GetChild(2)->get_gameObject()->get_activeSelf());
+    RunFor(0.15);
+    EXPECT_TRUE(m_Target->GetChild(2)->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(m_Escapes->get_transform()->GetChild(0)->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(CameraBehaviour::State, Phase::SelectMoto);
+}
 } // namespace hubgarage
 } // namespace garagetest
