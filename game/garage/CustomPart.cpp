@@ -106,15 +106,18 @@ void CustomPart::ctor()
 void CustomPart::Awake()
 {
     CurrPos = cpd::Present(parent) ? parent->get_position().y : get_transform()->get_position().y;
+}
+
+void CustomPart::Start()
+{
+    // The kart's layout is captured once, by the first column to start: at the wake the garage
+    // has not fitted the saved parts yet, and a restore by child order would then put the
+    // frame where a pivot was.
     if (!initSetup && cpd::Present(MyMoto))
     {
         initSetup = true;
         CustomizeVehicle::GetPartsOriginalPos(MyMoto);
     }
-}
-
-void CustomPart::Start()
-{
     UnchaseItems();
     ItemOrder();
     DistributeItems();

@@ -212,6 +212,11 @@ void CameraBehaviour::Update()
 brevix::Enumerator CameraBehaviour::OpenCarousel(Phase phase, OrmelEngine::GameObject* root, CustomPart* carousel)
 {
     State = phase;
+    // The column fits the kind in PartType: left at another kind (the hub's menu sets it only for
+    // its own sections), a tapped wheel would be fitted as a chassis and replace the saved one.
+    CustomPart::PartType = phase == Phase::CustomWheels   ? CustomPart::TypeOf::Wheels
+                           : phase == Phase::CustomChasis ? CustomPart::TypeOf::Chasis
+                                                          : CustomPart::TypeOf::Escape;
     co_yield gcd::Wait(kCarouselDelay);
     gcd::SetBehaviour(CustomizeRotation, true);
     if (gcd::Present(root))

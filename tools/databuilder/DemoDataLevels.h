@@ -186,6 +186,10 @@
 // "Pimbrook" seated on it, and at the right the character carousel "SelectCharracter" (Pimbrook,
 // Grusk locked at 250, Tobrin locked at 400) with its name, price, lock and buy button, swiped on
 // the whole screen.
+// "Hub garage demo" (HubGarageLevel.cpp): the hub's 3D garage: three karts in a line before the
+// garage camera, the three part buttons and arrows, a column of items per part kind (owned ones
+// and one for sale with its price tag), the part buy panel and the confirmation pop-up, hidden;
+// "Demo.HubGarageDemo" saves the owned parts and fits the other karts.
 // "Energy demo" (EnergyDemoLevel.cpp): the hub's energy bar of five battery sprites with its
 // repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
 // banner, the coin and diamond labels and the main UI's message pop-up on the kit's layer;
@@ -381,6 +385,7 @@ bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
                             std::string& error);
 bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+bool PlaceHubGarageDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,

@@ -176,6 +176,7 @@ TEST_F(HubGarageTest, APartButtonOpensItsCarouselFromTheSelectingPhasesAfterTwoT
         CameraBehaviour::State = start;
         Tap(m_Buttons[0]);
         EXPECT_EQ(CameraBehaviour::State, Phase::CustomWheels) << static_cast<int>(start);
+        EXPECT_EQ(CustomPart::PartType, CustomPart::TypeOf::Wheels) << "the column fits wheels";
         EXPECT_FALSE(m_Target->GetChild(1)->get_gameObject()->get_activeSelf()) << "the other karts hide";
         // The tap's frames took 0.06 s of the 0.2 s wait.
         RunFor(0.1);
