@@ -96,6 +96,46 @@ template <int K>
 #endif
 }
 
+// A template quad kept between writers that draw from the same record in the same colour, with
+// the record's 60 bytes and the colour it was made of: made again only when either differs in
+// any bit (a NaN's payload or a zero's sign included), so a writer that meets the same record and
+// colour again saves laying out the fifteen pieces.
+struct KeptTemplateQuad
+{
+    TemplateQuad quad;
+    // The record's fifteen words, then the colour.
+    alignas(16) uint32_t madeOf[16];
+    bool made = false;
+};
+
+// The kept quad, made again from record and colour when they are not those it was made of.
+[[gnu::always_inline]] inline const TemplateQuad& KeptTemplateQuadFor(KeptTemplateQuad& kept, const void* record,
+                                                                      uint32_t colour)
+{
+    const char* bytes = static_cast<const char*>(record);
+#if defined(__SSE2__)
+    // Words 0-3, 4-7, 8-11 and 11-14 of the record against the same words kept (the overlap is
+    // compared twice), and the colour against the last kept word.
+    auto same = [&](int at) {
+        return _mm_cmpeq_epi32(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(kept.madeOf) + at)));
+    };
+    const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), _mm_and_si128(same(32), same(44)));
+    const bool unchanged = kept.made && _mm_movemask_epi8(all) == 0xFFFF && kept.madeOf[15] == colour;
+#else
+    const bool unchanged = kept.made && std::memcmp(kept.madeOf, bytes, 60) == 0 && kept.madeOf[15] == colour;
+#endif
+    if (!unchanged)
+    {
+        MakeTemplateQuad(kept.quad, record, colour);
+        std::memcpy(kept.madeOf, bytes, 60);
+        kept.madeOf[15] = colour;
+        kept.made = true;
+    }
+    return kept.quad;
+}
+
 // The same template in another colour.
 [[gnu::always_inline]] inline void RepaintTemplateQuad(TemplateQuad& quad, uint32_t colour)
 {

@@ -16,6 +16,7 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
+#include "game/garage/UpgradeStats.h"
 #include "game/online/OnlineScreens.h"
 #include "game/online/WebConnection.h"
 #include "game/online/Tournaments.h"
@@ -89,6 +90,7 @@ void UIManager::Awake()
     brevix::NotNull(hiding)->Setup();
     brevix::NotNull(gameSettings)->Setup();
     brevix::NotNull(uiCustomize)->Setup();
+    brevix::NotNull(upgradeStats)->Setup();
     brevix::NotNull(predefMessages)->Setup();
     brevix::NotNull(tournamentManager)->Setup();
     brevix::NotNull(parental)->Setup();
@@ -100,6 +102,7 @@ void UIManager::Awake()
     gameSettings = nullptr;
     predefMessages = nullptr;
     hiding = nullptr;
+    upgradeStats = nullptr;
     webConnection = nullptr;
     parental = nullptr;
     brevix::Collect();
@@ -502,6 +505,7 @@ void UIManager::Clear()
     gameSettings = nullptr;
     predefMessages = nullptr;
     hiding = nullptr;
+    upgradeStats = nullptr;
     webConnection = nullptr;
     parental = nullptr;
     brevix::Collect();
@@ -518,6 +522,7 @@ BREVIX_DEFINE_CLASS(UIManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "UI
     d.AddStaticField("moreQVAction", &Self::moreQVAction, kFieldPrivate);
     d.AddField("gameSettings", &Self::gameSettings);
     d.AddField("uiCustomize", &Self::uiCustomize);
+    d.AddField("upgradeStats", &Self::upgradeStats);
     d.AddField("predefMessages", &Self::predefMessages);
     d.AddField("hiding", &Self::hiding);
     d.AddField("tournamentManager", &Self::tournamentManager);

@@ -39,6 +39,7 @@ struct UIMessagePopUp;
 struct UIParentalControl;
 struct UIPopUp;
 struct UIRect;
+struct UpgradeStats;
 struct WebConnection;
 } // namespace Game
 
@@ -86,6 +87,7 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     // The scene's screens.
     GameSettings* gameSettings;
     UICustomize* uiCustomize;
+    UpgradeStats* upgradeStats;
     UIMessagePopUp* predefMessages;
     UIHiding* hiding;
     TournamentsManager* tournamentManager;

@@ -45,15 +45,15 @@ int32_t ReadTrace(brevix::String* reply)
     return JSONNode::Parse(reply)->get_Item("trace")->get_AsInt();
 }
 
-brevix::List<UserRanking*>* ReadSerieRows(brevix::String* reply, int32_t serieIndex)
+brevix::List<UserRanking*>* ReadSerieRows(brevix::String* reply, int32_t serieIndex, int32_t maxRows)
 {
     auto* rows = brevix::List<UserRanking*>::Create();
     JSONNode* groups = JSONNode::Parse(reply)->get_Item("series")->get_Item(serieIndex);
     int32_t read = 0;
-    for (int32_t g = 0; groups->get_Item(g)->get_Exists(); ++g)
+    for (int32_t g = 0; read < maxRows && groups->get_Item(g)->get_Exists(); ++g)
     {
         JSONNode* users = groups->get_Item(g)->get_Item("users");
-        while (users->get_Item(read)->get_Exists())
+        while (read < maxRows && users->get_Item(read)->get_Exists())
         {
             ++read;
             rows->Add(ReadRow(users->get_Item(read - 1), read));

@@ -33,8 +33,9 @@ bool ReadRankingWeek(brevix::String* reply, RankingWeek& into, std::string& faul
 // "trace": the week's circuit, 1-based.
 int32_t ReadTrace(brevix::String* reply);
 // The rows of element `serieIndex` of "series": the groups one after another, numbered
-// across them, a later group adding only the rows past the count already read.
-brevix::List<UserRanking*>* ReadSerieRows(brevix::String* reply, int32_t serieIndex);
+// across them, a later group adding only the rows past the count already read; at most
+// `maxRows` of them.
+brevix::List<UserRanking*>* ReadSerieRows(brevix::String* reply, int32_t serieIndex, int32_t maxRows);
 // Exactly `count` rows from the first group of the first serie ("series" → 0 → 0 → "users"),
 // numbered 1 to count; a row the reply lacks reads as an empty name and a time of 0.
 brevix::List<UserRanking*>* ReadFirstGroupRows(brevix::String* reply, int32_t count);

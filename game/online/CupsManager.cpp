@@ -165,6 +165,12 @@ void CupsManager::Setup()
         Game::Subscribe(arrowRight->onClick, Handler<brevix::Action>(StaticClass(), this, "OnArrowRight", 0));
     if (rankingTrophies != nullptr)
         rankingTrophies->Setup();
+    // The hub holds the weekly tournament unlock pop-up untyped; the cups screen sets it up,
+    // once (its set-up widens the body by the screen's shape).
+    if (IM::Manager != nullptr && IM::Manager->buyTournament != nullptr &&
+        brevix::IsInstanceOf(IM::Manager->buyTournament, BuyTournament::StaticClass()) &&
+        BuyTournament::inst != IM::Manager->buyTournament)
+        static_cast<BuyTournament*>(IM::Manager->buyTournament)->Setup();
     if (aboutPopUp != nullptr)
         aboutPopUp->Setup();
     if (sldr != nullptr)

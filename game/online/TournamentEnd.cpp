@@ -56,12 +56,6 @@ void Subscribe(UIFinishTournament* self, const char* method, WebEvent*& event)
 {
     Game::Subscribe(event, Handler<WebEvent>(UIFinishTournament::StaticClass(), self, method, 1));
 }
-
-void ClearReclaimEvents()
-{
-    Web::ReclaimRewardSuccess = nullptr;
-    Web::ReclaimRewardFail = nullptr;
-}
 } // namespace tournament_end_detail
 
 namespace ted = tournament_end_detail;
@@ -136,7 +130,7 @@ void UIFinishTournament::OnClickReclaim()
 
 void UIFinishTournament::ReportRewardSucces(brevix::String* reply)
 {
-    ted::ClearReclaimEvents();
+    weekly_steps::ClearReclaimEvents();
     tries = 0;
     bool diamonds = false;
     const int32_t credit = Credit(brevix::NotNull(currentReward)->position, diamonds);
@@ -167,7 +161,7 @@ void UIFinishTournament::ReportRewardFail(brevix::String* error)
     }
     else
     {
-        ted::ClearReclaimEvents();
+        weekly_steps::ClearReclaimEvents();
         tries = 0;
         if (ted::Live(btnReclaim))
             btnReclaim->set_isEnabled(true);

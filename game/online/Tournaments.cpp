@@ -40,16 +40,6 @@ void TrackInfo::ctor()
     id = brevix::EmptyString();
 }
 
-void TournamentControl::newTournament(TournamentDesc* description)
-{
-    centredTournament = description;
-}
-
-void TournamentControl::SetUp()
-{
-    instance = this;
-}
-
 BREVIX_DEFINE_CLASS(CircuitDesc, brevix::Object, kGameImage, "", "CircuitDesc",
                     brevix::kTypePublic | brevix::kTypeSerializable)
 {
@@ -112,18 +102,4 @@ BREVIX_DEFINE_CLASS(TrackInfo, brevix::Object, kGameImage, "", "TrackInfo",
     d.AddCtor<&TrackInfo::ctor>();
 }
 
-BREVIX_DEFINE_CLASS(TournamentControl, OrmelEngine::BrevixBehaviour, kGameImage, "", "TournamentControl",
-                    brevix::kTypePublic)
-{
-    using namespace brevix;
-    using Self = TournamentControl;
-    d.AddField("SwipeCol", &Self::SwipeCol);
-    d.AddField("centredTournament", &Self::centredTournament);
-    d.AddStaticField("lastTournament", &Self::lastTournament);
-    d.AddStaticField("tournamentSelected", &Self::tournamentSelected);
-    d.AddStaticField("CurrentTournamentValue", &Self::CurrentTournamentValue);
-    d.AddStaticField("instance", &Self::instance, kFieldPrivate);
-    d.AddMethod<&Self::newTournament>("newTournament", kMethodPublic, {"description"});
-    d.AddMethod<&Self::SetUp>("SetUp");
-}
 } // namespace Game

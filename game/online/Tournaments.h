@@ -24,6 +24,11 @@ namespace Game
 {
 struct CupFrame;
 struct CupData;
+struct PurchaseAdventure;
+struct ShowAndHideAnim;
+struct TournamentFrame;
+struct UIButton;
+enum class CustomState : int32_t;
 struct PopUp;
 struct RankingTrophies;
 struct SliderIndex;
@@ -274,28 +279,76 @@ struct TournamentMode : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(TournamentMode)
 };
 
-// The hub's tournament screen: the parent of the tournament row, told of each tournament the
-// row newly centres.
+// The hub's tournament screen: the row of tournaments with the name of the centred one, its
+// unlock button and price, the open tournament with the frame set of its circuit count, and the
+// selection the race reads. Its statics live for the process and are defined with the
+// catalogue; its behaviour comes with the tournament screen's library (TournamentControl.cpp).
 struct TournamentControl : OrmelEngine::BrevixBehaviour
 {
-    // The tournament list's button; the options menu clears its block on return.
+    OrmelEngine::GameObject* SwipeTournaments;
+    OrmelEngine::GameObject* ModeTournaments;
+    OrmelEngine::GameObject* TournamentName;
+    UIButton* returnBtn;
+    PurchaseAdventure* purchaseAdv;
+    BasicButton* btnUnlock;
+    // The tap area over the row; the options menu clears its block on return.
     BasicButton* SwipeCol;
-    // The tournament the row centred last.
-    TournamentDesc* centredTournament;
+    OrmelEngine::Texture* underConstruction;
+    TournamentFrame* frame3;
+    TournamentFrame* frame4;
+    TournamentFrame* frame5;
+    TournamentFrame* frame6;
+    // The badge of each 0-based best place.
+    brevix::Array<OrmelEngine::Texture*>* positions;
+    OrmelEngine::TextMesh* tournamentTitle;
+    OrmelEngine::TextMesh* tournamentTitleShadow;
+    OrmelEngine::TextMesh* buttonTitle;
+    OrmelEngine::TextMesh* buttonTitleShadow;
+    OrmelEngine::TextMesh* unlockPrices;
+    TournamentMode* tournamentMode;
+    OrmelEngine::TextMesh* stars;
+    OrmelEngine::TextMesh* startLevel;
+    brevix::Array<ShowAndHideAnim*>* tournamentListAnims;
+    brevix::Array<ShowAndHideAnim*>* tournamentAnims;
+    // 10 diamonds per row position.
+    brevix::Array<int32_t>* tournamentPrices;
+    // The centred tournament is unlocked.
+    bool tournamentEnable;
+    int32_t price;
+    // The row object of the tournament being unlocked.
+    OrmelEngine::Transform* Adventure;
 
-    // None until the menus choose one or a race field makes its placeholder.
+    // The tournament last opened; the race takes its tournament from it. None until the menus
+    // open one or a race field makes its placeholder.
     static TournamentDesc* lastTournament;
-    // The tournament chosen in the tournament screens; none before a choice.
+    // The tournament the row centred last.
     static TournamentDesc* tournamentSelected;
     // The row's current item, written by the row every frame and read at its start.
     static int32_t CurrentTournamentValue;
     // The screen set up last.
     static TournamentControl* instance;
 
-    // The row's message.
-    void newTournament(TournamentDesc* description);
-    // Registers the screen. Its events come with the hub manager.
+    static constexpr int32_t kPriceStep = 10;
+    static constexpr int32_t kNameWidth = 23;
+    static constexpr int32_t kTitleWidth = 18;
+    static constexpr float kOpenDelay = 0.5f;
+
     void SetUp();
+    void OnDestroy();
+    // The row's message when its centred tournament changes.
+    void newTournament(TournamentDesc* tournament);
+    void SwipeClick();
+    void invokingTournament(TournamentDesc* tournament);
+    void TournamentSelected();
+    void ShowList();
+    void HideList(CustomState state);
+    void UnlockThisTournament();
+    // After the diamonds were taken: the unlock key, GT.Tournaments and the button.
+    void UnlockAction();
+    void UnlockAnimation();
+    void EnableSwipe();
+    // The price of a row position; 0 outside the prices.
+    int32_t PriceOf(int32_t index);
     BREVIX_CLASS(TournamentControl)
 };
 } // namespace Game

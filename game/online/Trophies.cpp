@@ -11,6 +11,7 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/Swipe.h"
 #include "game/frontend/UIManager.h"
+#include "game/online/CupFrame.h"
 #include "game/online/JSONNode.h"
 #include "game/online/WeeklySteps.h"
 #include "game/online/WeeklyTournaments.h"
@@ -204,7 +205,7 @@ void RankingItem::UserPropieties(brevix::String* name, brevix::String* position,
         txUserName->set_text(name);
     }
     if (td::Live(txUserTime))
-        txUserTime->set_text(isTime ? TournamentsManager::TimeFormat(brevix::TimeSpan::FromSeconds(value))
+        txUserTime->set_text(isTime ? CupFrame::TimeText(value)
                                     : UIRankingItem::CountText(value));
     td::SetMesh(txUserPosition, position);
 }

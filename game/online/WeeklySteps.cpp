@@ -88,6 +88,12 @@ void ClearScoreEvents()
     Web::SendScoreFail = nullptr;
 }
 
+void ClearReclaimEvents()
+{
+    Web::ReclaimRewardSuccess = nullptr;
+    Web::ReclaimRewardFail = nullptr;
+}
+
 void Log(const std::string& line)
 {
     OrmelEngine::Debug::Log(brevix::NewStringUtf8(line));

@@ -36,6 +36,7 @@ brevix::String* CountdownText(brevix::TimeSpan left);
 void ClearRankingEvents();
 void ClearRewardEvents();
 void ClearScoreEvents();
+void ClearReclaimEvents();
 
 void Log(const std::string& line);
 // A reply body is logged by its length; a transport failure's text (the client's own) as it is.

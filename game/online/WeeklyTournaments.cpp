@@ -90,13 +90,9 @@ void TellMainMenu(const char16_t* method)
                                           OrmelEngine::SendMessageOptions::DontRequireReceiver);
 }
 
-// "mm:ss:fff" of a time; a time no span can hold (a server's 1e40, not a number) reads as none.
 brevix::String* TimeText(float seconds)
 {
-    constexpr double kLongest = 9.0e11; // seconds, well inside a span's range
-    if (!(std::fabs(static_cast<double>(seconds)) < kLongest))
-        return brevix::Intern(u"--:--:--");
-    return CupFrame::TimeFormat(brevix::TimeSpan::FromSeconds(seconds));
+    return CupFrame::TimeText(seconds);
 }
 
 brevix::String* Name(CupData* data)

@@ -82,6 +82,33 @@ struct SliceTable
     FloatLanes xs, ys, us, vs;
 };
 
+// The corners of the columns and rows, positions and texture coordinates: the columns at the
+// padding, the left border, the right border and the padding on the right (x on), the rows the
+// same from the bottom (y on); the outer and inner coordinates in the same order. Worked out in
+// registers from whole pieces, each lane the same operations as written out one by one.
+inline void MakeSliceTable(SliceTable& table, const Vector4& border, const Vector4& pad, const Rect& rect,
+                           const Vector4& outer, const Vector4& inner)
+{
+    FloatLanes b, p, o, i;
+    std::memcpy(&b, &border, sizeof(b));
+    std::memcpy(&p, &pad, sizeof(p));
+    std::memcpy(&o, &outer, sizeof(o));
+    std::memcpy(&i, &inner, sizeof(i));
+    const FloatLanes size = {rect.m_Width, rect.m_Height, rect.m_Width, rect.m_Height};
+    const FloatLanes x = {rect.m_XMin, rect.m_XMin, rect.m_XMin, rect.m_XMin};
+    const FloatLanes y = {rect.m_YMin, rect.m_YMin, rect.m_YMin, rect.m_YMin};
+    // (width - right border, height - top border) and the same for the padding, in lanes 2 and 3.
+    const FloatLanes farBorder = size - b, farPad = size - p;
+    table.xs = FloatLanes{p[0], b[0], farBorder[2], farPad[2]} + x;
+    table.ys = FloatLanes{p[1], b[1], farBorder[3], farPad[3]} + y;
+    table.us = FloatLanes{o[0], i[0], i[2], o[2]};
+    table.vs = FloatLanes{o[1], i[1], i[3], o[3]};
+}
+
+// Meshes are built on the main thread only (as the shared scratch arrays are): one kept template
+// serves every sliced image of the same colour.
+KeptTemplateQuad s_SlicedTemplate;
+
 // The nine quads of the table (eight without the centre), column by column from the left and
 // each column bottom to top, every quad bottom-left, top-left, top-right, bottom-right of the
 // template vertex in the colour: written in one block into the list's storage, one capacity test
@@ -95,8 +122,7 @@ void AddSlicedQuads(VertexList* vbo, const UIVertex& vertex, Color32 colour, con
     vbo->EnsureCapacity(size + count);
     uint32_t colourBits;
     std::memcpy(&colourBits, &colour, sizeof(colourBits));
-    TemplateQuad quad;
-    MakeTemplateQuad(quad, &vertex, colourBits);
+    const TemplateQuad& quad = KeptTemplateQuadFor(s_SlicedTemplate, &vertex, colourBits);
     auto words = [](const FloatLanes& lanes) { return reinterpret_cast<const float*>(&lanes); };
     WriteTemplateQuadGrid(vbo->_items->data() + size, quad, words(t.xs), words(t.ys), words(t.us), words(t.vs),
                           fillCenter);
@@ -305,7 +331,7 @@ void Image::OnFillVBO(VertexList* vbo)
     }
 }
 
-Image::MeshSource Image::ReadMeshSource()
+[[gnu::always_inline]] inline Image::MeshSource Image::ReadMeshSource()
 {
     // Filled field by field: zeroing the whole record first costs more than the rest of it.
     MeshSource source;
@@ -331,12 +357,12 @@ Image::MeshSource Image::ReadMeshSource()
     return source;
 }
 
-Rect Image::MeshRect(const MeshSource& source)
+[[gnu::always_inline]] inline Rect Image::MeshRect(const MeshSource& source)
 {
     return PixelAdjustedRectIn(source.canvas, source.pixelPerfect);
 }
 
-float Image::MeshPixelsPerUnit(const MeshSource& source)
+[[gnu::always_inline]] inline float Image::MeshPixelsPerUnit(const MeshSource& source)
 {
     // The base sprite's density: the drawn sprite's values hold it unless an override is drawn.
     float spritePixels = 100.0f;
@@ -423,20 +449,13 @@ void Image::SlicedMesh(VertexList* vbo, const MeshSource& source)
         SimpleMesh(vbo, source, false);
         return;
     }
-    const Vector4 outer = source.values.outerUV;
-    const Vector4 inner = source.values.innerUV;
     const Rect rect = MeshRect(source);
     const float pixelsPerUnit = MeshPixelsPerUnit(source);
     const Vector4 border =
         imagefile::AdjustedBorders(imagefile::Divided(spriteBorder, pixelsPerUnit), rect.m_Width, rect.m_Height);
-    const Vector4 pad = imagefile::Divided(source.values.padding, pixelsPerUnit);
-
-    // The corners of the columns and rows, positions and texture coordinates.
-    const float x = rect.m_XMin, y = rect.m_YMin, width = rect.m_Width, height = rect.m_Height;
-    const imagefile::SliceTable table{{pad.x + x, border.x + x, (width - border.z) + x, (width - pad.z) + x},
-                                      {pad.y + y, border.y + y, (height - border.w) + y, (height - pad.w) + y},
-                                      {outer.x, inner.x, inner.z, outer.z},
-                                      {outer.y, inner.y, inner.w, outer.w}};
+    imagefile::SliceTable table;
+    imagefile::MakeSliceTable(table, border, imagefile::Divided(source.values.padding, pixelsPerUnit), rect,
+                              source.values.outerUV, source.values.innerUV);
     // The template read where it is kept: a copy's narrow stores would hold up its wide reads.
     imagefile::AddSlicedQuads(vbo, UIVertex::SimpleVert(), ColorBytes(), table, m_FillCenter);
 }

@@ -1,11 +1,12 @@
 // The scenario "front_end_start.scenario" on the demo levels "LogosScene" and "MainUI", headless
 // on OpenGL ES 3 over Mesa, from an empty store: the logos scene (its logo slowly turning) asks
 // for the terms, accepting them asks for the guided race "Tutorial"; once the guided race has
-// stored "MainUI" the logos scene asks for the main UI, whose manager opens the name picker; a
-// chosen name opens the main panel with the fresh balances; the settings button opens the
-// settings page, where the music goes off and the steering goes to the left, and the back button
-// returns to the main panel. The terms pop-up, the main panel and the settings page match their
-// references.
+// stored "MainUI" the logos scene asks for the main UI, whose manager opens the name picker with
+// seeded draws of the folder's own words (the folder has no game server client); taps on its
+// arrows step the words and OK stores the name and opens the main panel with the fresh balances;
+// the settings button opens the settings page, where the music goes off and the steering goes to
+// the left, and the back button returns to the main panel. The terms pop-up, the name picker, the
+// main panel and the settings page match their references.
 
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/Rotator.h"
 #include "game/frontend/UIManager.h"
+#include "game/online/ToonUserName.h"
 #include "game/online/UserInfo.h"
 #include "game/race/LoadCircuit.h"
 #include "game/save/CryptoPlayerPrefs.h"
@@ -68,29 +70,47 @@ TEST(PlayerFrontEndStartScenario, TermsNameAndSettingsFromAnEmptyStore)
     ASSERT_NE(Game::UIManager::uiManager, nullptr);
     Game::UIManager* manager = Game::UIManager::uiManager;
     EXPECT_FALSE(manager->pMain->get_activeSelf()) << "the name picker first";
-    ASSERT_NE(Game::ToonUserName::pending, nullptr);
-    Game::ToonUserName::NameChosen(S(u"Kid"));
-    scenarioRun.RunTo(276);
+    // No client in this folder: the picker shows the game's own words.
+    Game::ToonUserName* picker = manager->selectName;
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(Game::ToonUserName::pending, nullptr) << "the scene's picker took the callback";
+    scenarioRun.RunTo(286);
+    EXPECT_TRUE(picker->get_gameObject()->get_activeSelf());
+    const auto shown = [&] {
+        return U(picker->name1->get_text()) + " " + U(picker->name2->get_text()) + " " + U(picker->name3->get_text());
+    };
+    EXPECT_EQ(shown(), "Otter Dragon Speedy") << "the seeded draws";
+    scenarioRun.RunTo(306);
+    EXPECT_EQ(shown(), "Koala Pixel Lucky") << "the arrows stepped the words";
+    EXPECT_FALSE(manager->pMain->get_activeSelf()) << "nothing chosen yet";
+    EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"ToonUserName")), 0);
+    scenarioRun.RunTo(327);
+    EXPECT_EQ(U(Game::UserInfo::get_userName()), "Koala Pixel Lucky");
+    EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"ToonUserName")), 1);
+    EXPECT_FALSE(picker->get_gameObject()->get_activeSelf()) << "closed";
     EXPECT_TRUE(manager->pMain->get_activeSelf());
     EXPECT_EQ(U(manager->txUserCoins->get_text()), "0001000");
     EXPECT_EQ(U(manager->txUserDiamonds->get_text()), "0000050");
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main);
 
-    scenarioRun.RunTo(290);
+    scenarioRun.RunTo(341);
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Settings) << "the settings button opened the settings";
-    scenarioRun.RunTo(351);
+    scenarioRun.RunTo(402);
     EXPECT_EQ(OrmelEngine::PlayerPrefs::GetFloat(S(u"MusicVolume"), -1.0f), 0.0f);
     EXPECT_EQ(U(CryptoPlayerPrefs::GetString(S(u"GameControl"))), "Left");
     scenarioRun.RunToEnd();
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main) << "back from the settings";
 
     const PlayerFrame* terms = scenarioRun.Capture("front_end_terms");
+    const PlayerFrame* namePicker = scenarioRun.Capture("front_end_name_picker");
     const PlayerFrame* main = scenarioRun.Capture("front_end_main");
     const PlayerFrame* settings = scenarioRun.Capture("front_end_settings");
     ASSERT_NE(terms, nullptr);
+    ASSERT_NE(namePicker, nullptr);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(settings, nullptr);
     ExpectLikeReference(*terms, ORMEL_TEST_DATA "/player/front_end_terms_frame.png", "front_end_terms");
+    ExpectLikeReference(*namePicker, ORMEL_TEST_DATA "/player/front_end_name_picker_frame.png", "front_end_name_picker");
     ExpectLikeReference(*main, ORMEL_TEST_DATA "/player/front_end_main_frame.png", "front_end_main");
     ExpectLikeReference(*settings, ORMEL_TEST_DATA "/player/front_end_settings_frame.png", "front_end_settings");
 }

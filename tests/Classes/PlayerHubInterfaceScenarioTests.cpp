@@ -1,16 +1,18 @@
-// The scenario "hub_interface.scenario" on the demo level "Hub interface demo", headless on
-// OpenGL ES 3 over Mesa, from an empty store: the main menu's configuration button opens the
-// configuration pop-up, where the music switch turns the music off (stored 0); the garage icon
-// flies to the garage; a cup race chosen there brings in the options menu, whose run button walks
-// its steps and starts the race (energy 5 to 4 saved, the drivers' points booked, the circuit
-// handed to the loading scene a second later); the hub opened again leads home, garage,
+// The scenario "hub_interface.scenario" on the demo level "Hub interface demo" of the race
+// bundle, headless on OpenGL ES 3 over Mesa, from an empty store, opened through the loading
+// scene as every scene is: the main menu's configuration button opens the configuration pop-up,
+// where the music switch turns the music off (stored 0); the garage icon flies to the garage; a
+// cup race chosen there brings in the options menu, whose run button walks its steps and starts
+// the race (energy 5 to 4 saved, the drivers' points booked a second later), and the loading
+// scene brings the demo circuit with its race manager; the hub opened again leads home, garage,
 // characters, circuits and the circuit's card, which hands the demo circuit to the loading scene
-// and asks for that scene once the screen has faded.
+// once the screen has faded, and the circuit comes again.
 // The configuration pop-up and the garage with the options menu match their references.
 
 #include <cstdlib>
 #include <string>
 
+#include "game/demo/RaceBoot.h"
 #include "game/framework/SoundEffectsStatic.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
@@ -19,15 +21,14 @@
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/Tournaments.h"
+#include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
-#include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
-#include "tests/Runtime/Core/LogRecorder.h"
 
 namespace playerhubinterfacetest
 {
@@ -45,6 +46,20 @@ void ChooseCupRace()
     for (int i = 0; i < 5; ++i)
         (*track->playerNames)[i] = S(names[i]);
 }
+
+// The frames after a request for the loading scene, background loading settled before each,
+// until the demo circuit is the level: it came through the loading scene, is set up for its
+// race and the hub is gone.
+void ExpectTheCircuitThroughTheLoadingScene(ScenarioRun& run, bool loading)
+{
+    loading = run.SettleToLevel("DemoCircuit") || loading;
+    EXPECT_TRUE(loading) << "the circuit came through the loading scene";
+    ASSERT_EQ(GetLoadedLevelName(), "DemoCircuit");
+    EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
+    brevix::Array<OrmelEngine::Object*>* hub =
+        OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<Game::CameraNavigation>());
+    EXPECT_TRUE(hub == nullptr || hub->Count() == 0) << "the hub is gone";
+}
 } // namespace playerhubinterfacetest
 
 TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
@@ -58,9 +73,11 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     // The hub entered from a cups race's end: its start shows the main menu.
     Game::IM::startsIn = Game::StartPoint::Tournament;
     Game::GT::Game = Game::TypeGame::Cups;
-    ScenarioRun scenarioRun(scenario);
+    // The level of the race bundle, opened as every scene is, through the loading scene.
+    ScenarioRun scenarioRun(scenario, PlayerFolder::kRaceBundle,
+                            [] { Demo::RaceBoot::requestedLevel = S("Hub interface demo"); });
     ASSERT_TRUE(scenarioRun.Started());
-    LogRecorder log;
+    Demo::RaceBoot::requestedLevel = nullptr;
 
     scenarioRun.RunTo(160);
     auto* config = OnlyOfType<Game::ConfigManager>();
@@ -86,7 +103,13 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     EXPECT_EQ(Game::HealthMoto::health, 4) << "one unit spent";
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4) << "and saved";
     EXPECT_EQ(Game::GhostPrefs::GetInt(S("T0-Score-Me"), 0), 0) << "booked only a second later";
-    scenarioRun.RunTo(470);
+    // Frame by frame, to see the loading scene come.
+    bool loading = false;
+    while (scenarioRun.NextFrame() < 470)
+    {
+        scenarioRun.RunTo(scenarioRun.NextFrame() + 1);
+        loading = loading || GetLoadedLevelName() == "LoadCircuit";
+    }
     EXPECT_EQ(Game::GhostPrefs::GetInt(S("T0-Score-Me"), 0), 10);
     int32_t others = 0;
     for (const char* name : {"Tobrin", "Grusk", "Pimbrook", "Wendle"})
@@ -94,13 +117,15 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     EXPECT_EQ(others, 15 + 20 + 25 + 30);
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond"), 0), 1);
     EXPECT_EQ(U(Game::LoadCircuit::levelName), "DemoCircuit") << "the circuit goes to the loading scene";
-    // This folder holds the hub alone: the player says it cannot load the loading scene.
-    EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 1) << log.Texts();
+    playerhubinterfacetest::ExpectTheCircuitThroughTheLoadingScene(scenarioRun, loading);
+    if (testing::Test::HasFatalFailure())
+        return;
 
-    // The hub again, and the way into the circuit.
+    // The hub again, through the loading scene, and the way into the circuit.
+    Game::LoadCircuit::Show(S("Hub interface demo"), S(""));
+    scenarioRun.SettleToLevel("Hub interface demo");
+    ASSERT_EQ(GetLoadedLevelName(), "Hub interface demo");
     Game::LoadCircuit::levelName = S("Nowhere");
-    OrmelEngine::Application::LoadLevel(S("Hub interface demo"));
-    log.Clear();
     scenarioRun.RunTo(700);
     camera = OnlyOfType<Game::CameraNavigation>();
     ASSERT_NE(camera, nullptr);
@@ -112,10 +137,15 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     scenarioRun.RunTo(940);
     EXPECT_EQ(U(Game::LoadCircuit::levelName), "DemoCircuit");
     EXPECT_EQ(camera->CameraPoint, Game::Module::Home);
-    EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 0) << "the screen fades first";
-    scenarioRun.RunToEnd();
+    EXPECT_EQ(GetLoadedLevelName(), "Hub interface demo") << "the screen fades first";
     // The loading scene is asked for 2 s later.
-    EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 1) << log.Texts();
+    loading = false;
+    while (scenarioRun.NextFrame() < scenario.endFrame)
+    {
+        scenarioRun.RunTo(scenarioRun.NextFrame() + 1);
+        loading = loading || GetLoadedLevelName() == "LoadCircuit";
+    }
+    playerhubinterfacetest::ExpectTheCircuitThroughTheLoadingScene(scenarioRun, loading);
 
     const PlayerFrame* configuration = scenarioRun.Capture("hub_configuration");
     const PlayerFrame* garage = scenarioRun.Capture("hub_garage_options");

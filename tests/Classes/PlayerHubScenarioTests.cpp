@@ -1,14 +1,20 @@
-// The scenario "hub_tour.scenario" on the hub "InteractiveInterface" in the player, headless on
-// OpenGL ES 3 over Mesa, on a clock that moves 1/30 s a frame, entered as from a tournament with
-// none remembered, so that it opens on its main menu. The opening: the starting parts seeded,
-// the camera at home, the coin counter showing the wallet, the cup gone and the icons shown at
-// 4.0 s, whose frame matches its reference. Then the icons swiped to the next, the cups opened against a loopback ranking server that fails twice and then
-// answers (the frame with the cups' tutorial card matches its reference), the card closed and a
-// quick race started on the circuit that "ListLevels" names.
+// The scenario "hub_tour.scenario" on the hub "InteractiveInterface" of the race bundle in the
+// player, headless on OpenGL ES 3 over Mesa, on a clock that moves 1/30 s a frame, opened through
+// the loading scene as every scene is and entered as from a tournament with none remembered, so
+// that it opens on its main menu. The opening: the starting parts seeded, the camera at home, the
+// coin counter showing the wallet, the cup gone and the icons shown at 4.0 s, whose frame matches
+// its reference. Then the icons swiped to the next, the cups opened against a loopback ranking
+// server that fails twice and then answers (the frame with the cups' tutorial card matches its
+// reference), the card closed and a quick race started on the circuit that "ListLevels" names:
+// the loading scene brings "DemoCircuit", whose race is set up and whose karts drive at the go.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
+#include "game/demo/RaceBoot.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/MainMenu.h"
@@ -16,12 +22,14 @@
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/Web.h"
+#include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/framework/BasicButton.h"
 #include "platform/plugins/Plugins.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
+#include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Classes/ScenarioRunner.h"
@@ -58,8 +66,11 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
     server.Queue(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(500, "Internal Server Error"));
     playerhubtest::EnterOnTheMenu();
     Game::CupsManager::CanPlayTournament = false;
-    ScenarioRun scenarioRun(scenario);
+    // The hub of the race bundle, opened as every scene is, through the loading scene.
+    ScenarioRun scenarioRun(scenario, PlayerFolder::kRaceBundle,
+                            [] { Demo::RaceBoot::requestedLevel = brevix::NewStringUtf8("InteractiveInterface"); });
     ASSERT_TRUE(scenarioRun.Started());
+    Demo::RaceBoot::requestedLevel = nullptr;
     Game::Web::gameServerBase = brevix::NewStringUtf8(server.Base());
     auto* nav = OnlyOfType<Game::CameraNavigation>();
     auto* menu = OnlyOfType<Game::MainMenu>();
@@ -134,6 +145,39 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
     for (const std::string& call : plugins::PluginCalls())
         designed = designed || call == "analytics design Menu:CarreraRapida";
     EXPECT_TRUE(designed);
+
+    // The loading scene, then the circuit it names, whose race is set up and whose karts drive.
+    EXPECT_TRUE(scenarioRun.SettleToLevel("DemoCircuit")) << "the quick race came through the loading scene";
+    ASSERT_EQ(GetLoadedLevelName(), "DemoCircuit");
+    EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
+    EXPECT_EQ(OnlyOfType<Game::MainMenu>(), nullptr) << "the hub is gone";
+    ASSERT_NE(Game::GM::mainCar, nullptr);
+    ASSERT_NE(Game::GM::cars, nullptr);
+    EXPECT_GT(Game::GM::cars->Count(), 1);
+    std::vector<OrmelEngine::Vector3> grid;
+    for (Game::Car* car : *Game::GM::cars)
+        grid.push_back(car->get_transform()->get_position());
+    // The farthest any kart has gone from its place on the grid, along the ground.
+    auto farthest = [&grid] {
+        float most = 0.0f;
+        for (int32_t i = 0; i < Game::GM::cars->Count() && i < (int32_t)grid.size(); ++i)
+        {
+            const OrmelEngine::Vector3 at = (*Game::GM::cars)[i]->get_transform()->get_position();
+            most = std::max(most, std::hypot(at.x - grid[i].x, at.z - grid[i].z));
+        }
+        return most;
+    };
+    // The bare circuit has no HUD, whose countdown would start the race: the test gives the go
+    // as the race replays do, once the opening had a second.
+    for (int frame = 0; frame < 30; ++frame)
+        scenarioRun.SettledFrame();
+    EXPECT_LT(farthest(), 2.0f) << "the karts wait on the grid for the go";
+    Game::GM::startTime = OrmelEngine::Time::get_time();
+    Game::Raise(Game::GM::Start);
+    int raceFrames = 0;
+    for (; raceFrames < 300 && farthest() < 2.0f; ++raceFrames)
+        scenarioRun.SettledFrame();
+    EXPECT_GE(farthest(), 2.0f) << "no kart left the grid in " << raceFrames << " frames";
     Game::Web::gameServerBase = nullptr;
 }
 

@@ -85,6 +85,15 @@ inline bool ReadPlayerFrame(const std::string& name, PlayerFrame& frame, int wid
     return true;
 }
 
+// The folder the player starts on: the level alone (the data builder's -scene, the level its
+// first scene), or the race bundle (-race), whose first scene opens a circuit through the
+// loading scene and which holds the hub among its scenes.
+enum class PlayerFolder
+{
+    kLevel,
+    kRaceBundle,
+};
+
 // Starts the player on a folder of the level at the size, on the OpenGL ES device chosen;
 // stops it when it goes.
 class PlayerOnDemoLevel
@@ -92,10 +101,11 @@ class PlayerOnDemoLevel
 public:
     // beforeFirstLevel, when given, runs once the engine is up and before the level loads.
     PlayerOnDemoLevel(const std::string& level, int width, int height, int api = apple::kRenderingAPIOpenGLES3,
-                      const std::function<void()>& beforeFirstLevel = {})
+                      const std::function<void()>& beforeFirstLevel = {}, PlayerFolder folder = PlayerFolder::kLevel)
     {
         const std::string command =
-            std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene '" + level + "' '" + m_Bundle.path + "'";
+            std::string(ORMEL_DATABUILDER_PROGRAM) +
+            (folder == PlayerFolder::kLevel ? " -scene '" + level + "' '" : std::string(" -race '")) + m_Bundle.path + "'";
         m_Built = std::system(command.c_str()) == 0;
         if (!m_Built)
             return;
@@ -217,8 +227,9 @@ public:
     static constexpr double kFrameSeconds = 1.0 / 30.0;
 
     ClockedPlayerWithInput(const std::string& level, int width, int height, double frameSeconds = kFrameSeconds,
-                           double clockStart = 100.0, const std::function<void()>& beforeFirstLevel = {})
-        : m_Clock(clockStart), player(level, width, height, apple::kRenderingAPIOpenGLES3, beforeFirstLevel),
+                           double clockStart = 100.0, const std::function<void()>& beforeFirstLevel = {},
+                           PlayerFolder folder = PlayerFolder::kLevel)
+        : m_Clock(clockStart), player(level, width, height, apple::kRenderingAPIOpenGLES3, beforeFirstLevel, folder),
           m_FrameSeconds(frameSeconds)
     {
         auto owned = std::make_unique<InputDeviceSource>((float)height);

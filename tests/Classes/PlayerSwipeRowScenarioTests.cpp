@@ -5,17 +5,25 @@
 // their references.
 
 #include <cmath>
+#include <cstdlib>
 
 #include "game/framework/Mouse.h"
 #include "game/frontend/Swipe.h"
+#include "game/online/Tournaments.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/ScenarioRunner.h"
+#include "tests/Classes/TemporaryFolder.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 
 TEST(PlayerSwipeRowScenario, ADragFollowsTheFingerAndTheFlickGlidesOntoTheNextItem)
 {
     const FrontEndScenario scenario = ReadScenarioOrFail(ORMEL_TEST_DATA "/scenarios/swipe_row_flick.scenario");
     ASSERT_EQ(scenario.level, "Swipe row demo");
+    // The tournament list saves its unlocks.
+    TemporaryFolder preferences;
+    setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
+    LogRecorder log;
     ScenarioRun scenarioRun(scenario);
     ASSERT_TRUE(scenarioRun.Started());
     scenarioRun.RunTo(1);
@@ -23,6 +31,18 @@ TEST(PlayerSwipeRowScenario, ADragFollowsTheFingerAndTheFlickGlidesOntoTheNextIt
     auto* swipe = OnlyOfType<Game::Swipe>();
     ASSERT_NE(control, nullptr);
     ASSERT_NE(swipe, nullptr);
+    // The row's tournament list woke over items that are all its tournaments, each by its shown name.
+    ASSERT_NE(swipe->tournament, nullptr);
+    brevix::Array<Game::TournamentDesc*>* order = swipe->tournament->orderTournaments;
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->Count(), 3);
+    const char* const shown[3] = {"Red Cup", "Green Cup", "Blue Cup"};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_NE((*order)[i], nullptr) << "item " << i;
+        EXPECT_EQ(brevix::ToUtf8((*order)[i]->name), brevix::ToUtf8((*swipe->objs)[i]->get_name()));
+        EXPECT_EQ(brevix::ToUtf8((*order)[i]->localizedName), shown[i]);
+    }
     ASSERT_EQ(control->maxValue, 2);
     // Two screen widths over the item spacing of 3 units: 213 pixels an item.
     EXPECT_NEAR(control->partWidth, 2.0f * 320.0f / 3.0f, 1e-3f);
@@ -78,6 +98,7 @@ TEST(PlayerSwipeRowScenario, ADragFollowsTheFingerAndTheFlickGlidesOntoTheNextIt
     ASSERT_NE(settled, nullptr);
     ExpectLikeReference(*start, ORMEL_TEST_DATA "/player/swipe_row_start_frame.png", "swipe_row_start");
     ExpectLikeReference(*settled, ORMEL_TEST_DATA "/player/swipe_row_settled_frame.png", "swipe_row_settled");
+    EXPECT_EQ(log.Exceptions(), "") << "no script raised an exception";
 }
 
 int main(int argc, char** argv)

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "Classes/FrontEndScenario.h"
+#include "Runtime/Misc/LevelFiles.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "platform/apple/RunLoop.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "scriptapi/Core/Object.h"
@@ -22,16 +24,51 @@ class ScenarioRun
 public:
     // `prepare`, when given, runs before the first level loads (a store or a zone set up for it).
     explicit ScenarioRun(const FrontEndScenario& scenario, const std::function<void()>& prepare = {})
-        : m_Scenario(scenario), run(scenario.level, scenario.width, scenario.height, scenario.step, scenario.clock,
-                                    [seed = scenario.seed, prepare] {
-                                        if (prepare)
-                                            prepare();
-                                        GetScriptingRand().SetSeed(seed);
-                                    })
+        : ScenarioRun(scenario, PlayerFolder::kLevel, prepare)
     {
     }
+    // In the race bundle the scenario's level comes through the first scene and the loading
+    // scene, which `prepare` points at it; the frames up to the one that brings the level are run
+    // first, loading settled before each, and are not the scenario's. The run has not started
+    // when the level does not come.
+    ScenarioRun(const FrontEndScenario& scenario, PlayerFolder folder, const std::function<void()>& prepare)
+        : m_Scenario(scenario),
+          run(scenario.level, scenario.width, scenario.height, scenario.step, scenario.clock,
+              [seed = scenario.seed, prepare] {
+                  if (prepare)
+                      prepare();
+                  GetScriptingRand().SetSeed(seed);
+              },
+              folder)
+    {
+        if (folder == PlayerFolder::kLevel || !run.player.Started())
+            return;
+        SettleToLevel(scenario.level);
+        m_LeadIn = GetLoadedLevelName() == scenario.level;
+        EXPECT_TRUE(m_LeadIn) << "the level \"" << scenario.level << "\" did not come; the level is \""
+                              << GetLoadedLevelName() << "\"";
+    }
 
-    bool Started() const { return run.player.Started(); }
+    bool Started() const { return run.player.Started() && m_LeadIn; }
+    // One frame beyond the scenario's, background loading settled before it.
+    void SettledFrame()
+    {
+        GetPreloadManager().WaitForAll();
+        run.Frame();
+    }
+    // Settled frames, beyond the scenario's, until the level is the one named (at most the frames
+    // a level of the race bundle may take to come); whether the loading scene was the level on
+    // the way, the level before the first of them included.
+    bool SettleToLevel(const std::string& level)
+    {
+        bool loading = GetLoadedLevelName() == "LoadCircuit";
+        for (int frame = 0; frame < kLeadInFrames && GetLoadedLevelName() != level; ++frame)
+        {
+            SettledFrame();
+            loading = loading || GetLoadedLevelName() == "LoadCircuit";
+        }
+        return loading;
+    }
     int32_t NextFrame() const { return m_Frame; }
 
     // Runs the frames before the one given (at most to the end), each after its
@@ -101,7 +138,10 @@ private:
         }
     }
 
+    // The frames a level of the race bundle may take to come.
+    static constexpr int kLeadInFrames = 300;
     const FrontEndScenario m_Scenario;
+    bool m_LeadIn = true;
     int32_t m_Frame = 0;
     size_t m_Next = 0;
     std::vector<const ScenarioEvent*> m_Captures;

@@ -19,10 +19,11 @@ TEST(CupRepliesSeeds, EachSeedHasItsOneOutcome)
     const std::map<std::string, bool> taken = {
         {"ranking", true},           {"ranking_missing_members", false}, {"ranking_dates_as_numbers", false},
         {"ranking_dates_out_of_range", false}, {"ranking_week_over", true}, {"ranking_trace_zero", true},
-        {"ranking_trace_negative", true}, {"ranking_trace_huge", true},   {"ranking_deep", true}};
+        {"ranking_trace_negative", true}, {"ranking_trace_huge", true},   {"ranking_deep", true},
+        {"ranking_groups_unequal", true}, {"ranking_missing_names_and_times", true}, {"ranking_many_rows", true}};
     const std::map<std::string, int> rewards = {{"rewards", 2},         {"rewards_missing_members", 2},
                                                 {"rewards_not_a_list", 0}, {"rewards_none", 0},
-                                                {"not_json", 0}};
+                                                {"not_json", 0}, {"rewards_odd_places", 3}};
     for (const auto& [name, bytes] : CupRepliesSeeds())
     {
         SCOPED_TRACE(name);
@@ -41,6 +42,15 @@ TEST(CupRepliesSeeds, EachSeedHasItsOneOutcome)
     // groups, none for the other three cups.
     std::vector<uint8_t> ranking = CupRepliesSeeds()[0].second;
     EXPECT_EQ(RunCupRepliesInput(ranking.data(), ranking.size()).rows, 4);
+    // Groups of 4, 1 and 6 rows give 6 (the later groups add only past the count read); a list
+    // holds at most its cap.
+    for (const auto& [name, rows] : {std::pair{"ranking_groups_unequal", 6}, std::pair{"ranking_many_rows", 100},
+                                     std::pair{"ranking_missing_names_and_times", 4}})
+        for (const auto& [seed, bytes] : CupRepliesSeeds())
+            if (std::string(seed) == name)
+            {
+                EXPECT_EQ(RunCupRepliesInput(bytes.data(), bytes.size()).rows, rows) << name;
+            }
     WriteSeedFiles(CupRepliesSeeds(), "cup_replies");
 }
 

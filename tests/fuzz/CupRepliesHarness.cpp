@@ -8,9 +8,12 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/GameScripts.h"
+#include "game/framework/Localization.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
+#include "game/frontend/Swipe.h"
 #include "game/online/CupFrame.h"
+#include "game/online/Trophies.h"
 #include "game/online/Tournaments.h"
 #include "game/online/Web.h"
 #include "platform/script_runtime/Exception.h"
@@ -18,6 +21,10 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/Graphics/Renderer.h"
+#include "scriptapi/Graphics/Mesh.h"
+#include "scriptapi/Graphics/Sprite.h"
+#include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
@@ -58,8 +65,37 @@ CupsManager* Screen()
         for (int32_t k = 0; k < 5; ++k)
             (*data->charracters)[k] = brevix::NewStringUtf8(k == 4 ? "Me" : "Kart");
         (*cups->Cup)[i] = data;
-        (*cups->Frames)[i] = frameObject->AddComponent<Game::CupFrame>();
+        auto* frame = frameObject->AddComponent<Game::CupFrame>();
+        for (Game::ScrollBox** list : {&frame->myRankingList, &frame->myLastRanking})
+        {
+            OrmelEngine::GameObject* box = object(u"List");
+            *list = box->AddComponent<Game::ScrollBox>();
+            OrmelEngine::GameObject* rows = object(u"Rows");
+            rows->get_transform()->SetParent(box->get_transform());
+            (*list)->list = rows->get_transform();
+        }
+        OrmelEngine::GameObject* badge = object(u"Badge");
+        auto* row = badge->AddComponent<Game::RankingItem>();
+        for (OrmelEngine::TextMesh** text : {&row->txUserName, &row->txUserTime, &row->txUserPosition})
+        {
+            OrmelEngine::GameObject* mesh = object(u"Text");
+            mesh->get_transform()->SetParent(badge->get_transform());
+            mesh->AddComponent<OrmelEngine::MeshRenderer>();
+            *text = mesh->AddComponent<OrmelEngine::TextMesh>();
+        }
+        frame->UserBadge = badge->get_transform();
+        (*cups->Frames)[i] = frame;
     }
+    // No strings file: a reward's text is its key.
+    Game::LocalizationManager::texts = Game::LocalizationManager::TextTable::Create();
+    Game::LocalizationManager::inited = true;
+    OrmelEngine::GameObject* finish = object(u"CupEnd");
+    auto* popUp = finish->AddComponent<Game::CupFinish>();
+    popUp->cupSprite = object(u"Cup")->AddComponent<OrmelEngine::SpriteRenderer>();
+    OrmelEngine::GameObject* won = object(u"Won");
+    won->AddComponent<OrmelEngine::MeshRenderer>();
+    popUp->wonDescription = won->AddComponent<OrmelEngine::TextMesh>();
+    popUp->Setup();
     cups->Setup();
     made = cups->GetInstanceID();
     screen = cups;
@@ -79,6 +115,11 @@ void CheckFrames(CupsManager* cups, CupRepliesReport& report, bool lastWeek)
         if (frame->Data->currentTrack < 1 || frame->Data->currentTrack > 4)
             Fault(report, "a week's circuit that is none of the cup's");
         brevix::List<Game::UserRanking*>* rows = lastWeek ? frame->lastRanking : frame->currentRanking;
+        if (rows->get_Count() > Game::CupFrame::kMaxRows)
+            Fault(report, "more rows than a list holds");
+        OrmelEngine::Transform* shown = (lastWeek ? frame->myLastRanking : frame->myRankingList)->list;
+        if (shown->get_childCount() != rows->get_Count())
+            Fault(report, "a list whose rows are not those read");
         for (int32_t i = 0; i < rows->get_Count(); ++i)
         {
             Game::UserRanking* row = rows->get_Item(i);
@@ -113,15 +154,27 @@ void RunRanking(CupsManager* cups, brevix::String* reply, CupRepliesReport& repo
 
 void RunRewards(CupsManager* cups, brevix::String* reply, CupRepliesReport& report)
 {
-    Game::CupFinish::rewards = nullptr;
+    Game::CupFinish* finish = Game::CupFinish::CF;
+    finish->currentReward = nullptr;
+    finish->Rewards = brevix::List<Game::CupFinishReward*>::Create();
     cups->GetRewardsSuccess(reply);
-    brevix::List<Game::CupFinishReward*>* shown = Game::CupFinish::rewards;
+    brevix::List<Game::CupFinishReward*>* shown = finish->currentReward != nullptr ? finish->Rewards : nullptr;
     if (shown != nullptr && shown->get_Count() == 0)
         Fault(report, "the cup-end pop-up opened with no reward");
     report.rewards = shown != nullptr ? shown->get_Count() : 0;
+    // Each reward in turn, as the claims close them: its cup is one of the pop-up's, its credit
+    // within what a place earns.
     for (int32_t i = 0; i < report.rewards; ++i)
-        if (shown->get_Item(i) == nullptr || shown->get_Item(i)->id == nullptr)
+    {
+        Game::CupFinishReward* reward = finish->currentReward;
+        if (reward == nullptr || reward->id == nullptr)
             Fault(report, "a reward without its identifier");
+        else if (const int32_t credit = Game::CupFinish::Credit(reward->position); credit < 10 || credit > 100)
+            Fault(report, "a credit of " + std::to_string(credit));
+        finish->OnHidden();
+    }
+    if (report.rewards > 0 && finish->get_gameObject()->get_activeSelf())
+        Fault(report, "the cup-end pop-up stayed open after its last reward");
     if (Game::Web::GetRewardsSuccess != nullptr || Game::Web::GetRewardsFail != nullptr)
         Fault(report, "the rewards handler left its events");
 }
@@ -130,7 +183,6 @@ void ResetState(CupsManager* cups)
 {
     CupsManager::CanPlayTournament = false;
     CupsManager::s_InfoTrack = nullptr;
-    Game::CupFinish::rewards = nullptr;
     for (Game::WebEvent** event : {&Game::Web::GetRankingSuccess, &Game::Web::GetRankingFail,
                                    &Game::Web::GetRewardsSuccess, &Game::Web::GetRewardsFail})
         *event = nullptr;
@@ -144,6 +196,10 @@ void ResetState(CupsManager* cups)
         frame->Data->currentTrack = 1;
         frame->currentRanking->Clear();
         frame->lastRanking->Clear();
+        // The rows of the input before, gone at once: no frame passes between two inputs.
+        for (Game::ScrollBox* list : {frame->myRankingList, frame->myLastRanking})
+            while (list->list->get_childCount() > 0)
+                OrmelEngine::Object::DestroyImmediate(list->list->GetChild(0)->get_gameObject());
     }
 }
 } // namespace
@@ -186,8 +242,12 @@ CupRepliesReport RunCupRepliesInput(const uint8_t* data, size_t size)
         {
             RunRanking(cups, reply, report);
         }
+        // This process has no built-in resources: the rows' text meshes, laid out in the built-in
+        // font, say so whatever the reply.
+        const std::string missing = " could not be loaded from the resource file!";
         for (const LoggedMessage& message : log.GetMessages())
-            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0)
+            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0 &&
+                !(message.text.rfind("The resource ", 0) == 0 && message.text.find(missing) != std::string::npos))
                 Fault(report, "an error was logged: " + message.text);
     }
     catch (const brevix::ScriptException& e)
@@ -211,6 +271,11 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> CupRepliesSeeds()
     std::string deep = "{\"success\":true,\"tournament\":{\"week\":3,\"currentDate\":\"01.02.2016 00:00:00\","
                        "\"finishDate\":\"01.02.2016 00:00:30\"},\"trace\":1,\"series\":" +
                        std::string(60, '[') + std::string(60, ']') + "}";
+    std::string many = "{\"success\":true,\"tournament\":{\"week\":4,\"currentDate\":\"01.02.2016 00:00:00\","
+                       "\"finishDate\":\"01.02.2016 08:00:00\"},\"trace\":2,\"series\":[[{\"users\":[{}";
+    for (int i = 1; i < 120; ++i)
+        many += ",{}";
+    many += "]}]]}";
     return {
         {"ranking", input(0, kRanking)},
         {"ranking_missing_members", input(0, "{\"success\":true}")},
@@ -228,6 +293,17 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> CupRepliesSeeds()
         {"ranking_trace_huge",
          input(0, std::regex_replace(std::string(kRanking), std::regex("\"trace\":2"), "\"trace\":99999999999999"))},
         {"ranking_deep", input(0, deep)},
+        {"ranking_groups_unequal",
+         input(0, "{\"success\":true,\"tournament\":{\"week\":4,\"currentDate\":\"01.02.2016 00:00:00\","
+                  "\"finishDate\":\"01.02.2016 08:00:00\"},\"trace\":4,\"series\":[[{\"users\":[{},{},{},{}]},"
+                  "{\"users\":[{}]},{\"users\":[{},{},{},{},{},{\"userName\":\"Six\"}]}],[{\"users\":[]}]]}")},
+        {"ranking_missing_names_and_times",
+         input(0, "{\"success\":true,\"tournament\":{\"week\":4,\"currentDate\":\"01.02.2016 00:00:00\","
+                  "\"finishDate\":\"01.02.2016 08:00:00\"},\"trace\":1,\"series\":[[{\"users\":[{\"userId\":1},"
+                  "{\"time\":\"x\"},{\"userName\":null,\"time\":1e40},{\"userName\":[],\"time\":-7}]}]]}")},
+        // More rows than a list holds; checked here once, and left out of the replayed corpus,
+        // where its prefixes and changes would build a hundred rows thousands of times.
+        {"ranking_many_rows", input(0, many)},
         {"last_week", input(2, kRanking)},
         {"last_week_rows_of_any_shape",
          input(2, "{\"series\":[[{\"users\":{\"a\":1}},{\"users\":[1,\"x\",null,[]]}],null,[[{\"users\":[]}]],7]}")},
@@ -235,6 +311,9 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> CupRepliesSeeds()
         {"rewards_missing_members", input(1, "{\"success\":true,\"rewards\":[{},{\"serie\":\"x\"}]}")},
         {"rewards_not_a_list", input(1, "{\"success\":true,\"rewards\":{\"0\":{\"id\":\"r\"}}}")},
         {"rewards_none", input(1, "{\"success\":true}")},
+        {"rewards_odd_places",
+         input(1, "{\"success\":true,\"rewards\":[{\"id\":\"a\",\"serie\":9,\"position\":1},{\"id\":\"b\","
+                  "\"serie\":5,\"position\":-3},{\"id\":\"c\",\"serie\":0,\"position\":2147483647}]}")},
         {"not_json", input(1, "<DATAPACKET/>")},
     };
 }

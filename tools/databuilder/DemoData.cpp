@@ -223,6 +223,16 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
         return false;
     auto* preload1 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload1, "sharedassets1.assets", 1);
+    if (!PlaceDemoLevels(writer, made, resources, error))
+        return false;
+    PlaceDefaultResources(writer, made, shaderNames);
+
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error) &&
+           WriteIntroMovie(bundleFolder, error);
+}
+
+bool PlaceDemoLevels(DataFileWriter& writer, MadeObjects& made, ResourceManager* resources, std::string& error)
+{
     // The rendered levels follow as scenes 2, 3, ...: "level<n>" with "sharedassets<n + 1>.assets".
     for (size_t i = 0; i < GetDemoLevels().size(); ++i)
     {
@@ -232,10 +242,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
             !GetDemoLevels()[i].place(writer, made, files, error))
             return false;
     }
-    PlaceDefaultResources(writer, made, shaderNames);
-
-    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error) &&
-           WriteIntroMovie(bundleFolder, error);
+    return true;
 }
 
 bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error)

@@ -14,8 +14,12 @@
 
 #include <string>
 
+class ResourceManager;
+
 namespace databuilder
 {
+class DataFileWriter;
+class MadeObjects;
 
 // The engine as the writers need it: classes registered and initialised, the script
 // runtime started. Once per process.
@@ -23,6 +27,10 @@ void StartDataBuilderEngine();
 
 // Writes bundleFolder/Data with its files; false with the reason in error.
 bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error);
+// The rendered levels as the demo folder holds them, from scene 2 on: each with its managers
+// into "level<n>" and its assets into "sharedassets<n + 1>.assets", their resources among the
+// folder's; false with the reason in error.
+bool PlaceDemoLevels(DataFileWriter& writer, MadeObjects& made, ResourceManager* resources, std::string& error);
 // Writes bundleFolder/Data whose first scene is the rendered demo level of that name: its
 // objects in "mainData" after the managers, its assets in "sharedassets0.assets"; a level that
 // loads another by name (DemoLevel::next) has it as scene 1, "level0" with "sharedassets1.assets".

@@ -190,6 +190,11 @@
 // garage camera, the three part buttons and arrows, a column of items per part kind (owned ones
 // and one for sale with its price tag), the part buy panel and the confirmation pop-up, hidden;
 // "Demo.HubGarageDemo" saves the owned parts and fits the other karts.
+// "Customisation demo" (CustomisationDemoLevel.cpp): the main menu's customisation screen around
+// the garage kart of the same boxes: the Vehicle, Stats and Character areas of "UICustomize", the
+// wheels, chassis and exhaust lists with free, owned and priced parts, the stat screen's rows and
+// its diamond purchase pop-up, the header's balances and the mask over the kart;
+// "Demo.CustomisationDemo" starts it in the Vehicle area from its own saved values.
 // "Energy demo" (EnergyDemoLevel.cpp): the hub's energy bar of five battery sprites with its
 // repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
 // banner, the coin and diamond labels and the main UI's message pop-up on the kit's layer;
@@ -202,8 +207,9 @@
 // picker on the kit's layer and the hub's version pop-up with its touch buttons, each with the
 // game server's client; "Demo.OnlinePopUpsDemo" starts them on start as their scenes do.
 // "LogosScene" and "MainUI" (FrontEndStartLevels.cpp): the front end's logos scene with its turning
-// logo and terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups and the
-// settings screen, on the UI kit's layer; the folder of "LogosScene" holds "MainUI" too.
+// logo and terms pop-up, and the main UI scene with its manager, header, main panel, pop-ups, the
+// display-name picker and the settings screen, on the UI kit's layer; the folder of "LogosScene"
+// holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
 // "InteractiveInterface" (HubLevel.h): the 3D hub with its manager, camera areas, opening cup,
@@ -386,6 +392,8 @@ bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceHubGarageDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                 std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,

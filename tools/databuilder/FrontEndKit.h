@@ -21,8 +21,10 @@
 
 namespace Game
 {
+struct AnimationsManager;
 struct TournamentsManager;
 struct UIHiding;
+struct UpgradeStats;
 } // namespace Game
 
 namespace databuilder
@@ -189,6 +191,21 @@ struct KitLevel
         PlaceDemoLevelAssets(writer, made, files, assets);
     }
 };
+
+// The main menu's stat screen "UpgradeStats" under the parent: a row per stat (acceleration,
+// speed, turbo from the top), each a button sending its stat's click to the screen, with its
+// icon, name, level label, a bar of three segments over dark slots ("grd<Stat>Points") and its
+// price badge with the diamond; the highlight; and under popUpParent the diamond purchase pop-up
+// "PurchaseUpgrade" (stored off) with the stat's icon, the price, its currency and the buy
+// button. The pop-up in popUp when asked; null (the reason in error or kit.failed) on failure
+// (CustomisationDemoLevel.cpp).
+Game::UpgradeStats* PlaceStatScreen(Kit& kit, Ormel::GameObject* parent, Ormel::GameObject* popUpParent,
+                                    MadeObjects& made, std::vector<Object*>& assets, Game::UIPopUp** popUp,
+                                    std::string& error);
+// The main UI's zone conductor with the kit camera's input, stand-ins under the parent for the
+// menu's buttons it shows and hides, and no animated groups, characters or button scales
+// (FrontEndStartLevels.cpp); kit.failed when a stand-in cannot be made.
+void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera, Ormel::GameObject* parent);
 } // namespace frontendkit
 
 // What a level built on the main UI adds its screen to: the manager's object, the tournaments

@@ -9,11 +9,12 @@
 // second scene.
 // "MainUI": "UIManager" with its zone conductor on the root, every screen it sets up: the header
 // (the coin and diamond balances and the settings button), the main panel with its play button,
-// the garage's kart collider and part toggles, the message pop-up, the reward banner, the
-// tournaments and connection screens, the parental gate, the terms and age pop-ups; and the
-// settings screen "GameSettings" with its page (music and sound switches with their levers, the
-// steering side's left and right buttons with their marker, the back button) and its other
-// pages. The level's resources hold the English strings "Languages/English/strings".
+// the garage's kart collider and part toggles, the stat screen with its purchase pop-up, the
+// message pop-up, the reward banner, the tournaments and connection screens, the parental gate,
+// the terms and age pop-ups, the display-name picker; and the settings screen "GameSettings" with
+// its page (music and sound switches with their levers, the steering side's left and right
+// buttons with their marker, the back button) and its other pages. The level's resources hold the
+// English strings "Languages/English/strings" and the picker's own words "DisplayNames".
 
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
 #include "game/online/OnlineScreens.h"
+#include "game/online/ToonUserName.h"
 #include "game/uikit/UIButtonReactions.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIButton.h"
@@ -42,6 +44,8 @@
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/LanguageStrings.h"
+#include "tools/databuilder/NamePickerParts.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 
@@ -49,14 +53,29 @@ namespace databuilder
 {
 namespace frontendstartlevels
 {
-const char* const kEnglishStrings =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-    "<string name=\"settings\">Settings</string>\n"
-    "<string name=\"help\">Help</string>\n"
-    "<string name=\"setCred\">Credits</string>\n"
-    "<string name=\"lngEnglish\">English</string>\n"
-    "</resources>\n";
+const std::vector<StringEntry> kEnglishStrings = {
+    {"settings", "Settings"}, {"help", "Help"}, {"setCred", "Credits"}, {"lngEnglish", "English"}};
+// The picker's panel, 420 by 250 UI pixels at full size, within the 320 by 240 of the main UI.
+constexpr float kNamePickerScale = 0.7f;
 } // namespace frontendstartlevels
+
+namespace frontendkit
+{
+void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera, Ormel::GameObject* parent)
+{
+    zones.UICam = Twin<OrmelEngine::Camera>(camera)->get_gameObject()->GetComponent<Game::UICamera>();
+    for (Game::ShowAndHide** button : {&zones.btnBack, &zones.btnGo, &zones.money, &zones.tournamentTimer,
+                                       &zones.btnSettings, &zones.btnMoreGames})
+        *button = kit.Script<Game::ShowAndHide>("Zone Button", parent, "ShowAndHide");
+    for (brevix::Array<Game::ShowAndHide*>** group :
+         {&zones.animationsMain, &zones.animationsTournament, &zones.animationsSelectMode,
+          &zones.animationsCustomScene, &zones.animationsCustomVehicle, &zones.animationsCustomStats,
+          &zones.animationsCustomChars})
+        *group = brevix::NewArray<Game::ShowAndHide*>(0);
+    zones.Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
+    zones.EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
+}
+} // namespace frontendkit
 
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
@@ -108,12 +127,8 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     SceneBuilder& builder = scene.builder;
     Ormel::GameObject* rootObject = scene.root;
     Camera* camera = scene.camera;
-    auto* strings = builder.Asset<TextAsset>(kClassTextAsset, "strings");
-    if (strings == nullptr)
-        return (error = builder.GetError(), false);
-    strings->SetScriptText(level::kEnglishStrings);
-    scene.assets.push_back(strings);
-    files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
+    if (AddLanguageStrings(builder, *files.resources, "English", level::kEnglishStrings, error) == nullptr)
+        return false;
     frontendkit::Kit& kit = scene.kit;
 
     // The manager and its zone conductor.
@@ -152,6 +167,14 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     auto* wheels = kit.Script<Game::UIToggle>("Wheels", custom, "UIToggle");
     auto* chasis = kit.Script<Game::UIToggle>("Chasis", custom, "UIToggle");
     auto* escape = kit.Script<Game::UIToggle>("Escape", custom, "UIToggle");
+    // The Stats area's panel, stored off until the garage opens that area.
+    Ormel::GameObject* statsPanel = kit.Node("Stats Panel", custom);
+    Game::UpgradeStats* stats =
+        frontendkit::PlaceStatScreen(kit, statsPanel, rootObject, made, scene.assets, nullptr, error);
+    if (stats == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : error.empty() ? "the stat screen cannot be made" : error,
+                false);
+    statsPanel->SetActive(false);
 
     Ormel::GameObject* messageObject = nullptr;
     Ormel::GameObject* messageCenter = nullptr;
@@ -190,12 +213,17 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     Game::UILabel* ageLabel = kit.Label("Age", ageCenter, 0, 0, 60, 71, "0", 16);
     Ormel::GameObject* spinner = kit.Box("Spinner", rootObject, 130, -95, 20, 20, 80, Rgb(1, 1, 1));
     spinner->SetActive(false);
+    // The display-name picker, fitted to the screen, over the header it opens with; its words
+    // come from the service, else from the folder's own list.
+    Game::ToonUserName* picker = namepickerparts::PlaceNamePicker(kit, rootObject, level::kNamePickerScale, 90);
+    if (PlaceTextResource(builder, files, "DisplayNames", namepickerparts::DisplayNamesText(), error) == nullptr)
+        return false;
 
     // The settings screen: its main page with the switches, the steering side and the way back.
     Ormel::GameObject* settingsObject = kit.Node("Settings", rootObject);
     auto* settings = builder.Script<Game::GameSettings>(settingsObject, "GameSettings");
     if (kit.failed || garage == nullptr || kartBox == nullptr || messages == nullptr || banner == nullptr ||
-        gate == nullptr || settings == nullptr)
+        gate == nullptr || picker == nullptr || settings == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the main UI cannot be made", false);
     Ormel::GameObject* pageCenter = nullptr;
     Game::UIPopUp* page = kit.PopUp("Settings Page", settingsObject, &pageCenter);
@@ -279,17 +307,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     settings->languageMarker = Twin<OrmelEngine::Transform>(languageMarker->GetTransform());
 
     // The zone conductor: the kit camera's input, no animated groups.
-    zones->UICam = Twin<OrmelEngine::Camera>(camera)->get_gameObject()->GetComponent<Game::UICamera>();
-    for (Game::ShowAndHide** button : {&zones->btnBack, &zones->btnGo, &zones->money, &zones->tournamentTimer,
-                                       &zones->btnSettings, &zones->btnMoreGames})
-        *button = kit.Script<Game::ShowAndHide>("Zone Button", rootObject, "ShowAndHide");
-    for (brevix::Array<Game::ShowAndHide*>** group :
-         {&zones->animationsMain, &zones->animationsTournament, &zones->animationsSelectMode,
-          &zones->animationsCustomScene, &zones->animationsCustomVehicle, &zones->animationsCustomStats,
-          &zones->animationsCustomChars})
-        *group = brevix::NewArray<Game::ShowAndHide*>(0);
-    zones->Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
-    zones->EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
+    frontendkit::FillZoneConductor(kit, *zones, camera, rootObject);
     if (kit.failed || zones->UICam == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the zone conductor cannot be made", false);
 
@@ -297,6 +315,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     garage->tglChasis = chasis;
     garage->tglEscape = escape;
     garage->EventListenerMoto = Twin<OrmelEngine::Collider>(kartBox);
+    garage->pnlCustomStats = Twin<OrmelEngine::GameObject>(statsPanel);
     messagePanel->Center = Twin<OrmelEngine::Transform>(messageCenter->GetTransform());
     messages->textMessage = messageText;
     messages->iconMessage = messageIcon;
@@ -308,6 +327,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     gate->acceptButton = Twin<OrmelEngine::GameObject>(gateAccept);
     manager->gameSettings = settings;
     manager->uiCustomize = garage;
+    manager->upgradeStats = stats;
     manager->predefMessages = messages;
     manager->hiding = banner;
     manager->tournamentManager = tournamentsScreen;
@@ -315,6 +335,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     manager->parental = gate;
     manager->popUpLegal = legal;
     manager->popUpAge = age;
+    manager->selectName = picker;
     manager->MaskGarage = Twin<OrmelEngine::GameObject>(mask);
     manager->pMain = Twin<OrmelEngine::GameObject>(mainPanel);
     manager->pGeneric = Twin<OrmelEngine::GameObject>(header);

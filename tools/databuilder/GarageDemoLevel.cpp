@@ -33,7 +33,69 @@ namespace databuilder
 {
 namespace garagedemolevel
 {
-const char* const kPartTags[] = {"CHS-001", "CHS-002", "ESC-001", "ESC-002", "WHL-001", "WHL-002"};
+Mesh* Boxes::MakeBox(const char* name, Vector3f size, ColorRGBA32 colour)
+{
+    auto* mesh = static_cast<Mesh*>(MakeObject(kClassMesh, made));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetName(name);
+    const Vector3f h = size * 0.5f;
+    // Each face: its normal axis and sign, two edge axes, and its shade.
+    struct Face
+    {
+        int axis;
+        float sign;
+        float shade;
+    };
+    const Face faces[6] = {{1, 1, 1.0f}, {1, -1, 0.45f}, {2, -1, 0.8f}, {2, 1, 0.55f}, {0, 1, 0.68f}, {0, -1, 0.62f}};
+    Vector3f positions[24];
+    ColorRGBA32 colours[24];
+    uint32_t triangles[36];
+    for (int f = 0; f < 6; ++f)
+    {
+        const int u = (faces[f].axis + 1) % 3, v = (faces[f].axis + 2) % 3;
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int c = 0; c < 4; ++c)
+        {
+            Vector3f p;
+            p[faces[f].axis] = faces[f].sign * h[faces[f].axis];
+            p[u] = corners[c][0] * h[u];
+            p[v] = corners[c][1] * h[v];
+            positions[f * 4 + c] = p;
+            auto shade = [&](uint8_t channel) { return (uint8_t)(channel * faces[f].shade + 0.5f); };
+            colours[f * 4 + c] = ColorRGBA32(shade(colour.r), shade(colour.g), shade(colour.b), 255);
+        }
+        const uint32_t base = (uint32_t)f * 4;
+        const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        for (int i = 0; i < 6; ++i)
+            triangles[f * 6 + i] = quad[i];
+    }
+    mesh->SetVertices(positions, 24);
+    mesh->SetColors32(colours, 24);
+    if (!mesh->SetTriangles(triangles, 36, 0, kPrimitiveTriangles, 0))
+    {
+        builder.Fail(std::string("the triangles of ") + name + " cannot be set");
+        return nullptr;
+    }
+    mesh->RecalculateBounds();
+    assets.push_back(mesh);
+    return mesh;
+}
+
+Ormel::GameObject* Boxes::Place(const char* name, Vector3f at, Vector3f size, ColorRGBA32 colour,
+                                Ormel::GameObject* parent)
+{
+    Mesh* mesh = MakeBox(name, size, colour);
+    if (mesh == nullptr)
+        return nullptr;
+    Ormel::GameObject* box = MeshObject(builder, name, Vector3f(0, 0, 0), *mesh, *material);
+    if (box == nullptr)
+        return nullptr;
+    if (parent != nullptr)
+        box->GetTransform()->SetParent(parent->GetTransform(), kLocalPositionStays);
+    box->GetTransform()->SetLocalPosition(at);
+    return box;
+}
 
 void AddResource(ResourceManager& resources, std::string path, Object* asset)
 {
@@ -129,6 +191,47 @@ Ormel::GameObject* PlaceKart(Boxes& boxes, Ormel::GameObject* garage)
     return kart;
 }
 
+void RegisterPartTags()
+{
+    const char* const tags[] = {"CHS-001", "CHS-002", "ESC-001", "ESC-002", "WHL-001", "WHL-002"};
+    uint32_t next = kFirstUserTag;
+    for (const char* tag : tags)
+    {
+        if (StringToTag(tag) >= 0)
+            continue;
+        while (TagToString(next)[0] != '\0')
+            ++next;
+        RegisterTag(next, tag);
+    }
+}
+
+Ormel::Material* MakeBoxMaterial(MadeObjects& made, std::vector<Object*>& assets)
+{
+    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
+    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
+    if (shader == nullptr || material == nullptr)
+        return nullptr;
+    shader->SetScriptText(kUnlitColorShader);
+    shader->SetName("Demo/UnlitColor");
+    material->SetName("Garage Boxes");
+    material->SetShader(shader);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    assets.push_back(shader);
+    assets.push_back(material);
+    return material;
+}
+
+bool PlaceDemoParts(Boxes& boxes, ResourceManager& resources)
+{
+    return PlaceChassis(boxes, resources, "CHS-001", ColorRGBA32(50, 110, 220, 255), ColorRGBA32(235, 235, 240, 255)) &&
+           PlaceChassis(boxes, resources, "CHS-002", ColorRGBA32(240, 120, 30, 255), ColorRGBA32(250, 210, 60, 255)) &&
+           PlaceWheels(boxes, resources, "WHL-001", ColorRGBA32(35, 35, 38, 255), ColorRGBA32(200, 200, 205, 255)) &&
+           PlaceWheels(boxes, resources, "WHL-002", ColorRGBA32(35, 35, 38, 255), ColorRGBA32(220, 40, 40, 255)) &&
+           PlaceExhaust(boxes, resources, "ESC-001", ColorRGBA32(180, 180, 190, 255)) &&
+           PlaceExhaust(boxes, resources, "ESC-002", ColorRGBA32(200, 160, 60, 255)) &&
+           PlaceDriver(boxes, resources, "Pimbrook", ColorRGBA32(60, 190, 90, 255), ColorRGBA32(240, 200, 160, 255));
+}
+
 Ormel::GameObject* PlaceText(SceneBuilder& builder, Ormel::GameObject* garage, const char* name, Vector3f at,
                              float size, Font& font, Ormel::Material& material)
 {
@@ -144,16 +247,7 @@ bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
     namespace level = garagedemolevel;
     if (files.resources == nullptr)
         return (error = "the garage demo needs the resource manager for its parts and driver", false);
-    // The parts are told apart by their tags.
-    uint32_t next = kFirstUserTag;
-    for (const char* tag : level::kPartTags)
-    {
-        if (StringToTag(tag) >= 0)
-            continue;
-        while (TagToString(next)[0] != '\0')
-            ++next;
-        RegisterTag(next, tag);
-    }
+    level::RegisterPartTags();
 
     Camera* camera = PlaceMainDemoCamera(writer, "Garage Camera", files.level, made, error);
     if (camera == nullptr)
@@ -164,34 +258,15 @@ bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 
     SceneBuilder builder(writer, made);
     std::vector<Object*> assets;
-    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    if (shader == nullptr || material == nullptr)
+    Ormel::Material* material = level::MakeBoxMaterial(made, assets);
+    if (material == nullptr)
         return (error = "the garage's shader and material cannot be made", false);
-    shader->SetScriptText(kUnlitColorShader);
-    shader->SetName("Demo/UnlitColor");
-    material->SetName("Garage Boxes");
-    material->SetShader(shader);
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
-    assets.push_back(shader);
-    assets.push_back(material);
     level::Boxes boxes{builder, made, material, assets};
 
     // The prefabs, with the shared assets.
     builder.SetFile(files.assets);
     ResourceManager& resources = *files.resources;
-    bool placed = level::PlaceChassis(boxes, resources, "CHS-001", ColorRGBA32(50, 110, 220, 255),
-                                      ColorRGBA32(235, 235, 240, 255)) &&
-                  level::PlaceChassis(boxes, resources, "CHS-002", ColorRGBA32(240, 120, 30, 255),
-                                      ColorRGBA32(250, 210, 60, 255)) &&
-                  level::PlaceWheels(boxes, resources, "WHL-001", ColorRGBA32(35, 35, 38, 255),
-                                     ColorRGBA32(200, 200, 205, 255)) &&
-                  level::PlaceWheels(boxes, resources, "WHL-002", ColorRGBA32(35, 35, 38, 255),
-                                     ColorRGBA32(220, 40, 40, 255)) &&
-                  level::PlaceExhaust(boxes, resources, "ESC-001", ColorRGBA32(180, 180, 190, 255)) &&
-                  level::PlaceExhaust(boxes, resources, "ESC-002", ColorRGBA32(200, 160, 60, 255)) &&
-                  level::PlaceDriver(boxes, resources, "Pimbrook", ColorRGBA32(60, 190, 90, 255),
-                                     ColorRGBA32(240, 200, 160, 255));
+    bool placed = level::PlaceDemoParts(boxes, resources);
     if (!placed)
         return (error = builder.Failed() ? builder.GetError() : std::string("the garage's prefabs cannot be made"), false);
 

@@ -12,7 +12,6 @@
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
-#include "Runtime/Shaders/Shader.h"
 #include "game/demo/HubGarageDemo.h"
 #include "game/framework/MouseUpdate.h"
 #include "game/frontend/InterfaceController.h"
@@ -22,7 +21,6 @@
 #include "game/garage/GarageKartView.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/GarageDemoParts.h"
-#include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
 {
@@ -31,7 +29,8 @@ namespace hubgaragelevel
 using garagedemolevel::Boxes;
 
 constexpr int kTapLayer = 10;
-const char* const kTags[] = {"CHS-001", "CHS-002", "ESC-001", "ESC-002", "WHL-001", "WHL-002", "WHL-003"};
+// The wheels for sale, besides the garage demos' parts.
+constexpr const char* kSaleWheels = "WHL-003";
 const Vector3f kEye(193.5f, -17.6f, 4.0f);
 const Vector3f kLine(186.0f, -19.5f, 4.0f);
 
@@ -86,14 +85,13 @@ bool PlaceHubGarageDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
     namespace parts = garagedemolevel;
     if (files.resources == nullptr)
         return (error = "the hub garage demo needs the resource manager for its parts", false);
-    uint32_t next = kFirstUserTag;
-    for (const char* tag : level::kTags)
+    parts::RegisterPartTags();
+    if (StringToTag(level::kSaleWheels) < 0)
     {
-        if (StringToTag(tag) >= 0)
-            continue;
+        uint32_t next = kFirstUserTag;
         while (TagToString(next)[0] != '\0')
             ++next;
-        RegisterTag(next, tag);
+        RegisterTag(next, level::kSaleWheels);
     }
     Camera* camera = PlaceMainDemoCamera(writer, "Garage Camera", files.level, made, error);
     if (camera == nullptr)
@@ -103,29 +101,16 @@ bool PlaceHubGarageDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
 
     SceneBuilder builder(writer, made);
     std::vector<Object*> assets;
-    auto* shader = static_cast<Shader*>(MakeObject(kClassShader, made));
-    auto* material = static_cast<Ormel::Material*>(MakeObject(kClassMaterial, made));
-    if (shader == nullptr || material == nullptr)
+    Ormel::Material* material = parts::MakeBoxMaterial(made, assets);
+    if (material == nullptr)
         return (error = "the garage's shader and material cannot be made", false);
-    shader->SetScriptText(kUnlitColorShader);
-    shader->SetName("Demo/UnlitColor");
-    material->SetName("Garage Boxes");
-    material->SetShader(shader);
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
-    assets.push_back(shader);
-    assets.push_back(material);
     parts::Boxes boxes{builder, made, material, assets};
 
     builder.SetFile(files.assets);
     ResourceManager& resources = *files.resources;
-    const ColorRGBA32 tyre(35, 35, 38, 255);
-    bool placed = parts::PlaceChassis(boxes, resources, "CHS-001", ColorRGBA32(50, 110, 220, 255), ColorRGBA32(235, 235, 240, 255)) &&
-                  parts::PlaceChassis(boxes, resources, "CHS-002", ColorRGBA32(240, 120, 30, 255), ColorRGBA32(250, 210, 60, 255)) &&
-                  parts::PlaceWheels(boxes, resources, "WHL-001", tyre, ColorRGBA32(200, 200, 205, 255)) &&
-                  parts::PlaceWheels(boxes, resources, "WHL-002", tyre, ColorRGBA32(220, 40, 40, 255)) &&
-                  parts::PlaceWheels(boxes, resources, "WHL-003", tyre, ColorRGBA32(40, 200, 240, 255)) &&
-                  parts::PlaceExhaust(boxes, resources, "ESC-001", ColorRGBA32(180, 180, 190, 255)) &&
-                  parts::PlaceExhaust(boxes, resources, "ESC-002", ColorRGBA32(200, 160, 60, 255));
+    bool placed = parts::PlaceDemoParts(boxes, resources) &&
+                  parts::PlaceWheels(boxes, resources, level::kSaleWheels, ColorRGBA32(35, 35, 38, 255),
+                                     ColorRGBA32(40, 200, 240, 255));
     if (!placed)
         return (error = builder.Failed() ? builder.GetError() : std::string("the garage's prefabs cannot be made"), false);
 

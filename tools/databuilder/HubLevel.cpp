@@ -3,6 +3,7 @@
 #include "tools/databuilder/HubLevel.h"
 
 #include <string>
+#include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -20,6 +21,7 @@
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/Web.h"
+#include "tools/databuilder/LanguageStrings.h"
 
 namespace databuilder
 {
@@ -48,14 +50,14 @@ Game::ShowAndHideAnim* Mover(SceneBuilder& builder, Ormel::GameObject* object, V
 }
 
 // The English texts of the hub's tutorial cards.
-const char* const kEnglishStrings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-                                    "  <s id=\"Tutorial01\">Choose a cup and race for its trophy!</s>\n"
-                                    "  <s id=\"Tutorial02\">Race every week to climb the ranking.</s>\n"
-                                    "  <s id=\"Tutorial03\">Change your kart's wheels, chassis and exhaust here.</s>\n"
-                                    "  <s id=\"Tutorial04\">Upgrade your kart to make it faster.</s>\n"
-                                    "  <s id=\"Tutorial05\">Choose who drives your kart.</s>\n"
-                                    "  <s id=\"Tutorial06\">New parts wait for you in the store.</s>\n"
-                                    "</resources>\n";
+const std::vector<StringEntry> kEnglishStrings = {
+    {"Tutorial01", "Choose a cup and race for its trophy!"},
+    {"Tutorial02", "Race every week to climb the ranking."},
+    {"Tutorial03", "Change your kart's wheels, chassis and exhaust here."},
+    {"Tutorial04", "Upgrade your kart to make it faster."},
+    {"Tutorial05", "Choose who drives your kart."},
+    {"Tutorial06", "New parts wait for you in the store."},
+};
 
 // The hub's resources: the text "ListLevels", one circuit a line, and the English strings.
 bool PlaceHubResources(SceneBuilder& builder, const DemoLevelFiles& files, std::string& error)
@@ -63,16 +65,19 @@ bool PlaceHubResources(SceneBuilder& builder, const DemoLevelFiles& files, std::
     if (files.resources == nullptr)
         return (error = "the hub needs the resource manager for its circuit list and strings", false);
     builder.SetFile(files.assets);
-    auto* list = builder.Asset<TextAsset>(kClassTextAsset, "ListLevels");
-    auto* strings = builder.Asset<TextAsset>(kClassTextAsset, "strings");
-    builder.SetFile(files.level);
-    if (list == nullptr || strings == nullptr)
-        return (error = builder.GetError(), false);
-    list->SetScriptText(std::string(kHubQuickRaceCircuit) + "\n");
-    strings->SetScriptText(kEnglishStrings);
+    if (AddLanguageStrings(builder, *files.resources, "English", kEnglishStrings, error) == nullptr)
+        return false;
+    // A folder of two hubs keeps one list: the look-up would only ever find the first.
     // Resource paths are kept in lower case, as the look-up asks for them.
-    files.resources->m_Container.insert({"listlevels", PPtr<Object>(list)});
-    files.resources->m_Container.insert({"languages/english/strings", PPtr<Object>(strings)});
+    if (files.resources->m_Container.count("listlevels") == 0)
+    {
+        auto* list = builder.Asset<TextAsset>(kClassTextAsset, "ListLevels");
+        if (list == nullptr)
+            return (error = builder.GetError(), false);
+        list->SetScriptText(std::string(kHubQuickRaceCircuit) + "\n");
+        files.resources->m_Container.insert({"listlevels", PPtr<Object>(list)});
+    }
+    builder.SetFile(files.level);
     return true;
 }
 

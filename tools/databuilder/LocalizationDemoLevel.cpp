@@ -10,6 +10,7 @@
 #include <cctype>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Fonts/Font.h"
@@ -23,6 +24,7 @@
 #include "game/framework/LocalizedComponents.h"
 #include "game/uikit/UILabel.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/UIKitFonts.h"
 
 namespace databuilder
@@ -33,18 +35,13 @@ constexpr int kUILayer = 5;
 
 // The built-in font (DejaVu Sans) holds the Arabic presentation forms the scanner shapes the
 // Arabic texts into. Keys: the title, the line below it, the kit label.
-const char* const kEnglishStrings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-                                    "  <s id=\"demoTitle\">Good morning</s>\n"
-                                    "  <s id=\"demoLine\">Ready to race</s>\n"
-                                    "  <s id=\"demoPlay\">Play</s>\n"
-                                    "</resources>\n";
+const std::vector<StringEntry> kEnglishStrings = {
+    {"demoTitle", "Good morning"}, {"demoLine", "Ready to race"}, {"demoPlay", "Play"}};
 // "Good morning", "Let's race" and "Play" in Arabic, in logical order as translators write them.
-const char* const kArabicStrings =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-    "  <s id=\"demoTitle\">\xd8\xb5\xd8\xa8\xd8\xa7\xd8\xad \xd8\xa7\xd9\x84\xd8\xae\xd9\x8a\xd8\xb1</s>\n"
-    "  <s id=\"demoLine\">\xd9\x87\xd9\x8a\xd8\xa7 \xd9\x86\xd8\xaa\xd8\xb3\xd8\xa7\xd8\xa8\xd9\x82</s>\n"
-    "  <s id=\"demoPlay\">\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8</s>\n"
-    "</resources>\n";
+const std::vector<StringEntry> kArabicStrings = {
+    {"demoTitle", "\xd8\xb5\xd8\xa8\xd8\xa7\xd8\xad \xd8\xa7\xd9\x84\xd8\xae\xd9\x8a\xd8\xb1"},
+    {"demoLine", "\xd9\x87\xd9\x8a\xd8\xa7 \xd9\x86\xd8\xaa\xd8\xb3\xd8\xa7\xd8\xa8\xd9\x82"},
+    {"demoPlay", "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8"}};
 
 // A text mesh at the position filled from the key by its LocalizedText; false with the
 // builder's error.
@@ -71,20 +68,11 @@ bool PlaceLocalizationDemoLevel(DataFileWriter& writer, MadeObjects& made, const
     SceneBuilder builder(writer, made);
     std::vector<Object*> assets;
     builder.SetFile(files.assets);
-    const std::pair<const char*, const char*> languages[] = {{"English", level::kEnglishStrings},
-                                                             {"Arabic", level::kArabicStrings}};
-    for (const auto& [language, text] : languages)
-    {
-        auto* strings = builder.Asset<TextAsset>(kClassTextAsset, "strings");
-        if (strings == nullptr)
-            return (error = builder.GetError(), false);
-        strings->SetScriptText(text);
-        // Resource paths are kept in lower case, as the look-up asks for them.
-        std::string path = std::string("languages/") + language + "/strings";
-        for (char& c : path)
-            c = (char)std::tolower((unsigned char)c);
-        files.resources->m_Container.insert({path, PPtr<Object>(strings)});
-    }
+    const std::pair<const char*, const std::vector<StringEntry>*> languages[] = {{"English", &level::kEnglishStrings},
+                                                                                {"Arabic", &level::kArabicStrings}};
+    for (const auto& [language, entries] : languages)
+        if (AddLanguageStrings(builder, *files.resources, language, *entries, error) == nullptr)
+            return false;
 
     builder.SetFile(files.level);
     Font* meshFont = MakeDemoTextFont("Localization Text Font", made, assets);

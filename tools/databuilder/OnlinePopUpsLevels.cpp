@@ -1,10 +1,9 @@
 // The levels of the two online pop-ups, each with the game server's client "Web" and the script
 // "Demo.OnlinePopUpsDemo", which starts its pop-up on start as the scene's manager does.
 //
-// "Name picker demo": the main UI's display-name picker on the UI kit's layer (stored closed):
-// a dark blue panel with the title "Choose your name", three word columns, each an orange "UP"
-// button over its word and a "DOWN" button under it, and a green "OK" button that confirms. The
-// level also writes the folder's "DisplayNames", the game's own words for when the service fails.
+// "Name picker demo": the main UI's display-name picker on the UI kit's layer at its full size
+// (stored closed; its layout in NamePickerParts.h). The level also writes the folder's
+// "DisplayNames", the game's own words for when the service fails.
 //
 // "Version demo": the hub's version pop-up before the demo camera clearing to dark grey, over a
 // hub header text: a backdrop that darkens the view, a blue panel with the title "A new version
@@ -25,15 +24,13 @@
 #include "game/demo/OnlinePopUpsDemo.h"
 #include "game/framework/BasicButton.h"
 #include "game/framework/MouseUpdate.h"
-#include "game/frontend/PopUps.h"
 #include "game/online/ToonUserName.h"
 #include "game/online/VersionUpdate.h"
 #include "game/online/Web.h"
-#include "game/uikit/EventDelegate.h"
-#include "game/uikit/UIButton.h"
-#include "game/uikit/UILabel.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/HubParts.h"
+#include "tools/databuilder/NamePickerParts.h"
 #include "tools/databuilder/UIKitDemoWidgets.h"
 #include "tools/databuilder/UIKitFonts.h"
 #include "tools/databuilder/UnlitColorShader.h"
@@ -42,44 +39,7 @@ namespace databuilder
 {
 namespace onlinepopupslevels
 {
-constexpr int kUILayer = 5;
 constexpr int kTouchLayer = 10;
-
-// The game's own words, in the service's format.
-std::string DisplayNamesText()
-{
-    std::string rows;
-    for (const char* word : {"Brave", "Happy", "Speedy", "Sunny", "Lucky", "Jolly", "Turbo", "Rocket", "Comet",
-                             "Panda", "Tiger", "Koala", "Otter", "Falcon", "Dragon", "Pixel", "Bolt", "Star"})
-        rows += std::string("<ROW>") + word + "</ROW>";
-    return "<DATAPACKET><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
-}
-
-// A kit button of the size and colour at the local position under the parent, labelled, whose
-// click runs the method of the target.
-Game::UIButton* KitButton(SceneBuilder& builder, Ormel::GameObject* parent, Texture2D* flat, Font* font,
-                          const char* name, Vector3f at, int width, int height, OrmelEngine::Color colour,
-                          const char* label, OrmelEngine::BrevixBehaviour* target, const char* method)
-{
-    Ormel::GameObject* object = builder.Make(name, at, parent);
-    object->SetLayer(kUILayer);
-    object->GetTransform()->SetLocalPosition(at);
-    if (PlaceFlatUITexture(builder, object, flat, width, height, 7, colour, true) == nullptr)
-        return nullptr;
-    auto* button = builder.Script<Game::UIButton>(object, "UIButton");
-    Ormel::GameObject* labelObject = nullptr;
-    const std::string labelName = std::string(name) + " Label";
-    Game::UILabel* text = PlaceUILabel(
-        builder, object, {labelName.c_str(), 0.0f, width - 8, height - 6, 8, label, 16, 1.0f, 1.0f, 1.0f}, &labelObject);
-    if (button == nullptr || button->onClick == nullptr || text == nullptr)
-        return nullptr;
-    text->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
-    labelObject->GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
-    auto* click = Game::NewObject<Game::EventDelegate>();
-    click->Set(target, brevix::NewStringUtf8(method));
-    button->onClick->Add(click);
-    return button;
-}
 
 // A unit quad of a material of its own in the colour, scaled to the size under the parent.
 Ormel::GameObject* Quad(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& assets, Mesh& quad,
@@ -104,63 +64,20 @@ Ormel::GameObject* Quad(SceneBuilder& builder, MadeObjects& made, std::vector<Ob
 bool PlaceNamePickerDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error)
 {
-    namespace level = onlinepopupslevels;
     SceneBuilder builder(writer, made);
     std::vector<Object*> assets;
     OnlineKitLevel kit;
-    if (PlaceTextResource(builder, files, "DisplayNames", level::DisplayNamesText(), error) == nullptr ||
+    if (PlaceTextResource(builder, files, "DisplayNames", namepickerparts::DisplayNamesText(), error) == nullptr ||
         !PlaceOnlineKitLevel(writer, made, files, builder, assets, "Picker", kit, error))
         return false;
-    Font* font = kit.font;
-    Ormel::GameObject* rootObject = kit.root;
-    Texture2D* flat = kit.flat;
 
     Ormel::GameObject* demoObject = builder.Make("Picker Demo", Vector3f(0.0f, 0.0f, 0.0f));
     auto* demo = builder.Script<Demo::OnlinePopUpsDemo>(demoObject, "OnlinePopUpsDemo", "Demo");
-    Ormel::GameObject* popUpObject = builder.Make("Name PopUp", Vector3f(0, 0, 0), rootObject);
-    popUpObject->SetLayer(level::kUILayer);
-    auto* picker = builder.Script<Game::ToonUserName>(popUpObject, "ToonUserName");
-    auto* popUp = builder.Script<Game::UIPopUp>(popUpObject, "UIPopUp");
-    Ormel::GameObject* center = builder.Make("Name Center", Vector3f(0, 0, 0), popUpObject);
-    center->SetLayer(level::kUILayer);
-    center->GetTransform()->SetLocalPosition(Vector3f(0, 0, 0));
-    Ormel::GameObject* titleObject = nullptr;
-    Game::UILabel* title =
-        PlaceUILabel(builder, center, {"Title", 95.0f, 380, 30, 6, "Choose your name", 22, 1.0f, 1.0f, 1.0f}, &titleObject);
-    if (demo == nullptr || picker == nullptr || popUp == nullptr || title == nullptr ||
-        PlaceFlatUITexture(builder, center, flat, 420, 250, 5, OrmelEngine::Color{0.12f, 0.2f, 0.45f, 1.0f}, false) ==
-            nullptr)
+    frontendkit::Kit widgets{builder, kit.flat, kit.font};
+    Game::ToonUserName* picker = namepickerparts::PlaceNamePicker(widgets, kit.root, 1.0f, 5);
+    if (demo == nullptr || picker == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the name picker cannot be made", false);
-    title->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
-    titleObject->GetTransform()->SetLocalPosition(Vector3f(0.0f, 95.0f, 0.0f));
-
-    Game::UILabel** words[] = {&picker->name1, &picker->name2, &picker->name3};
-    const OrmelEngine::Color arrow{0.9f, 0.5f, 0.12f, 1.0f};
-    for (int i = 0; i < 3; ++i)
-    {
-        const float x = 135.0f * (float)(i - 1);
-        const std::string n = std::to_string(i + 1);
-        const std::string wordName = "Word " + n, upName = "Up " + n, downName = "Down " + n;
-        Ormel::GameObject* wordObject = nullptr;
-        Game::UILabel* word =
-            PlaceUILabel(builder, center, {wordName.c_str(), 5.0f, 128, 30, 6, "", 18, 1.0f, 0.9f, 0.5f}, &wordObject);
-        if (word == nullptr ||
-            level::KitButton(builder, center, flat, font, upName.c_str(), Vector3f(x, 50.0f, 0.0f), 90, 30, arrow, "UP",
-                             picker, ("UpNames" + n).c_str()) == nullptr ||
-            level::KitButton(builder, center, flat, font, downName.c_str(), Vector3f(x, -40.0f, 0.0f), 90, 30, arrow,
-                             "DOWN", picker, ("DownNames" + n).c_str()) == nullptr)
-            return (error = builder.Failed() ? builder.GetError() : "a word column cannot be made", false);
-        word->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
-        wordObject->GetTransform()->SetLocalPosition(Vector3f(x, 5.0f, 0.0f));
-        *words[i] = word;
-    }
-    if (level::KitButton(builder, center, flat, font, "Confirm", Vector3f(0.0f, -92.0f, 0.0f), 120, 36,
-                         OrmelEngine::Color{0.2f, 0.65f, 0.3f, 1.0f}, "OK", picker, "OnNameSelected") == nullptr)
-        return (error = builder.Failed() ? builder.GetError() : "the confirm button cannot be made", false);
-    popUp->Center = Twin<OrmelEngine::Transform>(center->GetTransform());
-    picker->popUp = popUp;
     demo->picker = picker;
-    popUpObject->SetActive(false);
 
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);

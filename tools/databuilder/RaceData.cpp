@@ -33,6 +33,7 @@
 #include "scriptapi/Graphics/Font.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceDataParts.h"
 
 namespace databuilder
@@ -44,6 +45,8 @@ const char* const kTags[] = {"CP", "OUT", "PU", "PUA", "C", "D", "RA", "RD", "RW
                              "CHS-001", "CHS-002", "ESC-001", "WHL-001"};
 const char* const kDrivers[] = {"Pimbrook", "Kiwi", "Roo", "Zed", "Ami", "Bo"};
 constexpr int kLoadingPictures = 6;
+const char* const kHubLevel = "InteractiveInterface";
+const char* const kHubInterfaceLevel = "Hub interface demo";
 
 // The race's tags after the ones the process knows, and its layers.
 void RegisterRaceVocabulary()
@@ -77,6 +80,12 @@ public:
     void Add(const std::string& path, Object* asset)
     {
         m_Manager.m_Container.insert({Lower(path), PPtr<Object>(asset)});
+    }
+
+    TextAsset* AddStrings(SceneBuilder& builder, const char* language, const std::vector<StringEntry>& entries,
+                          std::string& error)
+    {
+        return AddLanguageStrings(builder, m_Manager, language, entries, error);
     }
 
 private:
@@ -278,11 +287,9 @@ bool PlaceRaceAssets(SceneBuilder& assets, ResourceList& resources, RaceAssets& 
         resources.Add("Textures/Loading/" + std::to_string(picture), sprite);
     }
     // The English entries of the guided race's steps.
-    auto* strings = assets.Asset<TextAsset>(kClassTextAsset, "strings");
-    if (strings == nullptr)
+    std::string error;
+    if (resources.AddStrings(assets, "English", TutorialStepStrings(), error) == nullptr)
         return false;
-    strings->SetScriptText(TutorialStepStrings());
-    resources.Add("Languages/English/strings", strings);
     return !assets.Failed();
 }
 
@@ -354,7 +361,7 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
     ScriptMapper* shaderNames = nullptr;
     if (!PlaceMainDataManagers(writer, made, *scripts,
                                {"Boot", "LoadCircuit", kDemoCircuit, kDemoCircuitThreeLaps, kHudDemo, kHudWheelDemo, kTutorial,
-                                kResultsDemo},
+                                kResultsDemo, kHubLevel, kHubInterfaceLevel},
                                error, &resourceManager, &shaderNames))
         return false;
     if (resourceManager == nullptr)
@@ -432,6 +439,17 @@ bool BuildRaceDataFolder(const std::string& bundleFolder, std::string& error)
         error = scene.GetError().empty() ? "the race's scenes cannot be made" : scene.GetError();
         return false;
     }
+    // 8 the hub, whose quick race comes through the loading scene to the circuit; its assets
+    // and their preload list are its own.
+    if (!PlaceLevelManagers(writer, "level7", made, error) ||
+        !PlaceHubLevel(writer, made, DemoLevelFiles{"level7", "sharedassets8.assets", resourceManager}, error))
+        return false;
+    // 9 the hub with its interface, whose circuit card and cup race come the same way to the
+    // circuit; it shares the hub's circuit list and strings.
+    if (!PlaceLevelManagers(writer, "level8", made, error) ||
+        !PlaceHubInterfaceLevel(writer, made, DemoLevelFiles{"level8", "sharedassets9.assets", resourceManager},
+                                error))
+        return false;
     for (int level = 1; level <= 7; ++level)
     {
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));

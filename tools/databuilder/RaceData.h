@@ -18,6 +18,11 @@
 // "Results demo", is the one-lap circuit raced in the demo cup with that HUD and the race's end
 // screens: the ranking, the end-of-race panel and the league panel. The resources are the part prefabs, the drivers, the loading pictures, the circuit's
 // music; the shared assets hold the catalogue, the launchers, the effects and the other prefabs.
+// Scene 8 is the hub "InteractiveInterface" (HubLevel.h), whose quick race comes through the
+// loading scene to "DemoCircuit"; its tutorial cards' texts join the English strings file.
+// Scene 9 is "Hub interface demo" (HubInterfaceLevel.cpp), the hub with its interface, whose
+// circuit card and cup race come the same way to "DemoCircuit"; it shares the hub's
+// "ListLevels".
 //
 // tools/run.sh and the race replays in tests/data run it: ormel_player -bundle <folder>
 // -batchmode -replay <recording>.

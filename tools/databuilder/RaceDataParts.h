@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/SceneBuilder.h"
 
 class AudioClip;
@@ -86,8 +87,8 @@ bool PlaceRaceResults(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine
 // race HUD and the steering wheel's HUD, its texts in the font (the level "Tutorial"); false with
 // the builder's reason.
 bool PlaceTutorialRace(SceneBuilder& scene, OrmelEngine::Font* font, Game::PauseMenu* pause);
-// The English strings file of the guided race's steps.
-const char* TutorialStepStrings();
+// The English entries of the guided race's steps.
+const std::vector<StringEntry>& TutorialStepStrings();
 
 namespace racehudlevel
 {

@@ -1,6 +1,7 @@
 // The level "Swipe row demo": a camera clearing to dark grey looking at a row of three quads of
 // 1.5 x 1.5 (red, green, blue) under the object "Swipe Row", whose "SwipeControl", "Swipe" and
-// tournament list lay them out 3 units apart by the row's position; a wide box on layer 10 (the
+// tournament list (a tournament named after each item, its shown name in the English strings)
+// lay them out 3 units apart by the row's position; a wide box on layer 10 (the
 // touch table's) in front of them is where a drag must begin, and "MouseUpdate" drives the
 // table.
 
@@ -10,12 +11,21 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "game/frontend/Swipe.h"
+#include "game/online/Tournaments.h"
 #include "game/framework/MouseUpdate.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
 {
+namespace
+{
+const char* const kTournamentIds[3] = {"swipeRowRed", "swipeRowGreen", "swipeRowBlue"};
+const std::vector<StringEntry> kTournamentNames = {
+    {"swipeRowRed", "Red Cup"}, {"swipeRowGreen", "Green Cup"}, {"swipeRowBlue", "Blue Cup"}};
+} // namespace
+
 bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
     if (PlaceMainDemoCamera(writer, "Swipe Camera", files.level, made, error) == nullptr)
@@ -64,6 +74,24 @@ bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
     if (control == nullptr || list == nullptr || swipe == nullptr || driver == nullptr)
         return (error = builder.GetError(), false);
+    // The tournament list names every item of the row after one of its tournaments, open from
+    // the start (no stars needed) and without circuits, their shown names in the English strings.
+    list->tournaments = brevix::NewArray<Game::TournamentDesc*>(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* tournament = brevix::New<Game::TournamentDesc>();
+        tournament->ctor();
+        tournament->name = brevix::NewStringUtf8(names[i]);
+        tournament->id = brevix::NewStringUtf8(kTournamentIds[i]);
+        tournament->circuits = brevix::NewArray<Game::CircuitDesc*>(0);
+        (*list->tournaments)[i] = tournament;
+    }
+    builder.SetFile(files.assets);
+    const bool named = files.resources == nullptr ||
+                       AddLanguageStrings(builder, *files.resources, "English", kTournamentNames, error) != nullptr;
+    builder.SetFile(files.level);
+    if (!named)
+        return false;
     control->mouseColl = Twin<OrmelEngine::Collider>(box);
     swipe->direction = OrmelEngine::Vector3{3.0f, 0.0f, 0.0f};
     driver->useLayers.m_Mask = 1 << 10;

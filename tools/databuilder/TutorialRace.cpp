@@ -297,14 +297,15 @@ bool PlaceTips(SceneBuilder& builder, OrmelEngine::Font* font)
 }
 } // namespace tutoriallevel
 
-const char* TutorialStepStrings()
+const std::vector<StringEntry>& TutorialStepStrings()
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
-           "  <s id=\"TutorialWelcome\">Welcome to your first race! Tap Next.</s>\n"
-           "  <s id=\"TutorialSide\">Which side do you steer on?</s>\n"
-           "  <s id=\"TutorialLap\">Hold the wheel and drive a lap!</s>\n"
-           "  <s id=\"TutorialEnd\">Well done! Tap Next to go on.</s>\n"
-           "</resources>\n";
+    static const std::vector<StringEntry> entries = {
+        {"TutorialWelcome", "Welcome to your first race! Tap Next."},
+        {"TutorialSide", "Which side do you steer on?"},
+        {"TutorialLap", "Hold the wheel and drive a lap!"},
+        {"TutorialEnd", "Well done! Tap Next to go on."},
+    };
+    return entries;
 }
 
 bool PlaceTutorialRace(SceneBuilder& builder, OrmelEngine::Font* font, Game::PauseMenu* pause)

@@ -237,20 +237,8 @@ AABB Sprite::GetBounds(const Vector2f& offset) const
     return AABB((low + high) * 0.5f, (high - low) * 0.5f);
 }
 
-Vector4f Sprite::GetPadding() const
+Texture2D* Sprite::ResolveTextureAgain(InstanceID identifier, uint32_t unregistered) const
 {
-    const Rectf& inner = m_RD.textureRect;
-    const Vector2f& at = m_RD.textureRectOffset;
-    return Vector4f(at.x, at.y, m_Rect.width - (at.x + inner.width), m_Rect.height - (at.y + inner.height));
-}
-
-Texture2D* Sprite::ResolveTexture() const
-{
-    const InstanceID identifier = m_RD.texture.GetInstanceID();
-    const uint32_t unregistered = GetObjectUnregisterCount();
-    if (m_ResolvedTexture != nullptr && identifier == m_ResolvedTextureID &&
-        unregistered == m_ResolvedTextureUnregisterCount)
-        return m_ResolvedTexture;
     // A null answer is not kept: the texture may be loaded or made under that identifier later.
     m_ResolvedTexture = m_RD.texture.Resolve();
     m_ResolvedTextureID = identifier;

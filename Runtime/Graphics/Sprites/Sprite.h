@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/BaseClasses/NamedObject.h"
+#include "Runtime/Core/BaseClasses/ObjectUnregisterCount.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -104,7 +105,12 @@ public:
     // -0.1 to 0.1 in z.
     AABB GetBounds(const Vector2f& offset = Vector2f(0.0f, 0.0f)) const;
     // (left, bottom, right, top) pixels of the rectangle that packing left out.
-    Vector4f GetPadding() const;
+    Vector4f GetPadding() const
+    {
+        const Rectf& inner = m_RD.textureRect;
+        const Vector2f& at = m_RD.textureRectOffset;
+        return Vector4f(at.x, at.y, m_Rect.width - (at.x + inner.width), m_Rect.height - (at.y + inner.height));
+    }
     // The texture rectangle in coordinates of the device texture's size; (0, 0, 1, 1)
     // without texture.
     Vector4f GetOuterUV() const;
@@ -149,8 +155,18 @@ private:
     mutable InstanceID m_ResolvedTextureID = 0;
     mutable uint32_t m_ResolvedTextureUnregisterCount = 0;
 
-    // Main thread: the render data's texture, or null.
-    Texture2D* ResolveTexture() const;
+    // Main thread: the render data's texture, or null. The kept answer is taken inline (a canvas
+    // mesh asks for every image); only a change looks it up.
+    Texture2D* ResolveTexture() const
+    {
+        const InstanceID identifier = m_RD.texture.GetInstanceID();
+        const uint32_t unregistered = GetObjectUnregisterCount();
+        if (m_ResolvedTexture != nullptr && identifier == m_ResolvedTextureID &&
+            unregistered == m_ResolvedTextureUnregisterCount)
+            return m_ResolvedTexture;
+        return ResolveTextureAgain(identifier, unregistered);
+    }
+    Texture2D* ResolveTextureAgain(InstanceID identifier, uint32_t unregistered) const;
 };
 
 // The vertex channels a sprite supplies to a pass: position, colour and texture coordinate

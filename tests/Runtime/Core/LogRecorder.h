@@ -47,6 +47,15 @@ public:
             all += message.text + "\n";
         return all;
     }
+    // The texts of the exceptions logged (a script's, caught by the engine), one a line.
+    std::string Exceptions() const
+    {
+        std::string all;
+        for (const LoggedMessage& message : Messages())
+            if ((message.mode & kLogModeException) != 0)
+                all += message.text + "\n";
+        return all;
+    }
     // How many messages hold the text.
     int CountContaining(const std::string& part) const
     {

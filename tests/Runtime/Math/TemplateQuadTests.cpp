@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Runtime/Math/TemplateQuads.h"
@@ -145,4 +146,39 @@ TEST(TemplateQuads, GridWritesItsColumnsBottomToTopWithOrWithoutTheCentre)
         EXPECT_EQ(std::memcmp(out.data(), expected.data(), out.size), 0) << (centre ? "with" : "without") << " centre";
         EXPECT_TRUE(out.GuardsKept());
     }
+}
+
+TEST(TemplateQuads, AKeptTemplateIsMadeAgainWhenAnyBitOfItsRecordOrColourChanges)
+{
+    using namespace templatequadtests;
+    std::mt19937 random(7);
+    std::vector<uint32_t> record = OddTemplate(random);
+    uint32_t colour = 0x80402010u;
+    const Corners c = RandomCorners(random);
+    KeptTemplateQuad kept;
+    auto writesAsMadeAnew = [&](const std::string& after) {
+        TemplateQuad fresh;
+        MakeTemplateQuad(fresh, record.data(), colour);
+        Guarded fromKept(1, 0), fromFresh(1, 0);
+        WriteTemplateQuad(fromKept.data(), KeptTemplateQuadFor(kept, record.data(), colour), c.positions, c.uvs);
+        WriteTemplateQuad(fromFresh.data(), fresh, c.positions, c.uvs);
+        EXPECT_EQ(std::memcmp(fromKept.data(), fromFresh.data(), 240), 0) << after;
+    };
+    writesAsMadeAnew("the first use");
+    writesAsMadeAnew("the same record and colour");
+    colour = 0x80402011u;
+    writesAsMadeAnew("a colour one bit apart");
+    // One bit of each word of the record in turn, the last one included (the compared pieces
+    // overlap there).
+    for (int word = 0; word < kWords; ++word)
+    {
+        record[(size_t)word] ^= 0x00010000u;
+        writesAsMadeAnew("word " + std::to_string(word));
+    }
+    record[4] = 0x80000000u;
+    writesAsMadeAnew("-0 in the normal");
+    record[4] = 0x00000000u;
+    writesAsMadeAnew("+0 in the normal");
+    record[14] = 0x7FC00001u;
+    writesAsMadeAnew("a NaN of another payload in the tangent");
 }

@@ -4,6 +4,8 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -87,6 +89,26 @@ void TouchTest::TearDown()
     Game::Mouse::mouseCam = nullptr;
     Game::MouseUpdate::MM = nullptr;
     OrmelEngine::PlayerPrefs::DeleteAll();
+}
+
+OrmelEngine::Texture2D* TouchTest::NewTexture(int width, int height)
+{
+    auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1);
+    m_Made.push_back(texture->GetInstanceID());
+    return static_cast<OrmelEngine::Texture2D*>(ScriptObjectFor(texture));
+}
+
+OrmelEngine::Sprite* TouchTest::NewSprite(int width, int height)
+{
+    OrmelEngine::Texture2D* texture = NewTexture(width, height);
+    auto* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    PPtr<Texture2D> image;
+    image.SetInstanceID(texture->GetInstanceID());
+    sprite->GetTexture() = image;
+    sprite->Initialize(Rectf(0, 0, (float)width, (float)height), Vector2f(0.5f, 0.5f), 100.0f);
+    m_Made.push_back(sprite->GetInstanceID());
+    return static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
 }
 
 Ormel::GameObject* TouchTest::Make(const std::string& name, Vector3f position, std::initializer_list<ClassID> components)

@@ -16,6 +16,8 @@
 #include "game/framework/BasicButton.h"
 #include "game/framework/Mouse.h"
 #include "scriptapi/Core/Object.h"
+#include "scriptapi/Graphics/Sprite.h"
+#include "scriptapi/Graphics/Texture.h"
 #include "tests/scriptapi/Input/InputTestSupport.h"
 
 namespace frameworktest
@@ -53,6 +55,9 @@ protected:
     // The screen pixel of the object's centre.
     Vector2f Pixel(Ormel::GameObject* gameObject) const;
     FrameworkProbe* Probe();
+    // A texture of that size and a sprite cut from all of it, destroyed after the test.
+    OrmelEngine::Texture2D* NewTexture(int width, int height);
+    OrmelEngine::Sprite* NewSprite(int width, int height);
     template <class D>
     D* ProbeHandler(FrameworkProbe* probe, const char* method, int32_t parameters);
 

@@ -17,6 +17,7 @@
 #include "game/frontend/ShowAndHide.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
+#include "game/garage/UpgradeStats.h"
 #include "game/online/OnlineScreens.h"
 #include "game/online/WebConnection.h"
 #include "game/online/Tournaments.h"
@@ -85,6 +86,7 @@ protected:
         Game::ToonUserName::pending = nullptr;
         Game::GameSettings::gameSettings = nullptr;
         Game::GT::Game = Game::TypeGame::Adventure;
+        Game::UpgradeStats::PurchaseStatSuccess = nullptr;
         Game::IM::startsIn = Game::StartPoint::Menu;
         Game::CupsManager::set_InfoTrack(nullptr);
         Game::LoadCircuit::levelName = S(u"Nowhere");
@@ -137,6 +139,7 @@ protected:
         garage->PartIndex = Game::VehiclePart::Wheels;
         garage->set_enabled(false);
         manager->uiCustomize = garage;
+        manager->upgradeStats = StatScreen();
         auto* messages = Widget<Game::UIMessagePopUp>("Messages");
         messages->get_gameObject()->AddComponent<Game::UIPopUp>()->Center =
             Widget<Game::ShowAndHide>("MessagesCenter")->get_transform();
@@ -169,6 +172,25 @@ protected:
         Script(object)->SetActive(true);
         return manager;
     }
+    // The stat screen with bars of no segments: its set-up writes each stat's level and price.
+    Game::UpgradeStats* StatScreen()
+    {
+        auto* stats = Widget<Game::UpgradeStats>("Stats");
+        stats->iconDiamond = NewSprite(55, 44);
+        Game::UI2DSprite** icons[] = {&stats->iconPriceAcc, &stats->iconPriceSpeed, &stats->iconPriceTurbo};
+        Game::UILabel** prices[] = {&stats->txPriceAcc, &stats->txPriceSpeed, &stats->txPriceTurbo};
+        Game::UILabel** levels[] = {&stats->txLevelAcc, &stats->txLevelSpeed, &stats->txLevelTurbo};
+        OrmelEngine::Transform** lists[] = {&stats->listAcc, &stats->listSpeed, &stats->listTurbo};
+        for (int i = 0; i < 3; ++i)
+        {
+            *icons[i] = Widget<Game::UI2DSprite>("Diamond");
+            *prices[i] = Widget<Game::UILabel>("Price");
+            *levels[i] = Widget<Game::UILabel>("Level");
+            *lists[i] = Script(Make("Bar", Vector3f(0, 0, 0)))->get_transform();
+        }
+        m_Stats = stats;
+        return stats;
+    }
     // The settings screen with its pages, switches, markers and an empty language list.
     Game::GameSettings* Settings()
     {
@@ -191,6 +213,8 @@ protected:
             *node = Script(Make("Node", Vector3f(0, 0, 0)))->get_transform();
         return s;
     }
+    Game::UpgradeStats* m_Stats = nullptr;
+
     static bool Has(const Calls& calls, const std::string& call)
     {
         for (const std::string& c : calls)
@@ -232,6 +256,25 @@ TEST_F(MainUITest, FromAnEmptyStoreTheTermsThenTheNamePickerThenTheMainPanel)
         << ::testing::PrintToString(plugins::PluginCalls());
     RunFrame(0.02);
     EXPECT_EQ(UIManager::UIZone, Zone::Main);
+}
+
+// The manager's wake sets the stat screen up after the garage: its levels and prices shown and
+// the purchase event subscribed; then the manager lets go of it.
+TEST_F(MainUITest, TheWakeSetsTheStatScreenUpAndDropsItsReference)
+{
+    CryptoPlayerPrefs::SetInt(S(u"Acceleration"), 5);
+    UIManager* manager = Scene();
+    ASSERT_NE(m_Stats, nullptr);
+    EXPECT_EQ(manager->upgradeStats, nullptr) << "cleared with the other set-up screens";
+    EXPECT_EQ(U(m_Stats->txLevelAcc->get_text()), "2");
+    EXPECT_EQ(U(m_Stats->txPriceAcc->get_text()), "35");
+    EXPECT_EQ(U(m_Stats->txLevelSpeed->get_text()), "1");
+    EXPECT_EQ(U(m_Stats->txPriceSpeed->get_text()), "3");
+    EXPECT_EQ(m_Stats->priceTurbo, 3);
+    ASSERT_NE(Game::UpgradeStats::PurchaseStatSuccess, nullptr) << "the screen listens for purchases";
+    Game::Raise(Game::UpgradeStats::PurchaseStatSuccess, Game::UpgradeStats::Upgrade::Speed);
+    EXPECT_EQ(Game::UpgradeStats::get_statSpeed(), 2);
+    EXPECT_EQ(U(m_Stats->txPriceSpeed->get_text()), "5");
 }
 
 TEST_F(MainUITest, AGameCenterPlayerSkipsThePickerAndThePlugInsStartOncePerProcess)

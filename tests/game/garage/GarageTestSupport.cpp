@@ -100,26 +100,6 @@ OrmelEngine::Transform* GarageTest::Node(const std::string& name, OrmelEngine::T
     return node;
 }
 
-OrmelEngine::Texture2D* GarageTest::NewTexture(int width, int height)
-{
-    auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
-    texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1);
-    m_Made.push_back(texture->GetInstanceID());
-    return static_cast<OrmelEngine::Texture2D*>(ScriptObjectFor(texture));
-}
-
-OrmelEngine::Sprite* GarageTest::NewSprite(int width, int height)
-{
-    OrmelEngine::Texture2D* texture = NewTexture(width, height);
-    auto* sprite = static_cast<Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
-    PPtr<Texture2D> image;
-    image.SetInstanceID(texture->GetInstanceID());
-    sprite->GetTexture() = image;
-    sprite->Initialize(Rectf(0, 0, (float)width, (float)height), Vector2f(0.5f, 0.5f), 100.0f);
-    m_Made.push_back(sprite->GetInstanceID());
-    return static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
-}
-
 Game::UIMessagePopUp* GarageTest::Messages()
 {
     auto* message = Widget<Game::UIMessagePopUp>("Message");

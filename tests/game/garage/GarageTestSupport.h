@@ -38,9 +38,6 @@ protected:
     }
     OrmelEngine::Transform* Node(const std::string& name, OrmelEngine::Transform* parent = nullptr,
                                  Vector3f at = Vector3f(0, 0, 0));
-    // A texture of that size and a sprite cut from all of it, destroyed after the test.
-    OrmelEngine::Texture2D* NewTexture(int width, int height);
-    OrmelEngine::Sprite* NewSprite(int width, int height);
     // The main UI's message pop-up, registered.
     Game::UIMessagePopUp* Messages();
     static std::string MessageText();

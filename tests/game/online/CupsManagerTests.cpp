@@ -152,8 +152,15 @@ protected:
         CupsManager::sendingCup = nullptr;
         Game::IM::startsIn = Game::StartPoint::Menu;
         Game::HidePopUp::HPU = nullptr;
-        Game::CupFinish::rewards = nullptr;
+        Game::CupFinish::CF = nullptr;
     }
+    // The rewards the cup-end pop-up was handed last; null before any.
+    static brevix::List<Game::CupFinishReward*>* ShownRewards()
+    {
+        Game::CupFinish* finish = Game::CupFinish::CF;
+        return finish != nullptr && finish->currentReward != nullptr ? finish->Rewards : nullptr;
+    }
+    static void ForgetRewards() { Game::CupFinish::CF->currentReward = nullptr; }
 
     // The cups screen with five frames as its children, the hub's notice banner and the
     // countdown label.
@@ -189,6 +196,7 @@ protected:
         banner->diamonds = icon("Diamonds");
         banner->cup = icon("Cup");
         banner->Setup();
+        AddScript<Game::CupFinish>(Make("CupEnd", Vector3f(0, 0, 0)))->Setup();
         return cups;
     }
     std::string Notice() { return U(Game::HidePopUp::HPU->tx->get_text()); }
@@ -258,7 +266,7 @@ TEST_F(CupsTest, AFirstReplyOfAnotherWeekResetsEveryCupOnceThenAsksLastWeekAndTh
     EXPECT_EQ(NoticeIcons(), (Strings{"Cup"}));
     Game::HidePopUp::HPU->tx->set_text(T(""));
     Game::HidePopUp::HPU->cup->set_enabled(false);
-    ASSERT_TRUE(RunUntil([] { return Game::CupFinish::rewards != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return ShownRewards() != nullptr; }));
     Settle();
 
     EXPECT_EQ(m_Server.Requests(), (Strings{kRanking + "week=-2147483648", kRanking + "week=6", kRewards + "userId=" +
@@ -282,7 +290,7 @@ TEST_F(CupsTest, AFirstReplyOfAnotherWeekResetsEveryCupOnceThenAsksLastWeekAndTh
     EXPECT_FLOAT_EQ(second->currentRanking->get_Item(1)->time, 62.5f);
     EXPECT_EQ(second->lastRanking->get_Count(), 3);
 
-    brevix::List<Game::CupFinishReward*>* rewards = Game::CupFinish::rewards;
+    brevix::List<Game::CupFinishReward*>* rewards = ShownRewards();
     ASSERT_EQ(rewards->get_Count(), 2);
     EXPECT_EQ(U(rewards->get_Item(1)->id), "r10");
     EXPECT_EQ(rewards->get_Item(1)->serie, 5);
@@ -298,7 +306,7 @@ TEST_F(CupsTest, AFirstReplyOfAnotherWeekResetsEveryCupOnceThenAsksLastWeekAndTh
     // The same week again deletes nothing and shows no notice.
     Game::CryptoPlayerPrefs::SetInt(T("T1-PlayPriceDiamond"), 2);
     Game::HidePopUp::HPU->tx->set_text(T(""));
-    Game::CupFinish::rewards = nullptr;
+    ForgetRewards();
     cups->GetRankingSuccess(T(RankingReply(7, kNow, kEnd)));
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T1-PlayPriceDiamond"), 0), 2);
     EXPECT_EQ(Notice(), "");
@@ -315,7 +323,7 @@ TEST_F(CupsTest, WeekOneAsksNoPreviousWeekAndNoRewardsAndAnAbsentWeekCountsAsOne
     EXPECT_EQ(m_Server.Requests(), (Strings{kRanking + "week=-2147483648"}));
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T0-PlayPriceDiamond"), 0), 4) << "week 1 is the saved week";
     EXPECT_EQ(Notice(), "");
-    EXPECT_EQ(Game::CupFinish::rewards, nullptr);
+    EXPECT_EQ(ShownRewards(), nullptr);
 
     // Week 2 asks week 1, with serie, page and limit 0, then the rewards (here none: no pop-up).
     m_Server.Ranking(RankingReply(2, kNow, kEnd));
@@ -327,7 +335,7 @@ TEST_F(CupsTest, WeekOneAsksNoPreviousWeekAndNoRewardsAndAnAbsentWeekCountsAsOne
     Settle();
     EXPECT_EQ(m_Server.Requests()[2], kRanking + "week=1");
     EXPECT_EQ(m_Server.Requests()[3].rfind(kRewards, 0), 0u);
-    EXPECT_EQ(Game::CupFinish::rewards, nullptr);
+    EXPECT_EQ(ShownRewards(), nullptr);
 }
 
 TEST_F(CupsTest, AReplyWhoseDatesDoNotReadIsAFailedRankingTriedFourTimesMore)

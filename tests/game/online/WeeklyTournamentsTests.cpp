@@ -16,8 +16,11 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "game/GameScripts.h"
 #include "game/framework/Localization.h"
+#include "game/frontend/FrontEndSettings.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
+#include "game/frontend/UIManager.h"
+#include "game/garage/UICustomize.h"
 #include "game/online/OnlineScreens.h"
 #include "game/online/Tournaments.h"
 #include "game/online/Web.h"
@@ -66,6 +69,18 @@ std::string Ranking(int week, int trace = 2, int rows = 3, const std::string& no
            "]}]]}";
 }
 
+// A sprite over a whole texture of that size.
+OrmelEngine::Sprite* CupPicture(int width, int height)
+{
+    auto* texture = brevix::New<OrmelEngine::Texture2D>();
+    texture->ctor_size(width, height);
+    auto* sprite = static_cast<::Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->SetRect(Rectf(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    sprite->GetRenderData().texture = PPtr<::Texture2D>::FromInstanceID(texture->GetInstanceID());
+    sprite->GetRenderData().textureRect = Rectf(0, 0, static_cast<float>(width), static_cast<float>(height));
+    return static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
+}
+
 class WeeklyTest : public ServedScreenTest
 {
 protected:
@@ -92,6 +107,10 @@ protected:
         Game::UIHiding::HPU = nullptr;
         Game::WebConnection::wc = nullptr;
         Game::WebConnection::Action = nullptr;
+        Game::LoaderSpinner::mainUI = nullptr;
+        Game::UIMessagePopUp::basicMessages = nullptr;
+        Game::UIManager::uiManager = nullptr;
+        Game::UIManager::UIZone = Game::Zone::Main;
     }
 
 
@@ -149,13 +168,60 @@ protected:
         auto* banner = Widget<Game::UIHiding>("Banner");
         banner->h = Widget<Game::ShowAndHide>("BannerMover");
         banner->tx = Widget<Game::UILabel>("BannerText");
+        for (Game::UI2DSprite** icon : {&banner->spell, &banner->diamonds, &banner->coins, &banner->cup})
+            *icon = Widget<Game::UI2DSprite>("BannerIcon");
         banner->Setup();
+        // The main menu's spinner, shown while a ranking is asked.
+        Game::LoaderSpinner::mainUI = Script(Make("Loader", Vector3f(0, 0, 0)));
+        Game::LoaderSpinner::mainUI->SetActive(false);
         auto* connection = Widget<Game::WebConnection>("Connection");
         connection->get_gameObject()->AddComponent<Game::UIPopUp>()->Center =
             Widget<Game::ShowAndHide>("ConnectionCenter")->get_transform();
         connection->Setup();
         screen->Setup();
         return screen;
+    }
+
+    // The main menu a frame hands over to: its message pop-up (the not-enough-coins icon a sprite
+    // of its own), its header, and its garage, closed.
+    Game::UIManager* MainMenu()
+    {
+        auto* message = Widget<Game::UIMessagePopUp>("Message");
+        auto* popUp = message->get_gameObject()->AddComponent<Game::UIPopUp>();
+        popUp->Center = Script(Make("MessageCenter", Vector3f(0, 0, 0)))->get_transform();
+        message->textMessage = Widget<Game::UILabel>("MessageText");
+        message->iconMessage = Widget<Game::UI2DSprite>("MessageIcon");
+        message->iconNoMoney = CupPicture(8, 8);
+        popUp->Setup(0.0f);
+        message->Setup();
+        // The frame reaches the menu by messages, which only an active object takes. The menu's
+        // own wake wants its whole scene: here it stops at its first missing widget (an exception
+        // in the log). Disabled, the manager never starts and still answers messages.
+        Ormel::GameObject* holder = Make("MainMenu", Vector3f(0, 0, 0));
+        holder->SetActive(false);
+        auto* menu = AddScript<Game::UIManager>(holder);
+        menu->set_enabled(false);
+        holder->SetActive(true);
+        menu->txUserCoins = Widget<Game::UILabel>("Coins");
+        menu->txUserDiamonds = Widget<Game::UILabel>("Diamonds");
+        menu->MaskGarage = Script(Make("Mask", Vector3f(0, 0, 0)));
+        menu->pCustom = Script(Make("Garage", Vector3f(0, 0, 0)));
+        menu->pCustom->SetActive(false);
+        Ormel::GameObject* garage = Make("Customize", Vector3f(0, 0, 0));
+        garage->SetActive(false);
+        menu->uiCustomize = AddScript<Game::UICustomize>(garage);
+        menu->uiCustomize->EventListenerMoto = ColliderOf(Box("KartArea", Vector3f(0, 0, 5)));
+        Game::UIManager::uiManager = menu;
+        return menu;
+    }
+    static bool GarageOpen()
+    {
+        return Game::UIManager::UIZone == Game::Zone::Vehicle && Game::UIManager::uiManager->pCustom->get_activeSelf();
+    }
+    static void CloseGarage()
+    {
+        Game::UIManager::UIZone = Game::Zone::Main;
+        Game::UIManager::uiManager->pCustom->SetActive(false);
     }
 
     // Each request as "path?form".
@@ -249,7 +315,12 @@ TEST_F(WeeklyTest, ANewWeekResetsEveryFrameOnceAndAsksTheRewardsTheSameWeekNothi
         EXPECT_FALSE(Game::CryptoPlayerPrefs::HasKey(T(key))) << key;
     EXPECT_EQ(Game::GhostPrefs::GetInt(T("CurrentGirl"), -1), 0);
     EXPECT_EQ(U((*(*screen->Cup)[4]->charracters)[0]), "Cirrela");
-    EXPECT_EQ(U(Game::UIHiding::HPU->tx->get_text()), "txFinishedTournament");
+    Game::UIHiding* banner = Game::UIHiding::HPU;
+    EXPECT_EQ(U(banner->tx->get_text()), "txFinishedTournament");
+    EXPECT_TRUE(banner->h->visible);
+    EXPECT_TRUE(banner->cup->get_gameObject()->get_activeSelf()) << "icon 3, the cup";
+    for (Game::UI2DSprite* other : {banner->spell, banner->diamonds, banner->coins})
+        EXPECT_FALSE(other->get_gameObject()->get_activeSelf());
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 7);
     ASSERT_EQ(screen->finisTournament->Rewards->get_Count(), 1);
     EXPECT_EQ(screen->finisTournament->Rewards->get_Item(0)->serie, 6);
@@ -266,13 +337,15 @@ TEST_F(WeeklyTest, ANewWeekResetsEveryFrameOnceAndAsksTheRewardsTheSameWeekNothi
     screen->Update();
     EXPECT_EQ(U(screen->txTournamentTimer->get_text()), "125:00:00");
 
-    // The same week: nothing deleted, no rewards asked.
+    // The same week: nothing deleted, no rewards asked, and the notice, gone by itself, stays away.
+    ASSERT_TRUE(RunUntil([&] { return !banner->h->visible; }));
     Game::CryptoPlayerPrefs::SetInt(T("T1-PlayPriceDiamond"), 2);
-    Game::UIHiding::HPU->tx->set_text(T(""));
+    banner->tx->set_text(T(""));
     screen->GetRankingSuccess(T(Ranking(7)));
+    EXPECT_FALSE(banner->h->visible) << "the notice shows once a week";
+    EXPECT_EQ(U(banner->tx->get_text()), "");
     RunUntil([] { return false; });
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T1-PlayPriceDiamond"), 0), 2);
-    EXPECT_EQ(U(Game::UIHiding::HPU->tx->get_text()), "");
     EXPECT_EQ(Requests().size(), asked.size());
 }
 
@@ -283,6 +356,7 @@ TEST_F(WeeklyTest, FailedRankingsAreTriedFourTimesMoreThenOfferTheConnectionPopU
     ASSERT_TRUE(RunUntil([] { return Web::GetRankingFail == nullptr && Game::WebConnection::Action != nullptr; }));
     EXPECT_EQ(Requests().size(), 5u) << "one try and four retries";
     EXPECT_EQ(Web::GetRankingSuccess, nullptr);
+    EXPECT_FALSE(Game::LoaderSpinner::mainUI->get_activeSelf()) << "the loading indicator is hidden";
     EXPECT_EQ(Game::WebConnection::Action->GetMethod()->name, "Start");
     EXPECT_TRUE(Logged("Current Ranking Fail Cant load this: 500: internal server error"));
     EXPECT_FALSE(screen->runningTime);
@@ -292,7 +366,9 @@ TEST_F(WeeklyTest, FailedRankingsAreTriedFourTimesMoreThenOfferTheConnectionPopU
     screen->lastWeek = 4;
     screen->tryConsult = 0;
     screen->OnLastRankingConsult();
+    EXPECT_TRUE(Game::LoaderSpinner::mainUI->get_activeSelf());
     ASSERT_TRUE(RunUntil([] { return Game::WebConnection::Action != nullptr; }));
+    EXPECT_FALSE(Game::LoaderSpinner::mainUI->get_activeSelf());
     EXPECT_EQ(Game::WebConnection::Action->GetMethod()->name, "OnLastRankingConsult");
     EXPECT_EQ(Requests().size(), 10u);
     EXPECT_EQ(Requests().back(), kAsk + "4&serie=1" + kPage);
@@ -320,6 +396,7 @@ TEST_F(WeeklyTest, ASeriesTimeIsKeptOnlyOnceTheServerTookItAndAnEqualOneIsNotSen
 TEST_F(WeeklyTest, AFramesPriceBestTimeRowsAndRace)
 {
     // A grid of 4 rows, a reply of 2: the rest read empty; the 51st row has no child.
+    MainMenu();
     UITournament* frame = Frame(0, 4);
     Game::CryptoPlayerPrefs::SetFloat(T("T0-SerieTime"), 75.5f);
     Game::CryptoPlayerPrefs::SetInt(T("T0-PlayPriceDiamond"), 150);
@@ -344,10 +421,16 @@ TEST_F(WeeklyTest, AFramesPriceBestTimeRowsAndRace)
 
     Game::Money::set_GameMoney(120);
     frame->OnClickPlayTournament();
+    Game::UIMessagePopUp* message = Game::UIMessagePopUp::basicMessages;
+    EXPECT_EQ(U(message->textMessage->get_text()), "No enough money to purchase this!");
+    EXPECT_EQ(message->iconMessage->get_sprite2D(), message->iconNoMoney) << "the not-enough-coins message";
     EXPECT_EQ(Game::Money::get_GameMoney(), 120);
     EXPECT_TRUE(brevix::Strings::IsNullOrEmpty(Game::CupsManager::get_InfoTrack()->id));
+    EXPECT_FALSE(GarageOpen());
+    EXPECT_TRUE(frame->txPriceToPlay->get_gameObject()->get_activeSelf());
     Game::Money::set_GameMoney(200);
     frame->OnClickPlayTournament();
+    EXPECT_TRUE(GarageOpen()) << "a paid play opens the garage";
     EXPECT_EQ(Game::Money::get_GameMoney(), 50);
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T0-Unlocked"), 0), 1);
     EXPECT_FALSE(frame->txPriceToPlay->get_gameObject()->get_activeSelf());
@@ -374,9 +457,11 @@ TEST_F(WeeklyTest, AFramesPriceBestTimeRowsAndRace)
     EXPECT_FALSE(frame->txPriceToPlay->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(frame->CanPlayTournament);
     Game::CupsManager::s_InfoTrack = nullptr;
+    CloseGarage();
     frame->UpdateRankingSuccess(T(Ranking(4)));
     frame->OnClickPlayTournament();
     EXPECT_EQ(U(Game::CupsManager::get_InfoTrack()->id), "T0");
+    EXPECT_TRUE(GarageOpen());
     EXPECT_EQ(Game::Money::get_GameMoney(), 50);
 
     // A stored lead outside 0 to 2 counts as the first.
@@ -386,18 +471,6 @@ TEST_F(WeeklyTest, AFramesPriceBestTimeRowsAndRace)
     EXPECT_EQ(U((*retro->Data->charracters)[0]), "Cirrela");
     EXPECT_EQ(retro->serieNumber, 5);
 }
-// A sprite over a whole texture of that size.
-OrmelEngine::Sprite* CupPicture(int width, int height)
-{
-    auto* texture = brevix::New<OrmelEngine::Texture2D>();
-    texture->ctor_size(width, height);
-    auto* sprite = static_cast<::Sprite*>(CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault));
-    sprite->SetRect(Rectf(0, 0, static_cast<float>(width), static_cast<float>(height)));
-    sprite->GetRenderData().texture = PPtr<::Texture2D>::FromInstanceID(texture->GetInstanceID());
-    sprite->GetRenderData().textureRect = Rectf(0, 0, static_cast<float>(width), static_cast<float>(height));
-    return static_cast<OrmelEngine::Sprite*>(ScriptObjectFor(sprite));
-}
-
 TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
 {
     auto* end = Widget<Game::UIFinishTournament>("End");
@@ -406,6 +479,10 @@ TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
     end->wondDescArabic = Widget<Game::UILabel>("WonArabic");
     end->btnReclaim = AddScript<Game::UIButton>(Box("Claim", Vector3f(0, 0, 5)));
     ASSERT_TRUE(end->btnReclaim->get_isEnabled());
+    end->popUp = end->get_gameObject()->AddComponent<Game::UIPopUp>();
+    end->popUp->Center = Script(Make("EndCenter", Vector3f(0, 0, 0)))->get_transform();
+    end->popUp->Setup(0.0f);
+    end->get_gameObject()->SetActive(false);
     end->cups = brevix::NewArray<OrmelEngine::Sprite*>(7);
     for (int i = 0; i < 7; ++i)
         (*end->cups)[i] = CupPicture(i == 0 ? 301 : 64, 200);
@@ -430,6 +507,7 @@ TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
     Lines shown;
     for (int claim = 0; claim < 3; ++claim)
     {
+        EXPECT_TRUE(end->get_gameObject()->get_activeSelf()) << "open on reward " << claim;
         shown.push_back(U(end->wonDescription->get_text()) + " " +
                         std::to_string(end->cupSprite->get_sprite2D() == (*end->cups)[0] ? 1 : 7));
         if (claim == 0)
@@ -445,6 +523,7 @@ TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
     EXPECT_EQ(shown, (Lines{"WonTKDLWklyTourn 1", "RWQKWklyTourn 7", "RWMWWklyTourn 7"}));
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 45);
     EXPECT_EQ(Game::Money::get_GameMoney(), 10);
+    EXPECT_TRUE(RunUntil([&] { return !end->get_gameObject()->get_activeSelf(); })) << "closed after the third";
     EXPECT_TRUE(end->btnReclaim->get_isEnabled());
     EXPECT_EQ(Requests().back(), std::string(Fake::kReclaimReward) + "?rewardId=r3");
     EXPECT_TRUE(Logged("Reclaim reward r1 success! (a reply of 16 characters)"));
