@@ -51,7 +51,8 @@ struct CameraNavigation : OrmelEngine::BrevixBehaviour
     static constexpr float kMoneyFade = 0.5f;
     static constexpr float kScreenFade = 2.0f;
 
-    CameraBehaviour* CustomizeBehaviour;
+    // The garage camera (CameraBehaviour), whose behaviour stands above the hub camera.
+    OrmelEngine::BrevixBehaviour* CustomizeBehaviour;
     Module CameraPoint;
     // Whether coming home brings the icons back; the hub interface clears it before a race.
     bool InterfaceMain;

@@ -4,7 +4,6 @@
 
 #include "game/GameScripts.h"
 #include "game/frontend/CameraNavigation.h"
-#include "game/frontend/HubGarageForms.h"
 #include "game/frontend/MultiplayerEntry.h"
 #include "game/garage/CameraBehaviour.h"
 #include "game/garage/GarageFirstForms.h"
@@ -431,7 +430,7 @@ void InterfaceButtons::CustomIsSaved()
 {
     brevix::NotNull(RotationCamera)->set_enabled(false);
     brevix::NotNull(InterfaceControl)->CustomizeStats(true);
-    brevix::NotNull(CustomPropieties)->CancelCustom();
+    brevix::NotNull(CustomPropieties)->SendMessage(icd::Text(u"CancelCustom"));
 }
 
 void InterfaceButtons::Run(brevix::Enumerator routine) { StartCoroutine(routine.AsEnumerator()); }

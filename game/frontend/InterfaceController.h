@@ -25,8 +25,6 @@ struct Transform;
 namespace Game
 {
 struct CameraNavigation;
-struct RotateCameraVehicle;
-struct SlideVehicle;
 
 struct InterfaceController : OrmelEngine::BrevixBehaviour
 {
@@ -76,8 +74,10 @@ struct InterfaceButtons : OrmelEngine::BrevixBehaviour
 
     CameraNavigation* CameraControl;
     InterfaceController* InterfaceControl;
-    SlideVehicle* CustomPropieties;
-    RotateCameraVehicle* RotationCamera;
+    // The garage's kart swipe (`SlideVehicle`) and orbit (`RotateCameraVehicle`) stand above the
+    // hub's interface (game_garage_hub): the swipe's way out is reached by message.
+    OrmelEngine::BrevixBehaviour* CustomPropieties;
+    OrmelEngine::BrevixBehaviour* RotationCamera;
     OrmelEngine::Camera* Camera3D;
     OrmelEngine::Camera* Camera2D;
     OrmelEngine::AudioSource* ButtonSound;

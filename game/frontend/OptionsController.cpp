@@ -13,7 +13,6 @@
 #include "game/frontend/CameraMovement.h"
 #include "game/frontend/CupNight.h"
 #include "game/frontend/GT.h"
-#include "game/frontend/HubGarageForms.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/Swipe.h"
@@ -140,19 +139,19 @@ void OptionsController::InitAnim(CustomState)
     else
         GoToCups();
     // A different part type for a moment, so that the part list of the current one always shows.
-    using Part = CustomPart::PartType;
-    switch (CustomPart::TypeOf)
+    using Part = CustomPart::TypeOf;
+    switch (CustomPart::PartType)
     {
     case Part::Escape:
-        CustomPart::TypeOf = Part::Chasis;
+        CustomPart::PartType = Part::Chasis;
         GotoEscapeMenu();
         break;
     case Part::Wheels:
-        CustomPart::TypeOf = Part::Escape;
+        CustomPart::PartType = Part::Escape;
         GotoWheelsMenu();
         break;
     case Part::Chasis:
-        CustomPart::TypeOf = Part::Escape;
+        CustomPart::PartType = Part::Escape;
         GotoChasisMenu();
         break;
     }
@@ -267,45 +266,45 @@ void OptionsController::ActivateMenuCharacters(bool b)
 
 void OptionsController::GotoChasisMenu()
 {
-    if (CustomPart::TypeOf == CustomPart::PartType::Chasis)
+    if (CustomPart::PartType == CustomPart::TypeOf::Chasis)
         return;
     DeactivateParts();
-    CustomPart::TypeOf = CustomPart::PartType::Chasis;
+    CustomPart::PartType = CustomPart::TypeOf::Chasis;
     ActivateChasis(true);
     ocd::Design(u"Torneo:Customizar:Chasis");
 }
 
 void OptionsController::GotoWheelsMenu()
 {
-    if (CustomPart::TypeOf == CustomPart::PartType::Wheels)
+    if (CustomPart::PartType == CustomPart::TypeOf::Wheels)
         return;
     DeactivateParts();
-    CustomPart::TypeOf = CustomPart::PartType::Wheels;
+    CustomPart::PartType = CustomPart::TypeOf::Wheels;
     ActivateWheels(true);
     ocd::Design(u"Torneo:Customizar:Ruedas");
 }
 
 void OptionsController::GotoEscapeMenu()
 {
-    if (CustomPart::TypeOf == CustomPart::PartType::Escape)
+    if (CustomPart::PartType == CustomPart::TypeOf::Escape)
         return;
     DeactivateParts();
-    CustomPart::TypeOf = CustomPart::PartType::Escape;
+    CustomPart::PartType = CustomPart::TypeOf::Escape;
     ActivateEscaoe(true);
     ocd::Design(u"Torneo:Customizar:Mofles");
 }
 
 void OptionsController::DeactivateParts()
 {
-    switch (CustomPart::TypeOf)
+    switch (CustomPart::PartType)
     {
-    case CustomPart::PartType::Chasis:
+    case CustomPart::TypeOf::Chasis:
         ActivateChasis(false);
         break;
-    case CustomPart::PartType::Wheels:
+    case CustomPart::TypeOf::Wheels:
         ActivateWheels(false);
         break;
-    case CustomPart::PartType::Escape:
+    case CustomPart::TypeOf::Escape:
         ActivateEscaoe(false);
         break;
     }

@@ -4,13 +4,10 @@
 
 namespace Game
 {
+// The phase and the kart in front outlive the garage's scene; the behaviour's description is in
+// GarageCamera.cpp, above the hub's interface.
 CameraBehaviour::Phase CameraBehaviour::State = CameraBehaviour::Phase::SelectMoto;
-
-BREVIX_DEFINE_CLASS(CameraBehaviour, OrmelEngine::BrevixBehaviour, kGameImage, "", "CameraBehaviour",
-                    brevix::kTypePublic)
-{
-    d.AddStaticField("State", &CameraBehaviour::State);
-}
+OrmelEngine::Transform* CameraBehaviour::Vehicle = nullptr;
 } // namespace Game
 
 BREVIX_DEFINE_ENUM(Game::CameraBehaviour::Phase, Game::kGameImage, "CameraBehaviour", "Phase")

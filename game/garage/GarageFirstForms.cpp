@@ -13,8 +13,13 @@ int32_t BuyUpgrade::LevelSpeed = 0;
 int32_t BuyUpgrade::LevelAcc = 0;
 int32_t BuyUpgrade::LevelTurbo = 0;
 BuyCharracter* BuyCharracter::inst = nullptr;
-CustomPart::PartType CustomPart::TypeOf = CustomPart::PartType::Chasis;
-bool CustomPart::canPutTheItem = false;
+bool CharracterSelection::cantBuyNotice = false;
+// The part carousel's statics: the front end writes them, the carousel (CustomPart.cpp) reads them.
+CustomPart::TypeOf CustomPart::PartType = CustomPart::TypeOf::Chasis;
+OrmelEngine::Transform* CustomPart::PresentItem = nullptr;
+bool CustomPart::initSetup = false;
+brevix::String* CustomPart::CustomizedPart = nullptr;
+bool CustomPart::canPutTheItem = true;
 bool CustomPart::noInteractuate = false;
 
 namespace garagefirstforms
@@ -45,13 +50,6 @@ void Describe(brevix::ClassBuilder<Screen>& d)
 }
 } // namespace garagefirstforms
 
-void BuyElement::ctor()
-{
-    BrevixBehaviour::ctor();
-    CanInteractuate = true;
-}
-void BuyElement::Awake() { garagefirstforms::Register(this); }
-void BuyElement::OnDestroy() { garagefirstforms::Forget(this); }
 
 void BuyCharracter::ctor()
 {
@@ -61,10 +59,6 @@ void BuyCharracter::ctor()
 void BuyCharracter::Awake() { garagefirstforms::Register(this); }
 void BuyCharracter::OnDestroy() { garagefirstforms::Forget(this); }
 
-BREVIX_DEFINE_CLASS(BuyElement, OrmelEngine::BrevixBehaviour, kGameImage, "", "BuyElement", brevix::kTypePublic)
-{
-    garagefirstforms::Describe(d);
-}
 
 BREVIX_DEFINE_CLASS(BuyCharracter, OrmelEngine::BrevixBehaviour, kGameImage, "", "BuyCharracter",
                     brevix::kTypePublic)
@@ -72,13 +66,25 @@ BREVIX_DEFINE_CLASS(BuyCharracter, OrmelEngine::BrevixBehaviour, kGameImage, "",
     garagefirstforms::Describe(d);
 }
 
-BREVIX_DEFINE_CLASS(CustomPart, OrmelEngine::BrevixBehaviour, kGameImage, "", "CustomPart", brevix::kTypePublic)
+
+void CharracterSelection::Arrows(bool b)
 {
-    d.AddStaticField("TypeOf", &CustomPart::TypeOf);
-    d.AddStaticField("canPutTheItem", &CustomPart::canPutTheItem);
-    d.AddStaticField("noInteractuate", &CustomPart::noInteractuate);
+    for (OrmelEngine::GameObject* arrow : {ArrowLeft, ArrowRight})
+        if (OrmelEngine::Object::op_Implicit(arrow))
+            arrow->SetActive(b);
 }
 
+BREVIX_DEFINE_CLASS(CharracterSelection, OrmelEngine::BrevixBehaviour, kGameImage, "", "CharracterSelection",
+                    brevix::kTypePublic)
+{
+    using namespace brevix;
+    using OrmelEngine::Serialization::StoredField;
+    using Self = CharracterSelection;
+    d.AddStaticField("cantBuyNotice", &Self::cantBuyNotice);
+    StoredField(d.AddField("ArrowLeft", &Self::ArrowLeft));
+    StoredField(d.AddField("ArrowRight", &Self::ArrowRight));
+    d.AddMethod<&Self::Arrows>("Arrows", kMethodPublic, {"b"});
+}
 } // namespace Game
 
 BREVIX_DEFINE_ENUM(Game::BuyUpgrade::TypeUpgrade, Game::kGameImage, "BuyUpgrade", "TypeUpgrade")
@@ -88,9 +94,3 @@ BREVIX_DEFINE_ENUM(Game::BuyUpgrade::TypeUpgrade, Game::kGameImage, "BuyUpgrade"
     BREVIX_ENUM_VALUE(Game::BuyUpgrade::TypeUpgrade, Turbo);
 }
 
-BREVIX_DEFINE_ENUM(Game::CustomPart::PartType, Game::kGameImage, "CustomPart", "PartType")
-{
-    BREVIX_ENUM_VALUE(Game::CustomPart::PartType, Chasis);
-    BREVIX_ENUM_VALUE(Game::CustomPart::PartType, Wheels);
-    BREVIX_ENUM_VALUE(Game::CustomPart::PartType, Escape);
-}

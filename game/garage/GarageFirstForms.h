@@ -4,11 +4,14 @@
 // while a message is up, and the part list's statics (the garage camera's phase is in
 // CameraBehaviour.h). The hub's upgrade panel (BuyUpgrade.h) and the main UI's customisation
 // screen (UICustomize.h) are built; the front end reaches them through this header too.
-// The other screens (their purchases, carousels and fitting) come with the garage's work.
+// The part carousel (CustomPart.h) and the part buy panel (BuyElement.h) keep their statics here
+// too, below the front end; their behaviours are in game_garage_screens.
 #include <cstdint>
 
+#include "game/garage/BuyElement.h"
 #include "game/garage/BuyUpgrade.h"
 #include "game/garage/CameraBehaviour.h"
+#include "game/garage/CustomPart.h"
 #include "game/garage/UICustomize.h"
 #include "platform/script_runtime/Describe.h"
 #include "scriptapi/Core/Object.h"
@@ -20,18 +23,8 @@ struct Collider;
 
 namespace Game
 {
-// What every buy screen has: its instance (each may be absent) and CanInteractuate.
-struct BuyElement : OrmelEngine::BrevixBehaviour
-{
-    static BuyElement* inst;
-    bool CanInteractuate;
-    void ctor();
-    // Registers the instance.
-    void Awake();
-    void OnDestroy();
-    BREVIX_CLASS(BuyElement)
-};
-
+// What every buy screen has: its instance (each may be absent) and CanInteractuate. The part
+// buy panel is in BuyElement.h.
 struct BuyCharracter : OrmelEngine::BrevixBehaviour
 {
     static BuyCharracter* inst;
@@ -42,20 +35,18 @@ struct BuyCharracter : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(BuyCharracter)
 };
 
-struct CustomPart : OrmelEngine::BrevixBehaviour
+// The character roster's buy lock and its arrows, which the hub's menu drives.
+struct CharracterSelection : OrmelEngine::BrevixBehaviour
 {
-    enum class PartType : int32_t
-    {
-        Chasis = 0,
-        Wheels = 1,
-        Escape = 2
-    };
-    static PartType TypeOf;
-    static bool canPutTheItem;
-    static bool noInteractuate;
-    BREVIX_CLASS(CustomPart)
-};
+    // True while characters must not be bought (outside the character step).
+    static bool cantBuyNotice;
+    OrmelEngine::GameObject* ArrowLeft;
+    OrmelEngine::GameObject* ArrowRight;
 
+    void ctor() { BrevixBehaviour::ctor(); }
+    // The roster's arrows on or off.
+    void Arrows(bool b);
+    BREVIX_CLASS(CharracterSelection)
+};
 } // namespace Game
 
-BREVIX_ENUM_DECL(Game::CustomPart::PartType)

@@ -933,6 +933,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Swipe row demo", PlaceSwipeRowDemoLevel},
         {"UI extras demo", PlaceUIExtrasDemoLevel},
         {"Garage kart demo", PlaceGarageKartDemoLevel},
+        {"Hub garage demo", PlaceHubGarageDemoLevel},
         {"Customisation demo", PlaceCustomisationDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},

@@ -186,6 +186,10 @@
 // "Pimbrook" seated on it, and at the right the character carousel "SelectCharracter" (Pimbrook,
 // Grusk locked at 250, Tobrin locked at 400) with its name, price, lock and buy button, swiped on
 // the whole screen.
+// "Hub garage demo" (HubGarageLevel.cpp): the hub's 3D garage: three karts in a line before the
+// garage camera, the three part buttons and arrows, a column of items per part kind (owned ones
+// and one for sale with its price tag), the part buy panel and the confirmation pop-up, hidden;
+// "Demo.HubGarageDemo" saves the owned parts and fits the other karts.
 // "Customisation demo" (CustomisationDemoLevel.cpp): the main menu's customisation screen around
 // the garage kart of the same boxes: the Vehicle, Stats and Character areas of "UICustomize", the
 // wheels, chassis and exhaust lists with free, owned and priced parts, the stat screen's rows and
@@ -387,6 +391,7 @@ bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
                             std::string& error);
 bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+bool PlaceHubGarageDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                  std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

@@ -41,6 +41,8 @@ void RegisterPartTags();
 Ormel::Material* MakeBoxMaterial(MadeObjects& made, std::vector<Object*>& assets);
 // The six part prefabs and the driver prefab among the resources, in the builder's current file.
 bool PlaceDemoParts(Boxes& boxes, ResourceManager& resources);
+// One set of wheels, "Moto/Parts/Wheels/<id>_FR" and "_BK", tagged with the identifier.
+bool PlaceWheels(Boxes& boxes, ResourceManager& resources, const char* id, ColorRGBA32 tyre, ColorRGBA32 hub);
 // The kart root under the parent: the mounting point, the four wheel pivots, a first handlebar
 // and the frame, shock absorbers and motor the fitting animations shake; null on failure.
 Ormel::GameObject* PlaceKart(Boxes& boxes, Ormel::GameObject* parent);

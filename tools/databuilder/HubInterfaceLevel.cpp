@@ -26,7 +26,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
-#include "game/frontend/HubGarageForms.h"
+#include "game/garage/GarageKartView.h"
 #include "game/frontend/InterfaceController.h"
 #include "game/frontend/InterfaceMenu.h"
 #include "game/frontend/MultiplayerEntry.h"
@@ -617,6 +617,8 @@ bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const Dem
         return (error = builder.GetError(), false);
     multBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
     raceBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
+    // The orbit waits for a part carousel to open; enabled, it would fly its object away.
+    rotation->set_enabled(false);
 
     Game::CameraNavigation& navigation = *hub.navigation;
     navigation.Vehicles = Twin<OrmelEngine::GameObject>(panels.kart);

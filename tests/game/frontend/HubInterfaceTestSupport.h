@@ -15,7 +15,7 @@
 #include "game/framework/Localization.h"
 #include "game/framework/PlaySound.h"
 #include "game/frontend/GT.h"
-#include "game/frontend/HubGarageForms.h"
+#include "game/garage/GarageKartView.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/OptionsController.h"
@@ -72,7 +72,7 @@ protected:
         Game::TutorialManager::mngr = nullptr;
         Game::OptionsController::TC = nullptr;
         Game::OptionsController::canInteractuate = true;
-        Game::CustomPart::TypeOf = Game::CustomPart::PartType::Chasis;
+        Game::CustomPart::PartType = Game::CustomPart::TypeOf::Chasis;
         Game::CustomPart::noInteractuate = false;
         Game::CustomPart::canPutTheItem = false;
         Game::CharracterSelection::cantBuyNotice = false;

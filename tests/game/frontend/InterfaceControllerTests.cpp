@@ -476,15 +476,15 @@ TEST_F(InterfaceControllerTest, TheGaragesButtonsComeBackFromWhereTheyStandAfter
 
     SetAlpha(opaque->get_gameObject(), 1.0f);
     SetAlpha(half->get_gameObject(), 0.5f);
-    m_Buttons->CustomPropieties->customizing = true;
     m_Buttons->RotationCamera->set_enabled(true);
+    CameraBehaviour::State = Phase::CustomMoto;
     m_Buttons->CustomIsSaved();
     EXPECT_FALSE(m_Buttons->RotationCamera->get_enabled());
-    EXPECT_FALSE(m_Buttons->CustomPropieties->customizing);
     EXPECT_TRUE(opaque->GetComponent<OrmelEngine::Collider>()->get_enabled());
     EXPECT_EQ(Alpha(opaque), 0.0f) << "an opaque item starts from transparent";
     EXPECT_EQ(Alpha(half), 0.5f) << "one caught half-faded is left where it is";
     RunFor(0.9);
+    EXPECT_EQ(CameraBehaviour::State, Phase::SelectMoto) << "the kart swipe left the part section";
     EXPECT_EQ(Alpha(opaque), 0.0f) << "after a second's delay";
     RunFor(0.4);
     EXPECT_NEAR(Alpha(opaque), 1.0f, 1e-3f);

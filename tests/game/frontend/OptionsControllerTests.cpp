@@ -23,7 +23,7 @@ namespace optionscontrollertest
 using Game::CustomState;
 using Game::OptionsController;
 using Flag = Game::TutorialManager::Flag;
-using Part = Game::CustomPart::PartType;
+using Part = Game::CustomPart::TypeOf;
 using ormel::support::RunFor;
 
 // Counts the hub's screen events the menu raises.
@@ -128,6 +128,9 @@ TEST_F(OptionsControllerTest, TheSwitchesWaitForThePopUpsAndOnlyTheCharacterStep
     for (OrmelEngine::BrevixBehaviour* popUp : Purchases(menu))
     {
         popUp->get_gameObject()->SetActive(true);
+        // The part panel locks the hub's buttons itself when it opens; what is tested here is
+        // the menu's own wait for an open pop-up.
+        Game::OptionsController::canInteractuate = true;
         menu->ThisState = CustomState::Cups;
         menu->GotoCustomize();
         menu->GotoStats();
@@ -140,7 +143,11 @@ TEST_F(OptionsControllerTest, TheSwitchesWaitForThePopUpsAndOnlyTheCharacterStep
     }
     menu->GoToCups();
     EXPECT_EQ(menu->ThisState, CustomState::Cups);
-    EXPECT_EQ(Designs(), (Lines{"Torneo:Personajes", "Torneo:Personajes", "Torneo:Personajes", "Copa:Escoger-Copa"}));
+    Lines menuDesigns;
+    for (const std::string& line : Designs())
+        if (line.find(":AbrioCompra") == std::string::npos)
+            menuDesigns.push_back(line);
+    EXPECT_EQ(menuDesigns, (Lines{"Torneo:Personajes", "Torneo:Personajes", "Torneo:Personajes", "Copa:Escoger-Copa"}));
 }
 
 TEST_F(OptionsControllerTest, ThePartShownIgnoresItsOwnButtonAndEachOpeningShowsItsListAgain)
@@ -167,10 +174,10 @@ TEST_F(OptionsControllerTest, ThePartShownIgnoresItsOwnButtonAndEachOpeningShows
           std::tuple{Part::Wheels, "Torneo:Customizar:Ruedas", &OptionsController::partWheels},
           std::tuple{Part::Chasis, "Torneo:Customizar:Chasis", &OptionsController::partChasis}})
     {
-        Game::CustomPart::TypeOf = type;
+        Game::CustomPart::PartType = type;
         plugins::ResetPlugins();
         Game::IM::RaiseShowCustomize(CustomState::Current);
-        EXPECT_EQ(Game::CustomPart::TypeOf, type);
+        EXPECT_EQ(Game::CustomPart::PartType, type);
         EXPECT_EQ(menu->ThisState, CustomState::Custom);
         EXPECT_EQ(Designs(), (Lines{"Torneo:Customizar", design}));
         EXPECT_TRUE((menu->*list)->get_activeSelf()) << design;

@@ -113,16 +113,6 @@ protected:
         upgrade->get_gameObject()->SetActive(true);
         RunFor(1.0);
     }
-    // A finger down on the button, sliding `slide` pixels to the right, and up.
-    void Tap(Ormel::GameObject* button, float slide = 0.0f)
-    {
-        Vector2f at = Pixel(button);
-        PointerFrame({inputtest::MakeTouch(0, at.x, at.y, kTouchBegan)}, true);
-        if (slide != 0.0f)
-            PointerFrame({inputtest::MakeTouch(0, at.x + slide, at.y, kTouchMoved)}, true);
-        PointerFrame({inputtest::MakeTouch(0, at.x + slide, at.y, kTouchEnded)}, false);
-        PointerFrame({}, false);
-    }
     static bool Open(BuyUpgrade* upgrade) { return upgrade->get_gameObject()->get_activeSelf(); }
 
     OrmelEngine::TextMesh* m_Money = nullptr;

@@ -11,7 +11,12 @@
 #include "game/frontend/AnimationsManager.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/BuyElement.h"
 #include "game/garage/BuyUpgrade.h"
+#include "game/garage/CameraBehaviour.h"
+#include "game/garage/CustomPart.h"
+#include "game/garage/CustomizeVehicle.h"
+#include "game/garage/GarageKartView.h"
 #include "game/garage/UICustomize.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/save/SavedKeys.h"
@@ -70,6 +75,20 @@ void GarageTest::Reset()
     Game::UICustomMoto::Moto = nullptr;
     Game::UICustomMoto::lockdown = false;
     Game::UICustomMoto::myItems = nullptr;
+    Game::IM::BuyIten = nullptr;
+    Game::CameraBehaviour::State = Game::CameraBehaviour::Phase::SelectMoto;
+    Game::CameraBehaviour::Vehicle = nullptr;
+    Game::ConfirmItem::MyType = Game::ConfirmItem::NextType::None;
+    Game::CustomPart::PartType = Game::CustomPart::TypeOf::Chasis;
+    Game::CustomPart::PresentItem = nullptr;
+    Game::CustomPart::CustomizedPart = nullptr;
+    Game::CustomPart::canPutTheItem = true;
+    Game::CustomPart::noInteractuate = false;
+    Game::CustomPart::initSetup = false;
+    Game::BuyElement::inst = nullptr;
+    Game::CustomizeVehicle::MyWheels = nullptr;
+    Game::CustomizeVehicle::MyChasis = nullptr;
+    Game::CustomizeVehicle::MyEscape = nullptr;
     HubMessages::Codes().clear();
 }
 
@@ -105,6 +124,16 @@ void GarageTest::PointerFrame(std::vector<::Touch> touches, bool held)
         GetInputManager().SetMousePosition(Vector2f(touches[0].position.x, touches[0].position.y));
     GetInputManager().SetKeyState(kMouseButtonKeyCode, held);
     Frame(std::move(touches));
+}
+
+void GarageTest::Tap(Ormel::GameObject* button, float slide)
+{
+    Vector2f at = Pixel(button);
+    PointerFrame({inputtest::MakeTouch(0, at.x, at.y, kTouchBegan)}, true);
+    if (slide != 0.0f)
+        PointerFrame({inputtest::MakeTouch(0, at.x + slide, at.y, kTouchMoved)}, true);
+    PointerFrame({inputtest::MakeTouch(0, at.x + slide, at.y, kTouchEnded)}, false);
+    PointerFrame({}, false);
 }
 
 void GarageTest::ListenToHubMessages()

@@ -44,6 +44,9 @@ protected:
     // A frame of the touch table with the pointer held or not: the mouse the device emulates
     // from the first touch.
     void PointerFrame(std::vector<::Touch> touches, bool held);
+    // A finger down on the object's centre, sliding `slide` pixels to the right, and up, then an
+    // idle frame.
+    void Tap(Ormel::GameObject* button, float slide = 0.0f);
     // Listens to IM.ShowPopUp.
     void ListenToHubMessages();
 };
