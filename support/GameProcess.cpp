@@ -1,5 +1,6 @@
 #include "support/GameProcess.h"
 
+#include <csignal>
 #include <cstdarg>
 
 #include "Runtime/Brevix/BrevixManager.h"
@@ -48,6 +49,11 @@ void StartGameProcess(int argc, char** argv)
     scripts.AfterLoad(kAfterLoadDefault);
     SetConsoleOutputHook(nullptr);
     SetIsWorldPlaying(true);
+    // As the shell's start-up does: a write to a connection the peer has closed fails instead of
+    // ending the process. The web connections run with the transfer library's signals off, and
+    // OpenSSL writes to its sockets without MSG_NOSIGNAL, both in the client and in the loopback
+    // servers the tests run in the same process.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void EndGameProcess()
