@@ -368,8 +368,18 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
     TemplateQuad pieces;
     MakeTemplateQuad(pieces, &simple, colour);
     canvasrendererstates::Table& table = canvasrendererstates::TableOf();
+    // The states the places name are asked for a few quads ahead: each quad's first test (the
+    // serial) waits on its state's line, which the marking before the pass may have left far off.
+    constexpr int32_t kStateAhead = 8;
     for (int32_t i = 0; i < count; ++i)
     {
+        if (i + kStateAhead < count)
+        {
+            const CanvasRendererPlace ahead = places[i + kStateAhead];
+            if ((uint32_t)ahead.slot < (uint32_t)canvasrendererstates::kMostPlaces)
+                if (canvasrendererstates::Chunk* c = canvasrendererstates::ChunkOf(table, ahead.slot))
+                    __builtin_prefetch(&c->states[ahead.slot & (canvasrendererstates::kChunkPlaces - 1)]);
+        }
         canvasrendererstates::Chunk* chunk = nullptr;
         CanvasRendererState* state = canvasrendererstates::StateAt(table, places[i], chunk);
         if (state == nullptr)
