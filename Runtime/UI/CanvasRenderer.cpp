@@ -370,7 +370,7 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
     canvasrendererstates::Table& table = canvasrendererstates::TableOf();
     // The states the places name are asked for a few quads ahead: each quad's first test (the
     // serial) waits on its state's line, which the marking before the pass may have left far off.
-    constexpr int32_t kStateAhead = 8;
+    constexpr int32_t kStateAhead = 16;
     for (int32_t i = 0; i < count; ++i)
     {
         if (i + kStateAhead < count)
