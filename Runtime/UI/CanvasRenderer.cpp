@@ -368,17 +368,28 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
     TemplateQuad pieces;
     MakeTemplateQuad(pieces, &simple, colour);
     canvasrendererstates::Table& table = canvasrendererstates::TableOf();
+    // The states the places name are asked for a few quads ahead: each quad's first test (the
+    // serial) waits on its state's line, which the marking before the pass may have left far off.
+    constexpr int32_t kStateAhead = 16;
     for (int32_t i = 0; i < count; ++i)
     {
+        if (i + kStateAhead < count)
+        {
+            const CanvasRendererPlace ahead = places[i + kStateAhead];
+            if ((uint32_t)ahead.slot < (uint32_t)canvasrendererstates::kMostPlaces)
+                if (canvasrendererstates::Chunk* c = canvasrendererstates::ChunkOf(table, ahead.slot))
+                    __builtin_prefetch(&c->states[ahead.slot & (canvasrendererstates::kChunkPlaces - 1)]);
+        }
         canvasrendererstates::Chunk* chunk = nullptr;
         CanvasRendererState* state = canvasrendererstates::StateAt(table, places[i], chunk);
         if (state == nullptr)
             return i;
+        const int32_t at = places[i].slot & (canvasrendererstates::kChunkPlaces - 1);
         const CanvasQuadRecord& quad = quads[i];
         // The renderer itself is reached only off the common way (the owners' line is one more a
         // few quads).
         auto owner = [&]() -> CanvasRenderer& {
-            return *chunk->owners[places[i].slot & (canvasrendererstates::kChunkPlaces - 1)];
+            return *chunk->owners[at];
         };
         if (quad.vertexCount == 0)
         {
@@ -399,7 +410,10 @@ int32_t CanvasRenderer::SetQuadsAt(const CanvasRendererPlace* places, const Canv
             RepaintTemplateQuad(pieces, quadColour);
             colour = quadColour;
         }
-        WriteTemplateQuad(state->vertices, pieces, &quad.positions.x, &quad.uvs.x);
+        // A placed renderer's four vertices are always its room (ReplaceVertices): the room's
+        // address follows from the place alone, so the stores need not wait for the state's line
+        // to say where they go.
+        WriteTemplateQuad(chunk->quads[at], pieces, &quad.positions.x, &quad.uvs.x);
         state->dirtyFlags |= kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect;
         if (!canvasrendererstates::WaitsInPendingSet(*state))
             GetCanvasRenderingManager().MarkRendererDirty(owner().GetCanvas(), owner());

@@ -70,7 +70,7 @@ InternalCallSlot<int32_t(const RendererPlace*, const QuadRecord*, int32_t, const
 // runs of at most as many).
 constexpr int32_t kRunPiece = 32;
 // How many images ahead a run asks for an image's own fields and its rectangle.
-constexpr int32_t kFieldsAhead = 8;
+constexpr int32_t kFieldsAhead = 16;
 
 // get_mainTexture and PixelSize's texture size in one for the in-place writers: the texture's
 // size read as its liveness is tested, the white texture's when it is gone.
