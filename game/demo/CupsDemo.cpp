@@ -43,6 +43,8 @@ void CupsDemo::Start()
         (*cups->Frames)[i] = row->GetChild(i)->GetComponent<Game::CupFrame>();
     }
     cups->Setup();
+    if (served)
+        return;
     cups->GetRankingSuccess(Reply());
     for (Game::CupFrame* frame : *cups->Frames)
         if (auto* label = frame->GetComponent<OrmelEngine::TextMesh>())
@@ -56,6 +58,7 @@ BREVIX_DEFINE_CLASS(CupsDemo, OrmelEngine::BrevixBehaviour, Game::kGameImage, "D
 {
     using namespace brevix;
     d.AddField("cups", &CupsDemo::cups);
+    d.AddField("served", &CupsDemo::served);
     d.AddMethod<&CupsDemo::Start>("Start", kMethodPrivate);
     d.AddMethod<&CupsDemo::Reply>("Reply");
 }

@@ -5,7 +5,8 @@
 // reply of week 7 (the server's clock at 12.05.2015 10:00:00, the week ending 14.05.2015
 // 12:40:05); the screen's countdown then runs on the engine's time. Each frame's label shows
 // its cup, serie, circuit of the week and the rows it read. The demo has no client, so the
-// previous week's ranking it then asks for is not sent.
+// previous week's ranking it then asks for is not sent. A served demo only gives the cups and
+// sets the screen up, which asks the game server when the hub starts on the cups.
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"
 
@@ -20,6 +21,9 @@ struct CupsDemo : OrmelEngine::BrevixBehaviour
 {
     // Stored.
     Game::CupsManager* cups;
+    // Over the game server: the screen is set up and asks for the week itself; no reply is
+    // handed and the frames keep their own rows.
+    bool served;
 
     void Start();
     // The reply the demo hands the screen.

@@ -942,6 +942,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"LogosScene", PlaceLogosSceneLevel, "MainUI"},
         {"MainUI", PlaceMainUILevel},
         {"Cups demo", PlaceCupsDemoLevel},
+        {"Cups screen", PlaceCupsScreenLevel},
         {"InteractiveInterface", PlaceHubLevel},
         {"Trophies demo", PlaceTrophiesDemoLevel},
         {"Tournaments demo", PlaceTournamentsDemoLevel},

@@ -212,6 +212,9 @@
 // holds "MainUI" too.
 // "Cups demo" (CupsDemoLevel.cpp): the hub's cups screen with its five frames as text lines and
 // its countdown label; "Demo.CupsDemo" gives it its cups and this week's reply on start.
+// "Cups screen" (CupsScreenLevel.cpp): the hub's cups screen "ModuleCups" drawn with the hub's
+// kit (five frames on their carousel with lists, price badges and race buttons, the arrows and
+// the countdown) over the game server's client; a served "Demo.CupsDemo" sets it up.
 // "InteractiveInterface" (HubLevel.h): the 3D hub with its manager, camera areas, opening cup,
 // icons' carousel, main menu, tutorial card, multiplayer panels, economy and "ListLevels".
 // "Trophies demo" (TrophiesDemoLevel.cpp): the main menu's trophies pop-up, closed, with the
@@ -421,6 +424,7 @@ bool PlaceVersionDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceTrophiesDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);

@@ -1,0 +1,170 @@
+// The level "Cups screen": the hub's cups screen drawn with the hub's kit before the demo camera,
+// over the game server's client. "ModuleCups" carries the screen (`CupsManager`), its carousel
+// (`SwipeCupControl` on a touch area across the screen, `SwipeCup` laying the five frames 6
+// apart) and the five frames: each a board with its cup's name, the best series time, the price
+// badge, this week's list with its row template (a place, a name and a time) and the race
+// button. The countdown stands above, the arrows beside and the touch table drives the buttons.
+// "Cups Screen" carries a served "Demo.CupsDemo", which gives the screen its cups and sets it
+// up: on a hub that starts on the cups the screen then asks the server for this week.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Physics/Colliders.h"
+#include "game/demo/CupsDemo.h"
+#include "game/framework/BasicButton.h"
+#include "game/framework/MouseUpdate.h"
+#include "game/frontend/Swipe.h"
+#include "game/online/CupFrame.h"
+#include "game/online/Tournaments.h"
+#include "game/online/Trophies.h"
+#include "game/online/Web.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/HubParts.h"
+
+namespace databuilder
+{
+namespace cupsscreenlevel
+{
+using hubparts::Kit;
+
+struct Show
+{
+    const char* name;
+    ColorRGBAf colour;
+};
+const Show kShows[5] = {
+    {"Tiskadel Cup", ColorRGBAf(0.55f, 0.2f, 0.25f, 1)}, {"Veridane Cup", ColorRGBAf(0.2f, 0.45f, 0.3f, 1)},
+    {"Marlowen Cup", ColorRGBAf(0.25f, 0.3f, 0.6f, 1)},  {"Ostravel Cup", ColorRGBAf(0.55f, 0.4f, 0.15f, 1)},
+    {"Retro Cup", ColorRGBAf(0.45f, 0.25f, 0.55f, 1)},
+};
+// Where a frame's list starts, under its name and best time.
+constexpr float kListTop = 2.7f;
+
+// The row template: a ranking row whose three texts the frame fills for every row it clones.
+Ormel::GameObject* RowTemplate(Kit& kit, Ormel::GameObject* frame)
+{
+    Ormel::GameObject* row = kit.builder.Make("Row Template", Vector3f(0.0f, kListTop, -0.05f), frame);
+    auto* item = kit.builder.Script<Game::RankingItem>(row, "RankingItem");
+    if (item == nullptr)
+        return nullptr;
+    const ColorRGBA32 gold(255, 215, 80, 255);
+    const ColorRGBA32 white(255, 255, 255, 255);
+    const ColorRGBA32 blue(200, 225, 255, 255);
+    TextMesh* position = hubparts::PlaceText(kit, "Position", row, Vector3f(-2.25f, kListTop, -0.05f), 0.14f, gold, "");
+    TextMesh* name = hubparts::PlaceText(kit, "Name", row, Vector3f(-0.75f, kListTop, -0.05f), 0.14f, white, "");
+    TextMesh* time = hubparts::PlaceText(kit, "Time", row, Vector3f(1.45f, kListTop, -0.05f), 0.14f, blue, "");
+    if (position == nullptr || name == nullptr || time == nullptr)
+        return nullptr;
+    item->txUserPosition = Twin<OrmelEngine::TextMesh>(position);
+    item->txUserName = Twin<OrmelEngine::TextMesh>(name);
+    item->txUserTime = Twin<OrmelEngine::TextMesh>(time);
+    return row;
+}
+
+// One cup's frame; every frame stands at the row's origin and the carousel moves it to its place.
+Game::CupFrame* Frame(Kit& kit, Ormel::GameObject* row, int i)
+{
+    SceneBuilder& builder = kit.builder;
+    const std::string name = "Frame T" + std::to_string(i);
+    Ormel::GameObject* go = builder.Make(name.c_str(), Vector3f(0.0f, 0.0f, 0.0f), row);
+    auto* frame = builder.Script<Game::CupFrame>(go, "CupFrame");
+    if (frame == nullptr ||
+        hubparts::PlaceQuad(kit, "Board", go, Vector3f(0.0f, -0.2f, 0.3f), kShows[i].colour, Vector2f(5.2f, 9.0f)) ==
+            nullptr ||
+        hubparts::PlaceText(kit, "Cup Name", go, Vector3f(0.0f, 3.85f, 0.0f), 0.4f, ColorRGBA32(255, 255, 255, 255),
+                            kShows[i].name) == nullptr)
+        return nullptr;
+    TextMesh* best =
+        hubparts::PlaceText(kit, "Best Time", go, Vector3f(0.0f, 3.3f, 0.0f), 0.26f, ColorRGBA32(200, 225, 255, 255), "");
+    // The badge is an empty parent: the frame shows or hides it around the price.
+    Ormel::GameObject* badge = builder.Make("Price Badge", Vector3f(1.95f, 3.3f, -0.1f), go);
+    TextMesh* price = badge != nullptr ? hubparts::PlaceText(kit, "Price", badge, Vector3f(1.95f, 3.3f, -0.15f), 0.24f,
+                                                             ColorRGBA32(20, 30, 60, 255), "")
+                                       : nullptr;
+    Ormel::GameObject* list = builder.Make("This Week", Vector3f(0.0f, kListTop, 0.0f), go);
+    auto* box = list != nullptr ? builder.Script<Game::ScrollBox>(list, "ScrollBox") : nullptr;
+    Ormel::GameObject* rows = builder.Make("Rows", Vector3f(0.0f, kListTop, 0.0f), list);
+    Ormel::GameObject* templ = RowTemplate(kit, go);
+    Game::BasicButton* race = hubparts::PlaceButton(kit, "Race", go, Vector3f(0.0f, -4.25f, -0.1f), Vector2f(2.4f, 0.7f),
+                                                    ColorRGBAf(0.2f, 0.65f, 0.3f, 1), "RACE");
+    if (best == nullptr || price == nullptr || box == nullptr || rows == nullptr || templ == nullptr ||
+        race == nullptr ||
+        hubparts::PlaceQuad(kit, "Diamond", badge, Vector3f(1.95f, 3.3f, -0.1f), ColorRGBAf(0.5f, 0.85f, 1.0f, 1),
+                            Vector2f(0.9f, 0.5f)) == nullptr)
+        return nullptr;
+    box->list = Twin<OrmelEngine::Transform>(rows->GetTransform());
+    box->moveY = true;
+    frame->TrackTime = Twin<OrmelEngine::TextMesh>(best);
+    frame->PriceToPlay = Twin<OrmelEngine::TextMesh>(price);
+    frame->myRankingList = box;
+    frame->UserBadge = Twin<OrmelEngine::Transform>(templ->GetTransform());
+    frame->TrackButton = race;
+    return frame;
+}
+} // namespace cupsscreenlevel
+
+bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    namespace level = cupsscreenlevel;
+    if (PlaceMainDemoCamera(writer, "Cups Camera", files.level, made, error) == nullptr)
+        return false;
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    std::vector<Object*> assets;
+    std::optional<hubparts::Kit> made_kit;
+    if (!hubparts::MakeKit(builder, made, assets, made_kit, error))
+        return false;
+    hubparts::Kit& kit = *made_kit;
+
+    Ormel::GameObject* screen = builder.Make("ModuleCups", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* cups = builder.Script<Game::CupsManager>(screen, "CupsManager");
+    auto* control = builder.Script<Game::SwipeCupControl>(screen, "SwipeCupControl");
+    auto* swipe = builder.Script<Game::SwipeCup>(screen, "SwipeCup");
+    if (cups == nullptr || control == nullptr || swipe == nullptr)
+        return (error = builder.GetError(), false);
+    for (int i = 0; i < 5; ++i)
+        if (level::Frame(kit, screen, i) == nullptr)
+            return (error = builder.Failed() ? builder.GetError() : "a cup's frame cannot be made", false);
+    swipe->direction = OrmelEngine::Vector3{9.6f, 0.0f, 0.0f};
+
+    // The carousel's touch area, behind the frames' buttons and off the row, whose children are
+    // its items only.
+    Ormel::GameObject* area = builder.Make("Cups Area", Vector3f(0.0f, 0.0f, 0.5f));
+    auto* box = area != nullptr ? builder.Add<BoxCollider>(area, kClassBoxCollider) : nullptr;
+    Ormel::GameObject* countdown = builder.Make("Countdown", Vector3f(0.0f, 5.4f, 0.0f));
+    TextMesh* timer = countdown != nullptr
+                          ? hubparts::PlaceText(kit, "Countdown Text", countdown, Vector3f(0.0f, 5.4f, 0.0f), 0.45f,
+                                                ColorRGBA32(255, 210, 80, 255), "--:--:--")
+                          : nullptr;
+    Game::BasicButton* left = hubparts::PlaceButton(kit, "Arrow Left", nullptr, Vector3f(-7.0f, 0.0f, -0.1f),
+                                                    Vector2f(0.8f, 1.6f), ColorRGBAf(0.85f, 0.6f, 0.15f, 1), "<");
+    Game::BasicButton* right = hubparts::PlaceButton(kit, "Arrow Right", nullptr, Vector3f(7.0f, 0.0f, -0.1f),
+                                                     Vector2f(0.8f, 1.6f), ColorRGBAf(0.85f, 0.6f, 0.15f, 1), ">");
+    Ormel::GameObject* tableObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* table = builder.Script<Game::MouseUpdate>(tableObject, "MouseUpdate");
+    Ormel::GameObject* client = builder.Make("Web", Vector3f(0.0f, 0.0f, 0.0f));
+    Ormel::GameObject* demoObject = builder.Make("Cups Screen", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* demo = builder.Script<Demo::CupsDemo>(demoObject, "CupsDemo", "Demo");
+    if (box == nullptr || timer == nullptr || left == nullptr || right == nullptr || table == nullptr ||
+        builder.Script<Game::Web>(client, "Web") == nullptr || demo == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : "the cups screen cannot be made", false);
+    area->SetLayer(hubparts::kTouchLayer);
+    box->SetSize(Vector3f(17.0f, 11.0f, 0.2f));
+    control->mouseColl = Twin<OrmelEngine::Collider>(box);
+    table->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
+    table->UnlockTime = Game::MouseUpdate::kUnlockTime;
+    cups->provisionalTimer = Twin<OrmelEngine::TextMesh>(timer);
+    cups->arrowLeft = left;
+    cups->arrowRight = right;
+    demo->cups = cups;
+    demo->served = true;
+
+    assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+    PlaceDemoLevelAssets(writer, made, files, assets);
+    return true;
+}
+} // namespace databuilder
