@@ -42,6 +42,8 @@ void CupsDemo::Start()
         (*cups->Cup)[i] = data;
         (*cups->Frames)[i] = row->GetChild(i)->GetComponent<Game::CupFrame>();
     }
+    if (OrmelEngine::Object::op_Implicit(finish))
+        finish->Setup();
     cups->Setup();
     if (served)
         return;
@@ -59,6 +61,7 @@ BREVIX_DEFINE_CLASS(CupsDemo, OrmelEngine::BrevixBehaviour, Game::kGameImage, "D
     using namespace brevix;
     d.AddField("cups", &CupsDemo::cups);
     d.AddField("served", &CupsDemo::served);
+    d.AddField("finish", &CupsDemo::finish);
     d.AddMethod<&CupsDemo::Start>("Start", kMethodPrivate);
     d.AddMethod<&CupsDemo::Reply>("Reply");
 }

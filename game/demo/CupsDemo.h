@@ -12,6 +12,7 @@
 
 namespace Game
 {
+struct CupFinish;
 struct CupsManager;
 } // namespace Game
 
@@ -24,6 +25,8 @@ struct CupsDemo : OrmelEngine::BrevixBehaviour
     // Over the game server: the screen is set up and asks for the week itself; no reply is
     // handed and the frames keep their own rows.
     bool served;
+    // The hub's cup-end pop-up, set up before the screen when there is one.
+    Game::CupFinish* finish;
 
     void Start();
     // The reply the demo hands the screen.

@@ -1,7 +1,8 @@
 // The scenario "cups_screen.scenario" on the level "Cups screen", headless on OpenGL ES 3 over
-// Mesa, against the loopback game server (a reply of week 7 on fixed dates, 12 rows for "T0")
-// and a fixed clock: the hub starts on the cups and the first frame lists its rows once the
-// glide has settled; a drag brings the second cup; its race button pays the cup's price in
+// Mesa, against the loopback game server (a reply of week 7 on fixed dates with 12 rows for
+// "T0", and one reward) and a fixed clock: the hub starts on the cups and the first frame lists
+// its rows once the glide has settled, under the week's reward; the claim credits its diamonds
+// and closes the pop-up; a drag brings the second cup; its race button pays the cup's price in
 // diamonds and unlocks it, which the saved preferences then hold. The frame after each step
 // matches its reference.
 
@@ -55,6 +56,10 @@ TEST(PlayerCupsScreenScene, TheSettledScreenTheDragToTheSecondCupAndItsPaidRace)
     setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
     Fake fake;
     fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(Ranking()));
+    fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(Ranking()));
+    fake.Queue(Fake::kRewards,
+               fakeserver::FakeAnswer::Body("{\"success\":true,\"rewards\":[{\"id\":\"r7\",\"serie\":1,\"position\":3}]}"));
+    fake.Queue(Fake::kReclaimReward, fakeserver::FakeAnswer::Body("{\"success\":true}"));
     Game::Web::gameServerBase = brevix::NewStringUtf8(fake.Base());
     ScenarioRun run(scenario, [] {
         brevix::SetFixedClock(brevix::DateTime::Create(2015, 5, 12, 9, 0, 0).get_Ticks());
@@ -80,21 +85,33 @@ TEST(PlayerCupsScreenScene, TheSettledScreenTheDragToTheSecondCupAndItsPaidRace)
     EXPECT_EQ(cups->SwipeCtrl->currentValue, 0);
     EXPECT_TRUE(second->PriceToPlay->get_transform()->get_parent()->get_gameObject()->get_activeSelf())
         << "the second cup's price badge";
+    Game::CupFinish* end = Game::CupFinish::CF;
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->get_gameObject()->get_activeSelf()) << "the week's reward";
+    ASSERT_NE(end->currentReward, nullptr);
+    EXPECT_EQ(brevix::ToUtf8(end->currentReward->id), "r7");
 
-    run.RunServedTo(101);
+    run.RunServedTo(81);
+    EXPECT_FALSE(end->get_gameObject()->get_activeSelf()) << "claimed and closed";
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 180) << "place 3 credits 80";
+    ASSERT_FALSE(fake.Requests().empty());
+    EXPECT_EQ(fake.Requests().back().path, Fake::kReclaimReward);
+    EXPECT_NE(fake.Requests().back().body.find("r7"), std::string::npos) << fake.Requests().back().body;
+
+    run.RunServedTo(141);
     EXPECT_EQ(cups->SwipeCtrl->currentValue, 1) << "the drag";
     EXPECT_NEAR(cups->SwipeCtrl->smoothValue, 1.0f, 0.01f) << "settled on the second cup";
 
     run.RunServedTo(scenario.endFrame);
-    EXPECT_EQ(Game::Money::get_GameDiamonds(), 70) << "the price paid";
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 150) << "the price paid";
     EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"T1-Unlocked"), 0), 1);
     CryptoPlayerPrefs::Save();
-    EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"Diamonds"), 0), 70) << "the saved preferences";
+    EXPECT_EQ(CryptoPlayerPrefs::GetInt(S(u"Diamonds"), 0), 150) << "the saved preferences";
     EXPECT_FALSE(second->PriceToPlay->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
     EXPECT_EQ(brevix::ToUtf8(Game::CupsManager::get_InfoTrack()->id), "T1");
     EXPECT_EQ(Game::CupsManager::swipePosition, 1);
 
-    for (const char* name : {"cups_settled", "cups_second", "cups_race"})
+    for (const char* name : {"cups_settled", "cups_claimed", "cups_second", "cups_race"})
     {
         const PlayerFrame* shown = run.Capture(name);
         ASSERT_NE(shown, nullptr) << name;

@@ -3,7 +3,8 @@
 // (`SwipeCupControl` on a touch area across the screen, `SwipeCup` laying the five frames 6
 // apart) and the five frames: each a board with its cup's name, the best series time, the price
 // badge, this week's list with its row template (a place, a name and a time) and the race
-// button. The countdown stands above, the arrows beside and the touch table drives the buttons.
+// button. The countdown stands above, the arrows beside and the touch table drives the buttons;
+// the cup-end pop-up ("Cup End") is stored closed and opens on the server's rewards.
 // "Cups Screen" carries a served "Demo.CupsDemo", which gives the screen its cups and sets it
 // up: on a hub that starts on the cups the screen then asks the server for this week.
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Physics/Colliders.h"
 #include "game/demo/CupsDemo.h"
@@ -105,6 +108,41 @@ Game::CupFrame* Frame(Kit& kit, Ormel::GameObject* row, int i)
     frame->TrackButton = race;
     return frame;
 }
+// The cup-end pop-up, stored closed: a backdrop that fades in, and on its body the cup of the
+// reward (a gold one for each serie's winner, a silver one for every other place), its text and
+// the claim button.
+Game::CupFinish* CupEnd(Kit& kit, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    Ormel::GameObject* go = builder.Make("Cup End", Vector3f(0.0f, 0.5f, -1.0f));
+    auto* end = go != nullptr ? builder.Script<Game::CupFinish>(go, "CupFinish") : nullptr;
+    Ormel::GameObject* backdrop = nullptr;
+    Ormel::GameObject* center = builder.Make("Cup End Body", Vector3f(0.0f, 0.5f, -1.2f), go);
+    Sprite* gold = hubparts::SolidSprite("Winners Cup", ColorRGBA32(255, 200, 40, 255), 1.6f, 1.6f, kit.made, kit.assets, error);
+    Sprite* silver = hubparts::SolidSprite("Place Cup", ColorRGBA32(200, 205, 215, 255), 1.6f, 1.6f, kit.made, kit.assets, error);
+    if (end == nullptr || center == nullptr || gold == nullptr || silver == nullptr ||
+        hubparts::PlaceQuad(kit, "Cup End Backdrop", go, Vector3f(0.0f, 1.0f, -0.9f), ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f),
+                            Vector2f(20.0f, 14.0f), &backdrop, true) == nullptr ||
+        hubparts::PlaceQuad(kit, "Cup End Board", center, Vector3f(0.0f, 0.5f, -1.1f), ColorRGBAf(0.12f, 0.2f, 0.45f, 1),
+                            Vector2f(7.0f, 5.0f)) == nullptr)
+        return nullptr;
+    SpriteRenderer* cup = hubparts::PlaceSprite(kit, "Cup", center, Vector3f(0.0f, 1.6f, -1.3f), *silver, ColorRGBAf(1, 1, 1, 1));
+    TextMesh* won = hubparts::PlaceText(kit, "Won", center, Vector3f(0.0f, 0.0f, -1.3f), 0.28f, ColorRGBA32(255, 255, 255, 255), "");
+    Game::BasicButton* claim = hubparts::PlaceButton(kit, "Claim", center, Vector3f(0.0f, -1.3f, -1.35f), Vector2f(2.4f, 0.7f),
+                                                     ColorRGBAf(0.2f, 0.65f, 0.3f, 1), "CLAIM");
+    if (cup == nullptr || won == nullptr || claim == nullptr)
+        return nullptr;
+    end->center = Twin<OrmelEngine::Transform>(center->GetTransform());
+    end->bg = Twin<OrmelEngine::Transform>(backdrop->GetTransform());
+    end->cupSprite = Twin<OrmelEngine::SpriteRenderer>(cup);
+    end->wonDescription = Twin<OrmelEngine::TextMesh>(won);
+    end->reclaimButton = claim;
+    end->cups = brevix::NewArray<OrmelEngine::Sprite*>(6);
+    for (int i = 0; i < 6; ++i)
+        (*end->cups)[i] = Twin<OrmelEngine::Sprite>(i < 5 ? gold : silver);
+    go->SetActive(false);
+    return end;
+}
 } // namespace cupsscreenlevel
 
 bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
@@ -149,6 +187,9 @@ bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     Ormel::GameObject* client = builder.Make("Web", Vector3f(0.0f, 0.0f, 0.0f));
     Ormel::GameObject* demoObject = builder.Make("Cups Screen", Vector3f(0.0f, 0.0f, 0.0f));
     auto* demo = builder.Script<Demo::CupsDemo>(demoObject, "CupsDemo", "Demo");
+    Game::CupFinish* end = level::CupEnd(kit, error);
+    if (end == nullptr)
+        return (error = !error.empty() ? error : builder.Failed() ? builder.GetError() : "the cup-end pop-up cannot be made", false);
     if (box == nullptr || timer == nullptr || left == nullptr || right == nullptr || table == nullptr ||
         builder.Script<Game::Web>(client, "Web") == nullptr || demo == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the cups screen cannot be made", false);
@@ -162,6 +203,7 @@ bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     cups->arrowRight = right;
     demo->cups = cups;
     demo->served = true;
+    demo->finish = end;
 
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);
