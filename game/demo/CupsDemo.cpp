@@ -44,6 +44,8 @@ void CupsDemo::Start()
     }
     if (OrmelEngine::Object::op_Implicit(finish))
         finish->Setup();
+    if (OrmelEngine::Object::op_Implicit(unlock))
+        unlock->Setup();
     cups->Setup();
     if (served)
         return;
@@ -62,6 +64,7 @@ BREVIX_DEFINE_CLASS(CupsDemo, OrmelEngine::BrevixBehaviour, Game::kGameImage, "D
     d.AddField("cups", &CupsDemo::cups);
     d.AddField("served", &CupsDemo::served);
     d.AddField("finish", &CupsDemo::finish);
+    d.AddField("unlock", &CupsDemo::unlock);
     d.AddMethod<&CupsDemo::Start>("Start", kMethodPrivate);
     d.AddMethod<&CupsDemo::Reply>("Reply");
 }

@@ -12,6 +12,7 @@
 
 namespace Game
 {
+struct BuyTournament;
 struct CupFinish;
 struct CupsManager;
 } // namespace Game
@@ -27,6 +28,8 @@ struct CupsDemo : OrmelEngine::BrevixBehaviour
     bool served;
     // The hub's cup-end pop-up, set up before the screen when there is one.
     Game::CupFinish* finish;
+    // The hub's weekly tournament unlock pop-up, set up with the screen when there is one.
+    Game::BuyTournament* unlock;
 
     void Start();
     // The reply the demo hands the screen.

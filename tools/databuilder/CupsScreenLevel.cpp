@@ -4,7 +4,9 @@
 // apart) and the five frames: each a board with its cup's name, the best series time, the price
 // badge, this week's list with its row template (a place, a name and a time) and the race
 // button. The countdown stands above, the arrows beside and the touch table drives the buttons;
-// the cup-end pop-up ("Cup End") is stored closed and opens on the server's rewards.
+// the page dots stand over the frames. The cup-end pop-up ("Cup End"), which opens on the
+// server's rewards, and the weekly tournament unlock pop-up ("Tournament Unlock") are stored
+// closed.
 // "Cups Screen" carries a served "Demo.CupsDemo", which gives the screen its cups and sets it
 // up: on a hub that starts on the cups the screen then asks the server for this week.
 
@@ -143,6 +145,61 @@ Game::CupFinish* CupEnd(Kit& kit, std::string& error)
     go->SetActive(false);
     return end;
 }
+// The page dots above the frames, one a cup; the screen marks the cup it shows.
+Game::SliderIndex* PageDots(Kit& kit, std::string& error)
+{
+    Ormel::GameObject* go = kit.builder.Make("Page Dots", Vector3f(0.0f, 4.75f, 0.0f));
+    auto* dots = go != nullptr ? kit.builder.Script<Game::SliderIndex>(go, "SliderIndex") : nullptr;
+    Sprite* normal = hubparts::SolidSprite("Page Dot", ColorRGBA32(110, 115, 130, 255), 0.22f, 0.22f, kit.made, kit.assets, error);
+    Sprite* current = hubparts::SolidSprite("Page Dot Current", ColorRGBA32(255, 210, 80, 255), 0.22f, 0.22f, kit.made, kit.assets, error);
+    if (dots == nullptr || normal == nullptr || current == nullptr)
+        return nullptr;
+    for (int i = 0; i < 5; ++i)
+    {
+        const std::string name = "Dot " + std::to_string(i);
+        if (hubparts::PlaceSprite(kit, name.c_str(), go, Vector3f(0.5f * (float)(i - 2), 4.75f, 0.0f), *normal,
+                                  ColorRGBAf(1, 1, 1, 1)) == nullptr)
+            return nullptr;
+    }
+    dots->normal = Twin<OrmelEngine::Sprite>(normal);
+    dots->current = Twin<OrmelEngine::Sprite>(current);
+    return dots;
+}
+
+// The weekly tournament unlock pop-up, stored closed: a backdrop, and on its body the
+// tournament's picture, the price in diamonds, the buy and the close buttons.
+Game::BuyTournament* Unlock(Kit& kit)
+{
+    SceneBuilder& builder = kit.builder;
+    Ormel::GameObject* go = builder.Make("Tournament Unlock", Vector3f(0.0f, 0.5f, -1.0f));
+    auto* unlock = go != nullptr ? builder.Script<Game::BuyTournament>(go, "BuyTournament") : nullptr;
+    Ormel::GameObject* backdrop = nullptr;
+    Ormel::GameObject* center = builder.Make("Tournament Unlock Body", Vector3f(0.0f, 0.5f, -1.2f), go);
+    if (unlock == nullptr || center == nullptr ||
+        hubparts::PlaceQuad(kit, "Tournament Unlock Backdrop", go, Vector3f(0.0f, 1.0f, -0.9f),
+                            ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), Vector2f(20.0f, 14.0f), &backdrop, true) == nullptr ||
+        hubparts::PlaceQuad(kit, "Tournament Unlock Board", center, Vector3f(0.0f, 0.5f, -1.1f),
+                            ColorRGBAf(0.2f, 0.15f, 0.4f, 1), Vector2f(7.0f, 5.0f)) == nullptr)
+        return nullptr;
+    Renderer* picture = hubparts::PlaceQuad(kit, "Tournament Picture", center, Vector3f(0.0f, 1.5f, -1.3f),
+                                            ColorRGBAf(1, 1, 1, 1), Vector2f(2.0f, 1.0f));
+    TextMesh* value = hubparts::PlaceText(kit, "Price", center, Vector3f(0.0f, 0.3f, -1.3f), 0.3f,
+                                          ColorRGBA32(130, 215, 255, 255), "");
+    Game::BasicButton* buy = hubparts::PlaceButton(kit, "Buy", center, Vector3f(-1.4f, -1.3f, -1.35f), Vector2f(2.2f, 0.7f),
+                                                   ColorRGBAf(0.2f, 0.65f, 0.3f, 1), "UNLOCK");
+    Game::BasicButton* close = hubparts::PlaceButton(kit, "Close", center, Vector3f(1.4f, -1.3f, -1.35f), Vector2f(2.2f, 0.7f),
+                                                     ColorRGBAf(0.6f, 0.25f, 0.25f, 1), "CLOSE");
+    if (picture == nullptr || value == nullptr || buy == nullptr || close == nullptr)
+        return nullptr;
+    unlock->center = Twin<OrmelEngine::Transform>(center->GetTransform());
+    unlock->bg = Twin<OrmelEngine::Transform>(backdrop->GetTransform());
+    unlock->imageTournament = Twin<OrmelEngine::Renderer>(picture);
+    unlock->value = Twin<OrmelEngine::TextMesh>(value);
+    unlock->btnBuy = buy;
+    unlock->btnClose = close;
+    go->SetActive(false);
+    return unlock;
+}
 } // namespace cupsscreenlevel
 
 bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
@@ -188,8 +245,10 @@ bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     Ormel::GameObject* demoObject = builder.Make("Cups Screen", Vector3f(0.0f, 0.0f, 0.0f));
     auto* demo = builder.Script<Demo::CupsDemo>(demoObject, "CupsDemo", "Demo");
     Game::CupFinish* end = level::CupEnd(kit, error);
-    if (end == nullptr)
-        return (error = !error.empty() ? error : builder.Failed() ? builder.GetError() : "the cup-end pop-up cannot be made", false);
+    Game::SliderIndex* dots = end != nullptr ? level::PageDots(kit, error) : nullptr;
+    Game::BuyTournament* unlock = dots != nullptr ? level::Unlock(kit) : nullptr;
+    if (unlock == nullptr)
+        return (error = !error.empty() ? error : builder.Failed() ? builder.GetError() : "the cups screen's pop-ups cannot be made", false);
     if (box == nullptr || timer == nullptr || left == nullptr || right == nullptr || table == nullptr ||
         builder.Script<Game::Web>(client, "Web") == nullptr || demo == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the cups screen cannot be made", false);
@@ -204,6 +263,8 @@ bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     demo->cups = cups;
     demo->served = true;
     demo->finish = end;
+    demo->unlock = unlock;
+    cups->sldr = dots;
 
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);
