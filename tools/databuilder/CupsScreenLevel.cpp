@@ -110,23 +110,34 @@ Game::CupFrame* Frame(Kit& kit, Ormel::GameObject* row, int i)
     frame->TrackButton = race;
     return frame;
 }
+// A pop-up's object with a backdrop that fades in and a body holding a board of the colour; the
+// body and the backdrop in body and backdrop. Null when a part cannot be made.
+Ormel::GameObject* PopUpFrame(Kit& kit, const std::string& name, ColorRGBAf board, Ormel::GameObject*& body,
+                              Ormel::GameObject*& backdrop)
+{
+    Ormel::GameObject* go = kit.builder.Make(name.c_str(), Vector3f(0.0f, 0.5f, -1.0f));
+    body = go != nullptr ? kit.builder.Make((name + " Body").c_str(), Vector3f(0.0f, 0.5f, -1.2f), go) : nullptr;
+    if (body == nullptr ||
+        hubparts::PlaceQuad(kit, (name + " Backdrop").c_str(), go, Vector3f(0.0f, 1.0f, -0.9f),
+                            ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), Vector2f(20.0f, 14.0f), &backdrop, true) == nullptr ||
+        hubparts::PlaceQuad(kit, (name + " Board").c_str(), body, Vector3f(0.0f, 0.5f, -1.1f), board,
+                            Vector2f(7.0f, 5.0f)) == nullptr)
+        return nullptr;
+    return go;
+}
+
 // The cup-end pop-up, stored closed: a backdrop that fades in, and on its body the cup of the
 // reward (a gold one for each serie's winner, a silver one for every other place), its text and
 // the claim button.
 Game::CupFinish* CupEnd(Kit& kit, std::string& error)
 {
-    SceneBuilder& builder = kit.builder;
-    Ormel::GameObject* go = builder.Make("Cup End", Vector3f(0.0f, 0.5f, -1.0f));
-    auto* end = go != nullptr ? builder.Script<Game::CupFinish>(go, "CupFinish") : nullptr;
     Ormel::GameObject* backdrop = nullptr;
-    Ormel::GameObject* center = builder.Make("Cup End Body", Vector3f(0.0f, 0.5f, -1.2f), go);
+    Ormel::GameObject* center = nullptr;
+    Ormel::GameObject* go = PopUpFrame(kit, "Cup End", ColorRGBAf(0.12f, 0.2f, 0.45f, 1), center, backdrop);
+    auto* end = go != nullptr ? kit.builder.Script<Game::CupFinish>(go, "CupFinish") : nullptr;
     Sprite* gold = hubparts::SolidSprite("Winners Cup", ColorRGBA32(255, 200, 40, 255), 1.6f, 1.6f, kit.made, kit.assets, error);
     Sprite* silver = hubparts::SolidSprite("Place Cup", ColorRGBA32(200, 205, 215, 255), 1.6f, 1.6f, kit.made, kit.assets, error);
-    if (end == nullptr || center == nullptr || gold == nullptr || silver == nullptr ||
-        hubparts::PlaceQuad(kit, "Cup End Backdrop", go, Vector3f(0.0f, 1.0f, -0.9f), ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f),
-                            Vector2f(20.0f, 14.0f), &backdrop, true) == nullptr ||
-        hubparts::PlaceQuad(kit, "Cup End Board", center, Vector3f(0.0f, 0.5f, -1.1f), ColorRGBAf(0.12f, 0.2f, 0.45f, 1),
-                            Vector2f(7.0f, 5.0f)) == nullptr)
+    if (end == nullptr || gold == nullptr || silver == nullptr)
         return nullptr;
     SpriteRenderer* cup = hubparts::PlaceSprite(kit, "Cup", center, Vector3f(0.0f, 1.6f, -1.3f), *silver, ColorRGBAf(1, 1, 1, 1));
     TextMesh* won = hubparts::PlaceText(kit, "Won", center, Vector3f(0.0f, 0.0f, -1.3f), 0.28f, ColorRGBA32(255, 255, 255, 255), "");
@@ -170,16 +181,11 @@ Game::SliderIndex* PageDots(Kit& kit, std::string& error)
 // tournament's picture, the price in diamonds, the buy and the close buttons.
 Game::BuyTournament* Unlock(Kit& kit)
 {
-    SceneBuilder& builder = kit.builder;
-    Ormel::GameObject* go = builder.Make("Tournament Unlock", Vector3f(0.0f, 0.5f, -1.0f));
-    auto* unlock = go != nullptr ? builder.Script<Game::BuyTournament>(go, "BuyTournament") : nullptr;
     Ormel::GameObject* backdrop = nullptr;
-    Ormel::GameObject* center = builder.Make("Tournament Unlock Body", Vector3f(0.0f, 0.5f, -1.2f), go);
-    if (unlock == nullptr || center == nullptr ||
-        hubparts::PlaceQuad(kit, "Tournament Unlock Backdrop", go, Vector3f(0.0f, 1.0f, -0.9f),
-                            ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), Vector2f(20.0f, 14.0f), &backdrop, true) == nullptr ||
-        hubparts::PlaceQuad(kit, "Tournament Unlock Board", center, Vector3f(0.0f, 0.5f, -1.1f),
-                            ColorRGBAf(0.2f, 0.15f, 0.4f, 1), Vector2f(7.0f, 5.0f)) == nullptr)
+    Ormel::GameObject* center = nullptr;
+    Ormel::GameObject* go = PopUpFrame(kit, "Tournament Unlock", ColorRGBAf(0.2f, 0.15f, 0.4f, 1), center, backdrop);
+    auto* unlock = go != nullptr ? kit.builder.Script<Game::BuyTournament>(go, "BuyTournament") : nullptr;
+    if (unlock == nullptr)
         return nullptr;
     Renderer* picture = hubparts::PlaceQuad(kit, "Tournament Picture", center, Vector3f(0.0f, 1.5f, -1.3f),
                                             ColorRGBAf(1, 1, 1, 1), Vector2f(2.0f, 1.0f));
