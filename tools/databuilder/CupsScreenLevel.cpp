@@ -4,7 +4,7 @@
 // apart) and the five frames: each a board with its cup's name, the best series time, the price
 // badge, this week's list with its row template (a place, a name and a time) and the race
 // button. The countdown stands above, the arrows beside and the touch table drives the buttons;
-// the page dots stand over the frames. The cup-end pop-up ("Cup End"), which opens on the
+// the page dots stand under the frames. The cup-end pop-up ("Cup End"), which opens on the
 // server's rewards, and the weekly tournament unlock pop-up ("Tournament Unlock") are stored
 // closed.
 // "Cups Screen" carries a served "Demo.CupsDemo", which gives the screen its cups and sets it
@@ -47,7 +47,7 @@ const Show kShows[5] = {
     {"Retro Cup", ColorRGBAf(0.45f, 0.25f, 0.55f, 1)},
 };
 // Where a frame's list starts, under its name and best time.
-constexpr float kListTop = 2.7f;
+constexpr float kListTop = 3.0f;
 
 // The row template: a ranking row whose three texts the frame fills for every row it clones.
 Ormel::GameObject* RowTemplate(Kit& kit, Ormel::GameObject* frame)
@@ -78,27 +78,27 @@ Game::CupFrame* Frame(Kit& kit, Ormel::GameObject* row, int i)
     Ormel::GameObject* go = builder.Make(name.c_str(), Vector3f(0.0f, 0.0f, 0.0f), row);
     auto* frame = builder.Script<Game::CupFrame>(go, "CupFrame");
     if (frame == nullptr ||
-        hubparts::PlaceQuad(kit, "Board", go, Vector3f(0.0f, -0.2f, 0.3f), kShows[i].colour, Vector2f(5.2f, 9.0f)) ==
+        hubparts::PlaceQuad(kit, "Board", go, Vector3f(0.0f, 0.1f, 0.3f), kShows[i].colour, Vector2f(5.2f, 9.0f)) ==
             nullptr ||
-        hubparts::PlaceText(kit, "Cup Name", go, Vector3f(0.0f, 3.85f, 0.0f), 0.4f, ColorRGBA32(255, 255, 255, 255),
+        hubparts::PlaceText(kit, "Cup Name", go, Vector3f(0.0f, 4.15f, 0.0f), 0.4f, ColorRGBA32(255, 255, 255, 255),
                             kShows[i].name) == nullptr)
         return nullptr;
     TextMesh* best =
-        hubparts::PlaceText(kit, "Best Time", go, Vector3f(0.0f, 3.3f, 0.0f), 0.26f, ColorRGBA32(200, 225, 255, 255), "");
+        hubparts::PlaceText(kit, "Best Time", go, Vector3f(0.0f, 3.6f, 0.0f), 0.26f, ColorRGBA32(200, 225, 255, 255), "");
     // The badge is an empty parent: the frame shows or hides it around the price.
-    Ormel::GameObject* badge = builder.Make("Price Badge", Vector3f(1.95f, 3.3f, -0.1f), go);
-    TextMesh* price = badge != nullptr ? hubparts::PlaceText(kit, "Price", badge, Vector3f(1.95f, 3.3f, -0.15f), 0.24f,
+    Ormel::GameObject* badge = builder.Make("Price Badge", Vector3f(1.95f, 3.6f, -0.1f), go);
+    TextMesh* price = badge != nullptr ? hubparts::PlaceText(kit, "Price", badge, Vector3f(1.95f, 3.6f, -0.15f), 0.24f,
                                                              ColorRGBA32(20, 30, 60, 255), "")
                                        : nullptr;
     Ormel::GameObject* list = builder.Make("This Week", Vector3f(0.0f, kListTop, 0.0f), go);
     auto* box = list != nullptr ? builder.Script<Game::ScrollBox>(list, "ScrollBox") : nullptr;
     Ormel::GameObject* rows = builder.Make("Rows", Vector3f(0.0f, kListTop, 0.0f), list);
     Ormel::GameObject* templ = RowTemplate(kit, go);
-    Game::BasicButton* race = hubparts::PlaceButton(kit, "Race", go, Vector3f(0.0f, -4.25f, -0.1f), Vector2f(2.4f, 0.7f),
+    Game::BasicButton* race = hubparts::PlaceButton(kit, "Race", go, Vector3f(0.0f, -3.95f, -0.1f), Vector2f(2.4f, 0.7f),
                                                     ColorRGBAf(0.2f, 0.65f, 0.3f, 1), "RACE");
     if (best == nullptr || price == nullptr || box == nullptr || rows == nullptr || templ == nullptr ||
         race == nullptr ||
-        hubparts::PlaceQuad(kit, "Diamond", badge, Vector3f(1.95f, 3.3f, -0.1f), ColorRGBAf(0.5f, 0.85f, 1.0f, 1),
+        hubparts::PlaceQuad(kit, "Diamond", badge, Vector3f(1.95f, 3.6f, -0.1f), ColorRGBAf(0.5f, 0.85f, 1.0f, 1),
                             Vector2f(0.9f, 0.5f)) == nullptr)
         return nullptr;
     box->list = Twin<OrmelEngine::Transform>(rows->GetTransform());
@@ -156,10 +156,10 @@ Game::CupFinish* CupEnd(Kit& kit, std::string& error)
     go->SetActive(false);
     return end;
 }
-// The page dots above the frames, one a cup; the screen marks the cup it shows.
+// The page dots under the frames, one a cup; the screen marks the cup it shows.
 Game::SliderIndex* PageDots(Kit& kit, std::string& error)
 {
-    Ormel::GameObject* go = kit.builder.Make("Page Dots", Vector3f(0.0f, 4.75f, 0.0f));
+    Ormel::GameObject* go = kit.builder.Make("Page Dots", Vector3f(0.0f, -4.55f, 0.0f));
     auto* dots = go != nullptr ? kit.builder.Script<Game::SliderIndex>(go, "SliderIndex") : nullptr;
     Sprite* normal = hubparts::SolidSprite("Page Dot", ColorRGBA32(110, 115, 130, 255), 0.22f, 0.22f, kit.made, kit.assets, error);
     Sprite* current = hubparts::SolidSprite("Page Dot Current", ColorRGBA32(255, 210, 80, 255), 0.22f, 0.22f, kit.made, kit.assets, error);
@@ -168,7 +168,7 @@ Game::SliderIndex* PageDots(Kit& kit, std::string& error)
     for (int i = 0; i < 5; ++i)
     {
         const std::string name = "Dot " + std::to_string(i);
-        if (hubparts::PlaceSprite(kit, name.c_str(), go, Vector3f(0.5f * (float)(i - 2), 4.75f, 0.0f), *normal,
+        if (hubparts::PlaceSprite(kit, name.c_str(), go, Vector3f(0.5f * (float)(i - 2), -4.55f, 0.0f), *normal,
                                   ColorRGBAf(1, 1, 1, 1)) == nullptr)
             return nullptr;
     }
