@@ -32,14 +32,17 @@ void PurchaseAdventure::OnClickPurchase()
         IM::RaiseShowPopUp(static_cast<int32_t>(PopUpBasic::PredefMessage::NoDiamonds));
         return;
     }
+    // The screen is asked for before the diamonds are taken: a pop-up without one must not
+    // charge for an unlock it cannot make.
+    TournamentControl* control = brevix::NotNull(tournControl);
     Money::set_GameDiamonds(diamonds - tournamentPrice);
-    brevix::NotNull(tournControl)->UnlockAction();
+    control->UnlockAction();
     purchased = true;
     IM::RaiseShowPopUp(static_cast<int32_t>(PopUpBasic::PredefMessage::Congratulations));
     if (IM* hub = IM::Manager; OrmelEngine::Object::op_Implicit(hub) && OrmelEngine::Object::op_Implicit(hub->diamonds))
         Money::HeaderDiamonds(hub->diamonds);
     UIPopUp* frame = brevix::NotNull(popUp);
-    tournControl->Invoke(brevix::Intern(u"UnlockAnimation"), frame->time + kAnimationWait);
+    control->Invoke(brevix::Intern(u"UnlockAnimation"), frame->time + kAnimationWait);
     frame->Hide();
 }
 

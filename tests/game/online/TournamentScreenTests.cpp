@@ -506,5 +506,18 @@ TEST_F(TournamentScreenTest, OneDiamondShortRefusesAndClosingWithoutBuyingUnlock
     ormel::support::RunFor(3.0);
     EXPECT_TRUE(m_Mode->get_transform()->Find(S("Moon/Locked"))->get_gameObject()->get_activeSelf());
 }
+TEST_F(TournamentScreenTest, APurchaseWhosePopUpLostItsScreenFailsBeforeTakingTheDiamonds)
+{
+    Hub();
+    TournamentControl::CurrentTournamentValue = 1;
+    m_Control->newTournament(Game::At(m_Mode->orderTournaments, 1));
+    Game::Money::set_GameDiamonds(10);
+    m_Control->UnlockThisTournament();
+    ormel::support::RunFor(0.5);
+    m_Popup->tournControl = nullptr;
+    EXPECT_ANY_THROW(m_Popup->OnClickPurchase());
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 10);
+    EXPECT_FALSE(GhostPrefs::HasKey(S("Moon")));
+}
 } // namespace tournamentscreen
 } // namespace onlinetest
