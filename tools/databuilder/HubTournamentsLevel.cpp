@@ -175,10 +175,10 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     SceneBuilder builder(writer, made);
     builder.SetFile(files.level);
     std::vector<Object*> assets;
-    std::optional<hubparts::Kit> made_kit;
-    if (!hubparts::MakeKit(builder, made, assets, made_kit, error))
+    std::optional<hubparts::Kit> madeKit;
+    if (!hubparts::MakeKit(builder, made, assets, madeKit, error))
         return false;
-    hubparts::Kit& kit = *made_kit;
+    hubparts::Kit& kit = *madeKit;
 
     // The circuit pictures, one colour a tournament, and the frames' textures.
     for (const level::TournamentSpec& spec : level::kTournaments)
