@@ -934,6 +934,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"UI extras demo", PlaceUIExtrasDemoLevel},
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Hub garage demo", PlaceHubGarageDemoLevel},
+        {"Hub tournaments demo", PlaceHubTournamentsLevel},
         {"Customisation demo", PlaceCustomisationDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},

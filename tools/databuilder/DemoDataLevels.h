@@ -190,6 +190,10 @@
 // garage camera, the three part buttons and arrows, a column of items per part kind (owned ones
 // and one for sale with its price tag), the part buy panel and the confirmation pop-up, hidden;
 // "Demo.HubGarageDemo" saves the owned parts and fits the other karts.
+// "Hub tournaments demo" (HubTournamentsLevel.cpp): the hub's tournament screen alone: the row
+// "TournamentContainer" of Sun (3 circuits), Moon (4, open at 7 stars) and Star (6, 100 stars,
+// one circuit without picture) with its tap area, name plate, unlock button and stars, the open
+// tournament's title and the frame sets for 3 to 6 circuits, the unlock pop-up and the economy.
 // "Customisation demo" (CustomisationDemoLevel.cpp): the main menu's customisation screen around
 // the garage kart of the same boxes: the Vehicle, Stats and Character areas of "UICustomize", the
 // wheels, chassis and exhaust lists with free, owned and priced parts, the stat screen's rows and
@@ -395,6 +399,8 @@ bool PlaceSwipeRowDemoLevel(DataFileWriter& writer, MadeObjects& made, const Dem
 bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceHubGarageDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
 bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                  std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

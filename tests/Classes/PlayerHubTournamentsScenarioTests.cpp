@@ -1,0 +1,123 @@
+// The scenario "hub_tournaments.scenario" on the demo level "Hub tournaments demo", headless on
+// OpenGL ES 3 over Mesa, entered as from the tournament list, with saved results that give Sun 7
+// stars (so Moon opens by stars) and 20 diamonds: a drag centres Star, locked and priced 20; its
+// unlock pop-up's purchase takes the diamonds, unlocks it and animates its plate; a drag back and
+// a tap open Sun with its three frames; a tap on a frame loads its circuit through the circuit
+// loader with the tournament remembered. The frames match their references.
+
+#include <cstdlib>
+#include <string>
+
+#include "game/GameScripts.h"
+#include "game/frontend/GT.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/PopUps.h"
+#include "game/frontend/Swipe.h"
+#include "game/frontend/UIManager.h"
+#include "game/online/TournamentScreen.h"
+#include "game/online/Tournaments.h"
+#include "game/race/LoadCircuit.h"
+#include "game/save/GhostPrefs.h"
+#include "game/save/Money.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/TextMesh.h"
+#include "tests/Classes/ScenarioRunner.h"
+#include "tests/Classes/TemporaryFolder.h"
+
+namespace hubtournamentsscenario
+{
+std::string U(brevix::String* text) { return text != nullptr ? brevix::ToUtf8(text) : "<null>"; }
+brevix::String* S(const char16_t* text) { return brevix::Intern(text); }
+
+// Sun's first two circuits won, its third third: 3 + 3 + 1 stars; 20 diamonds to spend.
+void SeedResults()
+{
+    Game::GhostPrefs::SetInt(S(u"SunSunBayP"), 0);
+    Game::GhostPrefs::SetInt(S(u"SunSunHillP"), 0);
+    Game::GhostPrefs::SetInt(S(u"SunSunCliffP"), 2);
+    Game::Money::set_GameDiamonds(20);
+    Game::IM::startsIn = Game::StartPoint::SwipeTournaments;
+    Game::TournamentMode::AllStars = -1;
+    Game::GT::s_Tournaments = nullptr;
+    Game::TournamentControl::lastTournament = Game::TournamentControl::tournamentSelected = nullptr;
+    Game::TournamentControl::CurrentTournamentValue = 0;
+    Game::LoadCircuit::levelName = nullptr;
+}
+} // namespace hubtournamentsscenario
+
+TEST(PlayerHubTournamentsScenario, TheListAPurchaseOfTheThirdTheFirstOpenedAndAFrameThatLoadsItsCircuit)
+{
+    using hubtournamentsscenario::S;
+    using hubtournamentsscenario::U;
+    const FrontEndScenario scenario = ReadScenarioOrFail(ORMEL_TEST_DATA "/scenarios/hub_tournaments.scenario");
+    ASSERT_EQ(scenario.level, "Hub tournaments demo");
+    TemporaryFolder preferences;
+    setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
+    ScenarioRun scenarioRun(scenario, hubtournamentsscenario::SeedResults);
+    ASSERT_TRUE(scenarioRun.Started());
+    scenarioRun.RunTo(2);
+    Game::TournamentControl* control = Game::TournamentControl::instance;
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(U(control->stars->get_text()), "7");
+    EXPECT_TRUE(Game::GT::get_Tournaments()->ContainsKey(0));
+    EXPECT_TRUE(Game::GT::get_Tournaments()->ContainsKey(1)) << "Moon opens at 7 stars";
+    EXPECT_FALSE(Game::GT::get_Tournaments()->ContainsKey(2));
+    // The pop-up's buttons call it as the hub's pop-ups are wired: by their click.
+    Game::PurchaseAdventure* purchase = control->purchaseAdv;
+    ASSERT_NE(purchase, nullptr);
+    // The level's reference from the pop-up to the screen does not survive loading yet (the
+    // pop-up's object is written inactive); the test gives it the screen as the hub would.
+    if (purchase->tournControl == nullptr)
+        purchase->tournControl = control;
+    OrmelEngine::Transform* center = purchase->popUp->Center;
+    auto* buy = center->Find(S(u"Buy"))->GetComponent<Game::BasicButton>();
+    auto* close = center->Find(S(u"Close"))->GetComponent<Game::BasicButton>();
+    buy->onClick = Game::Handler<brevix::Action>(Game::PurchaseAdventure::StaticClass(), purchase, "OnClickPurchase", 0);
+    close->onClick = Game::Handler<brevix::Action>(Game::UIPopUp::StaticClass(), purchase->popUp, "Hide", 0);
+
+    scenarioRun.RunTo(51);
+    EXPECT_EQ(Game::TournamentControl::CurrentTournamentValue, 2) << "the drag centred Star";
+    ASSERT_NE(Game::TournamentControl::tournamentSelected, nullptr);
+    EXPECT_EQ(U(Game::TournamentControl::tournamentSelected->name), "Star");
+    EXPECT_TRUE(control->btnUnlock->get_gameObject()->get_activeSelf()) << "Moon before it is open";
+    EXPECT_EQ(U(control->unlockPrices->get_text()), "20");
+
+    scenarioRun.RunTo(79);
+    EXPECT_TRUE(purchase->get_gameObject()->get_activeSelf()) << "the unlock button opened the pop-up";
+    EXPECT_TRUE(Game::Swipe::BlockSwipe);
+    scenarioRun.RunTo(83);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S(u"Star"), 0), 1);
+    EXPECT_TRUE(Game::GT::get_Tournaments()->ContainsKey(2));
+    EXPECT_FALSE(control->btnUnlock->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Game::Swipe::BlockSwipe) << "until the unlock animation has ended";
+    scenarioRun.RunTo(151);
+    EXPECT_FALSE(Game::Swipe::BlockSwipe);
+
+    scenarioRun.RunTo(241);
+    EXPECT_EQ(Game::TournamentControl::lastTournament, Game::TournamentControl::tournamentSelected);
+    EXPECT_EQ(Game::TournamentControl::lastTournament != nullptr ? U(Game::TournamentControl::lastTournament->name) : "",
+              "Sun");
+    EXPECT_EQ(U(control->startLevel->get_text()), "7/9");
+    EXPECT_TRUE(control->frame3->get_gameObject()->get_activeSelf());
+
+    scenarioRun.RunToEnd();
+    EXPECT_TRUE(Game::MainMenu::Echo);
+    EXPECT_EQ(U(Game::LoadCircuit::levelName), "SunBay") << "the tapped frame's circuit";
+    EXPECT_EQ(Game::TournamentControl::lastTournament != nullptr ? U(Game::TournamentControl::lastTournament->name) : "",
+              "Sun")
+        << "the race takes its tournament from it";
+
+    for (const char* name : {"hub_tournaments_list", "hub_tournaments_unlocked", "hub_tournaments_open"})
+    {
+        const PlayerFrame* frame = scenarioRun.Capture(name);
+        ASSERT_NE(frame, nullptr) << name;
+        ExpectLikeReference(*frame, std::string(ORMEL_TEST_DATA "/player/") + name + "_frame.png", name);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    return RunPlayerSceneTests(argc, argv);
+}

@@ -1,0 +1,354 @@
+// The level "Hub tournaments demo": the hub's tournament screen alone, for a camera 10 before the
+// origin. The row "TournamentContainer" holds three tournaments, "Sun" (3 circuits, open from the
+// start), "Moon" (4 circuits, 7 stars) and "Star" (6 circuits, 100 stars, one circuit without a
+// picture under "Textures/Levels/"), with the tap area over it, the name plate, the unlock button
+// with its price and the stars count; the open tournament's title and stars, the frame sets for 3
+// to 6 circuits, and the unlock pop-up with its buy and close buttons. The hub's manager holds the
+// screen and the economy (the diamond label, the message pop-up).
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "game/frontend/PopUps.h"
+#include "game/frontend/ShowAndHideAnim.h"
+#include "game/frontend/Swipe.h"
+#include "game/frontend/UIManager.h"
+#include "game/framework/BasicButton.h"
+#include "game/framework/MouseUpdate.h"
+#include "game/online/TournamentScreen.h"
+#include "game/online/Tournaments.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/HubParts.h"
+
+namespace databuilder
+{
+namespace hubtournamentslevel
+{
+using hubparts::Kit;
+using hubparts::PlaceButton;
+using hubparts::PlaceQuad;
+using hubparts::PlaceText;
+
+const ColorRGBA32 kWhite(255, 255, 255, 255);
+
+struct TournamentSpec
+{
+    const char* name;
+    int starts;
+    ColorRGBAf colour;
+    std::vector<const char*> circuits;
+};
+
+const TournamentSpec kTournaments[3] = {
+    {"Sun", 0, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f), {"SunBay", "SunHill", "SunCliff"}},
+    {"Moon", 7, ColorRGBAf(0.45f, 0.5f, 0.85f, 1.0f), {"MoonCrater", "MoonDust", "MoonRidge", "MoonValley"}},
+    {"Star", 100, ColorRGBAf(0.85f, 0.3f, 0.6f, 1.0f),
+     {"StarGate", "StarField", "StarRing", "StarDock", "StarNova", "StarForge"}},
+};
+// The circuit still being built: no picture under "Textures/Levels/".
+constexpr const char* kUnbuiltCircuit = "StarForge";
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+    return text;
+}
+
+Texture2D* Solid(const char* name, ColorRGBA32 colour, MadeObjects& made, std::vector<Object*>& assets,
+                 std::string& error)
+{
+    Texture2D* texture = MakePixelTexture(name, 4, 4, [colour](int, int) { return colour; }, made, error);
+    if (texture != nullptr)
+        assets.push_back(texture);
+    return texture;
+}
+
+Game::ShowAndHideAnim* Mover(SceneBuilder& builder, Ormel::GameObject* object, Vector3f dest)
+{
+    auto* mover = builder.Script<Game::ShowAndHideAnim>(object, "ShowAndHideAnim");
+    if (mover == nullptr)
+        return nullptr;
+    mover->dest = OrmelEngine::Vector3{dest.x, dest.y, dest.z};
+    mover->time = 0.3f;
+    mover->hideTime = 0.3f;
+    return mover;
+}
+
+// A touch button without a face, on the touch table's layer: its object in placed.
+Game::BasicButton* Tappable(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, Vector2f size,
+                            Ormel::GameObject*& placed)
+{
+    placed = kit.builder.Make(name, position, parent);
+    placed->SetLayer(hubparts::kTouchLayer);
+    auto* box = kit.builder.Add<BoxCollider>(placed, kClassBoxCollider);
+    auto* button = kit.builder.Script<Game::BasicButton>(placed, "BasicButton");
+    if (box == nullptr || button == nullptr)
+        return nullptr;
+    box->SetSize(Vector3f(size.x, size.y, 0.2f));
+    button->addOwnCollider = true;
+    button->colliders = brevix::List<OrmelEngine::Collider*>::Create();
+    return button;
+}
+
+// One row item: its plate, the lock with the stars it needs, the open plate and the cleared mark.
+bool PlaceItem(Kit& kit, Ormel::GameObject* row, const TournamentSpec& spec)
+{
+    // The row lays its items out from where they all start.
+    const Vector3f at(0.0f, 0.5f, 0.0f);
+    Ormel::GameObject* item = kit.builder.Make(spec.name, at, row);
+    ColorRGBAf dim(spec.colour.r * 0.45f, spec.colour.g * 0.45f, spec.colour.b * 0.45f, 1.0f);
+    Ormel::GameObject* locked = kit.builder.Make("Locked", at + Vector3f(0.0f, 0.0f, -0.05f), item);
+    Ormel::GameObject* open = nullptr;
+    Ormel::GameObject* cleared = nullptr;
+    if (PlaceQuad(kit, "Frame", item, at, dim, Vector2f(1.4f, 1.4f), nullptr, true) == nullptr ||
+        PlaceText(kit, "Need", locked, at + Vector3f(0.0f, -0.45f, -0.1f), 0.25f, kWhite, "") == nullptr ||
+        PlaceQuad(kit, "Lock", locked, at + Vector3f(0.0f, 0.15f, -0.08f), ColorRGBAf(0.2f, 0.2f, 0.22f, 1.0f),
+                  Vector2f(0.5f, 0.5f)) == nullptr ||
+        PlaceQuad(kit, "FrameUnlocked", item, at + Vector3f(0, 0, -0.01f), spec.colour, Vector2f(1.4f, 1.4f), &open) ==
+            nullptr ||
+        PlaceQuad(kit, "ClearTournament", item, at + Vector3f(0.5f, 0.5f, -0.06f), ColorRGBAf(1.0f, 0.9f, 0.2f, 1.0f),
+                  Vector2f(0.3f, 0.3f), &cleared) == nullptr)
+        return false;
+    open->SetActive(false);
+    cleared->SetActive(false);
+    return true;
+}
+
+// The frames of one circuit count, two rows of three, hidden until a tournament opens.
+Game::TournamentFrame* PlaceFrameSet(Kit& kit, Ormel::GameObject* parent, int circuits, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    const Vector3f at(0.0f, 0.2f, -0.5f);
+    Ormel::GameObject* object = builder.Make(("Frames" + std::to_string(circuits)).c_str(), at, parent);
+    auto* set = builder.Script<Game::TournamentFrame>(object, "TournamentFrame");
+    Game::ShowAndHideAnim* anim = Mover(builder, object, Vector3f(0.0f, -12.0f, 0.0f));
+    if (set == nullptr || anim == nullptr)
+        return (error = builder.GetError(), nullptr);
+    set->anim = anim;
+    set->frames = brevix::NewArray<Game::Frame*>(circuits);
+    for (int k = 0; k < circuits; ++k)
+    {
+        const Vector3f place = at + Vector3f(-3.2f + 3.2f * (k % 3), 1.3f - 2.6f * (k / 3), 0.0f);
+        Ormel::GameObject* holder = nullptr;
+        Game::BasicButton* button = Tappable(kit, "Holder", object, place, Vector2f(2.6f, 2.2f), holder);
+        if (button == nullptr ||
+            PlaceQuad(kit, "Back", holder, place, ColorRGBAf(0.15f, 0.15f, 0.2f, 1.0f), Vector2f(2.6f, 2.2f)) == nullptr)
+            return (error = builder.GetError(), nullptr);
+        auto* frame = brevix::New<Game::Frame>();
+        Renderer* picture = PlaceQuad(kit, "Picture", holder, place + Vector3f(0.0f, 0.15f, -0.02f),
+                                      ColorRGBAf(1, 1, 1, 1), Vector2f(2.2f, 1.5f));
+        Renderer* badge = PlaceQuad(kit, "Badge", holder, place + Vector3f(0.9f, -0.75f, -0.04f),
+                                    ColorRGBAf(1, 1, 1, 1), Vector2f(0.5f, 0.5f));
+        Renderer* stars[3] = {};
+        for (int s = 0; s < 3; ++s)
+            stars[s] = PlaceQuad(kit, ("Star" + std::to_string(s + 1)).c_str(), holder,
+                                 place + Vector3f(-0.9f + 0.45f * s, -0.75f, -0.04f), ColorRGBAf(1.0f, 0.85f, 0.1f, 1.0f),
+                                 Vector2f(0.35f, 0.35f));
+        if (picture == nullptr || badge == nullptr || stars[0] == nullptr || stars[1] == nullptr || stars[2] == nullptr)
+            return (error = builder.GetError(), nullptr);
+        frame->buttonFrame = button;
+        frame->frame = Twin<OrmelEngine::Renderer>(picture);
+        frame->position = Twin<OrmelEngine::Renderer>(badge);
+        frame->star1 = Twin<OrmelEngine::Renderer>(stars[0]);
+        frame->star2 = Twin<OrmelEngine::Renderer>(stars[1]);
+        frame->star3 = Twin<OrmelEngine::Renderer>(stars[2]);
+        (*set->frames)[k] = frame;
+    }
+    return set;
+}
+} // namespace hubtournamentslevel
+
+bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error)
+{
+    namespace level = hubtournamentslevel;
+    if (files.resources == nullptr)
+        return (error = "the hub's tournament screen needs the resource manager for its circuit pictures", false);
+    Camera* camera = PlaceMainDemoCamera(writer, "Hub Camera", files.level, made, error);
+    if (camera == nullptr)
+        return false;
+    camera->SetCullingMask(~(1u << hubparts::kUILayer));
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    std::vector<Object*> assets;
+    std::optional<hubparts::Kit> madeKit;
+    if (!hubparts::MakeKit(builder, made, assets, madeKit, error))
+        return false;
+    hubparts::Kit& kit = *madeKit;
+
+    // The circuit pictures, one colour a tournament, and the frames' textures.
+    for (const level::TournamentSpec& spec : level::kTournaments)
+        for (const char* circuit : spec.circuits)
+        {
+            if (std::string(circuit) == level::kUnbuiltCircuit)
+                continue;
+            const ColorRGBA32 colour(static_cast<uint8_t>(spec.colour.r * 255), static_cast<uint8_t>(spec.colour.g * 255),
+                                     static_cast<uint8_t>(spec.colour.b * 255), 255);
+            Texture2D* picture = level::Solid(circuit, colour, made, assets, error);
+            if (picture == nullptr)
+                return false;
+            files.resources->m_Container.insert(
+                {level::Lower(std::string("Textures/Levels/") + circuit), PPtr<Object>(picture)});
+        }
+    Texture2D* underConstruction = level::Solid("underConstruction", ColorRGBA32(90, 90, 90, 255), made, assets, error);
+    if (underConstruction == nullptr)
+        return false;
+    auto* positions = brevix::NewArray<OrmelEngine::Texture*>(6);
+    for (int k = 0; k < 6; ++k)
+    {
+        const uint8_t shade = static_cast<uint8_t>(250 - 35 * k);
+        Texture2D* badge = level::Solid(("Position" + std::to_string(k + 1)).c_str(), ColorRGBA32(shade, shade, 255, 255),
+                                        made, assets, error);
+        if (badge == nullptr)
+            return false;
+        (*positions)[k] = Twin<OrmelEngine::Texture>(badge);
+    }
+
+    Ormel::GameObject* managerObject = builder.Make("Hub", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* manager = builder.Script<Game::IM>(managerObject, "IM");
+    if (manager == nullptr)
+        return (error = builder.GetError(), false);
+    hubparts::Economy economy;
+    if (!hubparts::PlaceEconomy(kit, managerObject, *manager, economy, error))
+        return false;
+
+    // The selection screen: the row, its tap area, the name plate and the unlock button.
+    Ormel::GameObject* root = builder.Make("Tournaments", Vector3f(0.0f, 0.0f, 0.0f));
+    Ormel::GameObject* row = builder.Make("TournamentContainer", Vector3f(0.0f, 0.5f, 0.0f), root);
+    for (int i = 0; i < 3; ++i)
+        if (!level::PlaceItem(kit, row, level::kTournaments[i]))
+            return (error = builder.GetError(), false);
+    Ormel::GameObject* list = builder.Make("List", Vector3f(0.0f, 0.0f, 0.0f), root);
+    Ormel::GameObject* tapObject = nullptr;
+    Game::BasicButton* tapArea =
+        level::Tappable(kit, "SwipeCol", list, Vector3f(0.0f, 0.5f, -0.2f), Vector2f(16.0f, 2.6f), tapObject);
+    Ormel::GameObject* plate = builder.Make("TournamentName", Vector3f(0.0f, -1.6f, 0.0f), root);
+    TextMesh* name = PlaceText(kit, "Name", plate, Vector3f(0.0f, -1.6f, -0.1f), 0.4f, level::kWhite, "");
+    TextMesh* nameShadow = PlaceText(kit, "NameShadow", plate, Vector3f(0.04f, -1.64f, -0.05f), 0.4f,
+                                     ColorRGBA32(20, 20, 20, 255), "");
+    Game::BasicButton* unlock = PlaceButton(kit, "Unlock", root, Vector3f(0.0f, -2.9f, -0.1f), Vector2f(2.6f, 0.8f),
+                                            ColorRGBAf(0.2f, 0.7f, 0.9f, 1.0f), "Unlock");
+    TextMesh* price =
+        PlaceText(kit, "Price", plate, Vector3f(1.9f, -2.9f, -0.2f), 0.35f, ColorRGBA32(120, 230, 255, 255), "");
+    TextMesh* stars = PlaceText(kit, "Stars", root, Vector3f(-7.0f, 3.0f, -0.1f), 0.4f, ColorRGBA32(255, 220, 60, 255), "");
+    if (tapArea == nullptr || unlock == nullptr || name == nullptr || nameShadow == nullptr || price == nullptr || stars == nullptr)
+        return (error = builder.GetError(), false);
+
+    // The open tournament: its title with its stars, and the frame sets.
+    Ormel::GameObject* header = builder.Make("TournamentHeader", Vector3f(0.0f, 3.0f, -0.5f), root);
+    TextMesh* title = PlaceText(kit, "Title", header, Vector3f(0.0f, 3.1f, -0.6f), 0.4f, level::kWhite, "");
+    TextMesh* titleShadow =
+        PlaceText(kit, "TitleShadow", header, Vector3f(0.04f, 3.06f, -0.55f), 0.4f, ColorRGBA32(20, 20, 20, 255), "");
+    TextMesh* startLevel =
+        PlaceText(kit, "StartLevel", header, Vector3f(5.5f, 3.1f, -0.6f), 0.35f, ColorRGBA32(255, 220, 60, 255), "");
+    if (title == nullptr || titleShadow == nullptr || startLevel == nullptr)
+        return (error = builder.GetError(), false);
+    Ormel::GameObject* sets = builder.Make("Sets", Vector3f(0.0f, 0.0f, 0.0f), root);
+    Game::TournamentFrame* frameSets[4] = {};
+    for (int circuits = 3; circuits <= 6; ++circuits)
+        if ((frameSets[circuits - 3] = level::PlaceFrameSet(kit, sets, circuits, error)) == nullptr)
+            return false;
+
+    // The unlock pop-up, closed.
+    Ormel::GameObject* popUpObject = builder.Make("UnlockPopUp", Vector3f(0.0f, 0.0f, -2.0f));
+    Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 0.0f, -2.0f), popUpObject);
+    Game::BasicButton* buy = PlaceButton(kit, "Buy", center, Vector3f(-1.2f, -0.8f, -2.1f), Vector2f(2.0f, 0.8f),
+                                         ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f), "Buy");
+    Game::BasicButton* close = PlaceButton(kit, "Close", center, Vector3f(1.2f, -0.8f, -2.1f), Vector2f(2.0f, 0.8f),
+                                           ColorRGBAf(0.8f, 0.25f, 0.2f, 1.0f), "Close");
+    TextMesh* popUpPrice =
+        PlaceText(kit, "PopUpText", center, Vector3f(0.0f, 0.6f, -2.1f), 0.4f, level::kWhite, "Unlock it with diamonds?");
+    if (buy == nullptr || close == nullptr || popUpPrice == nullptr ||
+        PlaceQuad(kit, "Panel", center, Vector3f(0.0f, 0.0f, -2.05f), ColorRGBAf(0.12f, 0.12f, 0.18f, 1.0f),
+                  Vector2f(6.0f, 3.4f)) == nullptr)
+        return (error = builder.GetError(), false);
+
+    auto* control = builder.Script<Game::TournamentControl>(root, "TournamentControl");
+    auto* mode = builder.Script<Game::TournamentMode>(row, "TournamentMode");
+    auto* swipeControl = builder.Script<Game::SwipeControl>(row, "SwipeControl");
+    auto* swipe = builder.Script<Game::Swipe>(row, "Swipe");
+    Game::ShowAndHideAnim* plateMover = level::Mover(builder, plate, Vector3f(0.0f, -6.0f, 0.0f));
+    Game::ShowAndHideAnim* headerMover = level::Mover(builder, header, Vector3f(0.0f, 4.0f, 0.0f));
+    Game::ShowAndHideAnim* rowMover = level::Mover(builder, row, Vector3f(0.0f, 12.0f, 0.0f));
+    popUpObject->SetActive(false);
+    auto* popUp = builder.Script<Game::UIPopUp>(popUpObject, "UIPopUp");
+    auto* purchase = builder.Script<Game::PurchaseAdventure>(popUpObject, "PurchaseAdventure");
+    Ormel::GameObject* driverObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
+    if (control == nullptr || mode == nullptr || swipeControl == nullptr || swipe == nullptr || plateMover == nullptr ||
+        headerMover == nullptr || rowMover == nullptr || popUp == nullptr || purchase == nullptr || driver == nullptr)
+        return (error = builder.GetError(), false);
+    driver->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
+    driver->UnlockTime = Game::MouseUpdate::kUnlockTime;
+
+    mode->tournaments = brevix::NewArray<Game::TournamentDesc*>(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        const level::TournamentSpec& spec = level::kTournaments[i];
+        auto* tournament = brevix::New<Game::TournamentDesc>();
+        tournament->ctor();
+        tournament->name = brevix::NewStringUtf8(spec.name);
+        tournament->id = brevix::NewStringUtf8(spec.name);
+        tournament->starts = spec.starts;
+        tournament->circuits = brevix::NewArray<Game::CircuitDesc*>(static_cast<int32_t>(spec.circuits.size()));
+        for (size_t k = 0; k < spec.circuits.size(); ++k)
+        {
+            auto* circuit = brevix::New<Game::CircuitDesc>();
+            circuit->ctor();
+            circuit->name = brevix::NewStringUtf8(spec.circuits[k]);
+            (*tournament->circuits)[static_cast<int32_t>(k)] = circuit;
+        }
+        (*mode->tournaments)[i] = tournament;
+    }
+    auto* tapCollider = Twin<OrmelEngine::Collider>(tapObject->QueryComponent<BoxCollider>());
+    swipeControl->mouseColl = tapCollider;
+    swipe->direction = OrmelEngine::Vector3{3.0f, 0.0f, 0.0f};
+    // The centred item faces the camera and names itself to the screen.
+    swipe->ColliderDetection = true;
+    swipe->cam = Twin<OrmelEngine::Camera>(camera);
+
+    control->SwipeTournaments = Twin<OrmelEngine::GameObject>(row);
+    control->TournamentName = Twin<OrmelEngine::GameObject>(plate);
+    control->purchaseAdv = purchase;
+    control->btnUnlock = unlock;
+    control->SwipeCol = tapArea;
+    control->underConstruction = Twin<OrmelEngine::Texture>(underConstruction);
+    control->frame3 = frameSets[0];
+    control->frame4 = frameSets[1];
+    control->frame5 = frameSets[2];
+    control->frame6 = frameSets[3];
+    control->positions = positions;
+    control->tournamentTitle = Twin<OrmelEngine::TextMesh>(title);
+    control->tournamentTitleShadow = Twin<OrmelEngine::TextMesh>(titleShadow);
+    control->buttonTitle = Twin<OrmelEngine::TextMesh>(name);
+    control->buttonTitleShadow = Twin<OrmelEngine::TextMesh>(nameShadow);
+    control->unlockPrices = Twin<OrmelEngine::TextMesh>(price);
+    control->tournamentMode = mode;
+    control->stars = Twin<OrmelEngine::TextMesh>(stars);
+    control->startLevel = Twin<OrmelEngine::TextMesh>(startLevel);
+    control->tournamentListAnims = brevix::NewArray<Game::ShowAndHideAnim*>(2);
+    (*control->tournamentListAnims)[0] = plateMover;
+    (*control->tournamentListAnims)[1] = rowMover;
+    control->tournamentAnims = brevix::NewArray<Game::ShowAndHideAnim*>(1);
+    (*control->tournamentAnims)[0] = headerMover;
+    popUp->Center = Twin<OrmelEngine::Transform>(center->GetTransform());
+    purchase->popUp = popUp;
+    purchase->tournControl = control;
+    manager->tournamentControl = control;
+    manager->diamonds = Twin<OrmelEngine::TextMesh>(economy.diamonds);
+    manager->popUp = economy.message;
+    manager->messages = economy.mainMessage;
+    manager->money = Twin<OrmelEngine::TextMesh>(economy.coins);
+
+    // The screen stands before the economy's energy bar and repair button.
+    root->GetTransform()->SetWorldPosition(Vector3f(0.0f, 0.0f, -1.0f));
+
+    assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
+    PlaceDemoLevelAssets(writer, made, files, assets);
+    return !builder.Failed() || (error = builder.GetError(), false);
+}
+} // namespace databuilder
