@@ -13,7 +13,6 @@ int32_t BuyUpgrade::LevelSpeed = 0;
 int32_t BuyUpgrade::LevelAcc = 0;
 int32_t BuyUpgrade::LevelTurbo = 0;
 BuyCharracter* BuyCharracter::inst = nullptr;
-bool CharracterSelection::cantBuyNotice = false;
 // The part carousel's statics: the front end writes them, the carousel (CustomPart.cpp) reads them.
 CustomPart::TypeOf CustomPart::PartType = CustomPart::TypeOf::Chasis;
 OrmelEngine::Transform* CustomPart::PresentItem = nullptr;
@@ -67,24 +66,6 @@ BREVIX_DEFINE_CLASS(BuyCharracter, OrmelEngine::BrevixBehaviour, kGameImage, "",
 }
 
 
-void CharracterSelection::Arrows(bool b)
-{
-    for (OrmelEngine::GameObject* arrow : {ArrowLeft, ArrowRight})
-        if (OrmelEngine::Object::op_Implicit(arrow))
-            arrow->SetActive(b);
-}
-
-BREVIX_DEFINE_CLASS(CharracterSelection, OrmelEngine::BrevixBehaviour, kGameImage, "", "CharracterSelection",
-                    brevix::kTypePublic)
-{
-    using namespace brevix;
-    using OrmelEngine::Serialization::StoredField;
-    using Self = CharracterSelection;
-    d.AddStaticField("cantBuyNotice", &Self::cantBuyNotice);
-    StoredField(d.AddField("ArrowLeft", &Self::ArrowLeft));
-    StoredField(d.AddField("ArrowRight", &Self::ArrowRight));
-    d.AddMethod<&Self::Arrows>("Arrows", kMethodPublic, {"b"});
-}
 } // namespace Game
 
 BREVIX_DEFINE_ENUM(Game::BuyUpgrade::TypeUpgrade, Game::kGameImage, "BuyUpgrade", "TypeUpgrade")
