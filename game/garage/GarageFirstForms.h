@@ -28,15 +28,48 @@ namespace Game
 {
 struct BasicButton;
 
-// What every buy screen has: its instance (each may be absent) and CanInteractuate. The part
-// buy panel is in BuyElement.h.
+// The hub's character purchase pop-up: the grid's locked entry on offer (`CharSelect.lastChar`)
+// with its picture and price, sold for diamonds. The hub runs `Setup` once at start (by message:
+// the behaviour is in game_garage_screens, BuyCharracter.cpp); the grid opens the pop-up by
+// activating it. The instance is here, since the front end's message pop-up clears
+// `CanInteractuate` while it is up.
+struct CharracterSelection;
 struct BuyCharracter : OrmelEngine::BrevixBehaviour
 {
+    enum class PopupArea : int32_t
+    {
+        Char = 0
+    };
+    static constexpr float kFade = 0.25f;
+    static constexpr float kBackdropAlpha = 0.75f;
+    static constexpr int32_t kCollectedDefault = 9;
+
     static BuyCharracter* inst;
+    CharracterSelection* CharSelect;
+    BasicButton* CloseButton;
+    BasicButton* BuyItemButton;
+    BasicButton* btnChar;
     bool CanInteractuate;
+    bool closedButton;
+    bool ReturnToModule;
+    OrmelEngine::GameObject* center;
+    OrmelEngine::GameObject* bg;
+    OrmelEngine::GameObject* charArea;
+    OrmelEngine::Transform* areaCenter;
+    OrmelEngine::Vector3 scale;
+
     void ctor();
-    void Awake();
-    void OnDestroy();
+    void Setup();
+    void OnEnable();
+    void OnDisable();
+    void CatchAllValues();
+    void ChangeArea(PopupArea area);
+    void ShowCharArea();
+    void Close();
+    void Buy();
+    void CongratulationsAppears();
+    void ExitBuy();
+    void Unactivate();
     BREVIX_CLASS(BuyCharracter)
 };
 
@@ -119,4 +152,5 @@ struct CharracterSelection : OrmelEngine::BrevixBehaviour
 } // namespace Game
 
 BREVIX_ENUM_DECL(Game::CharracterSelection::Group)
+BREVIX_ENUM_DECL(Game::BuyCharracter::PopupArea)
 

@@ -319,6 +319,9 @@ TEST_F(OptionsControllerTest, TheRunButtonWalksTheStepsThenHandsTheAdventureToTh
     menu->ToRunClick();
     EXPECT_EQ(OptionsMenuProbe::lists, 0) << "not while a purchase is open";
     menu->puChar->get_gameObject()->SetActive(false);
+    // The purchase pop-up stops the hub's buttons while open; only its close button gives them back.
+    EXPECT_FALSE(Game::OptionsController::canInteractuate);
+    Game::OptionsController::canInteractuate = true;
 
     plugins::ResetPlugins();
     Game::CharracterSelection::cantBuyNotice = false;

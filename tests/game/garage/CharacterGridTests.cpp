@@ -10,9 +10,12 @@
 
 #include "game/framework/BasicButton.h"
 #include "game/framework/PlaySound.h"
+#include "game/frontend/OptionsController.h"
 #include "game/garage/GarageFirstForms.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/Money.h"
+#include "platform/plugins/Plugins.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Renderer.h"
@@ -244,6 +247,101 @@ TEST_F(CharacterGridTest, ALockedEntryOpensThePopUpAndAPurchaseUnlocksAndHighlig
     EXPECT_EQ(GhostPrefs::GetInt(S("Feyla"), 0), 1);
     EXPECT_EQ(grid->back, RendererOf("Feyla"));
     EXPECT_EQ(Driver(), "Feyla") << "another entry was highlighted before";
+}
+// The hub's purchase pop-up over the grid: its value children, opened on the grid's offer.
+class HubCharacterPurchaseTest : public CharacterGridTest
+{
+protected:
+    Game::BuyCharracter* PopUp(CharracterSelection* grid)
+    {
+        m_Popup->SetActive(false);
+        Transform* popup = Script(m_Popup)->get_transform();
+        Transform* area = Node("AreaCenter", popup);
+        m_Money = Label("Money", Node("MyMoney", area));
+        m_Price = Label("Price", area);
+        auto* buy = AddScript<Game::BuyCharracter>(m_Popup);
+        buy->CharSelect = grid;
+        buy->areaCenter = area;
+        buy->Setup();
+        return buy;
+    }
+    OrmelEngine::TextMesh* Label(const std::string& name, Transform* parent)
+    {
+        OrmelEngine::GameObject* object = Script(Make(name, Vector3f(0, -50, 0), {kClassTextMesh, kClassMeshRenderer}));
+        object->get_transform()->set_parent(parent);
+        return object->GetComponent<OrmelEngine::TextMesh>();
+    }
+    static std::vector<std::string> Designs()
+    {
+        std::vector<std::string> designs;
+        for (const std::string& call : plugins::PluginCalls())
+            if (call.rfind("analytics design ", 0) == 0)
+                designs.push_back(call.substr(17));
+        return designs;
+    }
+    OrmelEngine::TextMesh* m_Money = nullptr;
+    OrmelEngine::TextMesh* m_Price = nullptr;
+};
+
+TEST_F(HubCharacterPurchaseTest, DiamondsEqualToThePriceBuyTheCharacterAndMakeItTheDriver)
+{
+    GhostPrefs::SetInt(S("Grusk"), 1);
+    RaceCharracterSelection::set_CharracterName(S("Grusk"));
+    CharracterSelection* grid = Grid();
+    Game::BuyCharracter* buy = PopUp(grid);
+    EXPECT_EQ(Game::BuyCharracter::inst, buy);
+    ListenToHubMessages();
+    Game::Money::set_GameDiamonds(50);
+    Game::Money::set_GameMoney(7);
+    Tap(m_Entries.at("Feyla"));
+    ASSERT_TRUE(m_Popup->IsActive());
+    EXPECT_EQ(U(m_Price->get_text()), "50");
+    EXPECT_EQ(U(m_Money->get_text()), "50") << "the balance it charges";
+    EXPECT_FALSE(Game::OptionsController::canInteractuate);
+    buy->Buy();
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
+    EXPECT_EQ(Game::Money::get_GameMoney(), 7);
+    EXPECT_EQ(HubMessages::Codes(), (std::vector<int>{0})) << "congratulations";
+    EXPECT_EQ(GhostPrefs::GetInt(S("Collected"), 0), 10);
+    EXPECT_EQ(GhostPrefs::GetInt(S("Feyla"), 0), 1);
+    EXPECT_FALSE(grid->lastChar->get_priceBox()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(grid->back, RendererOf("Feyla"));
+    EXPECT_EQ(Driver(), "Feyla");
+    EXPECT_EQ(Designs(), (std::vector<std::string>{"Torneo:Personajes:Grusk:AbrioCompra", "Torneo:Personajes:Feyla:Compro"}));
+    RunFor(0.6);
+    EXPECT_FALSE(m_Popup->IsActive()) << "it closes after the purchase";
+}
+
+TEST_F(HubCharacterPurchaseTest, OneDiamondShortOrAPriceThatIsNoNumberBuysNothing)
+{
+    GhostPrefs::SetInt(S("Grusk"), 1);
+    CharracterSelection* grid = Grid();
+    Game::BuyCharracter* buy = PopUp(grid);
+    ListenToHubMessages();
+    Game::Money::set_GameDiamonds(49);
+    Tap(m_Entries.at("Feyla"));
+    buy->Buy();
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 49);
+    EXPECT_EQ(HubMessages::Codes(), (std::vector<int>{2})) << "no diamonds";
+    EXPECT_EQ(GhostPrefs::GetInt(S("Feyla"), 0), 0);
+    EXPECT_FALSE(GhostPrefs::HasKey(S("Collected")));
+    EXPECT_TRUE(m_Popup->IsActive()) << "it stays open";
+    buy->Buy();
+    EXPECT_EQ(HubMessages::Codes().size(), 1u) << "inert until the message closes";
+
+    buy->CanInteractuate = true;
+    m_Price->set_text(S("5O"));
+    Game::Money::set_GameDiamonds(1000);
+    buy->Buy();
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 1000);
+    EXPECT_EQ(GhostPrefs::GetInt(S("Feyla"), 0), 0);
+    EXPECT_TRUE(buy->CanInteractuate) << "a refused price leaves the pop-up usable";
+
+    buy->Close();
+    RunFor(0.3);
+    EXPECT_FALSE(m_Popup->IsActive());
+    EXPECT_TRUE(Game::OptionsController::canInteractuate);
+    EXPECT_EQ(Designs().back(), "Torneo:Personajes:Grusk:Cerrar");
 }
 } // namespace charactergrid
 } // namespace garagetest
