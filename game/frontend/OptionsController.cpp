@@ -118,6 +118,9 @@ void OptionsController::SetUp()
     for (ocd::Wiring w : ocd::kWiring)
         if (ocd::Present(this->*w.button))
             Subscribe((this->*w.button)->onClick, ocd::Own<brevix::Action>(this, w.handler, 0));
+    // The character purchase pop-up is prepared once, before the grid can open it.
+    if (ocd::Present(puChar))
+        puChar->Setup();
 }
 
 void OptionsController::OnDestroy()

@@ -411,8 +411,6 @@ bool PlaceCharacters(Kit& kit, Camera& camera, Game::CameraNavigation& navigatio
     select.CharracterName = Twin<OrmelEngine::TextMesh>(name);
     select.CharracterPrice = Twin<OrmelEngine::TextMesh>(price);
     select.DivisorSpace = 2.2f;
-    p.roster->ArrowLeft = Twin<OrmelEngine::GameObject>(left);
-    p.roster->ArrowRight = Twin<OrmelEngine::GameObject>(right);
     buyCharacter->SetActive(false);
     p.carousel->SetActive(false);
     p.characters->SetActive(false);

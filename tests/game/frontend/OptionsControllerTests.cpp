@@ -105,11 +105,11 @@ TEST_F(OptionsControllerTest, EachStepSetsItsFlagsSoundBadgeAndEventAndSelectsOn
     // The kart's and the part list's colliders follow the customise step, the arrows the
     // character step.
     EXPECT_FALSE(menu->collMoto->get_enabled());
-    EXPECT_TRUE(menu->charsManager->ArrowLeft->get_activeSelf());
+    EXPECT_FALSE(menu->charsManager->arrowRight->block) << "page One turns to the right";
     menu->GotoCustomize();
     EXPECT_TRUE(menu->collMoto->get_enabled());
     EXPECT_TRUE(menu->collItens->get_enabled());
-    EXPECT_FALSE(menu->charsManager->ArrowRight->get_activeSelf());
+    EXPECT_TRUE(menu->charsManager->arrowRight->block);
 }
 
 TEST_F(OptionsControllerTest, TheSwitchesWaitForThePopUpsAndOnlyTheCharacterStepOpensOverAPurchase)
@@ -319,6 +319,9 @@ TEST_F(OptionsControllerTest, TheRunButtonWalksTheStepsThenHandsTheAdventureToTh
     menu->ToRunClick();
     EXPECT_EQ(OptionsMenuProbe::lists, 0) << "not while a purchase is open";
     menu->puChar->get_gameObject()->SetActive(false);
+    // The purchase pop-up stops the hub's buttons while open; only its close button gives them back.
+    EXPECT_FALSE(Game::OptionsController::canInteractuate);
+    Game::OptionsController::canInteractuate = true;
 
     plugins::ResetPlugins();
     Game::CharracterSelection::cantBuyNotice = false;

@@ -64,8 +64,8 @@ protected:
             *b = Object("MenuButton")->AddComponent<Game::BasicButton>();
         menu->myMenu->MainBG = Rendered("MainBG");
         menu->charsManager = Object("Roster")->AddComponent<Game::CharracterSelection>();
-        menu->charsManager->ArrowLeft = Object("ArrowLeft");
-        menu->charsManager->ArrowRight = Object("ArrowRight");
+        menu->charsManager->arrowLeft = Object("ArrowLeft")->AddComponent<Game::BasicButton>();
+        menu->charsManager->arrowRight = Object("ArrowRight")->AddComponent<Game::BasicButton>();
         menu->buttonCustomize = MenuButton("Customize", menu->buttonCustomizeTextN, menu->buttonCustomizeText);
         menu->buttonStats = MenuButton("Stats", menu->buttonStatsTextN, menu->buttonStatsText);
         menu->buttonCharacter = MenuButton("Character", menu->buttonCharacterTextN, menu->buttonCharacterText);

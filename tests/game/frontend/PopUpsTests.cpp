@@ -199,7 +199,9 @@ TEST_F(PopUpsTest, WhileAHubMessageIsUpTheScreensBehindItIgnoreInputAndItsTextBr
 {
     auto* upgrade = Script<Game::BuyUpgrade>("BuyUpgrade");
     auto* character = Script<Game::BuyCharracter>("BuyCharracter");
+    character->Setup();
     ASSERT_EQ(upgrade, Game::BuyUpgrade::inst);
+    ASSERT_EQ(character, Game::BuyCharracter::inst) << "the character pop-up registers in its set-up";
     auto* message = Script<Game::PopUpBasic>("Message");
     message->popupMessage = Script<Game::ShowAndHide>("Text", {kClassTextMesh})->GetComponent<OrmelEngine::TextMesh>();
     message->popupMessageShadow =
