@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/framework/ParentalGateState.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/uikit/UILabel.h"
@@ -47,6 +48,7 @@ void UIParentalControl::OnShow()
     VEXATools::SetActive(errorBadge, false);
     // A wrong answer's close still pending from an earlier question would shut this one.
     CancelInvoke(brevix::Intern(u"AnswerFail"));
+    ParentalControl::interactuate = true;
     brevix::NotNull(popUp)->Show(0.0f);
 }
 
@@ -81,6 +83,7 @@ void UIParentalControl::OnClickAccept()
 
 void UIParentalControl::AnswerFail()
 {
+    ParentalControl::interactuate = false;
     brevix::NotNull(popUp)->Hide();
 }
 
@@ -96,6 +99,7 @@ void UIParentalControl::OnConnected()
 {
     if (answeredQuestion != question)
         return;
+    ParentalControl::interactuate = false;
     brevix::NotNull(popUp)->Hide();
     brevix::Action* action = CallBack;
     CallBack = nullptr;
@@ -108,6 +112,7 @@ void UIParentalControl::OnNotConnected()
 {
     if (answeredQuestion != question)
         return;
+    ParentalControl::interactuate = false;
     brevix::NotNull(popUp)->Hide();
     UIMessagePopUp::Show(UIMessagePopUp::PredefMessage::NoInternet);
 }

@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/framework/BasicButton.h"
+#include "game/framework/ParentalGateState.h"
 #include "game/framework/PluginWrappers.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
@@ -160,7 +161,7 @@ void BuyCharracter::CatchAllValues()
 
 void BuyCharracter::Close()
 {
-    if (!CanInteractuate)
+    if (ParentalControl::interactuate || !CanInteractuate)
         return;
     CanInteractuate = false;
     closedButton = true;
@@ -170,7 +171,7 @@ void BuyCharracter::Close()
 
 void BuyCharracter::Buy()
 {
-    if (CanInteractuate)
+    if (!ParentalControl::interactuate && CanInteractuate)
         CongratulationsAppears();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/framework/ParentalGateState.h"
 #include "game/framework/PluginWrappers.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
@@ -174,7 +175,7 @@ void BuyElement::CatchAllValues()
 
 void BuyElement::Update()
 {
-    if (!OrmelEngine::Input::GetMouseButtonUp(0) || !CanInteractuate)
+    if (ParentalControl::interactuate || !OrmelEngine::Input::GetMouseButtonUp(0) || !CanInteractuate)
         return;
     if (RayImpact(CloseButton))
     {

@@ -4,6 +4,7 @@
 
 #include "game/GameScripts.h"
 #include "game/framework/Mouse.h"
+#include "game/framework/ParentalGateState.h"
 #include "game/framework/PlaySound.h"
 #include "game/framework/PluginWrappers.h"
 #include "game/frontend/OptionsController.h"
@@ -219,7 +220,7 @@ void BuyUpgrade::CatchAllValues()
 
 void BuyUpgrade::Update()
 {
-    if (!OrmelEngine::Input::GetMouseButtonUp(0) || !CanInteractuate)
+    if (ParentalControl::interactuate || !OrmelEngine::Input::GetMouseButtonUp(0) || !CanInteractuate)
         return;
     if (RayImpact(CloseButton))
     {

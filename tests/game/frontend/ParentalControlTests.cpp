@@ -14,6 +14,7 @@
 
 #include "game/GameScripts.h"
 #include "game/frontend/FrontEndSettings.h"
+#include "game/framework/ParentalGateState.h"
 #include "game/frontend/ParentalControl.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHide.h"
@@ -161,6 +162,7 @@ TEST_F(GateTest, ARightAnswerRunsTheActionOnceOnlineAndAWrongOneClosesAfterTwoSe
         const size_t asked = m_Page->GetRequests().size();
         Ask(Action("First"));
         EXPECT_TRUE(Open());
+        EXPECT_TRUE(Game::ParentalControl::interactuate) << "the gate is in use while it asks";
         EXPECT_TRUE(Active(m_Gate->acceptButton));
         EXPECT_FALSE(Active(m_Gate->errorBadge));
         EXPECT_EQ(U(m_Gate->userResult->get_text()), "");
@@ -172,6 +174,7 @@ TEST_F(GateTest, ARightAnswerRunsTheActionOnceOnlineAndAWrongOneClosesAfterTwoSe
             RunFor(0.4);
             EXPECT_EQ(GateProbe::Lines(), std::vector<std::string>{"first"});
             EXPECT_FALSE(Open()) << "closed before the action ran";
+            EXPECT_FALSE(Game::ParentalControl::interactuate);
             EXPECT_EQ(m_Page->GetRequests().size(), asked + 1);
             EXPECT_EQ(m_Gate->CallBack, nullptr) << "the action is forgotten once run";
             continue;
@@ -184,6 +187,7 @@ TEST_F(GateTest, ARightAnswerRunsTheActionOnceOnlineAndAWrongOneClosesAfterTwoSe
         EXPECT_TRUE(Open());
         RunFor(0.45);
         EXPECT_FALSE(Open()) << "closed 2 s after the wrong answer";
+        EXPECT_FALSE(Game::ParentalControl::interactuate);
         EXPECT_TRUE(GateProbe::Lines().empty());
         EXPECT_EQ(m_Page->GetRequests().size(), asked) << "a wrong answer checks no connection";
     }

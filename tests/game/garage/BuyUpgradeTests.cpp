@@ -11,6 +11,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "game/framework/ParentalGateState.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
@@ -211,6 +212,10 @@ TEST_F(BuyUpgradeTest, AFingerThatSlidesThirtyPixelsOrAnUnreadablePriceBuysNothi
     EXPECT_TRUE(upgrade->CanInteractuate);
 
     m_Price->set_text(S("100"));
+    Game::ParentalControl::interactuate = true;
+    Tap(m_Buy, 29.0f);
+    Game::ParentalControl::interactuate = false;
+    EXPECT_EQ(Money::get_GameMoney(), 1000) << "nothing while the parental gate is in use";
     Tap(m_Buy, 29.0f);
     EXPECT_EQ(Money::get_GameMoney(), 900) << "29 pixels are still a tap";
 }
