@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/GameScripts.h"
+#include "game/frontend/SwipeDrag.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -25,11 +26,6 @@ float DetectTouchMovement::pinchDistance = 0.0f;
 
 namespace swipe_detail
 {
-bool Pressing(States state)
-{
-    return state == States::startPress || state == States::press || state == States::endPress;
-}
-
 // Half a row width per item: the factor both rows lay their items out by. A row of fewer than
 // two items has no span to divide and stays at its start positions.
 float SmoothFactor(int32_t maxValue)
@@ -89,63 +85,9 @@ void SwipeControl::FillArrayWithValue(brevix::Array<float>* values, float value)
 
 void SwipeControl::Update()
 {
-    touched = false;
-    States state = Mouse::get_State();
-    if (swipe_detail::Pressing(state))
-    {
-        SimpleTouch* touch = Mouse::get_GetTouch();
-        pos = Vector3{touch->currentPos.x, static_cast<float>(OrmelEngine::Screen::get_height()) - touch->currentPos.y,
-                      0.0f};
-        Vector3 through = matrix.get_inverse().MultiplyPoint3x4(pos);
-        tPos = Vector2{through.x, through.y};
-        float coordinate = horizontal ? tPos.x : tPos.y;
-        bool wentDown = state == States::startPress;
-        if (wentDown && mouseColl != nullptr && Mouse::hasCollided(mouseColl))
-            mouseStartArea = true;
-        if (mouseStartArea)
-        {
-            touched = true;
-            if (wentDown)
-            {
-                smoothStartPos = smoothValue + coordinate * partFactor;
-                FillArrayWithValue(prevSmoothValue, smoothValue);
-            }
-            smoothValue = Mathf::Clamp(smoothStartPos - coordinate * partFactor, -kEdge,
-                                       static_cast<float>(maxValue) + kEdge);
-            if (state == States::endPress)
-            {
-                if (touch->distPosMag < kTapPixels)
-                {
-                    if (clik || smoothClick)
-                        currentValue += 1;
-                }
-                else
-                {
-                    float avg = GetAvgValue(prevSmoothValue);
-                    float projected = smoothValue + (smoothValue - avg);
-                    float off = static_cast<float>(currentValue) - projected;
-                    if (off > smoothDragOffset || off < -smoothDragOffset)
-                    {
-                        // std::round takes halves away from zero.
-                        currentValue = static_cast<int32_t>(std::round(projected));
-                        xVelocity = smoothValue - avg;
-                    }
-                }
-                mouseStartArea = false;
-            }
-            currentValue = Mathf::Clamp(currentValue, 0, maxValue);
-            brevix::Array<float>& history = *brevix::NotNull(prevSmoothValue);
-            for (int32_t slot = history.Count() - 1; slot > 0; --slot)
-                history[slot] = history[slot - 1];
-            if (history.Count() > 0)
-                history[0] = smoothValue;
-        }
-    }
-    float now = OrmelEngine::Time::get_realtimeSinceStartup();
-    if (!touched)
-        smoothValue = Mathf::SmoothDamp(smoothValue, static_cast<float>(currentValue), xVelocity, kSmoothTime,
-                                        maxSpeed, now - realtimeStamp);
-    realtimeStamp = now;
+    swipe_drag::Step(
+        *this, 1.0f, [this] { return mouseColl != nullptr && Mouse::hasCollided(mouseColl); },
+        [this] { currentValue = Mathf::Clamp(currentValue, 0, maxValue); });
 }
 
 BREVIX_DEFINE_CLASS(SwipeControl, OrmelEngine::BrevixBehaviour, kGameImage, "", "SwipeControl", brevix::kTypePublic)

@@ -6,6 +6,7 @@
 #include "game/GameScripts.h"
 #include "game/framework/Mouse.h"
 #include "game/frontend/Swipe.h"
+#include "game/frontend/SwipeDrag.h"
 #include "game/frontend/UIManager.h"
 #include "game/online/CupFrame.h"
 #include "scriptapi/Core/Screen.h"
@@ -118,82 +119,27 @@ void SwipeCupControl::Update()
 {
     if (BlockSwipe || ccd::UnlockOpen())
         return;
-    touched = false;
-    const States state = Mouse::get_State();
-    if (state == States::startPress || state == States::press || state == States::endPress)
-    {
-        SimpleTouch* touch = Mouse::get_GetTouch();
-        pos = Vector3{touch->currentPos.x, static_cast<float>(OrmelEngine::Screen::get_height()) - touch->currentPos.y,
-                      0.0f} *
-              realSpeed;
-        const Vector3 through = matrix.get_inverse().MultiplyPoint3x4(Vector3{pos.x, pos.y, 0.0f});
-        tPos = Vector2{through.x, through.y};
-        const float coordinate = horizontal ? tPos.x : tPos.y;
-        const bool wentDown = state == States::startPress;
-        if (wentDown && ccd::Live(mouseColl) && Mouse::hasCollided(mouseColl))
-            mouseStartArea = true;
-        if (mouseStartArea)
-        {
-            touched = true;
-            if (wentDown)
-            {
-                smoothStartPos = smoothValue + coordinate * partFactor;
-                FillArrayWithValue(prevSmoothValue, smoothValue);
-            }
-            smoothValue =
-                Mathf::Clamp(smoothStartPos - coordinate * partFactor, -kEdge, static_cast<float>(maxValue) + kEdge);
-            if (state == States::endPress)
-            {
-                if (touch->distPosMag < kTapPixels)
-                {
-                    if (clik || smoothClick)
-                        currentValue += 1;
-                }
-                else
-                {
-                    const float avg = GetAvgValue(prevSmoothValue);
-                    const float aim = smoothValue + (smoothValue - avg);
-                    const float off = static_cast<float>(currentValue) - aim;
-                    if (off > smoothDragOffset || off < -smoothDragOffset)
-                    {
-                        // std::round takes halves away from zero.
-                        currentValue = static_cast<int32_t>(std::round(aim));
-                        xVelocity = smoothValue - avg;
-                    }
-                }
-                mouseStartArea = false;
-            }
-            if (infinite)
-            {
-                if (currentValue >= iMaxValue)
-                {
-                    currentValue = iInitValue;
-                    smoothValue -= static_cast<float>(iInitValue);
-                    ccd::Shift(prevSmoothValue, -static_cast<float>(iInitValue));
-                }
-                else if (currentValue < iInitValue)
-                {
-                    currentValue = iMaxValue - 1;
-                    smoothValue += static_cast<float>(iInitValue);
-                    ccd::Shift(prevSmoothValue, static_cast<float>(iInitValue));
-                }
-            }
-            else
+    swipe_drag::Step(
+        *this, realSpeed, [this] { return ccd::Live(mouseColl) && Mouse::hasCollided(mouseColl); },
+        [this] {
+            if (!infinite)
             {
                 currentValue = Mathf::Clamp(currentValue, 0, maxValue);
+                return;
             }
-            brevix::Array<float>& history = *brevix::NotNull(prevSmoothValue);
-            for (int32_t slot = history.Count() - 1; slot > 0; --slot)
-                history[slot] = history[slot - 1];
-            if (history.Count() > 0)
-                history[0] = smoothValue;
-        }
-    }
-    const float now = OrmelEngine::Time::get_realtimeSinceStartup();
-    if (!touched)
-        smoothValue = Mathf::SmoothDamp(smoothValue, static_cast<float>(currentValue), xVelocity, kSmoothTime, maxSpeed,
-                                        now - realtimeStamp);
-    realtimeStamp = now;
+            if (currentValue >= iMaxValue)
+            {
+                currentValue = iInitValue;
+                smoothValue -= static_cast<float>(iInitValue);
+                ccd::Shift(prevSmoothValue, -static_cast<float>(iInitValue));
+            }
+            else if (currentValue < iInitValue)
+            {
+                currentValue = iMaxValue - 1;
+                smoothValue += static_cast<float>(iInitValue);
+                ccd::Shift(prevSmoothValue, static_cast<float>(iInitValue));
+            }
+        });
 }
 
 // ---- SwipeCup --------------------------------------------------------------------------------
