@@ -4,7 +4,8 @@
 // picture). Mid-race the application is paused: the pause menu opens over the frozen race at
 // time scale 0 (reference picture), and a tap on its Continue button, through the event system's
 // touch module, resumes it. At the finish the log shows the best place saved, the diamonds paid
-// and the voice-over asked for.
+// and the voice-over asked for. The machine's own preferences hold every upgrade bought, which
+// the player, on saved progress of its own, does not see: its kart is a beginner's.
 
 #include <memory>
 #include <string>
@@ -12,11 +13,15 @@
 
 #include "Classes/RaceReplay.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "game/garage/UpgradeStats.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/GUIManager.h"
 #include "game/race/PauseMenu.h"
 #include "game/race/PopupInGame.h"
+#include "game/race/VehicleManager.h"
+#include "game/save/CryptoPlayerPrefs.h"
+#include "platform/apple/UserDefaults.h"
 #include "scriptapi/Core/Time.h"
 #include "tests/Classes/PlayerRaceSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
@@ -65,6 +70,15 @@ bool MenuOpen()
 
 TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAndContinueResumesIt)
 {
+    // The machine's own preferences, as another program left them while it ran (the garage's
+    // tests buy every upgrade to the top): the player races on saved progress of its own, so
+    // the kart, the race and the frames are the reference pictures' whatever the machine saved.
+    TemporaryFolder machineConfig;
+    setenv("XDG_CONFIG_HOME", machineConfig.path.c_str(), 1);
+    apple::SetUserDefaultsPath(apple::DefaultUserDefaultsPath());
+    for (const char16_t* upgrade : {u"Speed", u"Acceleration", u"Turbo"})
+        Game::CryptoPlayerPrefs::SetInt(brevix::Intern(upgrade), Game::UpgradeStats::kMaxLevel);
+    ASSERT_EQ(Game::UpgradeStats::get_statAcc(), Game::UpgradeStats::kMaxLevel);
     TemporaryFolder bundle;
     // The same race with the HUD over it.
     RaceRecording recording;
@@ -105,6 +119,12 @@ TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAnd
         while (replay.GetFrame() < go + 100 && !replay.IsDone() && guard++ < 5000)
             ASSERT_TRUE(raceFrame());
         ASSERT_EQ(replay.GetFrame(), go + 100) << "the circuit came and the race started";
+        // The kart of a player who bought nothing.
+        const Game::VehicleProperties* kart = Game::GM::mainCar->properties;
+        ASSERT_NE(kart, nullptr);
+        EXPECT_EQ(kart->speed, 1.0f);
+        EXPECT_EQ(kart->acceleration, 1.0f);
+        EXPECT_EQ(kart->turboTime, 1.0f);
 
         // Two seconds after the start the first message stands in the banner.
         ASSERT_NE(Game::PopupInGame::inst, nullptr);

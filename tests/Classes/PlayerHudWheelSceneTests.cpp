@@ -53,9 +53,6 @@ Game::WheelRound* SteeringWheel()
 TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTheRace)
 {
     TemporaryFolder bundle;
-    // Saved progress of its own: the wallet the coins count from is the same every run.
-    TemporaryFolder preferences;
-    setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
     // The same race steered through the wheel.
     RaceRecording recording;
     int32_t go = -1;

@@ -84,9 +84,6 @@ bool Active(OrmelEngine::GameObject* object)
 TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsTheSceneAgain)
 {
     TemporaryFolder bundle;
-    // Saved progress of its own: the cup's scores and the best places start empty every run.
-    TemporaryFolder preferences;
-    setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
     RaceRecording recording;
     int32_t go = -1;
     ASSERT_TRUE(PrepareRaceLevelReplay(bundle.path, ORMEL_RACE_RECORDINGS "/demo_circuit.recording", "Results demo",

@@ -76,8 +76,6 @@ bool TipOpen(Game::TutorialGame* tips)
 TEST(PlayerTutorialScene, TheGuidedRaceStartsBySideSavesItsValuesAndItsTipsSlowTheRaceUntilClosed)
 {
     TemporaryFolder bundle;
-    TemporaryFolder preferences;
-    setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
     const std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << "the data builder built the race bundle";
     StartHeadlessRacePlayer(bundle.path, kWidth, kHeight, TutorialClock);
