@@ -1,14 +1,8 @@
-// The framework's tests run in a process started as the player starts it, without a data
-// folder.
-#include <gtest/gtest.h>
-
-#include "support/GameProcess.h"
+// The framework's, front end's, garage's and online tests run in a process started as the
+// player starts it, without a data folder, on preferences of their own.
+#include "support/GameTestMain.h"
 
 int main(int argc, char** argv)
 {
-    ormel::support::StartGameProcess(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    ormel::support::EndGameProcess();
-    return result;
+    return ormel::support::RunGameTestProgram(argc, argv, "game");
 }
