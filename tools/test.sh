@@ -99,6 +99,12 @@ export ASAN_OPTIONS="detect_stack_use_after_return=0:detect_leaks=1:abort_on_err
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside third-party libraries the tests load (Mesa's LLVM), never the engine's.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
+# Saved preferences and documents go to folders of this run's own: the machine's are shared by
+# every program that runs there (the player, another run of these tests), and what they saved
+# (bought upgrades, a wallet, a driver) would otherwise decide what a test reads.
+export XDG_CONFIG_HOME="$PWD/build/asan/user/config" XDG_DATA_HOME="$PWD/build/asan/user/data"
+rm -rf build/asan/user
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 # Lines of "name file", one per test program; each program's entries carry its name as label.
 mapfile -t programs < build/asan/test-programs.txt
 if [ $# -gt 0 ]; then
