@@ -21,6 +21,7 @@ class Shader;
 class Sprite;
 class SpriteRenderer;
 class TextMesh;
+class Texture2D;
 namespace Ormel
 {
 class Material;
@@ -71,6 +72,10 @@ bool MakeKit(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& ass
 // A built-in shader's text under another name, with the edits applied (each text found once).
 std::string BuiltinVariant(const char* resource, const char* declared, const char* name,
                            const std::vector<std::pair<std::string, std::string>>& edits);
+// A sprite of the whole texture at the pixels per unit; the texture and the sprite appended to
+// assets.
+Sprite* WholeSprite(const char* name, Texture2D& texture, float pixelsPerUnit, MadeObjects& made,
+                    std::vector<Object*>& assets);
 // A one-colour sprite of the size in units over a texture of its own, both appended to assets.
 Sprite* SolidSprite(const char* name, ColorRGBA32 colour, float width, float height, MadeObjects& made,
                     std::vector<Object*>& assets, std::string& error);
@@ -84,9 +89,10 @@ SpriteRenderer* PlaceSprite(Kit& kit, const char* name, Ormel::GameObject* paren
 TextMesh* PlaceText(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, float size,
                     ColorRGBA32 colour, const char* text, int anchor = -1);
 // A touch button of the size on the touch table's layer, a tinted quad with a label (none when
-// null); its face in face when asked.
+// null); its face in face when asked, blended when it is to fade.
 Game::BasicButton* PlaceButton(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
-                               Vector2f size, ColorRGBAf tint, const char* label, Ormel::GameObject** face = nullptr);
+                               Vector2f size, ColorRGBAf tint, const char* label, Ormel::GameObject** face = nullptr,
+                               bool blended = false);
 
 // The hub's economy, placed around the origin for a camera 10 before it; the manager takes the
 // labels.
