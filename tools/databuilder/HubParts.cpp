@@ -218,6 +218,18 @@ bool MakeKit(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& ass
     return true;
 }
 
+bool StartHubLevel(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made, const std::string& levelFile,
+                   const char* cameraName, std::vector<Object*>& assets, Camera*& camera, std::optional<Kit>& kit,
+                   std::string& error)
+{
+    camera = PlaceMainDemoCamera(writer, cameraName, levelFile, made, error);
+    if (camera == nullptr)
+        return false;
+    camera->SetCullingMask(~(1u << kUILayer));
+    builder.SetFile(levelFile);
+    return MakeKit(builder, made, assets, kit, error);
+}
+
 bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& economy, std::string& error)
 {
     SceneBuilder& builder = kit.builder;

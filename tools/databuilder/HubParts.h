@@ -14,6 +14,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "tools/databuilder/SceneBuilder.h"
 
+class Camera;
+class DataFileWriter;
 class Font;
 class Mesh;
 class Renderer;
@@ -68,6 +70,13 @@ struct Kit
 // (the reason in error) when one cannot be made.
 bool MakeKit(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& assets, std::optional<Kit>& kit,
              std::string& error);
+
+// The start of a hub level in the level's file: the main demo camera of the name (not drawing the
+// main UI's layer, which the kit's camera draws), the builder set to the level's file and the kit.
+// False (the reason in error) when a part cannot be made.
+bool StartHubLevel(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made, const std::string& levelFile,
+                   const char* cameraName, std::vector<Object*>& assets, Camera*& camera, std::optional<Kit>& kit,
+                   std::string& error);
 
 // A built-in shader's text under another name, with the edits applied (each text found once).
 std::string BuiltinVariant(const char* resource, const char* declared, const char* name,
