@@ -244,6 +244,11 @@ void CharracterSelection::Update()
 {
     if (cantBuyNotice || !OrmelEngine::Input::GetMouseButtonUp(0))
         return;
+    // The open pop-up sells the offer it was opened on: a tap on the grid around it would change
+    // the offer (or the driver) under it, and the purchase would then unlock another character
+    // than the one whose price it shows.
+    if (OrmelEngine::Object::op_Implicit(BuyPopUp) && BuyPopUp->get_activeInHierarchy())
+        return;
     SimpleTouch* touch = Mouse::get_GetTouch();
     if (touch == nullptr || !(touch->distPosMag < kTapPixels) || !OrmelEngine::Object::op_Implicit(touch->currentColl))
         return;

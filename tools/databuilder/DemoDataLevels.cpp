@@ -935,6 +935,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Garage kart demo", PlaceGarageKartDemoLevel},
         {"Hub garage demo", PlaceHubGarageDemoLevel},
         {"Hub tournaments demo", PlaceHubTournamentsLevel},
+        {"Hub characters demo", PlaceHubCharactersLevel},
         {"Customisation demo", PlaceCustomisationDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},

@@ -194,6 +194,12 @@
 // "TournamentContainer" of Sun (3 circuits), Moon (4, open at 7 stars) and Star (6, 100 stars,
 // one circuit without picture) with its tap area, name plate, unlock button and stars, the open
 // tournament's title and the frame sets for 3 to 6 circuits, the unlock pop-up and the economy.
+// "Hub characters demo" (HubCharactersLevel.cpp): the hub's character grid: sixteen characters in
+// two pages of two shows each, every entry with its picture, name and price box, the page arrows,
+// the character purchase pop-up (balance, price, picture, buy and close buttons), the options
+// menu's three steps, the economy's balances and message pop-up; the selected and large pictures
+// are resources under "Textures/CharactersInterface/". "Demo.HubCharactersDemo" opens the hub as
+// from the main menu and sets the message pop-up up.
 // "Customisation demo" (CustomisationDemoLevel.cpp): the main menu's customisation screen around
 // the garage kart of the same boxes: the Vehicle, Stats and Character areas of "UICustomize", the
 // wheels, chassis and exhaust lists with free, owned and priced parts, the stat screen's rows and
@@ -401,6 +407,8 @@ bool PlaceGarageKartDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 bool PlaceHubGarageDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
+bool PlaceHubCharactersLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                             std::string& error);
 bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                  std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

@@ -23,16 +23,11 @@ namespace databuilder
 {
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
 {
-    Camera* camera = PlaceMainDemoCamera(writer, "Energy Camera", files.level, made, error);
-    if (camera == nullptr)
-        return false;
-    camera->SetCullingMask(~(1u << hubparts::kUILayer));
-
     SceneBuilder builder(writer, made);
-    builder.SetFile(files.level);
     std::vector<Object*> assets;
+    Camera* camera = nullptr;
     std::optional<hubparts::Kit> kit;
-    if (!hubparts::MakeKit(builder, made, assets, kit, error))
+    if (!hubparts::StartHubLevel(writer, builder, made, files.level, "Energy Camera", assets, camera, kit, error))
         return false;
 
     Ormel::GameObject* hub = builder.Make("Hub", Vector3f(0.0f, 0.0f, 0.0f));

@@ -10,6 +10,7 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Scene/Transform.h"
 #include "game/frontend/PopUps.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIButton.h"

@@ -64,21 +64,32 @@ std::string BuiltinVariant(const char* resource, const char* declared, const cha
 }
 
 
+Sprite* WholeSprite(const char* name, Texture2D& texture, float pixelsPerUnit, MadeObjects& made,
+                    std::vector<Object*>& assets)
+{
+    auto* sprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
+    sprite->SetName(name);
+    sprite->Initialize(Rectf(0.0f, 0.0f, (float)texture.GetDataWidth(), (float)texture.GetDataHeight()),
+                       Vector2f(0.5f, 0.5f), pixelsPerUnit);
+    SpriteRenderData& data = sprite->GetRenderData();
+    data.texture = PPtr<Texture2D>(&texture);
+    // Stored vertices keep no texture coordinates: the player derives them from the transform
+    // (texels from the pivot per unit), without which every texel drawn is the first one.
+    data.settingsRaw |= SpriteRenderData::kSettingsUVFromTransform;
+    data.uvTransform = Vector4f(pixelsPerUnit, 0.5f * (float)texture.GetDataWidth(), pixelsPerUnit,
+                                0.5f * (float)texture.GetDataHeight());
+    assets.push_back(&texture);
+    assets.push_back(sprite);
+    return sprite;
+}
+
 Sprite* SolidSprite(const char* name, ColorRGBA32 colour, float width, float height, MadeObjects& made,
                     std::vector<Object*>& assets, std::string& error)
 {
     constexpr float kPixelsPerUnit = 10.0f;
     const int w = (int)(width * kPixelsPerUnit + 0.5f), h = (int)(height * kPixelsPerUnit + 0.5f);
     Texture2D* texture = MakePixelTexture(name, w, h, [colour](int, int) { return colour; }, made, error);
-    if (texture == nullptr)
-        return nullptr;
-    auto* sprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
-    sprite->SetName(name);
-    sprite->Initialize(Rectf(0.0f, 0.0f, (float)w, (float)h), Vector2f(0.5f, 0.5f), kPixelsPerUnit);
-    sprite->GetRenderData().texture = PPtr<Texture2D>(texture);
-    assets.push_back(texture);
-    assets.push_back(sprite);
-    return sprite;
+    return texture != nullptr ? WholeSprite(name, *texture, kPixelsPerUnit, made, assets) : nullptr;
 }
 
 // A unit quad of a material of its own in the colour (opaque, or blended by its alpha), scaled to
@@ -140,14 +151,15 @@ TextMesh* PlaceText(Kit& kit, const char* name, Ormel::GameObject* parent, Vecto
 
 // A touch button of the size on the touch table's layer, a tinted sprite with a label.
 Game::BasicButton* PlaceButton(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
-                               Vector2f size, ColorRGBAf tint, const char* label, Ormel::GameObject** face)
+                               Vector2f size, ColorRGBAf tint, const char* label, Ormel::GameObject** face,
+                               bool blended)
 {
     Ormel::GameObject* object = kit.builder.Make(name, position, parent);
     object->SetLayer(kTouchLayer);
     auto* box = kit.builder.Add<BoxCollider>(object, kClassBoxCollider);
     auto* button = kit.builder.Script<Game::BasicButton>(object, "BasicButton");
     if (box == nullptr || button == nullptr ||
-        PlaceQuad(kit, "Face", object, position, tint, size, face) == nullptr ||
+        PlaceQuad(kit, "Face", object, position, tint, size, face, blended) == nullptr ||
         (label != nullptr && PlaceText(kit, "Label", object, position + Vector3f(0, 0, -0.1f), 0.3f,
                                        ColorRGBA32(255, 255, 255, 255), label) == nullptr))
         return nullptr;
@@ -204,6 +216,18 @@ bool MakeKit(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& ass
     assets.push_back(sprites);
     kit.emplace(Kit{builder, made, assets, quad, shader, blended, sprites, font, textMaterial, empty, full});
     return true;
+}
+
+bool StartHubLevel(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made, const std::string& levelFile,
+                   const char* cameraName, std::vector<Object*>& assets, Camera*& camera, std::optional<Kit>& kit,
+                   std::string& error)
+{
+    camera = PlaceMainDemoCamera(writer, cameraName, levelFile, made, error);
+    if (camera == nullptr)
+        return false;
+    camera->SetCullingMask(~(1u << kUILayer));
+    builder.SetFile(levelFile);
+    return MakeKit(builder, made, assets, kit, error);
 }
 
 bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& economy, std::string& error)

@@ -14,6 +14,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "tools/databuilder/SceneBuilder.h"
 
+class Camera;
+class DataFileWriter;
 class Font;
 class Mesh;
 class Renderer;
@@ -21,6 +23,7 @@ class Shader;
 class Sprite;
 class SpriteRenderer;
 class TextMesh;
+class Texture2D;
 namespace Ormel
 {
 class Material;
@@ -68,9 +71,20 @@ struct Kit
 bool MakeKit(SceneBuilder& builder, MadeObjects& made, std::vector<Object*>& assets, std::optional<Kit>& kit,
              std::string& error);
 
+// The start of a hub level in the level's file: the main demo camera of the name (not drawing the
+// main UI's layer, which the kit's camera draws), the builder set to the level's file and the kit.
+// False (the reason in error) when a part cannot be made.
+bool StartHubLevel(DataFileWriter& writer, SceneBuilder& builder, MadeObjects& made, const std::string& levelFile,
+                   const char* cameraName, std::vector<Object*>& assets, Camera*& camera, std::optional<Kit>& kit,
+                   std::string& error);
+
 // A built-in shader's text under another name, with the edits applied (each text found once).
 std::string BuiltinVariant(const char* resource, const char* declared, const char* name,
                            const std::vector<std::pair<std::string, std::string>>& edits);
+// A sprite of the whole texture at the pixels per unit; the texture and the sprite appended to
+// assets.
+Sprite* WholeSprite(const char* name, Texture2D& texture, float pixelsPerUnit, MadeObjects& made,
+                    std::vector<Object*>& assets);
 // A one-colour sprite of the size in units over a texture of its own, both appended to assets.
 Sprite* SolidSprite(const char* name, ColorRGBA32 colour, float width, float height, MadeObjects& made,
                     std::vector<Object*>& assets, std::string& error);
@@ -84,9 +98,10 @@ SpriteRenderer* PlaceSprite(Kit& kit, const char* name, Ormel::GameObject* paren
 TextMesh* PlaceText(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, float size,
                     ColorRGBA32 colour, const char* text, int anchor = -1);
 // A touch button of the size on the touch table's layer, a tinted quad with a label (none when
-// null); its face in face when asked.
+// null); its face in face when asked, blended when it is to fade.
 Game::BasicButton* PlaceButton(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
-                               Vector2f size, ColorRGBAf tint, const char* label, Ormel::GameObject** face = nullptr);
+                               Vector2f size, ColorRGBAf tint, const char* label, Ormel::GameObject** face = nullptr,
+                               bool blended = false);
 
 // The hub's economy, placed around the origin for a camera 10 before it; the manager takes the
 // labels.

@@ -312,6 +312,33 @@ TEST_F(HubCharacterPurchaseTest, DiamondsEqualToThePriceBuyTheCharacterAndMakeIt
     EXPECT_FALSE(m_Popup->IsActive()) << "it closes after the purchase";
 }
 
+TEST_F(HubCharacterPurchaseTest, TapsOnTheGridWaitWhileThePopUpIsOpen)
+{
+    for (const char* key : {"Grusk", "Tobrin"})
+        GhostPrefs::SetInt(S(key), 1);
+    RaceCharracterSelection::set_CharracterName(S("Grusk"));
+    CharracterSelection* grid = Grid();
+    Game::BuyCharracter* buy = PopUp(grid);
+    ListenToHubMessages();
+    Game::Money::set_GameDiamonds(100);
+    Tap(m_Entries.at("Feyla"));
+    ASSERT_TRUE(m_Popup->IsActive());
+    Game::PlaySound::clips = nullptr;
+    Tap(m_Entries.at("Nobody"));
+    Tap(m_Entries.at("Tobrin"));
+    EXPECT_FALSE(Clicked());
+    EXPECT_EQ(U(grid->lastChar->get_name()), "Feyla") << "the offer the pop-up shows";
+    EXPECT_EQ(grid->back, RendererOf("Grusk"));
+    EXPECT_EQ(Driver(), "Grusk");
+    buy->Buy();
+    EXPECT_EQ(GhostPrefs::GetInt(S("Feyla"), 0), 1);
+    EXPECT_EQ(GhostPrefs::GetInt(S("Nobody"), 0), 0);
+    RunFor(0.6);
+    ASSERT_FALSE(m_Popup->IsActive());
+    Tap(m_Entries.at("Tobrin"));
+    EXPECT_EQ(Driver(), "Tobrin") << "the grid takes taps again once the pop-up is closed";
+}
+
 TEST_F(HubCharacterPurchaseTest, OneDiamondShortOrAPriceThatIsNoNumberBuysNothing)
 {
     GhostPrefs::SetInt(S("Grusk"), 1);
