@@ -66,10 +66,8 @@ TEST(PlayerHubTournamentsScenario, TheListAPurchaseOfTheThirdTheFirstOpenedAndAF
     // The pop-up's buttons call it as the hub's pop-ups are wired: by their click.
     Game::PurchaseAdventure* purchase = control->purchaseAdv;
     ASSERT_NE(purchase, nullptr);
-    // The level's reference from the pop-up to the screen does not survive loading yet (the
-    // pop-up's object is written inactive); the test gives it the screen as the hub would.
-    if (purchase->tournControl == nullptr)
-        purchase->tournControl = control;
+    // The pop-up and the screen name each other: both references survive the level's loading.
+    EXPECT_EQ(purchase->tournControl, control);
     OrmelEngine::Transform* center = purchase->popUp->Center;
     auto* buy = center->Find(S(u"Buy"))->GetComponent<Game::BasicButton>();
     auto* close = center->Find(S(u"Close"))->GetComponent<Game::BasicButton>();
