@@ -1,7 +1,8 @@
 // The scenario "hub_tournaments.scenario" on the demo level "Hub tournaments demo", headless on
 // OpenGL ES 3 over Mesa, entered as from the tournament list, with saved results that give Sun 7
 // stars (so Moon opens by stars) and 20 diamonds: a drag centres Star, locked and priced 20; its
-// unlock pop-up's purchase takes the diamonds, unlocks it and animates its plate; a drag back and
+// unlock pop-up, closed once by its close button, takes the diamonds by its buy button, unlocks
+// the tournament and animates its plate (the buttons as the level wires them); a drag back and
 // a tap open Sun with its three frames; a tap on a frame loads its circuit through the circuit
 // loader with the tournament remembered. The frames match their references.
 
@@ -19,6 +20,7 @@
 #include "game/race/LoadCircuit.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
+#include "game/uikit/UILabel.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/TextMesh.h"
@@ -63,16 +65,10 @@ TEST(PlayerHubTournamentsScenario, TheListAPurchaseOfTheThirdTheFirstOpenedAndAF
     EXPECT_TRUE(Game::GT::get_Tournaments()->ContainsKey(0));
     EXPECT_TRUE(Game::GT::get_Tournaments()->ContainsKey(1)) << "Moon opens at 7 stars";
     EXPECT_FALSE(Game::GT::get_Tournaments()->ContainsKey(2));
-    // The pop-up's buttons call it as the hub's pop-ups are wired: by their click.
     Game::PurchaseAdventure* purchase = control->purchaseAdv;
     ASSERT_NE(purchase, nullptr);
     // The pop-up and the screen name each other: both references survive the level's loading.
     EXPECT_EQ(purchase->tournControl, control);
-    OrmelEngine::Transform* center = purchase->popUp->Center;
-    auto* buy = center->Find(S(u"Buy"))->GetComponent<Game::BasicButton>();
-    auto* close = center->Find(S(u"Close"))->GetComponent<Game::BasicButton>();
-    buy->onClick = Game::Handler<brevix::Action>(Game::PurchaseAdventure::StaticClass(), purchase, "OnClickPurchase", 0);
-    close->onClick = Game::Handler<brevix::Action>(Game::UIPopUp::StaticClass(), purchase->popUp, "Hide", 0);
 
     scenarioRun.RunTo(51);
     EXPECT_EQ(Game::TournamentControl::CurrentTournamentValue, 2) << "the drag centred Star";
@@ -81,19 +77,29 @@ TEST(PlayerHubTournamentsScenario, TheListAPurchaseOfTheThirdTheFirstOpenedAndAF
     EXPECT_TRUE(control->btnUnlock->get_gameObject()->get_activeSelf()) << "Moon before it is open";
     EXPECT_EQ(U(control->unlockPrices->get_text()), "20");
 
-    scenarioRun.RunTo(79);
+    scenarioRun.RunTo(62);
     EXPECT_TRUE(purchase->get_gameObject()->get_activeSelf()) << "the unlock button opened the pop-up";
+    ASSERT_NE(purchase->txUpgradePrice, nullptr);
+    EXPECT_EQ(U(purchase->txUpgradePrice->get_text()), "20");
     EXPECT_TRUE(Game::Swipe::BlockSwipe);
-    scenarioRun.RunTo(83);
+    scenarioRun.RunTo(80);
+    EXPECT_FALSE(purchase->get_gameObject()->get_activeSelf()) << "its close button closed it";
+    EXPECT_FALSE(Game::Swipe::BlockSwipe);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 20);
+    EXPECT_FALSE(Game::GT::get_Tournaments()->ContainsKey(2));
+
+    scenarioRun.RunTo(109);
+    EXPECT_TRUE(purchase->get_gameObject()->get_activeSelf()) << "opened again";
+    scenarioRun.RunTo(113);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
     EXPECT_EQ(Game::GhostPrefs::GetInt(S(u"Star"), 0), 1);
     EXPECT_TRUE(Game::GT::get_Tournaments()->ContainsKey(2));
     EXPECT_FALSE(control->btnUnlock->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(Game::Swipe::BlockSwipe) << "until the unlock animation has ended";
-    scenarioRun.RunTo(151);
+    scenarioRun.RunTo(181);
     EXPECT_FALSE(Game::Swipe::BlockSwipe);
 
-    scenarioRun.RunTo(241);
+    scenarioRun.RunTo(271);
     EXPECT_EQ(Game::TournamentControl::lastTournament, Game::TournamentControl::tournamentSelected);
     EXPECT_EQ(Game::TournamentControl::lastTournament != nullptr ? U(Game::TournamentControl::lastTournament->name) : "",
               "Sun");

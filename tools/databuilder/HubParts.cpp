@@ -367,6 +367,8 @@ bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& 
     economy.message = message;
     economy.banner = banner;
     economy.mainMessage = mainMessage;
+    economy.kitRoot = rootObject;
+    economy.kitWhite = flat;
     return true;
 }
 } // namespace databuilder::hubparts

@@ -21,6 +21,7 @@ class Shader;
 class Sprite;
 class SpriteRenderer;
 class TextMesh;
+class Texture2D;
 namespace Ormel
 {
 class Material;
@@ -97,6 +98,9 @@ struct Economy
     Game::PopUpBasic* message = nullptr;
     Game::HidePopUp* banner = nullptr;
     Game::UIMessagePopUp* mainMessage = nullptr;
+    // The kit's root on its layer, and the white texture its flat widgets are drawn with.
+    Ormel::GameObject* kitRoot = nullptr;
+    Texture2D* kitWhite = nullptr;
 };
 bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& economy, std::string& error);
 } // namespace databuilder::hubparts

@@ -3,8 +3,9 @@
 // start), "Moon" (4 circuits, 7 stars) and "Star" (6 circuits, 100 stars, one circuit without a
 // picture under "Textures/Levels/"), with the tap area over it, the name plate, the unlock button
 // with its price and the stars count; the open tournament's title and stars, the frame sets for 3
-// to 6 circuits, and the unlock pop-up with its buy and close buttons. The hub's manager holds the
-// screen and the economy (the diamond label, the message pop-up).
+// to 6 circuits, and on the kit's layer the unlock pop-up with its price and its buy and close
+// buttons, whose clicks the level stores as messages by name. The hub's manager holds the screen
+// and the economy (the diamond label, the message pop-up).
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -21,6 +22,7 @@
 #include "game/online/TournamentScreen.h"
 #include "game/online/Tournaments.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/HubParts.h"
 
 namespace databuilder
@@ -253,19 +255,24 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
         if ((frameSets[circuits - 3] = level::PlaceFrameSet(kit, sets, circuits, error)) == nullptr)
             return false;
 
-    // The unlock pop-up, closed.
-    Ormel::GameObject* popUpObject = builder.Make("UnlockPopUp", Vector3f(0.0f, 0.0f, -2.0f));
-    Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 0.0f, -2.0f), popUpObject);
-    Game::BasicButton* buy = PlaceButton(kit, "Buy", center, Vector3f(-1.2f, -0.8f, -2.1f), Vector2f(2.0f, 0.8f),
-                                         ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f), "Buy");
-    Game::BasicButton* close = PlaceButton(kit, "Close", center, Vector3f(1.2f, -0.8f, -2.1f), Vector2f(2.0f, 0.8f),
-                                           ColorRGBAf(0.8f, 0.25f, 0.2f, 1.0f), "Close");
-    TextMesh* popUpPrice =
-        PlaceText(kit, "PopUpText", center, Vector3f(0.0f, 0.6f, -2.1f), 0.4f, level::kWhite, "Unlock it with diamonds?");
-    if (buy == nullptr || close == nullptr || popUpPrice == nullptr ||
-        PlaceQuad(kit, "Panel", center, Vector3f(0.0f, 0.0f, -2.05f), ColorRGBAf(0.12f, 0.12f, 0.18f, 1.0f),
-                  Vector2f(6.0f, 3.4f)) == nullptr)
-        return (error = builder.GetError(), false);
+    // The unlock pop-up, closed, on the kit's layer over the hub: the price in a kit label, and
+    // buttons whose clicks send their method by name to the pop-up's object.
+    frontendkit::Kit ui{builder, economy.kitWhite, kit.font};
+    Ormel::GameObject* popUpObject = nullptr;
+    Ormel::GameObject* center = nullptr;
+    Game::UIPopUp* popUp = ui.PopUp("UnlockPopUp", economy.kitRoot, &center, false, &popUpObject);
+    auto* purchase =
+        popUp != nullptr ? builder.Script<Game::PurchaseAdventure>(popUpObject, "PurchaseAdventure") : nullptr;
+    if (purchase == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : "the unlock pop-up cannot be made", false);
+    ui.Box("Panel", center, 0, 0, 280, 160, 1, frontendkit::Rgb(0.12f, 0.12f, 0.18f));
+    ui.Label("PopUpText", center, 0, 45, 260, 2, "Unlock it with diamonds?", 14);
+    Game::UILabel* popUpPrice = ui.Label("Price", center, 0, 10, 120, 2, "", 18, frontendkit::Rgb(0.47f, 0.9f, 1.0f));
+    ui.Button("Buy", center, -60, -55, 100, 34, 2, frontendkit::Rgb(0.2f, 0.7f, 0.3f), "BUY", popUpObject,
+              "OnClickPurchase");
+    ui.Button("Close", center, 60, -55, 100, 34, 2, frontendkit::Rgb(0.8f, 0.25f, 0.2f), "CLOSE", popUpObject, "Hide");
+    if (ui.failed)
+        return (error = builder.Failed() ? builder.GetError() : "the unlock pop-up's widgets cannot be made", false);
 
     auto* control = builder.Script<Game::TournamentControl>(root, "TournamentControl");
     auto* mode = builder.Script<Game::TournamentMode>(row, "TournamentMode");
@@ -274,13 +281,10 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     Game::ShowAndHideAnim* plateMover = level::Mover(builder, plate, Vector3f(0.0f, -6.0f, 0.0f));
     Game::ShowAndHideAnim* headerMover = level::Mover(builder, header, Vector3f(0.0f, 4.0f, 0.0f));
     Game::ShowAndHideAnim* rowMover = level::Mover(builder, row, Vector3f(0.0f, 12.0f, 0.0f));
-    popUpObject->SetActive(false);
-    auto* popUp = builder.Script<Game::UIPopUp>(popUpObject, "UIPopUp");
-    auto* purchase = builder.Script<Game::PurchaseAdventure>(popUpObject, "PurchaseAdventure");
     Ormel::GameObject* driverObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
     auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
     if (control == nullptr || mode == nullptr || swipeControl == nullptr || swipe == nullptr || plateMover == nullptr ||
-        headerMover == nullptr || rowMover == nullptr || popUp == nullptr || purchase == nullptr || driver == nullptr)
+        headerMover == nullptr || rowMover == nullptr || driver == nullptr)
         return (error = builder.GetError(), false);
     driver->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
     driver->UnlockTime = Game::MouseUpdate::kUnlockTime;
@@ -335,8 +339,10 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     (*control->tournamentListAnims)[1] = rowMover;
     control->tournamentAnims = brevix::NewArray<Game::ShowAndHideAnim*>(1);
     (*control->tournamentAnims)[0] = headerMover;
-    popUp->Center = Twin<OrmelEngine::Transform>(center->GetTransform());
+    // Its punch once open swells it a little, so that its buttons stay where they were pressed.
+    popUp->punchAmount = 1.1f;
     purchase->popUp = popUp;
+    purchase->txUpgradePrice = popUpPrice;
     purchase->tournControl = control;
     manager->tournamentControl = control;
     manager->diamonds = Twin<OrmelEngine::TextMesh>(economy.diamonds);
