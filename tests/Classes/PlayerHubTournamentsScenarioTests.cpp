@@ -4,7 +4,9 @@
 // unlock pop-up, closed once by its close button, takes the diamonds by its buy button, unlocks
 // the tournament and animates its plate (the buttons as the level wires them); a drag back and
 // a tap open Sun with its three frames; a tap on a frame loads its circuit through the circuit
-// loader with the tournament remembered. The frames match their references.
+// loader with the tournament remembered; an upward swipe on the level carousel selects its fifth
+// circuit, which its start button races. The folder holds neither the loading scene nor the
+// circuits: the requests and the level names show the way. The frames match their references.
 
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,7 @@
 #include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 
 namespace hubtournamentsscenario
 {
@@ -45,6 +48,7 @@ void SeedResults()
     Game::TournamentControl::lastTournament = Game::TournamentControl::tournamentSelected = nullptr;
     Game::TournamentControl::CurrentTournamentValue = 0;
     Game::LoadCircuit::levelName = nullptr;
+    Game::SelectLevelScript::LevelName = nullptr;
 }
 } // namespace hubtournamentsscenario
 
@@ -106,14 +110,49 @@ TEST(PlayerHubTournamentsScenario, TheListAPurchaseOfTheThirdTheFirstOpenedAndAF
     EXPECT_EQ(U(control->startLevel->get_text()), "7/9");
     EXPECT_TRUE(control->frame3->get_gameObject()->get_activeSelf());
 
-    scenarioRun.RunToEnd();
+    // The loading scene is not in this folder: each request for it is refused by name.
+    const std::string loadingRequest = "Level 'LoadCircuit' (-1) couldn't be loaded";
+    LogRecorder log;
+    scenarioRun.RunTo(300);
     EXPECT_TRUE(Game::MainMenu::Echo);
     EXPECT_EQ(U(Game::LoadCircuit::levelName), "SunBay") << "the tapped frame's circuit";
+    EXPECT_EQ(log.CountContaining(loadingRequest), 1) << "the loading scene asked for";
     EXPECT_EQ(Game::TournamentControl::lastTournament != nullptr ? U(Game::TournamentControl::lastTournament->name) : "",
               "Sun")
         << "the race takes its tournament from it";
 
-    for (const char* name : {"hub_tournaments_list", "hub_tournaments_unlocked", "hub_tournaments_open"})
+    // The level carousel: laid out from its first item, labelled in child order, swiped one slot up.
+    auto* carousel = OnlyOfType<Game::SelectLevelScript>();
+    ASSERT_NE(carousel, nullptr);
+    OrmelEngine::Transform* items = carousel->get_transform();
+    ASSERT_EQ(items->get_childCount(), 5);
+    ASSERT_NE(carousel->ObjectsPosition, nullptr);
+    ASSERT_EQ(carousel->ObjectsPosition->Count(), 5);
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        auto* label = items->GetChild(i)->Find(S(u"LevelName"))->GetComponent<OrmelEngine::TextMesh>();
+        EXPECT_EQ(U(label->get_text()), "Circuit " + std::to_string(i + 1));
+    }
+    const float step = (*carousel->ObjectsPosition)[0].y - (*carousel->ObjectsPosition)[1].y;
+    EXPECT_NEAR(step, 0.28f + 0.28f, 1e-4f) << "one step: the item's height and the gap";
+    // Item i now stands in slot i - 1, the top one in the bottom slot.
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(items->GetChild(i)->get_position().y, (*carousel->ObjectsPosition)[(i + 4) % 5].y, 1e-3f)
+            << "item " << i;
+    OrmelEngine::Transform* chosen = items->GetChild(4);
+    EXPECT_NEAR(chosen->get_localScale().y, 2.0f * carousel->CurrentScale.y, 1e-3f) << "the selected item grows";
+    EXPECT_NEAR(items->GetChild(3)->get_localScale().y, carousel->CurrentScale.y, 1e-3f) << "the one before shrinks";
+    EXPECT_EQ(U(Game::SelectLevelScript::LevelName), "MoonDust") << "the text after the '-' of \"E-MoonDust\"";
+
+    scenarioRun.RunToEnd();
+    EXPECT_EQ(U(Game::LoadCircuit::levelName), "MoonDust") << "the carousel's start races its selection";
+    EXPECT_EQ(log.CountContaining(loadingRequest), 2) << "through the loading scene";
+    EXPECT_EQ(Game::TournamentControl::lastTournament != nullptr ? U(Game::TournamentControl::lastTournament->name) : "",
+              "Sun")
+        << "the carousel leaves the tournament selection alone";
+
+    for (const char* name :
+         {"hub_tournaments_list", "hub_tournaments_unlocked", "hub_tournaments_open", "hub_tournaments_carousel"})
     {
         const PlayerFrame* frame = scenarioRun.Capture(name);
         ASSERT_NE(frame, nullptr) << name;

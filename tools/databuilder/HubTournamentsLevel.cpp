@@ -4,8 +4,9 @@
 // picture under "Textures/Levels/"), with the tap area over it, the name plate, the unlock button
 // with its price and the stars count; the open tournament's title and stars, the frame sets for 3
 // to 6 circuits, and on the kit's layer the unlock pop-up with its price and its buy and close
-// buttons, whose clicks the level stores as messages by name. The hub's manager holds the screen
-// and the economy (the diamond label, the message pop-up).
+// buttons, whose clicks the level stores as messages by name. Beside them the level carousel of
+// five circuits with its start button. The hub's manager holds the screen and the economy (the
+// diamond label, the message pop-up).
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -60,13 +61,31 @@ std::string Lower(std::string text)
     return text;
 }
 
-Texture2D* Solid(const char* name, ColorRGBA32 colour, MadeObjects& made, std::vector<Object*>& assets,
+template <class Texel>
+Texture2D* Drawn(const char* name, int width, int height, Texel texel, MadeObjects& made, std::vector<Object*>& assets,
                  std::string& error)
 {
-    Texture2D* texture = MakePixelTexture(name, 4, 4, [colour](int, int) { return colour; }, made, error);
+    Texture2D* texture = MakePixelTexture(name, width, height, texel, made, error);
     if (texture != nullptr)
         assets.push_back(texture);
     return texture;
+}
+
+Texture2D* Solid(const char* name, ColorRGBA32 colour, MadeObjects& made, std::vector<Object*>& assets,
+                 std::string& error)
+{
+    return Drawn(name, 4, 4, [colour](int, int) { return colour; }, made, assets, error);
+}
+
+// A plate of the level carousel: the fill inside a border one texel wide.
+Texture2D* Plate(const char* name, ColorRGBA32 fill, ColorRGBA32 border, MadeObjects& made,
+                 std::vector<Object*>& assets, std::string& error)
+{
+    constexpr int kWidth = 32, kHeight = 8;
+    return Drawn(
+        name, kWidth, kHeight,
+        [=](int x, int y) { return x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1 ? border : fill; }, made,
+        assets, error);
 }
 
 Game::ShowAndHideAnim* Mover(SceneBuilder& builder, Ormel::GameObject* object, Vector3f dest)
@@ -161,6 +180,62 @@ Game::TournamentFrame* PlaceFrameSet(Kit& kit, Ormel::GameObject* parent, int ci
         (*set->frames)[k] = frame;
     }
     return set;
+}
+
+// The level carousel's circuits, top first; the item in slot 3 (the fourth) is selected. Each name
+// holds the level name after its '-'.
+const char* const kCarouselItems[] = {"A-SunBay", "B-MoonCrater", "C-StarGate", "D-SunHill", "E-MoonDust"};
+
+// The level carousel in the view's lower right, clear of the tournament row's tap area: its items
+// on their plates with a label each, the box its swipes start on and the start button below. The
+// hub's camera casts the presses.
+bool PlaceLevelCarousel(Kit& kit, Camera* camera, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    Texture2D* normal = Plate("LevelNormal", ColorRGBA32(40, 60, 110, 255), ColorRGBA32(120, 150, 220, 255), kit.made,
+                              kit.assets, error);
+    Texture2D* selected = Plate("LevelSelected", ColorRGBA32(230, 140, 40, 255), ColorRGBA32(255, 220, 120, 255),
+                                kit.made, kit.assets, error);
+    if (normal == nullptr || selected == nullptr)
+        return false;
+    const Vector3f at(6.0f, -1.42f, -1.2f);
+    const Vector2f itemSize(1.4f, 0.28f);
+    Ormel::GameObject* carouselObject = builder.Make("LevelCarousel", at);
+    auto* box = builder.Add<BoxCollider>(carouselObject, kClassBoxCollider);
+    if (box == nullptr)
+        return (error = builder.GetError(), false);
+    box->SetSize(Vector3f(2.0f, 2.9f, 0.2f));
+    // Every item starts where the first stands; the carousel lays them out one step apart.
+    const Vector3f top = at + Vector3f(0.0f, 1.12f, 0.0f);
+    for (const char* name : kCarouselItems)
+    {
+        Ormel::GameObject* item = nullptr;
+        if (hubparts::PlaceTexturedQuad(kit, name, carouselObject, top, normal, itemSize, &item) == nullptr)
+            return (error = builder.GetError(), false);
+        // The label stands before its plate at the world's scale whatever the plate's.
+        TextMesh* label = PlaceText(kit, "LevelName", item, top + Vector3f(0.0f, 0.0f, -0.05f), 0.15f, kWhite, "");
+        if (label == nullptr)
+            return (error = builder.GetError(), false);
+        label->GetGameObject()->GetTransform()->SetLocalScale(Vector3f(1.0f / itemSize.x, 1.0f / itemSize.y, 1.0f));
+    }
+    Ormel::GameObject* start = builder.Make("LevelStart", at + Vector3f(0.0f, -1.98f, 0.0f));
+    auto* startBox = builder.Add<BoxCollider>(start, kClassBoxCollider);
+    if (startBox == nullptr ||
+        PlaceQuad(kit, "Face", start, at + Vector3f(0.0f, -1.98f, 0.0f), ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f),
+                  Vector2f(1.2f, 0.45f)) == nullptr ||
+        PlaceText(kit, "Label", start, at + Vector3f(0.0f, -1.98f, -0.05f), 0.2f, kWhite, "START") == nullptr)
+        return (error = builder.GetError(), false);
+    startBox->SetSize(Vector3f(1.2f, 0.45f, 0.2f));
+    auto* carousel = builder.Script<Game::SelectLevelScript>(carouselObject, "SelectLevelScript");
+    if (carousel == nullptr)
+        return (error = builder.GetError(), false);
+    carousel->DivisorLine = 0.28f;
+    carousel->Normal = Twin<OrmelEngine::Texture2D>(normal);
+    carousel->Selected = Twin<OrmelEngine::Texture2D>(selected);
+    carousel->SlideCam = Twin<OrmelEngine::Camera>(camera);
+    carousel->ScaleItem = true;
+    carousel->dbgBtnNext = Twin<OrmelEngine::Collider>(startBox);
+    return true;
 }
 } // namespace hubtournamentslevel
 
@@ -349,6 +424,9 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     manager->popUp = economy.message;
     manager->messages = economy.mainMessage;
     manager->money = Twin<OrmelEngine::TextMesh>(economy.coins);
+
+    if (!level::PlaceLevelCarousel(kit, camera, error))
+        return false;
 
     // The screen stands before the economy's energy bar and repair button.
     root->GetTransform()->SetWorldPosition(Vector3f(0.0f, 0.0f, -1.0f));
