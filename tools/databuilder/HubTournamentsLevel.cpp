@@ -71,10 +71,51 @@ Texture2D* Drawn(const char* name, int width, int height, Texel texel, MadeObjec
     return texture;
 }
 
-Texture2D* Solid(const char* name, ColorRGBA32 colour, MadeObjects& made, std::vector<Object*>& assets,
-                 std::string& error)
+// A circuit's picture: its tournament's sky, green ground and a grey road with a white centre
+// line, which lies and slants differently for each circuit of the tournament.
+Texture2D* CircuitPicture(const char* name, ColorRGBAf sky, int circuit, MadeObjects& made,
+                          std::vector<Object*>& assets, std::string& error)
 {
-    return Drawn(name, 4, 4, [colour](int, int) { return colour; }, made, assets, error);
+    constexpr int kWidth = 40, kHeight = 24;
+    const ColorRGBA32 skyTop(static_cast<uint8_t>(sky.r * 255), static_cast<uint8_t>(sky.g * 255),
+                             static_cast<uint8_t>(sky.b * 255), 255);
+    const int lane = 3 + 2 * (circuit % 4);
+    const int slant = circuit % 3 - 1;
+    return Drawn(
+        name, kWidth, kHeight,
+        [=](int x, int y) {
+            const int road = lane + slant * (x - kWidth / 2) / 6;
+            if (y == road && x % 6 < 3)
+                return ColorRGBA32(250, 250, 250, 255);
+            if (y >= road - 2 && y <= road + 2)
+                return ColorRGBA32(95, 95, 100, 255);
+            if (y < kHeight / 2 + 2)
+                return ColorRGBA32(70, 150, 70, 255);
+            return skyTop;
+        },
+        made, assets, error);
+}
+
+// The badge of the place (0 first): a disc in its colour on a clear ground, a dot for each place.
+Texture2D* Badge(const char* name, int place, MadeObjects& made, std::vector<Object*>& assets, std::string& error)
+{
+    constexpr int kSize = 16;
+    const ColorRGBA32 colours[4] = {ColorRGBA32(250, 200, 40, 255), ColorRGBA32(200, 205, 215, 255),
+                                    ColorRGBA32(205, 125, 60, 255), ColorRGBA32(80, 130, 220, 255)};
+    const ColorRGBA32 disc = colours[place < 3 ? place : 3];
+    return Drawn(
+        name, kSize, kSize,
+        [=](int x, int y) {
+            const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize;
+            if (dx * dx + dy * dy > kSize * kSize)
+                return ColorRGBA32(0, 0, 0, 0);
+            // The dots in a row across the middle, two texels apart.
+            const int first = kSize / 2 - place - 1;
+            if (y == kSize / 2 && x >= first && x <= first + 2 * place && (x - first) % 2 == 0)
+                return ColorRGBA32(40, 30, 20, 255);
+            return disc;
+        },
+        made, assets, error);
 }
 
 // A plate of the level carousel: the fill inside a border one texel wide.
@@ -160,10 +201,11 @@ Game::TournamentFrame* PlaceFrameSet(Kit& kit, Ormel::GameObject* parent, int ci
             PlaceQuad(kit, "Back", holder, place, ColorRGBAf(0.15f, 0.15f, 0.2f, 1.0f), Vector2f(2.6f, 2.2f)) == nullptr)
             return (error = builder.GetError(), nullptr);
         auto* frame = brevix::New<Game::Frame>();
-        Renderer* picture = PlaceQuad(kit, "Picture", holder, place + Vector3f(0.0f, 0.15f, -0.02f),
-                                      ColorRGBAf(1, 1, 1, 1), Vector2f(2.2f, 1.5f));
-        Renderer* badge = PlaceQuad(kit, "Badge", holder, place + Vector3f(0.9f, -0.75f, -0.04f),
-                                    ColorRGBAf(1, 1, 1, 1), Vector2f(0.5f, 0.5f));
+        // The picture and the badge show the textures the screen gives their materials.
+        Renderer* picture = hubparts::PlaceTexturedQuad(kit, "Picture", holder, place + Vector3f(0.0f, 0.15f, -0.02f),
+                                                        nullptr, Vector2f(2.2f, 1.5f));
+        Renderer* badge = hubparts::PlaceTexturedQuad(kit, "Badge", holder, place + Vector3f(0.9f, -0.75f, -0.04f),
+                                                      nullptr, Vector2f(0.5f, 0.5f));
         Renderer* stars[3] = {};
         for (int s = 0; s < 3; ++s)
             stars[s] = PlaceQuad(kit, ("Star" + std::to_string(s + 1)).c_str(), holder,
@@ -257,29 +299,34 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
         return false;
     hubparts::Kit& kit = *madeKit;
 
-    // The circuit pictures, one colour a tournament, and the frames' textures.
+    // The circuit pictures, each its tournament's sky over a road of its own, and the frames'
+    // textures.
     for (const level::TournamentSpec& spec : level::kTournaments)
-        for (const char* circuit : spec.circuits)
+        for (size_t k = 0; k < spec.circuits.size(); ++k)
         {
+            const char* circuit = spec.circuits[k];
             if (std::string(circuit) == level::kUnbuiltCircuit)
                 continue;
-            const ColorRGBA32 colour(static_cast<uint8_t>(spec.colour.r * 255), static_cast<uint8_t>(spec.colour.g * 255),
-                                     static_cast<uint8_t>(spec.colour.b * 255), 255);
-            Texture2D* picture = level::Solid(circuit, colour, made, assets, error);
+            Texture2D* picture = level::CircuitPicture(circuit, spec.colour, static_cast<int>(k), made, assets, error);
             if (picture == nullptr)
                 return false;
             files.resources->m_Container.insert(
                 {level::Lower(std::string("Textures/Levels/") + circuit), PPtr<Object>(picture)});
         }
-    Texture2D* underConstruction = level::Solid("underConstruction", ColorRGBA32(90, 90, 90, 255), made, assets, error);
+    // Yellow and black stripes.
+    Texture2D* underConstruction = level::Drawn(
+        "underConstruction", 32, 20,
+        [](int x, int y) {
+            return ((x + y) / 4) % 2 == 0 ? ColorRGBA32(240, 200, 40, 255) : ColorRGBA32(30, 30, 30, 255);
+        },
+        made, assets, error);
     if (underConstruction == nullptr)
         return false;
+    // A badge per place: a disc, gold, silver, bronze and then blue, with as many dots as the place.
     auto* positions = brevix::NewArray<OrmelEngine::Texture*>(6);
     for (int k = 0; k < 6; ++k)
     {
-        const uint8_t shade = static_cast<uint8_t>(250 - 35 * k);
-        Texture2D* badge = level::Solid(("Position" + std::to_string(k + 1)).c_str(), ColorRGBA32(shade, shade, 255, 255),
-                                        made, assets, error);
+        Texture2D* badge = level::Badge(("Position" + std::to_string(k + 1)).c_str(), k, made, assets, error);
         if (badge == nullptr)
             return false;
         (*positions)[k] = Twin<OrmelEngine::Texture>(badge);
