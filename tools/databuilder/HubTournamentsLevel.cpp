@@ -354,10 +354,14 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     TextMesh* name = PlaceText(kit, "Name", plate, Vector3f(0.0f, -1.6f, -0.1f), 0.4f, level::kWhite, "");
     TextMesh* nameShadow = PlaceText(kit, "NameShadow", plate, Vector3f(0.04f, -1.64f, -0.05f), 0.4f,
                                      ColorRGBA32(20, 20, 20, 255), "");
+    Ormel::GameObject* unlockFace = nullptr;
     Game::BasicButton* unlock = PlaceButton(kit, "Unlock", root, Vector3f(0.0f, -2.9f, -0.1f), Vector2f(2.6f, 0.8f),
-                                            ColorRGBAf(0.2f, 0.7f, 0.9f, 1.0f), "Unlock");
-    TextMesh* price =
-        PlaceText(kit, "Price", plate, Vector3f(1.9f, -2.9f, -0.2f), 0.35f, ColorRGBA32(120, 230, 255, 255), "");
+                                            ColorRGBAf(0.2f, 0.7f, 0.9f, 1.0f), "Unlock", &unlockFace);
+    // The price goes with the button: hidden with it once the tournament is open.
+    TextMesh* price = unlockFace != nullptr
+                          ? PlaceText(kit, "Price", unlockFace->GetTransform()->GetParent()->GetGameObject(),
+                                      Vector3f(1.9f, -2.9f, -0.2f), 0.35f, ColorRGBA32(120, 230, 255, 255), "")
+                          : nullptr;
     TextMesh* stars = PlaceText(kit, "Stars", root, Vector3f(-7.0f, 3.0f, -0.1f), 0.4f, ColorRGBA32(255, 220, 60, 255), "");
     if (tapArea == nullptr || unlock == nullptr || name == nullptr || nameShadow == nullptr || price == nullptr || stars == nullptr)
         return (error = builder.GetError(), false);
