@@ -25,6 +25,8 @@
 #include "game/uikit/UILabel.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Material.h"
+#include "scriptapi/Graphics/Renderer.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
@@ -109,6 +111,7 @@ TEST(PlayerHubTournamentsScenario, TheListAPurchaseOfTheThirdTheFirstOpenedAndAF
               "Sun");
     EXPECT_EQ(U(control->startLevel->get_text()), "7/9");
     EXPECT_TRUE(control->frame3->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(U(Game::SelectLevelScript::LevelName), "SunHill") << "the level carousel's first selection, slot 3";
 
     // The loading scene is not in this folder: each request for it is refused by name.
     const std::string loadingRequest = "Level 'LoadCircuit' (-1) couldn't be loaded";
@@ -142,6 +145,11 @@ TEST(PlayerHubTournamentsScenario, TheListAPurchaseOfTheThirdTheFirstOpenedAndAF
     OrmelEngine::Transform* chosen = items->GetChild(4);
     EXPECT_NEAR(chosen->get_localScale().y, 2.0f * carousel->CurrentScale.y, 1e-3f) << "the selected item grows";
     EXPECT_NEAR(items->GetChild(3)->get_localScale().y, carousel->CurrentScale.y, 1e-3f) << "the one before shrinks";
+    auto textureOf = [](OrmelEngine::Transform* item) {
+        return item->GetComponent<OrmelEngine::Renderer>()->get_material()->get_mainTexture();
+    };
+    EXPECT_EQ(textureOf(chosen), carousel->Selected);
+    EXPECT_EQ(textureOf(items->GetChild(3)), carousel->Normal);
     EXPECT_EQ(U(Game::SelectLevelScript::LevelName), "MoonDust") << "the text after the '-' of \"E-MoonDust\"";
 
     scenarioRun.RunToEnd();
