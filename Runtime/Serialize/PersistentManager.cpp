@@ -490,8 +490,9 @@ Object* PersistentManager::LoadObject(InstanceID identifier)
     {
         MutexAutoLock integration(m_IntegrationLock);
         auto found = m_PendingIndex.find(identifier);
-        // While its read is under way (a reference to an object being read) the entry holds
-        // no object yet: the answer is null rather than a second read.
+        // While its read is under way (a reference back to an object being read, as two
+        // behaviours naming each other make) the answer is the object under way, never a
+        // second read.
         if (found != m_PendingIndex.end())
             return found->second->object;
     }
@@ -508,12 +509,7 @@ Object* PersistentManager::LoadObject(InstanceID identifier)
         entry = AddPendingEntryLocked(identifier);
         m_Loading.insert(identifier);
     }
-    Object* object = ReadObjectFromFile(*file, where, identifier, kCreateObjectFromNonMainThread,
-                                        !m_Remapper.IsInActiveRange(identifier));
-    if (object != nullptr)
-        object->AfterLoadThreaded();
-    CompletePendingEntry(entry, object);
-    return object;
+    return ReadIntoPendingEntry(*file, where, identifier, !m_Remapper.IsInActiveRange(identifier), entry);
 }
 
 void PersistentManager::ReadPendingObject(SerializedFile& file, const FileObjectId& where, InstanceID identifier,
@@ -524,10 +520,27 @@ void PersistentManager::ReadPendingObject(SerializedFile& file, const FileObject
         MutexAutoLock integration(m_IntegrationLock);
         entry = AddPendingEntryLocked(identifier);
     }
-    Object* object = ReadObjectFromFile(file, where, identifier, kCreateObjectFromNonMainThread, persistent);
+    ReadIntoPendingEntry(file, where, identifier, persistent, entry);
+}
+
+Object* PersistentManager::ReadIntoPendingEntry(SerializedFile& file, const FileObjectId& where, InstanceID identifier,
+                                                bool persistent, PendingList::iterator entry)
+{
+    // The entry holds the object from before its fields are read: a script field resolves its
+    // reference while it is read, and a behaviour that names one whose read led here must find
+    // that object, not null. No other thread sees it early: they wait on the main lock.
+    Object* object = file.ProduceObject(where.localIdentifier, identifier, kCreateObjectFromNonMainThread);
     if (object != nullptr)
+    {
+        {
+            MutexAutoLock integration(m_IntegrationLock);
+            entry->object = object;
+        }
+        ReadObjectFromFile(file, where, identifier, kCreateObjectFromNonMainThread, persistent, object);
         object->AfterLoadThreaded();
+    }
     CompletePendingEntry(entry, object);
+    return object;
 }
 
 void PersistentManager::LoadObjectListThreaded(const InstanceID* identifiers, int count, LoadingProgress* progress)

@@ -136,7 +136,8 @@ public:
     // file or the file cannot be read.
     bool ReloadFromDisk(Object* object);
 
-    // The object of the identifier's pending entry; null when none (or not read yet).
+    // The object of the identifier's pending entry, complete or under way; null when none
+    // (or not made yet).
     Object* FindPendingObject(InstanceID identifier);
     bool IsPendingOrLoading(InstanceID identifier);
     bool HasPendingActivations();
@@ -209,6 +210,9 @@ private:
     bool IsSkippedByBatchLoadLocked(InstanceID identifier) const;
     // Reads one object of a batch load: pending entry, read, AfterLoadThreaded, completed.
     void ReadPendingObject(SerializedFile& file, const FileObjectId& where, InstanceID identifier, bool persistent);
+    // The object made, held by its entry, read, given AfterLoadThreaded; the entry completed.
+    Object* ReadIntoPendingEntry(SerializedFile& file, const FileObjectId& where, InstanceID identifier,
+                                 bool persistent, PendingList::iterator entry);
     void ClearLoadingSet();
 
     Mutex m_Lock;

@@ -265,15 +265,8 @@ bool SerializedFile::ReadObject(LocalIdentifierInFile localIdentifier, InstanceI
     if (entry == nullptr || entry->destroyed != 0)
         return false;
 
-    if (*object == nullptr)
-    {
-        *object = CreateObjectOfClass(entry->classID, instanceID, kMemBaseObject, mode);
-        if (*object == nullptr)
-        {
-            ErrorString(("Could not produce class with ID " + IntToString(entry->classID)).c_str());
-            return false;
-        }
-    }
+    if (*object == nullptr && (*object = ProduceObject(localIdentifier, instanceID, mode)) == nullptr)
+        return false;
     (*object)->SetPersistent(persistent);
 
     bool complete = true;
@@ -313,6 +306,18 @@ bool SerializedFile::ReadObject(LocalIdentifierInFile localIdentifier, InstanceI
     if ((m_Options & kTransferBuiltinResources) != 0)
         (*object)->SetHideFlags(kAllHideFlags);
     return complete;
+}
+
+Object* SerializedFile::ProduceObject(LocalIdentifierInFile localIdentifier, InstanceID instanceID,
+                                     ObjectCreationMode mode) const
+{
+    const ObjectTableEntry* entry = FindEntry(localIdentifier);
+    if (entry == nullptr || entry->destroyed != 0)
+        return nullptr;
+    Object* object = CreateObjectOfClass(entry->classID, instanceID, kMemBaseObject, mode);
+    if (object == nullptr)
+        ErrorString(("Could not produce class with ID " + IntToString(entry->classID)).c_str());
+    return object;
 }
 
 bool SerializedFile::IsObjectAvailable(LocalIdentifierInFile localIdentifier) const

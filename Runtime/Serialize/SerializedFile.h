@@ -48,6 +48,10 @@ public:
     // after reporting, with the object kept as read).
     bool ReadObject(LocalIdentifierInFile localIdentifier, InstanceID instanceID, ObjectCreationMode mode,
                     bool persistent, Object** object);
+    // The object of the entry's class, created with the instance identifier and creation mode
+    // but not read yet (ReadObject reads into it); null for a missing or destroyed entry and
+    // (reported) for a class that cannot be created.
+    Object* ProduceObject(LocalIdentifierInFile localIdentifier, InstanceID instanceID, ObjectCreationMode mode) const;
 
     bool IsObjectAvailable(LocalIdentifierInFile localIdentifier) const;
     // The caller checks availability first; -1 for an identifier not in the table.

@@ -193,7 +193,8 @@
 // "Hub tournaments demo" (HubTournamentsLevel.cpp): the hub's tournament screen alone: the row
 // "TournamentContainer" of Sun (3 circuits), Moon (4, open at 7 stars) and Star (6, 100 stars,
 // one circuit without picture) with its tap area, name plate, unlock button and stars, the open
-// tournament's title and the frame sets for 3 to 6 circuits, the unlock pop-up and the economy.
+// tournament's title and the frame sets for 3 to 6 circuits, the unlock pop-up on the kit's
+// layer, the level carousel of five circuits with its start button, and the economy.
 // "Hub characters demo" (HubCharactersLevel.cpp): the hub's character grid: sixteen characters in
 // two pages of two shows each, every entry with its picture, name and price box, the page arrows,
 // the character purchase pop-up (balance, price, picture, buy and close buttons), the options

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Shaders/Material.h"
@@ -92,6 +93,25 @@ Sprite* SolidSprite(const char* name, ColorRGBA32 colour, float width, float hei
     return texture != nullptr ? WholeSprite(name, *texture, kPixelsPerUnit, made, assets) : nullptr;
 }
 
+namespace
+{
+// The mesh drawn with the material at the position, under the parent, scaled to the size.
+Renderer* PlaceMesh(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, Mesh& mesh,
+                    Ormel::Material& material, Vector2f size, Ormel::GameObject** placed)
+{
+    kit.assets.push_back(&material);
+    Ormel::GameObject* object = MeshObject(kit.builder, name, position, mesh, material);
+    if (object == nullptr)
+        return nullptr;
+    if (parent != nullptr)
+        object->GetTransform()->SetParent(parent->GetTransform(), true);
+    object->GetTransform()->SetLocalScale(Vector3f(size.x, size.y, 1.0f));
+    if (placed != nullptr)
+        *placed = object;
+    return static_cast<Renderer*>(object->QueryComponentExactClass(kClassMeshRenderer));
+}
+} // namespace
+
 // A unit quad of a material of its own in the colour (opaque, or blended by its alpha), scaled to
 // the size.
 Renderer* PlaceQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, ColorRGBAf colour,
@@ -101,16 +121,30 @@ Renderer* PlaceQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vecto
     if (material == nullptr)
         return nullptr;
     material->SetColor(FastPropertyName("_Color"), colour);
-    kit.assets.push_back(material);
-    Ormel::GameObject* object = MeshObject(kit.builder, name, position, *kit.quad, *material);
-    if (object == nullptr)
+    return PlaceMesh(kit, name, parent, position, *kit.quad, *material, size, placed);
+}
+
+Renderer* PlaceTexturedQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
+                            Texture2D* texture, Vector2f size, Ormel::GameObject** placed)
+{
+    if (kit.texturedQuad == nullptr)
+    {
+        Mesh* mesh = WhiteQuad(kit.builder, kit.made, "TexturedQuad", 1.0f, 1.0f);
+        if (mesh == nullptr)
+            return nullptr;
+        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        mesh->SetUV(0, uvs, 4);
+        kit.assets.push_back(mesh);
+        kit.texturedQuad = mesh;
+    }
+    Shader* shader = kit.sprites->GetShader();
+    Ormel::Material* material = shader != nullptr ? MakeMaterial(name, *shader, kit.made) : nullptr;
+    if (material == nullptr)
         return nullptr;
-    if (parent != nullptr)
-        object->GetTransform()->SetParent(parent->GetTransform(), true);
-    object->GetTransform()->SetLocalScale(Vector3f(size.x, size.y, 1.0f));
-    if (placed != nullptr)
-        *placed = object;
-    return static_cast<Renderer*>(object->QueryComponentExactClass(kClassMeshRenderer));
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    if (texture != nullptr)
+        material->SetTexture(FastPropertyName("_MainTex"), texture);
+    return PlaceMesh(kit, name, parent, position, *kit.texturedQuad, *material, size, placed);
 }
 
 // A game object drawing the sprite tinted, scaled to the size.
@@ -391,6 +425,8 @@ bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& 
     economy.message = message;
     economy.banner = banner;
     economy.mainMessage = mainMessage;
+    economy.kitRoot = rootObject;
+    economy.kitWhite = flat;
     return true;
 }
 } // namespace databuilder::hubparts

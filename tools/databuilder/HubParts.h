@@ -63,6 +63,8 @@ struct Kit
     // The energy bar's cells.
     Sprite* emptyBattery;
     Sprite* fullBattery;
+    // The unit quad with texture coordinates, made by the first textured quad placed.
+    Mesh* texturedQuad = nullptr;
 };
 
 // The kit's assets, appended to assets: the font with its text shader sorted in the scene, the
@@ -92,6 +94,10 @@ Sprite* SolidSprite(const char* name, ColorRGBA32 colour, float width, float hei
 // the size.
 Renderer* PlaceQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, ColorRGBAf colour,
                     Vector2f size, Ormel::GameObject** placed = nullptr, bool blended = false);
+// A unit quad showing the texture (none: white) through a material of its own with the sprites'
+// shader, blended by the texture's alpha, scaled to the size; scripts may swap its main texture.
+Renderer* PlaceTexturedQuad(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position,
+                            Texture2D* texture, Vector2f size, Ormel::GameObject** placed = nullptr);
 // A game object drawing the sprite tinted, scaled to the size.
 SpriteRenderer* PlaceSprite(Kit& kit, const char* name, Ormel::GameObject* parent, Vector3f position, Sprite& sprite,
                             ColorRGBAf tint, Vector2f size = Vector2f(1.0f, 1.0f), Ormel::GameObject** placed = nullptr);
@@ -112,6 +118,9 @@ struct Economy
     Game::PopUpBasic* message = nullptr;
     Game::HidePopUp* banner = nullptr;
     Game::UIMessagePopUp* mainMessage = nullptr;
+    // The kit's root on its layer, and the white texture its flat widgets are drawn with.
+    Ormel::GameObject* kitRoot = nullptr;
+    Texture2D* kitWhite = nullptr;
 };
 bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& economy, std::string& error);
 } // namespace databuilder::hubparts

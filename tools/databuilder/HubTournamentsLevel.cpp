@@ -3,8 +3,10 @@
 // start), "Moon" (4 circuits, 7 stars) and "Star" (6 circuits, 100 stars, one circuit without a
 // picture under "Textures/Levels/"), with the tap area over it, the name plate, the unlock button
 // with its price and the stars count; the open tournament's title and stars, the frame sets for 3
-// to 6 circuits, and the unlock pop-up with its buy and close buttons. The hub's manager holds the
-// screen and the economy (the diamond label, the message pop-up).
+// to 6 circuits, and on the kit's layer the unlock pop-up with its price and its buy and close
+// buttons, whose clicks the level stores as messages by name. Beside them the level carousel of
+// five circuits with its start button. The hub's manager holds the screen and the economy (the
+// diamond label, the message pop-up).
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -21,6 +23,7 @@
 #include "game/online/TournamentScreen.h"
 #include "game/online/Tournaments.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/HubParts.h"
 
 namespace databuilder
@@ -58,13 +61,72 @@ std::string Lower(std::string text)
     return text;
 }
 
-Texture2D* Solid(const char* name, ColorRGBA32 colour, MadeObjects& made, std::vector<Object*>& assets,
+template <class Texel>
+Texture2D* Drawn(const char* name, int width, int height, Texel texel, MadeObjects& made, std::vector<Object*>& assets,
                  std::string& error)
 {
-    Texture2D* texture = MakePixelTexture(name, 4, 4, [colour](int, int) { return colour; }, made, error);
+    Texture2D* texture = MakePixelTexture(name, width, height, texel, made, error);
     if (texture != nullptr)
         assets.push_back(texture);
     return texture;
+}
+
+// A circuit's picture: its tournament's sky, green ground and a grey road with a white centre
+// line, which lies and slants differently for each circuit of the tournament.
+Texture2D* CircuitPicture(const char* name, ColorRGBAf sky, int circuit, MadeObjects& made,
+                          std::vector<Object*>& assets, std::string& error)
+{
+    constexpr int kWidth = 40, kHeight = 24;
+    const ColorRGBA32 skyTop(static_cast<uint8_t>(sky.r * 255), static_cast<uint8_t>(sky.g * 255),
+                             static_cast<uint8_t>(sky.b * 255), 255);
+    const int lane = 3 + 2 * (circuit % 4);
+    const int slant = circuit % 3 - 1;
+    return Drawn(
+        name, kWidth, kHeight,
+        [=](int x, int y) {
+            const int road = lane + slant * (x - kWidth / 2) / 6;
+            if (y == road && x % 6 < 3)
+                return ColorRGBA32(250, 250, 250, 255);
+            if (y >= road - 2 && y <= road + 2)
+                return ColorRGBA32(95, 95, 100, 255);
+            if (y < kHeight / 2 + 2)
+                return ColorRGBA32(70, 150, 70, 255);
+            return skyTop;
+        },
+        made, assets, error);
+}
+
+// The badge of the place (0 first): a disc in its colour on a clear ground, a dot for each place.
+Texture2D* Badge(const char* name, int place, MadeObjects& made, std::vector<Object*>& assets, std::string& error)
+{
+    constexpr int kSize = 16;
+    const ColorRGBA32 colours[4] = {ColorRGBA32(250, 200, 40, 255), ColorRGBA32(200, 205, 215, 255),
+                                    ColorRGBA32(205, 125, 60, 255), ColorRGBA32(80, 130, 220, 255)};
+    const ColorRGBA32 disc = colours[place < 3 ? place : 3];
+    return Drawn(
+        name, kSize, kSize,
+        [=](int x, int y) {
+            const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize;
+            if (dx * dx + dy * dy > kSize * kSize)
+                return ColorRGBA32(0, 0, 0, 0);
+            // The dots in a row across the middle, two texels apart.
+            const int first = kSize / 2 - place - 1;
+            if (y == kSize / 2 && x >= first && x <= first + 2 * place && (x - first) % 2 == 0)
+                return ColorRGBA32(40, 30, 20, 255);
+            return disc;
+        },
+        made, assets, error);
+}
+
+// A plate of the level carousel: the fill inside a border one texel wide.
+Texture2D* Plate(const char* name, ColorRGBA32 fill, ColorRGBA32 border, MadeObjects& made,
+                 std::vector<Object*>& assets, std::string& error)
+{
+    constexpr int kWidth = 32, kHeight = 8;
+    return Drawn(
+        name, kWidth, kHeight,
+        [=](int x, int y) { return x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1 ? border : fill; }, made,
+        assets, error);
 }
 
 Game::ShowAndHideAnim* Mover(SceneBuilder& builder, Ormel::GameObject* object, Vector3f dest)
@@ -139,10 +201,11 @@ Game::TournamentFrame* PlaceFrameSet(Kit& kit, Ormel::GameObject* parent, int ci
             PlaceQuad(kit, "Back", holder, place, ColorRGBAf(0.15f, 0.15f, 0.2f, 1.0f), Vector2f(2.6f, 2.2f)) == nullptr)
             return (error = builder.GetError(), nullptr);
         auto* frame = brevix::New<Game::Frame>();
-        Renderer* picture = PlaceQuad(kit, "Picture", holder, place + Vector3f(0.0f, 0.15f, -0.02f),
-                                      ColorRGBAf(1, 1, 1, 1), Vector2f(2.2f, 1.5f));
-        Renderer* badge = PlaceQuad(kit, "Badge", holder, place + Vector3f(0.9f, -0.75f, -0.04f),
-                                    ColorRGBAf(1, 1, 1, 1), Vector2f(0.5f, 0.5f));
+        // The picture and the badge show the textures the screen gives their materials.
+        Renderer* picture = hubparts::PlaceTexturedQuad(kit, "Picture", holder, place + Vector3f(0.0f, 0.15f, -0.02f),
+                                                        nullptr, Vector2f(2.2f, 1.5f));
+        Renderer* badge = hubparts::PlaceTexturedQuad(kit, "Badge", holder, place + Vector3f(0.9f, -0.75f, -0.04f),
+                                                      nullptr, Vector2f(0.5f, 0.5f));
         Renderer* stars[3] = {};
         for (int s = 0; s < 3; ++s)
             stars[s] = PlaceQuad(kit, ("Star" + std::to_string(s + 1)).c_str(), holder,
@@ -159,6 +222,62 @@ Game::TournamentFrame* PlaceFrameSet(Kit& kit, Ormel::GameObject* parent, int ci
         (*set->frames)[k] = frame;
     }
     return set;
+}
+
+// The level carousel's circuits, top first; the item in slot 3 (the fourth) is selected. Each name
+// holds the level name after its '-'.
+const char* const kCarouselItems[] = {"A-SunBay", "B-MoonCrater", "C-StarGate", "D-SunHill", "E-MoonDust"};
+
+// The level carousel in the view's lower right, clear of the tournament row's tap area: its items
+// on their plates with a label each, the box its swipes start on and the start button below. The
+// hub's camera casts the presses.
+bool PlaceLevelCarousel(Kit& kit, Camera* camera, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    Texture2D* normal = Plate("LevelNormal", ColorRGBA32(40, 60, 110, 255), ColorRGBA32(120, 150, 220, 255), kit.made,
+                              kit.assets, error);
+    Texture2D* selected = Plate("LevelSelected", ColorRGBA32(230, 140, 40, 255), ColorRGBA32(255, 220, 120, 255),
+                                kit.made, kit.assets, error);
+    if (normal == nullptr || selected == nullptr)
+        return false;
+    const Vector3f at(6.0f, -1.42f, -1.2f);
+    const Vector2f itemSize(1.4f, 0.28f);
+    Ormel::GameObject* carouselObject = builder.Make("LevelCarousel", at);
+    auto* box = builder.Add<BoxCollider>(carouselObject, kClassBoxCollider);
+    if (box == nullptr)
+        return (error = builder.GetError(), false);
+    box->SetSize(Vector3f(2.0f, 2.9f, 0.2f));
+    // Every item starts where the first stands; the carousel lays them out one step apart.
+    const Vector3f top = at + Vector3f(0.0f, 1.12f, 0.0f);
+    for (const char* name : kCarouselItems)
+    {
+        Ormel::GameObject* item = nullptr;
+        if (hubparts::PlaceTexturedQuad(kit, name, carouselObject, top, normal, itemSize, &item) == nullptr)
+            return (error = builder.GetError(), false);
+        // The label stands before its plate at the world's scale whatever the plate's.
+        TextMesh* label = PlaceText(kit, "LevelName", item, top + Vector3f(0.0f, 0.0f, -0.05f), 0.15f, kWhite, "");
+        if (label == nullptr)
+            return (error = builder.GetError(), false);
+        label->GetGameObject()->GetTransform()->SetLocalScale(Vector3f(1.0f / itemSize.x, 1.0f / itemSize.y, 1.0f));
+    }
+    Ormel::GameObject* start = builder.Make("LevelStart", at + Vector3f(0.0f, -1.98f, 0.0f));
+    auto* startBox = builder.Add<BoxCollider>(start, kClassBoxCollider);
+    if (startBox == nullptr ||
+        PlaceQuad(kit, "Face", start, at + Vector3f(0.0f, -1.98f, 0.0f), ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f),
+                  Vector2f(1.2f, 0.45f)) == nullptr ||
+        PlaceText(kit, "Label", start, at + Vector3f(0.0f, -1.98f, -0.05f), 0.2f, kWhite, "START") == nullptr)
+        return (error = builder.GetError(), false);
+    startBox->SetSize(Vector3f(1.2f, 0.45f, 0.2f));
+    auto* carousel = builder.Script<Game::SelectLevelScript>(carouselObject, "SelectLevelScript");
+    if (carousel == nullptr)
+        return (error = builder.GetError(), false);
+    carousel->DivisorLine = 0.28f;
+    carousel->Normal = Twin<OrmelEngine::Texture2D>(normal);
+    carousel->Selected = Twin<OrmelEngine::Texture2D>(selected);
+    carousel->SlideCam = Twin<OrmelEngine::Camera>(camera);
+    carousel->ScaleItem = true;
+    carousel->dbgBtnNext = Twin<OrmelEngine::Collider>(startBox);
+    return true;
 }
 } // namespace hubtournamentslevel
 
@@ -180,29 +299,34 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
         return false;
     hubparts::Kit& kit = *madeKit;
 
-    // The circuit pictures, one colour a tournament, and the frames' textures.
+    // The circuit pictures, each its tournament's sky over a road of its own, and the frames'
+    // textures.
     for (const level::TournamentSpec& spec : level::kTournaments)
-        for (const char* circuit : spec.circuits)
+        for (size_t k = 0; k < spec.circuits.size(); ++k)
         {
+            const char* circuit = spec.circuits[k];
             if (std::string(circuit) == level::kUnbuiltCircuit)
                 continue;
-            const ColorRGBA32 colour(static_cast<uint8_t>(spec.colour.r * 255), static_cast<uint8_t>(spec.colour.g * 255),
-                                     static_cast<uint8_t>(spec.colour.b * 255), 255);
-            Texture2D* picture = level::Solid(circuit, colour, made, assets, error);
+            Texture2D* picture = level::CircuitPicture(circuit, spec.colour, static_cast<int>(k), made, assets, error);
             if (picture == nullptr)
                 return false;
             files.resources->m_Container.insert(
                 {level::Lower(std::string("Textures/Levels/") + circuit), PPtr<Object>(picture)});
         }
-    Texture2D* underConstruction = level::Solid("underConstruction", ColorRGBA32(90, 90, 90, 255), made, assets, error);
+    // Yellow and black stripes.
+    Texture2D* underConstruction = level::Drawn(
+        "underConstruction", 32, 20,
+        [](int x, int y) {
+            return ((x + y) / 4) % 2 == 0 ? ColorRGBA32(240, 200, 40, 255) : ColorRGBA32(30, 30, 30, 255);
+        },
+        made, assets, error);
     if (underConstruction == nullptr)
         return false;
+    // A badge per place: a disc, gold, silver, bronze and then blue, with as many dots as the place.
     auto* positions = brevix::NewArray<OrmelEngine::Texture*>(6);
     for (int k = 0; k < 6; ++k)
     {
-        const uint8_t shade = static_cast<uint8_t>(250 - 35 * k);
-        Texture2D* badge = level::Solid(("Position" + std::to_string(k + 1)).c_str(), ColorRGBA32(shade, shade, 255, 255),
-                                        made, assets, error);
+        Texture2D* badge = level::Badge(("Position" + std::to_string(k + 1)).c_str(), k, made, assets, error);
         if (badge == nullptr)
             return false;
         (*positions)[k] = Twin<OrmelEngine::Texture>(badge);
@@ -230,10 +354,14 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     TextMesh* name = PlaceText(kit, "Name", plate, Vector3f(0.0f, -1.6f, -0.1f), 0.4f, level::kWhite, "");
     TextMesh* nameShadow = PlaceText(kit, "NameShadow", plate, Vector3f(0.04f, -1.64f, -0.05f), 0.4f,
                                      ColorRGBA32(20, 20, 20, 255), "");
+    Ormel::GameObject* unlockFace = nullptr;
     Game::BasicButton* unlock = PlaceButton(kit, "Unlock", root, Vector3f(0.0f, -2.9f, -0.1f), Vector2f(2.6f, 0.8f),
-                                            ColorRGBAf(0.2f, 0.7f, 0.9f, 1.0f), "Unlock");
-    TextMesh* price =
-        PlaceText(kit, "Price", plate, Vector3f(1.9f, -2.9f, -0.2f), 0.35f, ColorRGBA32(120, 230, 255, 255), "");
+                                            ColorRGBAf(0.2f, 0.7f, 0.9f, 1.0f), "Unlock", &unlockFace);
+    // The price goes with the button: hidden with it once the tournament is open.
+    TextMesh* price = unlockFace != nullptr
+                          ? PlaceText(kit, "Price", unlockFace->GetTransform()->GetParent()->GetGameObject(),
+                                      Vector3f(1.9f, -2.9f, -0.2f), 0.35f, ColorRGBA32(120, 230, 255, 255), "")
+                          : nullptr;
     TextMesh* stars = PlaceText(kit, "Stars", root, Vector3f(-7.0f, 3.0f, -0.1f), 0.4f, ColorRGBA32(255, 220, 60, 255), "");
     if (tapArea == nullptr || unlock == nullptr || name == nullptr || nameShadow == nullptr || price == nullptr || stars == nullptr)
         return (error = builder.GetError(), false);
@@ -253,19 +381,24 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
         if ((frameSets[circuits - 3] = level::PlaceFrameSet(kit, sets, circuits, error)) == nullptr)
             return false;
 
-    // The unlock pop-up, closed.
-    Ormel::GameObject* popUpObject = builder.Make("UnlockPopUp", Vector3f(0.0f, 0.0f, -2.0f));
-    Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 0.0f, -2.0f), popUpObject);
-    Game::BasicButton* buy = PlaceButton(kit, "Buy", center, Vector3f(-1.2f, -0.8f, -2.1f), Vector2f(2.0f, 0.8f),
-                                         ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f), "Buy");
-    Game::BasicButton* close = PlaceButton(kit, "Close", center, Vector3f(1.2f, -0.8f, -2.1f), Vector2f(2.0f, 0.8f),
-                                           ColorRGBAf(0.8f, 0.25f, 0.2f, 1.0f), "Close");
-    TextMesh* popUpPrice =
-        PlaceText(kit, "PopUpText", center, Vector3f(0.0f, 0.6f, -2.1f), 0.4f, level::kWhite, "Unlock it with diamonds?");
-    if (buy == nullptr || close == nullptr || popUpPrice == nullptr ||
-        PlaceQuad(kit, "Panel", center, Vector3f(0.0f, 0.0f, -2.05f), ColorRGBAf(0.12f, 0.12f, 0.18f, 1.0f),
-                  Vector2f(6.0f, 3.4f)) == nullptr)
-        return (error = builder.GetError(), false);
+    // The unlock pop-up, closed, on the kit's layer over the hub: the price in a kit label, and
+    // buttons whose clicks send their method by name to the pop-up's object.
+    frontendkit::Kit ui{builder, economy.kitWhite, kit.font};
+    Ormel::GameObject* popUpObject = nullptr;
+    Ormel::GameObject* center = nullptr;
+    Game::UIPopUp* popUp = ui.PopUp("UnlockPopUp", economy.kitRoot, &center, false, &popUpObject);
+    auto* purchase =
+        popUp != nullptr ? builder.Script<Game::PurchaseAdventure>(popUpObject, "PurchaseAdventure") : nullptr;
+    if (purchase == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : "the unlock pop-up cannot be made", false);
+    ui.Box("Panel", center, 0, 0, 280, 160, 1, frontendkit::Rgb(0.12f, 0.12f, 0.18f));
+    ui.Label("PopUpText", center, 0, 45, 260, 2, "Unlock it with diamonds?", 14);
+    Game::UILabel* popUpPrice = ui.Label("Price", center, 0, 10, 120, 2, "", 18, frontendkit::Rgb(0.47f, 0.9f, 1.0f));
+    ui.Button("Buy", center, -60, -55, 100, 34, 2, frontendkit::Rgb(0.2f, 0.7f, 0.3f), "BUY", popUpObject,
+              "OnClickPurchase");
+    ui.Button("Close", center, 60, -55, 100, 34, 2, frontendkit::Rgb(0.8f, 0.25f, 0.2f), "CLOSE", popUpObject, "Hide");
+    if (ui.failed)
+        return (error = builder.Failed() ? builder.GetError() : "the unlock pop-up's widgets cannot be made", false);
 
     auto* control = builder.Script<Game::TournamentControl>(root, "TournamentControl");
     auto* mode = builder.Script<Game::TournamentMode>(row, "TournamentMode");
@@ -274,13 +407,10 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     Game::ShowAndHideAnim* plateMover = level::Mover(builder, plate, Vector3f(0.0f, -6.0f, 0.0f));
     Game::ShowAndHideAnim* headerMover = level::Mover(builder, header, Vector3f(0.0f, 4.0f, 0.0f));
     Game::ShowAndHideAnim* rowMover = level::Mover(builder, row, Vector3f(0.0f, 12.0f, 0.0f));
-    popUpObject->SetActive(false);
-    auto* popUp = builder.Script<Game::UIPopUp>(popUpObject, "UIPopUp");
-    auto* purchase = builder.Script<Game::PurchaseAdventure>(popUpObject, "PurchaseAdventure");
     Ormel::GameObject* driverObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
     auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
     if (control == nullptr || mode == nullptr || swipeControl == nullptr || swipe == nullptr || plateMover == nullptr ||
-        headerMover == nullptr || rowMover == nullptr || popUp == nullptr || purchase == nullptr || driver == nullptr)
+        headerMover == nullptr || rowMover == nullptr || driver == nullptr)
         return (error = builder.GetError(), false);
     driver->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
     driver->UnlockTime = Game::MouseUpdate::kUnlockTime;
@@ -335,14 +465,19 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     (*control->tournamentListAnims)[1] = rowMover;
     control->tournamentAnims = brevix::NewArray<Game::ShowAndHideAnim*>(1);
     (*control->tournamentAnims)[0] = headerMover;
-    popUp->Center = Twin<OrmelEngine::Transform>(center->GetTransform());
+    // Its punch once open swells it a little, so that its buttons stay where they were pressed.
+    popUp->punchAmount = 1.1f;
     purchase->popUp = popUp;
+    purchase->txUpgradePrice = popUpPrice;
     purchase->tournControl = control;
     manager->tournamentControl = control;
     manager->diamonds = Twin<OrmelEngine::TextMesh>(economy.diamonds);
     manager->popUp = economy.message;
     manager->messages = economy.mainMessage;
     manager->money = Twin<OrmelEngine::TextMesh>(economy.coins);
+
+    if (!level::PlaceLevelCarousel(kit, camera, error))
+        return false;
 
     // The screen stands before the economy's energy bar and repair button.
     root->GetTransform()->SetWorldPosition(Vector3f(0.0f, 0.0f, -1.0f));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "Runtime/Core/Threads/Semaphore.h"
@@ -192,4 +193,45 @@ TEST_F(PersistentManagerThreads, IntegrationStallsAtAnEntryStillBeingRead)
     drainingThread.join();
     EXPECT_EQ(StoredThing::AfterLoads().size(), 2u);
     EXPECT_NE(FindObjectByInstanceID(identifiers[1]), nullptr);
+}
+
+// Two things that name each other, as two script behaviours with fields of each other's class
+// do: each resolves its reference while it is read, the second from inside the first's read,
+// and both find the one object of the other identifier, whichever is read first.
+TEST_F(PersistentManagerThreads, ThingsThatNameEachOtherResolveBothWaysWhileTheyAreRead)
+{
+    PersistentManager& manager = Manager();
+    std::map<InstanceID, Object*> resolved;
+    StoredThing::s_OnRead = [&](StoredThing& thing) {
+        resolved[thing.GetInstanceID()] = ResolveInstanceIDThreadSafe(thing.m_Other.GetInstanceID());
+    };
+    const char* const loads[] = {"the whole file", "a list, the second first", "the second alone"};
+    for (int load = 0; load < 3; ++load)
+    {
+        SCOPED_TRACE(loads[load]);
+        std::string path = Write("sharedassets" + std::to_string(10 + load) + ".assets",
+                                 ThingFile({{1, 1, 0, 2}, {2, 2, 0, 1}}));
+        std::vector<InstanceID> identifiers = IdentifiersOf(manager, path, 2);
+        std::vector<InstanceID> secondFirst = {identifiers[1], identifiers[0]};
+        resolved.clear();
+        const size_t live = StoredThing::Live().size();
+        OnLoadingThread([&] {
+            if (load == 0)
+                manager.LoadWholeFileThreaded(path, nullptr, nullptr, -1, false, nullptr);
+            else if (load == 1)
+                manager.LoadObjectListThreaded(secondFirst.data(), 2, nullptr);
+            else
+                manager.LoadObject(identifiers[1]);
+        });
+        Object* first = manager.FindPendingObject(identifiers[0]);
+        Object* second = manager.FindPendingObject(identifiers[1]);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(StoredThing::Live().size(), live + 2) << "each read once";
+        EXPECT_EQ(resolved[identifiers[0]], second);
+        EXPECT_EQ(resolved[identifiers[1]], first);
+        manager.IntegrateAllPending();
+        EXPECT_EQ(FindObjectByInstanceID(identifiers[0]), first);
+        EXPECT_EQ(FindObjectByInstanceID(identifiers[1]), second);
+    }
 }
