@@ -71,7 +71,7 @@ struct Sprites
 
 // A kit sprite widget of the size and depth showing the sprite.
 Game::UI2DSprite* PlaceSprite2D(Kit& kit, const char* name, Ormel::GameObject* parent, float x, float y, int w, int h,
-                                int depth, OrmelEngine::Sprite* sprite, Ormel::GameObject** made = nullptr)
+                                int depth, OrmelEngine::Sprite* sprite, Ormel::GameObject** made)
 {
     Ormel::GameObject* go = kit.Node(name, parent, x, y);
     if (made != nullptr)

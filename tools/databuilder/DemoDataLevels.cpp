@@ -936,6 +936,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Hub garage demo", PlaceHubGarageDemoLevel},
         {"Hub tournaments demo", PlaceHubTournamentsLevel},
         {"Customisation demo", PlaceCustomisationDemoLevel},
+        {"Character panel demo", PlaceCharacterPanelDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},
         {"Name picker demo", PlaceNamePickerDemoLevel},
