@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
@@ -27,6 +26,7 @@
 #include "platform/plugins/Plugins.h"
 #include "scriptapi/Core/Transform.h"
 #include "support/GameProcess.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/garage/GarageTestSupport.h"
 
 namespace garagetest
@@ -42,13 +42,6 @@ using Game::UICharacters;
 using Game::UICustomMoto;
 using ormel::support::RunFor;
 using OrmelEngine::Transform;
-
-std::vector<std::string>& Logs()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-void Listen(const char* text, int, const char*, int, uint32_t, int, int) { Logs().emplace_back(text); }
 
 // The plug-in calls that start with `prefix`, without it.
 std::vector<std::string> Calls(const std::string& prefix)
@@ -66,11 +59,6 @@ protected:
     void SetUp() override
     {
         GarageTest::SetUp();
-        UICharacters::CharacterList = nullptr;
-        UICharacters::CharactersRequested = false;
-        UICharacters::UnlockCharacter = nullptr;
-        Logs().clear();
-        SetLogListener(&Listen);
         Messages();
         Ormel::GameObject* holder = Make("Manager", Vector3f(0, 0, 0));
         holder->SetActive(false);
@@ -81,11 +69,8 @@ protected:
     }
     void TearDown() override
     {
-        SetLogListener(nullptr);
         if (ResourceManager* resources = GetResourceManagerPtr())
             resources->m_Container.clear();
-        UICharacters::CharacterList = nullptr;
-        UICharacters::UnlockCharacter = nullptr;
         GarageTest::TearDown();
     }
     // A sprite of that size that Resources.Load finds under `path`.
@@ -178,14 +163,14 @@ TEST_F(CoinPurchaseTest, ThePartPictureShowsAtHalfItsSizeAndTheCharacterPictureA
 TEST_F(CoinPurchaseTest, ALockedElementOpensThePartPopUpAndOneWithoutPictureLogsAnItemError)
 {
     Make("Moto", Vector3f(0, 0, 0));
+    LogRecorder log;
     PurchasePart* purchase = PartPopUp();
     UICustomMoto* list = WheelsList();
     list->popUpPurchasePart = purchase;
     Transform* locked = list->get_transform()->GetChild(1);
     list->OnCliciItem(locked);
     EXPECT_FALSE(Shown(purchase)) << "no picture: nothing opens";
-    ASSERT_EQ(Logs().size(), 1u);
-    EXPECT_EQ(Logs()[0].rfind("ITEM ERROR ", 0), 0u) << Logs()[0];
+    EXPECT_EQ(log.CountContaining("ITEM ERROR "), 1) << log.Texts();
 
     Picture("Items/WHL-002", 40, 20);
     list->OnCliciItem(locked);
