@@ -105,11 +105,8 @@ bool PlaceCharacterPanelDemoLevel(DataFileWriter& writer, MadeObjects& made, con
     // The main UI's manager with the header's balances (stored off: the demo stands in for its wake).
     Ormel::GameObject* managerObject = kit.Node("Main UI Manager", rootObject);
     auto* manager = builder.Script<Game::UIManager>(managerObject, "UIManager");
-    Ormel::GameObject* header = kit.Node("Header", rootObject);
-    kit.Box("Coin Icon", header, -215, 140, 14, 14, 2, Rgb(1.0f, 0.8f, 0.1f));
-    Game::UILabel* coins = kit.Label("Coins", header, -165, 140, 80, 2, "0000000", 14);
-    kit.Box("Diamond Icon", header, -95, 140, 14, 14, 2, Rgb(0.3f, 0.85f, 1.0f));
-    Game::UILabel* diamonds = kit.Label("Diamonds", header, -45, 140, 80, 2, "0000000", 14);
+    Game::UILabel* diamonds = nullptr;
+    Game::UILabel* coins = kit.Header(rootObject, &diamonds);
 
     // The panel, its pages of buttons and the arrows.
     Ormel::GameObject* panelObject = kit.Node("Character Panel", rootObject);

@@ -143,6 +143,16 @@ struct Kit
         go->SetActive(active);
         return popUp;
     }
+    // The main UI header's balances at the top left: the coin label, the diamond one in diamonds.
+    Game::UILabel* Header(Ormel::GameObject* parent, Game::UILabel** diamonds)
+    {
+        Ormel::GameObject* header = Node("Header", parent);
+        Box("Coin Icon", header, -215, 140, 14, 14, 2, Rgb(1.0f, 0.8f, 0.1f));
+        Game::UILabel* coins = Label("Coins", header, -165, 140, 80, 2, "0000000", 14);
+        Box("Diamond Icon", header, -95, 140, 14, 14, 2, Rgb(0.3f, 0.85f, 1.0f));
+        *diamonds = Label("Diamonds", header, -45, 140, 80, 2, "0000000", 14);
+        return coins;
+    }
     // The main UI's message pop-up "Messages" (stored off): its board, text and icon.
     Game::UIMessagePopUp* MessagePopUp(Ormel::GameObject* parent)
     {

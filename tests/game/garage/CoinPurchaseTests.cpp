@@ -60,12 +60,7 @@ protected:
     {
         GarageTest::SetUp();
         Messages();
-        Ormel::GameObject* holder = Make("Manager", Vector3f(0, 0, 0));
-        holder->SetActive(false);
-        auto* manager = AddScript<Game::UIManager>(holder);
-        manager->txUserCoins = Widget<Game::UILabel>("Coins");
-        manager->txUserDiamonds = Widget<Game::UILabel>("Diamonds");
-        Game::UIManager::uiManager = manager;
+        HeaderManager();
     }
     void TearDown() override
     {

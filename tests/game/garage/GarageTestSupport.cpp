@@ -116,6 +116,17 @@ Game::UIMessagePopUp* GarageTest::Messages()
     return message;
 }
 
+Game::UIManager* GarageTest::HeaderManager()
+{
+    Ormel::GameObject* holder = Make("Manager", Vector3f(0, 0, 0));
+    holder->SetActive(false);
+    auto* manager = AddScript<Game::UIManager>(holder);
+    manager->txUserCoins = Widget<Game::UILabel>("Coins");
+    manager->txUserDiamonds = Widget<Game::UILabel>("Diamonds");
+    Game::UIManager::uiManager = manager;
+    return manager;
+}
+
 std::string GarageTest::MessageText()
 {
     Game::UIMessagePopUp* message = Game::UIMessagePopUp::basicMessages;
