@@ -151,6 +151,11 @@ void AnalyticsSendData(ScriptingString* data)
     plugins::AnalyticsSendData(Utf8(data));
 }
 
+void AnalyticsLogScreen(ScriptingString* screen)
+{
+    plugins::AnalyticsLogScreen(Utf8(screen));
+}
+
 // The plug-ins' answers reach the scripts as the device's do: messages by object name,
 // delivered once a frame on the main thread.
 const bool s_PluginEventsRouted = [] {
@@ -188,6 +193,7 @@ const InternalCallRegistration kPluginEntryPoints[] = {
     ORMEL_PLUGIN_ENTRY(AnalyticsSendData),
     ORMEL_PLUGIN_ENTRY(GameServiceReportScore),
     ORMEL_PLUGIN_ENTRY(AnalyticsDesignEventValue),
+    ORMEL_PLUGIN_ENTRY(AnalyticsLogScreen),
 };
 
 #undef ORMEL_PLUGIN_ENTRY

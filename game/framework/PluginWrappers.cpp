@@ -21,6 +21,7 @@ OrmelEngine::InternalCallSlot<void(String*)> s_DesignEvent("__Internal::Analytic
 OrmelEngine::InternalCallSlot<void(String*, float)> s_DesignEventValue(
     "__Internal::AnalyticsDesignEventValue(System.String,System.Single)");
 OrmelEngine::InternalCallSlot<void(String*)> s_SendData("__Internal::AnalyticsSendData(System.String)");
+OrmelEngine::InternalCallSlot<void(String*)> s_LogScreen("__Internal::AnalyticsLogScreen(System.String)");
 } // namespace pluginwrappers_detail
 
 namespace pwd = pluginwrappers_detail;
@@ -78,6 +79,22 @@ void OmnitureiOS::SendData(brevix::String* data)
         pwd::s_SendData.Get()(data);
 }
 
+GoogleAnalytics* GoogleAnalytics::instance = nullptr;
+
+void GoogleAnalytics::Awake() { instance = this; }
+
+void GoogleAnalytics::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void GoogleAnalytics::LogScreen(brevix::String* screen)
+{
+    if (PluginsPresent())
+        pwd::s_LogScreen.Get()(screen);
+}
+
 BREVIX_DEFINE_CLASS(EtceteraBinding, brevix::Object, kGameImage, "", "EtceteraBinding", brevix::kTypePublic)
 {
     d.AddMethod<&EtceteraBinding::showWebPage>("showWebPage", brevix::kMethodPublic, {"url", "showControls"});
@@ -110,5 +127,14 @@ BREVIX_DEFINE_CLASS(OmnitureiOS, brevix::Object, kGameImage, "", "OmnitureiOS", 
 BREVIX_DEFINE_CLASS(Omniture, brevix::Object, kGameImage, "", "Omniture", brevix::kTypePublic)
 {
     d.AddMethod<&Omniture::SendData>("SendData", brevix::kMethodPublic, {"data"});
+}
+
+BREVIX_DEFINE_CLASS(GoogleAnalytics, OrmelEngine::BrevixBehaviour, kGameImage, "", "GoogleAnalytics",
+                    brevix::kTypePublic)
+{
+    d.AddStaticField("instance", &GoogleAnalytics::instance);
+    d.AddMethod<&GoogleAnalytics::Awake>("Awake", brevix::kMethodPrivate);
+    d.AddMethod<&GoogleAnalytics::OnDestroy>("OnDestroy", brevix::kMethodPrivate);
+    d.AddMethod<&GoogleAnalytics::LogScreen>("LogScreen", brevix::kMethodPublic, {"screen"});
 }
 } // namespace Game

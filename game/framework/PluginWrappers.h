@@ -4,6 +4,7 @@
 // entry points in the statically linked "__Internal". Each does nothing off the iPhone player,
 // and none answers anything: their failures are not reported to the game.
 #include "platform/script_runtime/Describe.h"
+#include "scriptapi/Core/Object.h"
 
 namespace Game
 {
@@ -49,5 +50,16 @@ struct Omniture : brevix::Object
 {
     static void SendData(brevix::String* data) { OmnitureiOS::SendData(data); }
     BREVIX_CLASS(Omniture)
+};
+
+// The analytics measurement client's screen views. Its behaviour registers itself when it wakes;
+// callers send screen views only while an instance exists.
+struct GoogleAnalytics : OrmelEngine::BrevixBehaviour
+{
+    static GoogleAnalytics* instance;
+    void Awake();
+    void OnDestroy();
+    void LogScreen(brevix::String* screen);
+    BREVIX_CLASS(GoogleAnalytics)
 };
 } // namespace Game

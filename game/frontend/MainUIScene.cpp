@@ -16,6 +16,7 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
+#include "game/garage/UICharacters.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/online/OnlineScreens.h"
 #include "game/online/WebConnection.h"
@@ -90,6 +91,8 @@ void UIManager::Awake()
     brevix::NotNull(hiding)->Setup();
     brevix::NotNull(gameSettings)->Setup();
     brevix::NotNull(uiCustomize)->Setup();
+    if (OrmelEngine::Object::op_Implicit(uiCharacters))
+        uiCharacters->Setup();
     brevix::NotNull(upgradeStats)->Setup();
     brevix::NotNull(predefMessages)->Setup();
     brevix::NotNull(tournamentManager)->Setup();
@@ -522,6 +525,7 @@ BREVIX_DEFINE_CLASS(UIManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "UI
     d.AddStaticField("moreQVAction", &Self::moreQVAction, kFieldPrivate);
     d.AddField("gameSettings", &Self::gameSettings);
     d.AddField("uiCustomize", &Self::uiCustomize);
+    d.AddField("uiCharacters", &Self::uiCharacters);
     d.AddField("upgradeStats", &Self::upgradeStats);
     d.AddField("predefMessages", &Self::predefMessages);
     d.AddField("hiding", &Self::hiding);

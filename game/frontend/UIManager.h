@@ -32,6 +32,7 @@ struct VersionUpdate;
 struct GameSettings;
 struct TournamentsManager;
 struct ToonUserName;
+struct UICharacters;
 struct UICustomize;
 struct UIHiding;
 struct UILabel;
@@ -87,6 +88,8 @@ struct UIManager : OrmelEngine::BrevixBehaviour
     // The scene's screens.
     GameSettings* gameSettings;
     UICustomize* uiCustomize;
+    // The customisation screen's character panel; a scene without one sets none up.
+    UICharacters* uiCharacters;
     UpgradeStats* upgradeStats;
     UIMessagePopUp* predefMessages;
     UIHiding* hiding;

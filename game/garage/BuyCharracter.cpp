@@ -31,15 +31,17 @@ using brevix::BoxValue;
 
 bool Present(OrmelEngine::Object* object) { return OrmelEngine::Object::op_Implicit(object); }
 
-// "Torneo:Personajes:" + the stored driver as saved (no ownership check) + the step.
+// "Torneo:Personajes:" + the stored driver as saved (no ownership check) + the step, as a design
+// event; the screen view, while the analytics client has an instance, is always the opening's.
 void Label(const char16_t* suffix)
 {
     std::u16string text = u"Torneo:Personajes:";
     brevix::String* driver = GhostPrefs::GetString(brevix::Intern(u"SelectedChar"), brevix::Intern(u"Grusk"));
     if (driver != nullptr)
         text += driver->View();
-    text += suffix;
-    GA_Design::NewEvent(brevix::NewString(text));
+    GA_Design::NewEvent(brevix::NewString(text + suffix));
+    if (GoogleAnalytics* analytics = GoogleAnalytics::instance; Present(analytics))
+        analytics->LogScreen(brevix::NewString(text + u":AbrioCompra"));
 }
 
 OrmelEngine::TextMesh* Text(OrmelEngine::Transform* holder, const char16_t* name)

@@ -219,11 +219,7 @@ void BuyElement::CongratulationsAppears()
         Money::HeaderMoney(hub->money);
     IM::RaiseShowPopUp(static_cast<int32_t>(PopUpBasic::PredefMessage::Congratulations));
     GhostPrefs::SetInt(identifier, 1);
-    brevix::String* collected = brevix::Intern(u"Collected");
-    GhostPrefs::SetInt(collected, GhostPrefs::GetInt(collected, kCollectedDefault) + 1);
-    int32_t dash = brevix::Strings::IndexOf(identifier, u'-');
-    GameCenterController::CustomAchievement(dash < 0 ? identifier : brevix::Strings::Substring(identifier, 0, dash));
-    GameCenterController::CollectorAchievement();
+    CountBoughtPart(identifier);
     bed::SetCollider(item, true);
     if (OrmelEngine::Transform* box = bed::PriceBox(item); bed::Present(box))
         box->get_gameObject()->SetActive(false);
@@ -232,6 +228,15 @@ void BuyElement::CongratulationsAppears()
     Invoke(brevix::Intern(u"BuyAction"), kBuyActionDelay);
     IM::RaiseBuyIten(identifier);
     bed::Label(partName, u":Compro");
+}
+
+void BuyElement::CountBoughtPart(brevix::String* identifier)
+{
+    brevix::String* collected = brevix::Intern(u"Collected");
+    GhostPrefs::SetInt(collected, GhostPrefs::GetInt(collected, kCollectedDefault) + 1);
+    int32_t dash = brevix::Strings::IndexOf(identifier, u'-');
+    GameCenterController::CustomAchievement(dash < 0 ? identifier : brevix::Strings::Substring(identifier, 0, dash));
+    GameCenterController::CollectorAchievement();
 }
 
 void BuyElement::BuyAction()

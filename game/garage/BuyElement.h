@@ -56,6 +56,9 @@ struct BuyElement : OrmelEngine::BrevixBehaviour
     void BuyAction();
     void Unactivate();
     static bool RayImpact(OrmelEngine::Collider* _Col);
+    // A part bought, with coins in the hub or in the main menu: "Collected" (default 9) grows by
+    // one, and the part's kind (the identifier before its "-") and the collection are reported.
+    static void CountBoughtPart(brevix::String* identifier);
     BREVIX_CLASS(BuyElement)
 };
 } // namespace Game

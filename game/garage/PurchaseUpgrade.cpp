@@ -4,7 +4,7 @@
 
 #include "game/GameScripts.h"
 #include "game/frontend/PopUps.h"
-#include "game/frontend/UIManager.h"
+#include "game/garage/PurchasePopUps.h"
 #include "game/save/Money.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UILabel.h"
@@ -74,13 +74,7 @@ void PurchaseUpgrade::OnClickPurchase()
     }
     Raise(UpgradeStats::PurchaseStatSuccess, upgrade);
     UIMessagePopUp::Show(Message::Congratulations);
-    // The main UI's header, as its manager's ShowEconomy writes it (the manager's scene library
-    // stands above the garage).
-    if (UIManager* manager = UIManager::uiManager; OrmelEngine::Object::op_Implicit(manager))
-    {
-        brevix::NotNull(manager->txUserCoins)->set_text(Money::Header(Money::get_GameMoney()));
-        brevix::NotNull(manager->txUserDiamonds)->set_text(Money::Header(Money::get_GameDiamonds()));
-    }
+    ShowMainEconomy();
     brevix::NotNull(popUp)->Hide();
 }
 

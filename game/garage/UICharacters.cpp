@@ -4,6 +4,7 @@
 
 #include "game/GameScripts.h"
 #include "game/framework/PluginWrappers.h"
+#include "game/garage/PurchasePopUps.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIButton.h"
@@ -185,9 +186,12 @@ void UICharacters::OnClickCharacter(OrmelEngine::Transform* entry)
     character = item;
     if (ucd::Same(entry->get_name(), RaceCharracterSelection::get_CharracterName()))
         return;
-    // A locked character goes to the coin purchase pop-up, which is not built yet.
     if (!item->get_unlocked())
+    {
+        if (ucd::Present(purchaseCharacter))
+            purchaseCharacter->Show(item, entry);
         return;
+    }
     RaceCharracterSelection::set_CharracterName(item->id);
     std::u16string metric = u"Character:";
     if (item->metric != nullptr)
@@ -219,6 +223,7 @@ BREVIX_DEFINE_CLASS(UICharacters, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddField("Groups", &Self::Groups);
     StoredField(d.AddField("Characters", &Self::Characters));
     d.AddField("character", &Self::character);
+    StoredField(d.AddField("purchaseCharacter", &Self::purchaseCharacter));
     d.AddField("selected", &Self::selected);
     StoredField(d.AddField("btnLeft", &Self::btnLeft));
     StoredField(d.AddField("btnRight", &Self::btnRight));

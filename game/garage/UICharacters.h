@@ -2,8 +2,9 @@
 // The main menu's character panel: three pages of character buttons named by key, built from
 // the scene's `ItemGame` list (filled once per run, the first item of a key kept, every item
 // priced below 1 owned). Owned buttons lose their price, the driver's shows its "_2" picture and
-// its page slides in; a tap on another owned button makes it the driver. A button whose name has
-// no item is skipped with "CHARACTER ERROR " and the refresh goes on.
+// its page slides in; a tap on another owned button makes it the driver, a tap on a locked one
+// opens the coin purchase pop-up, whose purchase comes back through `UnlockCharacter`. A button
+// whose name has no item is skipped with "CHARACTER ERROR " and the refresh goes on.
 #include <cstdint>
 
 #include "game/garage/UICustomize.h"
@@ -14,6 +15,7 @@
 
 namespace Game
 {
+struct PurchaseCharacter;
 struct UIButton;
 
 struct UICharacters : OrmelEngine::BrevixBehaviour
@@ -33,6 +35,7 @@ struct UICharacters : OrmelEngine::BrevixBehaviour
     Group Groups;
     brevix::List<ItemGame*>* Characters;
     ItemGame* character;
+    PurchaseCharacter* purchaseCharacter;
     OrmelEngine::Sprite* selected;
     UIButton* btnLeft;
     UIButton* btnRight;

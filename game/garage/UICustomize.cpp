@@ -8,6 +8,7 @@
 #include "game/frontend/AnimationsManager.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/CustomizeVehicle.h"
+#include "game/garage/PurchasePopUps.h"
 #include "game/online/UserInfo.h"
 #include "game/save/CloudStorage.h"
 #include "game/save/CryptoPlayerPrefs.h"
@@ -367,8 +368,7 @@ void UICustomMoto::OnCliciItem(OrmelEngine::Transform* element)
             StartCoroutine(WaitToPutItem().AsEnumerator());
         }
         else if (cd::Present(popUpPurchasePart))
-            popUpPurchasePart->SendMessage(brevix::Intern(u"Show"), element,
-                                           OrmelEngine::SendMessageOptions::DontRequireReceiver);
+            popUpPurchasePart->Show(im, this, element);
     }
     catch (const brevix::ScriptException& failure)
     {
@@ -384,27 +384,31 @@ brevix::Enumerator UICustomMoto::WaitToPutItem()
     try
     {
         brevix::String* id = brevix::NotNull(im)->id;
-        const char* kind = "Chasis";
-        switch (MotoPart)
-        {
-        case Part::Wheels:
-            CustomizeVehicle::Wheels(Moto, id, true);
-            kind = "Wheels";
-            break;
-        case Part::Escape:
-            CustomizeVehicle::Escape(Moto, id, true);
-            kind = "Escape";
-            break;
-        default: CustomizeVehicle::Chasis(Moto, id, true, false); break;
-        }
+        FitPart(id);
         SetSelectedItem(_item);
-        Omniture::SendData(brevix::NewStringUtf8(std::string("Part:") + kind + ":" + brevix::ToUtf8(id)));
+        SendPart(id);
     }
     catch (const brevix::ScriptException& failure)
     {
         OrmelEngine::Debug::Log(brevix::NewStringUtf8("ITEM ERROR " + brevix::ExceptionMessage(failure.object())));
     }
     lockdown = false;
+}
+
+void UICustomMoto::FitPart(brevix::String* id)
+{
+    switch (MotoPart)
+    {
+    case Part::Wheels: CustomizeVehicle::Wheels(Moto, id, true); break;
+    case Part::Escape: CustomizeVehicle::Escape(Moto, id, true); break;
+    default: CustomizeVehicle::Chasis(Moto, id, true, false); break;
+    }
+}
+
+void UICustomMoto::SendPart(brevix::String* id)
+{
+    const char* kind = MotoPart == Part::Wheels ? "Wheels" : MotoPart == Part::Escape ? "Escape" : "Chasis";
+    Omniture::SendData(brevix::NewStringUtf8(std::string("Part:") + kind + ":" + brevix::ToUtf8(id)));
 }
 
 void UICustomMoto::SetSelectedItem(OrmelEngine::Transform* element)

@@ -24,6 +24,7 @@ struct Sprite;
 
 namespace Game
 {
+struct PurchasePart;
 struct UIButton;
 struct UIDragScrollView;
 struct UIScrollView;
@@ -136,8 +137,8 @@ struct UICustomMoto : OrmelEngine::BrevixBehaviour
 
     Part MotoPart;
     brevix::List<ItemGame*>* Items;
-    // The part purchase pop-up; it is sent "Show" with the tapped element.
-    OrmelEngine::BrevixBehaviour* popUpPurchasePart;
+    // The coin purchase pop-up that a tap on a locked element opens.
+    PurchasePart* popUpPurchasePart;
     OrmelEngine::Sprite* itemSelected;
     OrmelEngine::Sprite* itemUnselected;
     OrmelEngine::Transform* currentItem;
@@ -152,6 +153,10 @@ struct UICustomMoto : OrmelEngine::BrevixBehaviour
     ItemGame* CurrentItem(OrmelEngine::Transform* element);
     brevix::Enumerator WaitToPutItem();
     void SetSelectedItem(OrmelEngine::Transform* element);
+    // Puts the part on the garage kart by this list's type; then "Part:" + type + ":" + id goes
+    // to the audience measurement.
+    void FitPart(brevix::String* id);
+    void SendPart(brevix::String* id);
     // The equipped part of this list's type, and saving it.
     brevix::String* Equipped();
     void SetEquipped(brevix::String* id);

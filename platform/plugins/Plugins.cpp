@@ -331,6 +331,11 @@ void AnalyticsSendData(const std::string& data)
     Record("analytics measurement " + data);
 }
 
+void AnalyticsLogScreen(const std::string& screen)
+{
+    Record("analytics screen " + screen);
+}
+
 std::vector<std::string> PluginCalls()
 {
     PluginState& state = State();

@@ -98,6 +98,8 @@ void AnalyticsDesignEvent(const std::string& eventName);
 // "analytics design <event> <value>", the value with up to six significant digits.
 void AnalyticsDesignEventValue(const std::string& eventName, float value);
 void AnalyticsSendData(const std::string& data);
+// "analytics screen <screen>": a screen view of the analytics measurement client.
+void AnalyticsLogScreen(const std::string& screen);
 
 // ---- The record ------------------------------------------------------------------------------------
 std::vector<std::string> PluginCalls();

@@ -71,7 +71,7 @@ struct Sprites
 
 // A kit sprite widget of the size and depth showing the sprite.
 Game::UI2DSprite* PlaceSprite2D(Kit& kit, const char* name, Ormel::GameObject* parent, float x, float y, int w, int h,
-                                int depth, OrmelEngine::Sprite* sprite, Ormel::GameObject** made = nullptr)
+                                int depth, OrmelEngine::Sprite* sprite, Ormel::GameObject** made)
 {
     Ormel::GameObject* go = kit.Node(name, parent, x, y);
     if (made != nullptr)
@@ -310,11 +310,8 @@ bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, cons
     // with the header's balances and the mask over the kart.
     Ormel::GameObject* managerObject = kit.Node("Main UI Manager", rootObject);
     auto* manager = builder.Script<Game::UIManager>(managerObject, "UIManager");
-    Ormel::GameObject* header = kit.Node("Header", rootObject);
-    kit.Box("Coin Icon", header, -215, 140, 14, 14, 2, Rgb(1.0f, 0.8f, 0.1f));
-    Game::UILabel* coins = kit.Label("Coins", header, -165, 140, 80, 2, "0000000", 14);
-    kit.Box("Diamond Icon", header, -95, 140, 14, 14, 2, Rgb(0.3f, 0.85f, 1.0f));
-    Game::UILabel* diamonds = kit.Label("Diamonds", header, -45, 140, 80, 2, "0000000", 14);
+    Game::UILabel* diamonds = nullptr;
+    Game::UILabel* coins = kit.Header(rootObject, &diamonds);
     Ormel::GameObject* mask = kit.Box("Mask Garage", rootObject, -10, 30, 330, 170, 10, Rgb(0.1f, 0.11f, 0.16f));
 
     // The screen, its area buttons and the kart's touch area.

@@ -937,6 +937,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Hub tournaments demo", PlaceHubTournamentsLevel},
         {"Hub characters demo", PlaceHubCharactersLevel},
         {"Customisation demo", PlaceCustomisationDemoLevel},
+        {"Character panel demo", PlaceCharacterPanelDemoLevel},
         {"Energy demo", PlaceEnergyDemoLevel},
         {"Connection demo", PlaceConnectionDemoLevel},
         {"Name picker demo", PlaceNamePickerDemoLevel},

@@ -206,6 +206,11 @@
 // wheels, chassis and exhaust lists with free, owned and priced parts, the stat screen's rows and
 // its diamond purchase pop-up, the header's balances and the mask over the kart;
 // "Demo.CustomisationDemo" starts it in the Vehicle area from its own saved values.
+// "Character panel demo" (CharacterPanelDemoLevel.cpp): the main menu's character panel, three
+// pages of four character buttons (two free, the others priced in coins) with their pictures as
+// the folder's resources, the page arrows, the coin purchase pop-ups for a character and a part,
+// the message pop-up and the header's balances; "Demo.CharacterPanelDemo" starts it with 1000
+// coins and "Tobrin" the driver.
 // "Energy demo" (EnergyDemoLevel.cpp): the hub's energy bar of five battery sprites with its
 // repair marker, time label and repair button, its energy pop-up, the hub's message pop-up and
 // banner, the coin and diamond labels and the main UI's message pop-up on the kit's layer;
@@ -412,6 +417,8 @@ bool PlaceHubCharactersLevel(DataFileWriter& writer, MadeObjects& made, const De
                              std::string& error);
 bool PlaceCustomisationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                  std::string& error);
+bool PlaceCharacterPanelDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                                  std::string& error);
 bool PlaceUIExtrasDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceEnergyDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,

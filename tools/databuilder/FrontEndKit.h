@@ -143,6 +143,32 @@ struct Kit
         go->SetActive(active);
         return popUp;
     }
+    // The main UI header's balances at the top left: the coin label, the diamond one in diamonds.
+    Game::UILabel* Header(Ormel::GameObject* parent, Game::UILabel** diamonds)
+    {
+        Ormel::GameObject* header = Node("Header", parent);
+        Box("Coin Icon", header, -215, 140, 14, 14, 2, Rgb(1.0f, 0.8f, 0.1f));
+        Game::UILabel* coins = Label("Coins", header, -165, 140, 80, 2, "0000000", 14);
+        Box("Diamond Icon", header, -95, 140, 14, 14, 2, Rgb(0.3f, 0.85f, 1.0f));
+        *diamonds = Label("Diamonds", header, -45, 140, 80, 2, "0000000", 14);
+        return coins;
+    }
+    // The main UI's message pop-up "Messages" (stored off): its board, text and icon.
+    Game::UIMessagePopUp* MessagePopUp(Ormel::GameObject* parent)
+    {
+        Ormel::GameObject* object = nullptr;
+        Ormel::GameObject* center = nullptr;
+        PopUp("Messages", parent, &center, false, &object);
+        auto* messages = object != nullptr ? builder.Script<Game::UIMessagePopUp>(object, "UIMessagePopUp") : nullptr;
+        Game::UILabel* text = center != nullptr ? Label("Message Text", center, 10, 0, 240, 31, "", 12) : nullptr;
+        auto* icon = center != nullptr ? Script<Game::UI2DSprite>("Message Icon", center, "UI2DSprite") : nullptr;
+        if (messages == nullptr || text == nullptr || icon == nullptr)
+            return (failed = true, nullptr);
+        Box("Message Board", center, 0, 0, 280, 50, 30, Rgb(0.1f, 0.45f, 0.6f));
+        messages->textMessage = text;
+        messages->iconMessage = icon;
+        return messages;
+    }
     template <class T>
     T* Script(const char* name, Ormel::GameObject* parent, const char* className)
     {
@@ -208,6 +234,20 @@ Game::UpgradeStats* PlaceStatScreen(Kit& kit, Ormel::GameObject* parent, Ormel::
 // (FrontEndStartLevels.cpp); kit.failed when a stand-in cannot be made.
 void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera, Ormel::GameObject* parent);
 } // namespace frontendkit
+
+// The customisation screen's widget helpers that other main UI levels share
+// (CustomisationDemoLevel.cpp): a kit sprite widget of the size and depth showing the sprite; a
+// box collider of a widget's size; a tap on the object calling the target's method with the
+// argument, an object of the scene (none when null).
+namespace customisationdemolevel
+{
+Game::UI2DSprite* PlaceSprite2D(frontendkit::Kit& kit, const char* name, Ormel::GameObject* parent, float x, float y,
+                                int w, int h, int depth, OrmelEngine::Sprite* sprite,
+                                Ormel::GameObject** made = nullptr);
+bool AddCollider(frontendkit::Kit& kit, Ormel::GameObject* go, int w, int h);
+bool OnClickWith(frontendkit::Kit& kit, Ormel::GameObject* go, OrmelEngine::BrevixBehaviour* target,
+                 const char* method, OrmelEngine::Object* argument);
+} // namespace customisationdemolevel
 
 // What a level built on the main UI adds its screen to: the manager's object, the tournaments
 // panel (shown in the tournaments zone) with the screen's object and the screen, the garage's

@@ -176,13 +176,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
                 false);
     statsPanel->SetActive(false);
 
-    Ormel::GameObject* messageObject = nullptr;
-    Ormel::GameObject* messageCenter = nullptr;
-    Game::UIPopUp* messagePanel = kit.PopUp("Messages", rootObject, &messageCenter, false, &messageObject);
-    auto* messages = builder.Script<Game::UIMessagePopUp>(messageObject, "UIMessagePopUp");
-    Game::UILabel* messageText = kit.Label("Message Text", messageCenter, 10, 0, 240, 31, "", 12);
-    auto* messageIcon = kit.Script<Game::UI2DSprite>("Message Icon", messageCenter, "UI2DSprite");
-    kit.Box("Message Board", messageCenter, 0, 0, 280, 50, 30, Rgb(0.1f, 0.45f, 0.6f));
+    Game::UIMessagePopUp* messages = kit.MessagePopUp(rootObject);
 
     Ormel::GameObject* bannerObject = kit.Node("Banner", rootObject);
     auto* banner = builder.Script<Game::UIHiding>(bannerObject, "UIHiding");
@@ -316,9 +310,6 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     garage->tglEscape = escape;
     garage->EventListenerMoto = Twin<OrmelEngine::Collider>(kartBox);
     garage->pnlCustomStats = Twin<OrmelEngine::GameObject>(statsPanel);
-    messagePanel->Center = Twin<OrmelEngine::Transform>(messageCenter->GetTransform());
-    messages->textMessage = messageText;
-    messages->iconMessage = messageIcon;
     banner->h = bannerMover;
     banner->tx = bannerText;
     gate->mathOperation = question;

@@ -3,6 +3,7 @@
 // material, the part prefabs the garage loads by name (two of each kind, "CHS-001"/"CHS-002",
 // "WHL-001"/"WHL-002", "ESC-001"/"ESC-002", told apart by their tags) with the driver prefab
 // "Charracters/Pimbrook_Gameplay", and the kart root with its pivots (GarageDemoLevel.cpp).
+#include <string>
 #include <vector>
 
 #include "Runtime/Math/Color.h"
@@ -36,6 +37,8 @@ struct Boxes
 
 // The part identifiers registered as tags (once a process).
 void RegisterPartTags();
+// Adds the asset to the folder's resources under the path (kept in lower case, as the look-up asks).
+void AddResource(ResourceManager& resources, std::string path, Object* asset);
 // The unlit colour shader and the boxes' white material, appended to assets; null when they
 // cannot be made.
 Ormel::Material* MakeBoxMaterial(MadeObjects& made, std::vector<Object*>& assets);

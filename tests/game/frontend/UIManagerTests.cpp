@@ -17,6 +17,7 @@
 #include "game/frontend/ShowAndHide.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/GarageFirstForms.h"
+#include "game/garage/UICharacters.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/online/OnlineScreens.h"
 #include "game/online/WebConnection.h"
@@ -87,6 +88,9 @@ protected:
         Game::GameSettings::gameSettings = nullptr;
         Game::GT::Game = Game::TypeGame::Adventure;
         Game::UpgradeStats::PurchaseStatSuccess = nullptr;
+        Game::UICharacters::CharacterList = nullptr;
+        Game::UICharacters::CharactersRequested = false;
+        Game::UICharacters::UnlockCharacter = nullptr;
         Game::IM::startsIn = Game::StartPoint::Menu;
         Game::CupsManager::set_InfoTrack(nullptr);
         Game::LoadCircuit::levelName = S(u"Nowhere");
@@ -139,6 +143,7 @@ protected:
         garage->PartIndex = Game::VehiclePart::Wheels;
         garage->set_enabled(false);
         manager->uiCustomize = garage;
+        manager->uiCharacters = CharacterPanel();
         manager->upgradeStats = StatScreen();
         auto* messages = Widget<Game::UIMessagePopUp>("Messages");
         messages->get_gameObject()->AddComponent<Game::UIPopUp>()->Center =
@@ -171,6 +176,33 @@ protected:
         manager->txUserDiamonds = Widget<Game::UILabel>("Diamonds");
         Script(object)->SetActive(true);
         return manager;
+    }
+    // The character panel: a free "Lumarie" on the first page and "Feyla" at 300 on the second.
+    Game::UICharacters* CharacterPanel()
+    {
+        auto* panel = Widget<Game::UICharacters>("CharacterPanel");
+        panel->Characters = brevix::List<Game::ItemGame*>::Create();
+        for (const char16_t* key : {u"Lumarie", u"Feyla"})
+        {
+            auto* item = brevix::New<Game::ItemGame>();
+            item->id = S(key);
+            item->price = key[0] == u'L' ? 0 : 300;
+            panel->Characters->Add(item);
+        }
+        OrmelEngine::Transform** pages[] = {&panel->list1, &panel->list2, &panel->list3};
+        for (int i = 0; i < 3; ++i)
+            *pages[i] = Script(Make("Page", Vector3f(10.0f * static_cast<float>(i), 0, 0)))->get_transform();
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* button = Widget<Game::UIButton>(i == 0 ? "Lumarie" : "Feyla");
+            button->get_gameObject()->AddComponent<Game::UI2DSprite>();
+            button->get_transform()->set_parent(*pages[i]);
+            Ormel::GameObject* price = Make("ItemPrice", Vector3f(0, 0, 0));
+            Script(price)->get_transform()->set_parent(button->get_transform());
+            Widget<Game::UILabel>("txItemPriceValue")->get_transform()->set_parent(Script(price)->get_transform());
+        }
+        m_Characters = panel;
+        return panel;
     }
     // The stat screen with bars of no segments: its set-up writes each stat's level and price.
     Game::UpgradeStats* StatScreen()
@@ -214,6 +246,7 @@ protected:
         return s;
     }
     Game::UpgradeStats* m_Stats = nullptr;
+    Game::UICharacters* m_Characters = nullptr;
 
     static bool Has(const Calls& calls, const std::string& call)
     {
@@ -275,6 +308,24 @@ TEST_F(MainUITest, TheWakeSetsTheStatScreenUpAndDropsItsReference)
     Game::Raise(Game::UpgradeStats::PurchaseStatSuccess, Game::UpgradeStats::Upgrade::Speed);
     EXPECT_EQ(Game::UpgradeStats::get_statSpeed(), 2);
     EXPECT_EQ(U(m_Stats->txPriceSpeed->get_text()), "5");
+}
+
+// The wake sets the character panel up after the garage: the free character owned without a
+// price, the locked one priced, the driver on its page, and the panel listening for purchases.
+TEST_F(MainUITest, TheWakeSetsTheCharacterPanelUp)
+{
+    Game::RaceCharracterSelection::set_CharracterName(S(u"Lumarie"));
+    Scene();
+    ASSERT_NE(m_Characters, nullptr);
+    Game::ItemGame* lumarie = nullptr;
+    ASSERT_TRUE(Game::UICharacters::CharacterList->TryGetValue(S(u"Lumarie"), lumarie));
+    EXPECT_TRUE(lumarie->get_unlocked());
+    OrmelEngine::Transform* feyla = m_Characters->list2->FindChild(S(u"Feyla"));
+    EXPECT_EQ(U(feyla->FindChild(S(u"ItemPrice"))->FindChild(S(u"txItemPriceValue"))->GetComponent<Game::UILabel>()->get_text()),
+              "300");
+    EXPECT_EQ(m_Characters->Groups, Game::UICharacters::Group::Left) << "the driver's page";
+    EXPECT_EQ(m_Characters->currentChar, m_Characters->list1->FindChild(S(u"Lumarie"))->GetComponent<Game::UIButton>());
+    EXPECT_NE(Game::UICharacters::UnlockCharacter, nullptr);
 }
 
 TEST_F(MainUITest, AGameCenterPlayerSkipsThePickerAndThePlugInsStartOncePerProcess)

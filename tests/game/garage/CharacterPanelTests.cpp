@@ -43,9 +43,6 @@ protected:
     void SetUp() override
     {
         GarageTest::SetUp();
-        UICharacters::CharacterList = nullptr;
-        UICharacters::CharactersRequested = false;
-        UICharacters::UnlockCharacter = nullptr;
         Logs().clear();
         SetLogListener(&Listen);
     }

@@ -17,6 +17,7 @@
 #include "game/garage/CustomPart.h"
 #include "game/garage/CustomizeVehicle.h"
 #include "game/garage/GarageKartView.h"
+#include "game/garage/UICharacters.h"
 #include "game/garage/UICustomize.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/save/SavedKeys.h"
@@ -89,6 +90,9 @@ void GarageTest::Reset()
     Game::CustomizeVehicle::MyWheels = nullptr;
     Game::CustomizeVehicle::MyChasis = nullptr;
     Game::CustomizeVehicle::MyEscape = nullptr;
+    Game::UICharacters::CharacterList = nullptr;
+    Game::UICharacters::CharactersRequested = false;
+    Game::UICharacters::UnlockCharacter = nullptr;
     HubMessages::Codes().clear();
 }
 
@@ -110,6 +114,17 @@ Game::UIMessagePopUp* GarageTest::Messages()
     popUp->Setup(0.0f);
     message->Setup();
     return message;
+}
+
+Game::UIManager* GarageTest::HeaderManager()
+{
+    Ormel::GameObject* holder = Make("Manager", Vector3f(0, 0, 0));
+    holder->SetActive(false);
+    auto* manager = AddScript<Game::UIManager>(holder);
+    manager->txUserCoins = Widget<Game::UILabel>("Coins");
+    manager->txUserDiamonds = Widget<Game::UILabel>("Diamonds");
+    Game::UIManager::uiManager = manager;
+    return manager;
 }
 
 std::string GarageTest::MessageText()

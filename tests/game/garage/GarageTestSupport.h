@@ -11,6 +11,11 @@
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/game/framework/TouchTestSupport.h"
 
+namespace Game
+{
+struct UIManager;
+}
+
 namespace garagetest
 {
 // Keeps the codes the hub's message event was raised with.
@@ -40,6 +45,8 @@ protected:
                                  Vector3f at = Vector3f(0, 0, 0));
     // The main UI's message pop-up, registered.
     Game::UIMessagePopUp* Messages();
+    // The live main UI manager (asleep) with the header's coin and diamond labels.
+    Game::UIManager* HeaderManager();
     static std::string MessageText();
     // A frame of the touch table with the pointer held or not: the mouse the device emulates
     // from the first touch.

@@ -290,12 +290,7 @@ TEST_F(UpgradeStatsTest, ABarThatBreaksTheAnimationLogsTheErrorAndHidesThePurcha
 TEST_F(UpgradeStatsTest, ThePurchasePopUpRefusesTooFewDiamondsAndPaysAnEqualBalanceOnce)
 {
     Messages();
-    Ormel::GameObject* holder = Make("Manager", Vector3f(0, 0, 0));
-    holder->SetActive(false);
-    auto* manager = AddScript<Game::UIManager>(holder);
-    manager->txUserCoins = Widget<Game::UILabel>("Coins");
-    manager->txUserDiamonds = Widget<Game::UILabel>("Diamonds");
-    Game::UIManager::uiManager = manager;
+    Game::UIManager* manager = HeaderManager();
     UpgradeStats* screen = StatScreen();
     screen->Setup();
     Game::Money::set_GameDiamonds(2);
