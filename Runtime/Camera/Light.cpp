@@ -53,18 +53,6 @@ uint32_t LayerBit(const Light& light)
     return gameObject != nullptr ? 1u << ((uint32_t)gameObject->GetLayer() & 31u) : 1u;
 }
 
-Matrix4x4f Scale(float x, float y, float z)
-{
-    Matrix4x4f scale;
-    Matrix4x4SetScale(scale, Vector3f(x, y, z));
-    return scale;
-}
-
-Matrix4x4f Product(Matrix4x4f a, const Matrix4x4f& b)
-{
-    Matrix4x4MultiplyInPlace(a, b);
-    return a;
-}
 } // namespace
 
 template <class TransferFunction>
@@ -391,30 +379,52 @@ void Light::SetLightColorAndTexture(float factor, Texture* lightTexture) const
 
 void Light::GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) const
 {
+    // Each is a product of worldToLight with a scale (and the cookie's offset or projection),
+    // taken row by row rather than as full products: an additive pass asks for it per light.
+    // The same values as the products, whose other terms are zeros.
+    const Matrix4x4f& m = worldToLight;
     switch (m_LightTextureKind)
     {
     case kLightTextureDirectional:
     {
-        Matrix4x4f translate;
-        Matrix4x4SetTranslate(translate, Vector3f(0.5f, 0.5f, 0.0f));
+        // translate(0.5, 0.5, 0) * scale(1/size, 1/size, 0) * worldToLight.
         const float inverseSize = 1.0f / m_CookieSize;
-        result = Product(Product(translate, Scale(inverseSize, inverseSize, 0.0f)), worldToLight);
+        for (int column = 0; column < 4; ++column)
+        {
+            const float w = m.Get(3, column);
+            result.Get(0, column) = inverseSize * m.Get(0, column) + 0.5f * w;
+            result.Get(1, column) = inverseSize * m.Get(1, column) + 0.5f * w;
+            result.Get(2, column) = 0.0f;
+            result.Get(3, column) = w;
+        }
         break;
     }
     case kLightTexturePoint:
     {
+        // scale(1/range) * worldToLight.
         const float inverseRange = 1.0f / m_Range;
-        result = Product(Scale(inverseRange, inverseRange, inverseRange), worldToLight);
+        for (int column = 0; column < 4; ++column)
+        {
+            result.Get(0, column) = inverseRange * m.Get(0, column);
+            result.Get(1, column) = inverseRange * m.Get(1, column);
+            result.Get(2, column) = inverseRange * m.Get(2, column);
+            result.Get(3, column) = m.Get(3, column);
+        }
         break;
     }
     case kLightTextureSpot:
     {
-        // w = 2z / cotangent: the cookie's projection.
-        Matrix4x4f projection = Matrix4x4Identity();
-        projection.Get(3, 2) = 2.0f / m_CotanHalfSpotAngle;
-        projection.Get(3, 3) = 0.0f;
+        // The cookie's projection (w = 2z / cotangent) * scale(1/range) * worldToLight.
         const float inverseRange = 1.0f / m_Range;
-        result = Product(Product(projection, Scale(inverseRange, inverseRange, inverseRange)), worldToLight);
+        const float projectedW = (2.0f / m_CotanHalfSpotAngle) * inverseRange;
+        for (int column = 0; column < 4; ++column)
+        {
+            const float z = m.Get(2, column);
+            result.Get(0, column) = inverseRange * m.Get(0, column);
+            result.Get(1, column) = inverseRange * m.Get(1, column);
+            result.Get(2, column) = inverseRange * z;
+            result.Get(3, column) = projectedW * z;
+        }
         break;
     }
     default:
