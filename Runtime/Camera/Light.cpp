@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/HaloManager.h"
@@ -380,56 +381,47 @@ void Light::SetLightColorAndTexture(float factor, Texture* lightTexture) const
 void Light::GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) const
 {
     // Each is a product of worldToLight with a scale (and the cookie's offset or projection),
-    // taken row by row rather than as full products: an additive pass asks for it per light.
-    // The same values as the products, whose other terms are zeros.
-    const Matrix4x4f& m = worldToLight;
+    // taken a column of four at a time rather than as full products: an additive pass asks for
+    // it per light. The same values as the products, whose other terms are zeros.
+    typedef float Float4 __attribute__((vector_size(16)));
+    Float4 columns[4];
     switch (m_LightTextureKind)
     {
     case kLightTextureDirectional:
     {
         // translate(0.5, 0.5, 0) * scale(1/size, 1/size, 0) * worldToLight.
         const float inverseSize = 1.0f / m_CookieSize;
-        for (int column = 0; column < 4; ++column)
-        {
-            const float w = m.Get(3, column);
-            result.Get(0, column) = inverseSize * m.Get(0, column) + 0.5f * w;
-            result.Get(1, column) = inverseSize * m.Get(1, column) + 0.5f * w;
-            result.Get(2, column) = 0.0f;
-            result.Get(3, column) = w;
-        }
+        const Float4 scale = {inverseSize, inverseSize, 0.0f, 0.0f};
+        const Float4 offset = {0.5f, 0.5f, 0.0f, 1.0f};
+        std::memcpy(columns, worldToLight.m_Data, sizeof(columns));
+        for (Float4& column : columns)
+            column = column * scale + Float4{column[3], column[3], column[3], column[3]} * offset;
         break;
     }
     case kLightTexturePoint:
     {
         // scale(1/range) * worldToLight.
         const float inverseRange = 1.0f / m_Range;
-        for (int column = 0; column < 4; ++column)
-        {
-            result.Get(0, column) = inverseRange * m.Get(0, column);
-            result.Get(1, column) = inverseRange * m.Get(1, column);
-            result.Get(2, column) = inverseRange * m.Get(2, column);
-            result.Get(3, column) = m.Get(3, column);
-        }
+        const Float4 scale = {inverseRange, inverseRange, inverseRange, 1.0f};
+        std::memcpy(columns, worldToLight.m_Data, sizeof(columns));
+        for (Float4& column : columns)
+            column = column * scale;
         break;
     }
     case kLightTextureSpot:
     {
         // The cookie's projection (w = 2z / cotangent) * scale(1/range) * worldToLight.
         const float inverseRange = 1.0f / m_Range;
-        const float projectedW = (2.0f / m_CotanHalfSpotAngle) * inverseRange;
-        for (int column = 0; column < 4; ++column)
-        {
-            const float z = m.Get(2, column);
-            result.Get(0, column) = inverseRange * m.Get(0, column);
-            result.Get(1, column) = inverseRange * m.Get(1, column);
-            result.Get(2, column) = inverseRange * z;
-            result.Get(3, column) = projectedW * z;
-        }
+        const Float4 scale = {inverseRange, inverseRange, inverseRange, (2.0f / m_CotanHalfSpotAngle) * inverseRange};
+        std::memcpy(columns, worldToLight.m_Data, sizeof(columns));
+        for (Float4& column : columns)
+            column = Float4{column[0], column[1], column[2], column[2]} * scale;
         break;
     }
     default:
-        break;
+        return;
     }
+    std::memcpy(result.m_Data, columns, sizeof(columns));
 }
 
 void Light::SetPixelLightParams(float fade) const
