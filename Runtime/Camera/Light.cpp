@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/HaloManager.h"
@@ -53,18 +54,6 @@ uint32_t LayerBit(const Light& light)
     return gameObject != nullptr ? 1u << ((uint32_t)gameObject->GetLayer() & 31u) : 1u;
 }
 
-Matrix4x4f Scale(float x, float y, float z)
-{
-    Matrix4x4f scale;
-    Matrix4x4SetScale(scale, Vector3f(x, y, z));
-    return scale;
-}
-
-Matrix4x4f Product(Matrix4x4f a, const Matrix4x4f& b)
-{
-    Matrix4x4MultiplyInPlace(a, b);
-    return a;
-}
 } // namespace
 
 template <class TransferFunction>
@@ -391,35 +380,48 @@ void Light::SetLightColorAndTexture(float factor, Texture* lightTexture) const
 
 void Light::GetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& result) const
 {
+    // Each is a product of worldToLight with a scale (and the cookie's offset or projection),
+    // taken a column of four at a time rather than as full products: an additive pass asks for
+    // it per light. The same values as the products, whose other terms are zeros.
+    typedef float Float4 __attribute__((vector_size(16)));
+    Float4 columns[4];
     switch (m_LightTextureKind)
     {
     case kLightTextureDirectional:
     {
-        Matrix4x4f translate;
-        Matrix4x4SetTranslate(translate, Vector3f(0.5f, 0.5f, 0.0f));
+        // translate(0.5, 0.5, 0) * scale(1/size, 1/size, 0) * worldToLight.
         const float inverseSize = 1.0f / m_CookieSize;
-        result = Product(Product(translate, Scale(inverseSize, inverseSize, 0.0f)), worldToLight);
+        const Float4 scale = {inverseSize, inverseSize, 0.0f, 0.0f};
+        const Float4 offset = {0.5f, 0.5f, 0.0f, 1.0f};
+        std::memcpy(columns, worldToLight.m_Data, sizeof(columns));
+        for (Float4& column : columns)
+            column = column * scale + Float4{column[3], column[3], column[3], column[3]} * offset;
         break;
     }
     case kLightTexturePoint:
     {
+        // scale(1/range) * worldToLight.
         const float inverseRange = 1.0f / m_Range;
-        result = Product(Scale(inverseRange, inverseRange, inverseRange), worldToLight);
+        const Float4 scale = {inverseRange, inverseRange, inverseRange, 1.0f};
+        std::memcpy(columns, worldToLight.m_Data, sizeof(columns));
+        for (Float4& column : columns)
+            column = column * scale;
         break;
     }
     case kLightTextureSpot:
     {
-        // w = 2z / cotangent: the cookie's projection.
-        Matrix4x4f projection = Matrix4x4Identity();
-        projection.Get(3, 2) = 2.0f / m_CotanHalfSpotAngle;
-        projection.Get(3, 3) = 0.0f;
+        // The cookie's projection (w = 2z / cotangent) * scale(1/range) * worldToLight.
         const float inverseRange = 1.0f / m_Range;
-        result = Product(Product(projection, Scale(inverseRange, inverseRange, inverseRange)), worldToLight);
+        const Float4 scale = {inverseRange, inverseRange, inverseRange, (2.0f / m_CotanHalfSpotAngle) * inverseRange};
+        std::memcpy(columns, worldToLight.m_Data, sizeof(columns));
+        for (Float4& column : columns)
+            column = Float4{column[0], column[1], column[2], column[2]} * scale;
         break;
     }
     default:
-        break;
+        return;
     }
+    std::memcpy(result.m_Data, columns, sizeof(columns));
 }
 
 void Light::SetPixelLightParams(float fade) const

@@ -141,10 +141,15 @@ void SHBasis(const T& x, const T& y, const T& z, T basis[9])
 // A light's harmonics basis as three rows of four, the last holding the ninth and zeros.
 const int kSHBasisStride = 12;
 
-// Harmonics accumulated per colour channel, the nine coefficients of each in rows of four.
+// Harmonics accumulated per colour channel, the nine coefficients of each in rows of four. The
+// rows are written by the first light added: most objects send no light to the harmonics, and
+// clearing them for each object took longer than the rest of an object's harmonics. Until then
+// they count as zeros, and the sums below add those zeros as they would add the rows (the same
+// bits, signed zeros included).
 struct SHAccumulator
 {
-    Lanes k[3][3] = {};
+    Lanes k[3][3];
+    bool any = false;
 
     // amount: the light's colour times its strength, red, green and blue in the first three
     // lanes (the fourth is ignored).
@@ -152,6 +157,15 @@ struct SHAccumulator
     {
         const Lanes rows[3] = {LoadLanes<Lanes>(basis), LoadLanes<Lanes>(basis + 4), LoadLanes<Lanes>(basis + 8)};
         const Lanes channels[3] = {BroadcastLane<0>(amount), BroadcastLane<1>(amount), BroadcastLane<2>(amount)};
+        if (!any)
+        {
+            const Lanes zero = Lanes{};
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    k[c][r] = zero + channels[c] * rows[r];
+            any = true;
+            return;
+        }
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r)
                 k[c][r] += channels[c] * rows[r];
@@ -161,14 +175,14 @@ struct SHAccumulator
     {
         for (int i = 0; i < 9; ++i)
             for (int c = 0; c < 3; ++c)
-                sh[i * 3 + c] += k[c][i / 4][i % 4];
+                sh[i * 3 + c] += any ? k[c][i / 4][i % 4] : 0.0f;
     }
     // The same onto a constant term (per channel) and nothing else.
     void AddToConstant(const float constant[3], float sh[kSHCoefficientCount]) const
     {
         for (int i = 0; i < 9; ++i)
             for (int c = 0; c < 3; ++c)
-                sh[i * 3 + c] = (i == 0 ? constant[c] : 0.0f) + k[c][i / 4][i % 4];
+                sh[i * 3 + c] = (i == 0 ? constant[c] : 0.0f) + (any ? k[c][i / 4][i % 4] : 0.0f);
     }
 };
 

@@ -47,6 +47,7 @@ RendererScene::RendererScene()
       m_Bounds(kMemRenderer),
       m_Visibility(kMemRenderer),
       m_DirtyBounds(kMemRenderer),
+      m_DirtyBoundsWalked(kMemRenderer),
       m_GateStateMemory(kMemRenderer),
       m_GatePortals(kMemRenderer),
       m_OcclusionData(nullptr),
@@ -239,12 +240,20 @@ void RunRendererBoundsBarrier()
 
 void RendererScene::RecalculateDirtyBounds()
 {
+    // A refresh asked for by a renderer's bounds update leaves the marks to the one under way.
+    if (m_RefreshingBounds)
+        return;
     RunRendererBoundsBarrier();
+    // The walk takes the marked list: a bounds update may mark other nodes (a renderer moving
+    // another object), which then join a list of their own for the next refresh rather than
+    // grow the one being walked or be dropped with it.
+    m_RefreshingBounds = true;
+    m_DirtyBoundsWalked.swap(m_DirtyBounds);
     // The marked renderers lie far apart in memory, each leading through its game object to its
     // transform's matrix: the chains of the next ones are fetched meanwhile. Only live nodes still
     // marked are looked at ahead, as the refresh itself does (a node's renderer is a component).
-    const int* handles = m_DirtyBounds.data();
-    const size_t count = m_DirtyBounds.size();
+    const int* handles = m_DirtyBoundsWalked.data();
+    const size_t count = m_DirtyBoundsWalked.size();
     auto rendererAhead = [this, handles, count](size_t turn) -> const Renderer* {
         if (turn >= count || !IsValidHandle(handles[turn]))
             return nullptr;
@@ -264,7 +273,8 @@ void RendererScene::RecalculateDirtyBounds()
             node.renderer->GetWorldAABB(m_Bounds[(size_t)handle]);
         node.boundsDirty = false;
     }
-    m_DirtyBounds.clear();
+    m_DirtyBoundsWalked.clear();
+    m_RefreshingBounds = false;
 }
 
 void RendererScene::BeginCameraRender()

@@ -60,7 +60,9 @@ public:
     // True adds one to the lock count, false takes one away.
     void SetLocked(bool locked);
     bool IsLocked() const override { return m_LockCount > 0; }
-    // The bounds of every node marked dirty, taken from their renderers again.
+    // The bounds of every node marked dirty, taken from their renderers again. Nodes marked
+    // while it runs (by a renderer's bounds update) stay marked for the next refresh; asked for
+    // while it runs, it does nothing.
     void RecalculateDirtyBounds();
     // Rebuilds the occlusion structures when marked for it.
     void BeginCameraRender();
@@ -121,6 +123,8 @@ private:
     dynamic_array<AABB> m_Bounds;
     dynamic_array<uint8_t> m_Visibility;
     dynamic_array<int> m_DirtyBounds;
+    // The marks a refresh is walking; kept between refreshes for its memory.
+    dynamic_array<int> m_DirtyBoundsWalked;
     std::unique_ptr<occlusion::Query> m_OcclusionQuery;
     dynamic_array<uint8_t> m_GateStateMemory;
     std::unique_ptr<occlusion::GateStateVector> m_GateStates;
@@ -130,6 +134,7 @@ private:
     int m_StaticCount;
     int m_LockCount;
     bool m_RebuildNeeded;
+    bool m_RefreshingBounds = false;
 };
 
 // The process's scene; null outside the classes' lifetime.

@@ -107,6 +107,31 @@ struct DynamicBatch
     uint32_t meshCount = 0;
     int64_t startTicks = 0;
     bool chunkGranted = false;
+    // The vertex data and ranges of the last mesh the batch took, which passed every check:
+    // runs are mostly copies of one mesh, and the checks answer the same for the same data.
+    struct Checked
+    {
+        const uint8_t* buffer = nullptr;
+        int32_t bufferVertices = 0;
+        ChannelInfo channels[kShaderChannelCount];
+        const uint16_t* indices = nullptr;
+        int32_t indexTotal = 0;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t firstIndexByte = 0;
+        uint32_t indexCount = 0;
+        bool multiStream = false;
+        bool valid = false;
+
+        bool Matches(const VertexBufferData& vertices, uint32_t first, uint32_t count, const IndexBufferData& indexData,
+                     uint32_t indexByte, uint32_t indexCountAsked) const
+        {
+            return valid && vertices.buffer == buffer && vertices.vertexCount == bufferVertices &&
+                   indexData.indices == indices && indexData.count == indexTotal && first == firstVertex &&
+                   count == vertexCount && indexByte == firstIndexByte && indexCountAsked == indexCount &&
+                   std::memcmp(vertices.channels, channels, sizeof(channels)) == 0;
+        }
+    } checked;
 };
 DynamicBatch s_Dynamic;
 // Quads become triangles here before they are copied; kept between batches.
@@ -430,6 +455,7 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     s_Dynamic.chunkGranted = false;
     s_Dynamic.vertices = nullptr;
     s_Dynamic.indices = nullptr;
+    s_Dynamic.checked.valid = false;
     if (vertexCount > UINT32_MAX || indexCount > UINT32_MAX)
         return;
     s_Dynamic.vertexCount = (uint32_t)vertexCount;
@@ -448,30 +474,47 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexBufferDat
 {
     if (!s_Dynamic.chunkGranted)
         return;
-    if (!IndicesInside(indices, firstIndexByte, indexCount, "Dynamic batch"))
-        return;
-    if ((uint64_t)firstVertex + vertexCount > (uint64_t)std::max(vertices.vertexCount, 0))
-    {
-        ReportVerticesOutside(firstVertex, (uint64_t)firstVertex + vertexCount, vertices.vertexCount);
-        return;
-    }
-    // The chunk's layout is the batch's channels: the mesh must give each of them.
-    uint32_t missing = 0;
     bool multiStream = false;
-    for (uint32_t wanted = s_Dynamic.channelMask & ((1u << kShaderChannelCount) - 1); wanted != 0;
-         wanted &= wanted - 1)
+    if (s_Dynamic.checked.Matches(vertices, firstVertex, vertexCount, indices, firstIndexByte, indexCount))
+        multiStream = s_Dynamic.checked.multiStream;
+    else
     {
-        const int channel = std::countr_zero(wanted);
-        const ChannelInfo& info = vertices.channels[channel];
-        if (!ChannelReadable(info, channel) || vertices.buffer == nullptr)
-            missing |= 1u << channel;
-        else
-            multiStream |= info.stream != vertices.channels[kShaderChannelVertex].stream;
-    }
-    if (missing != 0 || !(s_Dynamic.channelMask & (1u << kShaderChannelVertex)))
-    {
-        ReportMissingChannels(missing | (~s_Dynamic.channelMask & 1u), s_Dynamic.channelMask);
-        return;
+        if (!IndicesInside(indices, firstIndexByte, indexCount, "Dynamic batch"))
+            return;
+        if ((uint64_t)firstVertex + vertexCount > (uint64_t)std::max(vertices.vertexCount, 0))
+        {
+            ReportVerticesOutside(firstVertex, (uint64_t)firstVertex + vertexCount, vertices.vertexCount);
+            return;
+        }
+        // The chunk's layout is the batch's channels: the mesh must give each of them.
+        uint32_t missing = 0;
+        for (uint32_t wanted = s_Dynamic.channelMask & ((1u << kShaderChannelCount) - 1); wanted != 0;
+             wanted &= wanted - 1)
+        {
+            const int channel = std::countr_zero(wanted);
+            const ChannelInfo& info = vertices.channels[channel];
+            if (!ChannelReadable(info, channel) || vertices.buffer == nullptr)
+                missing |= 1u << channel;
+            else
+                multiStream |= info.stream != vertices.channels[kShaderChannelVertex].stream;
+        }
+        if (missing != 0 || !(s_Dynamic.channelMask & (1u << kShaderChannelVertex)))
+        {
+            ReportMissingChannels(missing | (~s_Dynamic.channelMask & 1u), s_Dynamic.channelMask);
+            return;
+        }
+        DynamicBatch::Checked& checked = s_Dynamic.checked;
+        checked.buffer = vertices.buffer;
+        checked.bufferVertices = vertices.vertexCount;
+        std::memcpy(checked.channels, vertices.channels, sizeof(checked.channels));
+        checked.indices = indices.indices;
+        checked.indexTotal = indices.count;
+        checked.firstVertex = firstVertex;
+        checked.vertexCount = vertexCount;
+        checked.firstIndexByte = firstIndexByte;
+        checked.indexCount = indexCount;
+        checked.multiStream = multiStream;
+        checked.valid = true;
     }
     const uint16_t* source = indices.indices != nullptr ? indices.indices + firstIndexByte / 2 : nullptr;
     uint32_t count = indexCount;

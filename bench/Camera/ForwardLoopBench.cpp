@@ -5,10 +5,15 @@
 // issuing the same number of draws to the same device, each placed by its world matrix
 // (goal: at most 3 times its time); and, without a goal, against the same draws each after
 // its material pass is applied, which shows what the loop's own work (sorting, light
-// records, state comparison, per-pass values) adds. Ratios are printed last.
+// records, state comparison, per-pass values) adds (proposed goal: at most 3). The goals are
+// checked on paired timings, printed last after the medians' ratios; before any timing each
+// side is checked to issue the frame's 4,000 draws.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CullResults.h"
@@ -24,6 +29,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "support/EngineStart.h"
 
@@ -122,50 +128,81 @@ Fixture& GetFixture()
     return fixture;
 }
 
-void ForwardFrame(benchmark::State& state)
+void ForwardFrameOnce(Fixture& f)
 {
-    Fixture& f = GetFixture();
-    for (auto _ : state)
-    {
-        DoForwardShaderRenderLoop(f.loop, f.loop.opaqueObjects, true, false, nullptr, f.lights, false, false);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    DoForwardShaderRenderLoop(f.loop, f.loop.opaqueObjects, true, false, nullptr, f.lights, false, false);
+    benchmark::ClobberMemory();
 }
 
 // The same draws, two per object (its base and additive pass), each placed by its matrix.
+void BareDrawsOnce(Fixture& f)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (const VisibleNode& node : f.results.nodes)
+        {
+            DeviceSetWorldMatrixAndScaleMode(node.transformInfo.worldMatrix, node.transformInfo.transformType);
+            node.renderer->Render(0, f.channels);
+        }
+    benchmark::ClobberMemory();
+}
+
+// The same draws, each after applying its pass of the material.
+void PassesAndDrawsOnce(Fixture& f)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (const RenderObjectData& object : f.loop.opaqueObjects)
+        {
+            const VertexChannelMap* channels = object.material->SetPassWithShader(pass, object.shader, 0);
+            const VisibleNode& node = *object.visibleNode;
+            DeviceSetWorldMatrixAndScaleMode(node.transformInfo.worldMatrix, node.transformInfo.transformType);
+            node.renderer->Render(0, channels != nullptr ? *channels : f.channels);
+        }
+    benchmark::ClobberMemory();
+}
+
+// Whether each side issues the frame's 4,000 draws: empty when it does, else which did not.
+std::string CheckDraws(Fixture& f)
+{
+    const std::pair<const char*, void (*)(Fixture&)> sides[] = {
+        {"ForwardFrame", ForwardFrameOnce}, {"BareDraws", BareDrawsOnce}, {"PassesAndDraws", PassesAndDrawsOnce}};
+    GfxFrameCounters& counters = f.device.GetFrameStats().GetCounters();
+    for (const auto& [name, side] : sides)
+    {
+        counters = GfxFrameCounters();
+        side(f);
+        if (counters.drawCalls != 2 * kObjectCount)
+            return std::string(name) + " issued " + std::to_string(counters.drawCalls) + " draws, not " +
+                   std::to_string(2 * kObjectCount);
+    }
+    return {};
+}
+
+void ForwardFrame(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    if (const std::string fault = CheckDraws(f); !fault.empty())
+    {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    for (auto _ : state)
+        ForwardFrameOnce(f);
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+}
+
 void BareDraws(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     for (auto _ : state)
-    {
-        for (int pass = 0; pass < 2; ++pass)
-            for (const VisibleNode& node : f.results.nodes)
-            {
-                DeviceSetWorldMatrixAndScaleMode(node.transformInfo.worldMatrix, node.transformInfo.transformType);
-                node.renderer->Render(0, f.channels);
-            }
-        benchmark::ClobberMemory();
-    }
+        BareDrawsOnce(f);
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
 
-// The same draws, each after applying its pass of the material.
 void PassesAndDraws(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     for (auto _ : state)
-    {
-        for (int pass = 0; pass < 2; ++pass)
-            for (const RenderObjectData& object : f.loop.opaqueObjects)
-            {
-                const VertexChannelMap* channels = object.material->SetPassWithShader(pass, object.shader, 0);
-                const VisibleNode& node = *object.visibleNode;
-                DeviceSetWorldMatrixAndScaleMode(node.transformInfo.worldMatrix, node.transformInfo.transformType);
-                node.renderer->Render(0, channels != nullptr ? *channels : f.channels);
-            }
-        benchmark::ClobberMemory();
-    }
+        PassesAndDrawsOnce(f);
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
 
@@ -176,6 +213,22 @@ BENCHMARK(PassesAndDraws);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv,
-                                       {{"ForwardFrame", "BareDraws", 3.0}, {"ForwardFrame", "PassesAndDraws", 0.0}});
+    const int result = ormel::bench::RunWithRatios(
+        argc, argv, {{"ForwardFrame", "BareDraws", 0.0}, {"ForwardFrame", "PassesAndDraws", 0.0}});
+    // The goals are checked on many short alternating pairs (bench/common/PairedRatio.h): the
+    // bare draws take tens of microseconds, and two medians taken seconds apart carry the
+    // load's swing into their ratio.
+    Fixture& f = GetFixture();
+    if (const std::string fault = CheckDraws(f); !fault.empty())
+    {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        return 1;
+    }
+    auto frame = [&f] { ForwardFrameOnce(f); };
+    const ormel::bench::PairedTiming bare = ormel::bench::MeasurePairs(frame, [&f] { BareDrawsOnce(f); }, 600);
+    const ormel::bench::PairedTiming passes =
+        ormel::bench::MeasurePairs(frame, [&f] { PassesAndDrawsOnce(f); }, 600, 1e-3);
+    ormel::bench::ReportPairedRatio(argv[0], "ForwardFrame", "BareDraws", bare, 3.0);
+    ormel::bench::ReportPairedRatio(argv[0], "ForwardFrame", "PassesAndDraws", passes, 3.0);
+    return result;
 }

@@ -3,11 +3,13 @@
 // std::sort of 5,000 random 64-bit keys (goal: at most three times its time), and against the
 // least the batched draw must do besides: the same sort and the casters' cube corners
 // transformed by their world matrices into one buffer (goal: at most three times). The items fit
-// no stack scratch array at this count. Ratios are printed last.
+// no stack scratch array at this count. The goals are checked on paired timings, printed last
+// after the medians' ratios; before any timing one map is checked to draw every caster.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "support/EngineStart.h"
 
@@ -156,12 +159,50 @@ Fixture& GetFixture()
     return fixture;
 }
 
+void SortKeysOnce(Fixture& f)
+{
+    f.scratch = f.keys;
+    std::sort(f.scratch.begin(), f.scratch.end());
+    benchmark::DoNotOptimize(f.scratch.data());
+}
+
+void SortKeysAndTransformVerticesOnce(Fixture& f)
+{
+    f.scratch = f.keys;
+    std::sort(f.scratch.begin(), f.scratch.end());
+    Vector3f* out = f.transformed.data();
+    for (const Matrix4x4f& matrix : f.matrices)
+        for (const Vector3f& corner : f.corners)
+        {
+            const Vector4f p = MultiplyPoint4(matrix, corner);
+            *out++ = Vector3f(p.x, p.y, p.z);
+        }
+    benchmark::DoNotOptimize(f.scratch.data());
+    benchmark::DoNotOptimize(f.transformed.data());
+}
+
+// Whether one map of the casters drew every one of them, in batches: empty when it did, else
+// what went wrong.
+std::string CheckOneMap(Fixture& f)
+{
+    if (f.passes.size() < (size_t)kCasterCount)
+        return "the casters were culled: nothing to measure";
+    GfxFrameCounters& counters = f.device.GetFrameStats().GetCounters();
+    counters = GfxFrameCounters();
+    RenderShadowCasters(0, f.casters, f.passes, f.data);
+    const GfxFrameCounters drawn = counters;
+    if (drawn.batchedDrawCalls < (int)f.passes.size() || drawn.batches == 0)
+        return "a map did not draw every caster (" + std::to_string(drawn.batchedDrawCalls) + " batched, " +
+               std::to_string(drawn.drawCalls) + " draw calls)";
+    return {};
+}
+
 void RenderCasters(benchmark::State& state)
 {
     Fixture& f = GetFixture();
-    if (f.passes.size() < (size_t)kCasterCount)
+    if (const std::string fault = CheckOneMap(f); !fault.empty())
     {
-        state.SkipWithError("the casters were culled: nothing to measure");
+        state.SkipWithError(fault.c_str());
         return;
     }
     for (auto _ : state)
@@ -174,11 +215,7 @@ void SortKeys(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     for (auto _ : state)
-    {
-        f.scratch = f.keys;
-        std::sort(f.scratch.begin(), f.scratch.end());
-        benchmark::DoNotOptimize(f.scratch.data());
-    }
+        SortKeysOnce(f);
     state.SetItemsProcessed(state.iterations() * kCasterCount);
 }
 
@@ -186,19 +223,7 @@ void SortKeysAndTransformVertices(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     for (auto _ : state)
-    {
-        f.scratch = f.keys;
-        std::sort(f.scratch.begin(), f.scratch.end());
-        Vector3f* out = f.transformed.data();
-        for (const Matrix4x4f& matrix : f.matrices)
-            for (const Vector3f& corner : f.corners)
-            {
-                const Vector4f p = MultiplyPoint4(matrix, corner);
-                *out++ = Vector3f(p.x, p.y, p.z);
-            }
-        benchmark::DoNotOptimize(f.scratch.data());
-        benchmark::DoNotOptimize(f.transformed.data());
-    }
+        SortKeysAndTransformVerticesOnce(f);
     state.SetItemsProcessed(state.iterations() * kCasterCount);
 }
 
@@ -209,6 +234,21 @@ BENCHMARK(SortKeysAndTransformVertices);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv,
-                                       {{"RenderCasters", "SortKeys", 3.0}, {"RenderCasters", "SortKeysAndTransformVertices", 3.0}});
+    const int result = ormel::bench::RunWithRatios(
+        argc, argv, {{"RenderCasters", "SortKeys", 0.0}, {"RenderCasters", "SortKeysAndTransformVertices", 0.0}});
+    // The goals are checked on many short alternating pairs (bench/common/PairedRatio.h): a map
+    // takes about a millisecond, and two medians taken seconds apart carry the load's swing.
+    Fixture& f = GetFixture();
+    if (const std::string fault = CheckOneMap(f); !fault.empty())
+    {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        return 1;
+    }
+    auto map = [&f] { RenderShadowCasters(0, f.casters, f.passes, f.data); };
+    const ormel::bench::PairedTiming sorted = ormel::bench::MeasurePairs(map, [&f] { SortKeysOnce(f); }, 600, 1e-3);
+    const ormel::bench::PairedTiming transformed =
+        ormel::bench::MeasurePairs(map, [&f] { SortKeysAndTransformVerticesOnce(f); }, 600, 1e-3);
+    ormel::bench::ReportPairedRatio(argv[0], "RenderCasters", "SortKeys", sorted, 3.0);
+    ormel::bench::ReportPairedRatio(argv[0], "RenderCasters", "SortKeysAndTransformVertices", transformed, 3.0);
+    return result;
 }

@@ -1,7 +1,8 @@
 // 10,000 mesh renderers in the renderer scene, every one moved and queued for its update.
 // Renderer::UpdateAllRenderers (each renderer's matrix taken again from its transform, its
 // bounds moved and written into its scene node) against a bare loop of TransformAABB over the
-// same local bounds and matrices (goal: at most twice its time). Ratios are printed last.
+// same local bounds and matrices (goal: at most twice its time). The goals are checked on paired
+// timings, printed last after the medians' ratios.
 //
 // RefreshMovedBounds is the case the engine has for moved renderers, which never enter the update
 // list: the scene's refresh of the nodes a move marked, each renderer's transform data brought up
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "support/EngineStart.h"
 
@@ -95,6 +98,23 @@ void MarkEveryRendererMoved(Fixture& f)
     }
 }
 
+// Whether every renderer was updated: unlisted, its data current, its node holding its moved
+// bounds.
+bool EveryRendererUpdated(const Fixture& f)
+{
+    for (int i = 0; i < kRendererCount; ++i)
+    {
+        MeshRenderer* renderer = f.renderers[(size_t)i];
+        AABB expected;
+        TransformAABB(f.local, f.matrices[(size_t)i], expected);
+        const AABB& node = GetRendererScene().GetNodeBounds(renderer->GetSceneHandle());
+        if (renderer->IsInUpdateList() || renderer->IsTransformInfoOutOfDate() || !renderer->IsInScene() ||
+            !CloseBoxes(node, expected))
+            return false;
+    }
+    return true;
+}
+
 void UpdateAllRenderers(benchmark::State& state)
 {
     Fixture& f = GetFixture();
@@ -106,25 +126,36 @@ void UpdateAllRenderers(benchmark::State& state)
         Renderer::UpdateAllRenderers();
         benchmark::ClobberMemory();
     }
-    // Every renderer was updated: unlisted, its data current, its node holding its moved bounds.
-    for (int i = 0; i < kRendererCount; ++i)
-    {
-        MeshRenderer* renderer = f.renderers[(size_t)i];
-        AABB expected;
-        TransformAABB(f.local, f.matrices[(size_t)i], expected);
-        const AABB& node = GetRendererScene().GetNodeBounds(renderer->GetSceneHandle());
-        if (renderer->IsInUpdateList() || renderer->IsTransformInfoOutOfDate() || !renderer->IsInScene() ||
-            !CloseBoxes(node, expected))
-        {
-            state.SkipWithError("a renderer was not updated");
-            break;
-        }
-    }
+    if (!EveryRendererUpdated(f))
+        state.SkipWithError("a renderer was not updated");
     state.SetItemsProcessed(state.iterations() * kRendererCount);
 }
 
 // The case the engine has for moved renderers: a move marks each renderer's matrix and its scene
 // node, and the scene takes the marked nodes' bounds from their renderers before the cull.
+// Untimed, before each refresh: the marks of the last one taken, every renderer moved again.
+void MarkEveryNodeMoved(Fixture& f)
+{
+    GetRendererScene().RecalculateDirtyBounds();
+    for (MeshRenderer* renderer : f.renderers)
+        renderer->SetMatrixDirty();
+}
+
+// Whether every node holds its renderer's moved bounds, and the renderer's data is current.
+bool EveryNodeRefreshed(const Fixture& f)
+{
+    for (int i = 0; i < kRendererCount; ++i)
+    {
+        MeshRenderer* renderer = f.renderers[(size_t)i];
+        AABB expected;
+        TransformAABB(f.local, f.matrices[(size_t)i], expected);
+        if (renderer->IsTransformInfoOutOfDate() ||
+            !CloseBoxes(GetRendererScene().GetNodeBounds(renderer->GetSceneHandle()), expected))
+            return false;
+    }
+    return true;
+}
+
 void RefreshMovedBounds(benchmark::State& state)
 {
     Fixture& f = GetFixture();
@@ -132,37 +163,28 @@ void RefreshMovedBounds(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        scene.RecalculateDirtyBounds();
-        for (MeshRenderer* renderer : f.renderers)
-            renderer->SetMatrixDirty();
+        MarkEveryNodeMoved(f);
         state.ResumeTiming();
         scene.RecalculateDirtyBounds();
         benchmark::ClobberMemory();
     }
-    // Every node holds its renderer's moved bounds, and the renderer's data is current.
-    for (int i = 0; i < kRendererCount; ++i)
-    {
-        MeshRenderer* renderer = f.renderers[(size_t)i];
-        AABB expected;
-        TransformAABB(f.local, f.matrices[(size_t)i], expected);
-        if (renderer->IsTransformInfoOutOfDate() || !CloseBoxes(scene.GetNodeBounds(renderer->GetSceneHandle()), expected))
-        {
-            state.SkipWithError("a marked node's bounds were not refreshed");
-            break;
-        }
-    }
+    if (!EveryNodeRefreshed(f))
+        state.SkipWithError("a marked node's bounds were not refreshed");
     state.SetItemsProcessed(state.iterations() * kRendererCount);
+}
+
+void BareBoxesOnce(Fixture& f)
+{
+    for (int i = 0; i < kRendererCount; ++i)
+        TransformAABB(f.local, f.matrices[(size_t)i], f.results[(size_t)i]);
+    benchmark::ClobberMemory();
 }
 
 void BareTransformAABB(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     for (auto _ : state)
-    {
-        for (int i = 0; i < kRendererCount; ++i)
-            TransformAABB(f.local, f.matrices[(size_t)i], f.results[(size_t)i]);
-        benchmark::ClobberMemory();
-    }
+        BareBoxesOnce(f);
     state.SetItemsProcessed(state.iterations() * kRendererCount);
 }
 
@@ -249,8 +271,32 @@ BENCHMARK(DenseBoundsOneMatrixArray);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"UpdateAllRenderers", "BareTransformAABB", 2.0},
-                                          {"RefreshMovedBounds", "BareTransformAABB", 8.0},
-                                          {"DenseBoundsTransformMatrices", "BareTransformAABB", 0.0},
-                                          {"DenseBoundsOneMatrixArray", "BareTransformAABB", 0.0}});
+    const int result = ormel::bench::RunWithRatios(argc, argv, {{"UpdateAllRenderers", "BareTransformAABB", 0.0},
+                                                                {"RefreshMovedBounds", "BareTransformAABB", 0.0},
+                                                                {"DenseBoundsTransformMatrices", "BareTransformAABB", 0.0},
+                                                                {"DenseBoundsOneMatrixArray", "BareTransformAABB", 0.0}});
+    // The goals are checked on many short alternating pairs (bench/common/PairedRatio.h), each
+    // walk after the same untimed marking as above; each walk's work is checked after its pairs.
+    Fixture& f = GetFixture();
+    RendererScene& scene = GetRendererScene();
+    auto bare = [&f] { BareBoxesOnce(f); };
+    const ormel::bench::PairedTiming update = ormel::bench::MeasurePairs(
+        ormel::bench::Prepared([&f] { MarkEveryRendererMoved(f); }, [] { Renderer::UpdateAllRenderers(); }), bare,
+        400, 1e-3);
+    if (!EveryRendererUpdated(f))
+    {
+        std::fprintf(stderr, "a renderer was not updated during the pairs\n");
+        return 1;
+    }
+    const ormel::bench::PairedTiming refresh = ormel::bench::MeasurePairs(
+        ormel::bench::Prepared([&f] { MarkEveryNodeMoved(f); }, [&scene] { scene.RecalculateDirtyBounds(); }), bare,
+        400, 1e-3);
+    if (!EveryNodeRefreshed(f))
+    {
+        std::fprintf(stderr, "a marked node's bounds were not refreshed during the pairs\n");
+        return 1;
+    }
+    ormel::bench::ReportPairedRatio(argv[0], "UpdateAllRenderers", "BareTransformAABB", update, 2.0);
+    ormel::bench::ReportPairedRatio(argv[0], "RefreshMovedBounds", "BareTransformAABB", refresh, 8.0);
+    return result;
 }

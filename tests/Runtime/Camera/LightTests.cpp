@@ -274,6 +274,68 @@ TEST_F(LightTest, TheLightTextureKeywordAndMatrixFollowTheTypeAndCookie)
     EXPECT_EQ(LightKeywords(), Strings{"SPOT"});
 }
 
+// The light matrix is taken row by row; it must give what the full products give, for lights
+// turned and placed off the axes and both sides of every element's sign.
+TEST_F(LightTest, TheLightMatrixIsTheProductOfTheCookieTermsAndTheWorldToLightMatrix)
+{
+    Texture2D* cookie = Keep(MakeTexture(16, 16));
+    auto product = [](const Matrix4x4f& a, const Matrix4x4f& b) {
+        Matrix4x4f out = a;
+        Matrix4x4MultiplyInPlace(out, b);
+        return out;
+    };
+    auto scale = [](float x, float y, float z) {
+        Matrix4x4f out;
+        Matrix4x4SetScale(out, Vector3f(x, y, z));
+        return out;
+    };
+    struct Case
+    {
+        int type;
+        bool cookie;
+        Vector3f position, forward;
+    } cases[] = {
+        {Light::kDirectional, true, Vector3f(1, -2, 3), Vector3f(0.3f, -0.5f, 0.8f)},
+        {Light::kPoint, false, Vector3f(-4, 2.5f, 7), Vector3f(-0.6f, 0.1f, -0.7f)},
+        {Light::kSpot, false, Vector3f(3, 3, -9), Vector3f(0.2f, 0.9f, 0.1f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        Light* light = MakeLight("Lamp", c.type, c.position, Normalize(c.forward));
+        light->SetRange(3.5f);
+        light->SetSpotAngle(47.0f);
+        light->SetCookieSize(6.0f);
+        if (c.cookie)
+            light->SetCookie(cookie);
+        const Matrix4x4f& worldToLight = light->GetWorldToLightMatrix();
+        Matrix4x4f expected;
+        const float inverseRange = 1.0f / light->GetRange();
+        if (c.type == Light::kDirectional)
+        {
+            Matrix4x4f translate;
+            Matrix4x4SetTranslate(translate, Vector3f(0.5f, 0.5f, 0.0f));
+            const float inverseSize = 1.0f / light->GetCookieSize();
+            expected = product(product(translate, scale(inverseSize, inverseSize, 0.0f)), worldToLight);
+        }
+        else if (c.type == Light::kPoint)
+            expected = product(scale(inverseRange, inverseRange, inverseRange), worldToLight);
+        else
+        {
+            Matrix4x4f projection;
+            Matrix4x4SetIdentity(projection);
+            projection.Get(3, 2) = 2.0f / light->GetCotanHalfSpotAngle();
+            projection.Get(3, 3) = 0.0f;
+            expected = product(product(projection, scale(inverseRange, inverseRange, inverseRange)), worldToLight);
+        }
+        Matrix4x4f matrix;
+        light->GetLightMatrix(worldToLight, matrix);
+        for (int element = 0; element < 16; ++element)
+            EXPECT_EQ(matrix.m_Data[element], expected.m_Data[element]) << element;
+        DestroyObjectHighLevel(light->GetGameObject());
+    }
+}
+
 TEST(LightFalloffCurve, FallsFromOneToNothingAtTheRange)
 {
     struct Case

@@ -362,6 +362,43 @@ TEST_F(DynamicBatch, MeshesAndSpritesBeyondTheChunkAskedForAreRefused)
     EXPECT_EQ(log.CountContaining("Dynamic batch refused a sprite: channels 0x9"), 1) << log.Texts();
 }
 
+// Copies of one mesh in a row pass their checks once; whatever differs from the copy before (the
+// vertex data changed in place, other ranges, another batch's layout) is checked again.
+TEST_F(DynamicBatch, CopiesOfOneMeshAreCheckedOnceAndAnyChangeIsCheckedAgain)
+{
+    MeshData mesh(4, {0, 1, 2, 0, 2, 3});
+    LogRecorder log;
+    device->BeginDynamicBatching(channels, kPositionsAndUVs, 40, 60, kPrimitiveTriangles);
+    for (int copy = 0; copy < 3; ++copy)
+        device->DynamicBatchMesh(Translation((float)copy, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    // The same record, now reporting fewer vertices, then without its texture coordinates.
+    mesh.vertices.vertexCount = 3;
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    mesh.vertices.vertexCount = 4;
+    mesh.vertices.channels[kShaderChannelTexCoord0] = {};
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    mesh.vertices.channels[kShaderChannelTexCoord0] = {0, 12, kChannelFormatFloat, 2};
+    // The same data again, then indices past its end, then the vertex count again.
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 4, 6);
+    mesh.vertices.vertexCount = 3;
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    mesh.vertices.vertexCount = 4;
+    device->EndDynamicBatching(0);
+    EXPECT_EQ(device.Calls().Calls("DynamicVBO::ReleaseChunk").back().Int(0), 16) << "four copies taken";
+    EXPECT_EQ(log.CountContaining("vertices 0 to 4 lie outside its 3 vertices"), 2) << log.Texts();
+    EXPECT_EQ(log.CountContaining("it lacks channels 0x8 of the batch's 0x9"), 1) << log.Texts();
+    EXPECT_EQ(log.CountContaining("indices 2 to 8 lie outside its 6 indices"), 1) << log.Texts();
+
+    // A batch whose layout holds normals checks the copy the batch before took.
+    log.Clear();
+    const uint32_t withNormals = kPositionsAndUVs | (1u << kShaderChannelNormal);
+    device->BeginDynamicBatching(channels, withNormals, 4, 6, kPrimitiveTriangles);
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    device->EndDynamicBatching(0);
+    EXPECT_EQ(log.CountContaining("it lacks channels 0x2 of the batch's 0xb"), 1) << log.Texts();
+}
+
 TEST_F(DynamicBatch, SpritesArePlacedByTheirMatrixWithTheirColour)
 {
     SpriteVertex quad[4];

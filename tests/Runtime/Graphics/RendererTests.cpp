@@ -47,7 +47,21 @@ public:
         if (relist)
             SetNeedsUpdate(true);
     }
+    void UpdateTransformInfo() override
+    {
+        Renderer::UpdateTransformInfo();
+        for (Transform* transform : moveOnBoundsUpdate)
+            transform->SetWorldPosition(transform->GetWorldPosition() + Vector3f(0, 10, 0));
+        if (markOwnNodeOnBoundsUpdate)
+            SetBoundsDirty();
+        if (refreshOnBoundsUpdate)
+            GetRendererScene().RecalculateDirtyBounds();
+    }
     int updates = 0;
+    // Moved up by 10 each time the renderer's bounds are brought up to date.
+    std::vector<Transform*> moveOnBoundsUpdate;
+    bool markOwnNodeOnBoundsUpdate = false;
+    bool refreshOnBoundsUpdate = false;
     Renderer* disableOnUpdate = nullptr;
     bool relist = true;
     bool walkOnUpdate = false;
@@ -156,6 +170,53 @@ TEST_F(RendererTest, ARendererThatListsItselfAgainIsUpdatedOncePerWalk)
         EXPECT_TRUE(renderer->IsInScene());
     }
     renderer->SetEnabled(false);
+}
+
+// The scene's refresh of marked bounds while a renderer's bounds update moves other renderers:
+// more of them than the marked list has room for, so that the list would grow under the walk.
+// They stay marked for the next refresh, which takes each where it stands; a refresh asked for
+// from within does nothing, and a renderer marking its own node meanwhile is refreshed once.
+TEST_F(RendererTest, NodesMarkedDuringARefreshOfBoundsAreRefreshedByTheNext)
+{
+    Mesh* mesh = BoxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 40; ++i)
+    {
+        boxes.push_back(NewRenderer(mesh));
+        boxes.back()->GetGameObject()->GetTransform()->SetWorldPosition(Vector3f((float)i * 3.0f, 0, 0));
+    }
+    RelistingRenderer* mover = AddRelistingRenderer(*NewGameObject(true, nullptr));
+    ASSERT_NE(mover, nullptr);
+    mover->relist = false;
+    Renderer::UpdateAllRenderers();
+    Scene().RecalculateDirtyBounds();
+    for (MeshRenderer* box : boxes)
+        mover->moveOnBoundsUpdate.push_back(box->GetGameObject()->GetTransform());
+    mover->markOwnNodeOnBoundsUpdate = true;
+    mover->refreshOnBoundsUpdate = true;
+
+    mover->SetMatrixDirty();
+    Scene().RecalculateDirtyBounds();
+    mover->moveOnBoundsUpdate.clear();
+    EXPECT_FALSE(Scene().GetNode(mover->GetSceneHandle()).boundsDirty);
+    for (int i = 0; i < 40; ++i)
+    {
+        SCOPED_TRACE(i);
+        const int handle = boxes[(size_t)i]->GetSceneHandle();
+        EXPECT_TRUE(Scene().GetNode(handle).boundsDirty) << "moved during the refresh";
+        ExpectBox(Scene().GetNodeBounds(handle), Vector3f((float)i * 3.0f, 0, 0), Vector3f(1, 1, 1));
+    }
+    Scene().RecalculateDirtyBounds();
+    for (int i = 0; i < 40; ++i)
+    {
+        SCOPED_TRACE(i);
+        const int handle = boxes[(size_t)i]->GetSceneHandle();
+        EXPECT_FALSE(Scene().GetNode(handle).boundsDirty);
+        ExpectBox(Scene().GetNodeBounds(handle), Vector3f((float)i * 3.0f, 10, 0), Vector3f(1, 1, 1));
+    }
+    mover->markOwnNodeOnBoundsUpdate = false;
+    mover->refreshOnBoundsUpdate = false;
+    mover->SetEnabled(false);
 }
 
 TEST_F(RendererTest, AnUpdateThatUnlistsTheNextQueuedRendererEndsTheWalkCleanly)
