@@ -220,12 +220,27 @@ void TextMesh::ApplyToMesh()
         // Every character keeps its four vertices (4i to 4i + 3), drawn or not, so that each
         // material's index list reads the layout's own numbering.
         const dynamic_array<TextLayoutVertex>& glyphs = layout->GetVertices();
-        dynamic_array<Vector3f> positions(kMemTempAlloc);
-        dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
-        dynamic_array<Vector2f> uvs(kMemTempAlloc);
-        positions.resize_uninitialized(count);
-        colors.resize_uninitialized(count);
-        uvs.resize_uninitialized(count);
+        // A short text (a counter, a clock) is laid out in scratch arrays on the stack; a long
+        // one in temporary memory.
+        constexpr uint32_t kStackVertices = 64;
+        Vector3f stackPositions[kStackVertices];
+        ColorRGBA32 stackColors[kStackVertices];
+        Vector2f stackUVs[kStackVertices];
+        dynamic_array<Vector3f> heapPositions(kMemTempAlloc);
+        dynamic_array<ColorRGBA32> heapColors(kMemTempAlloc);
+        dynamic_array<Vector2f> heapUVs(kMemTempAlloc);
+        Vector3f* positions = stackPositions;
+        ColorRGBA32* colors = stackColors;
+        Vector2f* uvs = stackUVs;
+        if (count > kStackVertices)
+        {
+            heapPositions.resize_uninitialized(count);
+            heapColors.resize_uninitialized(count);
+            heapUVs.resize_uninitialized(count);
+            positions = heapPositions.data();
+            colors = heapColors.data();
+            uvs = heapUVs.data();
+        }
         for (uint32_t v = 0; v < count; ++v)
         {
             const TextLayoutVertex& glyph = glyphs[v];
@@ -234,9 +249,9 @@ void TextMesh::ApplyToMesh()
             colors[v] = glyph.color;
             uvs[v] = glyph.uv;
         }
-        mesh.SetVertices(positions.data(), count);
-        mesh.SetColors32(colors.data(), count);
-        mesh.SetUV(0, uvs.data(), count);
+        mesh.SetVertices(positions, count);
+        mesh.SetColors32(colors, count);
+        mesh.SetUV(0, uvs, count);
         const int32_t subMeshes = layout->GetSubMeshCount();
         mesh.SetSubMeshCount((size_t)subMeshes, false);
         // The bounds hold what is drawn: the vertices of the triangles.
