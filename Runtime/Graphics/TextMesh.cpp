@@ -172,7 +172,9 @@ void TextMesh::RebuildMesh()
 void TextMesh::ApplyToMesh()
 {
     Mesh& mesh = *GetMesh();
-    const UTF16String text(m_Text);
+    // A short text (a counter, a clock) is converted on the stack; the layout copies it.
+    uint16_t units[64];
+    const UTF16String text = UTF16String::ConvertInto(m_Text, units, sizeof(units) / sizeof(units[0]));
     Font* font = GetFont();
     TextLayout* layout = TextLayoutCache::Get(text, font, m_Anchor, m_Alignment, m_RichText, false, m_Color,
                                               m_FontSize, 0.0f, m_TabSize, m_LineSpacing, m_FontStyle);
