@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Containers/ScratchArray.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
@@ -224,25 +225,9 @@ void TextMesh::ApplyToMesh()
         const dynamic_array<TextLayoutVertex>& glyphs = layout->GetVertices();
         // A short text (a counter, a clock) is laid out in scratch arrays on the stack; a long
         // one in temporary memory.
-        constexpr uint32_t kStackVertices = 64;
-        Vector3f stackPositions[kStackVertices];
-        ColorRGBA32 stackColors[kStackVertices];
-        Vector2f stackUVs[kStackVertices];
-        dynamic_array<Vector3f> heapPositions(kMemTempAlloc);
-        dynamic_array<ColorRGBA32> heapColors(kMemTempAlloc);
-        dynamic_array<Vector2f> heapUVs(kMemTempAlloc);
-        Vector3f* positions = stackPositions;
-        ColorRGBA32* colors = stackColors;
-        Vector2f* uvs = stackUVs;
-        if (count > kStackVertices)
-        {
-            heapPositions.resize_uninitialized(count);
-            heapColors.resize_uninitialized(count);
-            heapUVs.resize_uninitialized(count);
-            positions = heapPositions.data();
-            colors = heapColors.data();
-            uvs = heapUVs.data();
-        }
+        ScratchArray<Vector3f, 64> positions(count);
+        ScratchArray<ColorRGBA32, 64> colors(count);
+        ScratchArray<Vector2f, 64> uvs(count);
         for (uint32_t v = 0; v < count; ++v)
         {
             const TextLayoutVertex& glyph = glyphs[v];
@@ -251,9 +236,9 @@ void TextMesh::ApplyToMesh()
             colors[v] = glyph.color;
             uvs[v] = glyph.uv;
         }
-        mesh.SetVertices(positions, count);
-        mesh.SetColors32(colors, count);
-        mesh.SetUV(0, uvs, count);
+        mesh.SetVertices(positions.data(), count);
+        mesh.SetColors32(colors.data(), count);
+        mesh.SetUV(0, uvs.data(), count);
         const int32_t subMeshes = layout->GetSubMeshCount();
         mesh.SetSubMeshCount((size_t)subMeshes, false);
         // The bounds hold what is drawn: the vertices of the triangles.

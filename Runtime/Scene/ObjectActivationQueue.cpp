@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Containers/ScratchArray.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -111,22 +112,13 @@ void ObjectActivationQueue::SortByExecutionOrder()
         int order;
         Entry entry;
     };
-    // The few behaviours of one switched object are keyed on the stack; a large activation's
-    // in temporary memory.
-    constexpr size_t kInlineKeys = 16;
-    Keyed inlineKeys[kInlineKeys];
-    dynamic_array<Keyed> spilled(kMemTempAlloc);
-    Keyed* keyed = inlineKeys;
-    if (entries.size() > kInlineKeys)
-    {
-        spilled.resize_uninitialized(entries.size());
-        keyed = spilled.data();
-    }
+    // The few behaviours of one switched object are keyed on the stack.
+    ScratchArray<Keyed, 16> keyed(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         keyed[i] = Keyed{ExecutionOrderOf(entries[i].instanceID), entries[i]};
     // Lower orders first; for equal orders the higher identifier first, so that among
     // objects made at run time (whose identifiers decrease) the older one runs first.
-    std::sort(keyed, keyed + entries.size(), [](const Keyed& a, const Keyed& b) {
+    std::sort(keyed.data(), keyed.data() + entries.size(), [](const Keyed& a, const Keyed& b) {
         if (a.order != b.order)
             return a.order < b.order;
         return a.entry.instanceID > b.entry.instanceID;
