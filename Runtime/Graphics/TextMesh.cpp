@@ -212,8 +212,14 @@ void TextMesh::ApplyToMesh()
     // start afresh as after a clear, and so does everything else a clear empties.
     if (drawn && RewritesInPlace(mesh, count))
     {
+        // The index block is held aside while the sub-meshes start afresh and comes back empty:
+        // the new text's triangles fill the memory the last ones had instead of a new block.
+        IndexContainer indexMemory;
+        indexMemory.swap(mesh.GetIndexBuffer());
         mesh.SetSubMeshCount(0, false);
         mesh.SetSubMeshCount(1, false);
+        indexMemory.clear();
+        indexMemory.swap(mesh.GetIndexBuffer());
         mesh.ClearSkinCaches();
     }
     else
