@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Containers/ScratchArray.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
@@ -172,7 +173,9 @@ void TextMesh::RebuildMesh()
 void TextMesh::ApplyToMesh()
 {
     Mesh& mesh = *GetMesh();
-    const UTF16String text(m_Text);
+    // A short text (a counter, a clock) is converted on the stack; the layout copies it.
+    uint16_t units[64];
+    const UTF16String text = UTF16String::ConvertInto(m_Text, units, sizeof(units) / sizeof(units[0]));
     Font* font = GetFont();
     TextLayout* layout = TextLayoutCache::Get(text, font, m_Anchor, m_Alignment, m_RichText, false, m_Color,
                                               m_FontSize, 0.0f, m_TabSize, m_LineSpacing, m_FontStyle);
@@ -209,8 +212,14 @@ void TextMesh::ApplyToMesh()
     // start afresh as after a clear, and so does everything else a clear empties.
     if (drawn && RewritesInPlace(mesh, count))
     {
+        // The index block is held aside while the sub-meshes start afresh and comes back empty:
+        // the new text's triangles fill the memory the last ones had instead of a new block.
+        IndexContainer indexMemory;
+        indexMemory.swap(mesh.GetIndexBuffer());
         mesh.SetSubMeshCount(0, false);
         mesh.SetSubMeshCount(1, false);
+        indexMemory.clear();
+        indexMemory.swap(mesh.GetIndexBuffer());
         mesh.ClearSkinCaches();
     }
     else
@@ -220,12 +229,11 @@ void TextMesh::ApplyToMesh()
         // Every character keeps its four vertices (4i to 4i + 3), drawn or not, so that each
         // material's index list reads the layout's own numbering.
         const dynamic_array<TextLayoutVertex>& glyphs = layout->GetVertices();
-        dynamic_array<Vector3f> positions(kMemTempAlloc);
-        dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
-        dynamic_array<Vector2f> uvs(kMemTempAlloc);
-        positions.resize_uninitialized(count);
-        colors.resize_uninitialized(count);
-        uvs.resize_uninitialized(count);
+        // A short text (a counter, a clock) is laid out in scratch arrays on the stack; a long
+        // one in temporary memory.
+        ScratchArray<Vector3f, 64> positions(count);
+        ScratchArray<ColorRGBA32, 64> colors(count);
+        ScratchArray<Vector2f, 64> uvs(count);
         for (uint32_t v = 0; v < count; ++v)
         {
             const TextLayoutVertex& glyph = glyphs[v];

@@ -33,6 +33,17 @@ UTF16String::UTF16String(const uint16_t* units, int32_t length)
     CopyFrom(units, length);
 }
 
+UTF16String UTF16String::ConvertInto(const std::string& utf8, uint16_t* buffer, size_t capacity)
+{
+    // A UTF-8 text never has more UTF-16 units than bytes.
+    if (utf8.size() > capacity)
+        return UTF16String(utf8);
+    size_t count = 0;
+    if (utf8.empty() || !ConvertUTF8toUTF16(utf8.data(), utf8.size(), buffer, &count) || count == 0)
+        return UTF16String();
+    return Borrow(buffer, (int32_t)count);
+}
+
 UTF16String UTF16String::Borrow(const uint16_t* units, int32_t length)
 {
     UTF16String borrowed;

@@ -18,6 +18,9 @@ public:
     UTF16String(const uint16_t* units, int32_t length);
     // Reads the units in place for as long as they live.
     static UTF16String Borrow(const uint16_t* units, int32_t length);
+    // The UTF-8 text as the constructor converts it, but into the caller's buffer when it fits
+    // there (a string borrowing it, valid while the buffer lives); a longer text is owned.
+    static UTF16String ConvertInto(const std::string& utf8, uint16_t* buffer, size_t capacity);
 
     UTF16String(const UTF16String& other);
     UTF16String& operator=(const UTF16String& other);

@@ -5,6 +5,7 @@
 // shallow walk allocates nothing.
 
 #include <cstddef>
+#include <optional>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Scene/Transform.h"
@@ -13,34 +14,40 @@ template <class T, size_t InlineCount = 32>
 class HierarchyWalkStack
 {
 public:
-    HierarchyWalkStack() : m_Spill(kMemTempAlloc) {}
+    HierarchyWalkStack() = default;
     HierarchyWalkStack(const HierarchyWalkStack&) = delete;
     HierarchyWalkStack& operator=(const HierarchyWalkStack&) = delete;
 
     bool empty() const { return m_Size == 0; }
     size_t size() const { return m_Size; }
     // Valid until the next push.
-    T& top() { return m_Size <= InlineCount ? m_Inline[m_Size - 1] : m_Spill.back(); }
-    T& operator[](size_t index) { return index < InlineCount ? m_Inline[index] : m_Spill[index - InlineCount]; }
+    T& top() { return m_Size <= InlineCount ? m_Inline[m_Size - 1] : m_Spill->back(); }
+    T& operator[](size_t index) { return index < InlineCount ? m_Inline[index] : (*m_Spill)[index - InlineCount]; }
     void push(const T& value)
     {
         if (m_Size < InlineCount)
             m_Inline[m_Size] = value;
         else
-            m_Spill.push_back(value);
+        {
+            // The spill array is made only by a walk that needs it: a shallow walk (a transform
+            // moved every frame, a leaf's inverse point) neither makes nor frees one.
+            if (!m_Spill)
+                m_Spill.emplace(kMemTempAlloc);
+            m_Spill->push_back(value);
+        }
         ++m_Size;
     }
     void pop()
     {
         if (m_Size > InlineCount)
-            m_Spill.pop_back();
+            m_Spill->pop_back();
         --m_Size;
     }
 
 private:
     T m_Inline[InlineCount];
     size_t m_Size = 0;
-    dynamic_array<T> m_Spill;
+    std::optional<dynamic_array<T>> m_Spill;
 };
 
 // Calls visit(transform, value) for the root and its descendants, parents before children
@@ -53,6 +60,9 @@ template <class Value, class Visit>
 void WalkHierarchyPreOrder(Transform& root, Value rootValue, Visit&& visit)
 {
     if (!visit(root, rootValue))
+        return;
+    // A leaf (what most moves notify) needs no stack; its visit may have given it children.
+    if (root.GetChildCount() == 0)
         return;
     struct Frame
     {

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Containers/ScratchArray.h"
 #include "Runtime/Scene/Transform.h"
 
 namespace
@@ -90,6 +91,9 @@ void ObjectActivationQueue::RunGroup(int group, AfterLoadMode mode)
 {
     // An AfterLoad may destroy objects queued after it: each is looked up again.
     dynamic_array<Entry>& entries = m_Groups[group];
+    // Most groups of a single object's activation are empty.
+    if (entries.empty())
+        return;
     Transform::BeginAfterLoadRun();
     for (size_t i = 0; i < entries.size(); ++i)
         if (Object* object = PPtrToObject(entries[i].instanceID))
@@ -100,18 +104,21 @@ void ObjectActivationQueue::RunGroup(int group, AfterLoadMode mode)
 void ObjectActivationQueue::SortByExecutionOrder()
 {
     dynamic_array<Entry>& entries = m_Groups[kGroupScriptBehaviours];
+    // One behaviour (or none) has nothing to be ordered against.
+    if (entries.size() < 2)
+        return;
     struct Keyed
     {
         int order;
         Entry entry;
     };
-    dynamic_array<Keyed> keyed(kMemTempAlloc);
-    keyed.reserve(entries.size());
-    for (const Entry& entry : entries)
-        keyed.push_back(Keyed{ExecutionOrderOf(entry.instanceID), entry});
+    // The few behaviours of one switched object are keyed on the stack.
+    ScratchArray<Keyed, 16> keyed(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keyed[i] = Keyed{ExecutionOrderOf(entries[i].instanceID), entries[i]};
     // Lower orders first; for equal orders the higher identifier first, so that among
     // objects made at run time (whose identifiers decrease) the older one runs first.
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    std::sort(keyed.data(), keyed.data() + entries.size(), [](const Keyed& a, const Keyed& b) {
         if (a.order != b.order)
             return a.order < b.order;
         return a.entry.instanceID > b.entry.instanceID;

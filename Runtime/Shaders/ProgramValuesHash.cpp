@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
+#include "Runtime/Core/Containers/ScratchArray.h"
 #include "Runtime/Core/Utilities/HashFunctions.h"
 #include "Runtime/Shaders/Program.h"
 #include "Runtime/Shaders/ShaderPropertyResolution.h"
@@ -24,20 +25,13 @@ uint8_t* Append(uint8_t* out, const T& value)
 
 uint32_t ComputeStateValuesHash(const dynamic_array<FastPropertyName>& names, const PropertySheet* sheet)
 {
-    float onStack[kStateValuesOnStack];
-    dynamic_array<float> inMemory(kMemTempAlloc);
-    float* values = onStack;
-    if (names.size() > kStateValuesOnStack)
-    {
-        inMemory.resize_uninitialized(names.size());
-        values = inMemory.data();
-    }
+    ScratchArray<float, kStateValuesOnStack> values(names.size());
     for (size_t i = 0; i < names.size(); ++i)
     {
         ShaderPropertySource code;
         values[i] = *ResolveFloatProperty(sheet, names[i], code);
     }
-    return MurmurHash2A(values, names.size() * sizeof(float), kProgramValuesHashSeed);
+    return MurmurHash2A(values.data(), names.size() * sizeof(float), kProgramValuesHashSeed);
 }
 
 uint32_t ComputePassValuesHash(const void* pass, Program* const programs[kShaderTypeCount], ShaderKeywordSet keywords,

@@ -19,6 +19,7 @@ TEST(TextLayoutFuzzSeeds, EverySeedLaysOutItsText)
         EXPECT_GT(report.characters, 0) << name;
         EXPECT_TRUE(report.vertexCountsHold) << name;
         EXPECT_TRUE(report.generatorQuadsHold) << name;
+        EXPECT_TRUE(report.bufferConversionHolds) << name;
     }
     WriteSeedFiles(TextLayoutSeeds(), "text_layout");
 }
@@ -31,5 +32,6 @@ TEST(TextLayoutFuzzCorpus, TextsLayOutSafely)
         const TextLayoutFuzzReport report = LayOutTextInput(data, size);
         ASSERT_TRUE(report.vertexCountsHold);
         ASSERT_TRUE(report.generatorQuadsHold);
+        ASSERT_TRUE(report.bufferConversionHolds);
     });
 }

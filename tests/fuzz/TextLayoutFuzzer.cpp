@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const TextLayoutFuzzReport report = LayOutTextInput(data, size);
-    if (!report.vertexCountsHold || !report.generatorQuadsHold)
+    if (!report.vertexCountsHold || !report.generatorQuadsHold || !report.bufferConversionHolds)
         std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tests/fuzz/TextLayoutHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -88,6 +89,15 @@ TextLayoutFuzzReport LayOutTextInput(const uint8_t* data, size_t size)
     for (size_t at = kHeaderBytes; at + 1 < size; at += 2)
         units.push_back((uint16_t)(data[at] | (data[at + 1] << 8)));
     const UTF16String text(units.data(), (int32_t)units.size());
+    {
+        const std::string utf8(reinterpret_cast<const char*>(data) + std::min(size, kHeaderBytes),
+                               size - std::min(size, kHeaderBytes));
+        uint16_t buffer[16];
+        const UTF16String converted = UTF16String::ConvertInto(utf8, buffer, 16);
+        const UTF16String made(utf8);
+        report.bufferConversionHolds = converted == made && converted.length() == made.length() &&
+                                       (utf8.size() > 16 || converted.length() == 0 || converted.text() == buffer);
+    }
 
     FixedGlyphFonts fonts;
     fonts.dynamic = (flags & 8) != 0;

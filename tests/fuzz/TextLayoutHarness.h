@@ -21,6 +21,9 @@ struct TextLayoutFuzzReport
     bool vertexCountsHold = true;
     // The text generator produced a whole number of quads.
     bool generatorQuadsHold = true;
+    // The bytes after the header read as UTF-8 convert into a small buffer as the string's own
+    // conversion does (a text mesh's short texts).
+    bool bufferConversionHolds = true;
 };
 
 // Input: a flags byte (1 rich text, 2 pixel correction, 4 vertical overflow allowed, 8 dynamic

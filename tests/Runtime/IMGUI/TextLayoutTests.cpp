@@ -367,4 +367,20 @@ TEST(UTF16String, CopiesWellFormedTextAndRefusesMalformed)
     EXPECT_FALSE(UTF16String("abc") == UTF16String("ab"));
     EXPECT_TRUE(UTF16String() == UTF16String());
 }
+
+// Converting into a caller's buffer reads as the constructor's conversion: borrowed when the
+// text fits the buffer, owned when it does not, empty for a malformed or empty text.
+TEST(UTF16String, ConvertingIntoABufferReadsAsTheConstructorsConversion)
+{
+    uint16_t buffer[8];
+    for (const char* utf8 : {"a\xC3\xA9\xF0\x9F\x98\x80", "12345678", "123456789", "a\xC3", "\xFF", ""})
+    {
+        const std::string text(utf8);
+        const UTF16String converted = UTF16String::ConvertInto(text, buffer, 8);
+        const UTF16String made(text);
+        EXPECT_TRUE(converted == made && converted.length() == made.length()) << utf8;
+        EXPECT_EQ(converted.length() > 0 && text.size() <= 8, converted.text() == buffer) << utf8;
+        EXPECT_EQ(text.size() > 8, converted.owned()) << utf8;
+    }
+}
 } // namespace

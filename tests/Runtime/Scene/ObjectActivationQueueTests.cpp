@@ -86,6 +86,31 @@ TEST(ObjectActivationQueue, ScriptBehavioursRunByExecutionOrderThenOlderFirst)
     DestroyHierarchy(holder);
 }
 
+// More behaviours than the sort keys on the stack: the same order as for a few.
+TEST(ObjectActivationQueue, ManyScriptBehavioursAreOrderedAsAFewAre)
+{
+    GameObject* holder = MakeGameObject("many", {}, false);
+    std::vector<ScriptComponent*> scripts;
+    for (int i = 0; i < 21; ++i)
+    {
+        scripts.push_back(OnGameObject<ScriptComponent>(holder));
+        scripts.back()->executionOrder = (i * 7) % 5 - 2;
+    }
+    ObjectActivationQueue queue;
+    for (size_t i = 0; i < scripts.size(); ++i)
+        queue.Add(*scripts[(i * 8) % scripts.size()]);
+    queue.Run(kAfterLoadInstantiate);
+    const dynamic_array<ObjectActivationQueue::Entry>& run = queue.GetGroup(7);
+    ASSERT_EQ(run.size(), scripts.size());
+    for (size_t i = 1; i < run.size(); ++i)
+    {
+        const int before = static_cast<ScriptComponent*>(run[i - 1].object)->executionOrder;
+        const int after = static_cast<ScriptComponent*>(run[i].object)->executionOrder;
+        EXPECT_TRUE(before < after || (before == after && run[i - 1].instanceID > run[i].instanceID)) << i;
+    }
+    DestroyHierarchy(holder);
+}
+
 TEST(ObjectActivationQueue, ObjectsDestroyedWhileQueuedAreSkipped)
 {
     AssetObject* kept = Make<AssetObject>();
