@@ -1,10 +1,11 @@
 // Stored delegate lists in a folder's later scenes, in the player headless on OpenGL ES 3 over
 // Mesa: the folder of "Level1", "UI buttons demo" and "UI delegates demo" starts on the quad,
-// then loads the buttons demo (scene 1) by name as the front end loads its levels and the
-// delegates demo (scene 2) in the background as the race loads its circuits. In each, the stored
-// entries name the behaviours of that scene (a button's click list and the toggles' change
-// lists; an event trigger's click list with a parameter naming the scene's label), and a tap fed
-// through the shell's in-process input source calls them, as when the level is a folder's first.
+// then loads the buttons demo (scene 1) by name as the front end loads its levels, the delegates
+// demo (scene 2) in the background as the race loads its circuits, and the buttons demo again in
+// the background. In each, the stored entries name the behaviours of that scene (a button's
+// click list whose board names the button back, and the toggles' change lists; an event
+// trigger's click list with a parameter naming the scene's label), and a tap fed through the
+// shell's in-process input source calls them, as when the level is a folder's first.
 
 #include <string>
 #include <vector>
@@ -82,6 +83,45 @@ void Tap(ClockedPlayerWithInput& run, int finger, Vector2f at)
     run.source->TouchEnded(finger, at);
     run.Frame();
 }
+
+// The level of that name loaded in the background, loading settled before each frame.
+void LoadInTheBackground(ClockedPlayerWithInput& run, const char* level)
+{
+    ASSERT_NE(OrmelEngine::Application::LoadLevelAsync(brevix::NewStringUtf8(level)), nullptr);
+    for (int frame = 0; frame < 60 && LoadedLevel() != level; ++frame)
+    {
+        GetPreloadManager().WaitForAll();
+        run.Frame();
+    }
+    ASSERT_EQ(LoadedLevel(), level);
+    run.Frames(15);
+}
+
+// The buttons demo as loaded: the first button's click list names the board, which names the
+// button back; each toggle's change list names the board too and ran at its start; a tap on
+// the button calls the board.
+void ExpectTheButtonsBoardCalled(ClockedPlayerWithInput& run, LogRecorder& log)
+{
+    auto* board = OnlyOfType<Demo::UIButtonsDemo>();
+    Game::UIButton* play = Named<Game::UIButton>("Play");
+    Game::UIToggle* radio = Named<Game::UIToggle>("Radio 1");
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(radio, nullptr);
+    const std::string boardName = brevix::ToUtf8(board->get_gameObject()->get_name());
+    EXPECT_EQ(Entries(play->onClick), (std::vector<std::string>{boardName + "/Clicked"}));
+    ASSERT_EQ(play->onClick->get_Count(), 1);
+    EXPECT_EQ(play->onClick->get_Item(0)->get_target(), board) << "the board of this scene";
+    EXPECT_EQ(board->play, play) << "the board names the button back";
+    EXPECT_EQ(Entries(radio->onChange), (std::vector<std::string>{boardName + "/Toggled"}));
+    EXPECT_EQ(Lines(log, "UIButtonsDemo: ").size(), 4u) << "each toggle's change list ran at its start\n"
+                                                        << log.Texts();
+    log.Clear();
+    Tap(run, 1, kPlay);
+    EXPECT_EQ(Lines(log, "UIButtonsDemo: "), (std::vector<std::string>{"clicked Play"})) << log.Texts();
+    ASSERT_NE(board->label, nullptr);
+    EXPECT_EQ(brevix::ToUtf8(board->label->get_text()), "Clicked: Play");
+}
 } // namespace
 
 TEST(PlayerLaterSceneClickLists, StoredDelegatesNameTheirScenesBehavioursAndATapCallsThemInScenesOneAndTwo)
@@ -96,35 +136,14 @@ TEST(PlayerLaterSceneClickLists, StoredDelegatesNameTheirScenesBehavioursAndATap
     OrmelEngine::Application::LoadLevel(brevix::NewStringUtf8("UI buttons demo"));
     run.Frames(15);
     ASSERT_EQ(LoadedLevel(), "UI buttons demo");
-    auto* board = OnlyOfType<Demo::UIButtonsDemo>();
-    Game::UIButton* play = Named<Game::UIButton>("Play");
-    Game::UIToggle* radio = Named<Game::UIToggle>("Radio 1");
-    ASSERT_NE(board, nullptr);
-    ASSERT_NE(play, nullptr);
-    ASSERT_NE(radio, nullptr);
-    const std::string boardName = brevix::ToUtf8(board->get_gameObject()->get_name());
-    EXPECT_EQ(Entries(play->onClick), (std::vector<std::string>{boardName + "/Clicked"}));
-    ASSERT_EQ(play->onClick->get_Count(), 1);
-    EXPECT_EQ(play->onClick->get_Item(0)->get_target(), board) << "the board of this scene";
-    EXPECT_EQ(Entries(radio->onChange), (std::vector<std::string>{boardName + "/Toggled"}));
-    EXPECT_EQ(Lines(log, "UIButtonsDemo: ").size(), 4u) << "each toggle's change list ran at its start\n"
-                                                        << log.Texts();
-    log.Clear();
-    Tap(run, 1, kPlay);
-    EXPECT_EQ(Lines(log, "UIButtonsDemo: "), (std::vector<std::string>{"clicked Play"})) << log.Texts();
-    ASSERT_NE(board->label, nullptr);
-    EXPECT_EQ(brevix::ToUtf8(board->label->get_text()), "Clicked: Play");
+    {
+        SCOPED_TRACE("scene 1 loaded by name");
+        ExpectTheButtonsBoardCalled(run, log);
+    }
 
     // Scene 2, loaded in the background.
     log.Clear();
-    ASSERT_NE(OrmelEngine::Application::LoadLevelAsync(brevix::NewStringUtf8("UI delegates demo")), nullptr);
-    for (int frame = 0; frame < 60 && LoadedLevel() != "UI delegates demo"; ++frame)
-    {
-        GetPreloadManager().WaitForAll();
-        run.Frame();
-    }
-    ASSERT_EQ(LoadedLevel(), "UI delegates demo");
-    run.Frames(15);
+    LoadInTheBackground(run, "UI delegates demo");
     auto* demo = OnlyOfType<Demo::UIDelegatesDemo>();
     auto* trigger = OnlyOfType<Game::UIEventTrigger>();
     ASSERT_NE(demo, nullptr);
@@ -147,6 +166,12 @@ TEST(PlayerLaterSceneClickLists, StoredDelegatesNameTheirScenesBehavioursAndATap
     ASSERT_TRUE(run.player.ReadFrame("later_scene_delegates_clicked", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/ui_delegates_demo_clicked_frame.png",
                         "later_scene_delegates_clicked");
+
+    // Scene 1 again, in the background.
+    log.Clear();
+    LoadInTheBackground(run, "UI buttons demo");
+    SCOPED_TRACE("scene 1 loaded in the background");
+    ExpectTheButtonsBoardCalled(run, log);
 }
 
 int main(int argc, char** argv)
