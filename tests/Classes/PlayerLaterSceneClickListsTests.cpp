@@ -47,19 +47,6 @@ std::vector<std::string> Lines(const LogRecorder& log, const std::string& prefix
     return lines;
 }
 
-template <class T>
-T* Named(const char* name)
-{
-    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
-    for (int32_t i = 0; found != nullptr && i < found->Count(); ++i)
-    {
-        auto* c = static_cast<T*>((*found)[i]);
-        if (brevix::ToUtf8(c->get_gameObject()->get_name()) == name)
-            return c;
-    }
-    return nullptr;
-}
-
 // The list's stored entries' targets and method names, "<target's game object>/<method>" each
 // ("null/<method>" for a target lost on the way).
 std::vector<std::string> Entries(Game::EventDelegate::List* list)

@@ -21,6 +21,7 @@
 #include "game/uikit/UIWidget.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/SceneScriptObjects.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
@@ -41,19 +42,6 @@ Lines Notes(const LogRecorder& log)
         if (message.text.rfind("UIButtonsDemo: ", 0) == 0)
             lines.push_back(message.text.substr(15, message.text.find('\n') - 15));
     return lines;
-}
-
-template <class T>
-T* Named(const char* name)
-{
-    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
-    for (int32_t i = 0; found != nullptr && i < found->Count(); ++i)
-    {
-        auto* c = static_cast<T*>((*found)[i]);
-        if (brevix::ToUtf8(c->get_gameObject()->get_name()) == name)
-            return c;
-    }
-    return nullptr;
 }
 } // namespace
 
