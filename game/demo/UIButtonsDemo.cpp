@@ -46,6 +46,7 @@ BREVIX_DEFINE_CLASS(UIButtonsDemo, OrmelEngine::BrevixBehaviour, Game::kGameImag
     using namespace brevix;
     using Self = UIButtonsDemo;
     d.AddField("label", &Self::label);
+    d.AddField("play", &Self::play);
     d.AddMethod<&Self::Clicked>("Clicked", kMethodPublic);
     d.AddMethod<&Self::Toggled>("Toggled", kMethodPublic);
 }

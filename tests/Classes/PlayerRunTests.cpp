@@ -214,7 +214,8 @@ TEST_F(PlayerRunTest, CutDataFilesAreReportedByNameAndNeverTakenForLoaded)
 }
 
 // A folder of one demo level starts on it: its objects in "mainData", its assets in the first
-// shared assets, no other scene; a level name the demo lacks is refused by name.
+// shared assets, no other scene; a level name the demo lacks is refused by name, alone or among
+// others.
 TEST_F(PlayerRunTest, AFolderOfOneDemoLevelHoldsThatLevelAloneAndAnUnknownLevelIsRefused)
 {
     std::string error;
@@ -228,6 +229,11 @@ TEST_F(PlayerRunTest, AFolderOfOneDemoLevelHoldsThatLevelAloneAndAnUnknownLevelI
     TemporaryDirectory other;
     EXPECT_FALSE(databuilder::BuildDemoLevelFolder(other.path, "Level9", error));
     EXPECT_EQ(error, "no demo level is called \"Level9\"");
+    // Among several levels too, and a folder of no level at all.
+    EXPECT_FALSE(databuilder::BuildDemoLevelFolder(other.path, std::vector<std::string>{"Lit", "Level9"}, error));
+    EXPECT_EQ(error, "no demo level is called \"Level9\"");
+    EXPECT_FALSE(databuilder::BuildDemoLevelFolder(other.path, std::vector<std::string>{}, error));
+    EXPECT_EQ(error, "a folder of demo levels needs a level");
     EXPECT_FALSE(RegularFileExists(JoinPath(JoinPath(other.path, "Data"), "mainData")));
 }
 

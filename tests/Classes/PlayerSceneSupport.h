@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,18 +95,30 @@ enum class PlayerFolder
     kRaceBundle,
 };
 
+// The levels of a folder of demo levels: one level (with the one it loads by name), or several
+// in their order, the first the folder's first scene.
+struct DemoLevels
+{
+    DemoLevels(const char* level) : names{level} {}
+    DemoLevels(const std::string& level) : names{level} {}
+    DemoLevels(std::initializer_list<std::string> levels) : names(levels) {}
+    std::vector<std::string> names;
+};
+
 // Starts the player on a folder of the level at the size, on the OpenGL ES device chosen;
 // stops it when it goes.
 class PlayerOnDemoLevel
 {
 public:
     // beforeFirstLevel, when given, runs once the engine is up and before the level loads.
-    PlayerOnDemoLevel(const std::string& level, int width, int height, int api = apple::kRenderingAPIOpenGLES3,
+    PlayerOnDemoLevel(const DemoLevels& levels, int width, int height, int api = apple::kRenderingAPIOpenGLES3,
                       const std::function<void()>& beforeFirstLevel = {}, PlayerFolder folder = PlayerFolder::kLevel)
     {
-        const std::string command =
-            std::string(ORMEL_DATABUILDER_PROGRAM) +
-            (folder == PlayerFolder::kLevel ? " -scene '" + level + "' '" : std::string(" -race '")) + m_Bundle.path + "'";
+        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + (folder == PlayerFolder::kLevel ? "" : " -race");
+        for (const std::string& level : levels.names)
+            if (folder == PlayerFolder::kLevel)
+                command += " -scene '" + level + "'";
+        command += " '" + m_Bundle.path + "'";
         m_Built = std::system(command.c_str()) == 0;
         if (!m_Built)
             return;
@@ -226,10 +239,10 @@ class ClockedPlayerWithInput
 public:
     static constexpr double kFrameSeconds = 1.0 / 30.0;
 
-    ClockedPlayerWithInput(const std::string& level, int width, int height, double frameSeconds = kFrameSeconds,
+    ClockedPlayerWithInput(const DemoLevels& levels, int width, int height, double frameSeconds = kFrameSeconds,
                            double clockStart = 100.0, const std::function<void()>& beforeFirstLevel = {},
                            PlayerFolder folder = PlayerFolder::kLevel)
-        : m_Clock(clockStart), player(level, width, height, apple::kRenderingAPIOpenGLES3, beforeFirstLevel, folder),
+        : m_Clock(clockStart), player(levels, width, height, apple::kRenderingAPIOpenGLES3, beforeFirstLevel, folder),
           m_FrameSeconds(frameSeconds)
     {
         auto owned = std::make_unique<InputDeviceSource>((float)height);

@@ -1,5 +1,6 @@
 // The demo level "UI buttons demo" in the player, headless on OpenGL ES 3 over Mesa, on a clock
-// that moves 1/30 s a frame, touches fed through the shell's in-process input source. A press
+// that moves 1/30 s a frame, touches fed through the shell's in-process input source. The first
+// button's click list and the board name each other, both read as stored. A press
 // held on the first button shows, 0.2 s on, its pressed sprite in the pressed colour at 1.5 times
 // its size; the release runs its stored click list once, which writes "Clicked: Play" into the
 // label; a tap on the second radio member switches the first off (announced first) and itself
@@ -12,6 +13,7 @@
 
 #include "Classes/InputDevices.h"
 #include "Classes/OrmelAppController.h"
+#include "game/demo/UIButtonsDemo.h"
 #include "game/uikit/UIButton.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UISprite.h"
@@ -19,6 +21,7 @@
 #include "game/uikit/UIWidget.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/SceneScriptObjects.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
@@ -40,19 +43,6 @@ Lines Notes(const LogRecorder& log)
             lines.push_back(message.text.substr(15, message.text.find('\n') - 15));
     return lines;
 }
-
-template <class T>
-T* Named(const char* name)
-{
-    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
-    for (int32_t i = 0; found != nullptr && i < found->Count(); ++i)
-    {
-        auto* c = static_cast<T*>((*found)[i]);
-        if (brevix::ToUtf8(c->get_gameObject()->get_name()) == name)
-            return c;
-    }
-    return nullptr;
-}
 } // namespace
 
 TEST(PlayerUIButtonsScene, APressedButtonGrowsAndTintsItsClickWritesTheLabelAndARadioTapMovesTheMark)
@@ -70,6 +60,12 @@ TEST(PlayerUIButtonsScene, APressedButtonGrowsAndTintsItsClickWritesTheLabelAndA
     Game::UILabel* label = Named<Game::UILabel>("Click Label");
     ASSERT_NE(play, nullptr);
     ASSERT_NE(label, nullptr);
+    // The board and the first button name each other; both references survive the loading.
+    auto* board = Named<Demo::UIButtonsDemo>("UI Root");
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(play->onClick->get_Count(), 1);
+    EXPECT_EQ(play->onClick->get_Item(0)->get_target(), board);
+    EXPECT_EQ(board->play, play);
     const OrmelEngine::Vector3 startScale = play->get_transform()->get_localScale();
 
     // Held for 0.2 s: the scale's 0.1 s and the colour's 0.2 s have both run out.

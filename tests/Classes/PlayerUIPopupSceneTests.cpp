@@ -22,6 +22,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/SceneScriptObjects.h"
 
 namespace
 {
@@ -31,19 +32,6 @@ const int kHeight = 320;
 // the field stands at (0, 90) of it.
 const Vector2f kField(240.0f, 250.0f);
 const char* const kKey = "VEXA State: Difficulty";
-
-template <class T>
-T* Named(const char* name)
-{
-    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
-    for (int32_t i = 0; found != nullptr && i < found->Count(); ++i)
-    {
-        auto* c = static_cast<T*>((*found)[i]);
-        if (brevix::ToUtf8(c->get_gameObject()->get_name()) == name)
-            return c;
-    }
-    return nullptr;
-}
 
 std::string Text(brevix::String* s)
 {

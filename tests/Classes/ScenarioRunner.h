@@ -18,6 +18,7 @@
 #include "Runtime/ScriptBindings/Random.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/SceneScriptObjects.h"
 
 class ScenarioRun
 {
@@ -159,13 +160,4 @@ inline FrontEndScenario ReadScenarioOrFail(const std::string& path)
     std::string error;
     EXPECT_TRUE(ReadFrontEndScenario(path, scenario, error)) << error;
     return scenario;
-}
-
-// The one live script object of the class in the running scene; null when there is none or
-// more than one.
-template <class T>
-T* OnlyOfType()
-{
-    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
-    return found != nullptr && found->Count() == 1 ? static_cast<T*>((*found)[0]) : nullptr;
 }

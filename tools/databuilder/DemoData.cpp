@@ -245,36 +245,52 @@ bool PlaceDemoLevels(DataFileWriter& writer, MadeObjects& made, ResourceManager*
     return true;
 }
 
-bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error)
+bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::vector<std::string>& levelNames,
+                          std::string& error)
 {
-    const DemoLevel* level = FindDemoLevel(levelName);
-    if (level == nullptr)
+    // Each level named, followed by the one it loads by name when it loads one.
+    std::vector<const DemoLevel*> levels;
+    for (const std::string& levelName : levelNames)
     {
-        error = "no demo level is called \"" + levelName + "\"";
+        const DemoLevel* level = FindDemoLevel(levelName);
+        if (level == nullptr)
+        {
+            error = "no demo level is called \"" + levelName + "\"";
+            return false;
+        }
+        levels.push_back(level);
+        if (level->next == nullptr)
+            continue;
+        const DemoLevel* next = FindDemoLevel(level->next);
+        if (next == nullptr)
+        {
+            error = "no demo level is called \"" + std::string(level->next) + "\"";
+            return false;
+        }
+        levels.push_back(next);
+    }
+    if (levels.empty())
+    {
+        error = "a folder of demo levels needs a level";
         return false;
     }
-    const DemoLevel* next = level->next != nullptr ? FindDemoLevel(level->next) : nullptr;
-    if (level->next != nullptr && next == nullptr)
-    {
-        error = "no demo level is called \"" + std::string(level->next) + "\"";
-        return false;
-    }
-    std::vector<std::string> scenes{levelName};
-    if (next != nullptr)
-        scenes.push_back(next->name);
+    std::vector<std::string> scenes;
+    for (const DemoLevel* level : levels)
+        scenes.push_back(level->name);
     MadeObjects made;
     DataFileWriter writer;
     BrevixManager* scripts = MakeScriptManager(made);
     ScriptMapper* shaderNames = nullptr;
     ResourceManager* resources = nullptr;
     if (!PlaceMainDataManagers(writer, made, *scripts, scenes, error, &resources, &shaderNames) ||
-        !level->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets", resources}, error))
+        !levels[0]->place(writer, made, DemoLevelFiles{"mainData", "sharedassets0.assets", resources}, error))
         return false;
-    // The level it loads is scene 1, as in the demo folder: "level0" with "sharedassets1.assets".
-    if (next != nullptr)
+    // Scene n after the first, as in the demo folder: "level<n - 1>" with "sharedassets<n>.assets".
+    for (size_t n = 1; n < levels.size(); ++n)
     {
-        const DemoLevelFiles files{"level0", "sharedassets1.assets", resources};
-        if (!PlaceLevelManagers(writer, files.level, made, error) || !next->place(writer, made, files, error))
+        const DemoLevelFiles files{"level" + std::to_string(n - 1), "sharedassets" + std::to_string(n) + ".assets",
+                                   resources};
+        if (!PlaceLevelManagers(writer, files.level, made, error) || !levels[n]->place(writer, made, files, error))
             return false;
     }
     PlaceDefaultResources(writer, made, shaderNames);

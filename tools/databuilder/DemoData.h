@@ -13,6 +13,7 @@
 // (tools/databuilder/BuiltinShaders.h).
 
 #include <string>
+#include <vector>
 
 class ResourceManager;
 
@@ -31,10 +32,17 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error);
 // into "level<n>" and its assets into "sharedassets<n + 1>.assets", their resources among the
 // folder's; false with the reason in error.
 bool PlaceDemoLevels(DataFileWriter& writer, MadeObjects& made, ResourceManager* resources, std::string& error);
-// Writes bundleFolder/Data whose first scene is the rendered demo level of that name: its
-// objects in "mainData" after the managers, its assets in "sharedassets0.assets"; a level that
-// loads another by name (DemoLevel::next) has it as scene 1, "level0" with "sharedassets1.assets".
-bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error);
+// Writes bundleFolder/Data whose scenes are the rendered demo levels of those names in their
+// order, each followed by the level it loads by name (DemoLevel::next) when it loads one: the
+// first one's objects in "mainData" after the managers and its assets in "sharedassets0.assets",
+// scene n after it in "level<n - 1>" with "sharedassets<n>.assets".
+bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::vector<std::string>& levelNames,
+                          std::string& error);
+// The folder of one level (with the one it loads, as scene 1).
+inline bool BuildDemoLevelFolder(const std::string& bundleFolder, const std::string& levelName, std::string& error)
+{
+    return BuildDemoLevelFolder(bundleFolder, std::vector<std::string>{levelName}, error);
+}
 // The intro movie the game's first scene plays, "Data/Raw/QvLogoMov.mov" (Ogg Theora, two
 // seconds); both folders above hold it.
 bool WriteIntroMovie(const std::string& bundleFolder, std::string& error);

@@ -151,8 +151,8 @@
 // sound-volume slider, and a square a spring position pulls onto its marker.
 // "UI buttons demo" (UIButtonsDemoLevel.cpp): three sliced sprite buttons with hover and pressed
 // sprites (the first also growing while pressed) whose stored click lists write the clicked
-// button's name into a label through "Demo.UIButtonsDemo", a check box and a radio group of
-// three toggles with atlas marks.
+// button's name into a label through "Demo.UIButtonsDemo" (which names the first button back), a
+// check box and a radio group of three toggles with atlas marks.
 // "TestScene chooser" (TestSceneLevels.cpp): the test scenes' chooser "TestLevelInst" over a dark
 // slate, its GUI buttons choosing the floor, then the camera preset that loads "TestScene" (the
 // folder of the chooser holds it too).

@@ -76,9 +76,9 @@ struct Kit
         label->mTrueTypeFont = Twin<OrmelEngine::Font>(font);
         return label;
     }
-    // A click on the object sends the method's name to the target's game object. (The button's
-    // stored click list would do as well, but its targets do not survive in a folder's later
-    // scenes; a message by name does.)
+    // A click on the object sends the method's name to the target's game object, as the game's
+    // own scripts send theirs. (The button's stored click list would do as well: its targets
+    // survive the loading in every scene of a folder, a target that names the button back too.)
     bool Message(Ormel::GameObject* go, Ormel::GameObject* target, const char* method)
     {
         auto* message = builder.Script<Game::UIButtonMessage>(go, "UIButtonMessage");

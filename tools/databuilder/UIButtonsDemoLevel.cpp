@@ -3,7 +3,8 @@
 // pressed looks, a box, a check mark and a dot). At the top a label reading "Tap a button";
 // below it three sliced sprite buttons ("Play", "Shop", "Help"), each with its hover and pressed
 // sprite names, the first also with a UIButtonScale; their stored click lists call
-// "Demo.UIButtonsDemo.Clicked", which writes the clicked button's name into the label. Lower, a
+// "Demo.UIButtonsDemo.Clicked", which writes the clicked button's name into the label, and the
+// board names the first button back (a stored reference each way). Lower, a
 // check box (on) and a radio group of three toggles (the first on) whose marks are atlas
 // sprites; every toggle's stored change list calls "Demo.UIButtonsDemo.Toggled".
 
@@ -152,6 +153,8 @@ bool PlaceUIButtonsDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
         button->hoverSprite = brevix::NewStringUtf8("button_hover");
         button->pressedSprite = brevix::NewStringUtf8("button_pressed");
         call(button->onClick, "Clicked");
+        if (&p == &buttons[0])
+            demo->play = button;
         if (&p == &buttons[0] && builder.Script<Game::UIButtonScale>(go, "UIButtonScale") == nullptr)
             return (error = builder.GetError(), false);
     }
