@@ -287,15 +287,11 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     namespace level = hubtournamentslevel;
     if (files.resources == nullptr)
         return (error = "the hub's tournament screen needs the resource manager for its circuit pictures", false);
-    Camera* camera = PlaceMainDemoCamera(writer, "Hub Camera", files.level, made, error);
-    if (camera == nullptr)
-        return false;
-    camera->SetCullingMask(~(1u << hubparts::kUILayer));
     SceneBuilder builder(writer, made);
-    builder.SetFile(files.level);
     std::vector<Object*> assets;
+    Camera* camera = nullptr;
     std::optional<hubparts::Kit> madeKit;
-    if (!hubparts::MakeKit(builder, made, assets, madeKit, error))
+    if (!hubparts::StartHubLevel(writer, builder, made, files.level, "Hub Camera", assets, camera, madeKit, error))
         return false;
     hubparts::Kit& kit = *madeKit;
 
