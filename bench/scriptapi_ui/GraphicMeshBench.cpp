@@ -122,25 +122,37 @@ void MarkRawImages()
         (*images)[i]->CallSetVerticesDirty();
 }
 
-void RawImageRegistryPass(benchmark::State& state)
+// Every raw image's canvas renderer holds a quad.
+void CheckRawImageQuads(benchmark::State& state)
 {
-    brevix::Array<OrmelEngine::UI::RawImage*>* images = Held<OrmelEngine::UI::RawImage>(s_RawImagesHandle);
-    OrmelEngine::UI::CanvasUpdateRegistry* registry = OrmelEngine::UI::CanvasUpdateRegistry::get_instance();
-    MarkRawImages();
-    registry->PerformUpdate();
-    // A raw image without a texture draws nothing here (there is no white texture without a
-    // device): the pass must hand each renderer its quad.
-    for (int32_t i = 0; i < images->Count(); ++i)
+    for (int i = 0; i < kRawImages; ++i)
         if (s_Objects[(size_t)i]->QueryComponent<UI::CanvasRenderer>()->GetVertexCount() != 4)
             state.SkipWithError("a raw image's canvas renderer did not get a quad");
+}
+
+// The subject timed after the raw images' untimed marking, counting allocations.
+template <class F>
+void TimeAfterMarking(benchmark::State& state, F subject)
+{
     ormel::bench::AllocationCounters counters(state, &EngineAllocationCount);
     for (auto _ : state)
     {
         state.PauseTiming();
         MarkRawImages();
         state.ResumeTiming();
-        registry->PerformUpdate();
+        subject();
     }
+}
+
+void RawImageRegistryPass(benchmark::State& state)
+{
+    OrmelEngine::UI::CanvasUpdateRegistry* registry = OrmelEngine::UI::CanvasUpdateRegistry::get_instance();
+    MarkRawImages();
+    registry->PerformUpdate();
+    // A raw image without a texture draws nothing here (there is no white texture without a
+    // device): the pass must hand each renderer its quad.
+    CheckRawImageQuads(state);
+    TimeAfterMarking(state, [registry] { registry->PerformUpdate(); });
 }
 
 // The pass's renderer call alone: the 1,000 raw images' canvas renderers take their quads from
@@ -184,17 +196,8 @@ void RawImageRendererCall(benchmark::State& state)
     KeepRendererPlaces();
     if (RendererCalls() != kRawImages)
         state.SkipWithError("a renderer refused its kept place");
-    for (int i = 0; i < kRawImages; ++i)
-        if (s_Objects[(size_t)i]->QueryComponent<UI::CanvasRenderer>()->GetVertexCount() != 4)
-            state.SkipWithError("a raw image's canvas renderer did not get a quad");
-    ormel::bench::AllocationCounters counters(state, &EngineAllocationCount);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        MarkRawImages();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(RendererCalls());
-    }
+    CheckRawImageQuads(state);
+    TimeAfterMarking(state, [] { benchmark::DoNotOptimize(RendererCalls()); });
     // The marking queued the images again: the queue is left as the pass leaves it.
     OrmelEngine::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
 }
