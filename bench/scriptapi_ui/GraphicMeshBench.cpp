@@ -1,11 +1,14 @@
 // Graphics' meshes against bare loops writing the same vertices: one canvas update pass
 // rebuilding the vertices of 1,000 dirty raw images (a quad each, handed to their canvas
-// renderers) against 4,000 vertices written plainly, and the sliced meshes of 10,000 images
-// (36 vertices each, into one reused list) against 360,000 vertices written plainly. The marking
-// before each pass is left out of its time. Warm passes must allocate nothing. Both subjects are
-// checked to write the vertices their baselines write. The goals are checked on the medians of
+// renderers) against 4,000 vertices written plainly, that pass's renderer call alone (the same
+// quads handed to the 1,000 renderers from kept places) against the same loop, and the sliced
+// meshes of 10,000 images (36 vertices each, into one reused list) against 360,000 vertices
+// written plainly. The marking before each pass or renderer call is left out of its time. Warm
+// passes must allocate nothing. Every subject is checked to write the vertices its baseline
+// writes. The goals are checked on the medians of
 // short alternating pairs of each subject and its baseline, which the machine's load moves far
 // less than two medians taken seconds apart; the ratios of the rows' medians are printed too.
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -119,25 +122,84 @@ void MarkRawImages()
         (*images)[i]->CallSetVerticesDirty();
 }
 
-void RawImageRegistryPass(benchmark::State& state)
+// Every raw image's canvas renderer holds a quad.
+void CheckRawImageQuads(benchmark::State& state)
 {
-    brevix::Array<OrmelEngine::UI::RawImage*>* images = Held<OrmelEngine::UI::RawImage>(s_RawImagesHandle);
-    OrmelEngine::UI::CanvasUpdateRegistry* registry = OrmelEngine::UI::CanvasUpdateRegistry::get_instance();
-    MarkRawImages();
-    registry->PerformUpdate();
-    // A raw image without a texture draws nothing here (there is no white texture without a
-    // device): the pass must hand each renderer its quad.
-    for (int32_t i = 0; i < images->Count(); ++i)
+    for (int i = 0; i < kRawImages; ++i)
         if (s_Objects[(size_t)i]->QueryComponent<UI::CanvasRenderer>()->GetVertexCount() != 4)
             state.SkipWithError("a raw image's canvas renderer did not get a quad");
+}
+
+// The subject timed after the raw images' untimed marking, counting allocations.
+template <class F>
+void TimeAfterMarking(benchmark::State& state, F subject)
+{
     ormel::bench::AllocationCounters counters(state, &EngineAllocationCount);
     for (auto _ : state)
     {
         state.PauseTiming();
         MarkRawImages();
         state.ResumeTiming();
-        registry->PerformUpdate();
+        subject();
     }
+}
+
+void RawImageRegistryPass(benchmark::State& state)
+{
+    OrmelEngine::UI::CanvasUpdateRegistry* registry = OrmelEngine::UI::CanvasUpdateRegistry::get_instance();
+    MarkRawImages();
+    registry->PerformUpdate();
+    // A raw image without a texture draws nothing here (there is no white texture without a
+    // device): the pass must hand each renderer its quad.
+    CheckRawImageQuads(state);
+    TimeAfterMarking(state, [registry] { registry->PerformUpdate(); });
+}
+
+// The pass's renderer call alone: the 1,000 raw images' canvas renderers take their quads from
+// kept places and records, 32 a call as the pass hands them, after the same untimed marking. It
+// shows how much of the pass is the engine writing the vertices and how much the graphics' own
+// work before it.
+std::vector<UI::CanvasRendererPlace> s_Places;
+std::vector<UI::CanvasQuadRecord> s_Records;
+
+void KeepRendererPlaces()
+{
+    s_Places.clear();
+    s_Records.clear();
+    for (int i = 0; i < kRawImages; ++i)
+    {
+        auto* renderer = s_Objects[(size_t)i]->QueryComponent<UI::CanvasRenderer>();
+        s_Places.push_back({renderer->GetStateSlot(), renderer->GetStateSerial()});
+        UI::CanvasQuadRecord record{};
+        record.positions = Vector4f(-50.0f + (float)(i & 7), -25.0f, 50.0f, 25.0f);
+        record.uvs = Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
+        record.color = ColorRGBA32(255, 255, 255, 255);
+        record.vertexCount = 4;
+        s_Records.push_back(record);
+    }
+}
+
+// How many quads the renderers took.
+int32_t RendererCalls()
+{
+    constexpr int32_t kPiece = 32;
+    const UI::UIVertex simple = SimpleVertex();
+    int32_t written = 0;
+    for (int32_t from = 0; from < kRawImages; from += kPiece)
+        written += UI::CanvasRenderer::SetQuadsAt(&s_Places[(size_t)from], &s_Records[(size_t)from],
+                                                  std::min(kPiece, kRawImages - from), simple);
+    return written;
+}
+
+void RawImageRendererCall(benchmark::State& state)
+{
+    KeepRendererPlaces();
+    if (RendererCalls() != kRawImages)
+        state.SkipWithError("a renderer refused its kept place");
+    CheckRawImageQuads(state);
+    TimeAfterMarking(state, [] { benchmark::DoNotOptimize(RendererCalls()); });
+    // The marking queued the images again: the queue is left as the pass leaves it.
+    OrmelEngine::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
 }
 
 // Nine quads a sliced image: the corners of its columns and rows written out.
@@ -189,6 +251,7 @@ void SlicedMeshes(benchmark::State& state)
 
 BENCHMARK(BareQuadLoop);
 BENCHMARK(RawImageRegistryPass);
+BENCHMARK(RawImageRendererCall);
 BENCHMARK(BareSlicedLoop);
 BENCHMARK(SlicedMeshes);
 } // namespace graphicmeshbench
@@ -231,10 +294,16 @@ int main(int argc, char** argv)
     // The first pass takes what enabling queued.
     OrmelEngine::UI::CanvasUpdateRegistry::get_instance()->PerformUpdate();
     const int result = ormel::bench::RunWithRatios(
-        argc, argv, {{"RawImageRegistryPass", "BareQuadLoop", 0.0}, {"SlicedMeshes", "BareSlicedLoop", 0.0}},
+        argc, argv,
+        {{"RawImageRegistryPass", "BareQuadLoop", 0.0},
+         {"RawImageRendererCall", "BareQuadLoop", 0.0},
+         {"SlicedMeshes", "BareSlicedLoop", 0.0}},
         {{"RawImageRegistryPass", "heap_allocations_per_iteration", 0},
          {"RawImageRegistryPass", "engine_allocations_per_iteration", 0},
          {"RawImageRegistryPass", "collector_bytes_per_iteration", 0},
+         {"RawImageRendererCall", "heap_allocations_per_iteration", 0},
+         {"RawImageRendererCall", "engine_allocations_per_iteration", 0},
+         {"RawImageRendererCall", "collector_bytes_per_iteration", 0},
          {"SlicedMeshes", "heap_allocations_per_iteration", 0},
          {"SlicedMeshes", "engine_allocations_per_iteration", 0},
          {"SlicedMeshes", "collector_bytes_per_iteration", 0}});
@@ -249,6 +318,12 @@ int main(int argc, char** argv)
             ormel::bench::Prepared([] { MarkRawImages(); }, [registry] { registry->PerformUpdate(); }),
             [&] { BareQuads(quads, simple); }, 500, 2e-3);
         ormel::bench::ReportPairedRatio(argv[0], "RawImageRegistryPass", "BareQuadLoop", raw, 3.0);
+        KeepRendererPlaces();
+        ormel::bench::PairedTiming renderers = ormel::bench::MeasurePairs(
+            ormel::bench::Prepared([] { MarkRawImages(); }, [] { benchmark::DoNotOptimize(RendererCalls()); }),
+            [&] { BareQuads(quads, simple); }, 500, 2e-3);
+        registry->PerformUpdate();
+        ormel::bench::ReportPairedRatio(argv[0], "RawImageRendererCall", "BareQuadLoop", renderers, 1.5);
         ormel::bench::PairedTiming meshes =
             ormel::bench::MeasurePairs([] { FillSlicedMeshes(); }, [&] { BareSliced(slices, simple); }, 400);
         ormel::bench::ReportPairedRatio(argv[0], "SlicedMeshes", "BareSlicedLoop", meshes, 2.0);
