@@ -308,7 +308,10 @@ public:
         }
         Gather(activeLights, centre, withOffscreen, lightmapped);
         ComputeLanes(receiverSize);
-        if (m_Count <= kRankedLights)
+        // A lone light is its own order (most objects have one).
+        if (m_Count <= 1)
+            m_Order[0] = 0;
+        else if (m_Count <= kRankedLights)
             RankByCounting();
         else
             RankBySorting();

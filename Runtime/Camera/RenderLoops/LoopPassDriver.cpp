@@ -103,25 +103,6 @@ template void FillPassDrawState(PassDrawState<ObjectForwardLights>&, const Rende
 template void FillPassDrawState(PassDrawState<ObjectVertexLights>&, const RenderObjectData&,
                                 const RenderObjectLoopData&, int, const ObjectVertexLights*);
 
-void GetNodeLightIndices(const RenderLoop& loop, const VisibleNode& node, const uint32_t*& indices, int& count)
-{
-    indices = nullptr;
-    count = 0;
-    const CullResults* results = loop.cullResults;
-    if (results == nullptr || results->nodes.empty())
-        return;
-    const ptrdiff_t index = &node - results->nodes.data();
-    const dynamic_array<uint32_t>& offsets = results->perObjectLightOffsets;
-    if (index < 0 || (size_t)index >= results->nodes.size() || (size_t)index + 1 >= offsets.size())
-        return;
-    const uint32_t begin = offsets[(size_t)index];
-    const uint32_t end = offsets[(size_t)index + 1];
-    if (end <= begin || end > results->perObjectLightIndices.size())
-        return;
-    indices = results->perObjectLightIndices.data() + begin;
-    count = (int)(end - begin);
-}
-
 bool LoopWritesSRGB(const RenderLoop& loop, bool linearLighting)
 {
     if (!linearLighting)

@@ -143,8 +143,26 @@ struct LoopObjectRecords
 };
 
 // The active-light indices culling listed for the node: none when the cull results keep no
-// per-object lists (or the loop has no cull results).
-void GetNodeLightIndices(const RenderLoop& loop, const VisibleNode& node, const uint32_t*& indices, int& count);
+// per-object lists (or the loop has no cull results). Inline: the forward loop's preparation
+// asks for it three times an object, twice for its look-ahead.
+inline void GetNodeLightIndices(const RenderLoop& loop, const VisibleNode& node, const uint32_t*& indices, int& count)
+{
+    indices = nullptr;
+    count = 0;
+    const CullResults* results = loop.cullResults;
+    if (results == nullptr || results->nodes.empty())
+        return;
+    const ptrdiff_t index = &node - results->nodes.data();
+    const dynamic_array<uint32_t>& offsets = results->perObjectLightOffsets;
+    if (index < 0 || (size_t)index >= results->nodes.size() || (size_t)index + 1 >= offsets.size())
+        return;
+    const uint32_t begin = offsets[(size_t)index];
+    const uint32_t end = offsets[(size_t)index + 1];
+    if (end <= begin || end > results->perObjectLightIndices.size())
+        return;
+    indices = results->perObjectLightIndices.data() + begin;
+    count = (int)(end - begin);
+}
 // sRGB writes while drawing: in the linear colour space, into the back buffer or an sRGB
 // texture.
 bool LoopWritesSRGB(const RenderLoop& loop, bool linearLighting);
