@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -22,6 +23,17 @@ const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
 const uint64_t kZeroBuffer = 0;
 const Vector4f kNoPlacement(1.0f, 1.0f, 0.0f, 0.0f);
 const Vector4f kNoSize(1.0f, 1.0f, 1.0f, 1.0f);
+
+// Bit for bit: a write of the same value changes nothing, signed zeros and NaNs included.
+inline bool SameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+inline bool SameBits(const Vector4f& a, const Vector4f& b)
+{
+    return (int)SameBits(a.x, b.x) & (int)SameBits(a.y, b.y) & (int)SameBits(a.z, b.z) & (int)SameBits(a.w, b.w);
+}
 
 PropertySheet* s_GlobalProperties = nullptr;
 TexEnv* s_DefaultTexEnvs = nullptr;
@@ -78,8 +90,13 @@ FastPropertyName GlobalTextureName(const char* text)
 // look-up of the entry: scale and offset go in with the texture.
 void BindGlobalTexture(const char* name, Texture* texture)
 {
-    TexEnv* environment =
-        GetGlobalProperties().SetTextureWithPlacement(GlobalTextureName(name), texture, 1.0f, 1.0f, 0.0f, 0.0f);
+    // Lights sharing one texture bind it again for every additive pass: a bind that would
+    // change nothing is left out.
+    PropertySheet& global = GetGlobalProperties();
+    const FastPropertyName property = GlobalTextureName(name);
+    if (texture != nullptr && global.HoldsWholeTexture(property, *texture))
+        return;
+    TexEnv* environment = global.SetTextureWithPlacement(property, texture, 1.0f, 1.0f, 0.0f, 0.0f);
     if (environment == nullptr)
         return;
     Matrix4x4SetIdentity(environment->matrix);
@@ -283,6 +300,40 @@ TexEnv* PropertySheet::SetTextureWithPlacement(FastPropertyName name, Texture* t
 {
     const float placement[4] = {scaleX, scaleY, offsetX, offsetY};
     return BindTexture(name, texture, placement);
+}
+
+bool PropertySheet::HoldsWholeTexture(FastPropertyName name, const Texture& texture)
+{
+    const TextureEntry* entry = m_Textures.Find(name.index);
+    if (entry == nullptr || entry->placementName == -1 || entry->sizeName == -1)
+        return false;
+    const TexEnv& env = *entry->texEnv;
+    const TextureID id = texture.GetTextureID();
+    const int dimension = texture.GetDimension();
+    if (env.GetLinkedTexture() != &texture || id == 0 || env.texture != id || env.effectiveTexture != id ||
+        (int)env.boundDimension != dimension ||
+        (env.declaredDimension != kTexDimAny && (int)env.declaredDimension != dimension))
+        return false;
+    if (!SameBits(env.uvScaleX, texture.GetUVScaleX()) || !SameBits(env.uvScaleY, texture.GetUVScaleY()) ||
+        !SameBits(env.mipBias, texture.GetMipBias()) || !SameBits(env.scaleX, 1.0f) || !SameBits(env.scaleY, 1.0f) ||
+        !SameBits(env.offsetX, 0.0f) || !SameBits(env.offsetY, 0.0f) || env.identityMatrix != 1 ||
+        env.matrixProperty != -1)
+        return false;
+    static const Matrix4x4f identity = [] {
+        Matrix4x4f m;
+        Matrix4x4SetIdentity(m);
+        return m;
+    }();
+    if (std::memcmp(env.matrix.m_Data, identity.m_Data, sizeof(identity.m_Data)) != 0)
+        return false;
+    Vector4f* placement = TextureVector(entry->placementName);
+    if (env.GetPlacementVector() != placement)
+        return false;
+    if (placement != nullptr &&
+        !SameBits(*placement, Vector4f(env.scaleX * env.uvScaleX, env.scaleY * env.uvScaleY, env.offsetX, env.offsetY)))
+        return false;
+    const Vector4f* size = TextureVector(entry->sizeName);
+    return size == nullptr || SameBits(*size, TextureSizeVector(texture));
 }
 
 TexEnv* PropertySheet::SetTextureById(FastPropertyName name, TextureID texture, int width, int height,

@@ -180,6 +180,12 @@ public:
                                     float offsetY);
     // A device texture that is no texture object, bound as "2D" with its UV scale and size;
     // identifier 0 unbinds (size 1, 1, 1, 1).
+    // Whether binding the texture with the tiling scale (1, 1), no offset, the identity matrix
+    // and no matrix property would leave the entry of the name as it is: the same texture
+    // object, identifier and dimension, its UV scale and mip bias, and the placement and size
+    // vectors holding what the bind writes, bit for bit. A dimension other than the declared
+    // one answers false (the bind reports it).
+    bool HoldsWholeTexture(FastPropertyName name, const Texture& texture);
     TexEnv* SetTextureById(FastPropertyName name, TextureID texture, int width, int height, float texelWidth,
                            float texelHeight, float uvScaleX, float uvScaleY);
     void SetTextureOffset(FastPropertyName name, float x, float y);

@@ -444,6 +444,10 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     ForwardPassDrawState previous;
     previous.Reset();
     driver.BeginPasses(*device, sRGBWrite, clearFirst);
+    // The keywords are reset here; a base pass resets them after itself only when they may
+    // have been set since: by its main light's shadow, or by renderables drawn between passes
+    // (their own code may set any keyword).
+    bool shadowKeywordsMaybeSet = false;
 
     for (size_t e = 0; e < state.entries.size(); ++e)
     {
@@ -460,6 +464,8 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         // own); anything else draws inside the camera's.
         if (lightScissorOn && (lightMode != Glintmark::kLightModeForwardAdd || driver.DrawsRenderablesBefore(object)))
             restoreScissor();
+        if (driver.DrawsRenderablesBefore(object))
+            shadowKeywordsMaybeSet = true;
         driver.BeforePass(object);
 
         ForwardPassDrawState current;
@@ -519,7 +525,10 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 }
                 driver.ApplyPassAndDrawAlone(object, passIndex, loopData.subShaderIndex);
                 if (sampled)
+                {
                     ResetShadowKeywords();
+                    shadowKeywordsMaybeSet = false;
+                }
             }
             continue;
         }
@@ -546,6 +555,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                     const Light& sun = *mainShadowLight->light;
                     SetShadowSampling(*loop.camera, sun, mainShadow.texture, mainShadow.worldToShadow, false);
                     SetShadowKeywords(sun.GetType(), sun.GetShadows().m_Type, true, soft);
+                    shadowKeywordsMaybeSet = true;
                 }
                 break;
             default:
@@ -557,8 +567,11 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
             driver.ApplyPass(object, passIndex, loopData.subShaderIndex);
         }
         driver.AddToBatch(object);
-        if (lightMode == Glintmark::kLightModeForwardBase)
+        if (lightMode == Glintmark::kLightModeForwardBase && shadowKeywordsMaybeSet)
+        {
             ResetShadowKeywords();
+            shadowKeywordsMaybeSet = false;
+        }
     }
 
     driver.Flush();

@@ -382,10 +382,15 @@ void SetBuiltinTextureProperty(TexturePropertyRecord& environment, const Texture
         WriteTextureSize(*texture, outSize, builtinVectorIndex);
 }
 
+Vector4f TextureSizeVector(const Texture& texture)
+{
+    return Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), (float)texture.GetDataWidth(),
+                    (float)texture.GetDataHeight());
+}
+
 void WriteTextureSize(const Texture& texture, Vector4f* outSize, int builtinVectorIndex)
 {
-    const Vector4f size(texture.GetTexelSizeX(), texture.GetTexelSizeY(), (float)texture.GetDataWidth(),
-                        (float)texture.GetDataHeight());
+    const Vector4f size = TextureSizeVector(texture);
     if (outSize != nullptr)
         *outSize = size;
     GfxDevice* device = PeekGfxDevice();

@@ -46,9 +46,11 @@ TextureID GetDefaultTextureForDimension(int dimension);
 // Keeps the default of dimension 2, 3 or 4; other dimensions are ignored.
 void SetDefaultTextureForDimension(int dimension, TextureID texture);
 
-// Writes the texture's size (1 / width, 1 / height, width, height: the texel size, then the
-// size of its data) to the out vector when given and to the current device's built-in
-// vector of the index when it is not -1.
+// The texture's size vector: 1 / width, 1 / height, width, height (the texel size, then the
+// size of its data).
+Vector4f TextureSizeVector(const Texture& texture);
+// Writes the texture's size vector to the out vector when given and to the current device's
+// built-in vector of the index when it is not -1.
 void WriteTextureSize(const Texture& texture, Vector4f* outSize, int builtinVectorIndex);
 
 // Binds the texture (null unbinds and leaves the vectors alone) into a built-in texture

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Graphics/Texture/RenderTexture.h"
@@ -434,4 +438,78 @@ TEST_F(PropertySheetTest, GlobalTexturesBoundByNameLandUnderTheirNamesAlsoAfterT
     const TexEnv* env = global.GetTexEnv(Name(names[0]));
     ASSERT_NE(env, nullptr) << "bound under the identifier the name has after the clean-up";
     EXPECT_EQ(env->texture, textures[3]->GetTextureID());
+}
+
+namespace
+{
+// What a global texture bind leaves in the entry, bit for bit as floats' patterns.
+std::vector<uint32_t> BoundState(PropertySheet& sheet, const char* name)
+{
+    const TexEnv& env = *sheet.GetTexEnv(Name(name));
+    std::vector<float> floats = {env.uvScaleX, env.uvScaleY, env.mipBias, env.scaleX, env.scaleY, env.offsetX,
+                                 env.offsetY};
+    floats.insert(floats.end(), env.matrix.m_Data, env.matrix.m_Data + 16);
+    for (const char* suffix : {"_ST", "_TexelSize"})
+    {
+        const std::vector<float> vector = Values(sheet.GetVector(Name((std::string(name) + suffix).c_str())));
+        floats.insert(floats.end(), vector.begin(), vector.end());
+    }
+    std::vector<uint32_t> state(floats.size());
+    std::memcpy(state.data(), floats.data(), floats.size() * sizeof(float));
+    state.insert(state.end(), {env.texture, env.effectiveTexture, (uint32_t)env.boundDimension,
+                               (uint32_t)env.matrixProperty, env.identityMatrix});
+    return state;
+}
+} // namespace
+
+// Lights sharing a texture bind it again and again as a global texture; a bind that would
+// change nothing is skipped, and whatever changed the entry since the last bind (its vectors,
+// tiling, matrix, texture or the texture's UV scale) is written over as before.
+TEST_F(PropertySheetTest, AGlobalTextureBoundAgainChangesNothingAndAnythingChangedSinceIsWrittenOver)
+{
+    const char* name = "_RepeatedGlobal";
+    ObjectHandle<Texture2D> texture = MakeTexture2D(8, 4, kTexFormatRGBA32);
+    ObjectHandle<Texture2D> other = MakeTexture2D(2, 2, kTexFormatRGBA32);
+    PropertySheet& global = Glintmark::GetGlobalProperties();
+    EXPECT_FALSE(global.HoldsWholeTexture(Name(name), *texture)) << "absent";
+    SetGlobalShaderTexture(name, texture.get());
+    const std::vector<uint32_t> bound = BoundState(global, name);
+    EXPECT_TRUE(global.HoldsWholeTexture(Name(name), *texture));
+    EXPECT_FALSE(global.HoldsWholeTexture(Name(name), *other));
+    SetGlobalShaderTexture(name, texture.get());
+    EXPECT_EQ(BoundState(global, name), bound);
+
+    Matrix4x4f turned;
+    Matrix4x4SetIdentity(turned);
+    turned.Get(0, 1) = 0.5f;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"placement vector", [&] { global.SetVector(Name("_RepeatedGlobal_ST"), Vector4f(2, 2, 1, 1)); }},
+        {"placement's signed zero", [&] { global.SetVectorComponent(Name("_RepeatedGlobal_ST"), 2, -0.0f); }},
+        {"size vector", [&] { global.SetVector(Name("_RepeatedGlobal_TexelSize"), Vector4f(1, 1, 1, 1)); }},
+        {"tiling scale", [&] { global.SetTextureScale(Name(name), 2, 3); }},
+        {"tiling offset", [&] { global.SetTextureOffset(Name(name), 0.5f, 0); }},
+        {"matrix", [&] { global.GetTexEnv(Name(name))->SetMatrix(turned); }},
+        {"another texture", [&] { SetGlobalShaderTexture(name, other.get()); }},
+        {"the texture's UV scale", [&] { texture->SetUVScale(0.5f, 1); }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        change();
+        EXPECT_FALSE(global.HoldsWholeTexture(Name(name), *texture)) << what;
+        SetGlobalShaderTexture(name, texture.get());
+        if (std::string(what) == "the texture's UV scale")
+            EXPECT_EQ(Values(global.GetVector(Name("_RepeatedGlobal_ST"))), (std::vector<float>{0.5f, 1, 0, 0}));
+        else
+            EXPECT_EQ(BoundState(global, name), bound) << what;
+        EXPECT_TRUE(global.HoldsWholeTexture(Name(name), *texture)) << what;
+    }
+
+    // A texture of another dimension than the declared one is reported at every bind.
+    ObjectHandle<Cubemap> cube = MakeCubemap(4);
+    global.GetTexEnv(Name(name))->declaredDimension = kTexDim2D;
+    LogRecorder log;
+    SetGlobalShaderTexture(name, cube.get());
+    SetGlobalShaderTexture(name, cube.get());
+    EXPECT_EQ(log.Count(), 2u) << log.Texts();
+    EXPECT_FALSE(global.HoldsWholeTexture(Name(name), *cube));
 }
