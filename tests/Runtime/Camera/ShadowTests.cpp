@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPaths.h"
 #include "Runtime/Camera/RenderLoops/ScreenSpaceShadowBlur.h"
@@ -1004,6 +1005,65 @@ TEST_F(Shadows, TheForwardLoopDrawsItsMapsAndSamplesThemUnderTheirKeywords)
         Glintmark::GetGlobalProperties().SetTexture(FastPropertyName("_ShadowMapTexture"), nullptr);
         for (Object* object : {(Object*)receiver->GetGameObject(), (Object*)sun->GetGameObject(),
                                (Object*)lamp->GetGameObject(), (Object*)camera->GetGameObject()})
+            DestroyObjectHighLevel(object);
+    }
+}
+
+namespace
+{
+// Turns the screen-space shadow keyword on, as a renderable's own code may.
+class ShadowKeywordRenderable : public Renderable
+{
+public:
+    void RenderRenderable(const CullResults&) override
+    {
+        GetGlobalShaderKeywords().Disable(GetShaderKeywordIndex("SHADOWS_OFF"));
+        GetGlobalShaderKeywords().Enable(GetShaderKeywordIndex("SHADOWS_SCREEN"));
+    }
+};
+} // namespace
+
+// A base pass resets the shadow keywords after itself when something may have set them since
+// the last reset, here a renderable drawn just before it: the next object's base pass (another
+// material, so its pass is applied anew) is set up with the shadows off. Without renderables
+// nothing turns them on.
+TEST_F(Shadows, ABasePassAfterRenderablesResetsTheShadowKeywordsForTheNextObject)
+{
+    UseDevice(kGfxRendererOpenGLES30);
+    for (const bool withRenderable : {true, false})
+    {
+        SCOPED_TRACE(withRenderable ? "a renderable before the first object" : "no renderable");
+        Camera* camera = MakeViewer("Viewer");
+        camera->SetTargetBuffers(MakeRenderTexture(320, 240));
+        std::vector<Ormel::GameObject*> made = {camera->GetGameObject()};
+        for (int i = 0; i < 2; ++i)
+        {
+            Ormel::Material* material = Ormel::Material::CreateFromShaderSource(ShadowedLoopShader(false).c_str(), 0);
+            Track(material->GetShader());
+            Track(material);
+            MeshRenderer* box = MakeCaster(i == 0 ? "Near" : "Far", Vector3f(0, 0, 10.0f + 4.0f * (float)i), material);
+            box->SetCastShadows(false);
+            made.push_back(box->GetGameObject());
+        }
+        Cull(camera);
+        m_Results->perObjectLightOffsets.resize_initialized(3, 0);
+        m_Results->perObjectLightIndices.clear();
+        RenderLoop loop(camera);
+        PrepareLoop(loop, camera);
+        ASSERT_EQ(loop.opaqueObjects.size(), 2u);
+        ActiveLights lights(kMemTempAlloc);
+        ShadowKeywordRenderable renderable;
+        if (withRenderable)
+            GetRenderManager().AddCameraRenderable(&renderable, 2000);
+
+        Device().GetCalls().Clear();
+        DoForwardShaderRenderLoop(loop, loop.opaqueObjects, true, false, nullptr, lights, false, false);
+        if (withRenderable)
+            GetRenderManager().RemoveCameraRenderable(&renderable);
+        EXPECT_EQ(VertexProgramsBound(), withRenderable ? (Strings{"base SHADOWS_SCREEN", "base SHADOWS_OFF"})
+                                                        : (Strings{"base SHADOWS_OFF"}));
+        EXPECT_EQ(ShadowKeywordsOn(), Strings{"SHADOWS_OFF"}) << "reset after the passes";
+        for (Ormel::GameObject* object : made)
             DestroyObjectHighLevel(object);
     }
 }
