@@ -1,5 +1,7 @@
 #include "Runtime/Camera/LightingShaderParams.h"
 
+#include <atomic>
+
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 
 namespace
@@ -27,10 +29,20 @@ LightingShaderParams FindParams()
     FindBuiltinMatrix("_LightMatrix0", params.lightMatrix0);
     return params;
 }
+// The lights ask for the identifiers several times an object: after the first call the getter
+// is one load (the guarded initialisation, inlined, set up a frame on every call).
+std::atomic<const LightingShaderParams*> s_Params{nullptr};
+
+__attribute__((noinline)) const LightingShaderParams& LoadParams()
+{
+    static const LightingShaderParams params = FindParams();
+    s_Params.store(&params, std::memory_order_release);
+    return params;
+}
 } // namespace
 
 const LightingShaderParams& GetLightingShaderParams()
 {
-    static const LightingShaderParams params = FindParams();
-    return params;
+    const LightingShaderParams* params = s_Params.load(std::memory_order_acquire);
+    return params != nullptr ? *params : LoadParams();
 }
