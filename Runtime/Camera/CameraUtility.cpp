@@ -97,6 +97,22 @@ void BindBuiltinTexture(GfxDevice& device, int index, const Texture2D* texture)
 
 RectInt RoundRectToInt(const Rectf& rect)
 {
+    // Within a quarter of int32's range (every rectangle a light or a camera gives) no edge or
+    // size can leave it: the plain conversions, the same values as the checked forms below.
+    const float plain = 536870912.0f;
+    if (std::fabs(rect.x) < plain && std::fabs(rect.y) < plain && std::fabs(rect.width) < plain &&
+        std::fabs(rect.height) < plain)
+    {
+        const double left = (double)rect.x + 0.5;
+        const double bottom = (double)rect.y + 0.5;
+        int32_t x = (int32_t)left;
+        int32_t y = (int32_t)bottom;
+        x -= (double)x > left ? 1 : 0;
+        y -= (double)y > bottom ? 1 : 0;
+        const int32_t right = (int32_t)((double)rect.x + (double)rect.width + 0.5);
+        const int32_t top = (int32_t)((double)rect.y + (double)rect.height + 0.5);
+        return RectInt(x, y, right - x, top - y);
+    }
     const int32_t x = SaturateFloorToInt((double)rect.x + 0.5);
     const int32_t y = SaturateFloorToInt((double)rect.y + 0.5);
     const int32_t right = SaturateToInt((double)rect.x + (double)rect.width + 0.5);

@@ -78,6 +78,11 @@ TEST(RoundRectToInt, RoundsTheEdgesNotTheSizeAndKeepsValuesNoInt32HoldsInRange)
         {Rectf(-3.0f, -1e10f, 1.0f, 1.0f), RectInt(-3, INT32_MIN, 2, 0)},
         {Rectf(-2147483520.0f, 2147483520.0f, 0.0f, 0.0f), RectInt(-2147483520, 2147483520, 1, 0)},
         {Rectf(768.0f, 0.0f, 256.0f, 768.0f), RectInt(768, 0, 256, 768)},
+        // Just inside and at a quarter of the range, where the checked conversions take over.
+        {Rectf(536870880.0f, -536870880.0f, 536870880.0f, 536870880.0f),
+         RectInt(536870880, -536870880, 536870880, 536870880)},
+        {Rectf(-536870912.0f, 536870912.0f, 1073741824.0f, 1610612736.0f),
+         RectInt(-536870912, 536870912, 1073741824, INT32_MAX - 536870912)},
         {Rectf(nan, 5.0f, nan, 1.0f), RectInt(0, 5, 0, 1)},
         {Rectf(0.0f, -infinity, 1e20f, infinity), RectInt(0, INT32_MIN, INT32_MAX, INT32_MAX)},
     };
