@@ -27,13 +27,6 @@ using Tween::iTween;
 constexpr const char16_t* kOwnedFromStart[] = {u"WHL-001", u"WHL-002", u"WHL-003", u"CHS-001", u"CHS-002",
                                                u"CHS-003", u"ESC-001", u"ESC-004", u"Grusk"};
 
-OrmelEngine::WaitForSeconds* Wait(float seconds)
-{
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(seconds);
-    return wait;
-}
-
 void SetColour(GameObject* target, OrmelEngine::Color colour)
 {
     brevix::NotNull(brevix::NotNull(target)->GetComponent<OrmelEngine::Renderer>())->get_material()->set_color(colour);
@@ -153,18 +146,18 @@ brevix::Enumerator CameraNavigation::MainMenuProp(bool Apear)
     namespace cn = cameranavigation_detail;
     if (Apear)
     {
-        co_yield cn::Wait(kIconsWait);
+        co_yield OrmelEngine::NewWaitForSeconds(kIconsWait);
         cn::SetShown(MainMenu, ArrowLeft, ArrowRight, true);
         cn::FadeIcons(MainMenu, ArrowLeft, ArrowRight, 1.0f);
         cn::Bob(ArrowLeft, -kArrowSwing);
         cn::Bob(ArrowRight, kArrowSwing);
-        co_yield cn::Wait(kIconsFade);
+        co_yield OrmelEngine::NewWaitForSeconds(kIconsFade);
         cn::EnableCarousel(MainMenu, true);
         co_return;
     }
     cn::EnableCarousel(MainMenu, false);
     cn::FadeIcons(MainMenu, ArrowLeft, ArrowRight, 0.0f);
-    co_yield cn::Wait(kIconsFade);
+    co_yield OrmelEngine::NewWaitForSeconds(kIconsFade);
     cn::SetShown(MainMenu, ArrowLeft, ArrowRight, false);
 }
 

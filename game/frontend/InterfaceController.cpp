@@ -147,13 +147,6 @@ void EachSlotButton(InterfaceController* c, F&& act)
     }
 }
 
-OrmelEngine::WaitForSeconds* Wait(float seconds)
-{
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(seconds);
-    return wait;
-}
-
 void SetReturnCollider(InterfaceController* c, bool enabled)
 {
     brevix::NotNull(brevix::NotNull(c->ReturnButton)->GetComponent<OrmelEngine::Collider>())->set_enabled(enabled);
@@ -301,7 +294,7 @@ brevix::Enumerator InterfaceController::CharractersInterface(bool Active)
 {
     if (Active)
     {
-        co_yield icd::Wait(kFlight);
+        co_yield OrmelEngine::NewWaitForSeconds(kFlight);
         CharracterModule->SetActive(true);
         brevix::NotNull(brevix::NotNull(CameraControl)->Charracters)->SetActive(true);
         icd::EachFading(CharracterModule->get_transform(), false, [](OrmelEngine::Transform* item) {
@@ -316,7 +309,7 @@ brevix::Enumerator InterfaceController::CharractersInterface(bool Active)
         icd::SetColour(item, icd::kWhite);
         icd::Fade(item, 0, kFade);
     });
-    co_yield icd::Wait(kFlight);
+    co_yield OrmelEngine::NewWaitForSeconds(kFlight);
     CharracterModule->SetActive(false);
     brevix::NotNull(brevix::NotNull(CameraControl)->Charracters)->SetActive(false);
 }
@@ -325,7 +318,7 @@ brevix::Enumerator InterfaceController::CircuitInterface(bool Active)
 {
     if (Active)
     {
-        co_yield icd::Wait(kFlight);
+        co_yield OrmelEngine::NewWaitForSeconds(kFlight);
         CircuitModule->SetActive(true);
         icd::EachCircuitItem(CircuitModule->get_transform(), [](OrmelEngine::Transform* item) {
             icd::SetCollider(item, true);
@@ -339,7 +332,7 @@ brevix::Enumerator InterfaceController::CircuitInterface(bool Active)
         icd::SetColour(item, icd::kWhite);
         icd::Fade(item, 0, kFade);
     });
-    co_yield icd::Wait(kFlight);
+    co_yield OrmelEngine::NewWaitForSeconds(kFlight);
     CircuitModule->SetActive(false);
 }
 
@@ -348,7 +341,7 @@ brevix::Enumerator InterfaceController::MultiplayerInterface(bool Active)
     // The hub only ever opens the multiplayer panel; it stays when the player goes home.
     if (!Active)
         co_return;
-    co_yield icd::Wait(kFlight);
+    co_yield OrmelEngine::NewWaitForSeconds(kFlight);
     MultiplayerModule->SetActive(true);
     brevix::NotNull(MultiplayerModule->GetComponent<MultiplayerConnection>())->set_enabled(true);
     OrmelEngine::Transform* choices = icd::Child(MultiplayerModule, u"TypeConnection");
@@ -364,7 +357,7 @@ brevix::Enumerator InterfaceController::SesionHeader()
     icd::SetReturnCollider(this, false);
     OrmelEngine::TextMesh* text = icd::HeaderText(this);
     icd::Fade(text->get_gameObject(), 0, kFade);
-    co_yield icd::Wait(kFade);
+    co_yield OrmelEngine::NewWaitForSeconds(kFade);
     switch (brevix::NotNull(CameraControl)->CameraPoint)
     {
     case Module::Custom:
@@ -380,7 +373,7 @@ brevix::Enumerator InterfaceController::SesionHeader()
         break;
     }
     icd::Fade(text->get_gameObject(), 1, kFade);
-    co_yield icd::Wait(kFlight - kFade);
+    co_yield OrmelEngine::NewWaitForSeconds(kFlight - kFade);
     icd::SetReturnCollider(this, true);
 }
 

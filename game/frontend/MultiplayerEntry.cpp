@@ -77,8 +77,7 @@ brevix::Enumerator MultiplayerConnection::NextStep(Propieties next, const char16
     for (int32_t i = 0; i < to->get_childCount(); ++i)
         to->GetChild(i)->GetComponent<OrmelEngine::Renderer>()->get_material()->set_color(OrmelEngine::Color{1, 1, 1, 0});
     multiplayerentrydetail::FadeChildren(to, 1.0f);
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(kFadeTime);
+    auto* wait = OrmelEngine::NewWaitForSeconds(kFadeTime);
     co_yield wait;
     from->get_gameObject()->SetActive(false);
 }

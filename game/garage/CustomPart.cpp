@@ -86,13 +86,6 @@ void SetCollider(Transform* item, bool enabled)
     if (auto* collider = item->GetComponent<OrmelEngine::Collider>())
         collider->set_enabled(enabled);
 }
-
-OrmelEngine::WaitForSeconds* Wait(float seconds)
-{
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(seconds);
-    return wait;
-}
 } // namespace custompart_detail
 
 namespace cpd = custompart_detail;
@@ -229,7 +222,7 @@ brevix::Enumerator CustomPart::swipeAnimation()
     OrmelEngine::Transform* column = get_transform();
     column->set_localPosition(column->get_localPosition() + OrmelEngine::Vector3{0, 5, 0});
     bool chassis = brevix::NotNull(get_gameObject()->get_name())->View() == u"cntChasis";
-    co_yield cpd::Wait(chassis ? 1.35f : 0.25f);
+    co_yield OrmelEngine::NewWaitForSeconds(chassis ? 1.35f : 0.25f);
     Tween::iTween::MoveTo(get_gameObject(), Tween::Options({{"y", brevix::BoxValue(inicPos.y)},
                                                             {"easetype", brevix::BoxValue(Tween::EaseType::easeOutCirc)},
                                                             {"time", brevix::BoxValue(0.75f)},

@@ -113,13 +113,6 @@ bool Confirming(Phase phase)
 {
     return phase == Phase::ConfirmWheels || phase == Phase::ConfirmChasis || phase == Phase::ConfirmEscape;
 }
-
-OrmelEngine::WaitForSeconds* Wait(float seconds)
-{
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(seconds);
-    return wait;
-}
 } // namespace garagecamera_detail
 
 namespace gcd = garagecamera_detail;
@@ -217,7 +210,7 @@ brevix::Enumerator CameraBehaviour::OpenCarousel(Phase phase, OrmelEngine::GameO
     CustomPart::PartType = phase == Phase::CustomWheels   ? CustomPart::TypeOf::Wheels
                            : phase == Phase::CustomChasis ? CustomPart::TypeOf::Chasis
                                                           : CustomPart::TypeOf::Escape;
-    co_yield gcd::Wait(kCarouselDelay);
+    co_yield OrmelEngine::NewWaitForSeconds(kCarouselDelay);
     gcd::SetBehaviour(CustomizeRotation, true);
     if (gcd::Present(root))
         ApearCarousel(root->get_transform());

@@ -78,13 +78,6 @@ void ShowSelected(Transform* element, Sprite* sprite)
     if (UI2DSprite* background = element->GetComponent<UI2DSprite>(); Present(background))
         background->set_sprite2D(sprite);
 }
-
-OrmelEngine::WaitForSeconds* Wait(float seconds)
-{
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(seconds);
-    return wait;
-}
 } // namespace uicustomize_detail
 
 // ---- ItemGame ------------------------------------------------------------------------------
@@ -184,7 +177,7 @@ void UICustomize::ToogleCustomArea(int32_t area)
 brevix::Enumerator UICustomize::onChangeWait(int32_t area)
 {
     VEXATools::SetActive(area == 3 ? pnlCustomCharacter : area == 2 ? pnlCustomStats : pnlCustomVehicle, true);
-    co_yield uicustomize_detail::Wait(kPanelWait);
+    co_yield OrmelEngine::NewWaitForSeconds(kPanelWait);
     AnimationsManager::Change(UIManager::UIZone);
 }
 

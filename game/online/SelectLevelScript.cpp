@@ -33,13 +33,6 @@ using OrmelEngine::Vector3;
 
 bool Present(OrmelEngine::Object* object) { return OrmelEngine::Object::op_Implicit(object); }
 
-OrmelEngine::WaitForSeconds* Wait(float seconds)
-{
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(seconds);
-    return wait;
-}
-
 Transform* Label(Transform* item) { return item->Find(brevix::Intern(u"LevelName")); }
 
 void Paint(Transform* item, OrmelEngine::Texture* texture)
@@ -179,7 +172,7 @@ void SelectLevelScript::Update()
 
 brevix::Enumerator SelectLevelScript::MainObject(OrmelEngine::Transform* item)
 {
-    co_yield sld::Wait(kMoveSeconds);
+    co_yield OrmelEngine::NewWaitForSeconds(kMoveSeconds);
     if (!sld::Present(item) || ObjectsPosition == nullptr || ObjectsPosition->Count() <= kSelectionSlot)
         co_return;
     OrmelEngine::Vector3 slot = (*ObjectsPosition)[kSelectionSlot];
@@ -208,7 +201,7 @@ brevix::Enumerator SelectLevelScript::MainObject(OrmelEngine::Transform* item)
 
 brevix::Enumerator SelectLevelScript::Carousel(OrmelEngine::Transform* item, bool up)
 {
-    co_yield sld::Wait(kMoveSeconds);
+    co_yield OrmelEngine::NewWaitForSeconds(kMoveSeconds);
     if (!sld::Present(item) || ObjectsPosition == nullptr || ObjectsPosition->Count() == 0)
         co_return;
     OrmelEngine::Vector3 top = (*ObjectsPosition)[0];

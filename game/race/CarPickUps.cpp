@@ -324,8 +324,7 @@ bool Car::ActivateTurboFunction()
 
 brevix::Enumerator Car::StopTurbo()
 {
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(brevix::NotNull(properties)->turboTime);
+    auto* wait = OrmelEngine::NewWaitForSeconds(brevix::NotNull(properties)->turboTime);
     co_yield wait;
     EndTurbo();
 }

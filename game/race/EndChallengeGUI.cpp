@@ -48,13 +48,6 @@ void WriteAll(brevix::Array<OrmelEngine::TextMesh*>* texts, int32_t value)
     WriteAll(texts, brevix::NewStringUtf8(std::to_string(value)));
 }
 
-OrmelEngine::WaitForSeconds* Wait(float seconds)
-{
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(seconds);
-    return wait;
-}
-
 // Lerp(0, total, progress) cut toward zero, as a script's cast to int does.
 int32_t Share(int32_t total, float progress)
 {
@@ -109,11 +102,11 @@ brevix::Enumerator EndChallengeGUI::CountCoins()
                                      {"islocal", brevix::BoxValue(true)}});
     brevix::NotNull(simpleCoin)->set_enabled(true);
     ecd::WriteAll(coins, GM::startCircuitMoney);
-    co_yield ecd::Wait(kCoinsWait);
+    co_yield OrmelEngine::NewWaitForSeconds(kCoinsWait);
     money = Money::get_GameMoney() - GM::startCircuitMoney;
     float progress = 0.0f;
     float step = OrmelEngine::Time::get_fixedDeltaTime();
-    OrmelEngine::WaitForSeconds* wait = ecd::Wait(step);
+    OrmelEngine::WaitForSeconds* wait = OrmelEngine::NewWaitForSeconds(step);
     while (true)
     {
         ecd::WriteAll(coins, ecd::Share(money, progress) + GM::startCircuitMoney);
@@ -129,10 +122,10 @@ brevix::Enumerator EndChallengeGUI::CountDiamonds()
     ecd::PopIn(ecd::FirstOf(diamonds), {{"delay", brevix::BoxValue(1.75f)},
                                         {"easetype", brevix::BoxValue(Tween::EaseType::easeOutElastic)},
                                         {"islocal", brevix::BoxValue(true)}});
-    co_yield ecd::Wait(kDiamondsWait);
+    co_yield OrmelEngine::NewWaitForSeconds(kDiamondsWait);
     int32_t total = brevix::NotNull(GM::mainCar)->get_secondaryCoin();
     float progress = 0.0f;
-    OrmelEngine::WaitForSeconds* wait = ecd::Wait(OrmelEngine::Time::get_fixedDeltaTime());
+    OrmelEngine::WaitForSeconds* wait = OrmelEngine::NewWaitForSeconds(OrmelEngine::Time::get_fixedDeltaTime());
     while (true)
     {
         ecd::WriteAll(diamonds, ecd::Share(total, progress));

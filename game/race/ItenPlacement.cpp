@@ -80,8 +80,7 @@ brevix::Enumerator TurboIten::AnimEnd()
 brevix::Enumerator TurboIten::AnimStart(Vector3 pos)
 {
     get_transform()->set_position(pos + Vector3{0.0f, kHangHeight, 0.0f});
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(kHangSeconds);
+    auto* wait = OrmelEngine::NewWaitForSeconds(kHangSeconds);
     co_yield wait;
     yDest = pos.y + kRestHeight;
     fallTime = 0.0f;

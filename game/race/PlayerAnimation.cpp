@@ -207,13 +207,11 @@ brevix::Enumerator VehicleStartAnimation::Start()
     {
         center = Vector3{0.0f, 0.0f, -0.08f};
         speed = kRearSpeed;
-        OrmelEngine::WaitForSeconds* rear = brevix::New<OrmelEngine::WaitForSeconds>();
-        rear->ctor(OrmelEngine::Random::Range(0.4f, 1.0f));
+        OrmelEngine::WaitForSeconds* rear = OrmelEngine::NewWaitForSeconds(OrmelEngine::Random::Range(0.4f, 1.0f));
         co_yield rear;
         center = Vector3{0.0f, 0.0f, 0.04f};
         speed = kFrontSpeed;
-        OrmelEngine::WaitForSeconds* front = brevix::New<OrmelEngine::WaitForSeconds>();
-        front->ctor(OrmelEngine::Random::Range(0.4f, 1.0f));
+        OrmelEngine::WaitForSeconds* front = OrmelEngine::NewWaitForSeconds(OrmelEngine::Random::Range(0.4f, 1.0f));
         co_yield front;
     }
 }

@@ -42,8 +42,7 @@ void PowerUpActive::StartEffect(brevix::Action* endEffect)
 
 brevix::Enumerator PowerUpActive::Countdown()
 {
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(brevix::NotNull(descriptor)->time);
+    auto* wait = OrmelEngine::NewWaitForSeconds(brevix::NotNull(descriptor)->time);
     co_yield wait;
     CallDestroyEffect();
 }

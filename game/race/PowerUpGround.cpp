@@ -43,8 +43,7 @@ OrmelEngine::Collider* OwnCollider(PowerUpGround* ground)
 brevix::Enumerator Arm(PowerUpGround* ground)
 {
     OwnCollider(ground)->set_enabled(false);
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(kArmingSeconds);
+    auto* wait = OrmelEngine::NewWaitForSeconds(kArmingSeconds);
     co_yield wait;
     OwnCollider(ground)->set_enabled(true);
 }

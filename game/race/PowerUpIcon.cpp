@@ -115,8 +115,7 @@ void PowerUpIcon::SetPowerUpIcon(int32_t index)
 brevix::Enumerator PowerUpIcon::Anim(int32_t index)
 {
     // As long as the launcher is not usable.
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(GM::POWERUP_WAIT);
+    auto* wait = OrmelEngine::NewWaitForSeconds(GM::POWERUP_WAIT);
     co_yield wait;
     PlayOnce(this, randomDone);
     IconCollider(this)->set_enabled(true);

@@ -62,8 +62,7 @@ void PowerUpUser::ShowRenderers(bool shown)
 brevix::Enumerator PowerUpUser::ActivateRelease()
 {
     ShowRenderers(false);
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(GM::POWERUP_WAIT);
+    auto* wait = OrmelEngine::NewWaitForSeconds(GM::POWERUP_WAIT);
     co_yield wait;
     ShowRenderers(true);
     rel = true;

@@ -353,8 +353,7 @@ brevix::Enumerator TutorialScene::Start()
             brevix::NotNull(brevix::NotNull(tutorial)->get_transform()->Find(brevix::Intern(u"ImgTutorialPowerUps")));
         brevix::NotNull(picture->GetComponent<OrmelEngine::SpriteRenderer>())->set_sprite(turbo);
     }
-    auto* wait = brevix::New<OrmelEngine::WaitForSeconds>();
-    wait->ctor(kWaitSeconds);
+    auto* wait = OrmelEngine::NewWaitForSeconds(kWaitSeconds);
     co_yield wait;
     OnClick();
 }

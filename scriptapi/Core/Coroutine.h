@@ -14,6 +14,14 @@ struct WaitForSeconds : YieldInstruction
     BREVIX_CLASS(WaitForSeconds)
 };
 
+// A new wait of the seconds, as a script's `new WaitForSeconds(seconds)` makes one.
+inline WaitForSeconds* NewWaitForSeconds(float seconds)
+{
+    auto* wait = brevix::New<WaitForSeconds>();
+    wait->ctor(seconds);
+    return wait;
+}
+
 // Resumes at the end of the next fixed step.
 struct WaitForFixedUpdate : YieldInstruction
 {
