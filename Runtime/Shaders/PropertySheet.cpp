@@ -1,7 +1,6 @@
 #include "Runtime/Shaders/PropertySheet.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "Runtime/Graphics/Texture/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Math/FloatBits.h"
 #include "Runtime/Shaders/TexEnv.h"
 
 namespace Glintmark
@@ -23,17 +23,6 @@ const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
 const uint64_t kZeroBuffer = 0;
 const Vector4f kNoPlacement(1.0f, 1.0f, 0.0f, 0.0f);
 const Vector4f kNoSize(1.0f, 1.0f, 1.0f, 1.0f);
-
-// Bit for bit: a write of the same value changes nothing, signed zeros and NaNs included.
-inline bool SameBits(float a, float b)
-{
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-
-inline bool SameBits(const Vector4f& a, const Vector4f& b)
-{
-    return (int)SameBits(a.x, b.x) & (int)SameBits(a.y, b.y) & (int)SameBits(a.z, b.z) & (int)SameBits(a.w, b.w);
-}
 
 PropertySheet* s_GlobalProperties = nullptr;
 TexEnv* s_DefaultTexEnvs = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Math/FloatBits.h"
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/ComponentAttributes.h"
@@ -91,12 +92,6 @@ InPlaceTexture SizeInPlace(Texture* tex, int32_t& width, int32_t& height)
         return InPlaceTexture::None;
     return PlainTextureSize(tex) && s_TryTextureSize.Get()(tex, width, height) ? InPlaceTexture::Sized
                                                                                 : InPlaceTexture::ListWay;
-}
-
-// The same float, NaNs of one pattern included.
-[[gnu::always_inline]] inline bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
 // Mathf.RoundToInt.
@@ -422,8 +417,8 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
         // The share follows from the texture's size and the uv rectangle's: worked out again only
         // when one of them differs from the last image's.
         if (!haveShare || width != shareWidth || height != shareHeight ||
-            !maskablefile::SameBits(self->m_UVRect.m_Width, shareUV[0]) ||
-            !maskablefile::SameBits(self->m_UVRect.m_Height, shareUV[1]))
+            !SameBits(self->m_UVRect.m_Width, shareUV[0]) ||
+            !SameBits(self->m_UVRect.m_Height, shareUV[1]))
         {
             share = CoveredShare(maskablefile::RoundedPixels((float)width * self->m_UVRect.m_Width),
                                  maskablefile::RoundedPixels((float)height * self->m_UVRect.m_Height));
