@@ -15,6 +15,7 @@
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Graphics/TrailRenderer.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/ScriptBindings/Random.h"
 #include "bench/common/RatioMain.h"
 #include "bench/game_race/RaceBenchScene.h"
 #include "game/GameScripts.h"
@@ -130,6 +132,13 @@ Ormel::GameObject* MakePrefabs()
 // the race started and under way.
 bool MakeRace()
 {
+    // The engine seeds the script random numbers from the wall-clock seconds at start-up, and
+    // the computer drivers draw from them (the phase of each target's moves among others): a
+    // fixed seed, as a race recording carries one, makes every run time the same race.
+    GetScriptingRand().SetSeed(1);
+    // A kart counts a lap at a checkpoint tagged "CP", and only then does its target leave the
+    // lap's last sample.
+    RegisterTag(kFirstUserTag, "CP");
     Ormel::GameObject* ground = MakeObject("Ground", Vector3f(0, -0.5f, 0));
     ground->SetLayer(9);
     ground->SetTag(StringToTag("RA") >= 0 ? StringToTag("RA") : 0);
@@ -142,8 +151,15 @@ bool MakeRace()
         snprintf(name, sizeof(name), "CP%02d", k);
         Ormel::GameObject* checkpoint =
             MakeObject(name, Vector3f(kRadiusX * std::cos(t), 1, kRadiusZ * std::sin(t)), checkpoints);
+        checkpoint->SetTag(StringToTag("CP"));
+        // A gate across the oval, thin along it, as a circuit's are: a kart starts its lap on the
+        // line where the route starts. In a deep box it starts metres before: its target, sent to
+        // the lap's first sample out of reach, searches back to the nearest one near the lap's
+        // end and holds at the last, around which the karts then circle.
+        checkpoint->GetTransform()->SetWorldRotation(
+            EulerToQuaternion(Vector3f(0, std::atan2(-kRadiusX * std::sin(t), kRadiusZ * std::cos(t)), 0)));
         auto* trigger = Add<BoxCollider>(checkpoint, kClassBoxCollider);
-        trigger->SetSize(Vector3f(16, 6, 16));
+        trigger->SetSize(Vector3f(16, 6, 1));
         trigger->SetIsTrigger(true);
     }
     Ormel::GameObject* manager = MakeObject("RaceManager", Vector3f(0, 0, 0));
@@ -171,11 +187,18 @@ bool MakeRace()
     GM::startTime = OrmelEngine::Time::get_time();
     Raise(GM::Start);
     ormel::support::RunFor(3.0);
-    // Under way: every kart moving along the oval.
+    // Under way: every kart moving along the oval, the front row past the start gate on its
+    // first lap.
     for (Car* car : *GM::cars)
         if (car->get_velMag() < 1.0f)
         {
             fprintf(stderr, "a kart stands: %g\n", car->get_velMag());
+            return false;
+        }
+    for (int slot = 0; slot < 2; ++slot)
+        if ((*GM::cars)[slot]->get_lap() < 1)
+        {
+            fprintf(stderr, "kart %d has not started its first lap\n", slot + 1);
             return false;
         }
     return true;
