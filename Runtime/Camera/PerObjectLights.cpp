@@ -346,6 +346,12 @@ private:
         // By render mode: automatic, important, not important (others count as automatic).
         static const float kBiasByMode[3] = {0.0f, kImportantBias, -kImportantBias};
         static const int kFlagsByMode[3] = {0, kLightIsImportant, kLightIsNotImportant};
+        // The lanes past the last light compute on zeros and are never read: the block of the
+        // last light is cleared whole first (a few stores of four lanes), and its lights'
+        // lanes are written over below.
+        const int listed = m_Count;
+        if (listed % kLanes != 0)
+            ClearLanes(m_Blocks[listed / kLanes]);
         for (int i = 0; i < m_Count; ++i)
         {
             const uint32_t index = m_Indices[i];
@@ -389,8 +395,9 @@ private:
             block.bias[lane] = kBiasByMode[mode];
             m_Flags[i] = flags;
         }
-        // The lanes past the last light compute on zeros and are never read.
-        if (m_Count % kLanes != 0)
+        // A light from outside the view ended the list early, in another block than the one
+        // cleared: the lanes after it there were not written.
+        if (m_Count != listed && m_Count % kLanes != 0)
         {
             LightBlock& last = m_Blocks[m_Count / kLanes];
             for (int lane = m_Count % kLanes; lane < kLanes; ++lane)
@@ -400,6 +407,20 @@ private:
                 last.local[lane] = 0;
             }
         }
+    }
+
+    // Zeros in every lane of what Gather writes.
+    static void ClearLanes(LightBlock& block)
+    {
+        const Lanes zero = Lanes{};
+        StoreLanes(block.x, zero);
+        StoreLanes(block.y, zero);
+        StoreLanes(block.z, zero);
+        StoreLanes(block.weight, zero);
+        StoreLanes(block.quadratic, zero);
+        StoreLanes(block.rangeSquared, zero);
+        StoreLanes(block.bias, zero);
+        StoreLanes(block.local, LaneMask{});
     }
 
     // Importance: the weight, a point or spot light's attenuated by its squared distance
