@@ -611,12 +611,14 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
         return offset;
     }
 
+    // Asked once: the main light's test and the harmonics both need it.
+    LightProbes* const probes = GetLightProbesFor(node.renderer);
     if (activeLights.hasMainLight)
     {
         const ActiveLight& first = activeLights.lights[0];
         const uint32_t layerBit = node.renderer != nullptr ? 1u << ((uint32_t)node.renderer->GetLayer() & 31u) : 1u;
-        const bool bakedForProbes = !dualLightmaps && first.lightmappedMode == Light::kLightmappingAuto &&
-                                    GetLightProbesFor(node.renderer) != nullptr;
+        const bool bakedForProbes =
+            !dualLightmaps && first.lightmappedMode == Light::kLightmappingAuto && probes != nullptr;
         if ((first.cullingMask & layerBit) != 0 && !first.hasCookie && !bakedForProbes)
             record->mainLight = &first;
     }
@@ -694,7 +696,7 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
 
     const float ambientSH[3] = {ambient.r * kAmbientToSH, ambient.g * kAmbientToSH, ambient.b * kAmbientToSH};
     lightsSH.AddToConstant(ambientSH, record->sh);
-    if (LightProbes* probes = GetLightProbesFor(node.renderer))
+    if (probes != nullptr)
     {
         // The lookup starts from, and updates, the renderer's last cell.
         Renderer& renderer = *dynamic_cast<Renderer*>(node.renderer);

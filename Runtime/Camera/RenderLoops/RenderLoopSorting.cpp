@@ -171,16 +171,13 @@ const int kRadixMostPasses = 10;
 // Orders the packed entries by their first `used` words with a stable radix sort over only the bytes
 // that vary (least significant first): the places of the entries in draw order. Entries whose
 // words are equal keep the order they came in, which is the object index order when the
-// entries came in that order: null (nothing done) otherwise, or when the comparison sort would
-// be as quick.
+// entries came in that order (inIndexOrder): null (nothing done) otherwise, or when the
+// comparison sort would be as quick.
 const uint32_t* RadixSortPacked(const dynamic_array<PackedEntry>& packed, size_t count, const uint64_t varies[4],
-                                int used)
+                                int used, bool inIndexOrder)
 {
-    if (count < kRadixMinimumCount || count > 0xFFFFFFFFu)
+    if (count < kRadixMinimumCount || count > 0xFFFFFFFFu || !inIndexOrder)
         return nullptr;
-    for (size_t i = 1; i < count; ++i)
-        if (packed[i].entry.roIndex < packed[i - 1].entry.roIndex)
-            return nullptr;
     // (word, shift) of each varying byte, the least significant first.
     int passWords[kRadixMostPasses];
     int passShifts[kRadixMostPasses];
@@ -307,10 +304,14 @@ void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* ob
     packed.resize_uninitialized(count);
     uint64_t varies[4] = {0, 0, 0, 0};
     ObjectWords object{};
+    bool inIndexOrder = true;
     for (size_t i = 0; i < count; ++i)
     {
         if (i == 0 || begin[i].roIndex != begin[i - 1].roIndex)
+        {
             object = PackObject(order, objects[begin[i].roIndex]);
+            inIndexOrder = inIndexOrder && (i == 0 || begin[i].roIndex > begin[i - 1].roIndex);
+        }
         packed[i] = Pack(order, object, begin[i]);
         for (int w = 0; w < 4; ++w)
             varies[w] |= packed[i].words[w] ^ packed[0].words[w];
@@ -318,7 +319,7 @@ void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* ob
     // Pack holds every key of an order but the object index, except the forward transparent
     // order's pass: with the words equal, the index decides, or the full comparison there.
     const bool indexDecidesTies = order != kSortForwardTransparent;
-    if (const uint32_t* places = indexDecidesTies ? RadixSortPacked(packed, count, varies, 4) : nullptr)
+    if (const uint32_t* places = indexDecidesTies ? RadixSortPacked(packed, count, varies, 4, inIndexOrder) : nullptr)
     {
         for (size_t i = 0; i < count; ++i)
             begin[i] = packed[places[i]].entry;
