@@ -744,13 +744,19 @@ void SetSHShaderConstants(const float sh[kSHCoefficientCount])
     const float k3 = std::sqrt(15.0f) / (8.0f * a);
     const LightingShaderParams& params = GetLightingShaderParams();
     BuiltinParamValues& values = device->GetBuiltinParamValues();
+    // The three channels side by side, each lane through the operations its channel's
+    // values take alone: coefficient k's red, green and blue (the fourth lane, the next
+    // coefficient's red, is computed and dropped). Turned to one channel per vector after.
+    const auto at = [sh](int k) { return LoadLanes<Lanes>(sh + k * 3); };
+    Lanes first[4] = {-k1 * at(3), -k1 * at(1), k1 * at(2), at(0) / (2.0f * a) - k2 * at(6)};
+    const float k2Times3 = 3.0f * k2;
+    Lanes second[4] = {k3 * at(4), -k3 * at(5), k2Times3 * at(6), -k3 * at(7)};
+    Transpose(first[0], first[1], first[2], first[3]);
+    Transpose(second[0], second[1], second[2], second[3]);
     for (int c = 0; c < 3; ++c)
     {
-        const float* s = sh + c;
-        const auto at = [s](int k) { return s[k * 3]; };
-        SetVector(values, params.sh[c],
-                  Vector4f(-k1 * at(3), -k1 * at(1), k1 * at(2), at(0) / (2.0f * a) - k2 * at(6)));
-        SetVector(values, params.sh[3 + c], Vector4f(k3 * at(4), -k3 * at(5), 3.0f * k2 * at(6), -k3 * at(7)));
+        SetVector(values, params.sh[c], LoadLanes<Vector4f>(&first[c]));
+        SetVector(values, params.sh[3 + c], LoadLanes<Vector4f>(&second[c]));
     }
     const float half = k3 * 0.5f;
     SetVector(values, params.sh[6], Vector4f(half * sh[24], half * sh[25], half * sh[26], 1.0f));
