@@ -271,24 +271,16 @@ PackedEntry Pack(RenderPassSortOrder order, const ObjectWords& object, const Ren
     const uint64_t notFirst = (e.flags & firstPassBit) != 0 ? 0 : 1;
     const uint64_t pass = (uint64_t)e.GetPassIndex();
     PackedEntry packed{{object.words[0], object.words[1], object.words[2], object.words[3]}, e};
-    switch (order)
-    {
-    case kSortForwardOpaque:
-        packed.words[0] |= notFirst << 15;
+    // Opaque orders take the first-pass bit right after the queue, transparent ones after the
+    // distance; the forward transparent order leaves the pass to the full comparison.
+    const bool opaque = order == kSortForwardOpaque || order == kSortVertexLitOpaque;
+    packed.words[opaque ? 0 : 1] |= notFirst << 15;
+    if (order == kSortForwardOpaque)
         packed.words[3] |= pass << 56;
-        break;
-    case kSortVertexLitOpaque:
-        packed.words[0] |= notFirst << 15;
+    else if (order == kSortVertexLitOpaque)
         packed.words[2] |= pass << 24;
-        break;
-    case kSortForwardTransparent:
-        packed.words[1] |= notFirst << 15;
-        break;
-    case kSortVertexLitTransparent:
-        packed.words[1] |= notFirst << 15;
+    else if (order == kSortVertexLitTransparent)
         packed.words[3] |= pass << 24;
-        break;
-    }
     return packed;
 }
 } // namespace
