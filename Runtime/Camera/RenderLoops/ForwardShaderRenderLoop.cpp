@@ -753,8 +753,8 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
         const bool noAdditivePass = !vertexLit && !subShader->HasForwardAddPass();
 
         loopData.lightsDataOffset =
-            ComputeObjectForwardLights(state.lightData, ahead.Indices(i), ahead.Count(i), activeLights, node, lightmapped, dualLightmaps,
-                                       vertexLit, pixelLightCount, noAdditivePass, ambient);
+            ComputeObjectForwardLights(state.lightData, ahead.Indices(i), ahead.Count(i), activeLights, node,
+                                       lightmapped, dualLightmaps, vertexLit, pixelLightCount, noAdditivePass, ambient);
         const ObjectForwardLights& lights = state.LightsOf(loopData);
         if (shadowsOn)
             GatherShadows(state, (int)i, lights, *subShader, shadowDistance);
