@@ -504,14 +504,22 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
             shadowKeywordsMaybeSet = true;
         driver.BeforePass(object);
 
+        // An additive pass always sets itself up, and its state compares equal to no later
+        // pass's (their light modes differ, which the comparison reads first): only its light
+        // mode is kept as the previous state, and the rest is not worked out for it.
+        const bool additive = lightMode == Glintmark::kLightModeForwardAdd;
+        const bool receiveShadows = anyShadows && renderer.GetReceiveShadows() && InShadowRange(loop, node);
         ForwardPassDrawState current;
-        current.Reset();
-        FillPassDrawState(current, object, loopData, passIndex, &lights);
-        current.lightMode = lightMode;
-        current.receiveShadows = anyShadows && renderer.GetReceiveShadows() && InShadowRange(loop, node);
+        if (!additive)
+        {
+            current.Reset();
+            FillPassDrawState(current, object, loopData, passIndex, &lights);
+            current.lightMode = lightMode;
+            current.receiveShadows = receiveShadows;
+        }
 
         bool changed = true;
-        if (lightMode != Glintmark::kLightModeForwardAdd && ArePassDrawStatesEqual(current, previous))
+        if (!additive && ArePassDrawStatesEqual(current, previous))
         {
             changed = false;
             // Same state, but the draws must not merge: the pre-pass leftovers, the passes of
@@ -525,7 +533,10 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         if (changed)
         {
             driver.Flush();
-            previous = current;
+            if (additive)
+                previous.lightMode = lightMode;
+            else
+                previous = current;
         }
 
         if (renderSettings != nullptr)
@@ -550,7 +561,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 else if (lightScissorOn)
                     restoreScissor();
                 const ShadowedLight* shadowed =
-                    current.receiveShadows && ShadowTypeOf(&light) != 0 && canShadow
+                    receiveShadows && ShadowTypeOf(&light) != 0 && canShadow
                         ? FindShadowedLight(state.shadowedLights, &light)
                         : nullptr;
                 const bool sampled = shadowed != nullptr && shadowed->texture != nullptr;
