@@ -346,6 +346,12 @@ private:
         // By render mode: automatic, important, not important (others count as automatic).
         static const float kBiasByMode[3] = {0.0f, kImportantBias, -kImportantBias};
         static const int kFlagsByMode[3] = {0, kLightIsImportant, kLightIsNotImportant};
+        // The lanes past the last light compute on zeros and are never read: the block of the
+        // last light is cleared whole first (a few stores of four lanes), and its lights'
+        // lanes are written over below.
+        const int listed = m_Count;
+        if (listed % kLanes != 0)
+            ClearLanes(m_Blocks[listed / kLanes]);
         for (int i = 0; i < m_Count; ++i)
         {
             const uint32_t index = m_Indices[i];
@@ -389,8 +395,9 @@ private:
             block.bias[lane] = kBiasByMode[mode];
             m_Flags[i] = flags;
         }
-        // The lanes past the last light compute on zeros and are never read.
-        if (m_Count % kLanes != 0)
+        // A light from outside the view ended the list early, in another block than the one
+        // cleared: the lanes after it there were not written.
+        if (m_Count != listed && m_Count % kLanes != 0)
         {
             LightBlock& last = m_Blocks[m_Count / kLanes];
             for (int lane = m_Count % kLanes; lane < kLanes; ++lane)
@@ -400,6 +407,20 @@ private:
                 last.local[lane] = 0;
             }
         }
+    }
+
+    // Zeros in every lane of what Gather writes.
+    static void ClearLanes(LightBlock& block)
+    {
+        const Lanes zero = Lanes{};
+        StoreLanes(block.x, zero);
+        StoreLanes(block.y, zero);
+        StoreLanes(block.z, zero);
+        StoreLanes(block.weight, zero);
+        StoreLanes(block.quadratic, zero);
+        StoreLanes(block.rangeSquared, zero);
+        StoreLanes(block.bias, zero);
+        StoreLanes(block.local, LaneMask{});
     }
 
     // Importance: the weight, a point or spot light's attenuated by its squared distance
@@ -590,12 +611,14 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
         return offset;
     }
 
+    // Asked once: the main light's test and the harmonics both need it.
+    LightProbes* const probes = GetLightProbesFor(node.renderer);
     if (activeLights.hasMainLight)
     {
         const ActiveLight& first = activeLights.lights[0];
         const uint32_t layerBit = node.renderer != nullptr ? 1u << ((uint32_t)node.renderer->GetLayer() & 31u) : 1u;
-        const bool bakedForProbes = !dualLightmaps && first.lightmappedMode == Light::kLightmappingAuto &&
-                                    GetLightProbesFor(node.renderer) != nullptr;
+        const bool bakedForProbes =
+            !dualLightmaps && first.lightmappedMode == Light::kLightmappingAuto && probes != nullptr;
         if ((first.cullingMask & layerBit) != 0 && !first.hasCookie && !bakedForProbes)
             record->mainLight = &first;
     }
@@ -673,7 +696,7 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
 
     const float ambientSH[3] = {ambient.r * kAmbientToSH, ambient.g * kAmbientToSH, ambient.b * kAmbientToSH};
     lightsSH.AddToConstant(ambientSH, record->sh);
-    if (LightProbes* probes = GetLightProbesFor(node.renderer))
+    if (probes != nullptr)
     {
         // The lookup starts from, and updates, the renderer's last cell.
         Renderer& renderer = *dynamic_cast<Renderer*>(node.renderer);
@@ -721,13 +744,19 @@ void SetSHShaderConstants(const float sh[kSHCoefficientCount])
     const float k3 = std::sqrt(15.0f) / (8.0f * a);
     const LightingShaderParams& params = GetLightingShaderParams();
     BuiltinParamValues& values = device->GetBuiltinParamValues();
+    // The three channels side by side, each lane through the operations its channel's
+    // values take alone: coefficient k's red, green and blue (the fourth lane, the next
+    // coefficient's red, is computed and dropped). Turned to one channel per vector after.
+    const auto at = [sh](int k) { return LoadLanes<Lanes>(sh + k * 3); };
+    Lanes first[4] = {-k1 * at(3), -k1 * at(1), k1 * at(2), at(0) / (2.0f * a) - k2 * at(6)};
+    const float k2Times3 = 3.0f * k2;
+    Lanes second[4] = {k3 * at(4), -k3 * at(5), k2Times3 * at(6), -k3 * at(7)};
+    Transpose(first[0], first[1], first[2], first[3]);
+    Transpose(second[0], second[1], second[2], second[3]);
     for (int c = 0; c < 3; ++c)
     {
-        const float* s = sh + c;
-        const auto at = [s](int k) { return s[k * 3]; };
-        SetVector(values, params.sh[c],
-                  Vector4f(-k1 * at(3), -k1 * at(1), k1 * at(2), at(0) / (2.0f * a) - k2 * at(6)));
-        SetVector(values, params.sh[3 + c], Vector4f(k3 * at(4), -k3 * at(5), 3.0f * k2 * at(6), -k3 * at(7)));
+        SetVector(values, params.sh[c], LoadLanes<Vector4f>(&first[c]));
+        SetVector(values, params.sh[3 + c], LoadLanes<Vector4f>(&second[c]));
     }
     const float half = k3 * 0.5f;
     SetVector(values, params.sh[6], Vector4f(half * sh[24], half * sh[25], half * sh[26], 1.0f));

@@ -24,14 +24,15 @@ const uint64_t kZeroBuffer = 0;
 const Vector4f kNoPlacement(1.0f, 1.0f, 0.0f, 0.0f);
 const Vector4f kNoSize(1.0f, 1.0f, 1.0f, 1.0f);
 
-PropertySheet* s_GlobalProperties = nullptr;
 TexEnv* s_DefaultTexEnvs = nullptr;
 } // namespace
 
+PropertySheet* gGlobalProperties = nullptr;
+
 void CreateGlobalProperties()
 {
-    if (s_GlobalProperties == nullptr)
-        s_GlobalProperties = new PropertySheet();
+    if (gGlobalProperties == nullptr)
+        gGlobalProperties = new PropertySheet();
     if (s_DefaultTexEnvs == nullptr)
     {
         s_DefaultTexEnvs = new TexEnv[kTexDimAny + 1];
@@ -308,12 +309,18 @@ bool PropertySheet::HoldsWholeTexture(FastPropertyName name, const Texture& text
         !SameBits(env.offsetX, 0.0f) || !SameBits(env.offsetY, 0.0f) || env.identityMatrix != 1 ||
         env.matrixProperty != -1)
         return false;
-    static const Matrix4x4f identity = [] {
-        Matrix4x4f m;
-        Matrix4x4SetIdentity(m);
-        return m;
-    }();
-    if (std::memcmp(env.matrix.m_Data, identity.m_Data, sizeof(identity.m_Data)) != 0)
+    // The identity's bits, as Matrix4x4SetIdentity writes them (a call to memcmp took longer
+    // than the comparison).
+    typedef uint32_t Bits4 __attribute__((vector_size(16)));
+    const uint32_t one = 0x3F800000u;
+    auto column = [&env](int c) {
+        Bits4 bits;
+        std::memcpy(&bits, env.matrix.m_Data + 4 * c, sizeof(bits));
+        return bits;
+    };
+    const Bits4 differs = (column(0) ^ Bits4{one, 0, 0, 0}) | (column(1) ^ Bits4{0, one, 0, 0}) |
+                          (column(2) ^ Bits4{0, 0, one, 0}) | (column(3) ^ Bits4{0, 0, 0, one});
+    if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0)
         return false;
     Vector4f* placement = TextureVector(entry->placementName);
     if (env.GetPlacementVector() != placement)
@@ -437,22 +444,22 @@ int PropertySheet::GetMemoryUsage() const
                  12 * (m_Arrays.Size() + m_Buffers.Size()) + 28 * m_Textures.Size() + m_FloatBuffer.size());
 }
 
-PropertySheet& GetGlobalProperties()
+PropertySheet& MakeGlobalProperties()
 {
     // The shader language's start-up makes it; code that runs without it gets it here.
     CreateGlobalProperties();
-    return *s_GlobalProperties;
+    return *gGlobalProperties;
 }
 
 PropertySheet* PeekGlobalProperties()
 {
-    return s_GlobalProperties;
+    return gGlobalProperties;
 }
 
 void CleanupGlobalProperties()
 {
-    PropertySheet* sheet = s_GlobalProperties;
-    s_GlobalProperties = nullptr;
+    PropertySheet* sheet = gGlobalProperties;
+    gGlobalProperties = nullptr;
     if (sheet != nullptr)
         sheet->Release();
     delete[] s_DefaultTexEnvs;

@@ -267,9 +267,17 @@ private:
     Ormel::Material* m_Owner = nullptr;
 };
 
+// The global sheet, null until it is made; with it the default texture environments exist.
+extern PropertySheet* gGlobalProperties;
+// Makes the global sheet where it does not exist, and answers it.
+PropertySheet& MakeGlobalProperties();
 // The sheet every shader may read second: made by the shader language's start-up (or on
-// first use), released at its shutdown.
-PropertySheet& GetGlobalProperties();
+// first use), released at its shutdown. Asked for by every pass that reads a global texture:
+// once it exists, one load.
+inline PropertySheet& GetGlobalProperties()
+{
+    return gGlobalProperties != nullptr ? *gGlobalProperties : MakeGlobalProperties();
+}
 // The global sheet, or null when it does not exist (yet, or any more).
 PropertySheet* PeekGlobalProperties();
 // Makes the global sheet and the default texture environments where they do not exist.

@@ -148,17 +148,24 @@ void PutBackAll(Material& material, const std::vector<ReplacedValue>& values)
         Write(material, value->name, value->kind, value->before);
 }
 
-void PutBackMaterial(Material& material)
+// Out of line, as is the writing of a renderer's values below: every pass of every object asks,
+// and mostly nothing was replaced and the renderer has no values of its own, which the caller
+// answers without the frame these need.
+[[gnu::noinline]] void PutBackReplacedValues(Material& material)
 {
     auto& table = ReplacedValues();
-    if (table.empty())
-        return;
     auto found = table.find(material.GetInstanceID());
     if (found == table.end())
         return;
     std::vector<ReplacedValue> values = std::move(found->second);
     table.erase(found);
     PutBackAll(material, values);
+}
+
+void PutBackMaterial(Material& material)
+{
+    if (!ReplacedValues().empty())
+        PutBackReplacedValues(material);
 }
 
 bool KindOfShape(const PropertyBlockRecord& record, ValueKind& kind)
@@ -175,14 +182,10 @@ bool KindOfShape(const PropertyBlockRecord& record, ValueKind& kind)
         return false;
     return true;
 }
-} // namespace
 
-void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, const Shader& shader, int subShaderIndex)
+[[gnu::noinline]] void WriteRendererValues(const PropertyBlock& properties, Material& material, const Shader& shader,
+                                           int subShaderIndex)
 {
-    PutBackMaterial(material);
-    const PropertyBlock* properties = renderer.GetCustomProperties();
-    if (properties == nullptr || properties->IsEmpty())
-        return;
     const Glintmark::RuntimeShader* runtime = shader.GetRuntimeShader();
     if (runtime == nullptr || subShaderIndex < 0 || subShaderIndex >= runtime->GetSubShaderCount())
         return;
@@ -190,9 +193,9 @@ void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, con
     if (subShader.GetReferencedProperties().empty())
         return;
 
-    const float* values = properties->GetValues().data();
+    const float* values = properties.GetValues().data();
     std::vector<ReplacedValue> replaced;
-    for (const PropertyBlockRecord& record : properties->GetRecords())
+    for (const PropertyBlockRecord& record : properties.GetRecords())
     {
         ValueKind kind;
         FastPropertyName name;
@@ -210,6 +213,16 @@ void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, con
     }
     if (!replaced.empty())
         ReplacedValues()[material.GetInstanceID()] = std::move(replaced);
+}
+} // namespace
+
+void ApplyCustomProperties(const BaseRenderer& renderer, Material& material, const Shader& shader, int subShaderIndex)
+{
+    PutBackMaterial(material);
+    const PropertyBlock* properties = renderer.GetCustomProperties();
+    if (properties == nullptr || properties->IsEmpty())
+        return;
+    WriteRendererValues(*properties, material, shader, subShaderIndex);
 }
 
 void PutBackRendererValues()

@@ -147,32 +147,67 @@ void GatherShadows(ForwardLoopState& state, int objectIndex, const ObjectForward
     }
 }
 
-void AppendForwardPassEntries(ForwardLoopState& state, int objectIndex, const Glintmark::SubShader& subShader,
-                              uint32_t options, bool lightmapped, bool rgbm, bool vertexLit, bool hasPixelLights)
+// The flags words of the forward passes an object draws, in pass order. They follow from its
+// sub-shader and a few flags of its own and of the frame, which objects after one another
+// mostly share: the words found for one object are kept for the next.
+class ForwardPassWords
 {
-    auto eligible = [&](int pass, int& lightMode) {
-        const uint32_t word = (uint32_t)subShader.GetPass(pass)->GetLightModeAndOptions();
-        lightMode = (int)(word >> 16);
-        return IsForwardPassEligible(options, word & 0xFFFFu, lightMode, lightmapped, rgbm, vertexLit, hasPixelLights);
-    };
-    const int passCount = std::min(subShader.GetPassCount(), (int)kPassEntryPassMask + 1);
-    int found = 0;
-    for (int j = 0; j < passCount && found < 2; ++j)
+public:
+    const uint32_t* Get(const Glintmark::SubShader& subShader, uint32_t options, bool lightmapped, bool rgbm,
+                        bool vertexLit, bool hasPixelLights, int& count)
     {
-        int lightMode;
-        found += eligible(j, lightMode);
+        const int flags = (int)lightmapped | (int)rgbm << 1 | (int)vertexLit << 2 | (int)hasPixelLights << 3;
+        if (&subShader != m_SubShader || options != m_Options || flags != m_Flags)
+            Find(subShader, options, lightmapped, rgbm, vertexLit, hasPixelLights, flags);
+        count = m_Count;
+        return m_Words;
     }
-    const uint32_t multi = found > 1 ? (uint32_t)kForwardMultiPassBit : 0u;
-    uint32_t first = kForwardFirstPassBit;
-    for (int j = 0; j < passCount; ++j)
+
+private:
+    void Find(const Glintmark::SubShader& subShader, uint32_t options, bool lightmapped, bool rgbm, bool vertexLit,
+              bool hasPixelLights, int flags)
     {
-        int lightMode;
-        if (!eligible(j, lightMode))
-            continue;
-        state.entries.push_back(
-            {objectIndex, (uint32_t)j | ((uint32_t)lightMode << kPassEntryLightModeShift) | first | multi});
-        first = 0;
+        auto eligible = [&](int pass, int& lightMode) {
+            const uint32_t word = (uint32_t)subShader.GetPass(pass)->GetLightModeAndOptions();
+            lightMode = (int)(word >> 16);
+            return IsForwardPassEligible(options, word & 0xFFFFu, lightMode, lightmapped, rgbm, vertexLit,
+                                         hasPixelLights);
+        };
+        const int passCount = std::min(subShader.GetPassCount(), (int)kPassEntryPassMask + 1);
+        int found = 0;
+        uint32_t first = kForwardFirstPassBit;
+        for (int j = 0; j < passCount; ++j)
+        {
+            int lightMode;
+            if (!eligible(j, lightMode))
+                continue;
+            m_Words[found++] = (uint32_t)j | ((uint32_t)lightMode << kPassEntryLightModeShift) | first;
+            first = 0;
+        }
+        if (found > 1)
+            for (int k = 0; k < found; ++k)
+                m_Words[k] |= (uint32_t)kForwardMultiPassBit;
+        m_SubShader = &subShader;
+        m_Options = options;
+        m_Flags = flags;
+        m_Count = found;
     }
+
+    const Glintmark::SubShader* m_SubShader = nullptr;
+    uint32_t m_Options = 0;
+    int m_Flags = -1;
+    int m_Count = 0;
+    uint32_t m_Words[kPassEntryPassMask + 1];
+};
+
+void AppendForwardPassEntries(ForwardLoopState& state, ForwardPassWords& passWords, int objectIndex,
+                              const Glintmark::SubShader& subShader, uint32_t options, bool lightmapped, bool rgbm,
+                              bool vertexLit, bool hasPixelLights)
+{
+    int count;
+    const uint32_t* words = passWords.Get(subShader, options, lightmapped, rgbm, vertexLit, hasPixelLights, count);
+    for (int k = 0; k < count; ++k)
+        state.entries.push_back({objectIndex, words[k]});
 }
 
 // One receiver's draw in the screen-space collection: the sort key (the material's collector
@@ -462,20 +497,29 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         const int lightMode = (int)((entry.flags >> kPassEntryLightModeShift) & 0xFF);
         // A light's scissor stays on across the additive passes that follow it (they set their
         // own); anything else draws inside the camera's.
-        if (lightScissorOn && (lightMode != Glintmark::kLightModeForwardAdd || driver.DrawsRenderablesBefore(object)))
+        const bool renderablesBefore = driver.DrawsRenderablesBefore(object);
+        if (lightScissorOn && (lightMode != Glintmark::kLightModeForwardAdd || renderablesBefore))
             restoreScissor();
-        if (driver.DrawsRenderablesBefore(object))
+        if (renderablesBefore)
             shadowKeywordsMaybeSet = true;
         driver.BeforePass(object);
 
+        // An additive pass always sets itself up, and its state compares equal to no later
+        // pass's (their light modes differ, which the comparison reads first): only its light
+        // mode is kept as the previous state, and the rest is not worked out for it.
+        const bool additive = lightMode == Glintmark::kLightModeForwardAdd;
+        const bool receiveShadows = anyShadows && renderer.GetReceiveShadows() && InShadowRange(loop, node);
         ForwardPassDrawState current;
-        current.Reset();
-        FillPassDrawState(current, object, loopData, passIndex, &lights);
-        current.lightMode = lightMode;
-        current.receiveShadows = anyShadows && renderer.GetReceiveShadows() && InShadowRange(loop, node);
+        if (!additive)
+        {
+            current.Reset();
+            FillPassDrawState(current, object, loopData, passIndex, &lights);
+            current.lightMode = lightMode;
+            current.receiveShadows = receiveShadows;
+        }
 
         bool changed = true;
-        if (lightMode != Glintmark::kLightModeForwardAdd && ArePassDrawStatesEqual(current, previous))
+        if (!additive && ArePassDrawStatesEqual(current, previous))
         {
             changed = false;
             // Same state, but the draws must not merge: the pre-pass leftovers, the passes of
@@ -489,7 +533,10 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         if (changed)
         {
             driver.Flush();
-            previous = current;
+            if (additive)
+                previous.lightMode = lightMode;
+            else
+                previous = current;
         }
 
         if (renderSettings != nullptr)
@@ -514,7 +561,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
                 else if (lightScissorOn)
                     restoreScissor();
                 const ShadowedLight* shadowed =
-                    current.receiveShadows && ShadowTypeOf(&light) != 0 && canShadow
+                    receiveShadows && ShadowTypeOf(&light) != 0 && canShadow
                         ? FindShadowedLight(state.shadowedLights, &light)
                         : nullptr;
                 const bool sampled = shadowed != nullptr && shadowed->texture != nullptr;
@@ -535,7 +582,9 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
 
         if (changed)
         {
-            const Vector4f lightmapST = GetPassLightmapST(object);
+            // The pass state holds the object's lightmap placement.
+            const Vector4f lightmapST(current.lightmapST[0], current.lightmapST[1], current.lightmapST[2],
+                                      current.lightmapST[3]);
             switch (lightMode)
             {
             case Glintmark::kLightModeVertex:
@@ -615,24 +664,53 @@ const size_t kForwardRecordEntriesAhead = 8;
 const size_t kForwardRecordLightsAhead = 4;
 const int kForwardRecordLightsAsked = 4;
 
+// The light indices of the objects from one ahead to eight ahead and the current one, each
+// looked up once, eight objects ahead, for both prefetches and the record.
+class LightIndicesAhead
+{
+public:
+    static const size_t kKept = 16;
+    static_assert(kKept > kForwardRecordEntriesAhead, "the current object and the eight ahead need their own places");
+
+    LightIndicesAhead(const ForwardLoopState& state) : m_State(state)
+    {
+        for (size_t i = 0; i < kForwardRecordEntriesAhead && i < state.objects.size(); ++i)
+            Find(i);
+    }
+    void Find(size_t i)
+    {
+        GetNodeLightIndices(m_State.loop, *m_State.objects[i].visibleNode, m_Indices[i % kKept], m_Counts[i % kKept]);
+    }
+    const uint32_t* Indices(size_t i) const { return m_Indices[i % kKept]; }
+    int Count(size_t i) const { return m_Counts[i % kKept]; }
+
+private:
+    const ForwardLoopState& m_State;
+    const uint32_t* m_Indices[kKept];
+    int m_Counts[kKept];
+};
+
 [[gnu::always_inline]] inline void PrefetchForLightRecord(const ForwardLoopState& state,
-                                                          const ActiveLights& activeLights, size_t i)
+                                                          const ActiveLights& activeLights, LightIndicesAhead& ahead,
+                                                          size_t i)
 {
     const size_t count = state.objects.size();
-    const uint32_t* indices;
-    int lightCount;
     if (i + kForwardRecordEntriesAhead < count)
     {
-        const VisibleNode& node = *state.objects[i + kForwardRecordEntriesAhead].visibleNode;
+        const size_t next = i + kForwardRecordEntriesAhead;
+        const VisibleNode& node = *state.objects[next].visibleNode;
         __builtin_prefetch(&node.renderer->GetLightmapST());
-        GetNodeLightIndices(state.loop, node, indices, lightCount);
+        ahead.Find(next);
+        const uint32_t* indices = ahead.Indices(next);
+        const int lightCount = ahead.Count(next);
         for (int k = 0; k < lightCount && k < kForwardRecordLightsAsked; ++k)
             if (indices[k] < activeLights.lights.size())
                 __builtin_prefetch(&activeLights.lights[indices[k]]);
     }
     if (i + kForwardRecordLightsAhead < count)
     {
-        GetNodeLightIndices(state.loop, *state.objects[i + kForwardRecordLightsAhead].visibleNode, indices, lightCount);
+        const uint32_t* indices = ahead.Indices(i + kForwardRecordLightsAhead);
+        const int lightCount = ahead.Count(i + kForwardRecordLightsAhead);
         for (int k = 0; k < lightCount && k < kForwardRecordLightsAsked; ++k)
             if (indices[k] < activeLights.lights.size())
                 if (const Light* light = activeLights.lights[indices[k]].light)
@@ -659,10 +737,12 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
     ColorRGBAf ambient = renderSettings != nullptr ? renderSettings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 0);
     if (linearLighting)
         ambient = GammaToLinearSpace(ambient);
+    ForwardPassWords passWords;
+    LightIndicesAhead ahead(state);
 
     for (size_t i = 0; i < state.objects.size(); ++i)
     {
-        PrefetchForLightRecord(state, activeLights, i);
+        PrefetchForLightRecord(state, activeLights, ahead, i);
         const RenderObjectData& object = state.objects[i];
         const VisibleNode& node = *object.visibleNode;
         RenderObjectLoopData& loopData = state.AppendLoopData(node);
@@ -683,17 +763,14 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
         loopData.subShaderIndex = subShaderIndex;
         const bool noAdditivePass = !vertexLit && !subShader->HasForwardAddPass();
 
-        const uint32_t* indices;
-        int count;
-        GetNodeLightIndices(state.loop, node, indices, count);
         loopData.lightsDataOffset =
-            ComputeObjectForwardLights(state.lightData, indices, count, activeLights, node, lightmapped, dualLightmaps,
-                                       vertexLit, pixelLightCount, noAdditivePass, ambient);
+            ComputeObjectForwardLights(state.lightData, ahead.Indices(i), ahead.Count(i), activeLights, node,
+                                       lightmapped, dualLightmaps, vertexLit, pixelLightCount, noAdditivePass, ambient);
         const ObjectForwardLights& lights = state.LightsOf(loopData);
         if (shadowsOn)
             GatherShadows(state, (int)i, lights, *subShader, shadowDistance);
 
-        AppendForwardPassEntries(state, (int)i, *subShader, options, lightmapped, rgbm, vertexLit,
+        AppendForwardPassEntries(state, passWords, (int)i, *subShader, options, lightmapped, rgbm, vertexLit,
                                  lights.pixelLightCount > 0);
     }
     SortRenderPassEntries(opaque ? kSortForwardOpaque : kSortForwardTransparent, state.objects.data(),

@@ -1,6 +1,7 @@
 // Whether a pass can join the running draw batch, the per-pass inverse scale and LOD fade,
 // and the camera renderables drawn between the passes by queue.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -34,8 +35,9 @@ bool SameLights(const ObjectForwardLights& a, const ObjectForwardLights& b)
     if (a.mainLight != b.mainLight || a.pixelLightCount != b.pixelLightCount ||
         a.vertexLightCount != b.vertexLightCount)
         return false;
+    // Pointer by pointer: mostly one or two, which a call to memcmp took longer over.
     const int count = a.pixelLightCount + a.vertexLightCount;
-    if (count > 0 && std::memcmp(a.GetLights(), b.GetLights(), count * sizeof(const ActiveLight*)) != 0)
+    if (count > 0 && !std::equal(a.GetLights(), a.GetLights() + count, b.GetLights()))
         return false;
     if (std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0)
         return false;

@@ -168,19 +168,16 @@ struct PackedEntry
 const size_t kRadixMinimumCount = 256;
 const int kRadixMostPasses = 10;
 
-// Orders the packed entries by their used words with a stable radix sort over only the bytes
+// Orders the packed entries by their first `used` words with a stable radix sort over only the bytes
 // that vary (least significant first): the places of the entries in draw order. Entries whose
 // words are equal keep the order they came in, which is the object index order when the
-// entries came in that order: null (nothing done) otherwise, or when the comparison sort would
-// be as quick.
+// entries came in that order (inIndexOrder): null (nothing done) otherwise, or when the
+// comparison sort would be as quick.
 const uint32_t* RadixSortPacked(const dynamic_array<PackedEntry>& packed, size_t count, const uint64_t varies[4],
-                                int used)
+                                int used, bool inIndexOrder)
 {
-    if (count < kRadixMinimumCount || count > 0xFFFFFFFFu)
+    if (count < kRadixMinimumCount || count > 0xFFFFFFFFu || !inIndexOrder)
         return nullptr;
-    for (size_t i = 1; i < count; ++i)
-        if (packed[i].entry.roIndex < packed[i - 1].entry.roIndex)
-            return nullptr;
     // (word, shift) of each varying byte, the least significant first.
     int passWords[kRadixMostPasses];
     int passShifts[kRadixMostPasses];
@@ -221,44 +218,69 @@ const uint32_t* RadixSortPacked(const dynamic_array<PackedEntry>& packed, size_t
     return from;
 }
 
-PackedEntry Pack(RenderPassSortOrder order, const RenderObjectData& o, const RenderPassEntry& e)
+// The words of an entry that come from its object: an object's passes are listed one after
+// another, and each pass adds only its own bits (disjoint from these) in Pack.
+struct ObjectWords
+{
+    uint64_t words[4];
+};
+
+ObjectWords PackObject(RenderPassSortOrder order, const RenderObjectData& o)
 {
     const bool forward = order == kSortForwardOpaque || order == kSortForwardTransparent;
-    const uint32_t firstPassBit = forward ? (uint32_t)kForwardFirstPassBit : (uint32_t)kVertexFirstPassBit;
-    const uint64_t notFirst = (e.flags & firstPassBit) != 0 ? 0 : 1;
     const uint64_t head = Biased16(SortingLayerOf(o.sortingWord)) << 48 | Biased16(SortingOrderOf(o.sortingWord)) << 32 |
                           Biased16(o.queue) << 16;
     const uint64_t staticBatch = forward ? (~Biased32(o.staticBatchIndex) & 0xFFFFFFFFu) : Biased32(o.staticBatchIndex);
     // The material index counts only outside static batches; equal batches reach it.
     const uint64_t materialIndex = o.staticBatchIndex == 0 ? o.materialIndex : 0;
     const uint64_t batching = (uint64_t)o.lightmapIndex << 48 | staticBatch << 16 | materialIndex;
-    const uint64_t pass = (uint64_t)e.GetPassIndex();
     const uint64_t nearFirst = ~FloatKey(o.distance) & 0xFFFFFFFFu;
     const uint64_t distanceOrderDescending = (uint16_t)~o.distanceSortOrder;
-    PackedEntry packed{{0, 0, 0, 0}, e};
+    ObjectWords packed{{0, 0, 0, 0}};
     switch (order)
     {
     case kSortForwardOpaque:
-        packed.words[0] = head | notFirst << 15;
+        packed.words[0] = head;
         packed.words[1] = batching;
         packed.words[2] = IDKey(o.shader) << 32 | IDKey(o.material);
-        packed.words[3] = pass << 56 | nearFirst << 24 | distanceOrderDescending << 8;
+        packed.words[3] = nearFirst << 24 | distanceOrderDescending << 8;
         break;
     case kSortVertexLitOpaque:
-        packed.words[0] = head | notFirst << 15;
+        packed.words[0] = head;
         packed.words[1] = batching;
-        packed.words[2] = IDKey(o.material) << 32 | pass << 24;
+        packed.words[2] = IDKey(o.material) << 32;
         packed.words[3] = nearFirst << 32 | distanceOrderDescending << 16;
         break;
     case kSortForwardTransparent:
     case kSortVertexLitTransparent:
         packed.words[0] = head;
-        packed.words[1] = FloatKey(o.distance) << 32 | (uint64_t)o.distanceSortOrder << 16 | notFirst << 15;
+        packed.words[1] = FloatKey(o.distance) << 32 | (uint64_t)o.distanceSortOrder << 16;
         packed.words[2] = batching;
         packed.words[3] = order == kSortForwardTransparent ? IDKey(o.shader) << 32 | IDKey(o.material)
-                                                            : IDKey(o.material) << 32 | pass << 24;
+                                                            : IDKey(o.material) << 32;
         break;
     }
+    return packed;
+}
+
+// The entry's own keys, its first-pass bit and its pass, added to its object's words.
+PackedEntry Pack(RenderPassSortOrder order, const ObjectWords& object, const RenderPassEntry& e)
+{
+    const bool forward = order == kSortForwardOpaque || order == kSortForwardTransparent;
+    const uint32_t firstPassBit = forward ? (uint32_t)kForwardFirstPassBit : (uint32_t)kVertexFirstPassBit;
+    const uint64_t notFirst = (e.flags & firstPassBit) != 0 ? 0 : 1;
+    const uint64_t pass = (uint64_t)e.GetPassIndex();
+    PackedEntry packed{{object.words[0], object.words[1], object.words[2], object.words[3]}, e};
+    // Opaque orders take the first-pass bit right after the queue, transparent ones after the
+    // distance; the forward transparent order leaves the pass to the full comparison.
+    const bool opaque = order == kSortForwardOpaque || order == kSortVertexLitOpaque;
+    packed.words[opaque ? 0 : 1] |= notFirst << 15;
+    if (order == kSortForwardOpaque)
+        packed.words[3] |= pass << 56;
+    else if (order == kSortVertexLitOpaque)
+        packed.words[2] |= pass << 24;
+    else if (order == kSortVertexLitTransparent)
+        packed.words[3] |= pass << 24;
     return packed;
 }
 } // namespace
@@ -273,11 +295,27 @@ void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* ob
         return;
     packed.resize_uninitialized(count);
     uint64_t varies[4] = {0, 0, 0, 0};
+    ObjectWords object{};
+    bool inIndexOrder = true;
     for (size_t i = 0; i < count; ++i)
     {
-        packed[i] = Pack(order, objects[begin[i].roIndex], begin[i]);
+        if (i == 0 || begin[i].roIndex != begin[i - 1].roIndex)
+        {
+            object = PackObject(order, objects[begin[i].roIndex]);
+            inIndexOrder = inIndexOrder && (i == 0 || begin[i].roIndex > begin[i - 1].roIndex);
+        }
+        packed[i] = Pack(order, object, begin[i]);
         for (int w = 0; w < 4; ++w)
             varies[w] |= packed[i].words[w] ^ packed[0].words[w];
+    }
+    // Pack holds every key of an order but the object index, except the forward transparent
+    // order's pass: with the words equal, the index decides, or the full comparison there.
+    const bool indexDecidesTies = order != kSortForwardTransparent;
+    if (const uint32_t* places = indexDecidesTies ? RadixSortPacked(packed, count, varies, 4, inIndexOrder) : nullptr)
+    {
+        for (size_t i = 0; i < count; ++i)
+            begin[i] = packed[places[i]].entry;
+        return;
     }
     // A word equal in every entry decides nothing: the comparison reads only the others, moved
     // to the front.
@@ -290,15 +328,6 @@ void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* ob
             varies[used] = varies[w];
             ++used;
         }
-    // Pack holds every key of an order but the object index, except the forward transparent
-    // order's pass: with the words equal, the index decides, or the full comparison there.
-    const bool indexDecidesTies = order != kSortForwardTransparent;
-    if (const uint32_t* places = indexDecidesTies ? RadixSortPacked(packed, count, varies, used) : nullptr)
-    {
-        for (size_t i = 0; i < count; ++i)
-            begin[i] = packed[places[i]].entry;
-        return;
-    }
     auto less = [order, objects, used, indexDecidesTies](const PackedEntry& a, const PackedEntry& b) {
         for (int w = 0; w < used; ++w)
             if (a.words[w] != b.words[w])

@@ -220,6 +220,41 @@ TEST_F(PerObjectLights, TheMainLightAndTheHarmonicsReachTheShaders)
     }
 }
 
+// Each constant holds, bit for bit, what its formula gives for its own channel: the channels
+// are worked out side by side, and a value from another channel or coefficient shows here.
+TEST_F(PerObjectLights, HarmonicsConstantsHoldEachChannelsFormulaBitForBit)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-3.0f, 3.0f);
+    for (int round = 0; round < 4; ++round)
+    {
+        float sh[kSHCoefficientCount];
+        for (float& value : sh)
+            value = spread(random);
+        sh[round] = -0.0f;
+        SetSHShaderConstants(sh);
+
+        const float a = 1.7724539f;
+        const float k1 = std::sqrt(3.0f) / (3.0f * a);
+        const float k2 = std::sqrt(5.0f) / (16.0f * a);
+        const float k3 = std::sqrt(15.0f) / (8.0f * a);
+        const char* const names[7] = {"ormel_SHAr", "ormel_SHAg", "ormel_SHAb", "ormel_SHBr",
+                                      "ormel_SHBg", "ormel_SHBb", "ormel_SHC"};
+        Vector4f expected[7];
+        for (int c = 0; c < 3; ++c)
+        {
+            const auto at = [&](int k) { return sh[k * 3 + c]; };
+            expected[c] = Vector4f(-k1 * at(3), -k1 * at(1), k1 * at(2), at(0) / (2.0f * a) - k2 * at(6));
+            expected[3 + c] = Vector4f(k3 * at(4), -k3 * at(5), 3.0f * k2 * at(6), -k3 * at(7));
+        }
+        const float half = k3 * 0.5f;
+        expected[6] = Vector4f(half * sh[24], half * sh[25], half * sh[26], 1.0f);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(std::memcmp(&Vector(names[i]), &expected[i], sizeof(Vector4f)), 0)
+                << names[i] << " in round " << round;
+    }
+}
+
 TEST_F(PerObjectLights, UnimportantDirectionalLightsReachObjectsOnlyThroughTheHarmonics)
 {
     Add("Dim", Light::kDirectional, Vector3f(0, 10, 0), Light::kRenderNotImportant);
