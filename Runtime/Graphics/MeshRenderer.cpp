@@ -234,8 +234,8 @@ bool CanDynamicBatchMesh(const Mesh& mesh, uint32_t channelMask, uint32_t vertex
 }
 
 MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode)
-    : Renderer(kRendererMesh, label, mode), m_MeshNode(this), m_CachedMesh(nullptr), m_ScaledMeshDirty(true),
-      m_MeshWasModified(false)
+    : Renderer(kRendererMesh, label, mode), m_CachedMesh(nullptr), m_ScaledMeshDirty(true), m_MeshWasModified(false),
+      m_MeshNode(this)
 {
 }
 

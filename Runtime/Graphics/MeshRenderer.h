@@ -69,13 +69,15 @@ private:
     static void OnDidModifyMeshDelete(Object* receiver, int, MessageData& data);
     static void OnDidModifyMesh(Object* receiver, int, MessageData& data);
 
-    // Linked into the cached mesh's object users.
-    ListNode<Object> m_MeshNode;
+    // First, in the base part's last line: the update walk reads the mesh for the local bounds,
+    // and a draw the mesh and the scaled copy's state.
     Mesh* m_CachedMesh;
-    PPtr<Mesh> m_Mesh;
-    std::unique_ptr<ScaledMeshData> m_ScaledMeshData;
     bool m_ScaledMeshDirty;
     bool m_MeshWasModified;
+    // Linked into the cached mesh's object users.
+    ListNode<Object> m_MeshNode;
+    PPtr<Mesh> m_Mesh;
+    std::unique_ptr<ScaledMeshData> m_ScaledMeshData;
 };
 
 // The sub-mesh at min(index, count - 1); null for a mesh without sub-meshes.

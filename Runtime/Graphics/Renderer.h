@@ -36,7 +36,10 @@ struct BatchInstanceData
     TransformType transformType;
 };
 
-class Renderer : public Ormel::Component, public BaseRenderer
+// Aligned to a cache line: what the update walk reads of a renderer (the base parts' links, the
+// transform data and flags, the scene and list state, the kind's first fields) then spans five
+// lines, where at malloc's 16-byte alignment it spanned six in three objects of four.
+class alignas(64) Renderer : public Ormel::Component, public BaseRenderer
 {
     ORMEL_DECLARE_OBJECT(Renderer, Ormel::Component)
     ORMEL_DECLARE_SERIALIZE(Renderer)

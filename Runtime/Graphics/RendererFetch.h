@@ -20,6 +20,10 @@ const size_t kGameObjectAhead = 10;
 const size_t kComponentsAhead = 6;
 const size_t kTransformAhead = 3;
 
+// The renderer's lines are asked for from its start, one line apart: each fetch is then a line
+// of its own.
+static_assert(alignof(Renderer) == 64, "a renderer starts on a cache line");
+
 // rendererAhead(n) answers the renderer whose turn comes n turns after the current one, or null
 // (none there, or one the walk passes over). Inline in the walk: a function of nothing but
 // prefetches counts as free of effects, and calls to it are dropped.
@@ -27,9 +31,9 @@ template <class RendererAhead>
 [[gnu::always_inline]] inline void FetchAhead(const RendererAhead& rendererAhead)
 {
     if (const Renderer* renderer = rendererAhead(kRendererAhead))
-        // One line past the base part too: kinds keep what their own updates read first there
-        // (a mesh renderer its mesh, for the local bounds).
-        for (size_t line = 0; line < sizeof(Renderer) + 64; line += 64)
+        // Every line of the base part, whose last one holds what kinds read first (a mesh
+        // renderer its mesh, for the local bounds): renderers start on a line.
+        for (size_t line = 0; line < sizeof(Renderer); line += 64)
             __builtin_prefetch(reinterpret_cast<const char*>(renderer) + line);
     if (const Renderer* renderer = rendererAhead(kGameObjectAhead))
         if (Ormel::GameObject* gameObject = renderer->GetGameObjectIfResolved())

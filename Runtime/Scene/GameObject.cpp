@@ -163,8 +163,8 @@ void GameObjectListNode::InsertBefore(GameObjectListNode& head)
 }
 
 GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
-    : EditorExtension(label, mode), m_Component(kMemBaseObject), m_Layer(0), m_Tag(0), m_IsActive(0),
-      m_IsActiveCached(kActiveUnknown), m_IsDestroying(0), m_IsActivating(0), m_SupportedMessages(0)
+    : EditorExtension(label, mode), m_Layer(0), m_Tag(0), m_IsActive(0), m_IsActiveCached(kActiveUnknown),
+      m_IsDestroying(0), m_IsActivating(0), m_SupportedMessages(0), m_Component(kMemBaseObject)
 {
     m_ActiveGONode.owner = this;
 }

@@ -171,7 +171,8 @@ private:
     void LeaveActivation(bool changed, bool active, DeactivateOperation operation, ObjectActivationQueue& queue);
     void RemoveFromActiveList();
 
-    ComponentList m_Component;
+    // What the renderer update walk reads of each game object (the layer, the cached activity,
+    // the supported messages and the list's start and size) lies together in 40 bytes.
     uint32_t m_Layer;
     uint16_t m_Tag;
     uint8_t m_IsActive;
@@ -180,6 +181,7 @@ private:
     uint8_t m_IsDestroying;
     uint8_t m_IsActivating;
     uint32_t m_SupportedMessages;
+    ComponentList m_Component;
     SharedNameString m_Name;
     GameObjectListNode m_ActiveGONode;
 };

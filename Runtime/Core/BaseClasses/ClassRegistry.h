@@ -66,11 +66,12 @@ bool AddClassImplementation(ClassID classID, const ClassImplementation& implemen
 const ClassImplementation* FindClassImplementation(ClassID classID);
 
 // The factory of a concrete class: memory with NewWithLabel (class size, label, alignment
-// 16), then the constructor with the label; the memory goes back when the constructor throws.
+// 16, or the class's own when it asks for more), then the constructor with the label; the
+// memory goes back when the constructor throws.
 template <class T>
 Object* ProduceObject(MemoryLabel label, ObjectCreationMode mode)
 {
-    void* memory = NewWithLabel(sizeof(T), label, 16, "", __LINE__);
+    void* memory = NewWithLabel(sizeof(T), label, alignof(T) > 16 ? (int)alignof(T) : 16, "", __LINE__);
     if (memory == nullptr)
         return nullptr;
     try

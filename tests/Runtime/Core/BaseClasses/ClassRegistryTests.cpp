@@ -14,6 +14,32 @@ bool Contains(const dynamic_array<ClassID>& list, ClassID classID)
 {
     return std::find(list.begin(), list.end(), classID) != list.end();
 }
+
+// An object whose class asks for a cache line, as renderers do; small, so that the allocator's
+// own spacing of blocks does not line it up by chance.
+class alignas(64) LineAlignedObject : public EditorExtension
+{
+    ORMEL_DECLARE_OBJECT(EditorExtension, EditorExtension)
+public:
+    LineAlignedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+};
+}
+
+TEST(ClassRegistry, TheFactoryGivesAClassTheAlignmentItAsksFor)
+{
+    std::vector<Object*> objects;
+    for (int i = 0; i < 16; ++i)
+    {
+        Object* object = ProduceObject<LineAlignedObject>(kMemBaseObject, kCreateObjectDefault);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % 64, 0u);
+        objects.push_back(object);
+    }
+    for (Object* object : objects)
+    {
+        object->~Object();
+        DeleteWithLabel(object, kMemBaseObject);
+    }
 }
 
 TEST(ClassRegistry, AllClassesOfTheSystemAreRegisteredFromTheTable)
