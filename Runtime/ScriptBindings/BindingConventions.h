@@ -47,7 +47,11 @@ const void* InternalCallAddress(F* function)
 // object is of another class. The cached address spares the identifier look-up, but its
 // class is tested like a looked-up object's: a twin of one class handed where another is
 // expected must not reach the call as the wrong native type.
-inline Object* GetNativeObject(ScriptingObject* twin, ClassID classID)
+//
+// The common case, a bound twin of exactly the class, is the inlined part: every binding file
+// calls this many times over, and the whole test as one inline function was left out of line by
+// the compiler, a call and its frame on each of a kart script's per-frame reads.
+[[gnu::noinline]] inline Object* GetNativeObjectOtherwise(ScriptingObject* twin, ClassID classID)
 {
     if (twin == nullptr)
         return nullptr;
@@ -70,6 +74,17 @@ inline Object* GetNativeObject(ScriptingObject* twin, ClassID classID)
     if (actual == kClassObject)
         actual = object->GetClassID();
     return IsDerivedFrom(actual, classID) ? object : nullptr;
+}
+
+[[gnu::always_inline]] inline Object* GetNativeObject(ScriptingObject* twin, ClassID classID)
+{
+    if (twin != nullptr)
+    {
+        Object* object = ScriptTwinCachedPtr(twin);
+        if (object != nullptr && object->GetCachedClassID() == classID)
+            return object;
+    }
+    return GetNativeObjectOtherwise(twin, classID);
 }
 
 template <class T>
