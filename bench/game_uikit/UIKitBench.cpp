@@ -1,9 +1,10 @@
 // The UI kit's hot paths against their bare forms, measured in the same run:
 // - BetterList<int>.Add a million times into a new list, against std::vector<int>::push_back
 //   into a new vector (goal: at most 1.5 times its time);
-// - a draw call's frame: 1,000 quads written into its streams one vertex at a time and uploaded
-//   by UpdateGeometry, against a bare copy of the same quads into arrays reserved at the streams'
-//   length followed by the same upload of those arrays into the mesh (goal: at most 1.5 times);
+// - a draw call's frame: 1,000 widgets' geometries of one quad each written into its streams by
+//   the panel's writer and uploaded by UpdateGeometry, against a bare copy of the same quads into
+//   arrays reserved at the streams' length followed by the same upload of those arrays into the
+//   mesh (goal: at most 1.5 times);
 // - the panel's per-frame questions to 10,000 unchanged widgets (UpdateTransform and
 //   UpdateGeometry), against a bare loop reading their transforms' change flags (goal: at most 3
 //   times), allocating nothing;
