@@ -409,6 +409,12 @@ void Material::SetFloat(FastPropertyName name, float value)
                 UpdateHashesForProperty(name);
             return;
         }
+    SetUnboundFloat(name, value);
+}
+
+// Kept out of SetFloat so that a bound float's set saves no registers and makes no frame.
+void Material::SetUnboundFloat(FastPropertyName name, float value)
+{
     PropertySheet& sheet = EnsureProperties();
     if (float* saved = FindSaved(m_SavedProperties.m_Floats, name, 0.0f))
         *saved = value;

@@ -242,6 +242,7 @@ private:
         bool feedsHash;
     };
     void BindFloats();
+    [[gnu::noinline]] void SetUnboundFloat(FastPropertyName name, float value);
     std::unique_ptr<Glintmark::PropertyValueMap<FloatBinding>> m_FloatBindings;
 };
 } // namespace Ormel

@@ -1,9 +1,10 @@
 // The UI kit's hot paths against their bare forms, measured in the same run:
 // - BetterList<int>.Add a million times into a new list, against std::vector<int>::push_back
 //   into a new vector (goal: at most 1.5 times its time);
-// - a draw call's frame: 1,000 quads written into its streams one vertex at a time and uploaded
-//   by UpdateGeometry, against a bare copy of the same quads into arrays reserved at the streams'
-//   length followed by the same upload of those arrays into the mesh (goal: at most 1.5 times);
+// - a draw call's frame: 1,000 widgets' geometries of one quad each written into its streams by
+//   the panel's writer and uploaded by UpdateGeometry, against a bare copy of the same quads into
+//   arrays reserved at the streams' length followed by the same upload of those arrays into the
+//   mesh (goal: at most 1.5 times);
 // - the panel's per-frame questions to 10,000 unchanged widgets (UpdateTransform and
 //   UpdateGeometry), against a bare loop reading their transforms' change flags (goal: at most 3
 //   times), allocating nothing;
@@ -21,6 +22,7 @@
 #include "bench/common/RatioMain.h"
 #include "game/uikit/BetterList.h"
 #include "game/uikit/UIDrawCall.h"
+#include "game/uikit/UIGeometry.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIWidget.h"
 #include "scriptapi/Core/Transform.h"
@@ -129,16 +131,33 @@ void MakeQuads()
     }
 }
 
+// The same quads as 1,000 widgets' geometries in the panel's space, one quad each, held where
+// the collector sees them.
+brevix::Array<Game::UIGeometry*>* s_Geometries = nullptr;
+
+void MakeGeometries()
+{
+    s_Geometries = brevix::NewArray<Game::UIGeometry*>(kQuads);
+    for (int quad = 0; quad < kQuads; ++quad)
+    {
+        Game::UIGeometry* geometry = Game::UIGeometry::Create();
+        for (int corner = quad * 4; corner < quad * 4 + 4; ++corner)
+        {
+            geometry->verts->Add(s_Source.positions[corner]);
+            geometry->uvs->Add(s_Source.uvs[corner]);
+            geometry->cols->Add(s_Source.colours[corner]);
+        }
+        geometry->ApplyTransform(OrmelEngine::Matrix4x4::get_identity());
+        (*s_Geometries)[quad] = geometry;
+    }
+}
+
+// As the panel fills a draw call: each widget's geometry written into the streams.
 void FillDrawCall()
 {
     Game::UIDrawCall* dc = s_DrawCall;
-    const size_t count = s_Source.positions.size();
-    for (size_t i = 0; i < count; ++i)
-    {
-        dc->verts->Add(s_Source.positions[i]);
-        dc->uvs->Add(s_Source.uvs[i]);
-        dc->cols->Add(s_Source.colours[i]);
-    }
+    for (int quad = 0; quad < kQuads; ++quad)
+        (*s_Geometries)[quad]->WriteToBuffers(dc->verts, dc->uvs, dc->cols, nullptr, nullptr);
 }
 
 bool MakeDrawCalls()
@@ -160,6 +179,12 @@ bool MakeDrawCalls()
         s_DrawCall->UpdateGeometry();
     }
     if (s_DrawCall->mMesh == nullptr || s_DrawCall->get_triangles() != kQuads * 2)
+        return false;
+    // The geometries' quads reached the mesh, in order.
+    brevix::Array<Vector3>* uploaded = s_DrawCall->mMesh->get_vertices();
+    if (uploaded == nullptr || uploaded->Count() < kQuads * 4 ||
+        !std::equal(s_Source.positions.begin(), s_Source.positions.end(), uploaded->begin(),
+                    [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }))
         return false;
 
     // The bare form: arrays of the streams' length and a mesh with the same indices.
@@ -185,6 +210,8 @@ void BM_DrawCallFillAndUpload(benchmark::State& state)
         s_DrawCall->UpdateGeometry();
         benchmark::DoNotOptimize(s_DrawCall->mTriangles);
     }
+    if (s_DrawCall->get_triangles() != kQuads * 2)
+        state.SkipWithError("the draw call did not upload its quads");
 }
 BENCHMARK(BM_DrawCallFillAndUpload)->Unit(benchmark::kMicrosecond);
 
@@ -351,6 +378,7 @@ int main(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     MakeQuads();
+    MakeGeometries();
     if (!MakeDrawCalls())
     {
         std::fprintf(stderr, "the draw call did not upload its %d quads\n", kQuads);

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/GameScripts.h"
 #include "game/framework/ArabicSupport.h"
 #include "game/framework/LanguageFileDownload.h"
@@ -32,14 +36,26 @@ Table* Fresh(Table*& table)
     return table;
 }
 
-// The first code unit c from the position, or npos: four units a step, as a strings file is
-// mostly text between its tags.
+// The first code unit c from the position, or npos: eight units a step where the processor
+// compares them side by side (four in one word elsewhere), as a strings file is mostly text
+// between its tags.
 size_t FindUnit(u16string_view text, char16_t c, size_t from)
 {
     if (from >= text.size())
         return u16string_view::npos;
     const char16_t* p = text.data() + from;
     const char16_t* end = text.data() + text.size();
+#if defined(__SSE2__)
+    const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 8)
+    {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, needle)));
+        if (mask != 0)
+            return static_cast<size_t>(p - text.data()) + (static_cast<size_t>(__builtin_ctz(mask)) >> 1);
+        p += 8;
+    }
+#else
     constexpr uint64_t kOnes = 0x0001000100010001ULL;
     constexpr uint64_t kHighs = 0x8000800080008000ULL;
     const uint64_t pattern = kOnes * c;
@@ -52,6 +68,7 @@ size_t FindUnit(u16string_view text, char16_t c, size_t from)
             break;
         p += 4;
     }
+#endif
     for (; p < end; ++p)
         if (*p == c)
             return static_cast<size_t>(p - text.data());
@@ -70,7 +87,11 @@ bool Attribute(u16string_view attributes, u16string_view name, size_t base, u16s
                ScanError& error)
 {
     found = false;
-    const size_t at = attributes.find(name);
+    // The first place the name starts, found by its first unit: the same place as a search
+    // for the whole name.
+    size_t at = name.empty() ? 0 : FindUnit(attributes, name[0], 0);
+    while (at != u16string_view::npos && attributes.substr(at, name.size()) != name)
+        at = FindUnit(attributes, name[0], at + 1);
     if (at == u16string_view::npos)
         return true;
     const size_t start = at + name.size() + 1;

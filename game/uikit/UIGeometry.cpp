@@ -1,5 +1,7 @@
 #include "game/uikit/UIGeometry.h"
 
+#include <algorithm>
+
 namespace Game
 {
 void UIGeometry::ctor()
@@ -36,27 +38,55 @@ void UIGeometry::ApplyTransform(OrmelEngine::Matrix4x4 widgetToPanel)
     mRtpTan = OrmelEngine::Vector4{tangent.x, tangent.y, tangent.z, -1.0f};
 }
 
+namespace
+{
+// Whether the list's storage holds the run of `count` elements a writer reads from it.
+template <class T>
+bool HoldsRun(const BetterList<T>* list, int32_t count)
+{
+    return list != nullptr && list->buffer != nullptr && list->buffer->Count() >= count;
+}
+} // namespace
+
 void UIGeometry::WriteToBuffers(BetterList<OrmelEngine::Vector3>* v, BetterList<OrmelEngine::Vector2>* u,
                                 BetterList<OrmelEngine::Color32>* c, BetterList<OrmelEngine::Vector3>* n,
                                 BetterList<OrmelEngine::Vector4>* t)
 {
     if (mRtpVerts == nullptr || mRtpVerts->size <= 0)
         return;
-    if (n == nullptr)
+    const int32_t count = mRtpVerts->size;
+    // Each stream takes its room once a widget and a copy of the run, the same elements as one add
+    // each; a short source, one without storage (a null access, raised), a missing stream or a
+    // stream that is a source goes element by element and raises where its element is read.
+    const bool withNormals = n != nullptr;
+    if (v != nullptr && u != nullptr && c != nullptr && (!withNormals || t != nullptr) && v != mRtpVerts &&
+        HoldsRun(uvs, count) && HoldsRun(cols, count) && (!withNormals || n != mRtpVerts))
+    {
+        std::copy_n(mRtpVerts->buffer->data(), count, v->Extend(count));
+        std::copy_n(uvs->buffer->data(), count, u->Extend(count));
+        std::copy_n(cols->buffer->data(), count, c->Extend(count));
+        if (withNormals)
+        {
+            std::fill_n(n->Extend(count), count, mRtpNormal);
+            std::fill_n(t->Extend(count), count, mRtpTan);
+        }
+        return;
+    }
+    if (!withNormals)
     {
         for (int32_t i = 0; i < mRtpVerts->size; ++i)
         {
-            v->Add((*mRtpVerts->buffer)[i]);
-            u->Add((*uvs->buffer)[i]);
-            c->Add((*cols->buffer)[i]);
+            v->Add(mRtpVerts->get_Item(i));
+            u->Add(uvs->get_Item(i));
+            c->Add(cols->get_Item(i));
         }
         return;
     }
     for (int32_t i = 0; i < mRtpVerts->size; ++i)
     {
-        v->Add((*mRtpVerts->buffer)[i]);
-        u->Add((*uvs->buffer)[i]);
-        c->Add((*cols->buffer)[i]);
+        v->Add(mRtpVerts->get_Item(i));
+        u->Add(uvs->get_Item(i));
+        c->Add(cols->get_Item(i));
         n->Add(mRtpNormal);
         t->Add(mRtpTan);
     }

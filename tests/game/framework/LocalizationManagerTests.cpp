@@ -250,6 +250,34 @@ TEST_F(LocalizationManagerTest, TheScannerReadsEntriesAndKeepsTheOldOnesWhenAFil
     EXPECT_EQ(u"ab \u0628\u0627 \u062A\u0645", V(LocalizationManager::Convert(S(u"ab \u0627\u0628 \u0645\u062A"))));
 }
 
+// The scanner finds tags, quotes and attribute names several code units a step: every offset of
+// a step, names whose first letter comes earlier, and texts that end in the middle of a step.
+TEST_F(LocalizationManagerTest, TagsQuotesAndNamesAreFoundAtEveryOffset)
+{
+    LocalizationManager::inited = true;
+    for (size_t pad = 0; pad <= 17; ++pad)
+    {
+        SCOPED_TRACE(pad);
+        const std::u16string spaces(pad, u' ');
+        const std::u16string text(pad, u'x');
+        ASSERT_TRUE(LocalizationManager::ReadStrings(
+            S(u"<strings>" + spaces + u"<s i=\"q\" iid ids id=\"k\" size=\"12\">" + text + u"</s>" + spaces +
+              u"<t id=\"p\">" + text + u"y</t></strings>"),
+            S(u"English")));
+        EXPECT_EQ(text, Text(u"k"));
+        ASSERT_NE(nullptr, LocalizationManager::GetText(S(u"k")));
+        EXPECT_EQ(12, LocalizationManager::GetText(S(u"k"))->size);
+        ASSERT_NE(nullptr, LocalizationManager::GetTexture(S(u"p")));
+        EXPECT_EQ(text + u"y", V(LocalizationManager::GetTexture(S(u"p"))->location));
+
+        LogRecorder damaged;
+        EXPECT_FALSE(LocalizationManager::ReadStrings(S(spaces + u"<s id=\"a>" + text), S(u"German")));
+        EXPECT_EQ(1, damaged.CountContaining("The file strings.xml for the language German is damaged at " +
+                                             std::to_string(pad + 3) + ": an attribute's closing quote is missing"))
+            << damaged.Texts();
+    }
+}
+
 TEST_F(LocalizationManagerTest, AFontTwoComponentsShareStaysUntilBothReleaseIt)
 {
     auto* font = static_cast<::Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));

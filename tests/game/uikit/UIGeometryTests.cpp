@@ -99,4 +99,59 @@ TEST(UIGeometry, AWidgetTurnedAboutZGetsATurnedTangentAndTheSameNormal)
     geometry->ApplyTransform(Matrix4x4::get_identity());
     EXPECT_NEAR(geometry->mRtpTan.y, 1.0f, 1e-5f);
 }
+// Widgets written one after another into streams that already hold elements and grow on the
+// way hold every element in order; a geometry whose source list has no storage raises as an
+// element-by-element write does, after the elements before it.
+TEST(UIGeometry, WritesAppendInOrderAcrossGrowthAndAShortSourceRaises)
+{
+    Streams streams;
+    for (int i = 0; i < 30; ++i)
+    {
+        streams.v->Add(Vector3{-1, -1, -1});
+        streams.u->Add(Vector2{-1, -1});
+        streams.c->Add(OrmelEngine::Color32{9, 9, 9, 9});
+    }
+    for (int w = 0; w < 9; ++w)
+    {
+        Game::UIGeometry* geometry = Game::UIGeometry::Create();
+        FillQuad(geometry);
+        geometry->ApplyTransform(Matrix4x4::TRS(Vector3{static_cast<float>(w), 0, 0}, Quaternion::get_identity(),
+                                                Vector3{1, 1, 1}));
+        geometry->WriteToBuffers(streams.v, streams.u, streams.c, nullptr, nullptr);
+    }
+    ASSERT_EQ(streams.v->size, 66);
+    ASSERT_EQ(streams.u->size, 66);
+    ASSERT_EQ(streams.c->size, 66);
+    EXPECT_EQ(streams.v->buffer->Count(), 128) << "grown by doubling, as adds grow";
+    EXPECT_EQ((*streams.v->buffer)[29].x, -1.0f);
+    for (int w = 0; w < 9; ++w)
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const int32_t at = 30 + w * 4 + corner;
+            const float cornerX[4] = {0, 0, 2, 2};
+            EXPECT_EQ((*streams.v->buffer)[at].x, cornerX[corner] + static_cast<float>(w)) << at;
+            EXPECT_EQ((*streams.u->buffer)[at].x, static_cast<float>(corner)) << at;
+            EXPECT_EQ((*streams.c->buffer)[at].r, corner) << at;
+        }
+
+    // Texture coordinates without storage, then fewer of them than the positions' 33.
+    Game::UIGeometry* broken = Game::UIGeometry::Create();
+    FillQuad(broken);
+    broken->ApplyTransform(Matrix4x4::get_identity());
+    broken->uvs = Game::BetterList<Vector2>::Create();
+    EXPECT_THROW(broken->WriteToBuffers(streams.v, streams.u, streams.c, nullptr, nullptr), brevix::ScriptException);
+    EXPECT_EQ(streams.v->size, 67) << "the first position went in before the missing texture coordinate";
+    EXPECT_EQ(streams.u->size, 66);
+    Game::UIGeometry* longer = Game::UIGeometry::Create();
+    for (int i = 0; i < 33; ++i)
+        longer->verts->Add(Vector3{static_cast<float>(i), 0, 0});
+    for (int i = 0; i < 32; ++i)
+        longer->uvs->Add(Vector2{static_cast<float>(i), 0});
+    for (int i = 0; i < 64; ++i)
+        longer->cols->Add(OrmelEngine::Color32{1, 2, 3, 4});
+    longer->ApplyTransform(Matrix4x4::get_identity());
+    EXPECT_THROW(longer->WriteToBuffers(streams.v, streams.u, streams.c, nullptr, nullptr), brevix::ScriptException);
+    EXPECT_EQ(streams.u->size, 66 + 32) << "every texture coordinate the list holds went in";
+    EXPECT_EQ(streams.v->size, 67 + 33);
+}
 } // namespace uikittest
