@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -28,6 +29,7 @@ const uint32_t kRoundBytes = 1 << 20;
 const uint32_t kRingBytes = 64 * 1024;
 const uint32_t kRecordBytes = 64;
 const uint32_t kRecordsPerSubmit = 16;
+const char kSourceByte = 2;
 
 void* EmptyJob(void* userData)
 {
@@ -160,7 +162,7 @@ void Memcpy(benchmark::State& state)
 class StreamWriter
 {
 public:
-    StreamWriter(ThreadedStreamBuffer& stream, bool streaming) : m_Stream(stream), m_Streaming(streaming), m_Source(kRoundBytes, 2)
+    StreamWriter(ThreadedStreamBuffer& stream, bool streaming) : m_Stream(stream), m_Streaming(streaming), m_Source(kRoundBytes, kSourceByte)
     {
         m_Thread.Run(Run, this);
     }
@@ -235,6 +237,9 @@ void StreamBuffer(benchmark::State& state)
             ReadRound(stream, Streaming, target.data());
         stream.ReadReleaseData();
     }
+    // Every round carries the writer's source bytes: the last one read must be a copy of them.
+    if (std::count(target.begin(), target.end(), kSourceByte) != (std::ptrdiff_t)target.size())
+        state.SkipWithError("a round read differs from the bytes written");
     state.SetBytesProcessed(state.iterations() * (int64_t)kRoundBytes);
     state.counters["readerWait"] = stream.GetReadWaitTime();
     state.counters["writerWait"] = stream.GetWriteWaitTime();
