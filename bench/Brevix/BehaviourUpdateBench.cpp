@@ -13,6 +13,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Scene/GameObjectUtility.h"
+#include "bench/common/CountingBehaviour.h"
 #include "bench/common/RatioMain.h"
 #include "bench/common/ScriptEngineStart.h"
 #include "bench/common/VirtualCallBaseline.h"
@@ -87,9 +88,11 @@ void BM_VirtualCallLoop(benchmark::State& state)
 void BM_ScriptUpdatePass(benchmark::State& state)
 {
     ScriptedObjects objects(Counter::StaticClass());
+    const long callsBefore = s_Calls;
     for (auto _ : state)
         GetBehaviourManager().Update();
     benchmark::DoNotOptimize(s_Calls);
+    ormel::bench::ExpectCalls(state, s_Calls - callsBefore, (long)state.iterations() * kCount, "Update");
 }
 
 void BM_EmptyUpdatePass(benchmark::State& state)

@@ -6,9 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
@@ -28,6 +30,7 @@ const uint32_t kRoundBytes = 1 << 20;
 const uint32_t kRingBytes = 64 * 1024;
 const uint32_t kRecordBytes = 64;
 const uint32_t kRecordsPerSubmit = 16;
+const char kSourceByte = 2;
 
 void* EmptyJob(void* userData)
 {
@@ -160,7 +163,7 @@ void Memcpy(benchmark::State& state)
 class StreamWriter
 {
 public:
-    StreamWriter(ThreadedStreamBuffer& stream, bool streaming) : m_Stream(stream), m_Streaming(streaming), m_Source(kRoundBytes, 2)
+    StreamWriter(ThreadedStreamBuffer& stream, bool streaming) : m_Stream(stream), m_Streaming(streaming), m_Source(kRoundBytes, kSourceByte)
     {
         m_Thread.Run(Run, this);
     }
@@ -235,9 +238,92 @@ void StreamBuffer(benchmark::State& state)
             ReadRound(stream, Streaming, target.data());
         stream.ReadReleaseData();
     }
+    // Every round carries the writer's source bytes: the last one read must be a copy of them.
+    if (std::count(target.begin(), target.end(), kSourceByte) != (std::ptrdiff_t)target.size())
+        state.SkipWithError("a round read differs from the bytes written");
     state.SetBytesProcessed(state.iterations() * (int64_t)kRoundBytes);
     state.counters["readerWait"] = stream.GetReadWaitTime();
     state.counters["writerWait"] = stream.GetWriteWaitTime();
+}
+
+// The least a ring between two threads can do with the stream buffer's records: a writer
+// thread copies 64-byte records into a ring of the same size, publishing its position every
+// kRecordsPerSubmit records, and the benchmark's thread copies them out, releasing its own as
+// often; each side spins (yielding) while the other has not moved. What the crossing of the
+// cores costs by itself, which the stream buffer's rows against a memcpy include.
+class BareRing
+{
+public:
+    BareRing() : m_Ring(kRingBytes), m_Source(kRoundBytes, kSourceByte) { m_Thread = std::thread([this] { Write(); }); }
+    ~BareRing()
+    {
+        m_Stop.store(true);
+        m_Thread.join();
+    }
+
+    void ReadRound(char* target)
+    {
+        uint64_t position = m_ReadPosition.load(std::memory_order_relaxed);
+        uint64_t available = m_WritePosition.load(std::memory_order_acquire);
+        for (uint32_t offset = 0, count = 0; offset < kRoundBytes; offset += kRecordBytes)
+        {
+            while (available - position < kRecordBytes)
+            {
+                std::this_thread::yield();
+                available = m_WritePosition.load(std::memory_order_acquire);
+            }
+            memcpy(target + offset, m_Ring.data() + position % kRingBytes, kRecordBytes);
+            position += kRecordBytes;
+            if (++count % kRecordsPerSubmit == 0)
+                m_ReadPosition.store(position, std::memory_order_release);
+        }
+        m_ReadPosition.store(position, std::memory_order_release);
+    }
+
+private:
+    void Write()
+    {
+        uint64_t position = 0;
+        uint64_t released = 0;
+        for (;;)
+        {
+            for (uint32_t offset = 0, count = 0; offset < kRoundBytes; offset += kRecordBytes)
+            {
+                while (position + kRecordBytes - released > kRingBytes)
+                {
+                    if (m_Stop.load(std::memory_order_relaxed))
+                        return;
+                    std::this_thread::yield();
+                    released = m_ReadPosition.load(std::memory_order_acquire);
+                }
+                memcpy(m_Ring.data() + position % kRingBytes, m_Source.data() + offset, kRecordBytes);
+                position += kRecordBytes;
+                if (++count % kRecordsPerSubmit == 0)
+                    m_WritePosition.store(position, std::memory_order_release);
+            }
+            m_WritePosition.store(position, std::memory_order_release);
+        }
+    }
+
+    std::vector<char> m_Ring;
+    std::vector<char> m_Source;
+    alignas(64) std::atomic<uint64_t> m_WritePosition{0};
+    alignas(64) std::atomic<uint64_t> m_ReadPosition{0};
+    alignas(64) std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
+
+void BareRingRecords(benchmark::State& state)
+{
+    std::vector<char> target(kRoundBytes);
+    {
+        BareRing ring;
+        for (auto _ : state)
+            ring.ReadRound(target.data());
+    }
+    if (std::count(target.begin(), target.end(), kSourceByte) != (std::ptrdiff_t)target.size())
+        state.SkipWithError("a round read differs from the bytes written");
+    state.SetBytesProcessed(state.iterations() * (int64_t)kRoundBytes);
 }
 
 BENCHMARK(SerialLoop)->Name("SerialLoop/10000");
@@ -247,6 +333,7 @@ BENCHMARK(SchedulerWork)->Name("JobScheduler/256x20us")->UseRealTime();
 BENCHMARK(Memcpy)->Name("Memcpy/1MB");
 BENCHMARK(StreamBuffer<false>)->Name("StreamBuffer/Records64/1MB")->UseRealTime();
 BENCHMARK(StreamBuffer<true>)->Name("StreamBuffer/Streaming4096/1MB")->UseRealTime();
+BENCHMARK(BareRingRecords)->Name("BareRing/Records64/1MB")->UseRealTime();
 }
 
 int main(int argc, char** argv)
@@ -260,7 +347,9 @@ int main(int argc, char** argv)
                                              {{"JobScheduler/10000/real_time", "SerialLoop/10000"},
                                               {"JobScheduler/256x20us/real_time", "SerialWork/256x20us/real_time", 1.0 / 3.0},
                                               {"StreamBuffer/Records64/1MB/real_time", "Memcpy/1MB", 10.0},
-                                              {"StreamBuffer/Streaming4096/1MB/real_time", "Memcpy/1MB", 6.0}},
+                                              {"StreamBuffer/Streaming4096/1MB/real_time", "Memcpy/1MB", 6.0},
+                                              {"StreamBuffer/Records64/1MB/real_time", "BareRing/Records64/1MB/real_time"},
+                                              {"StreamBuffer/Streaming4096/1MB/real_time", "BareRing/Records64/1MB/real_time"}},
                                              {{"JobScheduler/10000/real_time", "nsPerJob", 1000.0}});
     DestroyJobScheduler();
     return result;
