@@ -1,5 +1,7 @@
 #include "scriptapi/ui/CanvasUpdateRegistry.h"
 
+#include <algorithm>
+
 
 #include "platform/script_runtime/Call.h"
 #include "platform/script_runtime/corlib/Core.h"
@@ -116,20 +118,24 @@ void PurgeQueue(CanvasUpdateRegistry::ElementSet* queue)
         if (i >= count)
             return;
         ICanvasElement* const* items = list->_items->data();
-        for (; i < count; ++i)
+        const auto passes = [&](ICanvasElement* element) {
+            return element != nullptr && element->klass == calls.klass && calls.destroyedIsDead &&
+                   ElementCalls::Alive(element);
+        };
+        // While an element lies kPurgeAhead further on, its first line and the next (where a
+        // graphic keeps what a run reads first) are asked for; the last few go without.
+        for (; i + kPurgeAhead < count; ++i)
         {
-            if (i + kPurgeAhead < count)
-            {
-                // Its first line, and the next, where a graphic keeps what a run reads first.
-                const char* ahead = reinterpret_cast<const char*>(items[i + kPurgeAhead]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
-            ICanvasElement* element = items[i];
-            if (element == nullptr || element->klass != calls.klass || !calls.destroyedIsDead ||
-                !ElementCalls::Alive(element))
+            const char* ahead = reinterpret_cast<const char*>(items[i + kPurgeAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            if (!passes(items[i]))
                 break;
         }
+        if (i + kPurgeAhead >= count)
+            for (; i < count; ++i)
+                if (!passes(items[i]))
+                    break;
         if (i >= count)
             return;
         // Anything else takes the whole test: a new class is resolved, a script's IsDestroyed may
@@ -267,6 +273,9 @@ int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, E
     // Nothing in the gathering or the writing runs a script, so the generation read once holds for
     // the run.
     const int64_t generation = Graphic::ComponentQueryGeneration();
+    // The resolved class stays for the run: a copy the compiler may keep in registers, where the
+    // caller's could change under every store.
+    const ElementCalls resolved = calls;
     int32_t rebuilt = 0;
     for (int32_t k = j;;)
     {
@@ -275,18 +284,19 @@ int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, E
         brevix::List<ICanvasElement*>* list = queue->m_List;
         ICanvasElement* const* items = list->_items->data();
         const int32_t count = list->_size;
-        int32_t gathered = 0;
-        for (; k < count && gathered < kInPlaceChunk; ++k)
+        const int32_t first = k;
+        const int32_t end = std::min(count, first + kInPlaceChunk);
+        for (; k < end; ++k)
         {
             ICanvasElement* element = items[k];
-            if (element == nullptr || element->klass != calls.klass || !calls.Valid(element))
+            if (element == nullptr || element->klass != resolved.klass || !resolved.Valid(element))
                 break;
             auto* graphic = static_cast<Graphic*>(static_cast<brevix::Object*>(element));
             if (!graphic->RebuildsInPlace(generation))
                 break;
-            run[gathered++] = graphic;
+            run[k - first] = graphic;
         }
-        const int32_t done = Graphic::RebuildRunInPlace(run, gathered);
+        const int32_t done = Graphic::RebuildRunInPlace(run, k - first, first != j);
         rebuilt += done;
         // A chunk cut short by the gathering or the writer ends the run.
         if (done < kInPlaceChunk)

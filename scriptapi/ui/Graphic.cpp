@@ -44,9 +44,9 @@ InternalCallSlot<bool(CanvasRenderer*, const UIVertex&, const Vector4&, const Ve
 // OnFillVBO and mainTexture it dispatches to are those the writer reproduces. Resolved for the
 // last class seen, per thread (a pass meets long runs of one class).
 using InPlaceQuadWriter = bool (*)(Graphic*);
-using InPlaceRunWriter = int32_t (*)(Graphic* const*, int32_t);
+using InPlaceRunWriter = int32_t (*)(Graphic* const*, int32_t, bool);
 bool WriteGraphicQuadInPlace(Graphic* graphic);
-int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count);
+int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count, bool continuesRun);
 struct InPlaceWriterOfClass
 {
     brevix::Class* klass = nullptr;
@@ -85,7 +85,7 @@ const InPlaceWriterOfClass& InPlaceWriterOf(brevix::Class* k)
     return cached;
 }
 
-int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count)
+int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count, bool)
 {
     for (int32_t i = 0; i < count; ++i)
         if (!WriteGraphicQuadInPlace(graphics[i]))
@@ -446,11 +446,11 @@ bool Graphic::ClassRebuildsInPlace(brevix::Class* k)
     return graphicfile::InPlaceWriterOf(k).runs;
 }
 
-int32_t Graphic::RebuildRunInPlace(Graphic* const* graphics, int32_t count)
+int32_t Graphic::RebuildRunInPlace(Graphic* const* graphics, int32_t count, bool continuesRun)
 {
     if (count <= 0)
         return 0;
-    const int32_t done = graphicfile::InPlaceWriterOf(graphics[0]->klass).runWriter(graphics, count);
+    const int32_t done = graphicfile::InPlaceWriterOf(graphics[0]->klass).runWriter(graphics, count, continuesRun);
     for (int32_t i = 0; i < done; ++i)
         graphics[i]->m_VertsDirty = false;
     return done;

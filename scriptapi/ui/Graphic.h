@@ -261,8 +261,9 @@ struct Graphic : EventSystems::UIBehaviour
     }
     // The PreRender rebuilds of such a run of one class, in order, written in place: how many from
     // the first were rebuilt (their vertices no longer dirty); the one after them, when fewer than
-    // count, must take its own Rebuild.
-    static int32_t RebuildRunInPlace(Graphic* const* graphics, int32_t count);
+    // count, must take its own Rebuild. `continuesRun`: the graphics follow those of the last call
+    // with nothing run in between, so what the writer kept of them (a texture's size) still holds.
+    static int32_t RebuildRunInPlace(Graphic* const* graphics, int32_t count, bool continuesRun);
     static int64_t ComponentQueryGeneration();
     // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, each vertex the
     // template with its position and first texture coordinate.

@@ -73,6 +73,19 @@ constexpr int32_t kRunPiece = 32;
 // How many images ahead a run asks for an image's own fields and its rectangle.
 constexpr int32_t kFieldsAhead = 16;
 
+// The texture a run last sized and the share last worked out, kept from piece to piece and from
+// chunk to chunk of one run: nothing that runs between them can change a texture's size.
+struct RunTexture
+{
+    Texture* sizedTexture = nullptr;
+    int32_t width = 0, height = 0;
+    bool haveShare = false;
+    int32_t shareWidth = 0, shareHeight = 0;
+    float shareUV[2] = {0.0f, 0.0f};
+    Vector2 share{};
+};
+thread_local RunTexture t_RunTexture;
+
 // get_mainTexture and PixelSize's texture size in one for the in-place writers: the texture's
 // size read as its liveness is tested, the white texture's when it is gone.
 enum class InPlaceTexture
@@ -349,8 +362,10 @@ bool RawImage::WriteQuadInPlace(Graphic* graphic)
     return self->TrySetQuadInPlace(positions, uvs);
 }
 
-int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count)
+int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count, bool continuesRun)
 {
+    if (!continuesRun)
+        maskablefile::t_RunTexture = maskablefile::RunTexture{};
     int32_t written = 0;
     while (written < count)
     {
@@ -371,13 +386,14 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
     // transform; the first whose rect transform is gone ends the run (its own rebuild raises).
     RectTable table = ReadRectTable();
     // Consecutive images mostly show one texture: its size is read once while it repeats (nothing
-    // runs in between that could change it).
-    Texture* sizedTexture = nullptr;
-    int32_t width = 0, height = 0;
-    bool haveShare = false;
-    int32_t shareWidth = 0, shareHeight = 0;
-    float shareUV[2] = {0.0f, 0.0f};
-    Vector2 share{};
+    // runs in between that could change it). Worked on in a copy, handed back at the end.
+    maskablefile::RunTexture kept = maskablefile::t_RunTexture;
+    Texture* sizedTexture = kept.sizedTexture;
+    int32_t width = kept.width, height = kept.height;
+    bool haveShare = kept.haveShare;
+    int32_t shareWidth = kept.shareWidth, shareHeight = kept.shareHeight;
+    float shareUV[2] = {kept.shareUV[0], kept.shareUV[1]};
+    Vector2 share = kept.share;
     // The image's own fields lie past the lines the gathering read, and its rectangle in the table:
     // both asked for a few images ahead.
     auto askAhead = [&](int32_t at) {
@@ -413,11 +429,12 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
             if (kind == maskablefile::InPlaceTexture::None)
                 continue;
             sizedTexture = self->m_Texture;
+            // The size changes only here: the share is compared with it once a texture.
+            haveShare = haveShare && width == shareWidth && height == shareHeight;
         }
         // The share follows from the texture's size and the uv rectangle's: worked out again only
         // when one of them differs from the last image's.
-        if (!haveShare || width != shareWidth || height != shareHeight ||
-            !SameBits(self->m_UVRect.m_Width, shareUV[0]) ||
+        if (!haveShare || !SameBits(self->m_UVRect.m_Width, shareUV[0]) ||
             !SameBits(self->m_UVRect.m_Height, shareUV[1]))
         {
             share = CoveredShare(maskablefile::RoundedPixels((float)width * self->m_UVRect.m_Width),
@@ -432,6 +449,9 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
         record.color = self->ColorBytes();
         record.vertexCount = 4;
     }
+    maskablefile::t_RunTexture = maskablefile::RunTexture{sizedTexture, width,      height,
+                                                          haveShare,    shareWidth, shareHeight,
+                                                          {shareUV[0], shareUV[1]}, share};
     const int32_t done =
         maskablefile::s_TrySetQuadsAt.Get()(places, records, ready, UIVertex::SimpleVert());
     // A place that no longer holds its renderer is asked for again next time; this graphic takes

@@ -84,7 +84,7 @@ struct RawImage : MaskableGraphic
     // The graphic's in-place geometry for a raw image (Graphic::TryUpdateGeometryInPlace).
     static bool WriteQuadInPlace(Graphic* graphic);
     // The same for a run of raw images (Graphic::RebuildRunInPlace): how many were written.
-    static int32_t WriteQuadsInPlace(Graphic* const* graphics, int32_t count);
+    static int32_t WriteQuadsInPlace(Graphic* const* graphics, int32_t count, bool continuesRun);
     // The same for at most 32 of them.
     static int32_t WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count);
     BREVIX_CLASS(RawImage)

@@ -562,6 +562,54 @@ TEST_F(Graphics, ARunOfRawImagesGivesEachItsOwnQuad)
     }
 }
 
+// A run longer than one chunk keeps the size it read of a texture from chunk to chunk, and the
+// next pass reads it again: a texture given a new size between passes reaches every image.
+TEST_F(Graphics, ARunReadsATexturesSizeOnceAPassAcrossItsChunks)
+{
+    auto* native = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(native->InitTexture(101, 50, kTexFormatRGBA32, 0, 1));
+    m_Made.push_back(native->GetInstanceID());
+    auto* texture = static_cast<OrmelEngine::Texture*>(ScriptObjectFor(native));
+    constexpr int kImages = 70; // three chunks of a run
+    constexpr int kHalf = 45;   // one image in the second chunk shows half the texture's width
+    std::vector<Ormel::GameObject*> images;
+    for (int i = 0; i < kImages; ++i)
+    {
+        images.push_back(Make("image", m_Root, {RawImage::StaticClass()}, Vector2f(101.0f, 50.0f)));
+        Script<RawImage>(images.back())->set_texture(texture);
+        if (i == kHalf)
+            Script<RawImage>(images.back())->set_uvRect(Rect{0.0f, 0.0f, 0.5f, 1.0f});
+    }
+    Frame();
+    // The top-right corner of each image for the texture's width and height in pixels.
+    auto expectCorners = [&](float width, float height, const char* when) {
+        auto shareOf = [](float pixels) {
+            const float rounded = std::round(pixels);
+            const float even = std::fmod(rounded, 2.0f) == 0.0f ? rounded : rounded + 1.0f;
+            return rounded / even;
+        };
+        for (int i = 0; i < kImages; ++i)
+        {
+            const float uvWidth = i == kHalf ? 0.5f : 1.0f;
+            UI::CanvasRenderer* renderer = Renderer(images[(size_t)i]);
+            ASSERT_EQ(renderer->GetVertexCount(), 4) << when << ", image " << i;
+            EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.x, (shareOf(width * uvWidth) - 0.5f) * 101.0f)
+                << when << ", image " << i;
+            EXPECT_FLOAT_EQ(renderer->GetVertices()[2].position.y, (shareOf(height) - 0.5f) * 50.0f)
+                << when << ", image " << i;
+        }
+    };
+    for (Ormel::GameObject* image : images)
+        Script<Graphic>(image)->CallSetVerticesDirty();
+    Frame();
+    expectCorners(101.0f, 50.0f, "first size");
+    ASSERT_TRUE(native->InitTexture(64, 33, kTexFormatRGBA32, 0, 1));
+    for (Ormel::GameObject* image : images)
+        Script<Graphic>(image)->CallSetVerticesDirty();
+    Frame();
+    expectCorners(64.0f, 33.0f, "new size");
+}
+
 // Runs read rectangles and pivots from the engine's table at the places their graphics keep: each
 // change reaches the next run, and a place given up and given again belongs to its new element.
 TEST_F(Graphics, RunsReadEachRectTransformsOwnPlaceInTheTable)

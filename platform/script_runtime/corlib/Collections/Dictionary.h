@@ -189,12 +189,16 @@ struct HashStore : Object {
             const BucketModulo bucketOf(static_cast<uint32_t>(size));
             int32_t* buckets = _buckets->data();
             Entry* entries = _entries->data();
-            for (int32_t i = 0; i < _count; ++i)
-                if (entries[i].hashCode >= 0) buckets[bucketOf(static_cast<uint32_t>(entries[i].hashCode))] = 0;
+            // Each entry is emptied in the pass that reads its hash: one walk over the entries.
+            for (int32_t i = 0; i < _count; ++i) {
+                const int32_t hash = entries[i].hashCode;
+                entries[i] = Entry{};
+                if (hash >= 0) buckets[bucketOf(static_cast<uint32_t>(hash))] = 0;
+            }
         } else {
             ClearElements(_buckets, 0, size);
+            ClearElements(_entries, 0, _count);
         }
-        ClearElements(_entries, 0, _count);
         _count = 0;
         _freeCount = 0;
         _freeList = -1;
