@@ -70,8 +70,6 @@ InternalCallSlot<int32_t(const RendererPlace*, const QuadRecord*, int32_t, const
 // A run's places and records are made on the stack this many at a time (the registry hands in
 // runs of at most as many).
 constexpr int32_t kRunPiece = 32;
-// How many images ahead a run asks for an image's own fields and its rectangle.
-constexpr int32_t kFieldsAhead = 16;
 
 // The texture a run last sized and the share last worked out, kept from piece to piece and from
 // chunk to chunk of one run: nothing that runs between them can change a texture's size.
@@ -394,22 +392,9 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
     int32_t shareWidth = kept.shareWidth, shareHeight = kept.shareHeight;
     float shareUV[2] = {kept.shareUV[0], kept.shareUV[1]};
     Vector2 share = kept.share;
-    // The image's own fields lie past the lines the gathering read, and its rectangle in the table:
-    // both asked for a few images ahead.
-    auto askAhead = [&](int32_t at) {
-        if (at >= count)
-            return;
-        auto* ahead = static_cast<RawImage*>(graphics[at]);
-        __builtin_prefetch(&ahead->m_Texture);
-        if ((uint32_t)ahead->m_RectSlot < (uint32_t)table.count)
-            __builtin_prefetch(table.entries + ahead->m_RectSlot);
-    };
-    for (int32_t at = 0; at < maskablefile::kFieldsAhead; ++at)
-        askAhead(at);
     int32_t ready = 0;
     for (; ready < count; ++ready)
     {
-        askAhead(ready + maskablefile::kFieldsAhead);
         auto* self = static_cast<RawImage*>(graphics[ready]);
         maskablefile::QuadRecord& record = records[ready];
         Rect r;
