@@ -277,7 +277,7 @@ AABB MeshRenderer::GetLocalAABB()
     return BoundsOf(m_CachedMesh);
 }
 
-void MeshRenderer::UpdateLocalAABB()
+void MeshRenderer::UpdateLocalAABBOfSubMeshes()
 {
     AABB& local = m_TransformInfo.localAABB;
     if (m_CachedMesh == nullptr || GetSubsetIndices().empty() || m_CachedMesh->GetSubMeshCount() == 0)

@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/Renderer.h"
 
-class Mesh;
 struct SubMesh;
 
 class MeshRenderer final : public Renderer
@@ -21,7 +21,14 @@ public:
 
     void AfterLoad(AfterLoadMode mode) override;
     void Deactivate(DeactivateOperation operation) override;
-    void UpdateLocalAABB() override;
+    // Inline for the update walk's common case, a mesh without sub-mesh indices: its bounds.
+    void UpdateLocalAABB() override
+    {
+        if (m_CachedMesh != nullptr && GetSubsetIndices().empty())
+            m_TransformInfo.localAABB = m_CachedMesh->GetBounds();
+        else
+            UpdateLocalAABBOfSubMeshes();
+    }
     // The mesh's bounds, zero without a mesh.
     AABB GetLocalAABB() override;
     // Also lets the scaled copy go: a static batch member never uses one.
@@ -63,6 +70,8 @@ private:
     struct ScaledMeshData;
 
     void UpdateCachedMesh();
+    // UpdateLocalAABB's work in every case.
+    void UpdateLocalAABBOfSubMeshes();
     void FreeScaledMesh();
     static void OnTransformChanged(Object* receiver, int, MessageData& data);
     static void OnDidModifyMeshBounds(Object* receiver, int, MessageData& data);

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Renderer.h"
 
 #include <algorithm>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -11,6 +12,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Graphics/LODGroupInterface.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/RendererFetch.h"
 #include "Runtime/Graphics/RendererSceneInterface.h"
@@ -69,6 +71,17 @@ struct RendererUpdateList
         slots.resize(kept);
         empty = 0;
     }
+
+    // Renderer::UpdateRenderer's work and Renderer::UpdateTransformInfo's, written once for every
+    // kind. For Renderer the kind's own functions are called through the table; for a final kind
+    // that overrides neither, the same functions are bound at compile time (and the scene and
+    // transform checks are made once), so that the walk can update such renderers without a
+    // virtual call per step. Forced inline: each is the whole body of its caller, or of the walk's
+    // turn.
+    template <class Kind>
+    [[gnu::always_inline]] static inline void Update(Kind& renderer);
+    template <class Kind>
+    [[gnu::always_inline]] static inline void UpdateTransformInfo(Kind& renderer, Transform* transform);
 };
 
 namespace
@@ -128,14 +141,15 @@ Renderer::~Renderer()
 
 // ---- Scene membership -----------------------------------------------------------------------
 
+// Inline: the update walk's test, called only in this file.
+inline bool Renderer::ShouldBeInScene(Ormel::GameObject* gameObject) const
+{
+    return m_Enabled != 0 && m_Drawable && gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
 bool Renderer::ShouldBeInScene() const
 {
     return ShouldBeInScene(m_Enabled != 0 && m_Drawable ? GetGameObject() : nullptr);
-}
-
-bool Renderer::ShouldBeInScene(Ormel::GameObject* gameObject) const
-{
-    return m_Enabled != 0 && m_Drawable && gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
 void Renderer::SetEnabled(bool enabled)
@@ -203,42 +217,80 @@ void Renderer::UpdateAllRenderers()
             continue;
         list.slots[turn] = nullptr;
         renderer->m_UpdateSlot = -1;
-        renderer->UpdateRenderer();
+        // Only the mesh renderer is of the mesh kind, and it is final: its update is bound here.
+        if (renderer->GetRendererType() == kRendererMesh)
+            RendererUpdateList::Update(static_cast<MeshRenderer&>(*renderer));
+        else
+            renderer->UpdateRenderer();
     }
     list.KeepFrom(count);
     list.walking = false;
 }
 
-void Renderer::UpdateRenderer()
+namespace
 {
-    Ormel::GameObject* gameObject = GetGameObject();
-    if (!ShouldBeInScene(gameObject))
-    {
-        RemoveFromScene();
-        return;
-    }
-    if (!IsInScene() && s_RendererScene != nullptr)
-        m_SceneHandle = s_RendererScene->AddRenderer(*this);
-    UpdateSceneNode(gameObject);
+// The game object's first Transform or RectTransform. Fix-ups keep the transform first in the
+// component list, where it is taken without GetTransform's search.
+Transform* TransformOf(Ormel::GameObject& gameObject)
+{
+    Ormel::GameObject::ComponentList& components = gameObject.GetComponentListInternal();
+    if (!components.empty() && renderer_fetch::IsTransformEntry(components[0]))
+        return static_cast<Transform*>(components[0].component.Resolve());
+    return gameObject.GetTransform();
 }
 
-void Renderer::UpdateSceneNode(Ormel::GameObject* gameObject)
+// GetTransformForRendering with the game object already read.
+Transform* TransformForRendering(const Renderer& renderer, Ormel::GameObject* gameObject)
 {
-    if (!IsInScene() || s_RendererScene == nullptr)
-        return;
-    // GetUpdatedTransformInfo's work, called on this class rather than through the base part.
-    if (IsTransformInfoOutOfDate())
+    if (!renderer.GetSubsetIndices().empty())
+        return renderer.GetTransformForRendering();
+    return gameObject != nullptr ? TransformOf(*gameObject) : nullptr;
+}
+
+// A kind whose update the walk binds must not have one of its own beyond the common one.
+static_assert(std::is_final_v<MeshRenderer>);
+static_assert(std::is_same_v<decltype(&MeshRenderer::UpdateRenderer), void (Renderer::*)()>);
+static_assert(std::is_same_v<decltype(&MeshRenderer::UpdateTransformInfo), void (Renderer::*)()>);
+} // namespace
+
+template <class Kind>
+inline void RendererUpdateList::Update(Kind& renderer)
+{
+    Ormel::GameObject* gameObject = renderer.GetGameObject();
+    if (!renderer.ShouldBeInScene(gameObject))
     {
-        UpdateTransformInfo();
-        ClearTransformInfoOutOfDate();
+        renderer.RemoveFromScene();
+        return;
     }
-    const AABB& bounds = m_TransformInfo.worldAABB;
+    if (s_RendererScene == nullptr)
+        return;
+    if (!renderer.IsInScene())
+    {
+        renderer.m_SceneHandle = s_RendererScene->AddRenderer(renderer);
+        if (!renderer.IsInScene() || s_RendererScene == nullptr)
+            return;
+    }
+    // GetUpdatedTransformInfo's work, called on the kind rather than through the base part.
+    if (renderer.IsTransformInfoOutOfDate())
+    {
+        if constexpr (std::is_same_v<Kind, Renderer>)
+            renderer.UpdateTransformInfo();
+        else
+            UpdateTransformInfo(renderer, TransformForRendering(renderer, gameObject));
+        renderer.ClearTransformInfoOutOfDate();
+    }
+    const AABB& bounds = renderer.m_TransformInfo.worldAABB;
     const bool wants = (gameObject->GetSupportedMessages() & kSupportsWillRenderObject) != 0;
     int groupIndex = 0;
     uint32_t mask = 0;
-    if (m_LODGroup != nullptr)
-        m_LODGroup->GetRendererLODInfo(*this, groupIndex, mask);
-    s_RendererScene->UpdateNode(m_SceneHandle, bounds, (int)gameObject->GetLayer(), wants, groupIndex, mask);
+    if (renderer.m_LODGroup != nullptr)
+        renderer.m_LODGroup->GetRendererLODInfo(renderer, groupIndex, mask);
+    s_RendererScene->UpdateNode(renderer.m_SceneHandle, bounds, (int)gameObject->GetLayer(), wants, groupIndex, mask);
+}
+
+void Renderer::UpdateRenderer()
+{
+    RendererUpdateList::Update<Renderer>(*this);
 }
 
 void Renderer::AfterLoad(AfterLoadMode mode)
@@ -406,7 +458,7 @@ Transform* Renderer::GetTransformForRendering() const
         return s_IdentityTransform.Resolve();
     }
     Ormel::GameObject* gameObject = GetGameObject();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    return gameObject != nullptr ? TransformOf(*gameObject) : nullptr;
 }
 
 void Renderer::UpdateLocalAABB()
@@ -431,25 +483,26 @@ void StoreBounds(AABB& target, const AABB& box)
 }
 } // namespace
 
-void Renderer::UpdateTransformInfo()
+template <class Kind>
+inline void RendererUpdateList::UpdateTransformInfo(Kind& renderer, Transform* transform)
 {
-    Transform* transform = GetTransformForRendering();
-    if (IsTransformOutOfDate())
+    TransformInfo& info = renderer.m_TransformInfo;
+    if (renderer.IsTransformOutOfDate())
     {
-        m_TransformInfo.invScale = 1.0f;
+        info.invScale = 1.0f;
         TransformScaleKind kind = kNoScaleTransform;
         if (transform != nullptr)
-            kind = transform->ComputeLocalToWorld(m_TransformInfo.worldMatrix);
+            kind = transform->ComputeLocalToWorld(info.worldMatrix);
         else
-            Matrix4x4SetIdentity(m_TransformInfo.worldMatrix);
-        m_TransformInfo.transformType = kind;
+            Matrix4x4SetIdentity(info.worldMatrix);
+        info.transformType = kind;
     }
-    if (AreBoundsOutOfDate())
-        UpdateLocalAABB();
+    if (renderer.AreBoundsOutOfDate())
+        renderer.UpdateLocalAABB();
     AABB world;
-    TransformAABB(m_TransformInfo.localAABB, m_TransformInfo.worldMatrix, world);
-    StoreBounds(m_TransformInfo.worldAABB, world);
-    if (m_TransformInfo.transformType == 0 || transform == nullptr)
+    TransformAABB(info.localAABB, info.worldMatrix, world);
+    StoreBounds(info.worldAABB, world);
+    if (info.transformType == 0 || transform == nullptr)
         return;
     // Under a scale the renderer draws with the matrix the transform gives renderers: under a
     // non-uniform scale that matrix carries no scale, and derived renderers draw geometry the
@@ -457,13 +510,18 @@ void Renderer::UpdateTransformInfo()
     Matrix4x4f scaleMatrix;
     float uniformScale = 1.0f;
     const TransformScaleKind kind =
-        transform->GetRendererMatrixAndScale(m_TransformInfo.worldMatrix, scaleMatrix, uniformScale);
-    m_TransformInfo.invScale = 1.0f / uniformScale;
+        transform->GetRendererMatrixAndScale(info.worldMatrix, scaleMatrix, uniformScale);
+    info.invScale = 1.0f / uniformScale;
     if ((kind & kNonUniformScaleTransform) != 0)
     {
-        UpdateLocalAABB();
-        TransformAABB(m_TransformInfo.localAABB, scaleMatrix, m_TransformInfo.localAABB);
+        renderer.UpdateLocalAABB();
+        TransformAABB(info.localAABB, scaleMatrix, info.localAABB);
     }
+}
+
+void Renderer::UpdateTransformInfo()
+{
+    RendererUpdateList::UpdateTransformInfo<Renderer>(*this, GetTransformForRendering());
 }
 
 // ---- Batching by kind -----------------------------------------------------------------------

@@ -169,7 +169,6 @@ private:
     friend struct RendererUpdateList;
 
     bool ShouldBeInScene(Ormel::GameObject* gameObject) const;
-    void UpdateSceneNode(Ormel::GameObject* gameObject);
     void UpdateSortingWord();
     static void OnLayersChanged(Object* receiver, int messageID, MessageData& data);
 

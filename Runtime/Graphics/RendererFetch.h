@@ -20,6 +20,12 @@ const size_t kGameObjectAhead = 10;
 const size_t kComponentsAhead = 6;
 const size_t kTransformAhead = 3;
 
+// Whether a component list entry is a Transform or RectTransform, the classes GetTransform finds.
+inline bool IsTransformEntry(const Ormel::GameObject::ComponentPair& entry)
+{
+    return entry.classID == kClassTransform || entry.classID == kClassRectTransform;
+}
+
 // The renderer's lines are asked for from its start, one line apart: each fetch is then a line
 // of its own.
 static_assert(alignof(Renderer) == 64, "a renderer starts on a cache line");
@@ -46,9 +52,7 @@ template <class RendererAhead>
         {
             // Fix-ups keep the transform first in the list; looking ahead resolves no link.
             const Ormel::GameObject::ComponentList& components = gameObject->GetComponentListInternal();
-            if (!components.empty() &&
-                (components[0].classID == kClassTransform || components[0].classID == kClassRectTransform) &&
-                !components[0].component.IsUnresolved())
+            if (!components.empty() && IsTransformEntry(components[0]) && !components[0].component.IsUnresolved())
             {
                 const Transform* transform = static_cast<const Transform*>(
                     reinterpret_cast<const Ormel::Component*>(components[0].component.GetRawValue()));

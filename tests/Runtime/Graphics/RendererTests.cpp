@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,143 @@ TEST_F(RendererTest, AWalkAskedForFromARenderersUpdateLeavesTheRunningWalkToFini
     {
         renderer->walkOnUpdate = false;
         renderer->SetEnabled(false);
+    }
+}
+
+// What the walk leaves of a renderer, to the bit: its transform data, its membership and its node.
+struct UpdatedState
+{
+    bool inScene, listed;
+    unsigned char matrix[sizeof(Matrix4x4f)], world[sizeof(AABB)], local[sizeof(AABB)], invScale[sizeof(float)];
+    TransformType type;
+    unsigned char node[sizeof(AABB)];
+    int32_t layer, lodGroupIndex;
+    uint32_t lodMask;
+    bool wants, boundsDirty;
+
+    explicit UpdatedState(Renderer& renderer)
+        : inScene(renderer.IsInScene()), listed(renderer.IsInUpdateList()), matrix(), world(), local(), invScale(),
+          type(renderer.GetTransformInfo().transformType), node(), layer(0), lodGroupIndex(0), lodMask(0), wants(false),
+          boundsDirty(false)
+    {
+        const TransformInfo& info = renderer.GetTransformInfo();
+        std::memcpy(matrix, &info.worldMatrix, sizeof(matrix));
+        std::memcpy(world, &info.worldAABB, sizeof(world));
+        std::memcpy(local, &info.localAABB, sizeof(local));
+        std::memcpy(invScale, &info.invScale, sizeof(invScale));
+        if (!inScene)
+            return;
+        const RendererScene& scene = GetRendererScene();
+        const SceneNode& n = scene.GetNode(renderer.GetSceneHandle());
+        std::memcpy(node, &scene.GetNodeBounds(renderer.GetSceneHandle()), sizeof(node));
+        layer = n.layer;
+        lodGroupIndex = n.lodGroupIndex;
+        lodMask = n.lodMask;
+        wants = n.wantsWillRenderObject;
+        boundsDirty = n.boundsDirty;
+    }
+    bool operator==(const UpdatedState& o) const
+    {
+        return inScene == o.inScene && listed == o.listed && std::memcmp(matrix, o.matrix, sizeof(matrix)) == 0 &&
+               std::memcmp(world, o.world, sizeof(world)) == 0 && std::memcmp(local, o.local, sizeof(local)) == 0 &&
+               std::memcmp(invScale, o.invScale, sizeof(invScale)) == 0 && type == o.type &&
+               std::memcmp(node, o.node, sizeof(node)) == 0 && layer == o.layer && lodGroupIndex == o.lodGroupIndex &&
+               lodMask == o.lodMask && wants == o.wants && boundsDirty == o.boundsDirty;
+    }
+};
+
+TEST_F(RendererTest, TheWalkLeavesARunOfMeshRenderersAsTheirOwnUpdatesOneAtATimeDo)
+{
+    // Two like sets of renderers: the walk updates the first, and the second is updated as the
+    // walk did before it bound the mesh kind's update: each renderer unlisted, then its virtual
+    // update called, last listed first. Between mesh renderers stand a disabled one, one on an
+    // inactive game object, a static batch member, one without a mesh, scaled ones, and one of
+    // another kind that moves a renderer due later and disables another from its update and
+    // lists itself again.
+    Mesh* mesh = BoxMesh(Vector3f(0.5f, -1, 0.25f), Vector3f(1, 2, 3));
+    struct Set
+    {
+        std::vector<Renderer*> renderers;
+        RelistingRenderer* other = nullptr;
+    } sets[2];
+    const int kOther = 6;
+    for (Set& set : sets)
+    {
+        for (int i = 0; i < 9; ++i)
+        {
+            if (i == kOther)
+            {
+                set.other = AddRelistingRenderer(*NewGameObject(true, nullptr));
+                ASSERT_NE(set.other, nullptr);
+                set.renderers.push_back(set.other);
+                continue;
+            }
+            MeshRenderer* renderer = i == 2 ? NewGameObject(false)->QueryComponent<MeshRenderer>() : NewRenderer(i == 4 ? nullptr : mesh);
+            Transform* transform = renderer->GetGameObject()->GetTransform();
+            transform->SetLocalPosition(Vector3f(1.5f * (float)i, -0.75f, 3.1f));
+            transform->SetLocalRotation(EulerToQuaternion(Vector3f(0.3f * (float)i, 0.7f, 0.1f)));
+            if (i == 3)
+                transform->SetLocalScale(Vector3f(2, 0.5f, 3));
+            if (i == 4)
+                transform->SetLocalScale(Vector3f(-2, 2, 2));
+            if (i == 5)
+                transform->SetLocalScale(Vector3f(1.25f, 1.25f, 1.25f));
+            if (i == 7)
+                renderer->SetSubsetIndex(0, 0);
+            if (i == 1)
+                renderer->SetEnabled(false);
+            set.renderers.push_back(renderer);
+        }
+        // Walked before them: the renderer it moves and the one it disables are still queued.
+        set.other->moveOnBoundsUpdate.push_back(set.renderers[3]->GetGameObject()->GetTransform());
+        set.other->disableOnUpdate = set.renderers[0];
+    }
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        for (Set& set : sets)
+            for (Renderer* renderer : set.renderers)
+                renderer->SetNeedsUpdate(false);
+        for (Renderer* renderer : sets[0].renderers)
+            renderer->SetNeedsUpdate(true);
+        Renderer::UpdateAllRenderers();
+        for (Renderer* renderer : sets[1].renderers)
+            renderer->SetNeedsUpdate(true);
+        for (size_t i = sets[1].renderers.size(); i-- > 0;)
+        {
+            Renderer* renderer = sets[1].renderers[i];
+            if (!renderer->IsInUpdateList())
+                continue;
+            renderer->SetNeedsUpdate(false);
+            renderer->UpdateRenderer();
+        }
+        for (size_t i = 0; i < sets[0].renderers.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(UpdatedState(*sets[0].renderers[i]) == UpdatedState(*sets[1].renderers[i]));
+        }
+        EXPECT_EQ(sets[0].other->updates, round + 1);
+        EXPECT_FALSE(sets[0].renderers[0]->IsInScene()) << "disabled before its turn";
+        EXPECT_TRUE(sets[0].renderers[3]->IsInScene());
+        // The next round: everything moved, the disabled one enabled again, one under a
+        // non-uniform scale no more.
+        for (Set& set : sets)
+        {
+            for (Renderer* renderer : set.renderers)
+            {
+                Transform* transform = renderer->GetGameObject()->GetTransform();
+                transform->SetWorldPosition(transform->GetWorldPosition() + Vector3f(0.375f, 2, -1));
+            }
+            static_cast<Renderer*>(set.renderers[0])->SetEnabled(true);
+            if (round == 1)
+                set.renderers[3]->GetGameObject()->GetTransform()->SetLocalScale(Vector3f(1, 1, 1));
+        }
+    }
+    for (Set& set : sets)
+    {
+        set.other->moveOnBoundsUpdate.clear();
+        set.other->disableOnUpdate = nullptr;
+        set.other->SetEnabled(false);
     }
 }
 
