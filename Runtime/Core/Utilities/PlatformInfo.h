@@ -5,8 +5,9 @@
 
 struct PlatformInfo
 {
-    int (*processorCount)();
-    double (*timeSinceStartup)();
+    // Null unless set, so that a shell which answers one question keeps the other's default.
+    int (*processorCount)() = nullptr;
+    double (*timeSinceStartup)() = nullptr;
 };
 
 // Members left null keep the defaults.

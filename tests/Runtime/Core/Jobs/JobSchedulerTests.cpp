@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <pthread.h>
 #include <string>
 #include <vector>
@@ -100,6 +101,23 @@ protected:
         return *GetJobScheduler();
     }
 };
+}
+
+TEST_F(JobSchedulerProcessors, AnInfoThatAnswersOnlyTheProcessorCountKeepsTheDefaultClock)
+{
+    // Over memory that held something else, as a local does: the member left unset must read
+    // null, not whatever lay there (the clock would then be called through it).
+    alignas(PlatformInfo) unsigned char storage[sizeof(PlatformInfo)];
+    std::memset(storage, 0xA5, sizeof(storage));
+    PlatformInfo* info = new (storage) PlatformInfo;
+    info->processorCount = TestProcessorCount;
+    EXPECT_EQ(info->timeSinceStartup, nullptr);
+    s_ProcessorCount = 3;
+    SetPlatformInfo(*info);
+    EXPECT_EQ(GetProcessorCount(), 3);
+    const double first = GetTimeSinceStartup();
+    EXPECT_GE(first, 0.0);
+    EXPECT_GE(GetTimeSinceStartup(), first);
 }
 
 TEST_F(JobSchedulerProcessors, MakesOneWorkerPerProcessorButOneUpTo128)
