@@ -133,6 +133,9 @@ void RenderManager::RemoveCamera(Camera& camera)
 
 void RenderManager::AddRemoveCamerasDelayed()
 {
+    // Most frames queue nothing; taking two empty lists costs more than the test.
+    if (m_CamerasToRemove.empty() && m_CamerasToAdd.empty())
+        return;
     // Each call below edits the queues it walks: take them first.
     CameraContainer removals;
     removals.swap(m_CamerasToRemove);

@@ -331,6 +331,8 @@ void RendererScene::NotifyVisible(const IndexList& staticList, const IndexList& 
 
 void RendererScene::UpdateVisibilityFlags()
 {
+    // A scene without nodes has no flags to age and no renderer to tell: the lock is skipped.
+    if (!m_Nodes.empty())
     {
         SceneLock lock(*this);
         for (size_t handle = 0; handle < m_Nodes.size(); ++handle)

@@ -200,19 +200,31 @@ void IMGUIManager::Repaint()
 {
     if (InputManager* input = GetInputManagerPtr())
         input->SetResetInputAtFrameEnd(false);
-    InputEvent event = m_StoredEvent;
-    event.type = kRepaint;
-    DoGUIEvent(event, false);
+    // The stored event goes straight into the current one, as a repaint.
+    InputEvent& current = CurrentEvent();
+    current = m_StoredEvent;
+    current.type = kRepaint;
+    DispatchCurrentEvent(false);
 }
 
 void IMGUIManager::DoGUIEvent(InputEvent& event, bool inputPass)
 {
+    CurrentEvent() = event;
+    event.type = DispatchCurrentEvent(inputPass);
+}
+
+InputEvent& IMGUIManager::CurrentEvent()
+{
+    if (IMGUIHost* host = IMGUIHostInstance())
+        host->MakeMasterEventCurrent();
+    return *GetGUIState().GetCurrentEvent();
+}
+
+uint64_t IMGUIManager::DispatchCurrentEvent(bool inputPass)
+{
     GUIState& state = GetGUIState();
     IMGUIHost* host = IMGUIHostInstance();
-    if (host != nullptr)
-        host->MakeMasterEventCurrent();
     InputEvent& current = *state.GetCurrentEvent();
-    current = event;
 
     MoveStateIn(state);
     IMGUIBehaviour* dialog = host != nullptr ? host->GetUserAuthorizationDialog() : nullptr;
@@ -221,7 +233,7 @@ void IMGUIManager::DoGUIEvent(InputEvent& event, bool inputPass)
         state.mouseUsed = 0;
         MoveStateOut(state);
         m_MouseUsed = false;
-        return;
+        return current.type;
     }
 
     // A locked pointer points nowhere the GUI could be.
@@ -349,7 +361,7 @@ void IMGUIManager::DoGUIEvent(InputEvent& event, bool inputPass)
     MoveStateOut(state);
     GUIWindowsReleaseScriptReferences(m_MultiFrameState.windows);
     m_MouseUsed = state.mouseUsed != 0;
-    event.type = current.type;
+    return current.type;
 }
 
 void CreateIMGUIManager()

@@ -78,19 +78,18 @@ public:
     ~InLoopScope() { s_InLoop = false; }
 };
 
-void DelayedCallPass(int modeBits)
+void DelayedCallPass(DelayedCallManager* manager, int modeBits)
 {
-    if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
+    if (manager != nullptr)
         manager->Update(modeBits);
 }
 
 // A delayed-call pass as a section of the frame record: right after a timed section it
 // starts at that section's last reading, otherwise at a reading of its own. A pass with
 // nothing scheduled reads no clock: it is one test of an empty set, far below the clock's
-// resolution.
-void TimedDelayedCallPass(SectionClock& clock, int modeBits, bool followsTimedSection)
+// resolution. The frame looks the manager up once for all its passes.
+void TimedDelayedCallPass(DelayedCallManager* manager, SectionClock& clock, int modeBits, bool followsTimedSection)
 {
-    DelayedCallManager* manager = GetDelayedCallManagerPtr();
     if (manager == nullptr || manager->GetScheduledCallCount() == 0)
         return;
     if (!followsTimedSection)
@@ -216,7 +215,8 @@ bool PlayerLoop()
     if (playing && input != nullptr)
         input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
     SectionClock clock;
-    TimedDelayedCallPass(clock, DelayedCallManager::kRunStartupFrame, false);
+    DelayedCallManager* const delayedCalls = GetDelayedCallManagerPtr();
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunStartupFrame, false);
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
         CallPlayerLoopHook(hooks.PhysicsStoppedTimeHook);
     CallPlayerLoopHook(hooks.ShellNotificationsHook);
@@ -243,7 +243,7 @@ bool PlayerLoop()
         CallPlayerLoopHook(hooks.Physics2DFixedStepHook);
         clock.Lap(s_FrameStats.physicsTicks);
         CallPlayerLoopHook(hooks.AnimatorFixedApplyHook);
-        TimedDelayedCallPass(clock, DelayedCallManager::kRunFixedFrameRate, false);
+        TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunFixedFrameRate, false);
     }
     s_FrameStats.fixedStepCount = fixedSteps;
 
@@ -263,7 +263,7 @@ bool PlayerLoop()
     clock.Start();
     GetBehaviourManager().Update();
     clock.Lap(s_FrameStats.behaviourTicks);
-    TimedDelayedCallPass(clock, DelayedCallManager::kRunDynamicFrameRate, true);
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, true);
     if (playing)
     {
         clock.Start();
@@ -278,7 +278,7 @@ bool PlayerLoop()
     clock.Start();
     GetLateBehaviourManager().Update();
     clock.Lap(s_FrameStats.behaviourTicks);
-    TimedDelayedCallPass(clock, DelayedCallManager::kRunDynamicFrameRate, true);
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, true);
     if (audio != nullptr)
         audio->Update();
     if (time == nullptr || time->GetDeltaTime() >= 1e-4f)
@@ -305,7 +305,7 @@ bool PlayerLoop()
     // The present zeroes the record; the render section's time goes into the next one.
     clock.Start();
     PlayerRenderFrame(false);
-    DelayedCallPass(DelayedCallManager::kEndOfFrame);
+    DelayedCallPass(delayedCalls, DelayedCallManager::kEndOfFrame);
     if (device != nullptr)
         device->EndFrame();
     // Presented when the device was ready; otherwise only before anything was shown.
