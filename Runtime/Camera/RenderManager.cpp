@@ -131,11 +131,8 @@ void RenderManager::RemoveCamera(Camera& camera)
         m_CurrentCamera = m_Cameras.empty() ? 0 : m_Cameras.front();
 }
 
-void RenderManager::AddRemoveCamerasDelayed()
+void RenderManager::ApplyQueuedCameraChanges()
 {
-    // Most frames queue nothing; taking two empty lists costs more than the test.
-    if (m_CamerasToRemove.empty() && m_CamerasToAdd.empty())
-        return;
     // Each call below edits the queues it walks: take them first.
     CameraContainer removals;
     removals.swap(m_CamerasToRemove);

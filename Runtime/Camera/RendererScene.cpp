@@ -290,10 +290,8 @@ void RendererScene::EndCameraRender()
     ApplyPendingRemovals();
 }
 
-void RendererScene::ApplyPendingRemovals()
+void RendererScene::ApplyPendingRemovalsNow()
 {
-    if (IsLocked() || m_PendingRemovals.empty())
-        return;
     // From the largest handle down: a removal moves only the last node, which no longer waits.
     dynamic_array<int> pending(kMemRenderer);
     pending.swap(m_PendingRemovals);

@@ -177,10 +177,12 @@ void IMGUIManager::MoveStateOut(GUIState& state)
 void IMGUIManager::ProcessInputEvents()
 {
     InputEventQueue& queue = GetInputEventQueue();
-    const int count = queue.Size();
-    if (count > 0)
-        m_StoredEvent = queue.Get(count - 1);
     m_UsedIndices.clear();
+    // Most frames bring no event: the walk and its bookkeeping are skipped.
+    if (queue.IsEmpty())
+        return;
+    const int count = queue.Size();
+    m_StoredEvent = queue.Get(count - 1);
     // GUI code may pop events off the queue while it runs, so the bound is read anew.
     for (int i = 0; i < queue.Size() && i < count; ++i)
     {

@@ -98,6 +98,18 @@ void TimedDelayedCallPass(DelayedCallManager* manager, SectionClock& clock, int 
     clock.Lap(s_FrameStats.delayedCallTicks);
 }
 
+// A behaviour pass as a section of the frame record. A manager without members is not
+// walked and reads no clock; returns whether the section was timed.
+bool TimedBehaviourPass(BaseBehaviourManager& manager, SectionClock& clock, uint64_t& field)
+{
+    if (!manager.HasMembers())
+        return false;
+    clock.Start();
+    manager.Update();
+    clock.Lap(field);
+    return true;
+}
+
 void Present(GfxDevice* device)
 {
     // A requested screenshot reads the finished frame before it goes to the screen.
@@ -234,8 +246,12 @@ bool PlayerLoop()
         if (audio != nullptr)
             audio->FixedUpdate();
         clock.Start();
-        GetFixedBehaviourManager().Update();
-        clock.Lap(s_FrameStats.fixedBehaviourTicks);
+        FixedBehaviourManager& fixedBehaviours = GetFixedBehaviourManager();
+        if (fixedBehaviours.HasMembers())
+        {
+            fixedBehaviours.Update();
+            clock.Lap(s_FrameStats.fixedBehaviourTicks);
+        }
         CallPlayerLoopHook(hooks.AnimatorFixedEvaluateHook);
         CallPlayerLoopHook(hooks.LegacyAnimationUpdateHook);
         clock.Lap(s_FrameStats.animationTicks);
@@ -260,10 +276,8 @@ bool PlayerLoop()
             SendMouseEventsToScripts();
     }
     CallPlayerLoopHook(hooks.NavigationUpdateHook);
-    clock.Start();
-    GetBehaviourManager().Update();
-    clock.Lap(s_FrameStats.behaviourTicks);
-    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, true);
+    const bool behavioursTimed = TimedBehaviourPass(GetBehaviourManager(), clock, s_FrameStats.behaviourTicks);
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, behavioursTimed);
     if (playing)
     {
         clock.Start();
@@ -275,10 +289,8 @@ bool PlayerLoop()
         NetworkUpdate(kMasterServerInterfaceSlot);
     }
     CallPlayerLoopHook(hooks.ParticleSystemBeginUpdateHook);
-    clock.Start();
-    GetLateBehaviourManager().Update();
-    clock.Lap(s_FrameStats.behaviourTicks);
-    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, true);
+    const bool lateTimed = TimedBehaviourPass(GetLateBehaviourManager(), clock, s_FrameStats.behaviourTicks);
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, lateTimed);
     if (audio != nullptr)
         audio->Update();
     if (time == nullptr || time->GetDeltaTime() >= 1e-4f)
@@ -294,7 +306,9 @@ bool PlayerLoop()
         clock.Lap(s_FrameStats.skinningTicks);
     }
     DeliverPluginMessages(GetPluginMessageQueue());
-    GetUpdateManager().Update();
+    UpdateManager& updates = GetUpdateManager();
+    if (updates.HasMembers())
+        updates.Update();
     if (audio != nullptr && deviceValid())
         audio->UpdateVideoTextures();
     CallPlayerLoopHook(hooks.CanvasCameraPlacementHook);

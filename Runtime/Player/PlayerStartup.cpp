@@ -225,7 +225,9 @@ void ClearFrameIntermediateRenderers()
 // The frame's skinning pass: the visible skinned meshes without playing cloth.
 void UpdateVisibleSkinnedMeshes()
 {
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+    // Without a visible skinned mesh the pass would return at once, after setting out its lists.
+    if (SkinnedMeshRenderer::GetVisibleCount() > 0)
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
 }
 
 void SetRenderingLoopHooks(bool installed)
