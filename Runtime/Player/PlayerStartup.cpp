@@ -282,6 +282,9 @@ void SetProceduralTextureLoopHook(bool installed)
 // changed bounds wait for its jobs.
 void BeginParticleSystemsUpdate()
 {
+    // No system listed and no job left over: the begin pass would do nothing.
+    if (ParticleSystem::GetListedCount() == 0 && !ParticleSystem::HasPendingJobs())
+        return;
     const TimeManager* time = GetTimeManagerPtr();
     ParticleSystem::BeginUpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
 }
