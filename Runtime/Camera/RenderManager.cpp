@@ -131,7 +131,7 @@ void RenderManager::RemoveCamera(Camera& camera)
         m_CurrentCamera = m_Cameras.empty() ? 0 : m_Cameras.front();
 }
 
-void RenderManager::AddRemoveCamerasDelayed()
+void RenderManager::ApplyQueuedCameraChanges()
 {
     // Each call below edits the queues it walks: take them first.
     CameraContainer removals;

@@ -50,7 +50,12 @@ public:
     // current camera, when it was this one, becomes the first on-screen camera or none.
     void RemoveCamera(Camera& camera);
     // Removals queued during a pass, then additions; called at the end of each pass.
-    void AddRemoveCamerasDelayed();
+    // Most passes queue nothing: the test stays in the caller.
+    void AddRemoveCamerasDelayed()
+    {
+        if (!m_CamerasToRemove.empty() || !m_CamerasToAdd.empty())
+            ApplyQueuedCameraChanges();
+    }
 
     // The two passes of the frame: off-screen cameras, then on-screen cameras, each culled
     // and rendered while enabled. The off-screen pass leaves the current camera pixel
@@ -98,6 +103,7 @@ public:
     void InvokeOnRenderObjectCallbacks();
 
 private:
+    void ApplyQueuedCameraChanges();
     static void RemoveFromList(CameraContainer& list, InstanceID camera);
     // Culls and renders each camera of the list that still exists, as the current camera.
     void RenderList(const CameraContainer& list);

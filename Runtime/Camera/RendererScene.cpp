@@ -290,10 +290,8 @@ void RendererScene::EndCameraRender()
     ApplyPendingRemovals();
 }
 
-void RendererScene::ApplyPendingRemovals()
+void RendererScene::ApplyPendingRemovalsNow()
 {
-    if (IsLocked() || m_PendingRemovals.empty())
-        return;
     // From the largest handle down: a removal moves only the last node, which no longer waits.
     dynamic_array<int> pending(kMemRenderer);
     pending.swap(m_PendingRemovals);
@@ -331,6 +329,8 @@ void RendererScene::NotifyVisible(const IndexList& staticList, const IndexList& 
 
 void RendererScene::UpdateVisibilityFlags()
 {
+    // A scene without nodes has no flags to age and no renderer to tell: the lock is skipped.
+    if (!m_Nodes.empty())
     {
         SceneLock lock(*this);
         for (size_t handle = 0; handle < m_Nodes.size(); ++handle)

@@ -112,8 +112,14 @@ private:
     void SwapNodes(int a, int b);
     // The node's renderer learns its handle.
     void TellHandle(int handle);
-    // The removals deferred while locked; nothing while still locked.
-    void ApplyPendingRemovals();
+    // The removals deferred while locked; nothing while still locked. Most calls find none:
+    // the test stays in the caller.
+    void ApplyPendingRemovals()
+    {
+        if (m_LockCount <= 0 && !m_PendingRemovals.empty())
+            ApplyPendingRemovalsNow();
+    }
+    void ApplyPendingRemovalsNow();
     void ReleaseOcclusion();
     void RebuildOcclusion();
 

@@ -201,6 +201,12 @@ void Renderer::UpdateAllRenderers()
     RendererUpdateList& list = RendererUpdateList::Get();
     if (list.walking)
         return;
+    // Nothing listed: what the walk would leave behind is an empty list.
+    if (list.slots.empty())
+    {
+        list.empty = 0;
+        return;
+    }
     list.walking = true;
     // The walk covers the renderers listed when it starts; those that list themselves (again)
     // meanwhile land past them and wait for the next walk. An update may unlist any other

@@ -758,12 +758,12 @@ bool SkinnedMeshRenderer::SkinNow(uint32_t channels)
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int mode, std::vector<SkinnedMeshRenderer*>* skinned)
 {
-    const bool playing = IsWorldPlaying();
-    const int flags = mode == 1 ? kSkinAllowGPU : playing ? kSkinIntoCPUBuffer | kSkinBaseTranslationOnly
-                                                          : kSkinIntoCPUBuffer;
     const int count = VisibleList().Count();
     if (count == 0)
         return;
+    const bool playing = IsWorldPlaying();
+    const int flags = mode == 1 ? kSkinAllowGPU : playing ? kSkinIntoCPUBuffer | kSkinBaseTranslationOnly
+                                                          : kSkinIntoCPUBuffer;
     dynamic_array<SkinnedMeshRenderer*> renderers(kMemTempAlloc);
     dynamic_array<SkinJob> jobs(kMemTempAlloc);
     dynamic_array<AnimatorSkinJob> animatorJobs(kMemTempAlloc);

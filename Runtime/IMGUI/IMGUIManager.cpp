@@ -177,10 +177,12 @@ void IMGUIManager::MoveStateOut(GUIState& state)
 void IMGUIManager::ProcessInputEvents()
 {
     InputEventQueue& queue = GetInputEventQueue();
-    const int count = queue.Size();
-    if (count > 0)
-        m_StoredEvent = queue.Get(count - 1);
     m_UsedIndices.clear();
+    // Most frames bring no event: the walk and its bookkeeping are skipped.
+    if (queue.IsEmpty())
+        return;
+    const int count = queue.Size();
+    m_StoredEvent = queue.Get(count - 1);
     // GUI code may pop events off the queue while it runs, so the bound is read anew.
     for (int i = 0; i < queue.Size() && i < count; ++i)
     {
@@ -200,19 +202,31 @@ void IMGUIManager::Repaint()
 {
     if (InputManager* input = GetInputManagerPtr())
         input->SetResetInputAtFrameEnd(false);
-    InputEvent event = m_StoredEvent;
-    event.type = kRepaint;
-    DoGUIEvent(event, false);
+    // The stored event goes straight into the current one, as a repaint.
+    InputEvent& current = CurrentEvent();
+    current = m_StoredEvent;
+    current.type = kRepaint;
+    DispatchCurrentEvent(false);
 }
 
 void IMGUIManager::DoGUIEvent(InputEvent& event, bool inputPass)
 {
+    CurrentEvent() = event;
+    event.type = DispatchCurrentEvent(inputPass);
+}
+
+InputEvent& IMGUIManager::CurrentEvent()
+{
+    if (IMGUIHost* host = IMGUIHostInstance())
+        host->MakeMasterEventCurrent();
+    return *GetGUIState().GetCurrentEvent();
+}
+
+uint64_t IMGUIManager::DispatchCurrentEvent(bool inputPass)
+{
     GUIState& state = GetGUIState();
     IMGUIHost* host = IMGUIHostInstance();
-    if (host != nullptr)
-        host->MakeMasterEventCurrent();
     InputEvent& current = *state.GetCurrentEvent();
-    current = event;
 
     MoveStateIn(state);
     IMGUIBehaviour* dialog = host != nullptr ? host->GetUserAuthorizationDialog() : nullptr;
@@ -221,7 +235,7 @@ void IMGUIManager::DoGUIEvent(InputEvent& event, bool inputPass)
         state.mouseUsed = 0;
         MoveStateOut(state);
         m_MouseUsed = false;
-        return;
+        return current.type;
     }
 
     // A locked pointer points nowhere the GUI could be.
@@ -349,7 +363,7 @@ void IMGUIManager::DoGUIEvent(InputEvent& event, bool inputPass)
     MoveStateOut(state);
     GUIWindowsReleaseScriptReferences(m_MultiFrameState.windows);
     m_MouseUsed = state.mouseUsed != 0;
-    event.type = current.type;
+    return current.type;
 }
 
 void CreateIMGUIManager()

@@ -95,6 +95,10 @@ public:
     MultiFrameGUIState& GetMultiFrameState() { return m_MultiFrameState; }
 
 private:
+    // The GUI state's current event, after the host made its master event current.
+    InputEvent& CurrentEvent();
+    // Dispatches the event already copied into the current one; returns its type after.
+    uint64_t DispatchCurrentEvent(bool inputPass);
     void FreeSortedBehaviours();
     void AppendSorted(int32_t depth, IMGUIBehaviour* behaviour);
     void SortByDepth();

@@ -263,8 +263,11 @@ TextLayout* TextLayoutCache::Get(const UTF16String& text, Font* font, int32_t an
 
 void TextLayoutCache::ExpireUnused()
 {
-    const int32_t frame = CurrentFrame();
     std::vector<TextLayout*>& entries = CacheEntries();
+    // An empty cache does not need the frame count, a manager look-up.
+    if (entries.empty())
+        return;
+    const int32_t frame = CurrentFrame();
     for (size_t i = entries.size(); i-- > 0;)
         if (frame - entries[i]->GetLastUsedFrame() >= kExpiryFrames)
         {

@@ -81,10 +81,16 @@ public:
     // The oldest event into out; false (and out untouched) when empty.
     bool Pop(InputEvent& out);
     int Size() const { return (int)m_Events.size(); }
+    // Cheaper than Size() == 0: the queue's count takes arithmetic over its blocks.
+    bool IsEmpty() const { return m_Events.empty(); }
     // 0 is the oldest; callers keep to 0 <= index < Size.
     InputEvent& Get(int index) { return m_Events[index]; }
     void Delete(int index) { m_Events.erase(m_Events.begin() + index); }
-    void Clear() { m_Events.clear(); }
+    void Clear()
+    {
+        if (!m_Events.empty())
+            m_Events.clear();
+    }
 
 private:
     std::deque<InputEvent> m_Events;

@@ -209,6 +209,9 @@ void ParticleEmitter::ResetEmitterPosition()
 
 void ParticleEmitter::UpdateAll()
 {
+    // Without an emitter the time manager's look-up is skipped.
+    if (legacy_particle_emitter::Emitters().IsEmpty())
+        return;
     const TimeManager* time = GetTimeManagerPtr();
     UpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
 }

@@ -78,25 +78,36 @@ public:
     ~InLoopScope() { s_InLoop = false; }
 };
 
-void DelayedCallPass(int modeBits)
+void DelayedCallPass(DelayedCallManager* manager, int modeBits)
 {
-    if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
+    if (manager != nullptr)
         manager->Update(modeBits);
 }
 
 // A delayed-call pass as a section of the frame record: right after a timed section it
 // starts at that section's last reading, otherwise at a reading of its own. A pass with
 // nothing scheduled reads no clock: it is one test of an empty set, far below the clock's
-// resolution.
-void TimedDelayedCallPass(SectionClock& clock, int modeBits, bool followsTimedSection)
+// resolution. The frame looks the manager up once for all its passes.
+void TimedDelayedCallPass(DelayedCallManager* manager, SectionClock& clock, int modeBits, bool followsTimedSection)
 {
-    DelayedCallManager* manager = GetDelayedCallManagerPtr();
     if (manager == nullptr || manager->GetScheduledCallCount() == 0)
         return;
     if (!followsTimedSection)
         clock.Start();
     manager->Update(modeBits);
     clock.Lap(s_FrameStats.delayedCallTicks);
+}
+
+// A behaviour pass as a section of the frame record. A manager without members is not
+// walked and reads no clock; returns whether the section was timed.
+bool TimedBehaviourPass(BaseBehaviourManager& manager, SectionClock& clock, uint64_t& field)
+{
+    if (!manager.HasMembers())
+        return false;
+    clock.Start();
+    manager.Update();
+    clock.Lap(field);
+    return true;
 }
 
 void Present(GfxDevice* device)
@@ -216,7 +227,8 @@ bool PlayerLoop()
     if (playing && input != nullptr)
         input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
     SectionClock clock;
-    TimedDelayedCallPass(clock, DelayedCallManager::kRunStartupFrame, false);
+    DelayedCallManager* const delayedCalls = GetDelayedCallManagerPtr();
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunStartupFrame, false);
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
         CallPlayerLoopHook(hooks.PhysicsStoppedTimeHook);
     CallPlayerLoopHook(hooks.ShellNotificationsHook);
@@ -234,8 +246,12 @@ bool PlayerLoop()
         if (audio != nullptr)
             audio->FixedUpdate();
         clock.Start();
-        GetFixedBehaviourManager().Update();
-        clock.Lap(s_FrameStats.fixedBehaviourTicks);
+        FixedBehaviourManager& fixedBehaviours = GetFixedBehaviourManager();
+        if (fixedBehaviours.HasMembers())
+        {
+            fixedBehaviours.Update();
+            clock.Lap(s_FrameStats.fixedBehaviourTicks);
+        }
         CallPlayerLoopHook(hooks.AnimatorFixedEvaluateHook);
         CallPlayerLoopHook(hooks.LegacyAnimationUpdateHook);
         clock.Lap(s_FrameStats.animationTicks);
@@ -243,7 +259,7 @@ bool PlayerLoop()
         CallPlayerLoopHook(hooks.Physics2DFixedStepHook);
         clock.Lap(s_FrameStats.physicsTicks);
         CallPlayerLoopHook(hooks.AnimatorFixedApplyHook);
-        TimedDelayedCallPass(clock, DelayedCallManager::kRunFixedFrameRate, false);
+        TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunFixedFrameRate, false);
     }
     s_FrameStats.fixedStepCount = fixedSteps;
 
@@ -260,10 +276,8 @@ bool PlayerLoop()
             SendMouseEventsToScripts();
     }
     CallPlayerLoopHook(hooks.NavigationUpdateHook);
-    clock.Start();
-    GetBehaviourManager().Update();
-    clock.Lap(s_FrameStats.behaviourTicks);
-    TimedDelayedCallPass(clock, DelayedCallManager::kRunDynamicFrameRate, true);
+    const bool behavioursTimed = TimedBehaviourPass(GetBehaviourManager(), clock, s_FrameStats.behaviourTicks);
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, behavioursTimed);
     if (playing)
     {
         clock.Start();
@@ -275,10 +289,8 @@ bool PlayerLoop()
         NetworkUpdate(kMasterServerInterfaceSlot);
     }
     CallPlayerLoopHook(hooks.ParticleSystemBeginUpdateHook);
-    clock.Start();
-    GetLateBehaviourManager().Update();
-    clock.Lap(s_FrameStats.behaviourTicks);
-    TimedDelayedCallPass(clock, DelayedCallManager::kRunDynamicFrameRate, true);
+    const bool lateTimed = TimedBehaviourPass(GetLateBehaviourManager(), clock, s_FrameStats.behaviourTicks);
+    TimedDelayedCallPass(delayedCalls, clock, DelayedCallManager::kRunDynamicFrameRate, lateTimed);
     if (audio != nullptr)
         audio->Update();
     if (time == nullptr || time->GetDeltaTime() >= 1e-4f)
@@ -294,7 +306,9 @@ bool PlayerLoop()
         clock.Lap(s_FrameStats.skinningTicks);
     }
     DeliverPluginMessages(GetPluginMessageQueue());
-    GetUpdateManager().Update();
+    UpdateManager& updates = GetUpdateManager();
+    if (updates.HasMembers())
+        updates.Update();
     if (audio != nullptr && deviceValid())
         audio->UpdateVideoTextures();
     CallPlayerLoopHook(hooks.CanvasCameraPlacementHook);
@@ -305,7 +319,7 @@ bool PlayerLoop()
     // The present zeroes the record; the render section's time goes into the next one.
     clock.Start();
     PlayerRenderFrame(false);
-    DelayedCallPass(DelayedCallManager::kEndOfFrame);
+    DelayedCallPass(delayedCalls, DelayedCallManager::kEndOfFrame);
     if (device != nullptr)
         device->EndFrame();
     // Presented when the device was ready; otherwise only before anything was shown.

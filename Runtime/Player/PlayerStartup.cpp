@@ -225,7 +225,9 @@ void ClearFrameIntermediateRenderers()
 // The frame's skinning pass: the visible skinned meshes without playing cloth.
 void UpdateVisibleSkinnedMeshes()
 {
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+    // Without a visible skinned mesh the pass would return at once, after setting out its lists.
+    if (SkinnedMeshRenderer::GetVisibleCount() > 0)
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
 }
 
 void SetRenderingLoopHooks(bool installed)
@@ -280,6 +282,9 @@ void SetProceduralTextureLoopHook(bool installed)
 // changed bounds wait for its jobs.
 void BeginParticleSystemsUpdate()
 {
+    // No system listed and no job left over: the begin pass would do nothing.
+    if (ParticleSystem::GetListedCount() == 0 && !ParticleSystem::HasPendingJobs())
+        return;
     const TimeManager* time = GetTimeManagerPtr();
     ParticleSystem::BeginUpdateAll(time != nullptr ? time->GetDeltaTime() : 0.0f);
 }

@@ -93,6 +93,14 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
     entry.active.MakeRoomFor(entry.pending);
 }
 
+bool BaseBehaviourManager::HasMembers() const
+{
+    for (const auto& order : m_Orders)
+        if (!order.second.active.IsEmpty() || !order.second.pending.IsEmpty())
+            return true;
+    return false;
+}
+
 void BehaviourManager::Update()
 {
     WalkMembers([](Behaviour& behaviour) { behaviour.Update(); });

@@ -57,6 +57,8 @@ public:
     // Calls call(owner) for each member, in order.
     template <class Call>
     void Walk(Call call);
+    // No member and no gap: a walk would visit nothing.
+    bool IsEmpty() const { return m_Owners.empty(); }
 
 private:
     friend struct BehaviourListNode;
@@ -118,6 +120,9 @@ public:
     void AddBehaviour(BehaviourListNode& node, int32_t executionOrder);
     // Takes the node out of its list when it is in one.
     void RemoveBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
+    // Whether any order holds a member, active or pending: a manager without one has
+    // nothing to walk, and the frame skips its pass.
+    bool HasMembers() const;
 
 protected:
     // Merges the pending lists, then calls call(owner) on every active member by order.

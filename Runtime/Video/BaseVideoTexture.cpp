@@ -41,6 +41,9 @@ int64_t PaddedSide(int64_t side)
 template <class Action>
 void EachVideoTexture(Action action)
 {
+    // Every frame walks the textures: with none there is no copy to take.
+    if (VideoTextures().empty())
+        return;
     const std::vector<BaseVideoTexture*> textures = VideoTextures();
     for (BaseVideoTexture* texture : textures)
         if (std::find(VideoTextures().begin(), VideoTextures().end(), texture) != VideoTextures().end())

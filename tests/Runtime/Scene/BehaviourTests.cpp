@@ -130,6 +130,23 @@ TEST_F(BehaviourTest, MembershipFollowsTheEnabledFlagAndTheGameObjectsActivation
     EXPECT_EQ(Walk(), (Calls{"other", "probe"}));
 }
 
+// The player loop skips the pass of a manager without members: a member that joined since
+// the last walk (still pending) must count, and an order left empty must not.
+TEST_F(BehaviourTest, AManagerHasMembersWhileAnyOrderHoldsOnePendingOrActive)
+{
+    ASSERT_FALSE(GetBehaviourManager().HasMembers());
+    ProbeBehaviour* probe = Probe("probe", 3);
+    EXPECT_TRUE(GetBehaviourManager().HasMembers()) << "pending, before any walk";
+    EXPECT_TRUE(GetFixedBehaviourManager().HasMembers());
+    EXPECT_EQ(Walk(), Calls{"probe"});
+    EXPECT_TRUE(GetBehaviourManager().HasMembers()) << "active after the walk";
+    probe->SetEnabled(false);
+    EXPECT_FALSE(GetBehaviourManager().HasMembers()) << "its order's entry stays, empty";
+    EXPECT_FALSE(GetFixedBehaviourManager().HasMembers());
+    probe->SetEnabled(true);
+    EXPECT_TRUE(GetBehaviourManager().HasMembers()) << "joined again";
+}
+
 TEST_F(BehaviourTest, SetEnabledWithTheCurrentValueTouchesNoManager)
 {
     ProbeBehaviour* probe = Probe("probe", 0);
