@@ -245,13 +245,9 @@ bool PlayerLoop()
             CallPlayerLoopHook(hooks.PhysicsPreStepHook);
         if (audio != nullptr)
             audio->FixedUpdate();
-        clock.Start();
-        FixedBehaviourManager& fixedBehaviours = GetFixedBehaviourManager();
-        if (fixedBehaviours.HasMembers())
-        {
-            fixedBehaviours.Update();
-            clock.Lap(s_FrameStats.fixedBehaviourTicks);
-        }
+        // The animation section that follows times from here either way.
+        if (!TimedBehaviourPass(GetFixedBehaviourManager(), clock, s_FrameStats.fixedBehaviourTicks))
+            clock.Start();
         CallPlayerLoopHook(hooks.AnimatorFixedEvaluateHook);
         CallPlayerLoopHook(hooks.LegacyAnimationUpdateHook);
         clock.Lap(s_FrameStats.animationTicks);
