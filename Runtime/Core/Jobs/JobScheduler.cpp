@@ -12,6 +12,20 @@ namespace
 {
 JobScheduler* s_Scheduler = nullptr;
 
+// Looks an idle worker takes for new jobs before it sleeps, the pauses between them doubling
+// up to 2^kIdleLongestPause (a pause is some tens of nanoseconds): about 20 us in all.
+const int kIdleRounds = 24;
+const int kIdleLongestPause = 5;
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 template <class T>
 T* NewArray(int count, MemoryLabel label)
 {
@@ -36,6 +50,7 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
     , m_GroupCount(groupCount)
     , m_ThreadCount(workerCount)
     , m_Threads(nullptr)
+    , m_Takers(workerCount + 1)
     , m_Quit(false)
     , m_WaitingWorkers(0)
     , m_ActiveGroup(0)
@@ -70,6 +85,13 @@ JobGroupID JobScheduler::BeginGroup(int jobCount)
 {
     if (jobCount < 0)
         jobCount = 0;
+    // The unfinished count of a claimed group starts at kClaimBias and must stay above 0
+    // until the wait.
+    if (jobCount >= kClaimBias)
+    {
+        ErrorString("JobScheduler: too many jobs for one group");
+        return -1;
+    }
     // The first pass leaves out groups that workers still stand in from their last use,
     // so that the claim does not wait for them to leave.
     for (int pass = 0; pass < 2; ++pass)
@@ -81,7 +103,8 @@ JobGroupID JobScheduler::BeginGroup(int jobCount)
             if (group.pending.load(std::memory_order_acquire) != -1 || (pass == 0 && group.activeThreads != 0))
                 continue;
 
-            group.pending.store(1, std::memory_order_seq_cst);
+            group.pending.store(kClaimBias, std::memory_order_seq_cst);
+            group.claimed.store(true, std::memory_order_relaxed);
             // Workers leave a group when they look for their next job, under the lock.
             while (group.activeThreads != 0)
             {
@@ -120,7 +143,7 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunc func, void* userData, v
     JobGroup& group = m_Groups[groupID];
     // A group nobody claims (never begun, or already waited for) runs nothing: a job in it
     // would never be waited for, and the group's next owner would find it among its own.
-    if (group.pending.load(std::memory_order_acquire) < 1)
+    if (!group.claimed.load(std::memory_order_relaxed))
     {
         ErrorString("JobScheduler: job submitted to a group that is not begun");
         return false;
@@ -132,10 +155,12 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunc func, void* userData, v
         ErrorString("JobScheduler: more jobs submitted than the group was begun with");
         return false;
     }
-    group.pending.fetch_add(1, std::memory_order_seq_cst);
     group.jobs[index] = JobInfo{func, userData, result};
-    int32_t count = group.jobCount.fetch_add(1, std::memory_order_seq_cst) + 1;
-    WakeWorkers(count - group.nextJob.load(std::memory_order_seq_cst));
+    // Publishes the job, and orders the look for sleepers after it: a worker announces its
+    // sleep before its last look for jobs, so either it sees this job or we see it waiting.
+    group.jobCount.store(index + 1, std::memory_order_seq_cst);
+    if (m_WaitingWorkers.load(std::memory_order_seq_cst) > 0)
+        WakeWorkers(1);
     return true;
 }
 
@@ -147,20 +172,26 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         return;
     }
     JobGroup& group = m_Groups[groupID];
-    if (group.pending.load(std::memory_order_acquire) < 1)
+    if (!group.claimed.load(std::memory_order_relaxed))
     {
         ErrorString("JobScheduler: waiting for a group that is not begun");
         return;
     }
-    if (group.pending.fetch_sub(1, std::memory_order_seq_cst) - 1 != 0)
+    // From here the count holds the jobs not yet finished, and whoever finishes the last
+    // one signals; none is left when the workers already finished them all.
+    const int32_t submitted = group.jobCount.load(std::memory_order_relaxed);
+    const int32_t settle = submitted - kClaimBias;
+    if (group.pending.fetch_add(settle, std::memory_order_acq_rel) + settle != 0)
     {
         m_ActiveGroup.store(groupID, std::memory_order_seq_cst);
-        JobInfo job;
-        while (TakeJob(group, job))
-            ExecuteJob(groupID, job);
+        int32_t first, end, ran = 0;
+        while (TakeJobs(group, first, end))
+            ran += RunJobs(group, first, end);
+        ReportFinished(group, ran);
         group.doneSemaphore.WaitForSignal();
     }
-    group.pending.fetch_sub(1, std::memory_order_seq_cst);
+    group.claimed.store(false, std::memory_order_relaxed);
+    group.pending.store(-1, std::memory_order_release);
 }
 
 void JobScheduler::WakeWorkers(int count)
@@ -176,18 +207,25 @@ void JobScheduler::WakeWorkers(int count)
     }
 }
 
-bool JobScheduler::TakeJob(JobGroup& group, JobInfo& job)
+bool JobScheduler::TakeJobs(JobGroup& group, int32_t& first, int32_t& end) const
 {
-    int32_t index = group.nextJob.load(std::memory_order_seq_cst);
-    while (index < group.jobCount.load(std::memory_order_seq_cst))
+    int32_t index = group.nextJob.load(std::memory_order_relaxed);
+    for (;;)
     {
-        if (group.nextJob.compare_exchange_weak(index, index + 1, std::memory_order_seq_cst))
+        const int32_t available = group.jobCount.load(std::memory_order_seq_cst) - index;
+        if (available <= 0)
+            return false;
+        // A quarter of an even share: many short jobs go in runs, and the runs shrink as the
+        // group empties, so that the last ones still spread over every taker.
+        const int32_t take = std::max<int32_t>(1, available / (4 * m_Takers));
+        if (group.nextJob.compare_exchange_weak(index, index + take, std::memory_order_acq_rel,
+                                                std::memory_order_relaxed))
         {
-            job = group.jobs[index];
+            first = index;
+            end = index + take;
             return true;
         }
     }
-    return false;
 }
 
 bool JobScheduler::HasUntakenJobs() const
@@ -198,12 +236,8 @@ bool JobScheduler::HasUntakenJobs() const
     return false;
 }
 
-bool JobScheduler::FetchNextJob(int& threadGroup, JobInfo& job)
+bool JobScheduler::FetchNextJobs(int& threadGroup, int32_t& first, int32_t& end)
 {
-    if (threadGroup != -1 && threadGroup == m_ActiveGroup.load(std::memory_order_seq_cst) &&
-        TakeJob(m_Groups[threadGroup], job))
-        return true;
-
     m_Lock.Lock();
     if (threadGroup != -1)
         --m_Groups[threadGroup].activeThreads;
@@ -213,7 +247,7 @@ bool JobScheduler::FetchNextJob(int& threadGroup, JobInfo& job)
     for (int i = 0; i < m_GroupCount; ++i)
     {
         int candidate = (start + i) % m_GroupCount;
-        if (TakeJob(m_Groups[candidate], job))
+        if (TakeJobs(m_Groups[candidate], first, end))
         {
             found = candidate;
             break;
@@ -229,16 +263,22 @@ bool JobScheduler::FetchNextJob(int& threadGroup, JobInfo& job)
     return found != -1;
 }
 
-void JobScheduler::ExecuteJob(JobGroupID groupID, const JobInfo& job)
+int32_t JobScheduler::RunJobs(JobGroup& group, int32_t first, int32_t end)
 {
-    void* value = job.func(job.userData);
-    if (job.result != nullptr)
+    for (int32_t i = first; i < end; ++i)
     {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        *job.result = value;
+        const JobInfo job = group.jobs[i];
+        void* value = job.func(job.userData);
+        if (job.result != nullptr)
+            *job.result = value;
     }
-    JobGroup& group = m_Groups[groupID];
-    if (group.pending.fetch_sub(1, std::memory_order_seq_cst) - 1 == 0)
+    return end - first;
+}
+
+void JobScheduler::ReportFinished(JobGroup& group, int32_t ran)
+{
+    // The release hands the results to the waiting thread with the count.
+    if (ran != 0 && group.pending.fetch_sub(ran, std::memory_order_acq_rel) == ran)
         group.doneSemaphore.Signal();
 }
 
@@ -246,14 +286,39 @@ void* JobScheduler::WorkerLoop(void* argument)
 {
     JobScheduler* scheduler = static_cast<JobScheduler*>(argument);
     int threadGroup = -1;
-    JobInfo job;
-    while (!scheduler->m_Quit.load(std::memory_order_seq_cst))
+    // Jobs of threadGroup run but not yet counted off: a worker reports them when it finds
+    // no more in the group, so that its runs of jobs do not each touch the count the other
+    // takers change.
+    int32_t unreported = 0;
+    int32_t first, end;
+    while (!scheduler->m_Quit.load(std::memory_order_relaxed))
     {
-        if (scheduler->FetchNextJob(threadGroup, job))
+        if (threadGroup != -1 && threadGroup == scheduler->m_ActiveGroup.load(std::memory_order_relaxed) &&
+            scheduler->TakeJobs(scheduler->m_Groups[threadGroup], first, end))
         {
-            scheduler->ExecuteJob(threadGroup, job);
+            unreported += RunJobs(scheduler->m_Groups[threadGroup], first, end);
             continue;
         }
+        if (threadGroup != -1)
+            ReportFinished(scheduler->m_Groups[threadGroup], unreported);
+        unreported = 0;
+        if (scheduler->FetchNextJobs(threadGroup, first, end))
+        {
+            unreported = RunJobs(scheduler->m_Groups[threadGroup], first, end);
+            continue;
+        }
+        // Jobs often come one after another from a submitting thread: look again for some
+        // microseconds before paying a sleep and the submitter's wake-up call, less and less
+        // often so that the looks do not take the submitter's cache lines at every job.
+        bool more = false;
+        for (int round = 0; round < kIdleRounds && !more; ++round)
+        {
+            for (int i = 0; i < (1 << std::min(round, kIdleLongestPause)); ++i)
+                CpuRelax();
+            more = scheduler->HasUntakenJobs() || scheduler->m_Quit.load(std::memory_order_relaxed);
+        }
+        if (more)
+            continue;
         scheduler->m_WaitingWorkers.fetch_add(1, std::memory_order_seq_cst);
         // A job submitted between the failed fetch and the announcement saw no sleeper to
         // wake: wake ourselves rather than sleep beside it.
@@ -261,6 +326,8 @@ void* JobScheduler::WorkerLoop(void* argument)
             scheduler->WakeWorkers(1);
         scheduler->m_NewJobSemaphore.WaitForSignal();
     }
+    if (threadGroup != -1)
+        ReportFinished(scheduler->m_Groups[threadGroup], unreported);
     return nullptr;
 }
 

@@ -3,7 +3,8 @@
 // within a frame. Work goes in job groups: a caller claims a group for a number of jobs,
 // submits them from one thread and waits for the group; the waiting thread runs the
 // group's untaken jobs itself before it sleeps, so a batch never waits for a worker to
-// wake when the caller could run it.
+// wake when the caller could run it. A thread may take several of a group's jobs at once
+// and run them one after another, so jobs of a group must not wait for one another.
 //
 // One scheduler serves the process: CreateJobScheduler when the engine's graphics start,
 // DestroyJobScheduler at engine shutdown.
@@ -46,7 +47,8 @@ public:
     JobScheduler(const JobScheduler&) = delete;
     JobScheduler& operator=(const JobScheduler&) = delete;
 
-    // Claims a free group for up to jobCount jobs; -1 (reported) when every group is taken.
+    // Claims a free group for up to jobCount jobs; -1 (reported) when every group is taken
+    // or jobCount reaches 2^30.
     JobGroupID BeginGroup(int jobCount);
     // Adds a job to a claimed group and wakes workers for it. Without workers the job runs
     // at once on the calling thread. False (reported) for an identifier that names no
@@ -61,24 +63,44 @@ public:
     int GetGroupCount() const { return m_GroupCount; }
 
 private:
+    // Marks a claimed group's count of unfinished jobs until its wait adds the number that
+    // was submitted: far above any job count, so that finishing jobs never brings it to 0
+    // before the owner waits.
+    static constexpr int32_t kClaimBias = 1 << 30;
+
+    // Three lines apart, so that the owner's submissions, the workers' taking and their
+    // reports of finished jobs do not pull one another's cache lines across cores.
     struct JobGroup
     {
-        // -1 when free; otherwise 1 for the claim plus one per submitted, unfinished job.
-        std::atomic<int32_t> pending{-1};
-        // Workers currently taking jobs from the group; changed under the scheduler lock.
-        int32_t activeThreads = 0;
-        std::atomic<int32_t> nextJob{0};
-        std::atomic<int32_t> jobCount{0};
+        // -1 when free; kClaimBias less the finished jobs while claimed; the unfinished jobs
+        // once the owner waits.
+        alignas(64) std::atomic<int32_t> pending{-1};
+
+        // Written by the owner alone.
+        alignas(64) std::atomic<int32_t> jobCount{0};
+        // Set by the claim and cleared by the wait, for the owner's checks: the pending
+        // count lies on the workers' line.
+        std::atomic<bool> claimed{false};
         dynamic_array<JobInfo> jobs;
         Semaphore doneSemaphore;
+
+        alignas(64) std::atomic<int32_t> nextJob{0};
+        // Workers currently taking jobs from the group; changed under the scheduler lock.
+        int32_t activeThreads = 0;
     };
 
     static void* WorkerLoop(void* scheduler);
-    // Takes the next untaken job of the group without a lock.
-    static bool TakeJob(JobGroup& group, JobInfo& job);
-    bool FetchNextJob(int& threadGroup, JobInfo& job);
+    // Takes the next untaken jobs of the group without a lock: one, or a share of many so
+    // that takers do not meet at every job. Their indices are [first, end).
+    bool TakeJobs(JobGroup& group, int32_t& first, int32_t& end) const;
+    // Under the lock: leaves threadGroup and takes jobs from the active group or the next
+    // one that has some, which becomes threadGroup (-1 when none has).
+    bool FetchNextJobs(int& threadGroup, int32_t& first, int32_t& end);
     bool HasUntakenJobs() const;
-    void ExecuteJob(JobGroupID group, const JobInfo& job);
+    // Runs the jobs [first, end) of the group; returns how many ran.
+    static int32_t RunJobs(JobGroup& group, int32_t first, int32_t end);
+    // Counts jobs off the group's unfinished ones; whoever counts off the last signals.
+    static void ReportFinished(JobGroup& group, int32_t ran);
     void WakeWorkers(int count);
     bool IsValidGroup(JobGroupID group) const { return group >= 0 && group < m_GroupCount; }
 
@@ -86,14 +108,17 @@ private:
     int m_GroupCount;
     int m_ThreadCount;
     Thread* m_Threads;
+    // Workers and waiting thread that may take jobs at once.
+    int m_Takers;
     std::atomic<bool> m_Quit;
     // Guards moving between groups and claiming groups; never held while a job runs.
     SemaphoreMutex m_Lock;
     Semaphore m_NewJobSemaphore;
-    std::atomic<int32_t> m_WaitingWorkers;
+    // Read at every submission, written only when a worker goes to sleep.
+    alignas(64) std::atomic<int32_t> m_WaitingWorkers;
     // The group most recently chosen by a worker or waited on: workers try it first
     // without the lock.
-    std::atomic<int32_t> m_ActiveGroup;
+    alignas(64) std::atomic<int32_t> m_ActiveGroup;
 };
 
 // Builds the process-wide scheduler: one worker per processor but one (a single processor

@@ -214,6 +214,31 @@ TEST(JobScheduler, SixteenGroupsAndNoMoreAndIdentifiersThatNameNone)
     EXPECT_EQ(console.GetText(), "");
 }
 
+// Idle workers look for jobs a little while and then sleep; a group submitted after that
+// must wake every one of them.
+TEST(JobScheduler, WorkersThatWentToSleepWakeForTheNextGroup)
+{
+    JobScheduler scheduler(3, JobScheduler::kJobGroupCount, -1);
+    for (int round = 0; round < 3; ++round)
+    {
+        Thread::Sleep(0.02);
+        Rendezvous rendezvous;
+        rendezvous.RunOn(scheduler, 4);
+        EXPECT_EQ(rendezvous.timedOut.load(), 0) << "round " << round;
+    }
+}
+
+TEST(JobScheduler, AGroupOfTwoToTheThirtyJobsIsRefused)
+{
+    ConsoleCapture console;
+    JobScheduler scheduler(2, JobScheduler::kJobGroupCount, -1);
+    EXPECT_EQ(scheduler.BeginGroup(1 << 30), -1);
+    EXPECT_TRUE(console.Contains("JobScheduler: too many jobs for one group"));
+    // Nothing was claimed: all sixteen groups are still free.
+    for (int i = 0; i < JobScheduler::kJobGroupCount; ++i)
+        EXPECT_EQ(scheduler.BeginGroup(0), i);
+}
+
 TEST(JobScheduler, EveryResultIsInPlaceWhenTheWaitReturns)
 {
     JobScheduler scheduler(3, JobScheduler::kJobGroupCount, -1);
