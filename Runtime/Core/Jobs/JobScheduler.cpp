@@ -12,11 +12,7 @@ namespace
 {
 JobScheduler* s_Scheduler = nullptr;
 
-// Looks an idle worker takes for new jobs before it sleeps, the pauses between them doubling
-// up to 2^kIdleLongestPause (a pause is some tens of nanoseconds): about 20 us in all.
-const int kIdleRounds = 24;
-const int kIdleLongestPause = 5;
-
+// Tells the processor that this is a spin loop (a pause of some tens of nanoseconds on x86).
 inline void CpuRelax()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -24,6 +20,24 @@ inline void CpuRelax()
 #elif defined(__aarch64__)
     asm volatile("yield");
 #endif
+}
+
+// Looks at condition up to kSpinRounds times, the pauses between the looks doubling up to
+// 2^kSpinLongestPause: about 20 us in all when it never holds. True as soon as it holds.
+template <class Condition>
+bool SpinUntil(Condition condition)
+{
+    constexpr int kSpinRounds = 24;
+    constexpr int kSpinLongestPause = 5;
+    for (int round = 0; round < kSpinRounds; ++round)
+    {
+        const int pauses = 1 << (round < kSpinLongestPause ? round : kSpinLongestPause);
+        for (int i = 0; i < pauses; ++i)
+            CpuRelax();
+        if (condition())
+            return true;
+    }
+    return false;
 }
 
 template <class T>
@@ -310,14 +324,9 @@ void* JobScheduler::WorkerLoop(void* argument)
         // Jobs often come one after another from a submitting thread: look again for some
         // microseconds before paying a sleep and the submitter's wake-up call, less and less
         // often so that the looks do not take the submitter's cache lines at every job.
-        bool more = false;
-        for (int round = 0; round < kIdleRounds && !more; ++round)
-        {
-            for (int i = 0; i < (1 << std::min(round, kIdleLongestPause)); ++i)
-                CpuRelax();
-            more = scheduler->HasUntakenJobs() || scheduler->m_Quit.load(std::memory_order_relaxed);
-        }
-        if (more)
+        if (SpinUntil([scheduler] {
+                return scheduler->HasUntakenJobs() || scheduler->m_Quit.load(std::memory_order_relaxed);
+            }))
             continue;
         scheduler->m_WaitingWorkers.fetch_add(1, std::memory_order_seq_cst);
         // A job submitted between the failed fetch and the announcement saw no sleeper to
