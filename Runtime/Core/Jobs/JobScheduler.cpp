@@ -173,8 +173,7 @@ bool JobScheduler::SubmitJob(JobGroupID groupID, JobFunc func, void* userData, v
     // Publishes the job, and orders the look for sleepers after it: a worker announces its
     // sleep before its last look for jobs, so either it sees this job or we see it waiting.
     group.jobCount.store(index + 1, std::memory_order_seq_cst);
-    if (m_WaitingWorkers.load(std::memory_order_seq_cst) > 0)
-        WakeWorkers(1);
+    WakeWorker();
     return true;
 }
 
@@ -208,17 +207,17 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
     group.pending.store(-1, std::memory_order_release);
 }
 
-void JobScheduler::WakeWorkers(int count)
+void JobScheduler::WakeWorker()
 {
-    for (int i = 0; i < count && m_WaitingWorkers.load(std::memory_order_seq_cst) >= 1; ++i)
+    if (m_WaitingWorkers.load(std::memory_order_seq_cst) < 1)
+        return;
+    // Another waker may have taken the last sleeper since the look.
+    if (m_WaitingWorkers.fetch_sub(1, std::memory_order_seq_cst) - 1 < 0)
     {
-        if (m_WaitingWorkers.fetch_sub(1, std::memory_order_seq_cst) - 1 < 0)
-        {
-            m_WaitingWorkers.fetch_add(1, std::memory_order_seq_cst);
-            break;
-        }
-        m_NewJobSemaphore.Signal();
+        m_WaitingWorkers.fetch_add(1, std::memory_order_seq_cst);
+        return;
     }
+    m_NewJobSemaphore.Signal();
 }
 
 bool JobScheduler::TakeJobs(JobGroup& group, int32_t& first, int32_t& end) const
@@ -332,7 +331,7 @@ void* JobScheduler::WorkerLoop(void* argument)
         // A job submitted between the failed fetch and the announcement saw no sleeper to
         // wake: wake ourselves rather than sleep beside it.
         if (scheduler->HasUntakenJobs())
-            scheduler->WakeWorkers(1);
+            scheduler->WakeWorker();
         scheduler->m_NewJobSemaphore.WaitForSignal();
     }
     if (threadGroup != -1)

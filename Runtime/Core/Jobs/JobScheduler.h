@@ -50,10 +50,10 @@ public:
     // Claims a free group for up to jobCount jobs; -1 (reported) when every group is taken
     // or jobCount reaches 2^30.
     JobGroupID BeginGroup(int jobCount);
-    // Adds a job to a claimed group and wakes workers for it. Without workers the job runs
-    // at once on the calling thread. False (reported) for an identifier that names no
-    // group, for a group that is not claimed, and for a job beyond the number the group was
-    // claimed for.
+    // Adds a job to a claimed group and wakes a sleeping worker for it. Without workers the
+    // job runs at once on the calling thread. False (reported) for an identifier that names
+    // no group, for a group that is not claimed, and for a job beyond the number the group
+    // was claimed for.
     bool SubmitJob(JobGroupID group, JobFunc func, void* userData, void** result);
     // Returns when every job of the group has finished (their results are in place), and
     // frees the group. A group that is not claimed is reported and left alone.
@@ -101,7 +101,8 @@ private:
     static int32_t RunJobs(JobGroup& group, int32_t first, int32_t end);
     // Counts jobs off the group's unfinished ones; whoever counts off the last signals.
     static void ReportFinished(JobGroup& group, int32_t ran);
-    void WakeWorkers(int count);
+    // Wakes one sleeping worker, if any sleeps.
+    void WakeWorker();
     bool IsValidGroup(JobGroupID group) const { return group >= 0 && group < m_GroupCount; }
 
     JobGroup* m_Groups;
