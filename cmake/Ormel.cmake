@@ -1,21 +1,45 @@
 # Helpers shared by every folder of the project.
 
+# The project's libraries are static archives, except in a build configured with
+# ORMEL_SHARED_LIBS, where each is a shared library of its own: the test builds, whose some 300
+# test programs would otherwise each link the whole engine's archives (see docs/BUILD.md).
+# Every library then exists once, in one file of the build's "lib" folder, and a test
+# program's link is its own objects.
+option(ORMEL_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(ORMEL_SHARED_LIBS)
+  set(ORMEL_LIBRARY_TYPE SHARED)
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
+else()
+  set(ORMEL_LIBRARY_TYPE STATIC)
+endif()
+
 # A library whose translation units register something from static initialisers: script
 # class descriptions, engine class implementations, message definitions. Consumers link the
 # interface target <name>, which pulls the whole archive in, so that nothing is dropped by
-# the linker for being unreferenced. WHOLE_ARCHIVES names further static libraries that
-# the interface pulls in whole as well: archives that cannot be linked on their own because
-# they and this library call each other.
+# the linker for being unreferenced (a shared library is loaded whole). WHOLE_ARCHIVES names
+# further static libraries that the interface pulls in whole as well: archives that cannot be
+# linked on their own because they and this library call each other. ALWAYS_STATIC keeps the
+# library an archive in a shared build too: the global operator new and delete must be
+# defined in the program itself, ahead of every shared library in the symbol search (the
+# sanitizers' runtime defines them too).
 function(ormel_whole_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;WHOLE_ARCHIVES" ${ARGN})
-  add_library(${name}_objects STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "ALWAYS_STATIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;WHOLE_ARCHIVES" ${ARGN})
+  set(type ${ORMEL_LIBRARY_TYPE})
+  if(ARG_ALWAYS_STATIC)
+    set(type STATIC)
+  endif()
+  add_library(${name}_objects ${type} ${ARG_SOURCES})
   target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_objects PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   add_library(${name} INTERFACE)
-  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_objects>")
-  foreach(archive ${ARG_WHOLE_ARCHIVES})
-    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>")
-  endforeach()
+  if(type STREQUAL "SHARED")
+    target_link_libraries(${name} INTERFACE ${name}_objects ${ARG_WHOLE_ARCHIVES})
+  else()
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_objects>")
+    foreach(archive ${ARG_WHOLE_ARCHIVES})
+      target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>")
+    endforeach()
+  endif()
 endfunction()
 
 # Script classes describe themselves to the script runtime from static initialisers.
@@ -73,8 +97,14 @@ endfunction()
 # of support/EngineAllocationCounter.h): the linker routes them through counting wrappers.
 function(ormel_count_engine_allocations target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/support/EngineAllocationCounter.cpp)
-  target_link_options(${target} PRIVATE
-    -Wl,--wrap=_Z12NewWithLabelmjiPKci -Wl,--wrap=_Z15MallocWithLabelmijjPKci -Wl,--wrap=_Z16ReallocWithLabelPvmijjPKci)
+  if(ORMEL_SHARED_LIBS)
+    # The wrapping below reaches only the program's own calls, not the engine libraries'.
+    target_compile_definitions(${target} PRIVATE ORMEL_COUNT_BY_INTERPOSITION)
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  else()
+    target_link_options(${target} PRIVATE
+      -Wl,--wrap=_Z12NewWithLabelmjiPKci -Wl,--wrap=_Z15MallocWithLabelmijjPKci -Wl,--wrap=_Z16ReallocWithLabelPvmijjPKci)
+  endif()
 endfunction()
 
 macro(ormel_add_subdirectories)

@@ -1,7 +1,8 @@
 #pragma once
 // Counts every call to the engine's own allocation entry points (NewWithLabel,
 // MallocWithLabel, ReallocWithLabel) in a program linked with ormel_count_engine_allocations:
-// the linker routes them through counting wrappers. A block taken and given back between two
+// they pass through counting wrappers (the linker's, or in a build of shared libraries the
+// program's own definitions of them). A block taken and given back between two
 // readings still counts, which the allocators' live-block counts would not show. Tests can
 // also make the next allocations of a label fail.
 

@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Core/Sanitizers.h"
 
 namespace
 {
@@ -69,10 +70,21 @@ Lanes Broadcast(float value)
     return Lanes{value, value, value, value};
 }
 
+// Lanes of a and b picked by index, b's lanes numbered after a's.
+template <int i0, int i1, int i2, int i3>
+Lanes Shuffle(const Lanes& a, const Lanes& b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, i0, i1, i2, i3);
+#else
+    return __builtin_shuffle(a, b, LaneMask{i0, i1, i2, i3});
+#endif
+}
+
 template <int lane>
 Lanes BroadcastLane(const Lanes& lanes)
 {
-    return __builtin_shuffle(lanes, LaneMask{lane, lane, lane, lane});
+    return Shuffle<lane, lane, lane, lane>(lanes, lanes);
 }
 
 template <class V, class T>
@@ -103,14 +115,14 @@ Lanes SquareRoot(Lanes value)
 // Rows become columns.
 void Transpose(Lanes& a, Lanes& b, Lanes& c, Lanes& d)
 {
-    const Lanes t0 = __builtin_shuffle(a, b, LaneMask{0, 4, 1, 5});
-    const Lanes t1 = __builtin_shuffle(a, b, LaneMask{2, 6, 3, 7});
-    const Lanes t2 = __builtin_shuffle(c, d, LaneMask{0, 4, 1, 5});
-    const Lanes t3 = __builtin_shuffle(c, d, LaneMask{2, 6, 3, 7});
-    a = __builtin_shuffle(t0, t2, LaneMask{0, 1, 4, 5});
-    b = __builtin_shuffle(t0, t2, LaneMask{2, 3, 6, 7});
-    c = __builtin_shuffle(t1, t3, LaneMask{0, 1, 4, 5});
-    d = __builtin_shuffle(t1, t3, LaneMask{2, 3, 6, 7});
+    const Lanes t0 = Shuffle<0, 4, 1, 5>(a, b);
+    const Lanes t1 = Shuffle<2, 6, 3, 7>(a, b);
+    const Lanes t2 = Shuffle<0, 4, 1, 5>(c, d);
+    const Lanes t3 = Shuffle<2, 6, 3, 7>(c, d);
+    a = Shuffle<0, 1, 4, 5>(t0, t2);
+    b = Shuffle<2, 3, 6, 7>(t0, t2);
+    c = Shuffle<0, 1, 4, 5>(t1, t3);
+    d = Shuffle<2, 3, 6, 7>(t1, t3);
 }
 
 float Splat(float value, float)
@@ -576,7 +588,7 @@ void AddLightToSH(const VisibleNode& node, const ActiveLight& active, float sh[k
 // rules to the bit). Not under ThreadSanitizer: the copies' resolver runs while the program is
 // loaded, before the sanitizer's runtime, and its instrumented code would crash there.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
-    !defined(__SANITIZE_THREAD__)
+    !ORMEL_THREAD_SANITIZER
 __attribute__((target_clones("avx2", "default"), flatten))
 #endif
 size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Jobs/AsyncOperation.h"
+#include "Runtime/Core/Sanitizers.h"
 
 class PreloadManagerOperation : public AsyncOperation
 {
@@ -47,7 +48,7 @@ class PreloadManager
 {
 public:
     // Sanitizers need far more stack than the thread's 512 KB.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ORMEL_ADDRESS_SANITIZER || ORMEL_THREAD_SANITIZER
     static const size_t kDefaultStackSize = 8 * 1024 * 1024;
 #else
     static const size_t kDefaultStackSize = 512 * 1024;

@@ -137,7 +137,7 @@ void GenerateBillboards(const ParticleQuadSettings& settings, const ParticleBuff
         const Vector3f p = MulPoint(m, positions[i]);
         const float h = 0.5f * std::min(settings.limitConst + settings.limitDepth * p.z, sizes[i]);
         float s, co;
-        __builtin_sincosf(rotations[i], &s, &co);
+        sincosf(rotations[i], &s, &co);
         const float ax = s - co, ay = s + co;
         const Vector3f a(ax * h, ay * h, 0.0f), b(ay * h, -ax * h, 0.0f);
         const Vector3f na = (axisX * ax + axisY * ay) * k, nb = (axisX * ay - axisY * ax) * k;

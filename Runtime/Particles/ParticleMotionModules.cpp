@@ -12,6 +12,7 @@
 #include "Runtime/Misc/WindZoneSource.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleModules.h"
+#include "Runtime/Core/Sanitizers.h"
 
 namespace particle_motion_modules
 {
@@ -237,7 +238,7 @@ __attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegment
 // the register copies of the two-operand one. The same operations, so the same values. The
 // thread sanitizer's runtime is not ready when the loader picks the clone, so its builds keep
 // the one encoding.
-#if defined(__SANITIZE_THREAD__)
+#if ORMEL_THREAD_SANITIZER
 #define ORMEL_MOTION_ENCODING_CLONES
 #else
 #define ORMEL_MOTION_ENCODING_CLONES __attribute__((target_clones("avx", "default")))

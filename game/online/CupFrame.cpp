@@ -168,7 +168,11 @@ void CupFrame::Setup()
 {
     CupData* data = brevix::NotNull(Data);
     if (Strings::Equals(data->id, brevix::Intern(CupsManager::RetroId)))
-        At(data->charracters, 0) = At(CupsManager::Fennowyn, weekly_steps::LeadOfWeek());
+    {
+        // The lead of the week runs the cups' class set-up, which fills the list it indexes.
+        const int32_t lead = weekly_steps::LeadOfWeek();
+        At(data->charracters, 0) = At(CupsManager::Fennowyn, lead);
+    }
     serieNumber = SerieOf(data->id);
     if (cfd::Live(TrackTime))
     {

@@ -78,7 +78,7 @@ void SetCollider(UIButton* button, bool enabled)
 void SetScale(UIButton* button, float scale)
 {
     if (Live(button))
-        button->get_transform()->set_localScale(OrmelEngine::Vector3(scale, scale, scale));
+        button->get_transform()->set_localScale(OrmelEngine::Vector3{scale, scale, scale});
 }
 
 // The main menu's manager answers these by name; without one (a screen on its own) nothing
@@ -401,7 +401,11 @@ void UITournament::Setup()
     CupData* data = brevix::NotNull(Data);
     if (Strings::Equals(data->id, brevix::Intern(CupsManager::RetroId)) && data->charracters != nullptr &&
         data->charracters->Count() > 0)
-        At(data->charracters, 0) = At(CupsManager::Fennowyn, wtd::ws::LeadOfWeek());
+    {
+        // The lead of the week runs the cups' class set-up, which fills the list it indexes.
+        const int32_t lead = wtd::ws::LeadOfWeek();
+        At(data->charracters, 0) = At(CupsManager::Fennowyn, lead);
+    }
     if (int32_t serie = SerieOf(data->id); serie != 0)
         serieNumber = serie;
     brevix::String* timeKey = wtd::Key(data->id, u"-SerieTime");

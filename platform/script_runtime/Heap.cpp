@@ -11,6 +11,8 @@
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "platform/script_runtime/ArrayFilling.h"
 #include "platform/script_runtime/Exception.h"
@@ -22,14 +24,16 @@ using detail::State;
 // ---- Collector settings --------------------------------------------------------------
 // Decided once for every script, at start-up; docs/ARCHITECTURE.md ("The collector") says why.
 
-// Script references live in the engine's own statics (every library of ours is linked into the
-// program), on thread stacks, in script objects and in handles; no shared library of the
-// system keeps one in its data. So the collector scans the program's writable segments only,
-// registered once here, and not the megabytes of writable data the system libraries (and the
-// graphics driver's, loaded later) bring along, nor walks the library list at every
-// collection. The collector pushes its own structures itself when library data is not
-// scanned. The relocated read-only part (addresses fixed at load time) holds no heap pointer.
-static int AddProgramDataRoots(dl_phdr_info* info, size_t, void*) {
+// Script references live in the engine's own statics, on thread stacks, in script objects and
+// in handles; no shared library of the system keeps one in its data. So the collector scans
+// the writable segments of the engine's own code only, registered once here, and not the
+// megabytes of writable data the system libraries (and the graphics driver's, loaded later)
+// bring along, nor walks the library list at every collection. The engine's code is the
+// program, and where the engine is built as shared libraries (the test builds) also every
+// library in the folder of the one that holds this runtime. The collector pushes its own
+// structures itself when library data is not scanned. The relocated read-only part
+// (addresses fixed at load time) holds no heap pointer.
+static void AddDataRoots(const dl_phdr_info* info) {
     uintptr_t relroStart = 0, relroEnd = 0;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& segment = info->dlpi_phdr[i];
@@ -48,7 +52,47 @@ static int AddProgramDataRoots(dl_phdr_info* info, size_t, void*) {
         }
         if (start < end) GC_add_roots(reinterpret_cast<void*>(start), reinterpret_cast<void*>(end));
     }
-    return 1; // the program comes first; the libraries that follow are not scanned
+}
+
+static bool Holds(const dl_phdr_info* info, uintptr_t address) {
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD) continue;
+        const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        if (address >= start && address - start < segment.p_memsz) return true;
+    }
+    return false;
+}
+
+struct EngineObjects {
+    bool program = true;      // the first object listed is the program
+    std::string libraryFolder; // with its final '/'; empty when the runtime is in the program
+};
+
+static int FindEngineLibraryFolder(dl_phdr_info* info, size_t, void* data) {
+    EngineObjects& engine = *static_cast<EngineObjects*>(data);
+    const bool program = engine.program;
+    engine.program = false;
+    if (!Holds(info, reinterpret_cast<uintptr_t>(&Holds))) return 0;
+    if (!program && info->dlpi_name != nullptr) {
+        const char* slash = std::strrchr(info->dlpi_name, '/');
+        if (slash != nullptr) engine.libraryFolder.assign(info->dlpi_name, slash + 1);
+    }
+    return 1;
+}
+
+static int AddEngineDataRoots(dl_phdr_info* info, size_t, void* data) {
+    EngineObjects& engine = *static_cast<EngineObjects*>(data);
+    const bool program = engine.program;
+    engine.program = false;
+    if (program) {
+        AddDataRoots(info);
+        return engine.libraryFolder.empty() ? 1 : 0;
+    }
+    const char* name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+    const char* slash = std::strrchr(name, '/');
+    if (slash != nullptr && std::string_view(name, slash + 1 - name) == engine.libraryFolder) AddDataRoots(info);
+    return 0;
 }
 
 // The heap of script objects is small (a few megabytes): one thread marks it in a fraction of
@@ -70,7 +114,10 @@ void Initialize(const char* rootDomainName, int argc, char** argv) {
     if (s.initialized) return;
     GC_set_markers_count(kMarkerThreads);
     GC_INIT();
-    dl_iterate_phdr(&AddProgramDataRoots, nullptr);
+    EngineObjects engine;
+    dl_iterate_phdr(&FindEngineLibraryFolder, &engine);
+    engine.program = true;
+    dl_iterate_phdr(&AddEngineDataRoots, &engine);
     GC_set_no_dls(1);
     GC_set_min_bytes_allocd(kMinBytesBetweenCollections);
     GC_set_finalize_on_demand(1);

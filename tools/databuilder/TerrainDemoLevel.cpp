@@ -326,12 +326,19 @@ bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const Demo
         tree.color = ColorRGBA32(shade, shade, shade, 255);
         data->GetTreeDatabase().GetInstances().push_back(tree);
     };
+    // Within a band, v is drawn before u: the order the reference pictures were planted in,
+    // spelled out, since the order a call's arguments are evaluated in is the compiler's.
+    auto plantIn = [&](float u0, float uRange, float v0, float vRange) {
+        const float v = v0 + vRange * planting.Unit();
+        const float u = u0 + uRange * planting.Unit();
+        plant(u, v);
+    };
     for (int i = 0; i < 10; ++i)
-        plant(0.4f + 0.2f * planting.Unit(), 0.07f + 0.06f * planting.Unit());
+        plantIn(0.4f, 0.2f, 0.07f, 0.06f);
     for (int i = 0; i < 14; ++i)
-        plant(0.3f + 0.4f * planting.Unit(), 0.25f + 0.12f * planting.Unit());
+        plantIn(0.3f, 0.4f, 0.25f, 0.12f);
     for (int i = 0; i < 160; ++i)
-        plant(0.05f + 0.9f * planting.Unit(), 0.45f + 0.53f * planting.Unit());
+        plantIn(0.05f, 0.9f, 0.45f, 0.53f);
 
     assets.insert(assets.end(),
                   {data, treeMesh, treeTexture, imposterShader, treeShader, treeMaterial, prefab, treeFilter, treeRenderer});

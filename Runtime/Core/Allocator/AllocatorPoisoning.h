@@ -6,9 +6,10 @@
 
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "Runtime/Core/Sanitizers.h"
+
+#if ORMEL_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
-#define ORMEL_ADDRESS_SANITIZER 1
 // For the few functions that read and write an allocator's own words inside poisoned memory.
 #define ORMEL_NO_SANITIZE_ADDRESS __attribute__((no_sanitize_address))
 inline void PoisonMemory(const void* memory, size_t size)
@@ -22,7 +23,6 @@ inline void UnpoisonMemory(const void* memory, size_t size)
         ASAN_UNPOISON_MEMORY_REGION(memory, size);
 }
 #else
-#define ORMEL_ADDRESS_SANITIZER 0
 #define ORMEL_NO_SANITIZE_ADDRESS
 inline void PoisonMemory(const void*, size_t)
 {

@@ -169,8 +169,9 @@ void RenderTexture::AfterLoad(AfterLoadMode mode)
     m_Height = std::max(m_Height, 1);
     m_VolumeDepth = std::max(m_VolumeDepth, 1);
     m_AntiAliasing = std::clamp(m_AntiAliasing, 1, 8);
-    // A damaged file's depth format would reach the device's tables.
+    // A damaged file's depth format, filter and wrap modes would reach the device's tables.
     m_DepthFormat = std::clamp(m_DepthFormat, 0, 2);
+    m_TextureSettings.CheckConsistency();
     const bool depthFormat = isDepthRenderTextureFormat(m_ColorFormat);
     if (depthFormat)
         m_MipMap = false;

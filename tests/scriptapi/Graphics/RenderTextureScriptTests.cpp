@@ -23,7 +23,7 @@
 
 using coretest::RaisedBy;
 using ScriptRenderTexture = OrmelEngine::RenderTexture;
-using OrmelEngine::RenderTextureFormat;
+using ScriptTextureFormat = OrmelEngine::RenderTextureFormat;
 using OrmelEngine::RenderTextureReadWrite;
 
 namespace
@@ -93,7 +93,7 @@ TEST_F(ScriptRenderTextures, TheConstructorSetsSizeDepthAndFormatOnAScriptMadeTe
     EXPECT_FALSE(native->IsCreated());
 
     auto* half = brevix::New<ScriptRenderTexture>();
-    half->ctor_format(8, 8, 0, RenderTextureFormat::ARGBHalf);
+    half->ctor_format(8, 8, 0, ScriptTextureFormat::ARGBHalf);
     m_Made.push_back(half);
     EXPECT_EQ(Native(half)->GetColorFormat(), kRTFormatARGBHalf);
 
@@ -165,7 +165,7 @@ TEST_F(ScriptRenderTextures, ACreatedRenderTextureLogsChangesAndIgnoresThem)
         {"Resizing of render texture that is loaded not supported!", [&] { texture->set_height(64); }},
         {"Setting depth of render texture that is loaded not supported!", [&] { texture->set_depth(24); }},
         {"Changing format of render texture that is loaded not supported!",
-         [&] { texture->set_format(RenderTextureFormat::ARGBHalf); }},
+         [&] { texture->set_format(ScriptTextureFormat::ARGBHalf); }},
         {"Changing srgb mode of render texture that is loaded not supported!",
          [&] { ScriptRenderTexture::Internal_SetSRGBReadWrite(texture, true); }},
         {"Setting dimension of already created render texture is not supported!",
@@ -222,15 +222,15 @@ TEST_F(ScriptRenderTextures, GetTemporaryAsksThePoolForTheDepthKindAndTheDefault
     EXPECT_EQ(native->GetAntiAliasing(), 1);
     EXPECT_EQ(native->GetDimension(), kTexDim2D);
     ScriptRenderTexture::ReleaseTemporary(temp);
-    ScriptRenderTexture* other = ScriptRenderTexture::GetTemporary(256, 256, 0, RenderTextureFormat::Default,
+    ScriptRenderTexture* other = ScriptRenderTexture::GetTemporary(256, 256, 0, ScriptTextureFormat::Default,
                                                                     RenderTextureReadWrite::Default, 2);
     EXPECT_NE(other, temp);
-    EXPECT_EQ(ScriptRenderTexture::GetTemporary(256, 256, 0, RenderTextureFormat::Default,
+    EXPECT_EQ(ScriptRenderTexture::GetTemporary(256, 256, 0, ScriptTextureFormat::Default,
                                                 RenderTextureReadWrite::Default, 1),
               temp);
 
     // A request the pool refuses answers null.
-    EXPECT_EQ(ScriptRenderTexture::GetTemporary(256, 256, 0, RenderTextureFormat::Default,
+    EXPECT_EQ(ScriptRenderTexture::GetTemporary(256, 256, 0, ScriptTextureFormat::Default,
                                                 RenderTextureReadWrite::Default, 3),
               nullptr);
 

@@ -437,8 +437,9 @@ TEST_F(ScriptNotifications, UserDataOfAnotherKeyOrValueOrTooDeepIsRefusedLeaving
         {"an integer key", numberKey},  {"a short value", shortValue},        {"a list of bytes and more", badByte},
         {"a table in itself", itself}, {"a list in itself", listInItself}, {"65 deep", nested(65)},
     };
-    for (const auto& [what, table] : refused)
+    for (const auto& [what, refusedTable] : refused)
     {
+        brevix::Hashtable* table = refusedTable;
         EXPECT_EQ(kInvalid, RaisedBy([&] { notification->set_userInfo(AsDictionary(table)); })) << what;
         EXPECT_EQ(1, AsTable(notification->get_userInfo())->get_Count()) << what;
     }

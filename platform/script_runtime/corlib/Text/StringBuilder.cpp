@@ -160,8 +160,13 @@ StringBuilder* StringBuilder::Replace(char16_t oldChar, char16_t newChar) {
 
 void StringBuilder::set_Length(int32_t value) {
     if (value < 0) RaiseArgumentOutOfRange("value", "Length cannot be less than zero.");
-    if (value > _length) std::fill_n(Grow(value - _length), value - _length, u'\0');
-    else _length = value;
+    if (value > _length) {
+        // Grow moves the length: the count of added units is taken before it.
+        const int32_t added = value - _length;
+        std::fill_n(Grow(added), added, u'\0');
+    } else {
+        _length = value;
+    }
 }
 
 void StringBuilder::set_Capacity(int32_t value) {

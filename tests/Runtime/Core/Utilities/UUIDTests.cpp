@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/random.h>
 
 #include <cerrno>
@@ -10,17 +11,19 @@
 #include "Runtime/Core/Utilities/UUID.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
-// The program's calls to getrandom come here (linked with --wrap=getrandom), so that a
-// test can make the random source fail.
+// The program defines getrandom itself, ahead of the C library's in the dynamic linker's search
+// for every caller (the engine's libraries too, where they are shared), so that a test can make
+// the random source fail; otherwise it hands the call on to the C library.
 namespace
 {
 int s_RandomFailure = 0;
 }
-extern "C" ssize_t __real_getrandom(void* buffer, size_t length, unsigned int flags);
-extern "C" ssize_t __wrap_getrandom(void* buffer, size_t length, unsigned int flags)
+extern "C" ssize_t getrandom(void* buffer, size_t length, unsigned int flags)
 {
+    using Source = ssize_t (*)(void*, size_t, unsigned int);
+    static const Source system = reinterpret_cast<Source>(dlsym(RTLD_NEXT, "getrandom"));
     if (s_RandomFailure == 0)
-        return __real_getrandom(buffer, length, flags);
+        return system(buffer, length, flags);
     // A source that gives a few bytes, then fails.
     if (length == 16)
     {
