@@ -9,6 +9,9 @@ option(ORMEL_SHARED_LIBS "Build the project's libraries as shared libraries" OFF
 if(ORMEL_SHARED_LIBS)
   set(ORMEL_LIBRARY_TYPE SHARED)
   set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
+  # A library is loaded for what its static initialisers register, which nothing names: none
+  # may be dropped from a program for being unreferenced (GCC's driver asks the linker to).
+  add_link_options(LINKER:--no-as-needed)
 else()
   set(ORMEL_LIBRARY_TYPE STATIC)
 endif()
@@ -53,11 +56,7 @@ function(ormel_engine_library name)
   ormel_whole_library(${name} ${ARGN})
 endfunction()
 
-# A test program: one CTest entry per program keeps the run short under the sanitizers. Each
-# entry is labelled with its program's name, and the programs are listed with their files in
-# "test-programs.txt" of the build folder, so that the test command can build, run and delete
-# them a group at a time: every sanitizer build of a program links the whole engine, and all
-# of them together would not fit on a small disk.
+# A test program: one CTest entry per program, labelled with the program's name.
 option(ORMEL_TEST_PROGRAMS_IN_ALL "Build the test programs with the default target" ON)
 function(ormel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -70,17 +69,6 @@ function(ormel_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS ${name})
-  set_property(GLOBAL APPEND PROPERTY ORMEL_TEST_PROGRAMS ${name})
-endfunction()
-
-# Writes "test-programs.txt": a line per test program, its name and its file.
-function(ormel_write_test_programs)
-  get_property(programs GLOBAL PROPERTY ORMEL_TEST_PROGRAMS)
-  set(content "")
-  foreach(program ${programs})
-    string(APPEND content "${program} $<TARGET_FILE:${program}>\n")
-  endforeach()
-  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/test-programs.txt" CONTENT "${content}")
 endfunction()
 
 function(ormel_bench name)

@@ -46,6 +46,12 @@ void* operator new(size_t size)
         return block;
     throw std::bad_alloc();
 }
+// GCC's optimiser takes the free below for one of a block the standard operator new made; the
+// operators here are that allocation's own pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* block) noexcept
 {
     std::free(block);
@@ -58,6 +64,9 @@ void operator delete(void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(ScriptingInvocation, EveryArgumentKindReachesTheMethod)
 {
