@@ -58,6 +58,9 @@ std::unique_ptr<InputDeviceSource> s_InputSource;
 std::unique_ptr<ShellFrameDriver> s_Driver;
 int s_DriverExitStatus = 0;
 double s_DriverClock = 0.0;
+// Set by the player's shut-down, until the next launch: the engine, and the driver with it, are
+// gone, and no frame or tick runs again.
+bool s_PlayerEnded = false;
 
 double DriverClock()
 {
@@ -328,6 +331,7 @@ bool ShellFrameStep()
     ReleaseScreenshotOption();
     EndGraphicsContext();
     EngineProcessTeardown();
+    s_PlayerEnded = true;
     return false;
 }
 
@@ -382,6 +386,7 @@ void ShellShutdown()
     ReleaseScreenshotOption();
     EndGraphicsContext();
     EngineProcessTeardown();
+    s_PlayerEnded = true;
 }
 
 namespace
@@ -401,6 +406,7 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
 {
     s_Driver = std::move(driver);
     s_DriverExitStatus = 0;
+    s_PlayerEnded = false;
     if (s_Driver != nullptr)
     {
         s_DriverClock = 0.0;
@@ -447,33 +453,32 @@ void ShellStartApplicationGraphics()
 namespace
 {
 // One frame of the driver's run: its clock advances a step, loading has settled, and the driver
-// acts before and looks after it. A frame that ends the run is not looked after.
+// acts before and looks after it. A frame that ends the run is not looked after: the player's
+// shut-down inside it has let go of the driver (before the engine's memory went), so the driver
+// is reached only through s_Driver, never through a pointer kept across the frame, and is not
+// called again once the player has ended.
 bool RunDriverFrame(const std::function<bool()>& frame)
 {
-    ShellFrameDriver* frames = s_Driver.get();
-    s_DriverClock += frames->GetFrameSeconds();
+    s_DriverClock += s_Driver->GetFrameSeconds();
     GetPreloadManager().WaitForAll();
-    frames->BeforeFrame();
-    if (!frame())
+    s_Driver->BeforeFrame();
+    if (s_PlayerEnded || !frame() || s_PlayerEnded)
         return false;
-    frames->AfterFrame();
+    s_Driver->AfterFrame();
     return true;
 }
 } // namespace
 
-void ShellRenderFirstFrame()
+bool ShellRenderFirstFrame()
 {
     if (!ShellIsPaused())
     {
-        if (s_Driver != nullptr)
-            RunDriverFrame([] {
-                RenderFrameNow(true);
-                return true;
-            });
-        else
-            RenderFrameNow(true);
+        const bool running = s_Driver != nullptr ? RunDriverFrame([] { return RenderFrameNow(true); })
+                                                 : RenderFrameNow(true);
+        if (!running)
+            return false;
     }
-    ShellDisplayLinkTick();
+    return ShellDisplayLinkTick();
 }
 
 void ShellCreateDisplayLink()
@@ -485,6 +490,8 @@ void ShellCreateDisplayLink()
 
 bool ShellDisplayLinkTick()
 {
+    if (s_PlayerEnded)
+        return false;
     if (s_Application.window != nullptr && SDL_QuitRequested())
         if (InputManager* input = GetInputManagerPtr())
             input->RequestQuit();

@@ -79,8 +79,9 @@ void ShellCreateDisplayLink();
 bool ShellDisplayLinkTick();
 // The game's first frames, before the display link: one rendered and not presented (unless
 // paused), then one tick. With a frame driver both are frames of its run as the display link's
-// are, so that a replay sees the same frames however they were started.
-void ShellRenderFirstFrame();
+// are, so that a replay sees the same frames however they were started. false once the player
+// has quit and shut down in them (then no tick follows): the application ends.
+bool ShellRenderFirstFrame();
 int ShellEndApplication();
 // What the player program's delegate launches with (ShellLaunchApplication's arguments).
 void ShellSetLaunchOptions(bool wantWindow, std::unique_ptr<ShellFrameDriver> driver);

@@ -23,15 +23,22 @@ struct ShellLaunchOptions
 };
 ShellLaunchOptions s_LaunchOptions;
 
-// The display link's tick; after the player's own quit the application exits with the status.
-void PlayerDisplayLinkTurn()
+// After the player's own quit (and shut-down) the application exits with the status: 0, or the
+// frame driver's.
+void EndAfterPlayerQuit()
 {
-    if (s_LaunchOptions.ended || ShellDisplayLinkTick())
-        return;
     s_LaunchOptions.ended = true;
     apple::SetApplicationExitStatus(ShellEndApplication());
     if (apple::UIApplication* application = apple::GetSharedApplication())
         application->Exit();
+}
+
+// The display link's tick.
+void PlayerDisplayLinkTurn()
+{
+    if (s_LaunchOptions.ended || ShellDisplayLinkTick())
+        return;
+    EndAfterPlayerQuit();
 }
 
 class PlayerShellOperations : public OrmelShellOperations
@@ -48,13 +55,16 @@ public:
     void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
     void LoadFirstLevel() override { ShellLoadFirstLevel(); }
     void ShowGameUI() override { ShowGameViewHierarchy(); }
+    // A frame driver may end the run in the first frames already.
     void RenderFirstFrame() override
     {
-        if (!s_LaunchOptions.ended)
-            ShellRenderFirstFrame();
+        if (!s_LaunchOptions.ended && !ShellRenderFirstFrame())
+            EndAfterPlayerQuit();
     }
     void CreateDisplayLink() override
     {
+        if (s_LaunchOptions.ended)
+            return;
         ShellCreateDisplayLink();
         apple::SetRunLoopTurnHook(PlayerDisplayLinkTurn);
     }

@@ -472,14 +472,15 @@ bool RunOneFrame(bool ignorePause)
     return true;
 }
 
-void RenderFrameNow(bool engineRunning)
+bool RenderFrameNow(bool engineRunning)
 {
     if (!engineRunning || ShellIsPaused())
-        return;
+        return true;
     const bool suppressed = s_RenderingFlags.presentSuppressed;
     s_RenderingFlags.presentSuppressed = true;
-    RunOneFrame(false);
+    const bool running = RunOneFrame(false);
     s_RenderingFlags.presentSuppressed = suppressed;
+    return running;
 }
 
 void ShellCheckOrientationRequest(bool engineRunning)

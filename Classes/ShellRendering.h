@@ -95,8 +95,8 @@ void SetShellFrameSteps(const ShellFrameSteps* steps);
 // One frame (the pause test left out when asked); false once the player has quit.
 bool RunOneFrame(bool ignorePause);
 // RunOneFrame(false) with its present suppressed, outside ticks, when the engine runs and
-// the player is not paused.
-void RenderFrameNow(bool engineRunning);
+// the player is not paused. false once the player has quit in it.
+bool RenderFrameNow(bool engineRunning);
 // What a tick checks before the frame, also while paused: the scripts' orientation request and
 // the main display's surfaces against the settings (through the main view when there is one);
 // each rebuild renders a frame at once.

@@ -9,10 +9,17 @@
 
 namespace
 {
-// Record -> how to release it. A flat table: the liveness test sits on hot script paths (a
-// curve is looked up on every evaluation), where a chained map's node walk cost more than the
+// What the table keeps of a live record: how to release it, and the number it was added under.
+struct LiveNativeRecordEntry
+{
+    DestroyNativeRecordFunction destroy;
+    uint64_t serial;
+};
+
+// Record -> its entry. A flat table: the liveness test sits on hot script paths (a curve is
+// looked up on every evaluation), where a chained map's node walk cost more than the
 // evaluation itself.
-typedef OpenHashMap<void*, DestroyNativeRecordFunction> LiveNativeRecordTable;
+typedef OpenHashMap<void*, LiveNativeRecordEntry> LiveNativeRecordTable;
 
 // Records are allocated objects: neither key below can ever be one.
 void* const kFreeRecordKey = nullptr;
@@ -35,6 +42,8 @@ LiveNativeRecordTable* s_LiveRecords = nullptr;
 // Moves on (under the lock) whenever a record leaves the table, before its caller releases it;
 // a stamp holding the present value therefore vouches for its record. 0 is no stamp.
 std::atomic<uint64_t> s_RecordsTakenEpoch{1};
+// The serial of the last record added, under the lock.
+uint64_t s_LastRecordSerial = 0;
 
 void CreateLiveRecordTable()
 {
@@ -53,7 +62,7 @@ void DestroyLiveRecords()
     if (records == nullptr)
         return;
     for (const auto& entry : *records)
-        entry.second(entry.first);
+        entry.second.destroy(entry.first);
     delete records;
 }
 
@@ -70,7 +79,7 @@ void AddLiveNativeRecord(void* record, DestroyNativeRecordFunction destroy)
         s_LiveRecords = new LiveNativeRecordTable();
         PrepareRecordTable(*s_LiveRecords);
     }
-    s_LiveRecords->insert(record, destroy);
+    s_LiveRecords->insert(record, LiveNativeRecordEntry{destroy, ++s_LastRecordSerial});
 }
 
 bool TakeLiveNativeRecord(void* record)
@@ -115,5 +124,16 @@ bool IsLiveNativeRecordOf(const void* record, DestroyNativeRecordFunction destro
     if (s_LiveRecords == nullptr)
         return false;
     const auto found = s_LiveRecords->find(const_cast<void*>(record));
-    return found != s_LiveRecords->end() && found->second == destroy;
+    return found != s_LiveRecords->end() && found->second.destroy == destroy;
+}
+
+uint64_t GetLiveNativeRecordSerial(const void* record)
+{
+    if (!IsLiveRecordKey(record))
+        return 0;
+    std::lock_guard<std::mutex> lock(s_LiveRecordsMutex);
+    if (s_LiveRecords == nullptr)
+        return 0;
+    const auto found = s_LiveRecords->find(const_cast<void*>(record));
+    return found != s_LiveRecords->end() ? found->second.serial : 0;
 }

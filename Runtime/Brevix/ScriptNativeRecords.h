@@ -42,3 +42,7 @@ bool IsLiveNativeRecordStamped(void* record, uint64_t& stamp);
 // Whether the record is in the table with that release function: a live record of the kind
 // the function releases. Addresses that scripts hand back are checked so before use.
 bool IsLiveNativeRecordOf(const void* record, DestroyNativeRecordFunction destroy);
+// The number the record was added under, 0 when it is not live. Every addition takes the next
+// number, so a record made at the address of one released before it has another: the number,
+// not the address, tells the two apart.
+uint64_t GetLiveNativeRecordSerial(const void* record);

@@ -829,8 +829,14 @@ void PersistentManager::MovePendingToQueue(ObjectActivationQueue& queue)
 void PersistentManager::IntegrateAllPending()
 {
     ObjectActivationQueue queue;
-    MovePendingToQueue(queue);
-    queue.RegisterAll();
+    {
+        // Out of the pending list and into the instance-identifier map under one hold of the
+        // main lock: a load on another thread in between would find the object in neither and
+        // read it from its file a second time.
+        MutexAutoLock lock(m_Lock);
+        MovePendingToQueue(queue);
+        queue.RegisterAll();
+    }
     queue.Run(kAfterLoadThreadedFromDisk);
 }
 

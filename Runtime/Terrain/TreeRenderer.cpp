@@ -1,6 +1,7 @@
 #include "Runtime/Terrain/TreeRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
@@ -32,6 +33,7 @@
 
 namespace treerendererdetail
 {
+std::atomic<uint64_t> s_LastRendererSerial{0};
 const size_t kPoolBlock = 8192;
 const int kMaterialFlags = 13;
 const int kMeshFlags = 4;
@@ -177,6 +179,7 @@ void TreeSpatialNode::DeleteMesh()
 }
 
 TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& position, int lightmapIndex)
+    : m_Serial(treerendererdetail::s_LastRendererSerial.fetch_add(1, std::memory_order_relaxed) + 1)
 {
     bool anyMaterials = false;
     for (const auto& prototype : database.GetPrototypes())
@@ -221,6 +224,7 @@ TreeRenderer::~TreeRenderer()
 
 void TreeRenderer::BuildTree()
 {
+    ++m_TreeBuilds;
     m_Root.reset();
     m_VisibleLeaves.clear();
     const size_t count = m_Database->GetInstances().size();

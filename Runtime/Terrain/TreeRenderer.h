@@ -122,6 +122,11 @@ public:
     int GetLightmapIndex() const { return m_LightmapIndex; }
     bool IsInert() const { return m_Database == nullptr; }
     TreeSpatialNode* GetRoot() const { return m_Root.get(); }
+    // What tells renderers and their trees apart, where addresses cannot (the heap hands a
+    // freed one's address to the next): the renderer's serial, which each renderer made in the
+    // process takes anew, and how many times its spatial tree has been built.
+    uint64_t GetSerial() const { return m_Serial; }
+    uint32_t GetTreeBuilds() const { return m_TreeBuilds; }
     ImposterRenderTexture* GetImposter() const { return m_Imposter.get(); }
     Ormel::Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
     const PropertyBlock& GetBillboardProperties() const { return m_BillboardProperties; }
@@ -172,6 +177,8 @@ private:
     void DrawBillboardMesh(Camera& camera, Mesh& mesh, int layer);
     void UpdateMeshTree(int instance, int layer, const Vector3f& cameraForward, float squash, float time);
 
+    uint64_t m_Serial;
+    uint32_t m_TreeBuilds = 0;
     TreeDatabase* m_Database = nullptr;
     Ormel::Material* m_BillboardMaterial = nullptr;
     PropertyBlock m_BillboardProperties;

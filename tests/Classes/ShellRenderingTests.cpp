@@ -195,6 +195,21 @@ TEST(ShellTick, TheGameViewsFirstFrameIsRenderedUnpresentedThenOneTickPresents)
     SetShellFrameSteps(nullptr);
 }
 
+TEST(ShellTick, AFirstFrameInWhichThePlayerQuitsIsTheLastAndNoTickFollows)
+{
+    ShellFrameSteps steps = RecordingSteps();
+    steps.frameStep = [](bool) {
+        s_Steps.push_back("frame that quits");
+        return false;
+    };
+    SetShellFrameSteps(&steps);
+    s_Steps.clear();
+    EXPECT_FALSE(ShellRenderFirstFrame());
+    EXPECT_EQ(s_Steps, (std::vector<std::string>{"input", "prepare", "frame that quits"}));
+    EXPECT_FALSE(IsPresentSuppressed());
+    SetShellFrameSteps(nullptr);
+}
+
 TEST(ShellTick, APausedTickCarriesOutTheOrientationRequestAndRunsNoFrame)
 {
     const ShellFrameSteps steps = RecordingSteps();

@@ -228,11 +228,6 @@ void* DynamicHeapAllocator<LLAllocator>::Allocate(size_t size, int alignment)
             return nullptr;
         }
         m_ReservedBytes.Add(size);
-        MutexAutoLock listLock(m_Mutex);
-        large->raw = raw;
-        large->size = size;
-        large->next = m_LargeAllocations;
-        m_LargeAllocations = large;
     }
 
     void* user = AllocationHeader::Place(raw, size, alignment);
@@ -243,8 +238,14 @@ void* DynamicHeapAllocator<LLAllocator>::Allocate(size_t size, int alignment)
     }
     else
     {
-        large->user = user;
         AllocationHeader::PoisonAround(raw, roundedSize, user, size);
+        // Linked only once whole: Contains reads the list from any thread.
+        MutexAutoLock listLock(m_Mutex);
+        large->raw = raw;
+        large->user = user;
+        large->size = size;
+        large->next = m_LargeAllocations;
+        m_LargeAllocations = large;
     }
     RegisterAllocationStatistics(size, AllocationHeader::kOverhead);
     return user;
@@ -272,8 +273,9 @@ void DynamicHeapAllocator<LLAllocator>::Deallocate(void* block)
         if (LargeAllocation* large = FindLargeAllocation(block))
         {
             UnregisterAllocationStatistics(large->size, AllocationHeader::kOverhead);
-            LLAllocator::Free(large->raw);
             m_ReservedBytes.Subtract(large->size);
+            // Unlinked before the system heap gets the block back and may hand its address
+            // to another allocator, which this list would then claim.
             {
                 MutexAutoLock listLock(m_Mutex);
                 LargeAllocation** link = &m_LargeAllocations;
@@ -281,6 +283,7 @@ void DynamicHeapAllocator<LLAllocator>::Deallocate(void* block)
                     link = &(*link)->next;
                 *link = large->next;
             }
+            LLAllocator::Free(large->raw);
             LLAllocator::Free(large);
             return;
         }

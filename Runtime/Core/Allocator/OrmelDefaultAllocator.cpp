@@ -70,11 +70,17 @@ void* OrmelDefaultAllocator<LLAllocator>::Reallocate(void* block, size_t size, i
     size_t oldSize = AllocationHeader::SizeOf(block);
     size_t oldPadding = AllocationHeader::PaddingOf(block);
     size_t rawSize = AllocationHeader::RawSize(size, alignment);
+    // The block leaves the table before the system heap may give its address to another
+    // thread: taken out after, it would take that thread's new block out with it.
+    UnregisterAllocation(block, oldSize);
     void* raw = LLAllocator::Realloc(AllocationHeader::RawFromUser(block), rawSize);
     if (raw == nullptr)
+    {
+        // The old block stays as it was, and so stays this allocator's.
+        RegisterAllocation(block, oldSize);
         return nullptr;
+    }
 
-    UnregisterAllocation(block, oldSize);
     size_t newPadding = AllocationHeader::Padding(raw, alignment);
     UnpoisonMemory(raw, rawSize);
     if (newPadding != oldPadding)

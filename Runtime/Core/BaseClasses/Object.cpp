@@ -521,13 +521,17 @@ void Object::SetScriptObject(ScriptingObject* scriptObject)
         published.store(scriptObject, std::memory_order_release);
         return;
     }
-    if (m_ScriptObject == nullptr)
+    ScriptingObject* twin = m_ScriptObject;
+    if (twin == nullptr)
         return;
-    ScriptTwinCachedPtr(m_ScriptObject) = nullptr;
-    if (handles != nullptr && m_ScriptHandle != 0)
-        handles->handleFree(m_ScriptHandle);
-    m_ScriptHandle = 0;
+    ScriptTwinCachedPtr(twin) = nullptr;
+    // Hidden from the unlocked readers before the handle, the one thing that keeps the twin
+    // from the collector, goes: a reader that found it afterwards could find it collected.
     published.store(nullptr, std::memory_order_release);
+    const uint32_t handle = m_ScriptHandle;
+    m_ScriptHandle = 0;
+    if (handles != nullptr && handle != 0)
+        handles->handleFree(handle);
 }
 
 bool IsScriptObjectAlive(ScriptingObject* twin)

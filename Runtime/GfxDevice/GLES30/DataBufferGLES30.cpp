@@ -190,10 +190,11 @@ void DataBufferPoolGLES30::AddFree(DataBufferGLES30* buffer)
         free.insert(after, FreeList::value_type(size, buffer));
         return;
     }
-    // A buffer of an unknown usage has no free list to wait in: it goes now.
+    // A buffer of an unknown usage has no free list to wait in: it goes now, out of the
+    // memory records before its name can be handed out again.
+    UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
     ForgetVertexAttributeBufferGLES(buffer->m_Buffer);
     gGL.glDeleteBuffers(1, &buffer->m_Buffer);
-    UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
     delete buffer;
 }
 
@@ -230,9 +231,9 @@ void DataBufferPoolGLES30::Prune()
                 ++it;
                 continue;
             }
+            UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
             ForgetVertexAttributeBufferGLES(buffer->m_Buffer);
             gGL.glDeleteBuffers(1, &buffer->m_Buffer);
-            UnregisterGpuMemory(MemoryKey(buffer->m_Buffer));
             delete buffer;
             it = free.erase(it);
         }

@@ -1,6 +1,6 @@
 // The table of live native records behind script handles: what counts as live, taking a record
-// back, its release function, and the stamp that answers again without the table while no record
-// has left it.
+// back, its release function, its serial, and the stamp that answers again without the table
+// while no record has left it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,16 +39,22 @@ TEST(ScriptNativeRecords, ARecordIsLiveFromItsAdditionUntilItIsTakenBackOnce)
 
     int* record = new int(7);
     EXPECT_FALSE(IsLiveNativeRecord(record));
+    EXPECT_EQ(GetLiveNativeRecordSerial(record), 0u);
     AddLiveNativeRecord(record, &ReleaseTestRecord);
     EXPECT_TRUE(IsLiveNativeRecord(record));
+    const uint64_t serial = GetLiveNativeRecordSerial(record);
+    EXPECT_NE(serial, 0u);
     EXPECT_TRUE(IsLiveNativeRecordOf(record, &ReleaseTestRecord));
     EXPECT_FALSE(IsLiveNativeRecordOf(record, &OtherRelease)) << "a live record of another kind";
     EXPECT_TRUE(TakeLiveNativeRecord(record));
     EXPECT_FALSE(TakeLiveNativeRecord(record)) << "taken once only";
     EXPECT_FALSE(IsLiveNativeRecord(record));
-    // Back again at the same address, as the allocator may hand it out anew.
+    EXPECT_EQ(GetLiveNativeRecordSerial(record), 0u);
+    // Back again at the same address, as the allocator may hand it out anew: another record,
+    // told apart from the first by its serial.
     AddLiveNativeRecord(record, &ReleaseTestRecord);
     EXPECT_TRUE(IsLiveNativeRecord(record));
+    EXPECT_GT(GetLiveNativeRecordSerial(record), serial);
     const int released = s_Released;
     Release(record);
     EXPECT_EQ(s_Released, released + 1);

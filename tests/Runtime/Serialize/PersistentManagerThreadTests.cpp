@@ -235,3 +235,48 @@ TEST_F(PersistentManagerThreads, ThingsThatNameEachOtherResolveBothWaysWhileThey
         EXPECT_EQ(FindObjectByInstanceID(identifiers[1]), second);
     }
 }
+
+// A thread that resolves an object while the main thread integrates everything pending finds
+// the one object of its identifier: pending before, in the map after, and never, between the
+// two, read a second time from its file.
+TEST_F(PersistentManagerThreads, AResolveWhileEverythingPendingIsIntegratedFindsTheObjectNeverASecond)
+{
+    const int kThings = 200;
+    std::vector<ThingInFile> things;
+    for (int i = 1; i <= kThings; ++i)
+        things.push_back({(LocalIdentifierInFile)i, i});
+    std::string path = Write("sharedassets20.assets", ThingFile(things));
+    PersistentManager& manager = Manager();
+    std::vector<InstanceID> identifiers = IdentifiersOf(manager, path, kThings);
+
+    // The round's identifier and its object, published together for the resolving thread.
+    std::atomic<int> round(-1);
+    std::vector<Object*> loaded((size_t)kThings, nullptr);
+    std::atomic<bool> stop(false);
+    std::atomic<int> others(0);
+    std::thread resolving([&] {
+        while (!stop.load())
+        {
+            const int current = round.load();
+            if (current < 0)
+                continue;
+            Object* found = ResolveInstanceIDThreadSafe(identifiers[(size_t)current]);
+            if (found != loaded[(size_t)current])
+                others.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < kThings; ++i)
+    {
+        OnLoadingThread([&] { manager.LoadObjectListThreaded(&identifiers[(size_t)i], 1, nullptr); });
+        loaded[(size_t)i] = manager.FindPendingObject(identifiers[(size_t)i]);
+        ASSERT_NE(loaded[(size_t)i], nullptr);
+        round.store(i);
+        manager.IntegrateAllPending();
+        EXPECT_EQ(FindObjectByInstanceID(identifiers[(size_t)i]), loaded[(size_t)i]);
+    }
+    stop.store(true);
+    resolving.join();
+    EXPECT_EQ(others.load(), 0);
+    EXPECT_EQ(StoredThing::ThreadedSteps().size(), (size_t)kThings) << "each read once";
+    manager.IntegrateAllPending();
+}

@@ -200,17 +200,19 @@ TEST_F(TerrainInstanceTest, AFlushHappensAtOnceAndOtherChangesWaitForTheCull)
     EXPECT_EQ(instance.GetPendingChanges(), 0);
 
     RendererCacheEntry* entry = instance.GetRenderers();
-    TreeSpatialNode* root = entry->trees->GetRoot();
+    const uint64_t renderer = entry->trees->GetSerial();
+    const uint32_t builds = entry->trees->GetTreeBuilds();
     instance.OnTerrainChanged(TerrainChangedFlags::Heightmap);
     instance.OnTerrainChanged(TerrainChangedFlags::DelayedHeightmapUpdate);
     EXPECT_EQ(instance.GetPendingChanges(), TerrainChangedFlags::Heightmap | TerrainChangedFlags::DelayedHeightmapUpdate);
-    EXPECT_EQ(entry->trees->GetRoot(), root) << "nothing before the cull";
-    // Marked patch errors show the delayed step, a new spatial tree the heightmap's.
+    EXPECT_EQ(entry->trees->GetTreeBuilds(), builds) << "nothing before the cull";
+    // Marked patch errors show the delayed step, a spatial tree built again the heightmap's.
     for (TerrainPatch& patch : entry->terrain->GetPatches())
         patch.error = -1.0f;
     instance.ApplyPendingChanges();
     EXPECT_EQ(instance.GetPendingChanges(), 0);
-    EXPECT_NE(entry->trees->GetRoot(), root);
+    EXPECT_EQ(entry->trees->GetSerial(), renderer);
+    EXPECT_EQ(entry->trees->GetTreeBuilds(), builds + 1);
     for (const TerrainPatch& patch : entry->terrain->GetPatches())
         EXPECT_NE(patch.error, -1.0f);
 }
@@ -227,25 +229,29 @@ TEST_F(TerrainInstanceTest, TheFirstTreeRebuildsTheCachedTreeRenderersAndTheSeco
     ASSERT_NE(instance.GetRenderers(), nullptr);
     ASSERT_EQ(instance.GetRendererCache().size(), 2u);
     RendererCacheEntry* entry = instance.GetRenderers();
-    const TreeRenderer* befores[2] = {instance.GetRendererCache()[0].trees, instance.GetRendererCache()[1].trees};
-    TreeRenderer* before = entry->trees;
-    EXPECT_EQ(before->GetRoot(), nullptr);
+    const uint64_t befores[2] = {instance.GetRendererCache()[0].trees->GetSerial(),
+                                 instance.GetRendererCache()[1].trees->GetSerial()};
+    EXPECT_EQ(entry->trees->GetRoot(), nullptr);
     TreeInstance tree;
     tree.position = Vector3f(0.25f, 0.0f, 0.5f);
     instance.AddTreeInstance(tree);
     for (size_t i = 0; i < 2; ++i)
     {
-        EXPECT_NE(instance.GetRendererCache()[i].trees, befores[i]) << "every cached set gets a new renderer: " << i;
+        EXPECT_NE(instance.GetRendererCache()[i].trees->GetSerial(), befores[i])
+            << "every cached set gets a new renderer: " << i;
         EXPECT_NE(instance.GetRendererCache()[i].trees->GetRoot(), nullptr);
     }
-    TreeRenderer* rebuilt = entry->trees;
-    ASSERT_NE(rebuilt->GetRoot(), nullptr);
+    const uint64_t rebuilt = entry->trees->GetSerial();
+    const uint32_t builds = entry->trees->GetTreeBuilds();
+    ASSERT_NE(entry->trees->GetRoot(), nullptr);
     tree.position = Vector3f(0.75f, 0.0f, 0.5f);
     instance.AddTreeInstance(tree);
-    EXPECT_EQ(entry->trees, rebuilt) << "the second is handed over";
-    EXPECT_EQ(rebuilt->GetRoot()->instances.size(), 2u);
+    EXPECT_EQ(entry->trees->GetSerial(), rebuilt) << "the second is handed over";
+    EXPECT_EQ(entry->trees->GetTreeBuilds(), builds) << "and joins the tree";
+    EXPECT_EQ(entry->trees->GetRoot()->instances.size(), 2u);
     instance.RemoveTrees(Vector2f(0.25f, 0.5f), 0.01f, -1);
-    EXPECT_EQ(rebuilt->GetRoot()->instances.size(), 1u);
+    EXPECT_EQ(entry->trees->GetSerial(), rebuilt);
+    EXPECT_EQ(entry->trees->GetRoot()->instances.size(), 1u);
 }
 
 TEST_F(TerrainInstanceTest, SamplingAtTheTerrainsOwnOriginReadsTheFirstSample)

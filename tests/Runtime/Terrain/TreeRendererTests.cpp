@@ -273,16 +273,17 @@ TEST_F(TreeRendererTest, LeavesHoldTreesThatCannotBeSplitAndAFullLeafRebuildsThe
     TerrainData* other = MakeForest();
     Plant(other, treerenderertests::Spot(999, 300.0f, 300.0f));
     TreeRenderer& full = MakeRenderer(other);
-    TreeSpatialNode* root = full.GetRoot();
+    const uint32_t builds = full.GetTreeBuilds();
+    EXPECT_EQ(builds, 1u);
     TreeInstance tree;
     tree.position = Vector3f(0.3f, 0.0f, 0.3f);
     other->GetTreeDatabase().GetInstances().push_back(tree);
     full.OnTreeAdded();
-    EXPECT_EQ(full.GetRoot(), root) << "the 1000th tree joins the leaf";
-    EXPECT_EQ(root->instances.size(), 1000u);
+    EXPECT_EQ(full.GetTreeBuilds(), builds) << "the 1000th tree joins the leaf";
+    EXPECT_EQ(full.GetRoot()->instances.size(), 1000u);
     other->GetTreeDatabase().GetInstances().push_back(tree);
     full.OnTreeAdded();
-    EXPECT_NE(full.GetRoot(), root) << "the next rebuilds the whole tree";
+    EXPECT_EQ(full.GetTreeBuilds(), builds + 1) << "the next rebuilds the whole tree";
     EXPECT_EQ(full.GetRoot()->instances.size(), 1001u);
     EXPECT_EQ(full.GetInstanceRange(1000).count, 1) << "the new tree has its renderer";
 

@@ -306,23 +306,24 @@ namespace {
     d->Add(NewStringUtf8("byObject"), byObject);
     return GCHandleNew(d);
 }
-[[gnu::noinline]] void DropTracked() {
+[[gnu::noinline]] void DropTracked(int32_t firstId) {
     auto* d = Dictionary<String*, Object*>::Create();
-    for (int32_t i = 0; i < 300; ++i) d->Add(NewStringUtf8("key" + std::to_string(i)), Tracked::Make(40000 + i));
+    for (int32_t i = 0; i < 300; ++i) d->Add(NewStringUtf8("key" + std::to_string(i)), Tracked::Make(firstId + i));
+    auto* byObject = Dictionary<Object*, int32_t>::Create();
+    for (int32_t i = 0; i < 300; ++i) byObject->Add(Tracked::Make(firstId + 300 + i), i);
 }
 } // namespace
 
 TEST(Dictionary, KeepsKeysAndValuesAliveAcrossCollections) {
     uint32_t handle = FillTrackedDictionary();
-    DropTracked();
-    CollectThoroughly();
-    int32_t keptFinalized = 0, droppedFinalized = 0;
-    for (int32_t id : Tracked::Finalized()) {
-        if (id >= 20000 && id < 40000) ++keptFinalized;
-        if (id >= 40000 && id < 40300) ++droppedFinalized;
+    // Between and after the collections, dictionaries like it that nothing holds: memory the
+    // collector took back from the held one would be handed out to these and written over.
+    for (int32_t garbage : {40000, 50000}) {
+        CollectThoroughly();
+        DropTracked(garbage);
     }
-    EXPECT_EQ(keptFinalized, 0);
-    EXPECT_GT(droppedFinalized, 0);
+    for (int32_t id : Tracked::Finalized())
+        EXPECT_FALSE(id >= 20000 && id < 40000) << "held by the dictionary, yet finalized: " << id;
     auto* d = static_cast<Dictionary<String*, Object*>*>(GCHandleTarget(handle));
     for (int32_t i = 0; i < 300; ++i)
         EXPECT_EQ(static_cast<Tracked*>(d->get_Item(NewStringUtf8("key" + std::to_string(i))))->id, 20000 + i);

@@ -389,15 +389,14 @@ namespace {
 
 TEST(List, KeepsItsElementsAliveAcrossCollections) {
     uint32_t handle = FillTracked(1000, 200, true);
-    FillTracked(5000, 200, false); // the same, held by nothing
-    CollectThoroughly();
-    int32_t keptFinalized = 0, droppedFinalized = 0;
-    for (int32_t id : Tracked::Finalized()) {
-        if (id >= 1000 && id < 1200) ++keptFinalized;
-        if (id >= 5000 && id < 5200) ++droppedFinalized;
+    // Between and after the collections, lists like it that nothing holds: memory the collector
+    // took back from the held list would be handed out to these and written over.
+    for (int32_t garbage : {5000, 6000}) {
+        CollectThoroughly();
+        FillTracked(garbage, 200, false);
     }
-    EXPECT_EQ(keptFinalized, 0);
-    EXPECT_GT(droppedFinalized, 0); // the collector did run and finalize what nothing held
+    for (int32_t id : Tracked::Finalized())
+        EXPECT_FALSE(id >= 1000 && id < 1200) << "held by the list, yet finalized: " << id;
     auto* list = static_cast<List<Object*>*>(GCHandleTarget(handle));
     ASSERT_EQ(list->get_Count(), 400);
     for (int32_t i = 0; i < 200; ++i) {

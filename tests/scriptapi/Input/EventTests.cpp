@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Brevix/ScriptNativeRecords.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
 #include "scriptapi/IMGUI/Event.h"
@@ -273,10 +274,14 @@ TEST(ScriptEvent, FreedRecordsStopBeingTheGUIsCurrentEvent)
     Event::Internal_SetNativeEvent(event->m_Ptr);
     EXPECT_EQ(event->m_Ptr, state.GetCurrentEvent());
 
-    // A second Init frees the first record.
-    void* first = event->m_Ptr;
+    // A second Init frees the first record and makes another, which the heap may well place
+    // at the same address: the record table's serial tells them apart.
+    const uint64_t first = GetLiveNativeRecordSerial(event->m_Ptr);
+    ASSERT_NE(0u, first);
     event->Init();
-    EXPECT_NE(first, event->m_Ptr);
+    const uint64_t second = GetLiveNativeRecordSerial(event->m_Ptr);
+    EXPECT_NE(0u, second);
+    EXPECT_NE(first, second);
     EXPECT_EQ(own, state.GetCurrentEvent());
 
     Event::Internal_SetNativeEvent(event->m_Ptr);

@@ -343,6 +343,142 @@ TEST(MemoryManager, ThreadsBeyondTheTableStillGetTemporaryMemory)
     EXPECT_EQ(temp->GetReservedBytes(), mainReserved);
 }
 
+// Blocks pass from thread to thread through shared slots, so the system heap hands an
+// address freed on one thread to another; a block whose allocator lost track of it is
+// caught before its next use, when its label's allocator no longer holds it.
+TEST(MemoryManager, BlocksReallocatedAndAllocatedOnManyThreadsStayTheirAllocatorsOwn)
+{
+    const int kThreads = 8;
+    const int kSlots = 64;
+    const int kSteps = 30000;
+    const MemoryLabel labels[] = {kMemDefault, kMemString, kMemBaseObject, kMemTexture};
+    const int kLabels = 4;
+    int blocksBefore[kLabels];
+    for (int i = 0; i < kLabels; ++i)
+        blocksBefore[i] = Manager().GetAllocator(labels[i])->GetBlockCount();
+
+    // A block holds its size, the index of its label, and a mark that fills the rest of
+    // its first 64 bytes.
+    const size_t kLabelByte = sizeof(size_t);
+    const size_t kMarkStart = kLabelByte + 1;
+    auto fill = [=](unsigned char* block, size_t size, int label, unsigned char mark) {
+        memcpy(block, &size, sizeof(size));
+        block[kLabelByte] = (unsigned char)label;
+        memset(block + kMarkStart, mark, (size < 64 ? size : 64) - kMarkStart);
+    };
+    auto sizeOf = [](const unsigned char* block) {
+        size_t size;
+        memcpy(&size, block, sizeof(size));
+        return size;
+    };
+    // The first bytes of the old contents that a block of size bytes still holds.
+    auto intact = [=](const unsigned char* block, size_t size) {
+        size_t kept = sizeOf(block) < size ? sizeOf(block) : size;
+        for (size_t i = kMarkStart + 1; i < kept && i < 64; ++i)
+            if (block[i] != block[kMarkStart])
+                return false;
+        return true;
+    };
+
+    std::atomic<unsigned char*> slots[kSlots];
+    for (std::atomic<unsigned char*>& slot : slots)
+        slot.store(nullptr);
+    std::atomic<int> lost(0);
+    std::atomic<int> failed(0);
+    std::atomic<int> damaged(0);
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            uint32_t random = 2654435761u * (uint32_t)(t + 1);
+            auto next = [&random] {
+                random ^= random << 13;
+                random ^= random >> 17;
+                random ^= random << 5;
+                return random;
+            };
+            auto pickSize = [&next] {
+                // Mostly small blocks that fill the heap's per-thread caches; now and then one
+                // big enough for a mapping of its own.
+                return (next() & 63) == 0 ? 65536 + (size_t)(next() % 262144) : 16 + (size_t)(next() % 2048);
+            };
+            for (int step = 0; step < kSteps && failed.load(std::memory_order_relaxed) == 0 &&
+                               lost.load(std::memory_order_relaxed) == 0;
+                 ++step)
+            {
+                std::atomic<unsigned char*>& slot = slots[next() % kSlots];
+                unsigned char* block = slot.exchange(nullptr);
+                if (block == nullptr)
+                {
+                    int label = (int)(next() % kLabels);
+                    size_t size = pickSize();
+                    block = (unsigned char*)MallocWithLabel(size, 16, labels[label], kAllocateOptionNone, "", __LINE__);
+                    if (block == nullptr)
+                    {
+                        failed.fetch_add(1);
+                        continue;
+                    }
+                    fill(block, size, label, (unsigned char)next());
+                    block = slot.exchange(block);
+                    // Another thread filled the slot meanwhile: its block goes through the
+                    // same checks below.
+                    if (block == nullptr)
+                        continue;
+                }
+                MemoryLabel label = labels[block[kLabelByte]];
+                if (!Manager().GetAllocator(label)->Contains(block))
+                {
+                    // Freeing or moving it now would only log; it is left where it is.
+                    lost.fetch_add(1);
+                    continue;
+                }
+                if (!intact(block, sizeOf(block)))
+                    damaged.fetch_add(1);
+                if ((next() & 7) == 0)
+                {
+                    FreeWithLabel(block, label);
+                    continue;
+                }
+                size_t size = pickSize();
+                unsigned char* moved =
+                    (unsigned char*)ReallocWithLabel(block, size, 16, label, kAllocateOptionNone, "", __LINE__);
+                if (moved == nullptr)
+                {
+                    failed.fetch_add(1);
+                    continue;
+                }
+                if (!intact(moved, size))
+                    damaged.fetch_add(1);
+                fill(moved, size, moved[kLabelByte], (unsigned char)next());
+                if (unsigned char* other = slot.exchange(moved))
+                {
+                    MemoryLabel otherLabel = labels[other[kLabelByte]];
+                    if (Manager().GetAllocator(otherLabel)->Contains(other))
+                        FreeWithLabel(other, otherLabel);
+                    else
+                        lost.fetch_add(1);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(lost.load(), 0);
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(damaged.load(), 0);
+    if (lost.load() != 0)
+        return;
+    for (std::atomic<unsigned char*>& slot : slots)
+    {
+        if (unsigned char* block = slot.load())
+            FreeWithLabel(block, labels[block[kLabelByte]]);
+    }
+    for (int i = 0; i < kLabels; ++i)
+        EXPECT_EQ(Manager().GetAllocator(labels[i])->GetBlockCount(), blocksBefore[i]) << GetMemoryLabelName(labels[i]);
+}
+
 TEST(GpuMemoryRegistry, ASecondRegistrationIsReportedAndTheFirstRecordStays)
 {
     ConsoleCapture console;

@@ -170,6 +170,56 @@ TEST(Object, PersistentObjectsAreForgottenByThePersistentManagerBeforeDestructio
     DeleteObject(nullptr);
 }
 
+namespace
+{
+// The twin's handle hooks: what the bound object shows its readers when the handle goes.
+struct TwinHandleProbe
+{
+    static Object*& Bound()
+    {
+        static Object* object = nullptr;
+        return object;
+    }
+    static std::vector<std::string>& Seen()
+    {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+    static uint32_t New(ScriptingObject*) { return 77; }
+    static void Free(uint32_t handle)
+    {
+        Seen().push_back(std::to_string(handle) + (Bound()->GetScriptObjectAcquire() == nullptr ? " unseen" : " seen"));
+    }
+};
+}
+
+// Nothing but the handle keeps a twin from the collector, and readers on other threads look for
+// it without a lock: once the handle is gone, none may find it any more.
+TEST(Object, AnUnboundTwinIsHiddenFromReadersBeforeItsHandleIsFreed)
+{
+    static const ScriptHandleHooks hooks = {TwinHandleProbe::New, TwinHandleProbe::Free};
+    const ScriptHandleHooks* installed = GetScriptHandleHooks();
+    SetScriptHandleHooks(&hooks);
+    TwinHandleProbe::Seen().clear();
+    alignas(16) char twinMemory[32] = {};
+    ScriptingObject* twin = reinterpret_cast<ScriptingObject*>(twinMemory);
+    EditorExtension* object = NewObject();
+    TwinHandleProbe::Bound() = object;
+    ScriptTwinCachedPtr(twin) = object;
+    object->SetScriptObject(twin);
+    EXPECT_EQ(object->GetScriptHandle(), 77u);
+    EXPECT_EQ(object->GetScriptObjectAcquire(), twin);
+
+    object->SetScriptObject(nullptr);
+    EXPECT_EQ(TwinHandleProbe::Seen(), (std::vector<std::string>{"77 unseen"}));
+    EXPECT_EQ(ScriptTwinCachedPtr(twin), nullptr);
+    EXPECT_EQ(object->GetScriptHandle(), 0u);
+    DeleteObject(object);
+    EXPECT_EQ(TwinHandleProbe::Seen().size(), 1u) << "an unbound object frees no handle again";
+    TwinHandleProbe::Bound() = nullptr;
+    SetScriptHandleHooks(installed);
+}
+
 TEST(Object, CreationModesDecideWhetherAGivenIdentifierEntersTheMap)
 {
     EditorExtension* mainThread = NewObject(100, kCreateObjectDefault);
