@@ -9,12 +9,15 @@
 // -player: the graphics driver's own threads, still there at exit, sometimes make the leak
 // checker's thread tracer fail.
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
@@ -28,20 +31,34 @@
 
 namespace
 {
-int CountEngineThreads()
+std::vector<std::string> EngineThreadNames()
 {
-    int count = 0;
+    std::vector<std::string> names;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
     {
         std::ifstream comm(task.path() / "comm");
         std::string line;
         if (std::getline(comm, line) && line.rfind("Ormel", 0) == 0)
-        {
-            std::fprintf(stderr, "thread '%s' is still there\n", line.c_str());
-            ++count;
-        }
+            names.push_back(line);
     }
-    return count;
+    return names;
+}
+
+// A joined thread has finished its work, but the kernel lists it among the process's tasks
+// until it has left completely, a moment after the join returned: a thread is counted as
+// still there only when it is listed for a second after the shutdown. One the shutdown did not
+// end (a worker waiting for jobs) stays listed.
+int CountEngineThreads()
+{
+    std::vector<std::string> names = EngineThreadNames();
+    for (int look = 0; look < 100 && !names.empty(); ++look)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        names = EngineThreadNames();
+    }
+    for (const std::string& name : names)
+        std::fprintf(stderr, "thread '%s' is still there\n", name.c_str());
+    return (int)names.size();
 }
 } // namespace
 
