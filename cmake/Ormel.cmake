@@ -56,6 +56,48 @@ function(ormel_engine_library name)
   ormel_whole_library(${name} ${ARGN})
 endfunction()
 
+# GoogleTest's and GoogleMock's headers take some two seconds of every test translation unit
+# to parse, more than the code of a small test program's batch takes to generate: they are
+# precompiled once a build, by a program that carries nothing else (so that no test's own
+# definitions are in the header), and every test program uses that one precompiled header.
+option(ORMEL_TEST_PCH "Precompile GoogleTest and GoogleMock once for every test program" ON)
+function(ormel_test_pch_carrier)
+  if(TARGET ormel_test_pch)
+    return()
+  endif()
+  set(main "${PROJECT_BINARY_DIR}/test-pch/main.cpp")
+  file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n")
+  add_executable(ormel_test_pch EXCLUDE_FROM_ALL "${main}")
+  target_link_libraries(ormel_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(ormel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # GCC takes a precompiled header only where every macro it was made with is defined alike.
+  # SDL's flags define _REENTRANT (which today's C library no longer reads) for most test
+  # programs: it is defined for all of them and for the header.
+  target_compile_definitions(ormel_test_pch PRIVATE _REENTRANT)
+  # The precompiled header names the folder it was made in, so a clone in another folder makes
+  # a header of other bytes: it is never taken from the compiler cache (it takes seconds), and
+  # the cache judges the programs that use it by a checksum of what it was made from, the
+  # headers' text and the compiler (ccache's pch_external_checksum), which is the same in
+  # every clone.
+  set_property(TARGET ormel_test_pch PROPERTY CXX_COMPILER_LAUNCHER "")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without it the header records when it was made, and every use would be judged by that.
+    target_compile_options(ormel_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  file(GLOB_RECURSE headers /usr/include/gtest/*.h /usr/include/gmock/*.h)
+  set(sum "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}\n")
+  foreach(header IN LISTS headers)
+    file(SHA256 "${header}" hash)
+    string(APPEND sum "${hash} ${header}\n")
+  endforeach()
+  string(SHA256 sum "${sum}")
+  get_target_property(binary_dir ormel_test_pch BINARY_DIR)
+  foreach(suffix pch gch)
+    file(CONFIGURE OUTPUT "${binary_dir}/CMakeFiles/ormel_test_pch.dir/cmake_pch.hxx.${suffix}.sum"
+         CONTENT "${sum}\n")
+  endforeach()
+endfunction()
+
 # A test program: one CTest entry per program, labelled with the program's name.
 option(ORMEL_TEST_PROGRAMS_IN_ALL "Build the test programs with the default target" ON)
 function(ormel_test name)
@@ -67,6 +109,11 @@ function(ormel_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(ORMEL_TEST_PCH)
+    ormel_test_pch_carrier()
+    target_precompile_headers(${name} REUSE_FROM ormel_test_pch)
+    target_compile_definitions(${name} PRIVATE _REENTRANT)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS ${name})
 endfunction()

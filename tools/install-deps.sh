@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ cmake ninja-build pkg-config ccache lld git python3
+  build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache lld git python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev liblzma-dev libpng-dev libjpeg-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   libgc-dev libssl-dev libicu-dev libpugixml-dev nlohmann-json3-dev
