@@ -3,12 +3,15 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/uikit/UIFont.h"
+#include "game/uikit/UILabel.h"
 #include "game/uikit/UISprite.h"
 #include "game/uikit/VEXAMath.h"
 #include "game/uikit/VEXATools.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Debug.h"
+#include "scriptapi/Core/Resources.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Graphics/Shader.h"
 #include "scriptapi/Math/Mathf.h"
@@ -399,18 +402,46 @@ void UIAtlas::MarkAsChanged()
     if (length > kMaxChainSteps && uiatlas_detail::NextOf(chain[length - 1]) != nullptr)
         uiatlas_detail::ReportLoop(this);
     brevix::Array<UISprite*>* spritesFound = VEXATools::FindActive<UISprite>();
+    // Loaded font assets count too: a font drawn from the atlas need not be in the scene.
+    brevix::Array<OrmelEngine::Object*>* fontsFound =
+        OrmelEngine::Resources::FindObjectsOfTypeAll(OrmelEngine::SystemTypeOf<UIFont>());
+    brevix::Array<UILabel*>* labelsFound = VEXATools::FindActive<UILabel>();
     for (int32_t i = length - 1; i >= 0; --i)
     {
+        UIAtlas* changed = chain[i];
         // A sprite set to none and back leaves its panel, looks its record up again and
-        // redraws. Fonts and labels drawn from atlases come with their own work.
+        // redraws.
         if (spritesFound != nullptr)
             for (UISprite* sprite : *spritesFound)
-                if (sprite != nullptr && CheckIfRelated(chain[i], sprite->get_atlas()))
+                if (sprite != nullptr && CheckIfRelated(changed, sprite->get_atlas()))
                 {
                     UIAtlas* atlas = sprite->get_atlas();
                     sprite->set_atlas(nullptr);
                     sprite->set_atlas(atlas);
                 }
+        // A font set to none and back resolves its page sprite and its symbols again.
+        if (fontsFound != nullptr)
+            for (OrmelEngine::Object* found : *fontsFound)
+            {
+                UIFont* font = static_cast<UIFont*>(found);
+                if (!uiatlas_detail::IsSet(font) || !CheckIfRelated(changed, font->get_atlas()))
+                    continue;
+                UIAtlas* atlas = font->get_atlas();
+                font->set_atlas(nullptr);
+                font->set_atlas(atlas);
+            }
+        // A label drawn with such a font rebuilds its glyphs with the new page.
+        if (labelsFound != nullptr)
+            for (UILabel* label : *labelsFound)
+            {
+                if (label == nullptr)
+                    continue;
+                UIFont* font = label->get_bitmapFont();
+                if (!uiatlas_detail::IsSet(font) || !CheckIfRelated(changed, font->get_atlas()))
+                    continue;
+                label->set_bitmapFont(nullptr);
+                label->set_bitmapFont(font);
+            }
     }
 }
 

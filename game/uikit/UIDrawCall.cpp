@@ -237,9 +237,25 @@ void UIDrawCall::CreateMaterial()
     }
     else
     {
-        mDynamicMat = brevix::New<Material>();
-        mDynamicMat->ctor_shader(mShader);
-        mDynamicMat->set_hideFlags(kInstanceFlags);
+        // A shader asked for with no clipped version draws unclipped, as it does with a base
+        // material, rather than leaving a material on no shader.
+        if (!Exists(mShader) && mClipCount != 0)
+        {
+            OrmelEngine::Debug::LogError(brevix::NewStringUtf8(shaderName + " shader doesn't have a clipped shader version for " +
+                                                               std::to_string(mClipCount) + " clip regions"));
+            mLegacyShader = false;
+            set_shader(FindShader(shaderName));
+        }
+        if (!Exists(mShader))
+        {
+            OrmelEngine::Debug::LogError(
+                brevix::NewStringUtf8("UIDrawCall cannot find the shader " + shaderName + "; it draws with the default UI shader"));
+            set_shader(FindShader(kDefaultShaderName));
+        }
+        Material* made = brevix::New<Material>();
+        made->ctor_shader(mShader);
+        made->set_hideFlags(kInstanceFlags);
+        mDynamicMat = made;
     }
 }
 

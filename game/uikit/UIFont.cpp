@@ -4,7 +4,10 @@
 #include <string>
 
 #include "game/GameScripts.h"
+#include "game/uikit/UILabel.h"
 #include "game/uikit/VEXAMath.h"
+#include "game/uikit/VEXATools.h"
+#include "platform/script_runtime/corlib/ObsoleteAttribute.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -359,6 +362,13 @@ void UIFont::set_dynamicFontStyle(OrmelEngine::FontStyle value)
     end->MarkAsChanged();
 }
 
+OrmelEngine::Texture* UIFont::get_dynamicTexture()
+{
+    OrmelEngine::Font* font = End()->mDynamicFont;
+    OrmelEngine::Material* material = uifont_detail::IsSet(font) ? font->get_material() : nullptr;
+    return uifont_detail::IsSet(material) ? material->get_mainTexture() : nullptr;
+}
+
 void UIFont::MarkAsChanged()
 {
     // Each font of the chain once, the replacements first; a stored loop is walked once.
@@ -366,11 +376,24 @@ void UIFont::MarkAsChanged()
     int32_t length = 0;
     for (UIFont* at = this; at != nullptr && length <= kMaxChainSteps; at = uifont_detail::NextOf(at))
         chain[length++] = at;
+    brevix::Array<UILabel*>* labelsFound = VEXATools::FindActive<UILabel>();
     for (int32_t i = length - 1; i >= 0; --i)
     {
         UIFont* font = uifont_detail::Ready(chain[i]);
         font->mSprite = nullptr;
-        // Labels drawn with the font rebuild themselves here once labels are kit widgets.
+        // A label set to none and back leaves its panel and lays its text out again with the
+        // font as it is now (a replacement swapped in for a language, a symbol added).
+        if (labelsFound != nullptr)
+            for (UILabel* label : *labelsFound)
+            {
+                if (label == nullptr || !label->get_enabled() || !VEXATools::GetActive(label->get_gameObject()))
+                    continue;
+                UIFont* drawnWith = label->get_bitmapFont();
+                if (!CheckIfRelated(font, drawnWith))
+                    continue;
+                label->set_bitmapFont(nullptr);
+                label->set_bitmapFont(drawnWith);
+            }
         for (BMSymbol* symbol : *font->get_symbols())
             if (symbol != nullptr)
                 symbol->MarkAsChanged();
@@ -498,23 +521,42 @@ BREVIX_DEFINE_CLASS(UIFont, OrmelEngine::BrevixBehaviour, kGameImage, "", "UIFon
     d.AddCtor<&Self::ctor>();
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.AddMethod<&Self::get_bmFont>("get_bmFont", kProperty);
+    d.AddMethod<&Self::set_bmFont>("set_bmFont", kProperty, {"value"});
     d.AddMethod<&Self::get_texWidth>("get_texWidth", kProperty);
+    d.AddMethod<&Self::set_texWidth>("set_texWidth", kProperty, {"value"});
     d.AddMethod<&Self::get_texHeight>("get_texHeight", kProperty);
+    d.AddMethod<&Self::set_texHeight>("set_texHeight", kProperty, {"value"});
     d.AddMethod<&Self::get_hasSymbols>("get_hasSymbols", kProperty);
+    d.AddMethod<&Self::get_symbols>("get_symbols", kProperty);
     d.AddMethod<&Self::get_atlas>("get_atlas", kProperty);
     d.AddMethod<&Self::set_atlas>("set_atlas", kProperty, {"value"});
     d.AddMethod<&Self::get_material>("get_material", kProperty);
     d.AddMethod<&Self::set_material>("set_material", kProperty, {"value"});
+    d.AddMethod<&Self::get_premultipliedAlpha>("get_premultipliedAlpha", kProperty)
+        .customAttributes.push_back(ObsoleteFor("Use UIFont.premultipliedAlphaShader instead"));
+    d.AddMethod<&Self::get_premultipliedAlphaShader>("get_premultipliedAlphaShader", kProperty);
+    d.AddMethod<&Self::get_packedFontShader>("get_packedFontShader", kProperty);
+    d.AddMethod<&Self::get_texture>("get_texture", kProperty);
     d.AddMethod<&Self::get_uvRect>("get_uvRect", kProperty);
+    d.AddMethod<&Self::set_uvRect>("set_uvRect", kProperty, {"value"});
     d.AddMethod<&Self::get_spriteName>("get_spriteName", kProperty);
     d.AddMethod<&Self::set_spriteName>("set_spriteName", kProperty, {"value"});
+    d.AddMethod<&Self::get_isValid>("get_isValid", kProperty);
     d.AddMethod<&Self::get_defaultSize>("get_defaultSize", kProperty);
+    d.AddMethod<&Self::set_defaultSize>("set_defaultSize", kProperty, {"value"});
+    d.AddMethod<&Self::get_size>("get_size", kProperty)
+        .customAttributes.push_back(ObsoleteFor("Use UIFont.defaultSize instead"));
+    d.AddMethod<&Self::set_size>("set_size", kProperty, {"value"})
+        .customAttributes.push_back(ObsoleteFor("Use UIFont.defaultSize instead"));
     d.AddMethod<&Self::get_sprite>("get_sprite", kProperty);
     d.AddMethod<&Self::get_replacement>("get_replacement", kProperty);
     d.AddMethod<&Self::set_replacement>("set_replacement", kProperty, {"value"});
     d.AddMethod<&Self::get_isDynamic>("get_isDynamic", kProperty);
     d.AddMethod<&Self::get_dynamicFont>("get_dynamicFont", kProperty);
     d.AddMethod<&Self::set_dynamicFont>("set_dynamicFont", kProperty, {"value"});
+    d.AddMethod<&Self::get_dynamicFontStyle>("get_dynamicFontStyle", kProperty);
+    d.AddMethod<&Self::set_dynamicFontStyle>("set_dynamicFontStyle", kProperty, {"value"});
+    d.AddMethod<&Self::get_dynamicTexture>("get_dynamicTexture", kProperty);
     d.AddMethod<&Self::MarkAsChanged>("MarkAsChanged", kMethodPublic);
     d.AddMethod<&Self::References>("References", kMethodPublic, {"font"});
     d.AddMethod<&Self::CheckIfRelated>("CheckIfRelated", kMethodPublic, {"a", "b"});

@@ -55,6 +55,8 @@ struct UIFont : OrmelEngine::BrevixBehaviour
     void set_material(OrmelEngine::Material* value);
     bool get_premultipliedAlphaShader();
     bool get_packedFontShader();
+    // Obsolete for scripts: "Use UIFont.premultipliedAlphaShader instead".
+    bool get_premultipliedAlpha() { return get_premultipliedAlphaShader(); }
     OrmelEngine::Texture2D* get_texture();
     OrmelEngine::Rect get_uvRect();
     void set_uvRect(OrmelEngine::Rect value);
@@ -63,6 +65,9 @@ struct UIFont : OrmelEngine::BrevixBehaviour
     bool get_isValid();
     int32_t get_defaultSize();
     void set_defaultSize(int32_t value);
+    // Obsolete for scripts: "Use UIFont.defaultSize instead".
+    int32_t get_size() { return get_defaultSize(); }
+    void set_size(int32_t value) { set_defaultSize(value); }
     // The page's sprite in the atlas, looked up once per change: by the sprite name, else by this
     // font's own name; a miss forgets the sprite name.
     UISpriteData* get_sprite();
@@ -73,6 +78,7 @@ struct UIFont : OrmelEngine::BrevixBehaviour
     void set_dynamicFont(OrmelEngine::Font* value);
     OrmelEngine::FontStyle get_dynamicFontStyle();
     void set_dynamicFontStyle(OrmelEngine::FontStyle value);
+    OrmelEngine::Texture* get_dynamicTexture();
 
     void MarkAsChanged();
     bool References(UIFont* font);

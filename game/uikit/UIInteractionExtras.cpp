@@ -382,10 +382,12 @@ void OpenURLOnClick::OnClick()
         return;
     }
     // The gate belongs to the front end, which stands on the kit, so it is reached by name.
-    brevix::Class* gate = brevix::FindClass("", "UIParentalControl");
+    brevix::Class* gate = brevix::FindClass("", gateClassName);
     if (gate == nullptr)
     {
-        OrmelEngine::Application::OpenURL(url);
+        // A children's game never opens a link past no gate.
+        OrmelEngine::Debug::LogWarning(brevix::NewStringUtf8(
+            "OpenURLOnClick does not open " + brevix::ToUtf8(url) + ": the parental gate is not loaded"));
         return;
     }
     pendingURL = url;

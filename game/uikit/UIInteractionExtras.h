@@ -175,6 +175,9 @@ struct OpenURLOnClick : OrmelEngine::BrevixBehaviour
     void OpenPendingURL();
     // Whether a link may be opened: an http or https address, the scheme in any case.
     static bool IsWebLink(brevix::String* url);
+    // The class of the front end's parental gate, found by name on each click; a program that
+    // has no such class opens no link.
+    static inline const char* gateClassName = "UIParentalControl";
     BREVIX_CLASS(OpenURLOnClick)
 };
 

@@ -4,6 +4,7 @@
 
 #include "game/GameScripts.h"
 #include "game/uikit/VEXAMath.h"
+#include "platform/script_runtime/corlib/ObsoleteAttribute.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Math/Mathf.h"
@@ -302,8 +303,10 @@ BREVIX_DEFINE_CLASS(UISprite, UIBasicSprite, kGameImage, "", "UISprite", brevix:
     d.AddMethod<&Self::get_spriteName>("get_spriteName", kProperty);
     d.AddMethod<&Self::set_spriteName>("set_spriteName", kProperty, {"value"});
     d.AddMethod<&Self::get_isValid>("get_isValid", kProperty);
-    d.AddMethod<&Self::get_fillCenter>("get_fillCenter", kProperty);
-    d.AddMethod<&Self::set_fillCenter>("set_fillCenter", kProperty, {"value"});
+    d.AddMethod<&Self::get_fillCenter>("get_fillCenter", kProperty)
+        .customAttributes.push_back(ObsoleteFor("Use 'centerType' instead"));
+    d.AddMethod<&Self::set_fillCenter>("set_fillCenter", kProperty, {"value"})
+        .customAttributes.push_back(ObsoleteFor("Use 'centerType' instead"));
     d.AddMethod<&Self::GetAtlasSprite>("GetAtlasSprite", kMethodPublic);
     d.AddMethod<&Self::SetAtlasSprite>("SetAtlasSprite", kMethodFamily, {"sp"});
     d.AddMethod<&Self::get_border>("get_border", kOverride);

@@ -341,7 +341,7 @@ brevix::String* EventSystem::ToString()
     text += "<b>Last Selected:</b>" + eventsystemfile::TextOf(m_LastSelected) + "\n\n\n";
     text += OrmelEngine::Object::op_Inequality(m_CurrentInputModule, nullptr)
                 ? brevix::ToUtf8(m_CurrentInputModule->ToString())
-                : std::string("No module");
+                : std::string("No module\n");
     return brevix::NewStringUtf8(text);
 }
 

@@ -46,10 +46,10 @@ BREVIX_DEFINE_INTERFACE(IEventSystemHandler, kEngineImage, kEventSystemsNamespac
 
 BaseEventData* ExecuteEvents::CheckEventData(BaseEventData* data, brevix::Class* expected)
 {
-    // Plain base data handed on as it is; null has no type to check and reaches no handler.
-    if (expected == BaseEventData::StaticClass())
-        return data;
-    if (!brevix::IsInstanceOf(brevix::NotNull(data), expected))
+    // No data reaches no handler, whatever data the handler takes: the caller logs the error.
+    if (data == nullptr)
+        brevix::RaiseNullReference("No event data passed to an event expecting " + expected->FullName());
+    if (!brevix::IsInstanceOf(data, expected))
         brevix::RaiseArgument("Invalid type: " + data->klass->FullName() + " passed to event expecting " +
                               expected->FullName());
     return data;

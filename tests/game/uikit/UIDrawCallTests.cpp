@@ -186,6 +186,35 @@ TEST_F(DrawCalls, ABaseMaterialWithoutTheVariantLogsAndKeepsItsShader)
     EXPECT_NE(dc->get_dynamicMaterial(), base);
 }
 
+TEST_F(DrawCalls, AShaderWithoutTheVariantAndNoBaseMaterialLogsAndDrawsUnclipped)
+{
+    AddShader("Custom/Glow", PlainShader("Custom/Glow"));
+    UIPanel* panel = MakePanel("Panel", UIDrawCallClipping::SoftClip);
+    panel->drawCallClipRange = Vector4{10, -20, 50, 25};
+    LogRecorder log;
+    UIDrawCall* dc = Uploaded(panel, nullptr, OrmelEngine::Shader::Find(Text("Custom/Glow")));
+    EXPECT_EQ(log.CountContaining("Custom/Glow shader doesn't have a clipped shader version for 1 clip regions"), 1)
+        << log.Texts();
+    ASSERT_NE(dc->get_dynamicMaterial(), nullptr);
+    EXPECT_EQ(MaterialShader(dc), "Custom/Glow");
+    EXPECT_FALSE(dc->mLegacyShader) << "no legacy shader was found";
+    // Rendering twice rebuilds nothing and reports nothing more.
+    OrmelEngine::Material* made = dc->get_dynamicMaterial();
+    dc->OnWillRenderObject();
+    dc->OnWillRenderObject();
+    EXPECT_EQ(dc->get_dynamicMaterial(), made);
+    EXPECT_EQ(log.CountContaining("clipped shader version"), 1) << log.Texts();
+
+    // A level variant whose base shader is missing, drawn unclipped: the default UI shader.
+    AddShader("Custom/Pulse 1", PlainShader("Custom/Pulse 1"));
+    UIPanel* plain = MakePanel("Plain", UIDrawCallClipping::None);
+    UIDrawCall* lost = Uploaded(plain, nullptr, OrmelEngine::Shader::Find(Text("Custom/Pulse 1")));
+    EXPECT_EQ(log.CountContaining("UIDrawCall cannot find the shader Custom/Pulse; it draws with the default UI shader"), 1)
+        << log.Texts();
+    ASSERT_NE(lost->get_dynamicMaterial(), nullptr);
+    EXPECT_EQ(MaterialShader(lost), "Unlit/Transparent Colored");
+}
+
 TEST_F(DrawCalls, ClipParametersCarryTheRectangleSharpnessAndAngleOfEachLevel)
 {
     UIPanel* panel = MakePanel("Panel", UIDrawCallClipping::SoftClip);
@@ -208,8 +237,13 @@ TEST_F(DrawCalls, ClipParametersCarryTheRectangleSharpnessAndAngleOfEachLevel)
     ExpectVector(Property(dc, "_ClipRange4"), {0, 0, 0.5f, 0.25f}, "fourth range");
     ExpectVector(Property(dc, "_ClipArgs3"), {2, 4, -1, 0}, "fourth args");
     ExpectVector(Property(dc, "_ClipRange3"), {0, 0, 0, 0}, "no range under the fourth args' name");
-    // A fifth level has no parameters.
+    // A fifth level has no parameters: the four levels keep theirs and no fifth name is set.
     dc->SetClipping(4, Vector4{0, 0, 8, 8}, Vector2{1, 1}, 0);
+    ExpectVector(Property(dc, "_ClipRange4"), {0, 0, 0.5f, 0.25f}, "fourth range after a fifth");
+    ExpectVector(Property(dc, "_ClipArgs3"), {2, 4, -1, 0}, "fourth args after a fifth");
+    ExpectVector(Property(dc, "_ClipRange0"), {-0.2f, 0.2f, 0.05f, 0.1f}, "first range after a fifth");
+    ExpectVector(Property(dc, "_ClipRange5"), {0, 0, 0, 0}, "fifth range");
+    ExpectVector(Property(dc, "_ClipArgs4"), {0, 0, 0, 0}, "fifth args");
 }
 
 TEST_F(DrawCalls, AnAncestorsRectangleIsMovedIntoThePanelAndTurnedByTheZDifference)

@@ -11,8 +11,14 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
+#include "game/uikit/PropertyBinding.h"
 #include "game/uikit/UIFont.h"
+#include "game/uikit/UILabel.h"
+#include "game/uikit/UISprite.h"
 #include "game/uikit/VEXAText.h"
+#include "platform/script_runtime/Describe.h"
+#include "platform/script_runtime/Runtime.h"
+#include "platform/script_runtime/corlib/ObsoleteAttribute.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -64,6 +70,19 @@ protected:
         font->SetFontNames({firstName, "Other"});
         m_Made.push_back(font->GetInstanceID());
         return static_cast<OrmelEngine::Font*>(ScriptObjectFor(font));
+    }
+    // A label of the font showing the text, laid out once so that only a refresh lays it out
+    // again.
+    Game::UILabel* LaidOutLabel(const char* name, UIFont* font, const char* text)
+    {
+        auto* label = MakeObject(name)->AddComponent<Game::UILabel>();
+        label->mWidth = 200;
+        label->mHeight = 20;
+        label->set_bitmapFont(font);
+        label->set_text(Text(text));
+        label->get_printedSize();
+        EXPECT_FALSE(label->get_shouldBeProcessed()) << name;
+        return label;
     }
 };
 
@@ -331,6 +350,141 @@ TEST_F(Fonts, DynamicFontsOfOneFirstNameAreRelatedAndAReplacementTakesOver)
     EXPECT_TRUE(bitmap->get_isDynamic()) << "answered by the replacement";
     EXPECT_EQ(bitmap->get_defaultSize(), 16);
     EXPECT_TRUE(UIFont::CheckIfRelated(bitmap, a));
+}
+
+TEST_F(Fonts, AFontRefreshLaysOutAgainEveryEnabledLabelDrawnWithItOrARelatedFont)
+{
+    brevix::RunClassInit(Game::VEXAText::StaticClass());
+    Game::VEXAText::cctor();
+    Game::UILabel::cctor();
+    UIFont* language = MakeFont("Language", u"ab");
+    UIFont* other = MakeFont("Other", u"ab");
+    // The font of another language: the same letters twice as wide.
+    UIFont* german = MakeFont("German", u"ab");
+    for (char16_t c : {u'a', u'b'})
+        german->mFont->GetGlyph(c)->advance = 20;
+
+    Game::UILabel* shown = LaidOutLabel("Shown", language, "ab");
+    Game::UILabel* unrelated = LaidOutLabel("Unrelated", other, "ab");
+    Game::UILabel* disabled = LaidOutLabel("Disabled", language, "ab");
+    Game::UILabel* hidden = LaidOutLabel("Hidden", language, "ab");
+    disabled->set_enabled(false);
+    hidden->get_gameObject()->SetActive(false);
+    EXPECT_EQ(shown->get_printedSize().x, 20.0f);
+
+    // The language switch: the font every label names forwards to the language's font.
+    language->set_replacement(german);
+    EXPECT_TRUE(shown->get_shouldBeProcessed());
+    EXPECT_EQ(shown->get_printedSize().x, 40.0f) << "laid out with the replacement's glyphs";
+    EXPECT_FALSE(unrelated->get_shouldBeProcessed());
+    EXPECT_FALSE(disabled->get_shouldBeProcessed()) << "a disabled label is left alone";
+    EXPECT_FALSE(hidden->get_shouldBeProcessed()) << "so is one on an inactive object";
+
+    // A symbol added to the replacement reaches the labels of the font that forwards to it.
+    german->AddSymbol(Text(":)"), Text("smile"));
+    EXPECT_TRUE(shown->get_shouldBeProcessed());
+    shown->get_printedSize();
+    language->RenameSymbol(Text(":)"), Text(":-)"));
+    EXPECT_TRUE(shown->get_shouldBeProcessed());
+    Game::VEXAText::cctor();
+}
+
+TEST_F(Fonts, AnAtlasRefreshReachesTheFontsDrawnFromItAndTheirLabels)
+{
+    brevix::RunClassInit(Game::VEXAText::StaticClass());
+    Game::VEXAText::cctor();
+    Game::UILabel::cctor();
+    UIAtlas* atlas = MakeAtlas({"page"});
+    UIAtlas* swapped = MakeAtlas({"page"});
+    swapped->GetSprite(Text("page"))->SetRect(8, 16, 8, 8);
+    UIFont* paged = MakeFont("Paged", u"ab");
+    paged->set_atlas(atlas);
+    paged->set_spriteName(Text("page"));
+    ASSERT_EQ(paged->get_sprite(), atlas->GetSprite(Text("page")));
+    UIFont* own = MakeFont("Own", u"ab");
+    Game::UILabel* shown = LaidOutLabel("Shown", paged, "ab");
+    Game::UILabel* apart = LaidOutLabel("Apart", own, "ab");
+
+    atlas->MarkAsChanged();
+    EXPECT_TRUE(shown->get_shouldBeProcessed());
+    EXPECT_FALSE(apart->get_shouldBeProcessed());
+    shown->get_printedSize();
+
+    // The atlas swap: the font finds its page in the new atlas and its label lays out again.
+    atlas->set_replacement(swapped);
+    EXPECT_EQ(paged->get_sprite(), swapped->GetSprite(Text("page")));
+    const OrmelEngine::Rect uv = paged->get_uvRect();
+    EXPECT_FLOAT_EQ(uv.m_XMin, 0.125f);
+    EXPECT_FLOAT_EQ(uv.m_YMin, 0.625f) << "rows 16 to 24 of 64 counted from the top";
+    EXPECT_TRUE(shown->get_shouldBeProcessed());
+    EXPECT_FALSE(apart->get_shouldBeProcessed());
+    EXPECT_EQ(shown->get_material(), swapped->get_spriteMaterial());
+    Game::VEXAText::cctor();
+}
+
+TEST_F(Fonts, ScriptsReachEveryPropertyByNameAndTheObsoleteOnesCarryTheirMessages)
+{
+    struct Case
+    {
+        brevix::Class* klass;
+        const char* name;
+        bool setter;
+        const char* obsolete;
+    };
+    const Case cases[] = {
+        {UIFont::StaticClass(), "premultipliedAlphaShader", false, nullptr},
+        {UIFont::StaticClass(), "packedFontShader", false, nullptr},
+        {UIFont::StaticClass(), "texture", false, nullptr},
+        {UIFont::StaticClass(), "isValid", false, nullptr},
+        {UIFont::StaticClass(), "symbols", false, nullptr},
+        {UIFont::StaticClass(), "dynamicFontStyle", true, nullptr},
+        {UIFont::StaticClass(), "dynamicTexture", false, nullptr},
+        {UIFont::StaticClass(), "bmFont", true, nullptr},
+        {UIFont::StaticClass(), "texWidth", true, nullptr},
+        {UIFont::StaticClass(), "texHeight", true, nullptr},
+        {UIFont::StaticClass(), "uvRect", true, nullptr},
+        {UIFont::StaticClass(), "defaultSize", true, nullptr},
+        {UIFont::StaticClass(), "premultipliedAlpha", false, "Use UIFont.premultipliedAlphaShader instead"},
+        {UIFont::StaticClass(), "size", true, "Use UIFont.defaultSize instead"},
+        {Game::UISprite::StaticClass(), "fillCenter", true, "Use 'centerType' instead"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<const brevix::Method*> accessors{brevix::ClassFindMethod(c.klass, std::string("get_") + c.name, 0)};
+        if (c.setter)
+            accessors.push_back(brevix::ClassFindMethod(c.klass, std::string("set_") + c.name, 1));
+        for (const brevix::Method* method : accessors)
+        {
+            ASSERT_NE(method, nullptr);
+            const brevix::CustomAttribute* mark =
+                brevix::FindAttribute(method->customAttributes, brevix::ObsoleteAttribute::StaticClass());
+            if (c.obsolete == nullptr)
+                EXPECT_EQ(mark, nullptr);
+            else
+            {
+                ASSERT_NE(mark, nullptr);
+                ASSERT_EQ(mark->strings.size(), 1u);
+                EXPECT_EQ(mark->strings[0], c.obsolete);
+            }
+        }
+    }
+
+    // A reference by name reads and writes through the accessors.
+    UIFont* font = MakeFont("Bound", u"ab");
+    auto reference = [&](const char* name) {
+        auto* r = Game::NewObject<Game::PropertyReference>();
+        r->ctor_target(font, Text(name));
+        return r;
+    };
+    EXPECT_TRUE(reference("texWidth")->Set(brevix::BoxValue<int32_t>(128)));
+    EXPECT_EQ(font->mFont->mWidth, 128);
+    EXPECT_TRUE(reference("dynamicFontStyle")->Set(brevix::BoxValue(OrmelEngine::FontStyle::Bold)));
+    EXPECT_EQ(font->mDynamicFontStyle, OrmelEngine::FontStyle::Bold);
+    EXPECT_TRUE(reference("size")->Set(brevix::BoxValue<int32_t>(24)));
+    EXPECT_EQ(font->mDynamicFontSize, 24);
+    EXPECT_EQ(Utf8(brevix::ObjectToString(reference("isValid")->Get())), "True");
+    EXPECT_EQ(Utf8(brevix::ObjectToString(reference("texHeight")->Get())), "100");
 }
 
 TEST_F(Fonts, ReplacementLoopsAreRefusedAndStoredOnesWalkedABoundedWay)

@@ -251,6 +251,29 @@ TEST_F(InteractionExtras, OnlyWebLinksAreOpenedAndOthersReported)
         EXPECT_EQ(opened, web ? std::vector<std::string>{link} : std::vector<std::string>{});
         EXPECT_EQ(log.CountContaining("OpenURLOnClick opens only http and https links"), web ? 0 : 1) << log.Texts();
     }
+
+    // Without the gate's class in the program the link stays closed and the refusal is logged.
+    {
+        OrmelEngine::GameObject* go = MakeObject("Ungated");
+        auto* label = go->AddComponent<Game::UILabel>();
+        label->mWidth = 30;
+        label->mHeight = 20;
+        label->set_bitmapFont(font);
+        label->set_text(Text("[url=https://example.org/kart]abc[/url]"));
+        auto* click = go->AddComponent<Game::OpenURLOnClick>();
+        const char* gate = Game::OpenURLOnClick::gateClassName;
+        Game::OpenURLOnClick::gateClassName = "NoSuchParentalGate";
+        LogRecorder log;
+        opened.clear();
+        click->OnClick();
+        click->OpenPendingURL();
+        Game::OpenURLOnClick::gateClassName = gate;
+        EXPECT_TRUE(opened.empty()) << opened.front();
+        EXPECT_EQ(log.CountContaining(
+                      "OpenURLOnClick does not open https://example.org/kart: the parental gate is not loaded"),
+                  1)
+            << log.Texts();
+    }
     apple::SetOpenURLHandler(nullptr);
     Game::VEXAText::cctor();
 }

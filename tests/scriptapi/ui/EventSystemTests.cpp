@@ -252,9 +252,18 @@ TEST_F(EventScene, ExecuteReachesEnabledHandlersAndLogsWhatThrows)
     }
     EXPECT_EQ(Journaled(), "");
 
-    // A select with no data reaches the handlers with none.
-    EXPECT_TRUE(ES::ExecuteEvents::Execute<ES::ISelectHandler>(Twin(both), nullptr, ES::ExecuteEvents::get_selectHandler()));
-    EXPECT_EQ(Journaled(), "both OnSelect\nboth OnSelect\n");
+    // A select with no data is a null reference for each handler: logged, not called, still
+    // counted.
+    {
+        LogRecorder log;
+        EXPECT_TRUE(
+            ES::ExecuteEvents::Execute<ES::ISelectHandler>(Twin(both), nullptr, ES::ExecuteEvents::get_selectHandler()));
+        EXPECT_EQ(log.CountContaining(
+                      "No event data passed to an event expecting OrmelEngine.EventSystems.BaseEventData"),
+                  2)
+            << log.Texts();
+    }
+    EXPECT_EQ(Journaled(), "");
 
     try
     {
@@ -330,6 +339,8 @@ TEST_F(EventSystemScene, ModulesActivateInListOrderAndTheChangingFrameProcessesN
     system->Update();
     EXPECT_EQ(system->get_currentInputModule(), nullptr);
     EXPECT_EQ(Journaled(), "");
+    // Every line of the text ends with a newline, the last one too.
+    EXPECT_EQ(brevix::ToUtf8(system->ToString()), "<b>Selected:</b>\n<b>Last Selected:</b>\n\n\nNo module\n");
 
     // Nobody wants to: the first supported one takes over, processing from the next frame.
     m_Modules[1]->supported = true;
