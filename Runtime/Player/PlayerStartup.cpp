@@ -33,6 +33,7 @@
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Texture/TemporaryRenderTexturePool.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
@@ -64,18 +65,25 @@ namespace
 {
 bool s_EngineGraphicsInitialized = false;
 
+// The GUI draws in the built-in font until a skin names another.
+void SetBuiltinGUIDefaultFont()
+{
+    SetGUIDefaultFont(nullptr);
+}
+
 void ReleaseAllTemporaryRenderTextures()
 {
     if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
         pool->ReleaseAllTempBuffers();
 }
 
-// The temporary render textures' steps, the GUI manager, the built-in shaders and the text
-// layouts are the engine's own; the other neighbours install theirs as they are built.
+// The temporary render textures' steps, the GUI manager and its default font, the built-in
+// shaders and the text layouts are the engine's own; the other neighbours install theirs as they are built.
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
                                    .CreateIMGUIManagerHook = CreateIMGUIManager,
                                    .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,
                                    .SendHardwareReportHook = SendPlayerHardwareReport,
+                                   .SetGUIDefaultFontHook = SetBuiltinGUIDefaultFont,
                                    .TextLayoutCacheClearHook = TextLayoutCache::Clear,
                                    .ReleaseTemporaryRenderTexturesHook = ReleaseAllTemporaryRenderTextures,
                                    .DestroyTemporaryRenderTexturePoolHook = DestroyTemporaryRenderTexturePool,

@@ -78,8 +78,6 @@ void GUILayoutDemo::DrawWindow(int32_t)
     BREVIX_FRAME(GUILayoutDemo, "DrawWindow");
     using namespace OrmelEngine;
     using guilayoutdemo::Text;
-    // The window's style draws its title inside its padding: the content starts below it.
-    GUILayout::Space(guilayoutdemo::kTitleHeight - 8.0f);
     GUILayout::Label(Text(u"Drag the title"), nullptr);
     if (GUILayout::Button(Text(u"Middle"), nullptr))
         sliderValue = guilayoutdemo::kSliderEnd / 2;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Classes/InputDevices.h"
 #include "game/demo/GUILayoutDemo.h"
@@ -69,6 +71,24 @@ Demo::GUILayoutDemo* LayoutDemo()
         OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<Demo::GUILayoutDemo>());
     return found != nullptr && found->Count() == 1 ? static_cast<Demo::GUILayoutDemo*>((*found)[0]) : nullptr;
 }
+
+// The runs of rows, from the top, in which the columns between the two places hold a light
+// pixel (text), each as its first and last row.
+std::vector<std::pair<int, int>> TextRows(const PlayerFrame& frame, int fromX, int toX, int fromY, int toY)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int y = fromY; y < toY; ++y)
+    {
+        bool light = false;
+        for (int x = fromX; x < toX && !light; ++x)
+            light = frame.Sum(x, y) > 3 * 170;
+        if (light && !runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else if (light)
+            runs.push_back({y, y});
+    }
+    return runs;
+}
 } // namespace
 
 TEST(PlayerGUILayoutScene, TheFrameShowsTheLaidOutControlsAsTheReferenceDoes)
@@ -92,6 +112,16 @@ TEST(PlayerGUILayoutScene, TheFrameShowsTheLaidOutControlsAsTheReferenceDoes)
     ASSERT_TRUE(player->ReadFrame("gui_layout_demo", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/gui_layout_demo_frame.png", "gui_layout_demo");
     ExpectFrameColour(frame, kToggleFillX, kHeight - (int)kToggleY, kToggleOff, "the toggle, off");
+
+    // The built-in window style draws the title in a band of its own: inside the frame, the
+    // title's line and the first control's line (the label) are apart by a few empty rows.
+    const OrmelEngine::Rect w = demo->windowRect;
+    const std::vector<std::pair<int, int>> rows =
+        TextRows(frame, (int)w.m_XMin + 10, (int)(w.m_XMin + w.m_Width) - 10, (int)w.m_YMin + 6, (int)w.m_YMin + 50);
+    ASSERT_GE(rows.size(), 2u) << "the title and the label";
+    EXPECT_GE(rows[0].first, (int)w.m_YMin + 6) << "the title inside the window";
+    EXPECT_GE(rows[1].first - rows[0].second, 6) << "rows " << rows[0].first << "-" << rows[0].second << " then "
+                                                   << rows[1].first << "-" << rows[1].second;
 }
 
 TEST(PlayerGUILayoutScene, ARecordedClickOnTheToggleFlipsItBetweenTwoFrames)

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/TextLayoutFonts.h"
 #include "game/uikit/UIAtlas.h"
 #include "game/uikit/UIFont.h"
 #include "game/uikit/UILabel.h"
@@ -118,6 +120,10 @@ TEST(PlayerUIFontScene, TheStoredFontsLoadWithTheirGlyphsKerningPagesAndSymbols)
     Game::UIFont* paged = FontNamed("Ormel Sans Atlas");
     Game::UIFont* dynamic = FontNamed("Ormel Sans Dynamic");
     ASSERT_TRUE(bitmap != nullptr && paged != nullptr && dynamic != nullptr);
+    // No script of the level draws with the GUI: its default font is the one graphics start-up
+    // chose, the built-in font.
+    ASSERT_NE(GetGUIDefaultFont(), nullptr);
+    EXPECT_EQ(GetGUIDefaultFont(), GetTextLayoutFonts()->GetDefaultFont());
 
     Game::BMFont* glyphs = bitmap->get_bmFont();
     EXPECT_EQ(glyphs->get_glyphCount(), 95);

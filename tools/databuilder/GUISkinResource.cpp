@@ -111,6 +111,10 @@ GUIStyle& NativeOf(OrmelEngine::GUIStyle* style)
     return *static_cast<GUIStyle*>(style->m_Ptr);
 }
 
+// The height of the band along a window's top that holds its title, a line of the built-in
+// font at its default size with room above and below.
+constexpr int kWindowTitleBand = 20;
+
 void Offsets(GUIStyle& style, int border, int padding, int margin)
 {
     style.m_Border = RectOffset{border, border, border, border};
@@ -202,6 +206,13 @@ void PlaceBuiltinGUISkin(DataFileWriter& writer, Font* font, std::vector<Object*
         native.m_FixedWidth = s.fixedWidth;
         native.m_FixedHeight = s.fixedHeight;
         native.m_StretchWidth = s.fixedWidth == 0.0f;
+        // A window lays its contents out inside its padding and draws its title in the same
+        // place: the top padding leaves a band for the title, and the title is moved up into it.
+        if (s.field == &OrmelEngine::GUISkin::m_window)
+        {
+            native.m_Padding.m_Top = kWindowTitleBand + s.padding;
+            native.m_ContentOffset = Vector2f(0.0f, -(float)kWindowTitleBand);
+        }
         skin->*s.field = style;
     }
     skin->m_CustomStyles = brevix::NewArray<OrmelEngine::GUIStyle*>(0);
