@@ -122,6 +122,13 @@ protected:
         }
         return corners;
     }
+    std::vector<Vector2> TexCoords(int32_t q) const
+    {
+        std::vector<Vector2> corners;
+        for (int i = 0; i < 4; ++i)
+            corners.push_back((*m_UVs->buffer)[q * 4 + i]);
+        return corners;
+    }
     int32_t Quads() const { return m_Verts->size / 4; }
 
     Game::BetterList<Vector3>* m_Verts;
@@ -332,6 +339,7 @@ TEST_F(Sprites, BarsKeepTheirEndAndRadialSweepsCutOnePiece)
     Fill(unit);
     ASSERT_EQ(Quads(), 1);
     ExpectCorners(Corners(0), {{0, 0}, {1, 0.41421f}, {1, 0.41421f}, {1, 0}}, "22.5 degrees above the bottom");
+    ExpectCorners(TexCoords(0), {{0, 0}, {1, 0.41421f}, {1, 0.41421f}, {1, 0}}, "the texture cut alike");
 
     TestSprite* round = Sprite(UIBasicSpriteType::Filled, 2, 2);
     round->mFillDirection = UIBasicSpriteFillDirection::Radial360;
@@ -355,6 +363,50 @@ TEST_F(Sprites, BarsKeepTheirEndAndRadialSweepsCutOnePiece)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ((*xy)[i], square[i]) << "nearly whole: unchanged";
     EXPECT_FALSE(Game::UIBasicSprite::RadialCut(xy, uv, 0.0005f, false, 0));
+}
+
+TEST_F(Sprites, AHalfTurnSweepsAroundTheBottomMiddleCuttingPositionsAndTextureAlike)
+{
+    // A 6 x 2 sprite: each half is 3 x 2, cut in its own unit square, so a sweep of 36 degrees
+    // meets the side at 0.72654 (tan 36) of its height. Worked out apart from the code with the
+    // sweep's steps, in double precision.
+    struct Piece
+    {
+        std::vector<Vector2> corners, uvs;
+    };
+    struct Case
+    {
+        float amount;
+        bool invert;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {0.2f, false, {{{{0, 0}, {0, 1.45309f}, {0, 1.45309f}, {3, 0}}, {{0, 0}, {0, 0.72654f}, {0, 0.72654f}, {0.5f, 0}}}}},
+        {0.7f,
+         false,
+         {{{{0, 0}, {0, 2}, {3, 2}, {3, 0}}, {{0, 0}, {0, 1}, {0.5f, 1}, {0.5f, 0}}},
+          {{{3, 0}, {3, 2}, {5.17963f, 2}, {5.17963f, 2}}, {{0.5f, 0}, {0.5f, 1}, {0.86327f, 1}, {0.86327f, 1}}}}},
+        {0.2f, true, {{{{3, 0}, {6, 1.45309f}, {6, 1.45309f}, {6, 0}}, {{0.5f, 0}, {1, 0.72654f}, {1, 0.72654f}, {1, 0}}}}},
+        {0.7f,
+         true,
+         {{{{0.82037f, 2}, {0.82037f, 2}, {3, 2}, {3, 0}}, {{0.13673f, 1}, {0.13673f, 1}, {0.5f, 1}, {0.5f, 0}}},
+          {{{3, 0}, {3, 2}, {6, 2}, {6, 0}}, {{0.5f, 0}, {0.5f, 1}, {1, 1}, {1, 0}}}}},
+    };
+    TestSprite* s = Sprite(UIBasicSpriteType::Filled, 6, 2);
+    s->mFillDirection = UIBasicSpriteFillDirection::Radial180;
+    for (const Case& c : cases)
+    {
+        const std::string what = std::to_string(c.amount) + (c.invert ? " inverted" : "");
+        s->set_fillAmount(c.amount);
+        s->set_invert(c.invert);
+        Fill(s);
+        ASSERT_EQ(Quads(), (int32_t)c.pieces.size()) << what;
+        for (size_t q = 0; q < c.pieces.size(); ++q)
+        {
+            ExpectCorners(Corners((int32_t)q), c.pieces[q].corners, what + " piece " + std::to_string(q));
+            ExpectCorners(TexCoords((int32_t)q), c.pieces[q].uvs, what + " texture of piece " + std::to_string(q));
+        }
+    }
 }
 
 TEST_F(Sprites, AdvancedCellsAreStretchedTiledOrLeftOut)

@@ -157,25 +157,40 @@ protected:
     EndWatcher* watcher = nullptr;
 };
 
-TEST_F(Tweener, EasingAtTheMiddle)
+TEST_F(Tweener, EasingCurvesAtTheMiddleAndOffIt)
 {
     tween->animationCurve = nullptr;
     struct Case
     {
         UITweenerMethod method;
         bool steeper;
+        float factor;
         float expected;
     };
-    for (const Case& c : {Case{UITweenerMethod::Linear, false, 0.5f}, Case{UITweenerMethod::EaseIn, false, 0.29289f},
-                          Case{UITweenerMethod::EaseOut, false, 0.70711f}, Case{UITweenerMethod::BounceIn, false, 0.765625f},
-                          Case{UITweenerMethod::BounceOut, false, 1.0f - 0.765625f},
-                          Case{UITweenerMethod::EaseInOut, false, 0.5f}, Case{UITweenerMethod::EaseInOut, true, 0.5f},
-                          Case{UITweenerMethod::EaseIn, true, 0.25f}, Case{UITweenerMethod::EaseOut, true, 0.75f}})
+    // Off the middle a straight line no longer passes: the values away from 0.5 are worked out
+    // apart from the code, in double precision, from the curves' formulas.
+    using M = UITweenerMethod;
+    const Case cases[] = {
+        {M::Linear, false, 0.5f, 0.5f},          {M::Linear, false, 0.25f, 0.25f},
+        {M::EaseIn, false, 0.5f, 0.29289f},      {M::EaseIn, false, 0.25f, 0.0761205f},
+        {M::EaseIn, false, 0.8f, 0.6909830f},    {M::EaseIn, true, 0.5f, 0.25f},
+        {M::EaseIn, true, 0.8f, 0.64f},          {M::EaseOut, false, 0.5f, 0.70711f},
+        {M::EaseOut, false, 0.25f, 0.3826834f},  {M::EaseOut, false, 0.8f, 0.9510565f},
+        {M::EaseOut, true, 0.5f, 0.75f},         {M::EaseOut, true, 0.25f, 0.4375f},
+        {M::EaseInOut, false, 0.5f, 0.5f},       {M::EaseInOut, false, 0.25f, 0.0908451f},
+        {M::EaseInOut, false, 0.8f, 0.9513653f}, {M::EaseInOut, true, 0.5f, 0.5f},
+        {M::EaseInOut, true, 0.25f, 0.125f},     {M::EaseInOut, true, 0.8f, 0.92f},
+        {M::BounceIn, false, 0.5f, 0.765625f},   {M::BounceIn, false, 0.25f, 0.4726563f},
+        {M::BounceIn, false, 0.8f, 0.9399998f},  {M::BounceOut, false, 0.5f, 1.0f - 0.765625f},
+        {M::BounceOut, false, 0.25f, 0.0273446f}, {M::BounceOut, false, 0.8f, 0.6975f},
+    };
+    for (const Case& c : cases)
     {
         tween->method = c.method;
         tween->steeperCurves = c.steeper;
-        tween->Sample(0.5f, false);
-        EXPECT_NEAR(tween->lastValue, c.expected, 1e-5f) << "method " << static_cast<int>(c.method) << " steeper " << c.steeper;
+        tween->Sample(c.factor, false);
+        EXPECT_NEAR(tween->lastValue, c.expected, 1e-5f)
+            << "method " << static_cast<int>(c.method) << " steeper " << c.steeper << " at " << c.factor;
     }
     // The ends stay where they are under every method, and the factor is clamped first.
     for (int m = 0; m <= 5; ++m)

@@ -1078,16 +1078,29 @@ TEST_F(ScrollRects, ElasticDragsRubberBandAndSpringBack)
     EXPECT_NEAR(100.0f - Top(), 200.0f * (1.0f - 1.0f / 1.55f), 0.01f);
     EXPECT_NEAR(100.0f - Top(), 0.355f * 200.0f, 0.1f);
     EndDrag(scroll);
-    // Released, it springs back towards the edge, critically damped: never past it.
-    float previous = Top();
-    for (int frame = 0; frame < 30; ++frame)
+    // Released, it springs back towards the edge, critically damped with the elasticity (0.1 s)
+    // as its smoothing time: never past it. The tops after each 1/30 s frame, from 29.0323 at
+    // rest, stepped apart from the code in double precision with the damping formula.
+    struct Sample
     {
-        Late(scroll, 1);
-        EXPECT_GE(Top(), previous - 1e-3f);
-        EXPECT_LE(Top(), 100.0f + 1e-3f);
-        previous = Top();
-    }
-    EXPECT_NEAR(Top(), 100.0f, 0.5f);
+        int frame;
+        float top;
+    };
+    const Sample samples[] = {{1, 39.3323f}, {2, 56.4354f}, {3, 71.2706f}, {5, 89.0825f},
+                              {10, 99.3143f}, {20, 99.9984f}, {30, 100.0f}};
+    float previous = Top();
+    int frame = 0;
+    for (const Sample& sample : samples)
+        while (frame < sample.frame)
+        {
+            Late(scroll, 1);
+            ++frame;
+            EXPECT_GE(Top(), previous - 1e-3f);
+            EXPECT_LE(Top(), 100.0f + 1e-3f);
+            previous = Top();
+            if (frame == sample.frame)
+                EXPECT_NEAR(Top(), sample.top, 0.01f) << "frame " << frame;
+        }
 }
 
 TEST_F(ScrollRects, ClampedMovementNeverLeavesAGap)
