@@ -460,7 +460,9 @@ TEST_F(Fonts, ScriptsReachEveryPropertyByNameAndTheObsoleteOnesCarryTheirMessage
             const brevix::CustomAttribute* mark =
                 brevix::FindAttribute(method->customAttributes, brevix::ObsoleteAttribute::StaticClass());
             if (c.obsolete == nullptr)
+            {
                 EXPECT_EQ(mark, nullptr);
+            }
             else
             {
                 ASSERT_NE(mark, nullptr);

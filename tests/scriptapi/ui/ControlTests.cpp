@@ -1099,7 +1099,9 @@ TEST_F(ScrollRects, ElasticDragsRubberBandAndSpringBack)
             EXPECT_LE(Top(), 100.0f + 1e-3f);
             previous = Top();
             if (frame == sample.frame)
+            {
                 EXPECT_NEAR(Top(), sample.top, 0.01f) << "frame " << frame;
+            }
         }
 }
 
