@@ -385,8 +385,10 @@ FmodResult FmodChannelGetCurrentSound(FmodChannel* channel, FmodSound** sound);
 FmodResult FmodChannelSetMute(FmodChannel* channel, bool mute);
 // 0 (most important) ... 256.
 FmodResult FmodChannelSetPriority(FmodChannel* channel, int32_t priority);
-// Kept and answered back: this mixer has no Doppler shift, no cones, no speaker spread and no
-// reverb, and pans every 3D channel fully by the listener.
+// The 3D mix (KitPlacement.cpp): the Doppler level scales the system's Doppler scale for the
+// channel's pitch shift; inside the inner cone the channel sounds whole, beyond the outer at the
+// outside volume, linearly in the angle between; the pan level blends the 3D placement (1) with
+// the 2D pan (0, unattenuated); the spread opens the sound into two points that far apart.
 FmodResult FmodChannelSet3DDopplerLevel(FmodChannel* channel, float level);
 FmodResult FmodChannelSet3DConeSettings(FmodChannel* channel, float insideAngle, float outsideAngle,
                                         float outsideVolume);
@@ -423,7 +425,8 @@ FmodResult FmodChannelGroupAddDSP(FmodChannelGroup* group, FmodDsp* dsp);
 
 // 3D reverbs: a place with an inner and an outer distance and a property record. The kit weighs
 // each by the listener's place: 1 within the inner distance, 0 beyond the outer, linearly between,
-// 0 while inactive (this mixer does not yet run the reverbs it weighs).
+// 0 while inactive. The reverbs heard are morphed by their weights into the system's reverb,
+// which every channel feeds at its send's room level (-10000 mB sends nothing).
 FmodResult FmodSystemCreateReverb(FmodSystem* system, FmodReverb** reverb);
 FmodResult FmodReverbRelease(FmodReverb* reverb);
 FmodResult FmodReverbSetActive(FmodReverb* reverb, bool active);
