@@ -23,6 +23,8 @@ enum FmodResultCode : int32_t
 {
     kFmodOk = 0,
     kFmodErrBadCommand = 1,
+    // A sound decoded whole would hold more samples than the kit takes (FmodSoundGetRefusedLength).
+    kFmodErrTooLong = 12,
     kFmodErrDspNotFound = 16,
     kFmodErrFileCouldNotSeek = 20,
     // Damaged data: a size or a field that the bytes cannot hold.
@@ -334,6 +336,10 @@ FmodResult FmodSystemCreateDSPByType(FmodSystem* system, int32_t type, FmodDsp**
 FmodResult FmodSystemSetOutputCapture(FmodSystem* system, const char* path);
 FmodResult FmodSystemMixNoSound(FmodSystem* system, uint32_t frames, float* out);
 
+// What the last sound this thread asked for and the kit refused with code 12 announced: its
+// frames (at least these when its header gave no length) and channels. A sound decoded whole
+// holds at most 2^27 samples.
+FmodResult FmodSoundGetRefusedLength(uint64_t* frames, int32_t* channels);
 FmodResult FmodSoundRelease(FmodSound* sound);
 FmodResult FmodSoundSetMode(FmodSound* sound, uint32_t mode);
 FmodResult FmodSoundGetMode(FmodSound* sound, uint32_t* mode);
