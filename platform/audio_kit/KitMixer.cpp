@@ -215,12 +215,12 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
             send *= group->volume;
     }
     audiokit::MixMatrix matrix;
-    auto add = [&](const float* in, int32_t channels, uint32_t at, uint32_t frames) {
-        if (matrix.in != channels)
-            audiokit::BuildMixMatrix(placement, channels, system.outputChannels, matrix);
-        audiokit::AddMixed(in, slot.group->buffer, at, frames, matrix, 1.0f);
+    auto add = [&](const float* in, int32_t inChannels, uint32_t at, uint32_t length) {
+        if (matrix.in != inChannels)
+            audiokit::BuildMixMatrix(placement, inChannels, system.outputChannels, matrix);
+        audiokit::AddMixed(in, slot.group->buffer, at, length, matrix, 1.0f);
         if (send > 0.0f)
-            audiokit::AddMixed(in, system.scratch[2], at, frames, matrix, send);
+            audiokit::AddMixed(in, system.scratch[2], at, length, matrix, send);
     };
     matrix.in = 0;
     if (slot.playedDsp != nullptr)
