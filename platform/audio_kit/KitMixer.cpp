@@ -1,8 +1,9 @@
 // Channels, channel groups and DSP units, and the mixer: each block every running channel is
-// read from its sound (resampled by its frequency), run through its DSP chain, weighted by its
-// volume, pan and 3D attenuation and added into its group's buffer; then each group, children
-// first, runs its own chain and is added into its parent at its volume, down to the master
-// group, whose mix is the output.
+// read from its sound (resampled by its frequency and Doppler ratio), run through its DSP chain,
+// placed by its volume, pan and 3D placement (KitPlacement.cpp) into its group's buffer and, at
+// its reverb send, into the 3D reverb's input; then each group, children first, runs its own
+// chain and is added into its parent at its volume, down to the master group, which the
+// reverb's return joins and whose mix is the output.
 
 #include <algorithm>
 #include <cmath>
