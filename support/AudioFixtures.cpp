@@ -211,7 +211,7 @@ std::string EncodeMp3Fixture(int channels, int rate, const std::vector<float>& s
     return out;
 }
 
-std::string EncodeModFixture()
+std::string EncodeModFixture(int orders, int speed, int tempo)
 {
     using namespace audiofixtures_detail;
     const uint32_t sampleWords = 256;
@@ -238,8 +238,8 @@ std::string EncodeModFixture()
         }
         out += record;
     }
-    out += (char)1;   // song length
-    out += (char)127; // restart
+    out += (char)std::clamp(orders, 1, 128); // song length
+    out += (char)127;                        // restart
     out += std::string(128, '\0');
     out += "M.K.";
     // Pattern 0: row 0 plays sample 1 at period 428 on channel 0, with speed 1 on channel 1.
@@ -250,7 +250,12 @@ std::string EncodeModFixture()
     pattern[2] = (char)((1 & 0x0F) << 4);
     pattern[3] = 0;
     pattern[4 + 2] = 0x0F;
-    pattern[4 + 3] = 0x01;
+    pattern[4 + 3] = (char)std::clamp(speed, 1, 31);
+    if (tempo != 0)
+    {
+        pattern[8 + 2] = 0x0F;
+        pattern[8 + 3] = (char)std::clamp(tempo, 32, 255);
+    }
     out += pattern;
     for (uint32_t i = 0; i < sampleWords * 2; ++i)
         out += (char)(i % 32 < 16 ? 100 : -100);

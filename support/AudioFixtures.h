@@ -14,8 +14,9 @@ std::string EncodeAiffFixture(int channels, int rate, int bits, const std::vecto
 std::string EncodeVorbisFixture(int channels, int rate, const std::vector<float>& samples);
 std::string EncodeMp3Fixture(int channels, int rate, const std::vector<float>& samples);
 // Four channels, one pattern of 64 rows at speed 1, one looped square-wave sample played on
-// the first row: about 1.3 seconds of sound.
-std::string EncodeModFixture();
+// the first row: about 1.3 seconds of sound. With `orders`, the pattern plays that many times;
+// row 0 sets the speed (ticks a row, 1 ... 31) and, when not 0, the tempo (32 ... 255).
+std::string EncodeModFixture(int orders = 1, int speed = 1, int tempo = 0);
 // A WAV whose format tag names the console codec (0x166) that no decoder here reads.
 std::string EncodeXmaWavFixture();
 

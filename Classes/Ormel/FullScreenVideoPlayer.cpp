@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/Screenshot.h"
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/CoreMedia.h"
 #include "platform/apple/CoreVideo.h"
@@ -393,6 +394,10 @@ bool MoviePlayerContext::PresentFrame()
                           GL_LINEAR);
     CheckGLError("Classes/Ormel/FullScreenVideoPlayer", 1);
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer);
+    // The player's frames wait meanwhile: a screenshot asked for now is of the movie, as it is
+    // seen.
+    if (IsScreenshotPending())
+        CaptureShownScreenshotIfPending();
     PresentSurfaceGLES(surface);
     ++m_FramesPresented;
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -302,6 +303,20 @@ FmodCreateSoundExInfo AudioClip::BuildCreateInfo()
     return info;
 }
 
+void AudioClip::ReportTooLong() const
+{
+    uint64_t frames = 0;
+    int32_t channels = 0;
+    FmodSoundGetRefusedLength(&frames, &channels);
+    char text[512];
+    std::snprintf(text, sizeof(text),
+                  "The audio clip \"%s\" is too long to decode whole: %llu frames of %d channel(s), %llu samples "
+                  "(at most %llu)",
+                  GetName(), (unsigned long long)frames, (int)channels,
+                  (unsigned long long)(frames * (uint64_t)std::max(channels, 0)), (unsigned long long)(1ull << 27));
+    audioclip_detail::ClipMessage(text, kLogModeError, GetInstanceID());
+}
+
 FmodSound* AudioClip::CreateSoundForSource()
 {
     AudioManager* manager = GetAudioManagerPtr();
@@ -330,6 +345,8 @@ FmodSound* AudioClip::CreateSoundForSource()
     else
         return nullptr;
     FmodSound* sound = manager->CreateSound(name, info, mode, m_UseHardware);
+    if (sound == nullptr && manager->GetLastKitErrorCode() == kFmodErrTooLong)
+        ReportTooLong();
     // Only a stream reads the bytes while it plays; the kit holds its own copy of the rest.
     if (sound != nullptr && !m_IsScriptStream && m_ResourcePath.empty() && !IsStreamMode(mode))
         m_AudioData.clear_dealloc();

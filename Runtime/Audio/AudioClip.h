@@ -115,6 +115,8 @@ public:
     void SetPCMCallbacks(brevix::Domain* domain, const brevix::Method* reader, const brevix::Method* setPosition);
 
 private:
+    // The error naming the clip and the length the kit refused to decode whole.
+    void ReportTooLong() const;
     FmodSound* CreateSoundForSource();
     bool IsStreamMode(uint32_t mode) const { return (mode & kFmodCreateStream) != 0; }
     FmodChannel* AcquireStreamChannel(InstanceID owner);

@@ -470,6 +470,7 @@ void AudioManager::SetPause(bool pause)
                 FmodChannelSetPaused(source.GetChannel(), true);
                 ListSource(source, true);
             }
+            source.SetOneShotsPaused(true);
             node = next;
         }
         return;
@@ -497,6 +498,8 @@ void AudioManager::SetPause(bool pause)
             }
         node = next;
     }
+    for (ListNode<AudioSource>* node = m_Sources.Begin(); node != m_Sources.End(); node = node->GetNext())
+        node->GetOwner()->SetOneShotsPaused(false);
 }
 
 void AudioManager::SetListenerVolume(float volume)

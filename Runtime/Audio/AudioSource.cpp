@@ -191,6 +191,18 @@ void AudioSource::SetBypassEffects(bool bypass)
     BuildGroups();
 }
 
+void AudioSource::SetRolloffMode(int32_t mode)
+{
+    m_RolloffMode = mode;
+    RefreshRolloffSnapshot();
+}
+
+void AudioSource::SetBypassReverbZones(bool bypass)
+{
+    m_BypassReverbZones = bypass;
+    BuildGroups();
+}
+
 void AudioSource::SetRolloffCurve(const AnimationCurve& curve)
 {
     m_RolloffCustomCurve = curve;
@@ -479,8 +491,7 @@ void AudioSource::BuildGroups()
     GetFilterDSPs(units);
     for (FmodDsp* unit : units)
         FmodDspSetActive(unit, !m_BypassEffects);
-    // No reverb on this mixer: the send is still given, so that the channels say what they were
-    // asked.
+    // The send into the reverb zones.
     const FmodReverbChannelProperties reverb = {0, m_BypassReverbZones ? -10000 : 0, 0, nullptr};
     ForEachChannel([&reverb](FmodChannel* channel, OneShot*) { FmodChannelSetReverbProperties(channel, &reverb); });
 }
@@ -721,10 +732,14 @@ void AudioSource::Stop(bool all)
             delete shot;
         }
         m_OneShots.clear();
-        // A stopped source starts from the beginning again.
-        m_StartOffset = 0;
     }
     LeaveListsWhenSilent();
+}
+
+void AudioSource::SetOneShotsPaused(bool paused)
+{
+    for (OneShot* shot : m_OneShots)
+        FmodChannelSetPaused(shot->channel, paused);
 }
 
 void AudioSource::ChannelEnded(FmodChannel* channel)

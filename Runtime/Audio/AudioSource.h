@@ -65,7 +65,8 @@ public:
     float GetPan2D() const { return m_Pan2D; }
     void SetPan2D(float pan);
     int32_t GetRolloffMode() const { return m_RolloffMode; }
-    void SetRolloffMode(int32_t mode) { m_RolloffMode = mode; }
+    // Reaches the attenuation the kit's rolloff callback answers from now on.
+    void SetRolloffMode(int32_t mode);
     bool GetLoop() const { return m_Loop; }
     void SetLoop(bool loop);
     bool GetMute() const { return m_Mute; }
@@ -74,6 +75,9 @@ public:
     bool GetBypassEffects() const { return m_BypassEffects; }
     // The groups are built again: with the bypass the dry group goes round the filters.
     void SetBypassEffects(bool bypass);
+    bool GetBypassReverbZones() const { return m_BypassReverbZones; }
+    // Every channel's send into the reverb zones: none with the bypass.
+    void SetBypassReverbZones(bool bypass);
     void SetPlayOnAwake(bool playOnAwake) { m_PlayOnAwake = playOnAwake; }
     const AnimationCurve& GetRolloffCurve() const { return m_RolloffCustomCurve; }
     void SetRolloffCurve(const AnimationCurve& curve);
@@ -95,7 +99,7 @@ public:
     void SetPitch(float pitch);
 
     // The playback position in seconds: the main channel's, or where the next play starts.
-    // Setting it holds it within the clip's length (a stopped source starts from 0 again).
+    // Setting it holds it within the clip's length; it stays the start of every later play.
     float GetTime() const;
     void SetTime(float seconds);
 
@@ -108,8 +112,11 @@ public:
     void Play(double startValue = 0.0);
     // The main channel only; one-shots go on.
     void Pause();
-    // The main channel, and with `all` the one-shots too; a stopped source starts from 0.
+    // The main channel, and with `all` the one-shots too; the next play starts at the offset
+    // the last `SetTime` gave (0 without one).
     void Stop(bool all = true);
+    // The global pause: every one-shot channel paused, playing or not, or running again.
+    void SetOneShotsPaused(bool paused);
 
     // One play of the clip on a channel of its own, at the source's volume × the scale.
     void PlayOneShot(InstanceID clip, float volumeScale);

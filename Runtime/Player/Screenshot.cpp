@@ -197,11 +197,13 @@ bool IsScreenshotPending()
     return s_PendingPath != nullptr;
 }
 
-void CaptureScreenshotIfPending()
+namespace
+{
+void CaptureAtFactor(int factor)
 {
     if (s_PendingPath == nullptr)
         return;
-    ImageBuffer image = CaptureImage(s_SuperSize);
+    ImageBuffer image = CaptureImage(factor);
     if (image.pixels != nullptr)
     {
         s_SaveThread.WaitForExit(true);
@@ -214,6 +216,17 @@ void CaptureScreenshotIfPending()
     else
         ErrorString("Failed to capture screen shot");
     s_PendingPath.reset();
+}
+} // namespace
+
+void CaptureScreenshotIfPending()
+{
+    CaptureAtFactor(s_SuperSize);
+}
+
+void CaptureShownScreenshotIfPending()
+{
+    CaptureAtFactor(1);
 }
 
 void WaitForScreenshotThread()

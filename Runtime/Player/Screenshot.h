@@ -22,5 +22,9 @@ bool IsScreenshotPending();
 // Nothing without a request; otherwise reads the frame, hands it to the save thread, and
 // clears the request in every case.
 void CaptureScreenshotIfPending();
+// The same for a frame on screen that the engine did not render (a full-screen movie over the
+// paused game): read as it is shown, at the window's size whatever the factor, since it cannot
+// be rendered again.
+void CaptureShownScreenshotIfPending();
 // Until the last save has finished.
 void WaitForScreenshotThread();

@@ -170,7 +170,8 @@ void AudioSource_set_minDistance(ScriptingObject* self, float value)
     GetNativeObjectOrThrow<AudioSource>(self)->SetMinDistance(value);
 }
 
-void AudioSource_Pause(ScriptingObject* self)
+// A static call taking the source, as the script class declares it.
+void AudioSource_INTERNAL_CALL_Pause(ScriptingObject* self)
 {
     GetNativeObjectOrThrow<AudioSource>(self)->Pause();
 }
@@ -206,7 +207,7 @@ const InternalCallRegistration kAudioInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AudioSource, get_isPlaying),
     ORMEL_INTERNAL_CALL(AudioSource, Play),
     ORMEL_INTERNAL_CALL(AudioSource, PlayDelayed),
-    ORMEL_INTERNAL_CALL(AudioSource, Pause),
+    ORMEL_INTERNAL_CALL(AudioSource, INTERNAL_CALL_Pause),
     ORMEL_INTERNAL_CALL(AudioSource, Stop),
     ORMEL_INTERNAL_CALL(AudioSource, PlayOneShot),
     ORMEL_INTERNAL_CALL(AudioSource, set_playOnAwake),

@@ -23,6 +23,8 @@ enum FmodResultCode : int32_t
 {
     kFmodOk = 0,
     kFmodErrBadCommand = 1,
+    // A sound decoded whole would hold more samples than the kit takes (FmodSoundGetRefusedLength).
+    kFmodErrTooLong = 12,
     kFmodErrDspNotFound = 16,
     kFmodErrFileCouldNotSeek = 20,
     // Damaged data: a size or a field that the bytes cannot hold.
@@ -334,6 +336,10 @@ FmodResult FmodSystemCreateDSPByType(FmodSystem* system, int32_t type, FmodDsp**
 FmodResult FmodSystemSetOutputCapture(FmodSystem* system, const char* path);
 FmodResult FmodSystemMixNoSound(FmodSystem* system, uint32_t frames, float* out);
 
+// What the last sound this thread asked for and the kit refused with code 12 announced: its
+// frames (at least these when its header gave no length) and channels. A sound decoded whole
+// holds at most 2^27 samples.
+FmodResult FmodSoundGetRefusedLength(uint64_t* frames, int32_t* channels);
 FmodResult FmodSoundRelease(FmodSound* sound);
 FmodResult FmodSoundSetMode(FmodSound* sound, uint32_t mode);
 FmodResult FmodSoundGetMode(FmodSound* sound, uint32_t* mode);
@@ -385,8 +391,10 @@ FmodResult FmodChannelGetCurrentSound(FmodChannel* channel, FmodSound** sound);
 FmodResult FmodChannelSetMute(FmodChannel* channel, bool mute);
 // 0 (most important) ... 256.
 FmodResult FmodChannelSetPriority(FmodChannel* channel, int32_t priority);
-// Kept and answered back: this mixer has no Doppler shift, no cones, no speaker spread and no
-// reverb, and pans every 3D channel fully by the listener.
+// The 3D mix (KitPlacement.cpp): the Doppler level scales the system's Doppler scale for the
+// channel's pitch shift; inside the inner cone the channel sounds whole, beyond the outer at the
+// outside volume, linearly in the angle between; the pan level blends the 3D placement (1) with
+// the 2D pan (0, unattenuated); the spread opens the sound into two points that far apart.
 FmodResult FmodChannelSet3DDopplerLevel(FmodChannel* channel, float level);
 FmodResult FmodChannelSet3DConeSettings(FmodChannel* channel, float insideAngle, float outsideAngle,
                                         float outsideVolume);
@@ -423,7 +431,8 @@ FmodResult FmodChannelGroupAddDSP(FmodChannelGroup* group, FmodDsp* dsp);
 
 // 3D reverbs: a place with an inner and an outer distance and a property record. The kit weighs
 // each by the listener's place: 1 within the inner distance, 0 beyond the outer, linearly between,
-// 0 while inactive (this mixer does not yet run the reverbs it weighs).
+// 0 while inactive. The reverbs heard are morphed by their weights into the system's reverb,
+// which every channel feeds at its send's room level (-10000 mB sends nothing).
 FmodResult FmodSystemCreateReverb(FmodSystem* system, FmodReverb** reverb);
 FmodResult FmodReverbRelease(FmodReverb* reverb);
 FmodResult FmodReverbSetActive(FmodReverb* reverb, bool active);

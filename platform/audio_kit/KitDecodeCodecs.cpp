@@ -4,6 +4,7 @@
 // (libopenmpt over the whole file, rendered at the kit's rate in stereo).
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -292,7 +293,9 @@ public:
         m_Format.channels = 2;
         m_Format.frequency = (float)audiokit::kDefaultSampleRate;
         const double seconds = openmpt_module_get_duration_seconds(m_Module);
-        m_Format.frames = seconds > 0.0 && seconds < 3600.0 ? (uint64_t)(seconds * audiokit::kDefaultSampleRate) : 0;
+        // However long: a module longer than a sound decoded whole may hold is refused from it.
+        m_Format.frames =
+            seconds > 0.0 && std::isfinite(seconds) ? (uint64_t)(std::min(seconds, 1e9) * audiokit::kDefaultSampleRate) : 0;
         return kFmodOk;
     }
     FmodResult Decode(float* out, uint32_t frames, uint32_t* got) override

@@ -63,9 +63,10 @@ const EffectKind* FindKind(int32_t type)
     return nullptr;
 }
 
+// -10000 mB and below is silence.
 float Millibels(float level)
 {
-    return std::pow(10.0f, level / 2000.0f);
+    return level <= -10000.0f ? 0.0f : std::pow(10.0f, level / 2000.0f);
 }
 
 // A line of floats from the kit's memory, grown (and cleared) when a run needs more.
@@ -426,26 +427,29 @@ void FreeLines(Unit& unit)
         line.Free();
 }
 
+// Lines made for another rate or layout start again from silence.
+void FitUnit(Unit& unit, int32_t rate, int32_t channels)
+{
+    if (rate == unit.rate && channels == unit.channels)
+        return;
+    FreeLines(unit);
+    unit.biquad = Biquad();
+    unit.rate = rate;
+    unit.channels = channels;
+    unit.position = 0;
+    unit.changed = true;
+    for (size_t& length : unit.combLength)
+        length = 0;
+    for (size_t& length : unit.allPassLength)
+        length = 0;
+}
+
 FmodResult RunUnit(FmodDsp* dsp, const float* in, float* out, uint32_t length, int32_t inChannels,
                    int32_t* outChannels)
 {
     Unit& unit = *static_cast<Unit*>(dsp->effect);
     *outChannels = inChannels;
-    const int32_t rate = dsp->system->sampleRate;
-    if (rate != unit.rate || inChannels != unit.channels)
-    {
-        // Lines made for another rate or layout start again from silence.
-        FreeLines(unit);
-        unit.biquad = Biquad();
-        unit.rate = rate;
-        unit.channels = inChannels;
-        unit.position = 0;
-        unit.changed = true;
-        for (size_t& length : unit.combLength)
-            length = 0;
-        for (size_t& length : unit.allPassLength)
-            length = 0;
-    }
+    FitUnit(unit, dsp->system->sampleRate, inChannels);
     switch (unit.kind->type)
     {
     case kFmodDspTypeLowPass:
@@ -459,10 +463,157 @@ FmodResult RunUnit(FmodDsp* dsp, const float* in, float* out, uint32_t length, i
     unit.changed = false;
     return kFmodOk;
 }
+// The system's reverb: one reverb unit, wet only, whose parameters are the 3D reverbs heard at
+// the listener morphed by their weights. The room level (the reverb's whole level) blends as an
+// amplitude against silence where the weights add up to less than 1; the other levels blend as
+// amplitudes, and times, ratios, references, diffusion and density as values, each the weighted
+// mean of the reverbs heard.
+struct ReverbBus
+{
+    Unit unit;
+    bool running = false;
+};
+
+float LevelOf(float amplitude)
+{
+    return amplitude > 1e-5f ? 2000.0f * std::log10(amplitude) : -10000.0f;
+}
+
+void MorphReverbs(FmodSystem& system, Unit& unit, float total)
+{
+    // Indices of the reverb unit's parameters.
+    enum
+    {
+        kDry,
+        kRoom,
+        kRoomHF,
+        kDecayTime,
+        kDecayHFRatio,
+        kReflections,
+        kReflectionsDelay,
+        kReverb,
+        kReverbDelay,
+        kDiffusion,
+        kDensity,
+        kHFReference,
+        kRoomLF,
+        kLFReference
+    };
+    float sums[kMaxParameters] = {};
+    for (const FmodReverb* reverb = system.reverbs; reverb != nullptr; reverb = reverb->nextOfSystem)
+    {
+        const float w = audiokit::ReverbWeight(*reverb, system.listenerPosition);
+        if (w <= 0.0f)
+            continue;
+        const FmodReverbProperties& p = reverb->properties;
+        sums[kRoom] += w * Millibels((float)p.room);
+        sums[kRoomHF] += w * Millibels((float)p.roomHF);
+        sums[kRoomLF] += w * Millibels((float)p.roomLF);
+        sums[kReflections] += w * Millibels((float)p.reflections);
+        sums[kReverb] += w * Millibels((float)p.reverb);
+        sums[kDecayTime] += w * p.decayTime;
+        sums[kDecayHFRatio] += w * p.decayHFRatio;
+        sums[kReflectionsDelay] += w * p.reflectionsDelay;
+        sums[kReverbDelay] += w * p.reverbDelay;
+        sums[kDiffusion] += w * p.diffusion;
+        sums[kDensity] += w * p.density;
+        sums[kHFReference] += w * p.hfReference;
+        sums[kLFReference] += w * p.lfReference;
+    }
+    float wanted[kMaxParameters];
+    wanted[kDry] = -10000.0f;
+    wanted[kRoom] = LevelOf(sums[kRoom] / std::max(total, 1.0f));
+    for (int index : {kRoomHF, kRoomLF, kReflections, kReverb})
+        wanted[index] = LevelOf(sums[index] / total);
+    for (int index : {kDecayTime, kDecayHFRatio, kReflectionsDelay, kReverbDelay, kDiffusion, kDensity, kHFReference,
+                      kLFReference})
+        wanted[index] = sums[index] / total;
+    for (int32_t i = 0; i < unit.kind->count; ++i)
+    {
+        const ParameterRange& range = unit.kind->parameters[i];
+        const float value = std::isfinite(wanted[i]) ? std::clamp(wanted[i], range.low, range.high) : range.defaultValue;
+        if (value != unit.parameters[i])
+        {
+            unit.parameters[i] = value;
+            unit.changed = true;
+        }
+    }
+}
 } // namespace kit_effects
 
 namespace audiokit
 {
+float ReverbWeight(const FmodReverb& reverb, const FmodVector& listener)
+{
+    const float dx = listener.x - reverb.position.x, dy = listener.y - reverb.position.y,
+                dz = listener.z - reverb.position.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!reverb.active || !(distance < reverb.maxDistance))
+        return 0.0f;
+    if (distance <= reverb.minDistance)
+        return 1.0f;
+    return (reverb.maxDistance - distance) / (reverb.maxDistance - reverb.minDistance);
+}
+
+void PrepareReverbBus(FmodSystem& system, uint32_t frames)
+{
+    system.reverbSend = 0.0f;
+    float total = 0.0f;
+    for (const FmodReverb* reverb = system.reverbs; reverb != nullptr; reverb = reverb->nextOfSystem)
+        total += ReverbWeight(*reverb, system.listenerPosition);
+    auto* bus = static_cast<kit_effects::ReverbBus*>(system.reverbBus);
+    if (!(total > 0.0f))
+    {
+        // Out of every zone: the tail stops, and a zone heard later starts from silence.
+        if (bus != nullptr && bus->running)
+        {
+            bus->running = false;
+            bus->unit.rate = 0;
+        }
+        return;
+    }
+    if (bus == nullptr)
+    {
+        bus = KitNew<kit_effects::ReverbBus>();
+        if (bus == nullptr)
+            return;
+        bus->unit.kind = kit_effects::FindKind(kFmodDspTypeReverb);
+        for (int32_t i = 0; i < bus->unit.kind->count; ++i)
+            bus->unit.parameters[i] = bus->unit.kind->parameters[i].defaultValue;
+        system.reverbBus = bus;
+    }
+    kit_effects::MorphReverbs(system, bus->unit, total);
+    bus->running = true;
+    system.reverbSend = 1.0f;
+    std::memset(system.scratch[2], 0, sizeof(float) * frames * (size_t)system.outputChannels);
+}
+
+void FinishReverbBus(FmodSystem& system, uint32_t frames, float* out)
+{
+    auto* bus = static_cast<kit_effects::ReverbBus*>(system.reverbBus);
+    if (!(system.reverbSend > 0.0f) || bus == nullptr)
+        return;
+    kit_effects::Unit& unit = bus->unit;
+    kit_effects::FitUnit(unit, system.sampleRate, system.outputChannels);
+    float* wet = system.scratch[0];
+    kit_effects::RunReverb(unit, system.scratch[2], wet, frames, system.outputChannels);
+    unit.changed = false;
+    const size_t floats = (size_t)frames * system.outputChannels;
+    for (size_t i = 0; i < floats; ++i)
+        out[i] += wet[i];
+}
+
+void FreeReverbBus(FmodSystem& system)
+{
+    auto* bus = static_cast<kit_effects::ReverbBus*>(system.reverbBus);
+    if (bus == nullptr)
+        return;
+    kit_effects::FreeLines(bus->unit);
+    KitDelete(bus);
+    system.reverbBus = nullptr;
+    system.reverbSend = 0.0f;
+}
+
 void FreeReverbs(FmodSystem& system)
 {
     for (FmodReverb* reverb = system.reverbs; reverb != nullptr;)
@@ -684,14 +835,6 @@ FmodResult FmodReverbGetWeight(FmodReverb* reverb, float* weight)
     if (reverb == nullptr || weight == nullptr)
         return kFmodErrInvalidParam;
     std::lock_guard<std::recursive_mutex> hold(reverb->system->lock);
-    const FmodVector& at = reverb->system->listenerPosition;
-    const float dx = at.x - reverb->position.x, dy = at.y - reverb->position.y, dz = at.z - reverb->position.z;
-    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!reverb->active || distance >= reverb->maxDistance)
-        *weight = 0.0f;
-    else if (distance <= reverb->minDistance)
-        *weight = 1.0f;
-    else
-        *weight = (reverb->maxDistance - distance) / (reverb->maxDistance - reverb->minDistance);
+    *weight = audiokit::ReverbWeight(*reverb, reverb->system->listenerPosition);
     return kFmodOk;
 }

@@ -15,7 +15,7 @@ const char* const kKitResultTexts[kFmodResultTextCount] = {
     "The output driver refuses the format, its channel count or its rate.",
     "The sound's channel count does not fit the channel it plays on.",
     "A cyclic group dependency was found.",
-    "The object's data did not fit where it was asked to go.",
+    "The sound is too long to be decoded whole.",
     "The output driver is lost.",
     "A device change left no usable output.",
     "A DSP unit is in the wrong state for the operation.",

@@ -64,6 +64,8 @@ constexpr int32_t kMaxInputChannels = 6;
 constexpr uint32_t kDefaultDspBufferLength = 1024;
 constexpr int32_t kDefaultDspBufferCount = 4;
 constexpr int32_t kMaxSystems = 16;
+// Units per second at distance factor 1, for the Doppler shift.
+constexpr float kSpeedOfSound = 340.0f;
 
 // A channel's generation, whether it is in use and its pause in one word, so that a pause check
 // reads it without the system's lock, which the mixer holds for a whole block. Only
@@ -91,6 +93,8 @@ struct ChannelSlot
     float volume = 1.0f;
     float pan = 0.0f;
     float frequency = 0.0f;
+    // This block's Doppler ratio: the channel reads its sound at frequency × doppler.
+    float doppler = 1.0f;
     bool hasStart = false;
     bool hasEnd = false;
     uint64_t startClock = 0;
@@ -103,8 +107,8 @@ struct ChannelSlot
     float minDistance = 1.0f;
     float maxDistance = 10000.0f;
     float audibility = 1.0f;
-    // Kept for what asks them back; only mute changes what the mixer hears.
     bool muted = false;
+    // Kept for what asks it back.
     int32_t priority = 128;
     float dopplerLevel = 1.0f;
     float coneInside = 360.0f;
@@ -236,8 +240,13 @@ struct FmodSystem
     FmodSound* sounds = nullptr;
     FmodDsp* dsps = nullptr;
     FmodReverb* reverbs = nullptr;
-    // Two blocks of dsp buffer length × kMaxMixChannels floats for a channel's own mix and its DSP chain.
-    float* scratch[2] = {nullptr, nullptr};
+    // Three blocks of dsp buffer length × kMaxMixChannels floats: a channel's own mix, its DSP
+    // chain, and what the channels send into the 3D reverb.
+    float* scratch[3] = {nullptr, nullptr, nullptr};
+    // The reverb the 3D reverbs heard at the listener make up (KitEffects.cpp), null until one
+    // is heard, and this block's scale of the channels' sends into it (0: none heard).
+    void* reverbBus = nullptr;
+    float reverbSend = 0.0f;
     uint32_t outputDevice = 0;
     int64_t lastUpdateNanoseconds = 0;
     // The streaming thread and the streams it fills. Lock order: the system's lock, then
@@ -282,6 +291,46 @@ int32_t CountSdlDrivers();
 
 // Frees every 3D reverb of the system (KitEffects.cpp).
 void FreeReverbs(FmodSystem& system);
+// The 3D reverbs' weight at the listener: 1 within the inner distance, 0 beyond the outer or
+// while inactive, linear between.
+float ReverbWeight(const FmodReverb& reverb, const FmodVector& listener);
+// Before a block is mixed: the reverbs heard at the listener morphed into the system's reverb;
+// `reverbSend` is 0 when none is heard, and the send buffer is cleared otherwise.
+void PrepareReverbBus(FmodSystem& system, uint32_t frames);
+// After the channels: the reverb run over what they sent, added into `out` (the master mix).
+void FinishReverbBus(FmodSystem& system, uint32_t frames, float* out);
+void FreeReverbBus(FmodSystem& system);
+
+// How a channel sounds this block (KitPlacement.cpp).
+struct Placement
+{
+    float gain = 1.0f;
+    float pan = 0.0f;
+    bool threeD = false;
+    float panLevel = 0.0f;
+    // Rolloff × cone.
+    float attenuation = 1.0f;
+    // The direction to the sound in the listener's frame: its right and front shares.
+    float x = 0.0f;
+    float z = 0.0f;
+    float halfSpread = 0.0f;
+};
+// Gains of each input channel into each output channel.
+struct MixMatrix
+{
+    int32_t in = 1;
+    int32_t out = 2;
+    // Only channel i into output i.
+    bool diagonal = false;
+    float gains[kMaxMixChannels][kMaxMixChannels];
+};
+// The channel's volume, pan and 3D placement from the listener; sets its audibility and Doppler
+// ratio.
+Placement PlaceChannel(const FmodSystem& system, ChannelSlot& slot, FmodChannel* handle);
+// A 2D channel's matrix is that of Placement{gain, pan}.
+void BuildMixMatrix(const Placement& placement, int32_t in, int32_t out, MixMatrix& matrix);
+// Adds `frames` frames of `in` through the matrix, scaled, into `out` from frame `at`.
+void AddMixed(const float* in, float* out, uint32_t at, uint32_t frames, const MixMatrix& matrix, float scale);
 // Frees a built-in effect unit's state (KitEffects.cpp); null is nothing.
 void DeleteEffectUnit(void* effect);
 

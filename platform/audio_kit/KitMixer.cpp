@@ -1,8 +1,9 @@
 // Channels, channel groups and DSP units, and the mixer: each block every running channel is
-// read from its sound (resampled by its frequency), run through its DSP chain, weighted by its
-// volume, pan and 3D attenuation and added into its group's buffer; then each group, children
-// first, runs its own chain and is added into its parent at its volume, down to the master
-// group, whose mix is the output.
+// read from its sound (resampled by its frequency and Doppler ratio), run through its DSP chain,
+// placed by its volume, pan and 3D placement (KitPlacement.cpp) into its group's buffer and, at
+// its reverb send, into the 3D reverb's input; then each group, children first, runs its own
+// chain and is added into its parent at its volume, down to the master group, which the
+// reverb's return joins and whose mix is the output.
 
 #include <algorithm>
 #include <cmath>
@@ -114,36 +115,6 @@ void DetachChainOf(FmodDsp*& chain)
     chain = nullptr;
 }
 
-float Length(const FmodVector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// The 3D weight of a channel from the listener, and its pan from the listener's right.
-void Place3D(const FmodSystem& system, ChannelSlot& slot, FmodChannel* handle, float& attenuation, float& pan)
-{
-    const FmodVector offset = {slot.position3D.x - system.listenerPosition.x,
-                               slot.position3D.y - system.listenerPosition.y,
-                               slot.position3D.z - system.listenerPosition.z};
-    const float distance = Length(offset);
-    if ((slot.mode & kFmod3DCustomRolloff) != 0 && system.rolloffCallback != nullptr)
-        attenuation = system.rolloffCallback(handle, distance);
-    else
-    {
-        // Inverse distance beyond the minimum, held from the maximum on.
-        const float clamped = std::clamp(distance, slot.minDistance, std::max(slot.minDistance, slot.maxDistance));
-        attenuation = clamped > 0.0f ? slot.minDistance / clamped : 1.0f;
-    }
-    if (!std::isfinite(attenuation))
-        attenuation = 0.0f;
-    attenuation = std::clamp(attenuation, 0.0f, 1.0f);
-    const FmodVector& f = system.listenerForward;
-    const FmodVector& u = system.listenerUp;
-    // Left-handed: right = up × forward.
-    const FmodVector right = {u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
-    const float rightLength = Length(right);
-    pan = distance > 1e-6f && rightLength > 1e-6f
-              ? (offset.x * right.x + offset.y * right.y + offset.z * right.z) / (distance * rightLength)
-              : 0.0f;
-}
-
 // Reads up to `frames` frames of the channel's sound into `out` (sound channels interleaved)
 // at the channel's frequency; gives the frames read, fewer when a sound without loop ends.
 uint32_t ReadChannel(const FmodSystem& system, ChannelSlot& slot, float* out, uint32_t frames)
@@ -154,7 +125,7 @@ uint32_t ReadChannel(const FmodSystem& system, ChannelSlot& slot, float* out, ui
     if (sound.frames == 0)
         return 0;
     const bool loop = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
-    const double ratio = (double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate;
+    const double ratio = (double)std::max(slot.frequency * slot.doppler, 0.0f) / (double)system.sampleRate;
     const uint64_t step = (uint64_t)(ratio * 4294967296.0);
     uint32_t written = 0;
     // The position stays inside a looping sound, so that it reads back as the frame heard next.
@@ -208,49 +179,6 @@ uint32_t ReadChannel(const FmodSystem& system, ChannelSlot& slot, float* out, ui
     return written;
 }
 
-// Adds `frames` frames of `in` (inChannels) into `out` (outChannels) at offset `at`.
-void AddIntoGroup(const float* in, int32_t inChannels, float* out, int32_t outChannels, uint32_t at, uint32_t frames,
-                  float gain, float pan)
-{
-    const float left = gain * std::min(1.0f, 1.0f - pan);
-    const float right = gain * std::min(1.0f, 1.0f + pan);
-    float* target = out + (size_t)at * outChannels;
-    if (outChannels == 1)
-    {
-        for (uint32_t i = 0; i < frames; ++i)
-        {
-            float sum = 0.0f;
-            for (int32_t c = 0; c < inChannels; ++c)
-                sum += in[(size_t)i * inChannels + c];
-            target[i] += sum * gain / (float)inChannels;
-        }
-        return;
-    }
-    if (inChannels == 1)
-    {
-        for (uint32_t i = 0; i < frames; ++i)
-        {
-            target[(size_t)i * outChannels] += in[i] * left;
-            target[(size_t)i * outChannels + 1] += in[i] * right;
-        }
-        return;
-    }
-    if (inChannels == 2 && outChannels == 2)
-    {
-        for (uint32_t i = 0; i < frames; ++i)
-        {
-            target[2 * i] += in[2 * i] * left;
-            target[2 * i + 1] += in[2 * i + 1] * right;
-        }
-        return;
-    }
-    const int32_t shared = std::min(inChannels, outChannels);
-    for (uint32_t i = 0; i < frames; ++i)
-        for (int32_t c = 0; c < shared; ++c)
-            target[(size_t)i * outChannels + c] +=
-                in[(size_t)i * inChannels + c] * (c == 0 ? left : c == 1 ? right : gain);
-}
-
 void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
 {
     ChannelSlot& slot = system.channels[index];
@@ -276,15 +204,26 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         }
         count = (uint32_t)std::min<uint64_t>(count, slot.endClock - (blockStart + offset));
     }
-    float gain = slot.muted ? 0.0f : slot.volume;
-    float pan = slot.pan;
-    if ((slot.mode & kFmod3D) != 0)
+    const audiokit::Placement placement = audiokit::PlaceChannel(system, slot, audiokit::ChannelHandle(system, index));
+    // What the channel sends into the 3D reverb: its send level times the volumes of the groups
+    // it plays through (the master's is the output's).
+    float send = 0.0f;
+    if (system.reverbSend > 0.0f && slot.reverb.room > -10000)
     {
-        float attenuation = 1.0f;
-        Place3D(system, slot, audiokit::ChannelHandle(system, index), attenuation, pan);
-        slot.audibility = attenuation;
-        gain *= attenuation;
+        send = system.reverbSend * std::pow(10.0f, (float)std::min(slot.reverb.room, 0) / 2000.0f);
+        for (const FmodChannelGroup* group = slot.group; group != nullptr && group != system.master;
+             group = group->parent)
+            send *= group->volume;
     }
+    audiokit::MixMatrix matrix;
+    auto add = [&](const float* in, int32_t inChannels, uint32_t at, uint32_t length) {
+        if (matrix.in != inChannels)
+            audiokit::BuildMixMatrix(placement, inChannels, system.outputChannels, matrix);
+        audiokit::AddMixed(in, slot.group->buffer, at, length, matrix, 1.0f);
+        if (send > 0.0f)
+            audiokit::AddMixed(in, system.scratch[2], at, length, matrix, send);
+    };
+    matrix.in = 0;
     if (slot.playedDsp != nullptr)
     {
         // A played unit makes its samples from silence, at the output's channel count.
@@ -301,7 +240,7 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
             std::swap(buffer, spare);
         }
         const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, spare, count, channels) : buffer;
-        AddIntoGroup(mixed, channels, slot.group->buffer, system.outputChannels, offset, count, gain, pan);
+        add(mixed, channels, offset, count);
         if (slot.hasEnd && slot.endClock <= blockStart + offset + count)
             audiokit::ReleaseChannelSlot(system, slot);
         return;
@@ -316,12 +255,13 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
             std::memset(buffer + (size_t)read * channels, 0, sizeof(float) * (count - read) * channels);
         const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, system.scratch[1], count, channels)
                                                   : buffer;
-        AddIntoGroup(mixed, channels, slot.group->buffer, system.outputChannels, offset, count, gain, pan);
+        add(mixed, channels, offset, count);
         if (ended || (slot.hasEnd && slot.endClock <= blockStart + offset + count))
             audiokit::ReleaseChannelSlot(system, slot);
         return;
     }
-    const uint64_t unitStep = (uint64_t)((double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate * 4294967296.0);
+    const uint64_t unitStep = (uint64_t)((double)std::max(slot.frequency * slot.doppler, 0.0f) /
+                                         (double)system.sampleRate * 4294967296.0);
     if (slot.dsps == nullptr && unitStep == (1ull << 32))
     {
         // Pitch 1 without a chain: the sound's frames go straight into the group, run by run.
@@ -339,8 +279,7 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
             }
             const uint32_t at = (uint32_t)(slot.position >> 32);
             const uint32_t run = std::min(count - done, sound.frames - at);
-            AddIntoGroup(sound.samples + (size_t)at * channels, channels, slot.group->buffer, system.outputChannels,
-                         offset + done, run, gain, pan);
+            add(sound.samples + (size_t)at * channels, channels, offset + done, run);
             done += run;
             slot.position += (uint64_t)run << 32;
         }
@@ -357,7 +296,7 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         std::memset(buffer + (size_t)read * channels, 0, sizeof(float) * (count - read) * channels);
     const float* mixed = slot.dsps != nullptr ? RunDspChain(slot.dsps, buffer, system.scratch[1], count, channels)
                                               : buffer;
-    AddIntoGroup(mixed, channels, slot.group->buffer, system.outputChannels, offset, count, gain, pan);
+    add(mixed, channels, offset, count);
     const bool loops = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
     const bool ended = read < count || (!loops && slot.position >= ((uint64_t)slot.sound->frames << 32)) ||
                        (slot.hasEnd && slot.endClock <= blockStart + offset + count);
@@ -400,7 +339,9 @@ void FinishGroup(FmodSystem& system, FmodChannelGroup& group, uint32_t frames)
             else
             {
                 std::memset(group.buffer, 0, sizeof(float) * floats);
-                AddIntoGroup(result, channels, group.buffer, outChannels, 0, frames, 1.0f, 0.0f);
+                audiokit::MixMatrix matrix;
+                audiokit::BuildMixMatrix(audiokit::Placement(), channels, outChannels, matrix);
+                audiokit::AddMixed(result, group.buffer, 0, frames, matrix, 1.0f);
             }
         }
     }
@@ -471,9 +412,11 @@ void MixBlock(FmodSystem& system, uint32_t frames, float* out)
         return;
     }
     ClearGroups(master, floats);
+    audiokit::PrepareReverbBus(system, frames);
     for (int32_t i = 0; i < system.maxChannels; ++i)
         MixChannel(system, i, frames);
     FinishGroup(system, *master, frames);
+    audiokit::FinishReverbBus(system, frames, master->buffer);
     if (out != nullptr)
     {
         const float volume = master->paused ? 0.0f : master->volume;

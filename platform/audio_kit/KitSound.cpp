@@ -58,16 +58,26 @@ std::string KitPathOf(const char* name, uint32_t mode)
 
 // Decodes the whole sound into its samples; a user sound keeps its announced length, silent
 // where its reader gave nothing.
+// The length of the last sound refused as too long, per thread: sounds load on the loading
+// thread and the main thread alike.
+thread_local uint64_t t_RefusedFrames = 0;
+thread_local int32_t t_RefusedChannels = 0;
+
+FmodResult KitRefuseLength(uint64_t frames, int32_t channels)
+{
+    t_RefusedFrames = frames;
+    t_RefusedChannels = channels;
+    return kFmodErrTooLong;
+}
+
 FmodResult KitDecodeWhole(FmodSound& sound, audiokit::Decoder& decoder, bool user)
 {
     const int32_t channels = decoder.Format().channels;
+    // Refused from the header's length, before anything is allocated.
+    if (decoder.Format().frames * (uint64_t)channels > audiokit::kMaxDecodedSamples)
+        return KitRefuseLength(decoder.Format().frames, channels);
     uint64_t capacity = std::max<uint64_t>(decoder.Format().frames, 4096);
-    if (capacity * (uint64_t)channels > audiokit::kMaxDecodedSamples)
-    {
-        if (user)
-            return kFmodErrMemory;
-        capacity = audiokit::kMaxDecodedSamples / (uint64_t)channels;
-    }
+    capacity = std::min<uint64_t>(capacity, audiokit::kMaxDecodedSamples / (uint64_t)channels);
     float* samples = static_cast<float*>(audiokit::KitAllocate(sizeof(float) * capacity * channels, kFmodMemorySampleData));
     if (samples == nullptr)
         return kFmodErrMemory;
@@ -76,12 +86,13 @@ FmodResult KitDecodeWhole(FmodSound& sound, audiokit::Decoder& decoder, bool use
     {
         if (frames == capacity)
         {
-            if (capacity * 2 * (uint64_t)channels > audiokit::kMaxDecodedSamples)
+            if (capacity * (uint64_t)channels >= audiokit::kMaxDecodedSamples)
             {
+                // A header that gave no length, or less than the data holds.
                 audiokit::KitFree(samples, kFmodMemorySampleData);
-                return kFmodErrMemory;
+                return KitRefuseLength(frames + 1, channels);
             }
-            capacity *= 2;
+            capacity = std::min<uint64_t>(capacity * 2, audiokit::kMaxDecodedSamples / (uint64_t)channels);
             float* grown = static_cast<float*>(
                 audiokit::KitReallocate(samples, sizeof(float) * capacity * channels, kFmodMemorySampleData));
             if (grown == nullptr)
@@ -290,6 +301,15 @@ FmodResult FmodSystemCreateSound(FmodSystem* system, const char* nameOrData, uin
     created->nextOfSystem = system->sounds;
     system->sounds = created;
     *sound = created;
+    return kFmodOk;
+}
+
+FmodResult FmodSoundGetRefusedLength(uint64_t* frames, int32_t* channels)
+{
+    if (frames == nullptr || channels == nullptr)
+        return kFmodErrInvalidParam;
+    *frames = t_RefusedFrames;
+    *channels = t_RefusedChannels;
     return kFmodOk;
 }
 

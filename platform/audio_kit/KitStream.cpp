@@ -368,7 +368,8 @@ uint32_t ReadDecodedChannel(FmodSystem& system, ChannelSlot& slot, float* out, u
         return 0;
     }
     const bool loop = (slot.mode & kFmodLoopNormal) != 0 && (slot.mode & kFmodLoopOff) == 0;
-    const uint64_t step = (uint64_t)((double)std::max(slot.frequency, 0.0f) / (double)system.sampleRate * 4294967296.0);
+    const uint64_t step =
+        (uint64_t)((double)std::max(slot.frequency * slot.doppler, 0.0f) / (double)system.sampleRate * 4294967296.0);
     const int32_t channels = cursor->channels;
     uint32_t written = 0;
     while (written < frames)

@@ -316,10 +316,11 @@ FmodResult FmodSystemInit(FmodSystem* system, int32_t maxChannels, uint32_t flag
     }
     system->channels = static_cast<audiokit::ChannelSlot*>(
         audiokit::KitAllocate(sizeof(audiokit::ChannelSlot) * (size_t)maxChannels, kFmodMemoryPersistent));
-    for (int i = 0; i < 2; ++i)
-        system->scratch[i] = static_cast<float*>(audiokit::KitAllocate(
+    for (float*& scratch : system->scratch)
+        scratch = static_cast<float*>(audiokit::KitAllocate(
             sizeof(float) * system->dspBufferLength * audiokit::kMaxMixChannels, kFmodMemoryDspBuffer));
-    if (system->channels == nullptr || system->scratch[0] == nullptr || system->scratch[1] == nullptr)
+    if (system->channels == nullptr || system->scratch[0] == nullptr || system->scratch[1] == nullptr ||
+        system->scratch[2] == nullptr)
     {
         FmodSystemClose(system);
         return kFmodErrMemory;
@@ -381,6 +382,7 @@ FmodResult FmodSystemClose(FmodSystem* system)
         audiokit::KitFree(scratch, kFmodMemoryDspBuffer);
         scratch = nullptr;
     }
+    audiokit::FreeReverbBus(*system);
     for (FmodDsp* dsp = system->dsps; dsp != nullptr; dsp = dsp->nextOfSystem)
     {
         dsp->chain = nullptr;

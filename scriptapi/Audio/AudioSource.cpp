@@ -39,7 +39,8 @@ InternalCallSlot<bool(AudioSource*)> s_GetIsPlaying(ORMEL_AUDIO_CALL("AudioSourc
 InternalCallSlot<void(AudioSource*, uint64_t)> s_Play(ORMEL_AUDIO_CALL("AudioSource", "Play", "System.UInt64"));
 InternalCallSlot<void(AudioSource*, float)> s_PlayDelayed(
     ORMEL_AUDIO_CALL("AudioSource", "PlayDelayed", "System.Single"));
-InternalCallSlot<void(AudioSource*)> s_Pause(ORMEL_AUDIO_CALL("AudioSource", "Pause", ""));
+InternalCallSlot<void(AudioSource*)> s_Pause(
+    ORMEL_AUDIO_CALL("AudioSource", "INTERNAL_CALL_Pause", "OrmelEngine.AudioSource"));
 InternalCallSlot<void(AudioSource*)> s_Stop(ORMEL_AUDIO_CALL("AudioSource", "Stop", ""));
 InternalCallSlot<void(AudioSource*, AudioClip*, float)> s_PlayOneShot(
     ORMEL_AUDIO_CALL("AudioSource", "PlayOneShot", "OrmelEngine.AudioClip,System.Single"));
@@ -81,7 +82,7 @@ bool AudioSource::get_isPlaying() { return s_GetIsPlaying.Get()(this); }
 void AudioSource::Play() { Play(0); }
 void AudioSource::Play(uint64_t delay) { s_Play.Get()(this, delay); }
 void AudioSource::PlayDelayed(float delay) { s_PlayDelayed.Get()(this, delay); }
-void AudioSource::Pause() { s_Pause.Get()(this); }
+void AudioSource::INTERNAL_CALL_Pause(AudioSource* self) { s_Pause.Get()(self); }
 void AudioSource::Stop() { s_Stop.Get()(this); }
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) { s_PlayOneShot.Get()(this, clip, volumeScale); }
 void AudioSource::PlayOneShot(AudioClip* clip) { PlayOneShot(clip, 1.0f); }
@@ -146,7 +147,8 @@ BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "Aud
     AddParameterDefaultValue(
         AddBinding<static_cast<PlayFull>(&Self::Play)>(d, "Play", kMethodPublic, {"delay"}), 0, "0");
     AddBinding<&Self::PlayDelayed>(d, "PlayDelayed", kMethodPublic, {"delay"});
-    AddBinding<&Self::Pause>(d, "Pause", kMethodPublic);
+    d.AddMethod<&Self::Pause>("Pause", kMethodPublic);
+    AddBinding<&Self::INTERNAL_CALL_Pause>(d, "INTERNAL_CALL_Pause", kMethodPrivate | kMethodStatic, {"self"});
     AddBinding<&Self::Stop>(d, "Stop", kMethodPublic);
     using OneShotFull = void (Self::*)(AudioClip*, float);
     using OneShotShort = void (Self::*)(AudioClip*);

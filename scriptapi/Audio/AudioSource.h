@@ -68,7 +68,8 @@ struct AudioSource : Behaviour
     void Play(uint64_t delay);
     // The delay in seconds.
     void PlayDelayed(float delay);
-    void Pause();
+    void Pause() { INTERNAL_CALL_Pause(this); }
+    static void INTERNAL_CALL_Pause(AudioSource* self);
     void Stop();
     // The clip once over whatever the source plays, its volume scaled.
     void PlayOneShot(AudioClip* clip, float volumeScale);

@@ -1,15 +1,19 @@
 // The player headless on OpenGL ES 3 over Mesa, on the demo level "Intro movie demo": its
 // script plays the folder's intro movie (Ogg Theora under "Data/Raw/QvLogoMov.mov") at its
 // start. The player's frames wait while the movie's frames are presented over the screen on
-// black (halfway through, the picture matches the reference), and go on once it has ended.
+// black (halfway through, the player's screenshot of it matches the reference), and go on once
+// it has ended.
 // The media clock advances by a display-link tick's worth each tick, as the display link does.
 
 #include "tests/Classes/PlayerSceneSupport.h"
+
+#include <cstdio>
 
 #include "Classes/Ormel/FullScreenVideoPlayer.h"
 #include "Classes/ShellRendering.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/Screenshot.h"
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
@@ -44,15 +48,23 @@ TEST(PlayerIntroMovieScene, TheFramesWaitForTheMovieShownOverBlackAndThenGoOn)
     EXPECT_EQ(GetPlayerState(), kPlayerPaused);
     const int frameCount = GetTimeManager().GetFrameCount();
 
-    // Halfway: the frames still wait, the movie's frame is on screen.
-    MovieTicks(28);
+    // Halfway: the frames still wait, the movie's frame is on screen, and the player's own
+    // screenshot (the "-screenshot" option's) captures it as it is seen: at the window's size,
+    // though twice that is asked, since a movie's frame cannot be rendered again.
+    MovieTicks(27);
+    const std::string shot = PlayerSceneOutputFolder() + "/player_intro_movie_screenshot.png";
+    std::remove(shot.c_str());
+    RequestScreenshot(shot, 2);
+    MovieTicks(1);
+    EXPECT_FALSE(IsScreenshotPending());
+    WaitForScreenshotThread();
     EXPECT_EQ(GetTimeManager().GetFrameCount(), frameCount);
     EXPECT_GE(context->FramesPresented(), 28);
     ASSERT_FALSE(context->moviePlayer->Presentations().empty());
     // The movie started a tick after the request: 28 ticks of a 15-frame-a-second movie.
     EXPECT_EQ(context->moviePlayer->Presentations().back().frame, 14);
     PlayerFrame frame;
-    ASSERT_TRUE(player.ReadFrame("intro_movie", frame));
+    ASSERT_TRUE(ReadTestPNG(shot, frame.width, frame.height, frame.rgba)) << shot;
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/intro_movie_frame.png", "intro_movie");
 
     // After its two seconds the movie ends and the frames go on.

@@ -1,10 +1,12 @@
 // The player program's screenshot option on the demo level "Level1" (a quad with vertex
 // colours: yellow top left, blue top right, red bottom left, green bottom right), headless on
 // OpenGL ES 3 over Mesa: the saved frame has the window's size (times the super-size factor),
-// its top row is the frame's top, and the player quits with status 0 once the file is written.
+// its top row is the frame's top, and the player quits with status 0 once the file is written;
+// on a tick of a full-screen movie the file holds the movie as it is shown.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -108,4 +110,32 @@ TEST(PlayerScreenshot, TheOptionSavesTheFrameTopRowFirstAtTheWindowsSizeOrTwiceI
         EXPECT_GT(bottomRight.g, bottomRight.b + 60) << file << ": green at the bottom right";
         EXPECT_GT(bottomLeft.r, bottomLeft.g + 60) << file << ": red at the bottom left";
     }
+}
+
+TEST(PlayerScreenshot, OnATickOfAFullScreenMovieTheOptionSavesTheMovieAsItIsShown)
+{
+    // "Intro movie demo" plays its movie from the second tick: the player's frames wait while it
+    // shows over black, letterboxed on the 480 x 720 screen (a white bar between a blue and a
+    // magenta half), and the level (its dark blue background) comes back after two seconds.
+    TemporaryDirectory bundle;
+    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene 'Intro movie demo' '" + bundle.path + "'";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    const std::string file = bundle.path + "/movie.png";
+    // Twice the size asked: a movie's frame cannot be rendered again, so it comes as shown.
+    PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,
+                                     "-screenshot '" + file + "' -screenshotframe 20 -supersize 2", 120);
+    ASSERT_EQ(run.status, 0) << run.output;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ReadTestPNG(file, width, height, rgba)) << file << "\n" << run.output;
+    ASSERT_EQ(width, 480);
+    ASSERT_EQ(height, 720);
+    const Pixel corner = At(rgba, width, 2, 2);
+    EXPECT_LT(corner.r + corner.g + corner.b, 12) << "black above the movie, not the level's background";
+    const Pixel bar = At(rgba, width, 168, 360);
+    EXPECT_GT(std::min({bar.r, bar.g, bar.b}), 220) << "the movie's white bar";
+    const Pixel left = At(rgba, width, 20, 200);
+    EXPECT_GT(left.b, left.g + 60) << "the movie's blue half";
+    const Pixel right = At(rgba, width, 460, 200);
+    EXPECT_GT(right.r, right.g + 60) << "the movie's magenta half";
 }

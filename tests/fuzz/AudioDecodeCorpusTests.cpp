@@ -87,6 +87,10 @@ TEST(AudioDecodeSeeds, EverySeedMakesASound)
     }
     const std::string xma = Seed(0, 7, EncodeXmaWavFixture());
     EXPECT_EQ(DecodeSoundFromMemory(Bytes(xma), xma.size()).result, 25);
+    // 1550 s of a small module is refused from its length, before anything is decoded; not a
+    // corpus seed, since its changed copies may decode minutes of sound each.
+    const std::string longModule = Seed(0, 5, EncodeModFixture(10, 31, 32));
+    EXPECT_EQ(DecodeSoundFromMemory(Bytes(longModule), longModule.size()).result, 12);
 }
 
 TEST(AudioDecodeCorpus, CutAndChangedSoundsFailOrPlaySafely)

@@ -401,4 +401,26 @@ TEST_F(AudioClipTest, UndecodableAndDamagedDataLeaveTheClipSilentWithTheKitError
         EXPECT_EQ(clip->GetSampleCount(), 0u);
     }
 }
+
+TEST_F(AudioClipTest, AClipLongerThanASampleHoldsIsRefusedFromItsHeaderByNameAndSize)
+{
+    // Ten plays of a pattern of 64 rows at speed 31 and tempo 32 (2.5 × 31 ÷ 32 s a row): 1550 s
+    // of stereo at 48000 Hz, more samples than a sound decoded whole may hold.
+    const std::string module = EncodeModFixture(10, 31, 32);
+    LogRecorder log;
+    AudioClip* clip = NewClip();
+    clip->SetName("Long");
+    clip->InitFromMemory(reinterpret_cast<const uint8_t*>(module.data()), module.size(), false, false, 0, false, 0, 0);
+    EXPECT_EQ(clip->GetSound(), nullptr);
+    EXPECT_EQ(m_Manager->GetLastKitErrorCode(), kFmodErrTooLong);
+    EXPECT_EQ(log.CountContaining("The audio clip \"Long\" is too long to decode whole: 74400000 frames of 2 "
+                                  "channel(s), 148800000 samples (at most 134217728)"),
+              1)
+        << log.Texts();
+    // Streamed, the same module is not decoded whole and plays.
+    AudioClip* streamed = NewClip();
+    streamed->InitFromMemory(reinterpret_cast<const uint8_t*>(module.data()), module.size(), false, false, 1, false, 0,
+                             0);
+    EXPECT_NE(streamed->GetSound(), nullptr);
+}
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -171,6 +172,80 @@ TEST_F(AudioSourcePlayback, PlayResumesOrRestartsWhileOneShotsGoOnAndStopLeavesT
     EXPECT_EQ(source->GetOneShotCount(), 0);
     EXPECT_FALSE(Listed(source));
     EXPECT_EQ(Left(64)[32], 0.0f);
+}
+
+TEST_F(AudioSourcePlayback, TheGlobalPauseHoldsOneShotsAndResumesThem)
+{
+    const float full = FullLevel();
+    AudioClip* clip = Clip(2.0f);
+    AudioSource* shots = Source(nullptr);
+    shots->PlayOneShot(clip->GetInstanceID(), 1.0f);
+    AudioSource* both = Source(clip);
+    both->Play();
+    both->PlayOneShot(clip->GetInstanceID(), 1.0f);
+    ASSERT_EQ(shots->GetOneShotCount(), 1);
+    EXPECT_NEAR(Left(1000)[500], 3.0f * full, 1e-4f);
+
+    m_Manager->SetPause(true);
+    EXPECT_EQ(Left(1000)[500], 0.0f) << "every channel holds, the one-shots too";
+    // A one-shot asked for while paused waits as well.
+    shots->PlayOneShot(clip->GetInstanceID(), 1.0f);
+    EXPECT_EQ(Left(1000)[500], 0.0f);
+
+    m_Manager->SetPause(false);
+    EXPECT_NEAR(Left(1000)[500], 4.0f * full, 1e-4f) << "all of them run again";
+    EXPECT_EQ(PositionOf(both->GetChannel()), 2000u) << "the paused blocks moved nothing on";
+    // The 2 s one-shots end 2 s of mixing after they began, not counting the pause.
+    Left(96000 - 2000 - 100);
+    EXPECT_NEAR(Left(200)[50], 4.0f * full, 1e-4f);
+    Frame(0.02);
+    EXPECT_EQ(shots->GetOneShotCount(), 1) << "the first has ended, the one asked for while paused plays on";
+    EXPECT_EQ(both->GetOneShotCount(), 0);
+}
+
+TEST_F(AudioSourcePlayback, EveryPlayStartsAtTheOffsetTheTimeGaveAStopLeavesIt)
+{
+    AudioSource* source = Source(Clip(2.0f));
+    source->SetTime(0.5f);
+    source->Play();
+    EXPECT_EQ(PositionOf(source->GetChannel()), 24000u);
+    Left(1000);
+    source->Stop();
+    EXPECT_NEAR(source->GetTime(), 0.5f, 1e-6f) << "where the next play starts";
+    source->Play();
+    EXPECT_EQ(PositionOf(source->GetChannel()), 24000u);
+}
+
+TEST_F(AudioSourcePlayback, ASourceInAReverbZoneLeavesATailUnlessItBypassesTheZones)
+{
+    Listener(Vector3f(0, 0, 0));
+    auto* zone = static_cast<AudioReverbZone*>(
+        Object("AudioReverbZone", Vector3f(0, 0, 2))->QueryComponent(kClassAudioReverbZone));
+    ASSERT_NE(zone->GetReverb(), nullptr);
+    // A 0.1 s clip: what sounds after its 4800 frames is the zone's.
+    AudioClip* clip = Clip(0.1f);
+    auto tail = [&](bool bypass) {
+        AudioSource* source = Source(clip);
+        source->SetBypassReverbZones(bypass);
+        source->Play();
+        Frame(0.02);
+        const std::vector<float> heard = Left(48000);
+        double energy = 0.0;
+        for (size_t i = 4800; i < heard.size(); ++i)
+            energy += (double)heard[i] * heard[i];
+        // Two more seconds let a tail die away before the next case.
+        Left(96000);
+        return energy;
+    };
+    // Before anything fed the zone: not a trace.
+    EXPECT_EQ(tail(true), 0.0) << "a source that bypasses the zones";
+    EXPECT_GT(tail(false), 1.0) << "the zone's tail after the clip";
+    zone->SetEnabled(false);
+    EXPECT_EQ(tail(false), 0.0) << "a disabled zone";
+    zone->SetEnabled(true);
+    EXPECT_GT(tail(false), 1.0);
+    zone->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(0, 0, 20));
+    EXPECT_EQ(tail(false), 0.0) << "a listener beyond the zone's outer distance";
 }
 
 TEST_F(AudioSourcePlayback, VolumesPitchAndClipsReachTheChannels)

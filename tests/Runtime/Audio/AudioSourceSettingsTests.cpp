@@ -92,9 +92,10 @@ TEST_F(AudioSourceSettings, RolloffFollowsItsModeAndTheManagersScale)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.distance);
         m_Manager->SetRolloffScale(c.scale);
-        source->SetRolloffMode(c.mode);
         source->SetMinDistance(c.minimum);
         source->SetMaxDistance(c.maximum);
+        // Set last: the mode alone must reach what the kit's threads read.
+        source->SetRolloffMode(c.mode);
         EXPECT_NEAR(source->GetRolloffGain(c.distance), c.gain, 1e-4f);
     }
 }

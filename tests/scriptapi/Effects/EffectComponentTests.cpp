@@ -97,7 +97,7 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.AudioSource::get_isPlaying()",
         "OrmelEngine.AudioSource::Play(System.UInt64)",
         "OrmelEngine.AudioSource::PlayDelayed(System.Single)",
-        "OrmelEngine.AudioSource::Pause()",
+        "OrmelEngine.AudioSource::INTERNAL_CALL_Pause(OrmelEngine.AudioSource)",
         "OrmelEngine.AudioSource::Stop()",
         "OrmelEngine.AudioSource::PlayOneShot(OrmelEngine.AudioClip,System.Single)",
         "OrmelEngine.AudioSource::set_playOnAwake(System.Boolean)",
@@ -285,7 +285,7 @@ TEST_F(EffectComponentTest, AnAudioSourceKeepsItsClipSettingsAndPlayStateAndCoun
     source->Play(44100);
     EXPECT_EQ(nativeSource->GetPlayDelay(), 1.0f);
     source->Stop();
-    EXPECT_EQ(source->get_time(), 0.0f);
+    EXPECT_EQ(source->get_time(), 1.5f) << "the next play starts where the time was set";
     // Positions within the clip, volume within 0 to 1, pitch within -3 to 3.
     for (auto [time, kept] : {std::pair{5.0f, 2.0f}, std::pair{-1.0f, 0.0f}, std::pair{NAN, 0.0f}})
     {
