@@ -103,6 +103,12 @@ const SavedKey* SavedKeys::Find(const char16_t* key)
     return nullptr;
 }
 
+brevix::String* SavedKeys::DefaultText(const char16_t* key)
+{
+    const SavedKey* entry = Find(key);
+    return entry != nullptr && entry->defaultValue != nullptr ? brevix::Intern(entry->defaultValue) : nullptr;
+}
+
 int32_t SavedKeys::CloudFirstInt(brevix::String* key, CloudRule rule, int32_t local, int32_t maximumLevel)
 {
     if (rule == CloudRule::Local || rule == CloudRule::Text || !IsCloudSync || !iCloudBinding::hasKey(key))

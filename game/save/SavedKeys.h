@@ -53,6 +53,10 @@ struct SavedKeys : brevix::Object
     static std::span<const SavedKey> Catalogue();
     // The entry of a fixed key (not a rule); null when the catalogue has none.
     static const SavedKey* Find(const char16_t* key);
+    // The catalogue's default of a fixed key as text: every reader that passes a default passes
+    // this one, so that a fresh save reads the same value everywhere. Null when the key has
+    // none (its absence is the meaning) or is not in the catalogue.
+    static brevix::String* DefaultText(const char16_t* key);
 
     // The value to use for a key whose local value is `local`, under the cloud rule:
     // the local value when not syncing or when the cloud lacks the key.
