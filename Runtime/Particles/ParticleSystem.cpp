@@ -201,6 +201,7 @@ void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
 
 void ParticleSystem::FinishUpdate()
 {
+    m_FinishAtFrameEnd = false;
     if (!m_State.subEmitReplays.empty())
         ApplySubEmitReplays();
     CollisionModule::FreePlanes(m_State);

@@ -259,6 +259,8 @@ TEST_F(ParticleSystemTest, ASeedRepeatsItsStartValuesAndSeedZeroDoesNot)
 TEST_F(ParticleSystemTest, EmitGivesParticlesThatAgeAndDieWithoutFurtherEmission)
 {
     ParticleSystem* system = Make();
+    // Without a shape every particle starts at the emitter heading along its z.
+    system->GetShapeModule().SetEnabled(false);
     ASSERT_NE(system->GetGameObject()->QueryComponent(kClassParticleSystemRenderer), nullptr);
     for (int count : {0, -3})
     {
@@ -440,6 +442,7 @@ TEST_F(ParticleSystemTest, OneRandomOutputGivesTheStartValuesAndTheNextTheSeed)
 TEST_F(ParticleSystemTest, NewParticlesLeaveAlongTheEmittersZAxis)
 {
     ParticleSystem* system = Make();
+    system->GetShapeModule().SetEnabled(false);
     Transform* transform = system->GetGameObject()->GetTransform();
     transform->SetWorldPosition(Vector3f(1, 2, 3));
     // A quarter turn about y: the emitter's z axis points along world +x.
