@@ -101,7 +101,7 @@ std::string ThisProgram()
 }
 
 // This test program started again as a new process on the user folder, running only the phase.
-ormel::support::ProgramRun Run(const std::string& folder, const char* phase)
+ormel::support::ProgramRun RunPhase(const std::string& folder, const char* phase)
 {
     const std::string command = "env XDG_CONFIG_HOME='" + folder + "/config' XDG_DATA_HOME='" + folder + "/data' " +
                                 kPhase + "=" + phase + " '" + ThisProgram() +
@@ -115,7 +115,9 @@ TEST(SavedProgressAcrossRuns, TheNextRunOnTheSameFolderReadsEverySavedValueAndAD
     using namespace savedruns;
     if (const char* phase = std::getenv(kPhase))
     {
-        // A run of its own: the store is the one of the folder the parent chose.
+        // A run of its own on the store the player uses, the file its environment names (the
+        // folder the parent chose), not the test program's private one.
+        apple::SetUserDefaultsPath(apple::DefaultUserDefaultsPath());
         if (std::string(phase) == "save")
             SaveProgress();
         else
@@ -126,14 +128,14 @@ TEST(SavedProgressAcrossRuns, TheNextRunOnTheSameFolderReadsEverySavedValueAndAD
 
     TemporaryDirectory folder;
     ASSERT_FALSE(folder.path.empty());
-    const ormel::support::ProgramRun saved = Run(folder.path, "save");
+    const ormel::support::ProgramRun saved = RunPhase(folder.path, "save");
     ASSERT_EQ(saved.status, 0) << saved.output;
     const std::map<std::string, std::string> expected = {
         {"coins", "4321"},       {"diamonds", "77"},  {"wheels-owned", "1"}, {"chassis-owned", "1"},
         {"chassis", "CHS-003"},  {"wheels", "WHL-004"}, {"speed", "5"},       {"acceleration", "7"},
         {"turbo", "11"},         {"driver", "Tobrin"}, {"name", "Ada"},      {"pieces", "6"},
         {"unlocks", "2"},        {"terms", "1"}};
-    const ormel::support::ProgramRun read = Run(folder.path, "read");
+    const ormel::support::ProgramRun read = RunPhase(folder.path, "read");
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(SavedLines(read.output), expected) << read.output;
 
@@ -142,7 +144,7 @@ TEST(SavedProgressAcrossRuns, TheNextRunOnTheSameFolderReadsEverySavedValueAndAD
     const std::string file = folder.path + "/config/ormel/UserDefaults";
     std::ifstream in(file);
     ASSERT_TRUE(in.good()) << file;
-    const std::string hashed = U(Game::CryptoPlayerPrefs::hashedKey(S("Money")));
+    const std::string hashed = savedruns::U(Game::CryptoPlayerPrefs::hashedKey(savedruns::S("Money")));
     std::string text, line;
     int damaged = 0;
     while (std::getline(in, line))
@@ -160,7 +162,7 @@ TEST(SavedProgressAcrossRuns, TheNextRunOnTheSameFolderReadsEverySavedValueAndAD
     ASSERT_EQ(damaged, 1) << "the coins' entry in " << file;
     std::ofstream(file, std::ios::trunc) << text;
 
-    const ormel::support::ProgramRun after = Run(folder.path, "read");
+    const ormel::support::ProgramRun after = RunPhase(folder.path, "read");
     ASSERT_EQ(after.status, 0) << after.output;
     std::map<std::string, std::string> rest = expected;
     rest["coins"] = "1000";
