@@ -209,12 +209,12 @@ bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* m
     canvas->SetCamera(hudCamera);
     canvas->SetPlaneDistance(level::kHudCameraDistance);
 
-    // The wheel at the lower right of its anchor, the side "Right" names (the race mirrors it
-    // for "Left"); the anchor stands in the screen's middle so that mirroring puts the wheel at
-    // the lower left: the highlight under it, then the plate with its bar and nub.
+    // The wheel at the lower left of its anchor, which stands in the screen's middle so that
+    // mirroring it puts the wheel at the lower right: the highlight under it, then the plate
+    // with its bar and nub.
     Ormel::GameObject* wheelAnchor =
         PlaceAnchoredUI(builder, "WheelAnchor", root, Vector2f(0.5f, 0.5f), Vector2f(0, 0), Vector2f(0, 0));
-    const Vector2f wheelAt(level::kScreenWidth * 0.5f - 52.0f, 52.0f - level::kScreenHeight * 0.5f);
+    const Vector2f wheelAt(52.0f - level::kScreenWidth * 0.5f, 52.0f - level::kScreenHeight * 0.5f);
     Ormel::GameObject* shadowObject =
         PlaceAnchoredUI(builder, "WheelShadow", wheelAnchor, Vector2f(0.5f, 0.5f), wheelAt, Vector2f(84, 84));
     builder.Add<UI::CanvasRenderer>(shadowObject, kClassCanvasRenderer);
