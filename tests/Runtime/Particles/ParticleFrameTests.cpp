@@ -130,7 +130,9 @@ TEST_F(ParticleFrameTest, ASystemListedAfterTheBeginHookIsFinishedAtTheFramesEnd
         EXPECT_EQ(late->GetStagingParticles().Count(), 0u);
         EXPECT_EQ(late->GetParticles().lifetime[0], 1.0f);
         if (early != nullptr)
+        {
             EXPECT_NEAR(early->GetTime(), 0.02f, 1e-6f);
+        }
 
         // Finished once: a later frame updates it as any listed system.
         ParticleSystem::BeginUpdateAll(0.02f);

@@ -488,9 +488,13 @@ TEST_F(ParticleSystemTest, EmitPlacesAndAimsEachParticleThroughTheShapeModule)
             const Vector3f offset = particles.position[i] - Vector3f(1, 2, 3);
             const float distance = Magnitude(offset);
             if (type == ShapeModule::kSphereShell)
+            {
                 EXPECT_NEAR(distance, 2.0f, 1e-4f) << i;
+            }
             else
+            {
                 EXPECT_LE(distance, 2.0f + 1e-4f) << i;
+            }
             ASSERT_GT(distance, 1e-3f) << i;
             EXPECT_NEAR(Magnitude(particles.velocity[i]), 3.0f, 1e-4f) << i;
             EXPECT_NEAR(Dot(particles.velocity[i], offset) / (3.0f * distance), 1.0f, 1e-4f) << i << ": outward";
