@@ -6,9 +6,13 @@
 
 namespace
 {
+// Growth doubles the capacity (or takes the count, when more), so that a system emitting one
+// particle a step reallocates each array a logarithmic number of times, not once a step.
 template <class T>
 void ResizeArray(dynamic_array<T>& array, size_t count)
 {
+    if (count > array.capacity())
+        array.reserve(std::max(count, array.capacity() * 2));
     array.resize_uninitialized(count);
 }
 

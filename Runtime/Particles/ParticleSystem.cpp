@@ -201,6 +201,7 @@ void ParticleSystem::Prepare(bool fixedStep, float deltaTime)
 
 void ParticleSystem::FinishUpdate()
 {
+    m_FinishAtFrameEnd = false;
     if (!m_State.subEmitReplays.empty())
         ApplySubEmitReplays();
     CollisionModule::FreePlanes(m_State);
@@ -365,19 +366,13 @@ void ParticleSystem::Emit(int count)
     TakeEmitterPlacement();
 
     // The particle limit caps the buffer, the particles already there included.
-    const size_t newCount = std::min<size_t>((size_t)std::max(m_InitialModule.maxNumParticles, 0),
-                                             m_Particles.Count() + (size_t)count);
-    m_Particles.Resize(std::min(newCount, m_Particles.Count()));
-    const size_t first = m_Particles.Count();
-    if (newCount > first)
-    {
-        m_Particles.Resize(newCount);
-        m_InitialModule.Start(m_Settings, m_Particles, GetEmitterMatrix(), first, m_State.time);
-        ApplyStartSpeed(m_Particles, first, m_State.time, m_State.emitterVelocity);
-        // A burst is born at the end of a step of length 0: its first step resets what the
-        // modules accumulate and moves nothing.
-        m_InitialModule.Update(m_Settings, m_State, m_Particles, first, newCount, 0.0f);
-    }
+    const size_t limit = (size_t)std::max(m_InitialModule.maxNumParticles, 0);
+    if (m_Particles.Count() > limit)
+        m_Particles.Resize(limit);
+    // The particles are born as a burst is, at the end of a step of length 0 and through the
+    // same spawning as the update's: the shape module places and aims each of them, and their
+    // first step resets what the modules accumulate and moves nothing.
+    EmitParticles(0, count, m_State.time, 0.0f, 0.0f);
 
     m_State.localToWorld = localToWorld;
     m_State.worldToLocal = worldToLocal;

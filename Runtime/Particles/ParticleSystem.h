@@ -211,8 +211,16 @@ private:
     // One update over dt: the time in steps of at most 0.03 s (after the start delay), the loop
     // time, the particles stepped and emitted, then the bounds. rayBudget is what the collision
     // module may trace in it.
-    void UpdateParticles(bool fixedStep, bool procedural, uint64_t rayBudget, float deltaTime);
-    void StepLoop(float step, bool procedural);
+    // How many steps one update may take. A frame's update is bounded so that a damaged
+    // "speed" cannot stall the frame; a jump over time (Simulate, prewarm, the wake of a culled
+    // system) covers only the lifetime chain and runs whole, within a bound that only damaged
+    // lifetimes reach (10,000 s at the default fixed step), which is then reported.
+    static constexpr int kMaxStepsPerFrame = 1000;
+    static constexpr int kMaxStepsPerJump = 500000;
+    void RunUpdate(float deltaTime, bool fixedStep, bool procedural, int maxSteps);
+    void UpdateParticles(bool fixedStep, bool procedural, uint64_t rayBudget, float deltaTime,
+                         int maxSteps = kMaxStepsPerFrame);
+    void StepLoop(float step, bool procedural, int maxSteps);
     // The sub-emitter births of the particles [first, end) over a step of dt, then (for the
     // whole buffer from first) the collision step.
     void UpdateModulesAfterMove(ParticleBuffer& buffer, size_t first, size_t end, float dt);
@@ -290,6 +298,8 @@ private:
     float m_UpdateDeltaTime;
     // Index in the list of systems the frame updates; -1 while unlisted.
     int m_ListIndex;
+    // Listed during a frame after its jobs were synchronised: the frame's end finishes it.
+    bool m_FinishAtFrameEnd = false;
     DrawnAs m_DrawnAs;
     // The collision quality the trace interval was set for; none at first.
     int32_t m_CollisionQualitySeen;

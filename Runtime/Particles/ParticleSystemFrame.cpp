@@ -35,6 +35,8 @@ dynamic_array<ParticleSystem*>& ListedSystems()
 struct ParticleSystemJobGroups
 {
     bool jobsPending = false;
+    // Between a begin hook that ran (a frame delta of at least the smallest) and the end hook.
+    bool frameOpen = false;
     JobGroupID tracing = -1;
     JobGroupID other = -1;
     // The delta time of the frame the jobs run for.
@@ -87,6 +89,10 @@ void ParticleSystem::List()
 {
     if (m_ListIndex >= 0)
         return;
+    // Started after the frame's barrier (or in a frame that began with no system, which has
+    // none): no synchronisation of this frame finishes it any more, so its end does.
+    const ParticleSystemJobGroups& groups = s_ParticleJobGroups;
+    m_FinishAtFrameEnd = groups.frameOpen && !groups.jobsPending;
     dynamic_array<ParticleSystem*>& listed = ListedSystems();
     m_ListIndex = (int)listed.size();
     listed.push_back(this);
@@ -126,8 +132,10 @@ void ParticleSystem::BeginUpdateAll(float deltaTime)
 {
     // A frame whose end hook did not run leaves no job behind.
     SyncJobs();
+    s_ParticleJobGroups.frameOpen = false;
     if (deltaTime < kSmallestFrameDelta)
         return;
+    s_ParticleJobGroups.frameOpen = true;
     dynamic_array<ParticleSystem*>& listed = ListedSystems();
     // Systems whose game object was deactivated leave the list without an update.
     for (size_t i = 0; i < listed.size();)
@@ -143,6 +151,7 @@ void ParticleSystem::BeginUpdateAll(float deltaTime)
         ++i;
     }
     // A frame without systems claims no job group: there is nothing to wait for at its end.
+    // Systems started later in it are finished by the end hook all the same (List).
     if (listed.empty())
         return;
     ParticleSystemJobGroups& groups = s_ParticleJobGroups;
@@ -196,6 +205,11 @@ void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     dynamic_array<ParticleSystem*>& listed = ListedSystems();
+    if (s_ParticleJobGroups.frameOpen)
+        for (size_t i = 0; i < listed.size(); ++i)
+            if (listed[i]->m_FinishAtFrameEnd)
+                listed[i]->FinishUpdate();
+    s_ParticleJobGroups.frameOpen = false;
     for (size_t i = 0; i < listed.size(); ++i)
     {
         ParticleSystem* system = listed[i];

@@ -60,7 +60,9 @@ void ParticleSystem::Simulate(bool restart, float t)
     }
     else
         m_State.playing = true;
-    Update(t, true, procedural);
+    // The whole span in one update, however many fixed steps it takes: a prewarm or a wake cut
+    // short would start with too few particles.
+    RunUpdate(t, true, procedural, kMaxStepsPerJump);
     m_State.playing = false;
     m_State.restartPending = false;
     Unlist();

@@ -8,17 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
 
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Scene/GameObject.h"
 
 namespace
 {
-// A damaged system (a huge "speed") must not keep an update going for ever, nor long: beyond
-// this many steps (30 s of particle time) the rest of the update's time is dropped.
-const int kMaxStepsPerUpdate = 1000;
 const float kLongestStep = 0.03f;
 
 void TakeIntoParticleBounds(Vector3f& lo, Vector3f& hi, const Vector3f& p)
@@ -134,13 +134,19 @@ float ParticleSystem::StepLength(bool fixedStep, float span)
 
 void ParticleSystem::Update(float deltaTime, bool fixedStep, bool procedural)
 {
+    RunUpdate(deltaTime, fixedStep, procedural, kMaxStepsPerFrame);
+}
+
+void ParticleSystem::RunUpdate(float deltaTime, bool fixedStep, bool procedural, int maxSteps)
+{
     m_State.deferSubEmitterEvents = false;
     Prepare(fixedStep, deltaTime);
-    UpdateParticles(fixedStep, procedural, m_State.rayBudget, deltaTime);
+    UpdateParticles(fixedStep, procedural, m_State.rayBudget, deltaTime, maxSteps);
     FinishUpdate();
 }
 
-void ParticleSystem::UpdateParticles(bool fixedStep, bool procedural, uint64_t rayBudget, float deltaTime)
+void ParticleSystem::UpdateParticles(bool fixedStep, bool procedural, uint64_t rayBudget, float deltaTime,
+                                     int maxSteps)
 {
     m_State.rayBudget = rayBudget;
     const float span = std::max(m_Settings.speed, 0.0f) * deltaTime;
@@ -165,14 +171,14 @@ void ParticleSystem::UpdateParticles(bool fixedStep, bool procedural, uint64_t r
                                                                span, length, rateCount);
             EmitParticles(rateCount, totalCount, t1, span, 0.0f);
         }
-        StepLoop(step, procedural);
+        StepLoop(step, procedural, maxSteps);
         if (procedural)
             RebuildClosedForm();
     }
     UpdateBounds();
 }
 
-void ParticleSystem::StepLoop(float step, bool procedural)
+void ParticleSystem::StepLoop(float step, bool procedural, int maxSteps)
 {
     if (m_State.delayRemaining > 0.0f)
     {
@@ -187,8 +193,16 @@ void ParticleSystem::StepLoop(float step, bool procedural)
     const float stepsInAll = std::trunc(m_State.accumulatedTime / step);
     for (int k = 0; step <= m_State.accumulatedTime; ++k)
     {
-        if (k >= kMaxStepsPerUpdate)
+        if (k >= maxSteps)
         {
+            if (maxSteps >= kMaxStepsPerJump)
+            {
+                const Ormel::GameObject* owner = GetGameObject();
+                const std::string text = std::string("Particle system '") + (owner != nullptr ? owner->GetName() : "") +
+                                         "': its lifetimes add up to more than can be simulated at once; the last " +
+                                         std::to_string(m_State.accumulatedTime) + " s are skipped.";
+                ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
+            }
             m_State.accumulatedTime = 0.0f;
             break;
         }

@@ -15,6 +15,7 @@ constexpr char16_t kLess = u'<';
 constexpr char16_t kGreater = u'>';
 constexpr char16_t kCarriageReturn = u'\r';
 constexpr char16_t kLineFeed = u'\n';
+constexpr char16_t kHamza = 0x0621;
 constexpr char16_t kHamzaIsolated = 0xFE80;
 constexpr char16_t kLamIsolated = 0xFEDD;
 // Written where a code unit is to disappear (the alef of a lam-alef); the reversal drops it.
@@ -39,11 +40,16 @@ bool IsRightJoining(char16_t c, const ShapingRules& rules)
     return rules.rightJoining.find(c) != std::u16string_view::npos;
 }
 
+// The hamza joins neither side, whether the variant's table has turned it into its isolated
+// form yet (the letter after the one being shaped has not been converted) or not (the second
+// variant's table has no row for it).
+bool IsHamza(char16_t c) { return c == kHamza || c == kHamzaIsolated; }
+
 // What ends a joining run before a letter, for the final and initial tests.
 bool BreaksBefore(char16_t c, const ShapingRules& rules)
 {
     return c == kSpace || c == kAsterisk || c == kCapitalA || c == kLess || c == kGreater ||
-           IsRightJoining(c, rules) || IsPunctuation(c);
+           IsRightJoining(c, rules) || IsHamza(c) || IsPunctuation(c);
 }
 
 char16_t Mirrored(char16_t c)
@@ -116,16 +122,17 @@ bool IsMiddleLetter(const char16_t* letters, int32_t n, int32_t index, const Sha
     if (index <= 0 || index >= n - 1)
         return false;
     char16_t self = letters[index];
-    if (self == kSpace || self == kHamzaIsolated || IsRightJoining(self, rules))
+    if (self == kSpace || IsHamza(self) || IsRightJoining(self, rules))
         return false;
     char16_t before = letters[index - 1];
-    if (IsRightJoining(before, rules) || before == kSpace || before == kAsterisk || before == kLess ||
-        before == kGreater || IsPunctuation(before))
+    if (IsRightJoining(before, rules) || IsHamza(before) || before == kSpace || before == kAsterisk ||
+        before == kLess || before == kGreater || IsPunctuation(before))
         return false;
     char16_t after = letters[index + 1];
-    if (after == kSpace || after == kCapitalA || after == kLess || after == kGreater || IsPunctuation(after))
+    if (after == kSpace || after == kCapitalA || after == kLess || after == kGreater || IsHamza(after) ||
+        IsPunctuation(after))
         return false;
-    return !(rules.medialStopsAtReturnAndHamza && (after == kCarriageReturn || after == kHamzaIsolated));
+    return !(rules.medialStopsAtReturn && after == kCarriageReturn);
 }
 
 bool IsFinishingLetter(const char16_t* letters, int32_t n, int32_t index, const ShapingRules& rules)
@@ -134,7 +141,7 @@ bool IsFinishingLetter(const char16_t* letters, int32_t n, int32_t index, const 
         return false;
     if (BreaksBefore(letters[index - 1], rules))
         return false;
-    return letters[index] != kSpace && letters[index] != kHamzaIsolated;
+    return letters[index] != kSpace && !IsHamza(letters[index]);
 }
 
 bool IsLeadingLetter(const char16_t* letters, int32_t n, int32_t index, const ShapingRules& rules)
@@ -144,9 +151,9 @@ bool IsLeadingLetter(const char16_t* letters, int32_t n, int32_t index, const Sh
     if (index > 0 && !BreaksBefore(letters[index - 1], rules))
         return false;
     char16_t self = letters[index];
-    if (self == kSpace || self == kHamzaIsolated || IsRightJoining(self, rules))
+    if (self == kSpace || IsHamza(self) || IsRightJoining(self, rules))
         return false;
-    return letters[index + 1] != kSpace && !IsPunctuation(letters[index + 1]);
+    return letters[index + 1] != kSpace && !IsHamza(letters[index + 1]) && !IsPunctuation(letters[index + 1]);
 }
 
 std::u16string RemoveTashkeel(std::u16string_view line, std::vector<TashkeelMark>& marks)

@@ -82,8 +82,9 @@ struct ShapingRules
     int32_t (*convert)(int32_t code);
     // Isolated forms of the letters that join the letter before them but never the one after.
     std::u16string_view rightJoining;
-    // Whether a following carriage return or hamza stops the medial form.
-    bool medialStopsAtReturnAndHamza;
+    // Whether a following carriage return stops the medial form. A hamza, which joins neither
+    // side, stops every joining form in both variants.
+    bool medialStopsAtReturn;
 };
 
 struct TashkeelMark

@@ -16,6 +16,7 @@
 #include "game/online/GameCenterBinding.h"
 #include "game/online/UserInfo.h"
 #include "game/save/CryptoPlayerPrefs.h"
+#include "game/save/SavedKeys.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UIButton.h"
 #include "game/uikit/UILabel.h"
@@ -181,7 +182,7 @@ void GameSettings::Setup()
     OnMusicChange();
     OnSoundChange();
     oControlPos = brevix::NotNull(controlMarker)->get_localPosition();
-    brevix::String* side = CryptoPlayerPrefs::GetString(gsd::Text(u"GameControl"), gsd::Text(u"Right"));
+    brevix::String* side = CryptoPlayerPrefs::GetString(gsd::Text(u"GameControl"), SavedKeys::DefaultText(u"GameControl"));
     if (brevix::Strings::Equals(side, gsd::Text(u"Right")))
         OnControlChangeRight();
     else

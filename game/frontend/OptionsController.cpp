@@ -23,6 +23,7 @@
 #include "game/race/LoadCircuit.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/SavedKeys.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/iTween.h"
 #include "scriptapi/Core/Debug.h"
@@ -357,7 +358,7 @@ bool OptionsController::fullUpgrade(BuyUpgrade::TypeUpgrade upgrade)
     const char16_t* key = upgrade == BuyUpgrade::TypeUpgrade::Speed ? u"Speed"
                           : upgrade == BuyUpgrade::TypeUpgrade::Acc ? u"Acceleration"
                                                                     : u"Turbo";
-    return GhostPrefs::GetInt(ocd::Text(key), 0) >= kFullUpgrade;
+    return SavedKeys::ReadInt(ocd::Text(key)) >= kFullUpgrade;
 }
 
 void OptionsController::ToRunClick()

@@ -10,6 +10,7 @@
 #include "game/garage/GarageFirstForms.h"
 #include "game/online/GameCenterController.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/SavedKeys.h"
 #include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/Number.h"
 #include "platform/tween/iTween.h"
@@ -36,7 +37,7 @@ bool Present(OrmelEngine::Object* object) { return OrmelEngine::Object::op_Impli
 void Label(const char16_t* suffix)
 {
     std::u16string text = u"Torneo:Personajes:";
-    brevix::String* driver = GhostPrefs::GetString(brevix::Intern(u"SelectedChar"), brevix::Intern(u"Grusk"));
+    brevix::String* driver = SavedKeys::ReadText(brevix::Intern(u"SelectedChar"), brevix::Intern(u"Grusk"));
     if (driver != nullptr)
         text += driver->View();
     GA_Design::NewEvent(brevix::NewString(text + suffix));

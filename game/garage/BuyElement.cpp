@@ -82,7 +82,10 @@ void Label(brevix::String* partName, const char16_t* suffix)
     if (partName != nullptr)
         text += partName->View();
     text += suffix;
-    GA_Design::NewEvent(brevix::NewString(text));
+    brevix::String* label = brevix::NewString(text);
+    GA_Design::NewEvent(label);
+    if (GoogleAnalytics* analytics = GoogleAnalytics::instance; Present(analytics))
+        analytics->LogScreen(label);
 }
 
 void SetCollider(Transform* object, bool enabled)

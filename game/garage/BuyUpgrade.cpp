@@ -11,6 +11,7 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/SavedKeys.h"
 #include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/Number.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -137,9 +138,9 @@ void BuyUpgrade::Fill(TypeUpgrade stat, int32_t from, int32_t to)
 
 void BuyUpgrade::SetUp()
 {
-    LevelTurbo = GhostPrefs::GetInt(brevix::Intern(u"Turbo"), 1);
-    LevelAcc = GhostPrefs::GetInt(brevix::Intern(u"Acceleration"), 1);
-    int32_t speed = GhostPrefs::GetInt(brevix::Intern(u"Speed"), 1);
+    LevelTurbo = SavedKeys::ReadInt(brevix::Intern(u"Turbo"), kMaxLevel);
+    LevelAcc = SavedKeys::ReadInt(brevix::Intern(u"Acceleration"), kMaxLevel);
+    int32_t speed = SavedKeys::ReadInt(brevix::Intern(u"Speed"), kMaxLevel);
     LevelSpeed = speed < 1 ? 1 : speed > kMaxLevel ? kMaxLevel : speed;
     for (TypeUpgrade stat : {TypeUpgrade::Speed, TypeUpgrade::Acc, TypeUpgrade::Turbo})
         Fill(stat, 0, LevelOf(stat));

@@ -82,12 +82,7 @@ void ShowSelected(Transform* element, Sprite* sprite)
 
 // ---- ItemGame ------------------------------------------------------------------------------
 
-bool ItemGame::get_unlocked()
-{
-    if (SavedKeys::IsCloudSync && iCloudBinding::hasKey(id))
-        return iCloudBinding::intForKey(id) == 1;
-    return CryptoPlayerPrefs::GetInt(id, 0) == 1;
-}
+bool ItemGame::get_unlocked() { return SavedKeys::ReadInt(id) == 1; }
 
 void ItemGame::set_unlocked(bool value)
 {

@@ -28,15 +28,7 @@ const char16_t* KeyOf(UpgradeStats::Upgrade upgrade)
 // The cloud's points win only when they are more than the local ones; both are held in 1..16.
 int32_t ReadPoints(const char16_t* name)
 {
-    brevix::String* key = brevix::Intern(name);
-    int32_t local = CryptoPlayerPrefs::GetInt(key, UpgradeStats::kMinLevel);
-    int32_t points = local;
-    if (SavedKeys::IsCloudSync && iCloudBinding::hasKey(key))
-    {
-        int32_t cloud = iCloudBinding::intForKey(key);
-        if (cloud > local)
-            points = cloud;
-    }
+    int32_t points = SavedKeys::ReadInt(brevix::Intern(name), UpgradeStats::kMaxLevel);
     return points < UpgradeStats::kMinLevel   ? UpgradeStats::kMinLevel
            : points > UpgradeStats::kMaxLevel ? UpgradeStats::kMaxLevel
                                               : points;
@@ -126,8 +118,7 @@ brevix::String* RaceCharracterSelection::get_CharracterName()
 {
     brevix::String* key = brevix::Intern(u"SelectedChar");
     brevix::String* standIn = brevix::Intern(u"Pimbrook");
-    brevix::String* candidate = SavedKeys::IsCloudSync && iCloudBinding::hasKey(key) ? iCloudBinding::stringForKey(key)
-                                                                                     : GhostPrefs::GetString(key, standIn);
+    brevix::String* candidate = SavedKeys::ReadText(key, standIn);
     // Only an owned character drives; the stand-in drives whether owned or not.
     if (brevix::Strings::IsNullOrEmpty(candidate) || GhostPrefs::GetInt(candidate, 0) != 1)
         return standIn;

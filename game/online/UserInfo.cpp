@@ -16,9 +16,9 @@ brevix::String* Part(const char16_t* key, const char16_t* fallback)
 {
     brevix::String* name = brevix::Intern(key);
     brevix::String* standIn = brevix::Intern(fallback);
+    brevix::String* saved = SavedKeys::ReadText(name, standIn);
     if (SavedKeys::IsCloudSync)
-        return iCloudBinding::hasKey(name) ? iCloudBinding::stringForKey(name) : GhostPrefs::GetString(name, standIn);
-    brevix::String* saved = GhostPrefs::GetString(name, standIn);
+        return saved;
     // A part counts only while the player owns it.
     if (brevix::Strings::IsNullOrEmpty(saved) || GhostPrefs::GetInt(saved, 0) != 1)
         return standIn;

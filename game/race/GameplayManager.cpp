@@ -11,6 +11,7 @@
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/SavedKeys.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
@@ -49,11 +50,12 @@ void SortInPlace(Array<T*>* items, Before before)
     }
 }
 
-// The saved side of the settings screen and the guided race; Left, the first side, when nothing
-// else is saved.
+// The saved side of the settings screen and the guided race; with nothing saved, the side the
+// settings screen shows (the catalogue's one default), so a save that skipped the guided race
+// steers where the settings say.
 bool ControlsOnTheLeft()
 {
-    brevix::String* saved = GhostPrefs::GetString(brevix::Intern(u"GameControl"), brevix::Intern(u"Left"));
+    brevix::String* saved = GhostPrefs::GetString(brevix::Intern(u"GameControl"), SavedKeys::DefaultText(u"GameControl"));
     return !brevix::Strings::Equals(saved, brevix::Intern(u"Right"));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/race/RespawnButton.h"
 
 #include "game/GameScripts.h"
+#include "game/framework/ConfigLoader.h"
 #include "game/frontend/GT.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
@@ -107,7 +108,10 @@ BREVIX_DEFINE_CLASS(ButtonRespaw, OrmelEngine::BrevixBehaviour, kGameImage, "", 
 BREVIX_DEFINE_CLASS(GameTypeActivate, OrmelEngine::BrevixBehaviour, kGameImage, "", "GameTypeActivate",
                     brevix::kTypePublic)
 {
-    d.AddField("gameType", &GameTypeActivate::gameType);
+    // Edited as a mask in the scene: both bits keep the object in both modes.
+    d.AddField("gameType", &GameTypeActivate::gameType)
+        .customAttributes.push_back(brevix::CustomAttribute{
+            BitMaskAttribute::StaticClass(), {}, {}, {brevix::ClassOf<GameTypeFilter>()}, {}});
     d.AddMethod<&GameTypeActivate::Awake>("Awake", brevix::kMethodPrivate);
 }
 } // namespace Game

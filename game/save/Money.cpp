@@ -16,17 +16,11 @@ namespace Game
 {
 namespace walletdetail
 {
-constexpr int32_t kFreshCoins = 1000;
-constexpr int32_t kFreshDiamonds = 50;
-
-int32_t Balance(const char16_t* name, int32_t fresh, int32_t most)
+// The balance through the one cloud-first read; a cloud value above what is ever stored is
+// held to it.
+int32_t Balance(const char16_t* name, int32_t most)
 {
-    brevix::String* key = brevix::Intern(name);
-    int32_t local = CryptoPlayerPrefs::GetInt(key, fresh);
-    if (!SavedKeys::IsCloudSync || !iCloudBinding::hasKey(key))
-        return local;
-    int32_t cloud = std::min(iCloudBinding::intForKey(key), most);
-    return cloud > local ? cloud : local;
+    return std::min(SavedKeys::ReadInt(brevix::Intern(name)), most);
 }
 
 void Store(const char16_t* name, int32_t value, int32_t most)
@@ -37,16 +31,10 @@ void Store(const char16_t* name, int32_t value, int32_t most)
     CloudStorage::SetInt(key, v);
 }
 
-bool Flag(const char16_t* name)
-{
-    brevix::String* key = brevix::Intern(name);
-    if (SavedKeys::IsCloudSync)
-        return iCloudBinding::intForKey(key) == 1;
-    return CryptoPlayerPrefs::GetInt(key, 0) == 1;
-}
+bool Flag(const char16_t* name) { return SavedKeys::ReadInt(brevix::Intern(name)) == 1; }
 } // namespace walletdetail
 
-int32_t Money::get_GameMoney() { return walletdetail::Balance(u"Money", walletdetail::kFreshCoins, MAX_MONEY); }
+int32_t Money::get_GameMoney() { return walletdetail::Balance(u"Money", MAX_MONEY); }
 
 void Money::set_GameMoney(int32_t value)
 {
@@ -56,7 +44,7 @@ void Money::set_GameMoney(int32_t value)
 
 int32_t Money::get_GameDiamonds()
 {
-    return walletdetail::Balance(u"Diamonds", walletdetail::kFreshDiamonds, MAX_DIAMONDS);
+    return walletdetail::Balance(u"Diamonds", MAX_DIAMONDS);
 }
 
 void Money::set_GameDiamonds(int32_t value) { walletdetail::Store(u"Diamonds", value, MAX_DIAMONDS); }

@@ -1,9 +1,11 @@
 #include "game/save/SavedKeys.h"
 
+#include <string>
 #include <string_view>
 
 #include "game/GameScripts.h"
 #include "game/save/CloudStorage.h"
+#include "game/save/CryptoPlayerPrefs.h"
 
 namespace Game
 {
@@ -22,8 +24,8 @@ constexpr SavedKey kCatalogue[] = {
     // Wallet.
     {u"Money", false, kEnc, kInt, u"1000", u"wallet", CloudRule::Balance},
     {u"Diamonds", false, kEnc, kInt, u"50", u"wallet", CloudRule::Balance},
-    {u"DoubleCoins", false, kEnc, kFlag, u"0", u"wallet", CloudRule::Flag},
-    {u"DoubleDiamonds", false, kEnc, kFlag, u"0", u"wallet", CloudRule::Flag},
+    {u"DoubleCoins", false, kEnc, kFlag, u"0", u"wallet", CloudRule::FlagAlone},
+    {u"DoubleDiamonds", false, kEnc, kFlag, u"0", u"wallet", CloudRule::FlagAlone},
     {u"BigBankRevelated", false, kEnc, kFlag, u"0", u"wallet", kLocal},
     {u"M1200", false, kEnc, kFlag, u"0", u"race", kLocal},
     {u"M1600", false, kEnc, kFlag, u"0", u"race", kLocal},
@@ -103,18 +105,44 @@ const SavedKey* SavedKeys::Find(const char16_t* key)
     return nullptr;
 }
 
+brevix::String* SavedKeys::DefaultText(const char16_t* key)
+{
+    const SavedKey* entry = Find(key);
+    return entry != nullptr && entry->defaultValue != nullptr ? brevix::Intern(entry->defaultValue) : nullptr;
+}
+
 int32_t SavedKeys::CloudFirstInt(brevix::String* key, CloudRule rule, int32_t local, int32_t maximumLevel)
 {
-    if (rule == CloudRule::Local || rule == CloudRule::Text || !IsCloudSync || !iCloudBinding::hasKey(key))
+    if (rule == CloudRule::Local || rule == CloudRule::Text || !IsCloudSync)
+        return local;
+    if (rule == CloudRule::FlagAlone)
+        return iCloudBinding::intForKey(key) == 1 ? 1 : 0;
+    if (!iCloudBinding::hasKey(key))
         return local;
     int32_t cloud = iCloudBinding::intForKey(key);
     switch (rule)
     {
     case CloudRule::Flag: return cloud == 1 ? 1 : 0;
     case CloudRule::Balance: return cloud > local ? cloud : local;
-    case CloudRule::Stat: return cloud > local && cloud < maximumLevel ? cloud : local;
+    case CloudRule::Stat: return cloud > local ? (cloud < maximumLevel ? cloud : maximumLevel) : local;
     default: return local;
     }
+}
+
+int32_t SavedKeys::ReadInt(brevix::String* key, int32_t maximumLevel)
+{
+    const SavedKey* entry = Find(std::u16string(brevix::NotNull(key)->View()).c_str());
+    const CloudRule rule = entry != nullptr ? entry->cloud : CloudRule::Flag;
+    int32_t fallback = 0;
+    if (entry != nullptr && entry->defaultValue != nullptr)
+        for (const char16_t* c = entry->defaultValue; *c >= u'0' && *c <= u'9'; ++c)
+            fallback = fallback * 10 + (*c - u'0');
+    return CloudFirstInt(key, rule, CryptoPlayerPrefs::GetInt(key, fallback), maximumLevel);
+}
+
+brevix::String* SavedKeys::ReadText(brevix::String* key, brevix::String* localDefault)
+{
+    return CloudFirstText(key, CryptoPlayerPrefs::GetString(key, localDefault));
 }
 
 brevix::String* SavedKeys::CloudFirstText(brevix::String* key, brevix::String* local)
@@ -130,6 +158,8 @@ BREVIX_DEFINE_CLASS(SavedKeys, brevix::Object, kGameImage, "", "SavedKeys", brev
     d.AddStaticField("IsCloudSync", &SavedKeys::IsCloudSync);
     d.AddMethod<&SavedKeys::CloudFirstInt>("CloudFirstInt", kMethodPublic, {"key", "rule", "local", "maximumLevel"});
     d.AddMethod<&SavedKeys::CloudFirstText>("CloudFirstText", kMethodPublic, {"key", "local"});
+    d.AddMethod<&SavedKeys::ReadInt>("ReadInt", kMethodPublic, {"key", "maximumLevel"});
+    d.AddMethod<&SavedKeys::ReadText>("ReadText", kMethodPublic, {"key", "localDefault"});
 }
 } // namespace Game
 
@@ -140,4 +170,5 @@ BREVIX_DEFINE_ENUM(Game::CloudRule, Game::kGameImage, "", "CloudRule")
     BREVIX_ENUM_VALUE(Game::CloudRule, Flag);
     BREVIX_ENUM_VALUE(Game::CloudRule, Balance);
     BREVIX_ENUM_VALUE(Game::CloudRule, Stat);
+    BREVIX_ENUM_VALUE(Game::CloudRule, FlagAlone);
 }

@@ -1,5 +1,6 @@
 #include "game/uikit/ByteReader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,6 +98,7 @@ brevix::String* ByteReader::ReadLine(bool skipEmptyLines)
         mOffset = max;
         return nullptr;
     }
+    mLineStart = mOffset;
     int32_t end = mOffset;
     while (end < max && (*mBuffer)[end] != '\n' && (*mBuffer)[end] != '\r')
         ++end;
@@ -127,22 +129,45 @@ brevix::Dictionary<brevix::String*, brevix::String*>* ByteReader::ReadDictionary
     return dict;
 }
 
+int32_t ByteReader::LineAt(int32_t offset)
+{
+    int32_t line = 1;
+    const int32_t end = mBuffer == nullptr ? 0 : std::min(offset, mBuffer->Count());
+    for (int32_t i = 0; i < end; ++i)
+    {
+        const uint8_t b = (*mBuffer)[i];
+        // A carriage return and line feed pair is one line break; either alone is one too.
+        if (b == '\n' || (b == '\r' && (i + 1 >= mBuffer->Count() || (*mBuffer)[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
 BetterList<brevix::String*>* ByteReader::ReadCSV()
 {
     using namespace bytereader_detail;
     if (mTemp == nullptr)
         mTemp = BetterList<brevix::String*>::Create();
     mTemp->Clear();
+    if (mError != nullptr)
+        return nullptr;
     std::u16string line;
     bool insideQuotes = false;
     size_t wordStart = 0;
+    int32_t quoteLine = 0; // the line where the open quoted cell began
+    auto damaged = [&](int32_t atLine, const char* what) -> BetterList<brevix::String*>* {
+        mTemp->Clear();
+        mError = brevix::NewStringUtf8("line " + std::to_string(atLine) + ": " + what);
+        mOffset = mBuffer->Count();
+        return nullptr;
+    };
     while (get_canRead())
     {
         if (insideQuotes)
         {
             brevix::String* next = ReadLine(false);
             if (next == nullptr)
-                return nullptr;
+                return damaged(quoteLine, "a quoted cell is never closed");
             line += u'\n';
             line += Unescaped(next->View());
         }
@@ -176,13 +201,12 @@ BetterList<brevix::String*>* ByteReader::ReadCSV()
                     }
                     if (line[i + 1] != u'"')
                     {
+                        if (line[i + 1] != u',')
+                            return damaged(LineAt(mLineStart), "text follows a closing quote");
                         mTemp->Add(brevix::NewString(Unquoted(std::u16string_view(line).substr(wordStart, i - wordStart))));
                         insideQuotes = false;
-                        if (line[i + 1] == u',')
-                        {
-                            ++i;
-                            wordStart = i + 1;
-                        }
+                        ++i;
+                        wordStart = i + 1;
                     }
                     else
                     {
@@ -191,15 +215,22 @@ BetterList<brevix::String*>* ByteReader::ReadCSV()
                 }
                 else
                 {
+                    // Only a cell's first character may open a quote; one further in would
+                    // swallow the rest of the table as one cell.
+                    if (i != wordStart)
+                        return damaged(LineAt(mLineStart), "a quote inside an unquoted cell");
                     wordStart = i + 1;
                     insideQuotes = true;
+                    quoteLine = LineAt(mLineStart);
                 }
             }
         }
+        if (insideQuotes && get_canRead())
+            continue;
+        if (insideQuotes)
+            return damaged(quoteLine, "a quoted cell is never closed");
         if (wordStart < line.size())
         {
-            if (insideQuotes)
-                continue;
             mTemp->Add(brevix::NewString(std::u16string_view(line).substr(wordStart)));
         }
         return mTemp;
@@ -213,6 +244,7 @@ BREVIX_DEFINE_CLASS(ByteReader, brevix::Object, kGameImage, "", "ByteReader", br
     using Self = ByteReader;
     d.AddField("mBuffer", &Self::mBuffer, kFieldPrivate);
     d.AddField("mOffset", &Self::mOffset, kFieldPrivate);
+    d.AddField("mError", &Self::mError, kFieldPrivate);
     d.AddStaticField("mTemp", &Self::mTemp, kFieldPrivate);
     d.AddCtor<&Self::ctor>(kMethodPublic, {"bytes"});
     d.AddCtor<&Self::ctor_asset>(kMethodPublic, {"asset"});

@@ -153,15 +153,26 @@ void Localization::Load(OrmelEngine::TextAsset* asset)
 
 bool Localization::LoadCSV(OrmelEngine::TextAsset* asset)
 {
-    return LoadCSV(brevix::NotNull(asset)->get_bytes());
+    return LoadCSV(brevix::NotNull(asset)->get_bytes(), asset->get_name());
 }
 
-bool Localization::LoadCSV(brevix::Array<uint8_t>* bytes)
+bool Localization::LoadCSV(brevix::Array<uint8_t>* bytes) { return LoadCSV(bytes, brevix::Intern(u"Localization")); }
+
+bool Localization::LoadCSV(brevix::Array<uint8_t>* bytes, brevix::String* name)
 {
     ByteReader* reader = ByteReader::Create(bytes);
+    auto reportDamage = [&] {
+        if (reader->mError != nullptr)
+            OrmelEngine::Debug::LogError(brevix::NewStringUtf8("Localization: the table '" + brevix::ToUtf8(name) +
+                                                               "' is damaged at " + brevix::ToUtf8(reader->mError) +
+                                                               "; the rows before it are kept."));
+    };
     BetterList<brevix::String*>* header = reader->ReadCSV();
     if (header == nullptr || header->size < 2)
+    {
+        reportDamage();
         return false;
+    }
     (*header->buffer)[0] = brevix::Intern(u"KEY");
     mLanguages = brevix::NewArray<brevix::String*>(header->size - 1);
     for (int32_t i = 0; i < mLanguages->Count(); ++i)
@@ -169,6 +180,7 @@ bool Localization::LoadCSV(brevix::Array<uint8_t>* bytes)
     localization_detail::Columns()->Clear();
     for (BetterList<brevix::String*>* values = header; values != nullptr; values = reader->ReadCSV())
         AddCSV(values);
+    reportDamage();
     return true;
 }
 

@@ -36,8 +36,10 @@ struct Localization : brevix::Object
     static void Load(OrmelEngine::TextAsset* asset);
     static bool LoadCSV(OrmelEngine::TextAsset* asset);
     // The table from the bytes of a comma-separated text; false for a header of fewer than two
-    // cells.
+    // cells. A damaged record is reported as an error naming the table (`name`, the asset's, or
+    // "Localization" for bare bytes) and the line; the rows before it stay.
     static bool LoadCSV(brevix::Array<uint8_t>* bytes);
+    static bool LoadCSV(brevix::Array<uint8_t>* bytes, brevix::String* name);
     static void AddCSV(BetterList<brevix::String*>* values);
     static bool SelectLanguage(brevix::String* language);
     static bool LoadAndSelect(brevix::String* value);

@@ -12,6 +12,7 @@
 
 #include "Classes/RaceReplay.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "game/save/CryptoPlayerPrefs.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/WheelRound.h"
@@ -59,6 +60,9 @@ TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTh
     ASSERT_TRUE(PrepareRaceLevelReplay(bundle.path, ORMEL_RACE_RECORDINGS "/demo_circuit_three_laps.recording", "HUD wheel demo",
                                        recording, go));
     StartHeadlessRacePlayer(bundle.path, kWidth, kHeight, WheelClock);
+    // The recording was steered with the wheel on the side "Left" names (a fresh save steers
+    // on the settings screen's side, "Right").
+    Game::CryptoPlayerPrefs::SetString(brevix::NewStringUtf8("GameControl"), brevix::NewStringUtf8("Left"));
     {
         RaceReplay replay(recording, "", "");
         replay.Start();
@@ -82,7 +86,7 @@ TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTh
             ASSERT_TRUE(raceFrame());
         ASSERT_EQ(replay.GetFrame(), go + kPictureFrame) << "the circuit came and the race runs";
 
-        // The saved controls put the wheel at the lower right, where the finger came down on its
+        // The saved side puts the wheel at the lower right, where the finger came down on its
         // disc and holds it.
         Game::WheelRound* wheel = SteeringWheel();
         ASSERT_NE(wheel, nullptr);

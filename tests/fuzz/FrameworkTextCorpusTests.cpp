@@ -65,7 +65,9 @@ TEST(FrameworkTextSeeds, EachSeedGivesWhatItsRoutineGives)
         {"kit_table", {"", 6}},
         {"kit_table_open_quote", {"", 1}},
         {"kit_table_one_cell", {"", 0}},
-        {"kit_table_stray_quotes", {"", 1}},
+        // Text after the quote that closes the header's last cell: damaged in its first
+        // record, so nothing loads.
+        {"kit_table_stray_quotes", {"", 0}},
         {"kit_dictionary", {"", 2}},
         // Entries of all kinds: k, o, i, t and a; the damaged files count none.
         {"strings_file", {"", 5}},

@@ -540,6 +540,9 @@ void KitTable(const uint8_t* data, size_t size, FrameworkTextReport& report)
         while (Game::BetterList<brevix::String*>* cells = reader->ReadCSV())
             if (cells->size > 0 && Localization::Get((*cells->buffer)[0]) == nullptr)
                 report.fault = "a key answers no text";
+        // A table ends at its last byte or at a damage it names; never part-way in silence.
+        if (reader->get_canRead())
+            report.fault = "the records stop before the end of the table";
     }
     Localization::cctor();
     OrmelEngine::PlayerPrefs::DeleteKey(brevix::NewString(u"Language"));

@@ -268,8 +268,10 @@ bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* m
         PlaceAnchoredUI(builder, "ClockText", clockObject, Vector2f(0.5f, 0.5f), Vector2f(0, 0), Vector2f(96, 22));
     Ormel::GameObject* lapObject =
         PlaceAnchoredUI(builder, "Lap", texts, Vector2f(0, 1), Vector2f(16, -36), Vector2f(28, 22));
+    // Wide enough for "/100", the most laps the counter shows (the guided race's), from the
+    // same left edge as before.
     Ormel::GameObject* lapsObject =
-        PlaceAnchoredUI(builder, "Laps", texts, Vector2f(0, 1), Vector2f(46, -36), Vector2f(32, 22));
+        PlaceAnchoredUI(builder, "Laps", texts, Vector2f(0, 1), Vector2f(54, -36), Vector2f(48, 22));
     Ormel::GameObject* coinsObject =
         PlaceAnchoredUI(builder, "Coins", texts, Vector2f(1, 1), Vector2f(-40, -14), Vector2f(76, 22));
     Ormel::GameObject* diamondsObject =

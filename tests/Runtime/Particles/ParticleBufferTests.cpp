@@ -69,6 +69,44 @@ TEST(ParticleBuffer, KillingMovesTheLastParticleIntoTheHole)
     EXPECT_EQ(buffer.axisOfRotation[0].z, 2.0f);
 }
 
+TEST(ParticleBuffer, ArraysGrowByDoublingOneParticleAtATime)
+{
+    ParticleBuffer buffer;
+    buffer.EnableRotationalSpeed();
+    buffer.EnableAxisOfRotation();
+    buffer.SetNumSubEmitterCarries(2);
+    // A thousand growths of one particle: each array's capacity changes only when it doubles,
+    // 1, 2, 4 ... 1024, eleven times in all.
+    int capacityChanges = 0;
+    size_t lastCapacity = buffer.position.capacity();
+    for (size_t n = 1; n <= 1000; ++n)
+    {
+        buffer.Resize(n);
+        if (buffer.position.capacity() != lastCapacity)
+        {
+            ++capacityChanges;
+            EXPECT_GE(buffer.position.capacity(), 2 * lastCapacity) << "at " << n;
+            lastCapacity = buffer.position.capacity();
+        }
+    }
+    EXPECT_EQ(capacityChanges, 11);
+    const size_t capacities[] = {buffer.position.capacity(),       buffer.velocity.capacity(),
+                                 buffer.animatedVelocity.capacity(), buffer.rotation.capacity(),
+                                 buffer.rotationalSpeed.capacity(),  buffer.size.capacity(),
+                                 buffer.color.capacity(),            buffer.randomSeed.capacity(),
+                                 buffer.lifetime.capacity(),         buffer.startLifetime.capacity(),
+                                 buffer.axisOfRotation.capacity(),   buffer.subEmitterCarry[0].capacity(),
+                                 buffer.subEmitterCarry[1].capacity()};
+    for (size_t capacity : capacities)
+        EXPECT_EQ(capacity, 1024u);
+    // A jump past twice the capacity takes the count itself; shrinking keeps the capacity.
+    buffer.Resize(5000);
+    EXPECT_EQ(buffer.lifetime.capacity(), 5000u);
+    buffer.Resize(3);
+    EXPECT_EQ(buffer.lifetime.capacity(), 5000u);
+    EXPECT_EQ(buffer.lifetime.size(), 3u);
+}
+
 TEST(ParticleBuffer, OptionalArraysAreAddedFilledAndStay)
 {
     ParticleBuffer buffer;

@@ -75,6 +75,37 @@ TEST_F(ParticleCullingTest, AnUnseenSystemIsClearedAndWakesAtTheLoopTimeThatPass
         EXPECT_LE(p.startLifetime[i] - p.lifetime[i], 2.0f) << i;
 }
 
+TEST_F(ParticleCullingTest, AWakeWhoseLifetimeChainIsLongerThanAFramesStepsRunsWhole)
+{
+    // A life of 25 s is 1250 fixed steps to simulate at the wake: all of them run, so the
+    // system wakes with the 250 particles 10 a second keep alive, the oldest 25 s old.
+    ParticleSystem* system = MakeSystem();
+    system->GetShapeModule().SetEnabled(false);
+    system->GetMainSettings().lengthInSec = 5.0f;
+    system->GetInitialModule().startLifetime.scalar = 25.0f;
+    system->GetInitialModule().maxNumParticles = 10000;
+    system->GetEmissionModule().rate.scalar = 10.0f;
+    system->GetEmissionModule().rate.RebuildTwoSegmentForms();
+    system->Play();
+    system->Update(0.02f);
+    ParticleSystemRenderer* renderer = RendererOf(*system);
+    Renderer::UpdateAllRenderers();
+    ASSERT_TRUE(renderer->IsInScene());
+    m_Time->SetTime(10.0);
+    renderer->RendererBecameInvisible();
+    ASSERT_TRUE(system->IsCulled());
+    m_Time->SetTime(110.0);
+    renderer->RendererBecameVisible();
+    ASSERT_FALSE(system->IsCulled());
+    EXPECT_NEAR((float)system->GetParticleCount(), 250.0f, 2.0f);
+    float oldest = 0.0f;
+    const ParticleBuffer& p = system->GetParticles();
+    for (size_t i = 0; i < p.Count(); ++i)
+        oldest = std::max(oldest, p.startLifetime[i] - p.lifetime[i]);
+    EXPECT_GT(oldest, 24.9f);
+    EXPECT_LE(oldest, 25.0f);
+}
+
 TEST_F(ParticleCullingTest, AStretchedSystemIsNeverCulled)
 {
     ParticleSystem* system = MakeSystem();

@@ -96,20 +96,50 @@ TEST_F(ParticleFrameTest, ADeactivatedSystemLeavesTheListUnupdated)
         EXPECT_NE(ParticleSystem::GetListed(i), gone);
 }
 
-TEST_F(ParticleFrameTest, ASystemListedAfterTheBeginHookIsOnlyFinishedAtTheSync)
+TEST_F(ParticleFrameTest, ASystemListedAfterTheBeginHookIsFinishedAtTheFramesEndAndNotUpdated)
 {
-    MakeQuiet("Early");
-    ParticleSystem::BeginUpdateAll(0.02f);
-    // Played from a script's LateUpdate, with births another system left in its staging buffer.
-    ParticleSystem* late = MakeQuiet("Late");
-    late->GetStagingParticles().Resize(3);
-    for (size_t i = 0; i < 3; ++i)
-        late->GetStagingParticles().lifetime[i] = 1.0f;
-    ParticleSystem::EndUpdateAll();
-    EXPECT_EQ(late->GetTime(), 0.0f);
-    EXPECT_EQ(late->GetParticleCount(), 3u);
-    EXPECT_EQ(late->GetStagingParticles().Count(), 0u);
-    EXPECT_EQ(late->GetParticles().lifetime[0], 1.0f);
+    struct Case
+    {
+        const char* what;
+        bool earlySystem;  // another system listed when the frame begins
+        bool syncedBefore; // a script entry synchronised the jobs before the system started
+    };
+    const Case cases[] = {
+        {"another system listed at the begin hook", true, false},
+        {"no system listed at the begin hook", false, false},
+        {"started after the frame's jobs were synchronised", true, true},
+        {"started after a sync in a frame that began empty", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ParticleSystem* early = c.earlySystem ? MakeQuiet("Early") : nullptr;
+        ASSERT_EQ(ParticleSystem::GetListedCount(), c.earlySystem ? 1u : 0u);
+        ParticleSystem::BeginUpdateAll(0.02f);
+        if (c.syncedBefore)
+            ParticleSystem::SyncJobs();
+        // Played from a script's LateUpdate, with births another system left in its staging
+        // buffer.
+        ParticleSystem* late = MakeQuiet("Late");
+        late->GetStagingParticles().Resize(3);
+        for (size_t i = 0; i < 3; ++i)
+            late->GetStagingParticles().lifetime[i] = 1.0f;
+        ParticleSystem::EndUpdateAll();
+        EXPECT_EQ(late->GetTime(), 0.0f);
+        EXPECT_EQ(late->GetParticleCount(), 3u);
+        EXPECT_EQ(late->GetStagingParticles().Count(), 0u);
+        EXPECT_EQ(late->GetParticles().lifetime[0], 1.0f);
+        if (early != nullptr)
+        {
+            EXPECT_NEAR(early->GetTime(), 0.02f, 1e-6f);
+        }
+
+        // Finished once: a later frame updates it as any listed system.
+        ParticleSystem::BeginUpdateAll(0.02f);
+        ParticleSystem::EndUpdateAll();
+        EXPECT_NEAR(late->GetTime(), 0.02f, 1e-6f);
+        TearDown();
+    }
 }
 
 TEST_F(ParticleFrameTest, TheReplayRoomIsTheEstimateTimesTheRecordsAtMost1024)

@@ -113,6 +113,25 @@ TEST_F(ParticleSimulateTest, PrewarmSimulatesTheLifetimeFromTheLoopsEndThenPlays
     EXPECT_TRUE(SimulateLog().empty());
 }
 
+TEST_F(ParticleSimulateTest, APrewarmLongerThanAFramesStepsRunsWhole)
+{
+    // A life of 30 s is 1500 fixed steps: the prewarm runs all of them, so the system starts
+    // with the 300 particles 10 a second keep alive and the oldest of them 30 s old.
+    ParticleSystem* system = MakeLooping(5.0f, 30.0f, 10.0f);
+    system->GetMainSettings().prewarm = true;
+    system->Play();
+    EXPECT_NEAR((float)system->GetParticleCount(), 300.0f, 2.0f);
+    EXPECT_GT(OldestAge(*system), 29.9f);
+    EXPECT_LE(OldestAge(*system), 30.0f);
+    EXPECT_TRUE(SimulateLog().empty());
+
+    // A jump of 40 s from a standing start: 40 s simulated, 30 s of particles left.
+    ParticleSystem* jumped = MakeLooping(5.0f, 30.0f, 10.0f);
+    jumped->Simulate(true, 40.0f);
+    EXPECT_NEAR((float)jumped->GetParticleCount(), 300.0f, 2.0f);
+    EXPECT_GT(OldestAge(*jumped), 29.8f);
+}
+
 TEST_F(ParticleSimulateTest, PrewarmWithoutLoopingDoesNothing)
 {
     ParticleSystem* system = MakeLooping(5.0f, 2.0f, 10.0f);

@@ -259,6 +259,8 @@ TEST_F(ParticleSystemTest, ASeedRepeatsItsStartValuesAndSeedZeroDoesNot)
 TEST_F(ParticleSystemTest, EmitGivesParticlesThatAgeAndDieWithoutFurtherEmission)
 {
     ParticleSystem* system = Make();
+    // Without a shape every particle starts at the emitter heading along its z.
+    system->GetShapeModule().SetEnabled(false);
     ASSERT_NE(system->GetGameObject()->QueryComponent(kClassParticleSystemRenderer), nullptr);
     for (int count : {0, -3})
     {
@@ -440,6 +442,7 @@ TEST_F(ParticleSystemTest, OneRandomOutputGivesTheStartValuesAndTheNextTheSeed)
 TEST_F(ParticleSystemTest, NewParticlesLeaveAlongTheEmittersZAxis)
 {
     ParticleSystem* system = Make();
+    system->GetShapeModule().SetEnabled(false);
     Transform* transform = system->GetGameObject()->GetTransform();
     transform->SetWorldPosition(Vector3f(1, 2, 3));
     // A quarter turn about y: the emitter's z axis points along world +x.
@@ -459,6 +462,46 @@ TEST_F(ParticleSystemTest, NewParticlesLeaveAlongTheEmittersZAxis)
     EXPECT_NEAR(velocity.x, 2.0f, 1e-5f);
     EXPECT_NEAR(velocity.z, 0.0f, 1e-5f);
     EXPECT_NEAR(system->GetParticles().position[0].y, 2.0f, 1e-5f);
+}
+
+TEST_F(ParticleSystemTest, EmitPlacesAndAimsEachParticleThroughTheShapeModule)
+{
+    // A sphere's surface of radius 2 around an emitter at (1, 2, 3), in world space: twenty
+    // particles at twenty places on it, each heading straight out at the start speed.
+    for (int type : {ShapeModule::kSphereShell, ShapeModule::kSphere})
+    {
+        SCOPED_TRACE(type == ShapeModule::kSphereShell ? "sphere shell" : "sphere");
+        ParticleSystem* system = Make();
+        system->GetGameObject()->GetTransform()->SetWorldPosition(Vector3f(1, 2, 3));
+        system->GetMainSettings().moveWithTransform = false;
+        system->GetInitialModule().startSpeed.scalar = 3.0f;
+        ShapeModule& shape = system->GetShapeModule();
+        ASSERT_TRUE(shape.GetEnabled());
+        shape.type = type;
+        shape.radius = 2.0f;
+        system->Emit(20);
+        ASSERT_EQ(system->GetParticleCount(), 20u);
+        const ParticleBuffer& particles = system->GetParticles();
+        std::set<std::vector<float>> places;
+        for (size_t i = 0; i < particles.Count(); ++i)
+        {
+            const Vector3f offset = particles.position[i] - Vector3f(1, 2, 3);
+            const float distance = Magnitude(offset);
+            if (type == ShapeModule::kSphereShell)
+            {
+                EXPECT_NEAR(distance, 2.0f, 1e-4f) << i;
+            }
+            else
+            {
+                EXPECT_LE(distance, 2.0f + 1e-4f) << i;
+            }
+            ASSERT_GT(distance, 1e-3f) << i;
+            EXPECT_NEAR(Magnitude(particles.velocity[i]), 3.0f, 1e-4f) << i;
+            EXPECT_NEAR(Dot(particles.velocity[i], offset) / (3.0f * distance), 1.0f, 1e-4f) << i << ": outward";
+            places.insert({offset.x, offset.y, offset.z});
+        }
+        EXPECT_EQ(places.size(), 20u);
+    }
 }
 
 TEST_F(ParticleSystemTest, TheStepAppliesGravityAndClearsTheAccumulators)

@@ -165,9 +165,9 @@ TEST_F(ArabicShaping, TheStepsWorkOnTheirOwn)
 
 TEST_F(ArabicShaping, TheSecondLibraryKeepsSixLettersAndItsOwnMedialTest)
 {
-    // Hamza, waw with hamza and the Persian pe, che, jeh and gaf keep their code points there
-    // and still join the beh after them.
-    for (char16_t letter : {u'\u0621', u'\u0624', u'\u067E', u'\u0686', u'\u0698', u'\u06AF'})
+    // Waw with hamza and the Persian pe, che, jeh and gaf keep their code points there and still
+    // join the beh after them (the hamza, which keeps its code point too, joins nothing: below).
+    for (char16_t letter : {u'\u0624', u'\u067E', u'\u0686', u'\u0698', u'\u06AF'})
     {
         SCOPED_TRACE(static_cast<int>(letter));
         EXPECT_EQ(FixShort(std::u16string{letter, u'\u0628'}), (std::u16string{u'\uFE90', letter}));
@@ -198,5 +198,23 @@ TEST_F(ArabicShaping, TheSecondLibrarysSwitchesHoldForEveryLaterCaller)
     // Its settings are its own: the full library's calls leave them alone.
     Fix(u"x", false, true);
     EXPECT_EQ(FixShort(u"3"), u"3");
+}
+
+TEST_F(ArabicShaping, AHamzaJoinsNeitherTheLetterBeforeItNorTheOneAfterInEitherLibrary)
+{
+    // The hamza is a non-joining letter: the letter before it takes the form it would take at a
+    // word's end, the letter after it the form it would take at a word's start.
+    const Case cases[] = {
+        {"sheen yeh hamza: final yeh, not medial", u"\u0634\u064A\u0621", u"\u0621\uFEF2\uFEB7"},
+        {"dal feh hamza: isolated feh, not initial", u"\u062F\u0641\u0621", u"\u0621\u0641\u062F"},
+        {"hamza beh: isolated beh, not final", u"\u0621\u0628", u"\u0628\u0621"},
+        {"beh hamza beh: both isolated", u"\u0628\u0621\u0628", u"\u0628\u0621\u0628"},
+        {"beh beh hamza beh beh", u"\u0628\u0628\u0621\u0628\u0628", u"\uFE90\uFE91\u0621\uFE90\uFE91"},
+    };
+    for (const Case& c : cases)
+    {
+        ExpectShaped(c, Fix(c.input));
+        ExpectShaped(c, FixShort(c.input));
+    }
 }
 } // namespace frameworktest

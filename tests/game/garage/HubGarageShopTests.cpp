@@ -12,6 +12,7 @@
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "game/GameScripts.h"
+#include "game/framework/PluginWrappers.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/UIManager.h"
@@ -192,6 +193,36 @@ TEST_F(HubGarageShopTest, ARefusedClosedOrUnreadablePurchaseTakesNothing)
     buy->CanInteractuate = true;
     Tap(m_Buy, 30.0f);
     EXPECT_EQ(Money::get_GameMoney(), 1000);
+}
+
+TEST_F(HubGarageShopTest, EachLabelIsAlsoAScreenViewWhileTheAnalyticsClientHasAnInstance)
+{
+    auto analytics = [] {
+        std::vector<std::string> calls;
+        for (const std::string& call : plugins::PluginCalls())
+            if (call.rfind("analytics ", 0) == 0)
+                calls.push_back(call.substr(10));
+        return calls;
+    };
+    BuyElement* buy = Panel();
+    Money::set_GameMoney(1000);
+    plugins::ResetPlugins();
+    Open(buy, Item("WHL-004", "250"));
+    EXPECT_EQ(analytics(), (std::vector<std::string>{"design Torneo:Customizar:Ruedas:Sport:AbrioCompra"}))
+        << "no instance: no screen view";
+    buy->get_gameObject()->SetActive(false);
+
+    Widget<Game::GoogleAnalytics>("Analytics");
+    ASSERT_NE(Game::GoogleAnalytics::instance, nullptr);
+    plugins::ResetPlugins();
+    Open(buy, Item("WHL-005", "250"));
+    Tap(m_Buy);
+    EXPECT_EQ(GhostPrefs::GetInt(S("WHL-005"), 0), 1);
+    EXPECT_EQ(analytics(), (std::vector<std::string>{"design Torneo:Customizar:Ruedas:Sport:AbrioCompra",
+                                                     "screen Torneo:Customizar:Ruedas:Sport:AbrioCompra",
+                                                     "design Torneo:Customizar:Ruedas:Sport:Compro",
+                                                     "screen Torneo:Customizar:Ruedas:Sport:Compro"}));
+    Game::GoogleAnalytics::instance = nullptr;
 }
 
 // The carousel's column of three wheels, the second one fitted; the column's own drag area.

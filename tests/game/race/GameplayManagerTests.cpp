@@ -17,6 +17,7 @@
 #include "game/race/VehicleManager.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/LeanTween.h"
+#include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Random.h"
@@ -173,7 +174,9 @@ TEST_F(GameplayManagerTest, TheScenesPrefabsImagesAndCurvesReachTheRaceStateAndS
                                           &m_Manager->effectRocks,   &m_Manager->diamond};
     for (OrmelEngine::GameObject** field : fields)
         *field = prefab;
-    Game::GhostPrefs::SetString(Text("GameControl"), Text("Right"));
+    // A fresh save that never ran the guided race: the side the settings screen shows, the right.
+    GM::set_invertedControls(true);
+    Game::CryptoPlayerPrefs::DeleteKey(Text("GameControl"));
     SoundEffectInGame::set_Volume(0.25f);
     Activate();
 

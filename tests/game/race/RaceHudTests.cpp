@@ -21,6 +21,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/UI/RectTransform.h"
+#include "game/framework/ConfigLoader.h"
 #include "game/save/SavedKeys.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/UIManager.h"
@@ -910,5 +911,14 @@ TEST_F(RaceHudTest, GameTypeSwitchesKeepTheirObjectOnlyInTheModesTheyName)
         RunFrame(0.02);
         EXPECT_EQ(FindObjectByInstanceID(id) != nullptr, c.kept) << (int)c.mask << " in " << (int)c.game;
     }
+
+    // The scene edits the filter as a mask of the filter's own type.
+    const brevix::Field* field = brevix::ClassFieldByName(GameTypeActivate::StaticClass(), "gameType");
+    ASSERT_NE(field, nullptr);
+    const brevix::CustomAttribute* mask =
+        brevix::FindAttribute(field->customAttributes, Game::BitMaskAttribute::StaticClass());
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(mask->types.size(), 1u);
+    EXPECT_EQ(mask->types[0], brevix::ClassOf<GameTypeFilter>());
 }
 } // namespace racetest

@@ -60,7 +60,7 @@ TEST_F(SaveTest, TheCloudIsReadFirstOnlyWhileSyncingAndNeverWrittenBack)
 {
     plugins::CloudSetInt("Money", 2000);
     plugins::CloudSetInt("Speed", 4);
-    plugins::CloudSetInt("Turbo", 9);
+    plugins::CloudSetInt("Turbo", 20);
     plugins::CloudSetInt("DoubleCoins", 1);
     plugins::CloudSetString("MyWheels", "WHL-007");
     struct Case
@@ -79,7 +79,10 @@ TEST_F(SaveTest, TheCloudIsReadFirstOnlyWhileSyncingAndNeverWrittenBack)
         {"Diamonds", CloudRule::Balance, 50, true, 50}, // absent in the cloud
         {"Speed", CloudRule::Stat, 2, true, 4},
         {"Speed", CloudRule::Stat, 5, true, 5},
-        {"Turbo", CloudRule::Stat, 2, true, 2}, // not below the maximum level
+        {"Turbo", CloudRule::Stat, 2, true, 9}, // capped at the maximum level
+        {"Turbo", CloudRule::FlagAlone, 1, true, 0}, // the cloud's 20 is no 1
+        {"Diamonds", CloudRule::FlagAlone, 1, true, 0}, // absent in the cloud: no
+        {"Diamonds", CloudRule::FlagAlone, 1, false, 1},
         {"DoubleCoins", CloudRule::Flag, 0, true, 1},
         {"DoubleCoins", CloudRule::Flag, 0, false, 0},
         {"Money", CloudRule::Flag, 1, true, 0}, // a flag is yes only at 1

@@ -109,6 +109,62 @@ TEST_F(KitLocalization, RecordsKeepQuotedCommasQuotesAndLineBreaks)
     EXPECT_FALSE(lines->get_canRead());
 }
 
+TEST_F(KitLocalization, ADamagedRecordIsReportedWithItsLineAndTheRowsBeforeItStay)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<Cells> records; // the ones before the damage
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a quote inside a cell", "a,b\nk,say \"hi,x\nl,m\nn,o\n", {{"a", "b"}}, "line 2: a quote inside an unquoted cell"},
+        {"text after a closing quote", "a,b\r\nc,d\r\nk,\"x\"y,z\r\n", {{"a", "b"}, {"c", "d"}},
+         "line 3: text follows a closing quote"},
+        {"a quoted cell open at the end", "a,b\n\nk,\"never closed\nstill", {{"a", "b"}},
+         "line 3: a quoted cell is never closed"},
+        {"a stray quote on a cell's second line", "a,b\nk,\"one\ntwo\"x\n", {{"a", "b"}},
+         "line 3: text follows a closing quote"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Cells> records;
+        ByteReader* reader = ByteReader::Create(Bytes(c.text));
+        while (Game::BetterList<brevix::String*>* cells = reader->ReadCSV())
+        {
+            Cells record;
+            for (int32_t i = 0; i < cells->size; ++i)
+                record.push_back(Utf8((*cells->buffer)[i]));
+            records.push_back(record);
+        }
+        EXPECT_EQ(c.records, records);
+        ASSERT_NE(nullptr, reader->mError);
+        EXPECT_EQ(c.error, Utf8(reader->mError));
+        EXPECT_EQ(nullptr, reader->ReadCSV()) << "the reader stays at the damage";
+    }
+    // An undamaged table leaves no error.
+    ByteReader* whole = ByteReader::Create(Bytes("a,\"b\"\"c\"\nd,e\n"));
+    while (whole->ReadCSV() != nullptr)
+    {
+    }
+    EXPECT_EQ(nullptr, whole->mError);
+
+    // The table keeps the rows before the damage and the error names it and the line.
+    LogRecorder log;
+    const std::string table = "KEY,English,French\nyes,Yes,Oui\nbad,Say \"no,Non\nno,No,Non\n";
+    ASSERT_TRUE(Localization::LoadCSV(Bytes(table), Text("Texts/Kit")));
+    Localization::localizationHasBeenSet = true;
+    ASSERT_TRUE(Localization::SelectLanguage(Text("French")));
+    EXPECT_EQ("Oui", Get("yes"));
+    EXPECT_EQ("bad", Get("bad"));
+    EXPECT_EQ("no", Get("no")) << "nothing after the damage is read";
+    EXPECT_EQ(1, log.CountContaining("Localization: the table 'Texts/Kit' is damaged at line 3: a quote inside an "
+                                     "unquoted cell; the rows before it are kept."))
+        << log.Texts();
+}
+
 TEST_F(KitLocalization, KeyValueTextsSkipCommentsAndKeepTheLaterLine)
 {
     ByteReader* reader =
