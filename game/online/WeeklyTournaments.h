@@ -139,9 +139,15 @@ struct TournamentsManager : OrmelEngine::BrevixBehaviour
     static brevix::String* TimeFormat(brevix::TimeSpan t);
     BREVIX_CLASS(TournamentsManager)
 
-private:
+    // Asked by name, also after the wait a failure brings (RetryLater).
     void AskCurrentRanking();
     void AskLastRanking();
+    void AskRewards();
+
+private:
+    // Counts a failure in tryConsult and asks by the method's name after the wait that follows
+    // that many (WeeklySteps.h).
+    void RetryLater(const char16_t* method);
 };
 
 // One weekly tournament's frame of the main menu.
