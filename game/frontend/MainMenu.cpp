@@ -219,7 +219,8 @@ void MainMenu::GetRankingSuccess(brevix::String* reply)
         GetRankingFail(reply);
         return;
     }
-    CancelInvoke(mainmenudetail::Text(u"AskRanking"));
+    if (tryConsult > 0)
+        CancelInvoke(mainmenudetail::Text(u"AskRanking"));
     Web::GetRankingSuccess = nullptr;
     Web::GetRankingFail = nullptr;
     tryConsult = 0;

@@ -45,15 +45,27 @@ bool ReadDate(JSONNode* tournament, const char* member, brevix::String*& text, b
     return false;
 }
 
+// A member the reply leaves out reads as "" or 0, as the screens always read it; one that is
+// there must be of its type.
+bool AbsentOr(JSONNode* node, Kind kind)
+{
+    return !node->get_Exists() || Is(node, kind);
+}
+
+bool AbsentOrWhole(JSONNode* node)
+{
+    return !node->get_Exists() || IsWhole(node);
+}
+
 bool CheckRow(JSONNode* row, std::string& fault)
 {
     if (!Is(row, Kind::Object))
         return Refuse(fault, "a row of \"users\" is not an object");
-    if (!Is(row->get_Item("userId"), Kind::Text))
+    if (!AbsentOr(row->get_Item("userId"), Kind::Text))
         return Refuse(fault, "a row's \"userId\" is not a text");
-    if (!Is(row->get_Item("userName"), Kind::Text))
+    if (!AbsentOr(row->get_Item("userName"), Kind::Text))
         return Refuse(fault, "a row's \"userName\" is not a text");
-    if (!Is(row->get_Item("time"), Kind::Number))
+    if (!AbsentOr(row->get_Item("time"), Kind::Number))
         return Refuse(fault, "a row's \"time\" is not a number");
     return true;
 }
@@ -127,11 +139,11 @@ bool CheckRewards(brevix::String* reply, std::string& fault)
         JSONNode* item = list->get_Item(i);
         if (!Is(item, Kind::Object))
             return Refuse(fault, "a reward is not an object");
-        if (!Is(item->get_Item("id"), Kind::Text))
+        if (!AbsentOr(item->get_Item("id"), Kind::Text))
             return Refuse(fault, "a reward's \"id\" is not a text");
-        if (!IsWhole(item->get_Item("serie")))
+        if (!AbsentOrWhole(item->get_Item("serie")))
             return Refuse(fault, "a reward's \"serie\" is not a whole number");
-        if (!IsWhole(item->get_Item("position")))
+        if (!AbsentOrWhole(item->get_Item("position")))
             return Refuse(fault, "a reward's \"position\" is not a whole number");
     }
     return true;

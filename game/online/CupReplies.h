@@ -33,10 +33,11 @@ struct RankingWeek
 // unless the week is a whole number from 1 on, both dates are texts in the server's format with
 // the end after the server's time now (a week that has already ended cannot be counted down),
 // "trace" is a whole number, and "series" is a list of lists of groups whose "users" are rows
-// of a text "userId", a text "userName" and a number "time" (a reply that is not JSON has none).
+// (a reply that is not JSON has none). A row's "userId" and "userName" are texts and its "time"
+// a number where they are there; one left out reads as "" or 0.
 bool ReadRankingWeek(brevix::String* reply, RankingWeek& into, std::string& fault);
-// Whether "rewards" is a list of rewards with a text "id" and whole numbers "serie" and
-// "position"; `fault` names what is not.
+// Whether "rewards" is a list of objects whose "id" is a text and whose "serie" and "position"
+// are whole numbers where they are there; `fault` names what is not.
 bool CheckRewards(brevix::String* reply, std::string& fault);
 // "trace": the week's circuit, 1-based.
 int32_t ReadTrace(brevix::String* reply);

@@ -264,8 +264,11 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
         return;
     }
     ws::ClearRankingEvents();
+    // A retry still waiting (another screen's request answered first) is not needed now; only a
+    // counted failure leaves one.
+    if (tryConsult > 0)
+        CancelInvoke(brevix::Intern(u"GetCurrentRanking"));
     tryConsult = 0;
-    CancelInvoke(brevix::Intern(u"GetCurrentRanking"));
     cmd::Loader(false);
     startTime = OrmelEngine::Time::get_time();
     currentWeek = week.week;

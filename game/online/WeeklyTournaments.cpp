@@ -275,8 +275,11 @@ void TournamentsManager::GetRankingSuccess(brevix::String* reply)
         return;
     }
     wtd::ws::ClearRankingEvents();
+    // A retry still waiting (another screen's request answered first) is not needed now; only a
+    // counted failure leaves one.
+    if (tryConsult > 0)
+        CancelInvoke(brevix::Intern(u"AskCurrentRanking"));
     tryConsult = 0;
-    CancelInvoke(brevix::Intern(u"AskCurrentRanking"));
     startTime = OrmelEngine::Time::get_time();
     currentWeek = week.week;
     lastWeek = currentWeek - 1;

@@ -425,7 +425,10 @@ TEST_F(CupsTest, ADamagedRankingChangesNothingSavedAndTheNextGoodOneIsReadAsIfIt
          "a group's \"users\" is not a list"},
         {"name a number", fakeserver::FakeAnswer::Body(Replaced(good, "\"userName\":\"1-1\"", "\"userName\":11")),
          "a row's \"userName\" is not a text"},
-        {"time missing", fakeserver::FakeAnswer::Body(Replaced(good, ",\"time\":61.5", "")), "a row's \"time\" is not a number"},
+        {"time a text", fakeserver::FakeAnswer::Body(Replaced(good, "\"time\":61.5", "\"time\":\"61.5\"")),
+         "a row's \"time\" is not a number"},
+        {"a row not an object", fakeserver::FakeAnswer::Body(Replaced(good, row, "[" + row + "]")),
+         "a row of \"users\" is not an object"},
         {"body cut short", fakeserver::FakeAnswer::Body(good.substr(0, good.size() / 2)), ""},
         {"connection cut short", fakeserver::FakeAnswer::Truncated(good), ""},
     };
