@@ -49,6 +49,8 @@ struct OrmelWWWConnectionDelegate
     uint8_t* bytes = nullptr;
     size_t length = 0;
     size_t capacity = 0;
+    // This connection's limit on the reply (0: the process's alone).
+    size_t replyLimit = 0;
     int32_t expectedLength = 0;
 
     HTTPResponseHeaders headers;
@@ -140,11 +142,20 @@ bool IsTokenChar(unsigned char c)
     return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != 0;
 }
 
+// The most bytes the reply may hold: the process's limit, or the connection's when lower.
+size_t LimitOf(const OrmelWWWConnectionDelegate* c)
+{
+    const size_t process = size_t(s_ReplyLimit.load(std::memory_order_relaxed));
+    return c->replyLimit != 0 && c->replyLimit < process ? c->replyLimit : process;
+}
+
+const char* const kReplyTooLarge = "Reply too large";
+
 bool Reserve(OrmelWWWConnectionDelegate* c, size_t wanted)
 {
     if (wanted <= c->capacity)
         return true;
-    size_t limit = size_t(s_ReplyLimit.load(std::memory_order_relaxed));
+    size_t limit = LimitOf(c);
     size_t grown = std::max(wanted, std::min(c->capacity * 2, limit));
     void* bytes = std::realloc(c->bytes, grown);
     if (bytes == nullptr)
@@ -209,7 +220,7 @@ bool DeliverResponse(OrmelWWWConnectionDelegate* c)
     size_t reservation = c->expectedLength != 0
                              ? std::min<size_t>(uint32_t(c->expectedLength), kWWWConnectionMaxReservation)
                              : kNoLengthReservation;
-    Reserve(c, std::min(reservation, size_t(s_ReplyLimit.load(std::memory_order_relaxed))));
+    Reserve(c, std::min(reservation, LimitOf(c)));
     bool refused = c->isHTTP && (status < 200 || status > 299);
     if (refused)
     {
@@ -344,10 +355,21 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
     // A redirect's header is complete: its body is never read, and the next hop (if any) starts
     // from Finish.
     long status = 0;
-    if ((length == 2 && data[0] == '\r') || (length == 1 && data[0] == '\n'))
-        if (curl_easy_getinfo(c->easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && IsRedirect(status) &&
-            TakeRedirect(c, status))
+    if (((length == 2 && data[0] == '\r') || (length == 1 && data[0] == '\n')) &&
+        curl_easy_getinfo(c->easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+    {
+        if (IsRedirect(status) && TakeRedirect(c, status))
             return 0;
+        // A body announced larger than the limit is refused before any of it is read.
+        curl_off_t announced = -1;
+        if (status >= 200 && status <= 299 &&
+            curl_easy_getinfo(c->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0 && uint64_t(announced) > LimitOf(c))
+        {
+            c->failure = kReplyTooLarge;
+            return 0;
+        }
+    }
     return length;
 }
 
@@ -359,9 +381,11 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
         return 0;
     if (!c->responseDelivered && !DeliverResponse(c))
         return 0;
-    if (length > size_t(s_ReplyLimit.load(std::memory_order_relaxed)) - c->length)
+    // Checked as the data arrives: the transfer stops (and its connection closes) at the chunk
+    // that passes the limit, so a reply never takes more memory than the limit allows.
+    if (length > LimitOf(c) - c->length)
     {
-        c->failure = "Reply too large";
+        c->failure = kReplyTooLarge;
         return 0;
     }
     if (!Reserve(c, c->length + length))
@@ -742,6 +766,12 @@ void WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection)
 size_t WWWConnectionGetCapacity(const OrmelWWWConnectionDelegate* connection)
 {
     return connection->capacity;
+}
+
+void WWWConnectionSetReplyLimit(OrmelWWWConnectionDelegate* connection, int32_t bytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    connection->replyLimit = bytes > 0 ? size_t(bytes) : 0;
 }
 
 void SetWWWConnectionReplyLimit(int32_t bytes)

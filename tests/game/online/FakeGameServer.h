@@ -48,15 +48,18 @@ struct FakeAnswer
     int status = 200;
     std::string reason = "OK";
     std::string body;
-    // Of an oversized answer, how many bytes of body it sends.
+    // Of an oversized answer, how many bytes of body it sends, and whether it announces them.
     size_t size = 0;
+    bool announced = true;
 
     static FakeAnswer Body(std::string body);
     static FakeAnswer HttpError(int status, std::string reason);
     static FakeAnswer Dropped();
     // Announces the body's length and sends only its first half.
     static FakeAnswer Truncated(std::string body);
-    static FakeAnswer Oversized(size_t bytes);
+    // A body of that many spaces, sent a piece at a time until the client stops reading; with
+    // its length announced, or (announced false) without, ended by closing the connection.
+    static FakeAnswer Oversized(size_t bytes, bool announced = true);
 };
 
 class FakeGameServer

@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -322,6 +324,48 @@ TEST_F(WebTest, RepliesRaiseExactlyOneEventWithTheBodyOrThePrefixedError)
             EXPECT_EQ(lines[0].rfind(failPrefix, 0), 0u) << lines[0];
             EXPECT_GT(lines[0].size(), failPrefix.size()) << "an error text follows";
         }
+    }
+}
+
+// The process's peak resident memory in bytes since it was last set back (SetBackPeakMemory).
+size_t PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return size_t(std::stoull(line.substr(6))) * 1024;
+    return 0;
+}
+
+bool SetBackPeakMemory()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return refs.good();
+}
+
+TEST_F(WebTest, AReplyOverTheLimitStopsAsItPassesItAndAnAnnouncedOneBeforeItsBody)
+{
+    FakeGameServer server;
+    Bases(server.Base());
+    Traveler();
+    const Request ranking = AllRequests()[2];
+    Listen(ranking);
+    const size_t flood = 200u * 1024 * 1024;
+    for (bool announced : {false, true})
+    {
+        SCOPED_TRACE(announced ? "length announced" : "no length");
+        if (!SetBackPeakMemory())
+            GTEST_SKIP() << "the peak memory cannot be set back here";
+        const size_t before = PeakMemory();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Answered(server, ranking, FakeAnswer::Oversized(flood, announced)),
+                  std::vector<std::string>{"fail Cant load this: Reply too large"});
+        // Read whole first, the reply took the process from about 130 MB to over 500 MB.
+        EXPECT_LT(PeakMemory(), before + size_t(Web::kMaxReplyBytes) + 6u * 1024 * 1024);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "not read to its end";
     }
 }
 

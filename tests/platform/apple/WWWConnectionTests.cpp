@@ -475,6 +475,43 @@ TEST_F(WWWConnection, ARedirectNeverLeavesHttpsOrLoopbackForPlainHttpAcrossTheNe
     apple::SetWWWConnectionDelegateClassName(nullptr);
 }
 
+TEST_F(WWWConnection, AConnectionsLimitRefusesAnAnnouncedBodyBeforeItAndStopsAnotherAsItPassesIt)
+{
+    const size_t limit = 100000;
+    for (bool announced : {true, false})
+    {
+        SCOPED_TRACE(announced ? "length announced" : "no length");
+        std::atomic<size_t> sent{0};
+        LoopbackHttpServer server([&](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+            std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+            if (announced)
+                head += "Content-Length: 50000000\r\n";
+            bool open = connection.Send(head + "\r\n");
+            const std::string piece(16 * 1024, 'b');
+            while (open && sent < 50000000)
+                if ((open = connection.Send(piece)))
+                    sent += piece.size();
+        });
+        Recorder recorder;
+        auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, server.Url("/big").c_str());
+        apple::WWWConnectionSetReplyLimit(connection, int32_t(limit));
+        const bool ended = RunUntilEnded(recorder);
+        const int32_t received = apple::WWWConnectionGetLength(connection);
+        const size_t capacity = apple::WWWConnectionGetCapacity(connection);
+        apple::WWWConnectionDestroy(connection);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(recorder.events.back(), "failure");
+        EXPECT_EQ(recorder.error, "Reply too large");
+        EXPECT_LE(capacity, limit);
+        if (announced)
+            EXPECT_EQ(received, 0) << "refused before the body";
+        else
+            EXPECT_LE(size_t(received), limit);
+        // The server's sending stops with the connection, far before its 50 MB.
+        EXPECT_LT(sent.load(), 20000000u);
+    }
+}
+
 TEST_F(WWWConnection, TheSelfSignedDelegateAcceptsItsAnchorsOnlyAndTheClassMustBeADelegate)
 {
     LoopbackHttpServer accepted(
