@@ -549,6 +549,8 @@ void UITournament::OnClickPlayTournament()
 {
     if (!CanPlayTournament)
         return;
+    // The cup is what the price buys: without it nothing is taken.
+    CupData* data = brevix::NotNull(Data);
     if (paidToPlayCurrent || priceToPlay <= 0)
     {
         GoToThisTournament();
@@ -563,7 +565,7 @@ void UITournament::OnClickPlayTournament()
     Money::set_GameMoney(coins - priceToPlay);
     wtd::TellMainMenu(u"ShowEconomy");
     paidToPlayCurrent = true;
-    CryptoPlayerPrefs::SetInt(wtd::Key(brevix::NotNull(Data)->id, u"-Unlocked"), 1);
+    CryptoPlayerPrefs::SetInt(wtd::Key(data->id, u"-Unlocked"), 1);
     wtd::SetActive(txPriceToPlay, false);
     GoToThisTournament();
 }
