@@ -285,6 +285,8 @@ struct CupFinish : OrmelEngine::BrevixBehaviour
     void ReportRewardSucces(brevix::String* reply);
     // Tried four times more, then the reward is skipped without credit.
     void ReportRewardFail(brevix::String* error);
+    // The claim of the reward shown, asked again by name after the wait a failure brings.
+    void ReclaimAgain();
     // The reward text's key: "Won"/"RW" + the show + "WklyTourn" for series 1 to 5, else "".
     static brevix::String* TextKey(int32_t serie, int32_t position);
     // 110 - 10 x place diamonds for places 1 to 10, 10 beyond.

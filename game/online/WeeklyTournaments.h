@@ -53,6 +53,8 @@ struct UIFinishTournament : OrmelEngine::BrevixBehaviour
     void ReportRewardSucces(brevix::String* reply);
     // Tried four times more, then the reward is skipped without credit.
     void ReportRewardFail(brevix::String* error);
+    // The claim of the reward shown, asked again by name after the wait a failure brings.
+    void ReclaimAgain();
     // The next reward, or the pop-up closes.
     void OnHide();
     // The text key of a reward: "Won" or "RW" + the serie's abbreviation + "WklyTourn" (a serie

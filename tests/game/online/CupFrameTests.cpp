@@ -688,7 +688,7 @@ TEST_F(CupFinishTest, EachClaimCreditsShowsTheNoticeAndMovesOnAndFiveFailuresSki
 
     // The second fails its first try and four retries: skipped without credit.
     Click(finish->reclaimButton);
-    ASSERT_TRUE(RunUntil([&] { return finish->indexRewards == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return finish->indexRewards == 2; }, 0.1)) << "each retry after its wait";
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 85);
     EXPECT_EQ(m_Fake.RequestCount(), 6u);
     EXPECT_TRUE(Logged("Reclaim reward r2 fail! (a reply of 17 characters)"));

@@ -598,7 +598,7 @@ TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
     end->Show(rewards);
     size_t asked = Requests().size();
     end->OnClickReclaim();
-    ASSERT_TRUE(RunUntil([&] { return end->indexRewards == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return end->indexRewards == 1; }, 0.1)) << "each retry after its wait";
     EXPECT_EQ(Requests().size(), asked + 5);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 45);
     EXPECT_EQ(U(end->currentReward->id), "r2");
