@@ -454,7 +454,9 @@ TEST_F(CupsTest, ADamagedRankingChangesNothingSavedAndTheNextGoodOneIsReadAsIfIt
         EXPECT_EQ(U((*(*cups->Cup)[4]->charracters)[0]), "Pivetta") << "the lead stayed";
         EXPECT_EQ(cups->tryConsult, 0) << "the good reply started the count again";
         if (!c.logged.empty())
+        {
             EXPECT_TRUE(Logged::Has("The ranking reply cannot be read: " + c.logged));
+        }
         Game::HidePopUp::HPU->tx->set_text(T(""));
     }
 }

@@ -467,10 +467,14 @@ TEST_F(WWWConnection, ARedirectNeverLeavesHttpsOrLoopbackForPlainHttpAcrossTheNe
         {
             EXPECT_EQ(recorder.error, c.outcome);
             if (c.outcome == refused)
+            {
                 EXPECT_EQ(tls.GetRequests().size() + plain.GetRequests().size(), asked + 1) << "nothing was sent again";
+            }
         }
         else
+        {
             EXPECT_EQ(received, c.outcome);
+        }
     }
     apple::SetWWWConnectionDelegateClassName(nullptr);
 }
@@ -504,9 +508,13 @@ TEST_F(WWWConnection, AConnectionsLimitRefusesAnAnnouncedBodyBeforeItAndStopsAno
         EXPECT_EQ(recorder.error, "Reply too large");
         EXPECT_LE(capacity, limit);
         if (announced)
+        {
             EXPECT_EQ(received, 0) << "refused before the body";
+        }
         else
+        {
             EXPECT_LE(size_t(received), limit);
+        }
         // The server's sending stops with the connection, far before its 50 MB.
         EXPECT_LT(sent.load(), 20000000u);
     }
