@@ -115,6 +115,15 @@ FakeAnswer FakeAnswer::Oversized(size_t bytes, bool announced)
     return answer;
 }
 
+FakeAnswer FakeAnswer::Redirect(int status, std::string location)
+{
+    FakeAnswer answer;
+    answer.kind = kRedirect;
+    answer.status = status;
+    answer.body = std::move(location);
+    return answer;
+}
+
 FakeGameServer::FakeGameServer(LoopbackHttpServer::Transport transport)
     : m_Standing(StandingAnswers()), m_Http([this](const HttpRequestRecord& request, LoopbackHttpConnection& connection)
                                             { Answer(request, connection); },
@@ -212,6 +221,10 @@ void FakeGameServer::Answer(const HttpRequestRecord& request, LoopbackHttpConnec
         connection.Send(whole.substr(0, whole.size() - (answer.body.size() - answer.body.size() / 2)));
         break;
     }
+    case FakeAnswer::kRedirect:
+        connection.Send("HTTP/1.1 " + std::to_string(answer.status) + " Moved\r\nLocation: " + answer.body +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        break;
     case FakeAnswer::kOversized:
     {
         // In pieces: the server never holds the whole body, and stops once the client has gone.

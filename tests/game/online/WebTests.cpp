@@ -468,6 +468,28 @@ TEST_F(WebTest, OverTlsAnUntrustedCertificateOrAnotherHostFailsAndATrustedOneIsA
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 
+TEST_F(WebTest, AnHttpsServersRedirectToPlainHttpIsAFailureAndTheScoreIsNotSentAgain)
+{
+    FakeGameServer server(LoopbackHttpServer::kTLS);
+    apple::SetWWWConnectionAcceptedCertificates(server.CertificatePEM());
+    apple::SetWWWConnectionDelegateClassName("OrmelWWWConnectionSelfSignedCertDelegate");
+    Bases(server.Base());
+    Traveler();
+    const Request score = AllRequests()[3];
+    Listen(score);
+    // An address off this machine, never reached: the identifier, name and time would cross in clear.
+    EXPECT_EQ(Answered(server, score, FakeAnswer::Redirect(302, "http://192.0.2.1:9/zalvorix/web/api/user/ranking_update/")),
+              std::vector<std::string>{"fail Cant load this: The redirect leaves https for plain http; it was not "
+                                       "followed and nothing was sent again"});
+    EXPECT_EQ(server.RequestCount(), 1u);
+    // A redirect that stays on https is followed; a 307 sends the form again.
+    EXPECT_EQ(Answered(server, score, FakeAnswer::Redirect(307, std::string(FakeGameServer::kSendScore) + "?again")),
+              std::vector<std::string>{"success {\"success\":true}"});
+    ASSERT_EQ(server.RequestCount(), 3u);
+    EXPECT_EQ(server.Requests()[2].method, "POST");
+    EXPECT_EQ(server.Requests()[2].Field("userName"), "Pim & Co");
+}
+
 TEST_F(WebTest, HandlersSubscribedWhenTheReplyComesReceiveItAsOftenAsTheyAreSubscribed)
 {
     FakeGameServer server;
