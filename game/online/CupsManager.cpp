@@ -21,6 +21,7 @@
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/Number.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Resources.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -451,12 +452,20 @@ void CupsManager::SendScoreSuccess(brevix::String* reply)
     ws::LogWith((brevix::ToUtf8(id) + ": Sended Score Success!!").c_str(), reply);
 }
 
+brevix::Enumerator CupsManager::SendScoreLater(float seconds)
+{
+    co_yield OrmelEngine::NewWaitForSeconds(seconds);
+    Web::SendScore(get_InfoTrack()->SerieNumber, totalTime);
+}
+
 void CupsManager::SendScoreFail(brevix::String* error)
 {
-    if (sendTries < kRetries)
+    // Asked again after the growing wait, on the client's own object: the upload outlives the
+    // screen that started it.
+    if (sendTries < kRetries && Web::Traveler != nullptr)
     {
         ++sendTries;
-        Web::SendScore(get_InfoTrack()->SerieNumber, totalTime);
+        Web::Traveler->StartCoroutine(SendScoreLater(ws::RetryDelay(sendTries)).AsEnumerator());
     }
     else
     {

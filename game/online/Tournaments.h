@@ -237,6 +237,8 @@ struct CupsManager : OrmelEngine::BrevixBehaviour
     static void SendTime(float seconds);
     static void SendScoreSuccess(brevix::String* reply);
     static void SendScoreFail(brevix::String* error);
+    // The upload again, after the wait.
+    static brevix::Enumerator SendScoreLater(float seconds);
 
     static TrackInfo* s_InfoTrack;
     // The points booked per driver when the cup race started; null until the garage books.

@@ -659,7 +659,8 @@ TEST_F(CupsTest, OnlyAStrictlyBetterTimeIsSentAndItIsKeptOnceTheServerTookIt)
     // so the next race of the week sends its time again.
     m_Server.Score("{\"success\":false}");
     CupsManager::SendTime(70.25f);
-    ASSERT_TRUE(RunUntil([] { return Web::SendScoreSuccess == nullptr && Web::SendScoreFail == nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::SendScoreSuccess == nullptr && Web::SendScoreFail == nullptr; }, 0.1))
+        << "each retry after its wait";
     Settle();
     EXPECT_EQ(sentTimes(), (Strings{"75.5", "70.25", "70.25", "70.25", "70.25", "70.25"}));
     EXPECT_FLOAT_EQ(Game::CryptoPlayerPrefs::GetFloat(best, 0), 75.5f);

@@ -453,7 +453,7 @@ TEST_F(WeeklyTest, ASeriesTimeIsKeptOnlyOnceTheServerTookItAndAnEqualOneIsNotSen
 
     m_Fake.Stand(Fake::kSendScore, fakeserver::FakeAnswer::HttpError(503, "unavailable"));
     TournamentsManager::SendTime(70.0f);
-    ASSERT_TRUE(RunUntil([] { return Web::SendScoreFail == nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::SendScoreFail == nullptr; }, 0.1)) << "each retry after its wait";
     EXPECT_EQ(Requests().size(), 6u) << "one try and four retries";
     EXPECT_FLOAT_EQ(Game::CryptoPlayerPrefs::GetFloat(T("T5-SerieTime"), 0), 75.5f);
 }
