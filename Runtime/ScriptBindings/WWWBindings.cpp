@@ -121,6 +121,11 @@ void WWW_set_threadPriority(ScriptingObject* self, int32_t priority)
     RequestOrRaise(self)->SetThreadPriority(priority);
 }
 
+void WWW_set_replyLimit(ScriptingObject* self, int32_t bytes)
+{
+    RequestOrRaise(self)->SetReplyLimit(bytes);
+}
+
 const InternalCallRegistration kWWWInternalCalls[] = {
     ORMEL_INTERNAL_CALL(WWW, InitWWW),
     ORMEL_INTERNAL_CALL(WWW, DestroyWWW),
@@ -131,6 +136,7 @@ const InternalCallRegistration kWWWInternalCalls[] = {
     ORMEL_INTERNAL_CALL(WWW, get_bytes),
     ORMEL_INTERNAL_CALL(WWW, GetTexture),
     ORMEL_INTERNAL_CALL(WWW, set_threadPriority),
+    ORMEL_INTERNAL_CALL(WWW, set_replyLimit),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kWWWInternalCalls);
 } // namespace

@@ -80,6 +80,9 @@ public:
     virtual bool IsCachedRequest() const;
     // Applies at once to a decoder's thread; a decoder made later starts with it.
     virtual void SetThreadPriority(int32_t priority);
+    // A reply larger than this many bytes fails with "Reply too large" as soon as it shows to be
+    // (its announced length, else the data passing it); 0 for the platform's own limit.
+    virtual void SetReplyLimit(int32_t bytes) = 0;
     virtual ~WWW();
     virtual bool IsDownloadDone() = 0;
 

@@ -88,6 +88,11 @@ void iPhoneWWW::Cancel()
         apple::WWWConnectionRequestAbort(m_Connection);
 }
 
+void iPhoneWWW::SetReplyLimit(int32_t bytes)
+{
+    apple::WWWConnectionSetReplyLimit(m_Connection, bytes);
+}
+
 float iPhoneWWW::GetProgress()
 {
     if (m_Done)

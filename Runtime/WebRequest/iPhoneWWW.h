@@ -33,6 +33,7 @@ public:
     void LockPartialData() override;
     void UnlockPartialData() override;
     void Cancel() override;
+    void SetReplyLimit(int32_t bytes) override;
     float GetProgress() override;
     float GetUploadProgress() override { return m_UploadDone ? 1.0f : float(m_UploadProgress); }
     const char* GetError() override;

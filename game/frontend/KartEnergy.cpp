@@ -230,6 +230,11 @@ void EnergyPopUp::Show()
 
 void EnergyPopUp::Repair()
 {
+    // What is sold is the repair: without the bar, or with the kart already whole (a second tap
+    // while the pop-up closes), nothing is taken.
+    if (!OrmelEngine::Object::op_Implicit(hMoto) ||
+        (HealthMoto::health >= HealthMoto::kFullHealth && !HealthMoto::InReparation))
+        return;
     int32_t diamonds = Money::get_GameDiamonds();
     if (diamonds < price)
     {
@@ -240,7 +245,7 @@ void EnergyPopUp::Repair()
     if (OrmelEngine::Object::op_Implicit(IM::Manager) && OrmelEngine::Object::op_Implicit(IM::Manager->diamonds))
         Money::HeaderDiamonds(IM::Manager->diamonds);
     IM::RaiseShowPopUp(static_cast<int32_t>(PopUpBasic::PredefMessage::Congratulations));
-    brevix::NotNull(hMoto)->FullHealth();
+    hMoto->FullHealth();
 }
 
 BREVIX_DEFINE_CLASS(HealthMoto, OrmelEngine::BrevixBehaviour, kGameImage, "", "HealthMoto", brevix::kTypePublic)

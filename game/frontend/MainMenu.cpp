@@ -10,6 +10,7 @@
 #include "game/frontend/TutorialBadge.h"
 #include "game/online/Tournaments.h"
 #include "game/online/Web.h"
+#include "game/online/WeeklySteps.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/save/GhostPrefs.h"
@@ -210,6 +211,16 @@ void MainMenu::StopAsking()
 
 void MainMenu::GetRankingSuccess(brevix::String* reply)
 {
+    // A damaged reply is a failed try: handed on, it would open the cups on a week that does
+    // not read, and the cups screen would ask again with nobody listening.
+    cup_replies::RankingWeek week{};
+    if (!weekly_steps::ReadWeek(reply, week))
+    {
+        GetRankingFail(reply);
+        return;
+    }
+    if (tryConsult > 0)
+        CancelInvoke(mainmenudetail::Text(u"AskRanking"));
     Web::GetRankingSuccess = nullptr;
     Web::GetRankingFail = nullptr;
     tryConsult = 0;
@@ -226,8 +237,10 @@ void MainMenu::GetRankingFail(brevix::String*)
         StopAsking();
         return;
     }
-    AskRanking();
+    // Not at once: a server that keeps failing would be asked every frame.
     ++tryConsult;
+    CancelInvoke(mainmenudetail::Text(u"AskRanking"));
+    Invoke(mainmenudetail::Text(u"AskRanking"), weekly_steps::RetryDelay(tryConsult));
 }
 
 void MainMenu::EnterCups()
@@ -320,6 +333,7 @@ BREVIX_DEFINE_CLASS(MainMenu, OrmelEngine::BrevixBehaviour, kGameImage, "", "Mai
     d.AddMethod<&Self::Adventure>("Adventure");
     d.AddMethod<&Self::GetRankingSuccess>("GetRankingSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::GetRankingFail>("GetRankingFail", kMethodPublic, {"error"});
+    d.AddMethod<&Self::AskRanking>("AskRanking", kMethodPrivate);
     d.AddMethod<&Self::LoadRandomRace>("LoadRandomRace");
     d.AddMethod<&Self::TutorialCups>("TutorialCups");
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);

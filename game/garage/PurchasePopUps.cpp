@@ -81,7 +81,10 @@ void PurchasePart::Show(ItemGame* offer, UICustomMoto* list, OrmelEngine::Transf
 void PurchasePart::OnClickPurchase()
 {
     // The Buy button of a pop-up that was never given an offer sells nothing.
-    if (item == nullptr || !ppd::Present(part))
+    if (item == nullptr || !ppd::Present(part) || !ppd::Present(popUp))
+        return;
+    // Already sold (a second tap while the pop-up closes): nothing is taken again.
+    if (item->get_unlocked())
         return;
     if (!ppd::PayCoins(item->price))
         return;
@@ -123,7 +126,10 @@ void PurchaseCharacter::Show(ItemGame* character, OrmelEngine::Transform* elemen
 
 void PurchaseCharacter::OnClickPurchase()
 {
-    if (currentCharacter == nullptr)
+    if (currentCharacter == nullptr || !ppd::Present(popUpBasic))
+        return;
+    // Already sold (a second tap while the pop-up closes): nothing is taken again.
+    if (currentCharacter->get_unlocked())
         return;
     if (!ppd::PayCoins(currentCharacter->price))
         return;

@@ -33,6 +33,7 @@ void PurchaseUpgrade::ctor()
 void PurchaseUpgrade::Show(int32_t price, OrmelEngine::Sprite* icon, UpgradeStats::Upgrade upgrd, bool inDiamonds)
 {
     upgradePrice = price;
+    purchased = false;
     brevix::NotNull(txUpgradePrice)->set_text(brevix::NewStringUtf8(std::to_string(price)));
     InDiamonds = inDiamonds;
     upgrade = upgrd;
@@ -67,11 +68,16 @@ bool PurchaseUpgrade::Transaction()
 void PurchaseUpgrade::OnClickPurchase()
 {
     using Message = UIMessagePopUp::PredefMessage;
+    // Tapped again while it closes: the upgrade was sold with the first tap. A pop-up without
+    // its own pop-up to close sells nothing.
+    if (purchased || !OrmelEngine::Object::op_Implicit(popUp))
+        return;
     if (!Transaction())
     {
         UIMessagePopUp::Show(InDiamonds ? Message::NoDiamonds : Message::NoMoney);
         return;
     }
+    purchased = true;
     Raise(UpgradeStats::PurchaseStatSuccess, upgrade);
     UIMessagePopUp::Show(Message::Congratulations);
     ShowMainEconomy();
@@ -94,6 +100,7 @@ BREVIX_DEFINE_CLASS(PurchaseUpgrade, OrmelEngine::BrevixBehaviour, kGameImage, "
     d.AddField("upgrade", &Self::upgrade, kFieldPrivate);
     d.AddField("upgradePrice", &Self::upgradePrice, kFieldPrivate);
     d.AddField("InDiamonds", &Self::InDiamonds, kFieldPrivate);
+    d.AddField("purchased", &Self::purchased, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Show>("Show", kMethodPublic, {"price", "icon", "upgrd", "inDiamonds"});
     d.AddMethod<&Self::OnClickPurchase>("OnClickPurchase", kMethodPublic);

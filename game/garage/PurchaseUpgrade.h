@@ -30,6 +30,8 @@ struct PurchaseUpgrade : OrmelEngine::BrevixBehaviour
     UpgradeStats::Upgrade upgrade;
     int32_t upgradePrice;
     bool InDiamonds;
+    // This opening has sold its upgrade: a further tap while it closes takes nothing.
+    bool purchased;
 
     void ctor();
     void Show(int32_t price, OrmelEngine::Sprite* icon, UpgradeStats::Upgrade upgrd, bool inDiamonds);

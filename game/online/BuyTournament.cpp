@@ -86,6 +86,7 @@ void BuyTournament::Show(CupFrame* frame, OrmelEngine::Texture* picture)
     if (!btd::Live(self))
         return;
     self->CurrentCup = frame;
+    self->bought = false;
     self->get_gameObject()->SetActive(true);
     // The frame owns the price; the purchase reads it back from the label.
     if (frame != nullptr && btd::Live(self->value))
@@ -109,6 +110,21 @@ void BuyTournament::Show(CupFrame* frame, OrmelEngine::Texture* picture)
 void BuyTournament::BuyNewTournament()
 {
     BuyTournament* self = brevix::NotNull(inst);
+    // Tapped again while it closes after a purchase: that purchase was the one.
+    if (self->bought)
+        return;
+    // What is sold is checked before anything is taken: the frame and its cup, not yet paid.
+    CupFrame* frame = self->CurrentCup;
+    if (!btd::Live(frame) || frame->Data == nullptr || brevix::Strings::IsNullOrEmpty(frame->Data->id))
+    {
+        OrmelEngine::Debug::Log(brevix::Intern(u"The unlock pop-up has no tournament; nothing is bought"));
+        return;
+    }
+    if (frame->paidToPlayCurrent)
+    {
+        OrmelEngine::Debug::Log(brevix::Intern(u"The tournament is already paid; nothing is bought"));
+        return;
+    }
     brevix::String* text = btd::Live(self->value) ? self->value->get_text() : nullptr;
     int32_t read = 0;
     // The label is the pop-up's own, but what it holds came from the saved price: a text that is
@@ -125,10 +141,12 @@ void BuyTournament::BuyNewTournament()
         return;
     }
     Money::set_GameDiamonds(Money::get_GameDiamonds() - price);
+    self->bought = true;
     if (btd::Live(IM::Manager) && btd::Live(IM::Manager->diamonds))
         Money::HeaderDiamonds(IM::Manager->diamonds);
-    CupFrame* frame = brevix::NotNull(self->CurrentCup);
-    GhostPrefs::SetInt(brevix::Strings::Concat(brevix::NotNull(frame->Data)->id, brevix::Intern(u"-Unlocked")), 1);
+    GhostPrefs::SetInt(brevix::Strings::Concat(frame->Data->id, brevix::Intern(u"-Unlocked")), 1);
+    // The frame's race button reads its own flag: left unpaid, it would charge once more.
+    frame->MarkPaid();
     IM::RaiseShowPopUp(static_cast<int32_t>(PopUpBasic::PredefMessage::Congratulations));
     Invoke(brevix::Intern(u"Hide"), kPaidSeconds);
 }
@@ -161,6 +179,7 @@ BREVIX_DEFINE_CLASS(BuyTournament, OrmelEngine::BrevixBehaviour, kGameImage, "",
     d.AddField("bg", &Self::bg);
     d.AddField("scale", &Self::scale, kFieldPrivate | kFieldNotSerialized);
     d.AddField("price", &Self::price, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("bought", &Self::bought, kFieldPrivate | kFieldNotSerialized);
     d.AddMethod<&Self::Setup>("Setup");
     d.AddMethod<&Self::OnEnable>("OnEnable", kMethodPrivate);
     d.AddMethod<&Self::OnDisable>("OnDisable", kMethodPrivate);

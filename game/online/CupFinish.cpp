@@ -178,13 +178,21 @@ void CupFinish::ReportRewardSucces(brevix::String* reply)
     weekly_steps::LogWith(("Reclaim reward " + brevix::ToUtf8(id) + " success!").c_str(), reply);
 }
 
+void CupFinish::ReclaimAgain()
+{
+    if (currentReward != nullptr)
+        Web::ReclaimReward(currentReward->id);
+}
+
 void CupFinish::ReportRewardFail(brevix::String* error)
 {
     brevix::String* id = brevix::NotNull(currentReward)->id;
     if (tries < kRetries)
     {
-        Web::ReclaimReward(id);
+        // Not at once: a server that keeps failing would be asked again every frame.
         ++tries;
+        CancelInvoke(brevix::Intern(u"ReclaimAgain"));
+        Invoke(brevix::Intern(u"ReclaimAgain"), weekly_steps::RetryDelay(tries));
     }
     else
     {
@@ -244,6 +252,7 @@ BREVIX_DEFINE_CLASS(CupFinish, OrmelEngine::BrevixBehaviour, kGameImage, "", "Cu
     d.AddMethod<&Self::OnHidden>("OnHidden", kMethodPrivate);
     d.AddMethod<&Self::ReportRewardSucces>("ReportRewardSucces", kMethodPublic, {"reply"});
     d.AddMethod<&Self::ReportRewardFail>("ReportRewardFail", kMethodPublic, {"error"});
+    d.AddMethod<&Self::ReclaimAgain>("ReclaimAgain", kMethodPrivate);
     d.AddMethod<&Self::TextKey>("TextKey", kMethodPublic, {"serie", "position"});
     d.AddMethod<&Self::Credit>("Credit", kMethodPublic, {"position"});
 }

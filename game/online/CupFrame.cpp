@@ -305,6 +305,8 @@ void CupFrame::OnTrack()
 {
     if (!CupsManager::CanPlayTournament)
         return;
+    // The cup is what the price buys: without it nothing is taken.
+    brevix::NotNull(Data);
     if (paidToPlayCurrent)
     {
         GoToThisTournament();
@@ -318,12 +320,17 @@ void CupFrame::OnTrack()
     Money::set_GameDiamonds(Money::get_GameDiamonds() - priceToPlay);
     if (cfd::Live(IM::Manager) && cfd::Live(IM::Manager->diamonds))
         Money::HeaderDiamonds(IM::Manager->diamonds);
+    MarkPaid();
+    GoToThisTournament();
+}
+
+void CupFrame::MarkPaid()
+{
     paidToPlayCurrent = true;
     CryptoPlayerPrefs::SetInt(cfd::Key(brevix::NotNull(Data)->id, u"-Unlocked"), 1);
     if (cfd::Live(PriceToPlay))
         if (Transform* badge = PriceToPlay->get_transform()->get_parent(); cfd::Live(badge))
             badge->get_gameObject()->SetActive(false);
-    GoToThisTournament();
 }
 
 void CupFrame::GoToThisTournament()
@@ -414,6 +421,7 @@ BREVIX_DEFINE_CLASS(CupFrame, OrmelEngine::BrevixBehaviour, kGameImage, "", "Cup
     d.AddMethod<&Self::DestroySons>("DestroySons", kMethodPublic, {"parent"});
     d.AddMethod<&Self::GoToThisTournament>("GoToThisTournament");
     d.AddMethod<&Self::InvokingPro>("InvokingPro");
+    d.AddMethod<&Self::MarkPaid>("MarkPaid");
     d.AddMethod<&Self::OnTrack>("OnTrack", kMethodPrivate);
     d.AddMethod<&Self::OnCurrentWeek>("OnCurrentWeek", kMethodPrivate);
     d.AddMethod<&Self::OnLastWeek>("OnLastWeek", kMethodPrivate);

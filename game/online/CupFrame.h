@@ -113,7 +113,10 @@ struct CupFrame : OrmelEngine::BrevixBehaviour
     // garage (the hub's options menu, asked by name).
     void GoToThisTournament();
     void InvokingPro();
+    // The race button: a due price is taken once (the frame is then paid), the cup checked first.
     void OnTrack();
+    // The week's race is paid: the flag, the saved key and the price badge hidden.
+    void MarkPaid();
     void OnCurrentWeek();
     void OnLastWeek();
     // The serie of a cup id: "T0" 1 to "T4" 5, else -1.
@@ -228,6 +231,8 @@ struct BuyTournament : OrmelEngine::BrevixBehaviour
     OrmelEngine::Transform* bg;
     OrmelEngine::Vector3 scale;
     int32_t price;
+    // This opening has sold its unlock: a further tap while it closes takes nothing.
+    bool bought;
 
     // Registers the instance and fits the body's width to the screen.
     void Setup();
@@ -236,8 +241,9 @@ struct BuyTournament : OrmelEngine::BrevixBehaviour
     // Opens on `inst` for the frame (whose price it shows) with the tournament's picture; the
     // cups carousel stops.
     static void Show(CupFrame* frame, OrmelEngine::Texture* picture);
-    // Short of diamonds: the message and nothing else. A price that does not read as a number
-    // refuses the purchase (logged) and takes nothing.
+    // Short of diamonds: the message and nothing else. A price that does not read as a number,
+    // a frame without its cup or one already paid refuses the purchase (logged) and takes
+    // nothing; so does any tap after the one that bought, until the pop-up opens again.
     void BuyNewTournament();
     void Hide();
     void Die();
@@ -279,6 +285,8 @@ struct CupFinish : OrmelEngine::BrevixBehaviour
     void ReportRewardSucces(brevix::String* reply);
     // Tried four times more, then the reward is skipped without credit.
     void ReportRewardFail(brevix::String* error);
+    // The claim of the reward shown, asked again by name after the wait a failure brings.
+    void ReclaimAgain();
     // The reward text's key: "Won"/"RW" + the show + "WklyTourn" for series 1 to 5, else "".
     static brevix::String* TextKey(int32_t serie, int32_t position);
     // 110 - 10 x place diamonds for places 1 to 10, 10 beyond.

@@ -1,7 +1,9 @@
 #pragma once
-// What the cups read of the game server's replies, over the JSON reader: a missing member
-// reads "", 0 or false, so any text reads as something; only the dates are checked, since the
-// countdown cannot run without them.
+// What the cups read of the game server's replies, over the JSON reader. A ranking or rewards
+// reply is checked whole before anything of it is taken: a reply that lacks a member the screens
+// read, holds one of another type or out of its range, or was cut short, is a failed request, so
+// a damaged reply never decides a new week (and with it every saved best time, price and paid
+// flag). Once checked, the rows and rewards are read member by member.
 #include <cstdint>
 #include <string>
 
@@ -27,9 +29,16 @@ struct RankingWeek
     brevix::DateTime end;
 };
 
-// "tournament" → "week", "currentDate" and "finishDate". False, with `fault` saying which
-// member, when a date is not in the server's format (a reply that is not JSON has none).
+// "tournament" → "week", "currentDate" and "finishDate". False, with `fault` naming the member,
+// unless the week is a whole number from 1 on, both dates are texts in the server's format with
+// the end after the server's time now (a week that has already ended cannot be counted down),
+// "trace" is a whole number, and "series" is a list of lists of groups whose "users" are rows
+// (a reply that is not JSON has none). A row's "userId" and "userName" are texts and its "time"
+// a number where they are there; one left out reads as "" or 0.
 bool ReadRankingWeek(brevix::String* reply, RankingWeek& into, std::string& fault);
+// Whether "rewards" is a list of objects whose "id" is a text and whose "serie" and "position"
+// are whole numbers where they are there; `fault` names what is not.
+bool CheckRewards(brevix::String* reply, std::string& fault);
 // "trace": the week's circuit, 1-based.
 int32_t ReadTrace(brevix::String* reply);
 // The rows of element `serieIndex` of "series": the groups one after another, numbered

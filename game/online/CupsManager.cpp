@@ -21,6 +21,7 @@
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/Number.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Resources.h"
 #include "scriptapi/Core/SerializationAttributes.h"
@@ -254,8 +255,9 @@ void CupsManager::Update()
 
 void CupsManager::GetRankingSuccess(brevix::String* reply)
 {
-    // Read the week first: a reply whose dates do not read would leave the countdown without
-    // an end, so it counts as a failed request (and is asked again as one).
+    // The reply is checked whole first: a damaged one (a week or date missing, of another type
+    // or out of range, a week already over) counts as a failed request and changes nothing
+    // saved, so the next good reply is read as if it never came.
     cup_replies::RankingWeek week{};
     if (!ws::ReadWeek(reply, week))
     {
@@ -263,6 +265,10 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
         return;
     }
     ws::ClearRankingEvents();
+    // A retry still waiting (another screen's request answered first) is not needed now; only a
+    // counted failure leaves one.
+    if (tryConsult > 0)
+        CancelInvoke(brevix::Intern(u"GetCurrentRanking"));
     tryConsult = 0;
     cmd::Loader(false);
     startTime = OrmelEngine::Time::get_time();
@@ -294,12 +300,28 @@ void CupsManager::GetRankingSuccess(brevix::String* reply)
     ws::LogWith("Current Ranking Success!", reply);
 }
 
+void CupsManager::RetryLater(const char16_t* method)
+{
+    ++tryConsult;
+    CancelInvoke(brevix::Intern(method));
+    Invoke(brevix::Intern(method), ws::RetryDelay(tryConsult));
+}
+
+void CupsManager::GetLastRanking()
+{
+    Web::GetRanking(currentWeek - 1, 0, 0, 0);
+}
+
+void CupsManager::GetRewards()
+{
+    Web::GetMyRewards();
+}
+
 void CupsManager::GetRankingFail(brevix::String* error)
 {
     if (tryConsult < kRetries)
     {
-        GetCurrentRanking();
-        ++tryConsult;
+        RetryLater(u"GetCurrentRanking");
         return;
     }
     ws::ClearRankingEvents();
@@ -323,10 +345,7 @@ void CupsManager::GetLastRankingSuccess(brevix::String* reply)
 void CupsManager::GetLastRankingFail(brevix::String* error)
 {
     if (tryConsult < kRetries)
-    {
-        Web::GetRanking(currentWeek - 1, 0, 0, 0);
-        ++tryConsult;
-    }
+        RetryLater(u"GetLastRanking");
     else
     {
         ws::ClearRankingEvents();
@@ -340,7 +359,13 @@ void CupsManager::GetLastRankingFail(brevix::String* error)
 
 void CupsManager::GetRewardsSuccess(brevix::String* reply)
 {
+    if (!ws::CheckRewards(reply))
+    {
+        GetRewardsFail(reply);
+        return;
+    }
     ws::ClearRewardEvents();
+    tryConsult = 0;
     brevix::List<CupFinishReward*>* rewards = cup_replies::ReadRewards(reply);
     if (rewards->get_Count() >= 1)
         CupFinish::Show(rewards);
@@ -350,10 +375,7 @@ void CupsManager::GetRewardsSuccess(brevix::String* reply)
 void CupsManager::GetRewardsFail(brevix::String* error)
 {
     if (tryConsult < kRetries)
-    {
-        Web::GetMyRewards();
-        ++tryConsult;
-    }
+        RetryLater(u"GetRewards");
     else
     {
         ws::ClearRewardEvents();
@@ -430,12 +452,20 @@ void CupsManager::SendScoreSuccess(brevix::String* reply)
     ws::LogWith((brevix::ToUtf8(id) + ": Sended Score Success!!").c_str(), reply);
 }
 
+brevix::Enumerator CupsManager::SendScoreLater(float seconds)
+{
+    co_yield OrmelEngine::NewWaitForSeconds(seconds);
+    Web::SendScore(get_InfoTrack()->SerieNumber, totalTime);
+}
+
 void CupsManager::SendScoreFail(brevix::String* error)
 {
-    if (sendTries < kRetries)
+    // Asked again after the growing wait, on the client's own object: the upload outlives the
+    // screen that started it.
+    if (sendTries < kRetries && Web::Traveler != nullptr)
     {
         ++sendTries;
-        Web::SendScore(get_InfoTrack()->SerieNumber, totalTime);
+        Web::Traveler->StartCoroutine(SendScoreLater(ws::RetryDelay(sendTries)).AsEnumerator());
     }
     else
     {
@@ -514,6 +544,8 @@ BREVIX_DEFINE_CLASS(CupsManager, OrmelEngine::BrevixBehaviour, kGameImage, "", "
     d.AddMethod<&Self::GetRewardsSuccess>("GetRewardsSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::GetRewardsFail>("GetRewardsFail", kMethodPublic, {"error"});
     d.AddMethod<&Self::GetCurrentRanking>("GetCurrentRanking");
+    d.AddMethod<&Self::GetLastRanking>("GetLastRanking");
+    d.AddMethod<&Self::GetRewards>("GetRewards");
     d.AddMethod<&Self::CleanMemory>("CleanMemory");
     d.AddMethod<&Self::CountdownText>("CountdownText", kMethodPublic, {"left"});
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;

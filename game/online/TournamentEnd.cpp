@@ -151,13 +151,21 @@ void UIFinishTournament::ReportRewardSucces(brevix::String* reply)
     weekly_steps::LogWith(("Reclaim reward " + brevix::ToUtf8(id) + " success!").c_str(), reply);
 }
 
+void UIFinishTournament::ReclaimAgain()
+{
+    if (currentReward != nullptr)
+        Web::ReclaimReward(currentReward->id);
+}
+
 void UIFinishTournament::ReportRewardFail(brevix::String* error)
 {
     brevix::String* id = brevix::NotNull(currentReward)->id;
     if (tries < 4)
     {
-        Web::ReclaimReward(id);
+        // Not at once: a server that keeps failing would be asked again every frame.
         ++tries;
+        CancelInvoke(brevix::Intern(u"ReclaimAgain"));
+        Invoke(brevix::Intern(u"ReclaimAgain"), weekly_steps::RetryDelay(tries));
     }
     else
     {
@@ -202,6 +210,7 @@ BREVIX_DEFINE_CLASS(UIFinishTournament, OrmelEngine::BrevixBehaviour, kGameImage
     d.AddMethod<&Self::OnClickReclaim>("OnClickReclaim");
     d.AddMethod<&Self::ReportRewardSucces>("ReportRewardSucces", kMethodPublic, {"reply"});
     d.AddMethod<&Self::ReportRewardFail>("ReportRewardFail", kMethodPublic, {"error"});
+    d.AddMethod<&Self::ReclaimAgain>("ReclaimAgain", kMethodPrivate);
     d.AddMethod<&Self::OnHide>("OnHide");
     d.AddMethod<&Self::TextKey>("TextKey", kMethodPublic, {"serie", "position"});
 }

@@ -212,6 +212,11 @@ struct CupsManager : OrmelEngine::BrevixBehaviour
     void GetRewardsFail(brevix::String* error);
     // Asks for the current week's ranking without subscribing anything.
     void GetCurrentRanking();
+    // Last week's ranking and the player's rewards, asked again by name after a wait.
+    void GetLastRanking();
+    void GetRewards();
+    // Asks again by name after the wait that follows tryConsult failures (WeeklySteps.h).
+    void RetryLater(const char16_t* method);
     void CleanMemory();
     // "hh:mm:ss" of a span left, the hours counted whole past 24.
     static brevix::String* CountdownText(brevix::TimeSpan left);
@@ -232,6 +237,8 @@ struct CupsManager : OrmelEngine::BrevixBehaviour
     static void SendTime(float seconds);
     static void SendScoreSuccess(brevix::String* reply);
     static void SendScoreFail(brevix::String* error);
+    // The upload again, after the wait.
+    static brevix::Enumerator SendScoreLater(float seconds);
 
     static TrackInfo* s_InfoTrack;
     // The points booked per driver when the cup race started; null until the garage books.

@@ -158,22 +158,23 @@ void SetEnabled(OrmelEngine::Collider* collider, bool enabled)
         collider->set_enabled(enabled);
 }
 
-// A failed request is asked again four times; false once it is given up.
-bool Retry(int32_t& tries)
+// A failed request is asked again four times, each after the wait that follows that many
+// failures (WeeklySteps.h), by the behaviour's method of that name; false once it is given up.
+bool Retry(int32_t& tries, OrmelEngine::BrevixBehaviour* self, const char16_t* method)
 {
     if (tries >= kRetries)
         return false;
     ++tries;
+    self->CancelInvoke(brevix::Intern(method));
+    self->Invoke(brevix::Intern(method), ws::RetryDelay(tries));
     return true;
 }
 
 // The player's trophies failed: asked again, or given up with the loading indicator hidden and
 // no pop-up.
-void TrophiesFailed(int32_t& tries, brevix::String* error, void (*loader)(bool))
+void TrophiesFailed(OrmelEngine::BrevixBehaviour* self, int32_t& tries, brevix::String* error, void (*loader)(bool))
 {
-    if (Retry(tries))
-        Web::GetMyTrophies();
-    else
+    if (!Retry(tries, self, u"AskMyTrophies"))
     {
         ClearTrophyEvents();
         loader(false);
@@ -182,11 +183,9 @@ void TrophiesFailed(int32_t& tries, brevix::String* error, void (*loader)(bool))
 }
 
 // The ranking failed: asked again, or given up keeping the rows and the tab as they are.
-void RankingFailed(int32_t& tries, brevix::String* error)
+void RankingFailed(OrmelEngine::BrevixBehaviour* self, int32_t& tries, brevix::String* error)
 {
-    if (Retry(tries))
-        Web::RankingTrophies();
-    else
+    if (!Retry(tries, self, u"AskTrophyRanking"))
         ClearRankingEvents();
     ws::LogWith("Ranking trophies fail", error);
 }
@@ -243,9 +242,19 @@ void UITrophies::GetMyTrophiesSuccess(brevix::String* reply)
     td::ws::LogWith("My trophies succes", reply);
 }
 
+void UITrophies::AskMyTrophies()
+{
+    Web::GetMyTrophies();
+}
+
+void UITrophies::AskTrophyRanking()
+{
+    Web::RankingTrophies();
+}
+
 void UITrophies::GetMyTrohiesFail(brevix::String* error)
 {
-    td::TrophiesFailed(tries, error, &UIManager::Loader);
+    td::TrophiesFailed(this, tries, error, &UIManager::Loader);
 }
 
 void UITrophies::RankingTrophiesSuccess(brevix::String* reply)
@@ -266,7 +275,7 @@ void UITrophies::RankingTrophiesSuccess(brevix::String* reply)
 
 void UITrophies::RankingTrophiesFail(brevix::String* error)
 {
-    td::RankingFailed(tries, error);
+    td::RankingFailed(this, tries, error);
 }
 
 void UITrophies::OnClickMyTrophies()
@@ -352,9 +361,19 @@ void RankingTrophies::GetMyTrophiesSuccess(brevix::String* reply)
     td::ws::LogWith("My trophies succes", reply);
 }
 
+void RankingTrophies::AskMyTrophies()
+{
+    Web::GetMyTrophies();
+}
+
+void RankingTrophies::AskTrophyRanking()
+{
+    Web::RankingTrophies();
+}
+
 void RankingTrophies::GetMyTrohiesFail(brevix::String* error)
 {
-    td::TrophiesFailed(tries, error, &IM::Loader);
+    td::TrophiesFailed(this, tries, error, &IM::Loader);
 }
 
 void RankingTrophies::RankingTrophiesSuccess(brevix::String* reply)
@@ -369,7 +388,7 @@ void RankingTrophies::RankingTrophiesSuccess(brevix::String* reply)
 
 void RankingTrophies::RankingTrophiesFail(brevix::String* error)
 {
-    td::RankingFailed(tries, error);
+    td::RankingFailed(this, tries, error);
 }
 
 void RankingTrophies::ShowRankingTab(bool ranking)
@@ -464,6 +483,8 @@ BREVIX_DEFINE_CLASS(UITrophies, OrmelEngine::BrevixBehaviour, kGameImage, "", "U
     d.AddMethod<&Self::OnClickRankingTrophies>("OnClickRankingTrophies");
     d.AddMethod<&Self::GetMyTrophiesSuccess>("GetMyTrophiesSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::GetMyTrohiesFail>("GetMyTrohiesFail", kMethodPublic, {"error"});
+    d.AddMethod<&Self::AskMyTrophies>("AskMyTrophies", kMethodPrivate);
+    d.AddMethod<&Self::AskTrophyRanking>("AskTrophyRanking", kMethodPrivate);
     d.AddMethod<&Self::RankingTrophiesSuccess>("RankingTrophiesSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::RankingTrophiesFail>("RankingTrophiesFail", kMethodPublic, {"error"});
 }
@@ -504,6 +525,8 @@ BREVIX_DEFINE_CLASS(RankingTrophies, OrmelEngine::BrevixBehaviour, kGameImage, "
     d.AddMethod<&Self::Update>("Update", kMethodPrivate);
     d.AddMethod<&Self::GetMyTrophiesSuccess>("GetMyTrophiesSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::GetMyTrohiesFail>("GetMyTrohiesFail", kMethodPublic, {"error"});
+    d.AddMethod<&Self::AskMyTrophies>("AskMyTrophies", kMethodPrivate);
+    d.AddMethod<&Self::AskTrophyRanking>("AskTrophyRanking", kMethodPrivate);
     d.AddMethod<&Self::RankingTrophiesSuccess>("RankingTrophiesSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::RankingTrophiesFail>("RankingTrophiesFail", kMethodPublic, {"error"});
 }

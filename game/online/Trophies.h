@@ -73,6 +73,9 @@ struct UITrophies : OrmelEngine::BrevixBehaviour
     void OnClickRankingTrophies();
     void GetMyTrophiesSuccess(brevix::String* reply);
     void GetMyTrohiesFail(brevix::String* error);
+    // Asked again by name after the wait a failure brings (WeeklySteps.h).
+    void AskMyTrophies();
+    void AskTrophyRanking();
     void RankingTrophiesSuccess(brevix::String* reply);
     void RankingTrophiesFail(brevix::String* error);
     BREVIX_CLASS(UITrophies)
@@ -120,6 +123,9 @@ struct RankingTrophies : OrmelEngine::BrevixBehaviour
     void Update();
     void GetMyTrophiesSuccess(brevix::String* reply);
     void GetMyTrohiesFail(brevix::String* error);
+    // Asked again by name after the wait a failure brings (WeeklySteps.h).
+    void AskMyTrophies();
+    void AskTrophyRanking();
     void RankingTrophiesSuccess(brevix::String* reply);
     void RankingTrophiesFail(brevix::String* error);
     BREVIX_CLASS(RankingTrophies)

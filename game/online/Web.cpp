@@ -123,6 +123,8 @@ OrmelEngine::WWW* Begin(Endpoint endpoint, const char* path, OrmelEngine::WWWFor
     }
     else
         web->www = OrmelEngine::WWW::Create(url);
+    // Stopped as it passes the limit (or refused by its announced length), never read whole first.
+    web->www->set_replyLimit(Web::kMaxReplyBytes);
     return web->www;
 }
 
@@ -141,13 +143,6 @@ void Finish(OrmelEngine::WWW* request, Endpoint endpoint, WebEvent* success, Web
     if (error != nullptr && error->length != 0)
     {
         Raise(fail, prefixed ? brevix::Strings::Concat(Text(prefix), error) : error);
-        return;
-    }
-    brevix::Array<uint8_t>* bytes = request->get_bytes();
-    if (bytes != nullptr && bytes->Count() > Web::kMaxReplyBytes)
-    {
-        Raise(fail, Text(prefix + "the reply of " + std::to_string(bytes->Count()) + " bytes is larger than " +
-                         std::to_string(Web::kMaxReplyBytes)));
         return;
     }
     brevix::String* body = request->get_text();

@@ -42,7 +42,9 @@ struct Web : OrmelEngine::BrevixBehaviour
     static constexpr const char* kReclaimRewardPath = "/zalvorix/web/api/user/get/reward/";
     // The prefix of every failure that is not the server's own refusal.
     static constexpr const char* kFailPrefix = "Cant load this: ";
-    // A reply body larger than this fails its request; no reply of the game is near it.
+    // A reply body larger than this fails its request ("Cant load this: Reply too large") as soon
+    // as it shows to be: by its announced length before the body, else where the data passes it,
+    // the transfer stopping there. No reply of the game is near it.
     static constexpr int32_t kMaxReplyBytes = 1024 * 1024;
 
     // Scheme and host (and port) of the game server and of the display-name service, with no

@@ -30,6 +30,23 @@ bool ReadWeek(brevix::String* reply, cup_replies::RankingWeek& into)
     return false;
 }
 
+bool CheckRewards(brevix::String* reply)
+{
+    std::string fault;
+    if (cup_replies::CheckRewards(reply, fault))
+        return true;
+    Log("The rewards reply cannot be read: " + fault);
+    return false;
+}
+
+float RetryDelay(int32_t failures)
+{
+    float delay = kFirstRetrySeconds;
+    for (int32_t i = 1; i < failures && delay < kLongestRetrySeconds; ++i)
+        delay *= 2.0f;
+    return delay < kLongestRetrySeconds ? delay : kLongestRetrySeconds;
+}
+
 bool TakeWeek(int32_t week)
 {
     brevix::String* key = brevix::Intern(kWeekKey);

@@ -21,6 +21,15 @@ inline constexpr const char16_t* kWeekKey = u"CurrentWeekTournaments";
 // The week and dates of a ranking reply; false, logged "The ranking reply cannot be read: ..."
 // when they do not read (a reply that leaves the countdown without an end is a failed request).
 bool ReadWeek(brevix::String* reply, cup_replies::RankingWeek& into);
+// Whether the rewards reply reads whole; logged "The rewards reply cannot be read: ..." when not.
+bool CheckRewards(brevix::String* reply);
+// The wait before a screen asks the server again by itself after `failures` replies in a row
+// that did not move it on (failed, refused, damaged): kFirstRetrySeconds after the first,
+// doubling with each one after, at most kLongestRetrySeconds. Asked again at once, a server
+// that keeps answering so would be asked every frame.
+inline constexpr float kFirstRetrySeconds = 2.0f;
+inline constexpr float kLongestRetrySeconds = 60.0f;
+float RetryDelay(int32_t failures);
 // True when `week` differs from the saved week; the week is then saved.
 bool TakeWeek(int32_t week);
 // The retro tournament's lead this week: "CurrentGirl", 0 when absent or outside the three.

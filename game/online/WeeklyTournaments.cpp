@@ -210,6 +210,18 @@ void TournamentsManager::AskLastRanking()
     Web::GetRanking(lastWeek, currentFrame != nullptr ? currentFrame->serieNumber : 0, 1, kRows);
 }
 
+void TournamentsManager::AskRewards()
+{
+    Web::GetMyRewards();
+}
+
+void TournamentsManager::RetryLater(const char16_t* method)
+{
+    ++tryConsult;
+    CancelInvoke(brevix::Intern(method));
+    Invoke(brevix::Intern(method), wtd::ws::RetryDelay(tryConsult));
+}
+
 void TournamentsManager::OnConsultRanking()
 {
     wtd::On(Web::GetRankingSuccess, this, StaticClass(), "GetRankingSuccess");
@@ -253,8 +265,9 @@ void TournamentsManager::Update()
 
 void TournamentsManager::GetRankingSuccess(brevix::String* reply)
 {
-    // The week and its dates first: without them the countdown has no end, so such a reply is
-    // a failed request (asked again as one).
+    // The reply is checked whole first: a damaged one (a week or date missing, of another type
+    // or out of range, a week already over) counts as a failed request and changes nothing
+    // saved, so the next good reply is read as if it never came.
     cup_replies::RankingWeek week{};
     if (!wtd::ws::ReadWeek(reply, week))
     {
@@ -262,6 +275,10 @@ void TournamentsManager::GetRankingSuccess(brevix::String* reply)
         return;
     }
     wtd::ws::ClearRankingEvents();
+    // A retry still waiting (another screen's request answered first) is not needed now; only a
+    // counted failure leaves one.
+    if (tryConsult > 0)
+        CancelInvoke(brevix::Intern(u"AskCurrentRanking"));
     tryConsult = 0;
     startTime = OrmelEngine::Time::get_time();
     currentWeek = week.week;
@@ -294,10 +311,9 @@ void TournamentsManager::GetRankingSuccess(brevix::String* reply)
 
 void TournamentsManager::GetRankingFail(brevix::String* error)
 {
-    if (tryConsult <= 3)
+    if (tryConsult < CupsManager::kRetries)
     {
-        AskCurrentRanking();
-        ++tryConsult;
+        RetryLater(u"AskCurrentRanking");
         return;
     }
     // The counter stays: until a reply arrives, a further failure shows the pop-up at once.
@@ -324,8 +340,7 @@ void TournamentsManager::GetLastRankingFail(brevix::String* error)
 {
     if (tryConsult < CupsManager::kRetries)
     {
-        AskLastRanking();
-        ++tryConsult;
+        RetryLater(u"AskLastRanking");
     }
     else
     {
@@ -339,7 +354,13 @@ void TournamentsManager::GetLastRankingFail(brevix::String* error)
 
 void TournamentsManager::GetRewardsSuccess(brevix::String* reply)
 {
+    if (!wtd::ws::CheckRewards(reply))
+    {
+        GetRewardsFail(reply);
+        return;
+    }
     wtd::ws::ClearRewardEvents();
+    tryConsult = 0;
     brevix::List<CupFinishReward*>* rewards = cup_replies::ReadRewards(reply);
     if (rewards->get_Count() >= 1 && wtd::Live(finisTournament))
         finisTournament->Show(rewards);
@@ -350,8 +371,7 @@ void TournamentsManager::GetRewardsFail(brevix::String* error)
 {
     if (tryConsult < CupsManager::kRetries)
     {
-        Web::GetMyRewards();
-        ++tryConsult;
+        RetryLater(u"AskRewards");
     }
     else
     {
@@ -529,6 +549,8 @@ void UITournament::OnClickPlayTournament()
 {
     if (!CanPlayTournament)
         return;
+    // The cup is what the price buys: without it nothing is taken.
+    CupData* data = brevix::NotNull(Data);
     if (paidToPlayCurrent || priceToPlay <= 0)
     {
         GoToThisTournament();
@@ -543,7 +565,7 @@ void UITournament::OnClickPlayTournament()
     Money::set_GameMoney(coins - priceToPlay);
     wtd::TellMainMenu(u"ShowEconomy");
     paidToPlayCurrent = true;
-    CryptoPlayerPrefs::SetInt(wtd::Key(brevix::NotNull(Data)->id, u"-Unlocked"), 1);
+    CryptoPlayerPrefs::SetInt(wtd::Key(data->id, u"-Unlocked"), 1);
     wtd::SetActive(txPriceToPlay, false);
     GoToThisTournament();
 }
@@ -628,6 +650,9 @@ BREVIX_DEFINE_CLASS(TournamentsManager, OrmelEngine::BrevixBehaviour, kGameImage
     d.AddMethod<&Self::GetRewardsSuccess>("GetRewardsSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::GetRewardsFail>("GetRewardsFail", kMethodPublic, {"error"});
     d.AddMethod<&Self::CleanMemory>("CleanMemory");
+    d.AddMethod<&Self::AskCurrentRanking>("AskCurrentRanking", kMethodPrivate);
+    d.AddMethod<&Self::AskLastRanking>("AskLastRanking", kMethodPrivate);
+    d.AddMethod<&Self::AskRewards>("AskRewards", kMethodPrivate);
     d.AddMethod<&Self::SendTime>("SendTime", kMethodPublic, {"time"});
     d.AddMethod<&Self::TimeFormat>("TimeFormat", kMethodPublic, {"t"});
 }

@@ -53,6 +53,8 @@ struct UIFinishTournament : OrmelEngine::BrevixBehaviour
     void ReportRewardSucces(brevix::String* reply);
     // Tried four times more, then the reward is skipped without credit.
     void ReportRewardFail(brevix::String* error);
+    // The claim of the reward shown, asked again by name after the wait a failure brings.
+    void ReclaimAgain();
     // The next reward, or the pop-up closes.
     void OnHide();
     // The text key of a reward: "Won" or "RW" + the serie's abbreviation + "WklyTourn" (a serie
@@ -139,9 +141,15 @@ struct TournamentsManager : OrmelEngine::BrevixBehaviour
     static brevix::String* TimeFormat(brevix::TimeSpan t);
     BREVIX_CLASS(TournamentsManager)
 
-private:
+    // Asked by name, also after the wait a failure brings (RetryLater).
     void AskCurrentRanking();
     void AskLastRanking();
+    void AskRewards();
+
+private:
+    // Counts a failure in tryConsult and asks by the method's name after the wait that follows
+    // that many (WeeklySteps.h).
+    void RetryLater(const char16_t* method);
 };
 
 // One weekly tournament's frame of the main menu.

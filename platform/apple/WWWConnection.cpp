@@ -34,12 +34,23 @@ struct OrmelWWWConnectionDelegate
     std::string user;
     std::string password;
     bool isHTTP = false;
+    // The caller's header fields that go out, for the hops after a redirect.
+    HeaderDictionary fields;
+    bool post = false;
+    // The address of the hop in flight (the URL, then each redirect's target).
+    std::string hopURL;
+    // Set by a redirect's header: where the next hop goes, and the status that sent it there.
+    std::string redirectTo;
+    long redirectStatus = 0;
+    int redirects = 0;
     // Of the self-signed class: the accepted certificates join the authorities.
     bool acceptsSelfSigned = false;
 
     uint8_t* bytes = nullptr;
     size_t length = 0;
     size_t capacity = 0;
+    // This connection's limit on the reply (0: the process's alone).
+    size_t replyLimit = 0;
     int32_t expectedLength = 0;
 
     HTTPResponseHeaders headers;
@@ -131,11 +142,20 @@ bool IsTokenChar(unsigned char c)
     return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != 0;
 }
 
+// The most bytes the reply may hold: the process's limit, or the connection's when lower.
+size_t LimitOf(const OrmelWWWConnectionDelegate* c)
+{
+    const size_t process = size_t(s_ReplyLimit.load(std::memory_order_relaxed));
+    return c->replyLimit != 0 && c->replyLimit < process ? c->replyLimit : process;
+}
+
+const char* const kReplyTooLarge = "Reply too large";
+
 bool Reserve(OrmelWWWConnectionDelegate* c, size_t wanted)
 {
     if (wanted <= c->capacity)
         return true;
-    size_t limit = size_t(s_ReplyLimit.load(std::memory_order_relaxed));
+    size_t limit = LimitOf(c);
     size_t grown = std::max(wanted, std::min(c->capacity * 2, limit));
     void* bytes = std::realloc(c->bytes, grown);
     if (bytes == nullptr)
@@ -200,7 +220,7 @@ bool DeliverResponse(OrmelWWWConnectionDelegate* c)
     size_t reservation = c->expectedLength != 0
                              ? std::min<size_t>(uint32_t(c->expectedLength), kWWWConnectionMaxReservation)
                              : kNoLengthReservation;
-    Reserve(c, std::min(reservation, size_t(s_ReplyLimit.load(std::memory_order_relaxed))));
+    Reserve(c, std::min(reservation, LimitOf(c)));
     bool refused = c->isHTTP && (status < 200 || status > 299);
     if (refused)
     {
@@ -220,6 +240,107 @@ void ReportFailure(OrmelWWWConnectionDelegate* c, const char* text)
         c->entryPoints.onFailure(c->request, text);
 }
 
+// The fields that go out with a hop. A POST turned into a GET by a redirect sends no body, so
+// the fields that describe one ("Content-...") stay behind: a length announced for a body that
+// never comes would leave the server waiting for it.
+void SetHeaderList(OrmelWWWConnectionDelegate* c, bool withBody)
+{
+    curl_slist_free_all(c->headerList);
+    c->headerList = nullptr;
+    bool hasExpect = false;
+    for (const auto& [name, value] : c->fields)
+    {
+        // The body's own length goes out (libcurl writes it from the body), whatever the fields say.
+        if (strcasecmp(name.c_str(), "Content-Length") == 0)
+            continue;
+        if (!withBody && strncasecmp(name.c_str(), "Content-", 8) == 0)
+            continue;
+        hasExpect = hasExpect || strcasecmp(name.c_str(), "Expect") == 0;
+        // libcurl sends "Name;" as a field with an empty value ("Name:" would remove it).
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        c->headerList = curl_slist_append(c->headerList, line.c_str());
+    }
+    // No waiting for "100 Continue" before a body: the platform sends it at once.
+    if (!hasExpect)
+        c->headerList = curl_slist_append(c->headerList, "Expect:");
+    curl_easy_setopt(c->easy, CURLOPT_HTTPHEADER, c->headerList);
+}
+
+bool IsRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Scheme, host and port of an http or https URL, lower case; "" for anything else.
+std::string OriginOf(CURLU* url)
+{
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    std::string origin;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+    {
+        origin = std::string(scheme) + "://" + host + ":" + port;
+        for (char& ch : origin)
+            ch = (char)std::tolower((unsigned char)ch);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    return origin;
+}
+
+std::string OriginOf(const std::string& text)
+{
+    CURLU* url = curl_url();
+    std::string origin = curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK ? OriginOf(url) : std::string();
+    curl_url_cleanup(url);
+    return origin;
+}
+
+// The end of a redirect's header: where it goes, resolved against the hop's address, without
+// credentials or fragment; or, when it must not be followed, the failure that says why. A
+// request that began at an https or loopback address never goes on in clear across the network:
+// its form and identifiers would follow it.
+bool TakeRedirect(OrmelWWWConnectionDelegate* c, long status)
+{
+    const std::pair<std::string, std::string>* location = nullptr;
+    for (const auto& field : c->headers.GetFields())
+        if (EqualsIgnoringCase(field.first, "Location"))
+            location = &field;
+    if (location == nullptr || location->second.empty())
+        return false;
+    if (++c->redirects > kMaxRedirects)
+    {
+        c->failure = "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed";
+        return true;
+    }
+    CURLU* url = curl_url();
+    char* target = nullptr;
+    const bool read = curl_url_set(url, CURLUPART_URL, c->hopURL.c_str(), 0) == CURLUE_OK &&
+                      curl_url_set(url, CURLUPART_URL, location->second.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) ==
+                          CURLUE_OK &&
+                      curl_url_set(url, CURLUPART_USER, nullptr, 0) == CURLUE_OK &&
+                      curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK &&
+                      curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0) == CURLUE_OK &&
+                      curl_url_get(url, CURLUPART_URL, &target, 0) == CURLUE_OK;
+    const std::string origin = read ? OriginOf(url) : std::string();
+    curl_url_cleanup(url);
+    if (!read || (origin.rfind("http://", 0) != 0 && origin.rfind("https://", 0) != 0))
+        c->failure = "The redirect's address does not read as an http or https address; it was not followed";
+    else if (MayOfferURLCredential(c->url) && !MayOfferURLCredential(target))
+        c->failure = "The redirect leaves https for plain http; it was not followed and nothing was sent again";
+    else
+    {
+        c->redirectTo = target;
+        c->redirectStatus = status;
+    }
+    curl_free(target);
+    return true;
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* c = static_cast<OrmelWWWConnectionDelegate*>(user);
@@ -230,6 +351,24 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
     {
         c->failure = "Reply headers too large";
         return 0;
+    }
+    // A redirect's header is complete: its body is never read, and the next hop (if any) starts
+    // from Finish.
+    long status = 0;
+    if (((length == 2 && data[0] == '\r') || (length == 1 && data[0] == '\n')) &&
+        curl_easy_getinfo(c->easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+    {
+        if (IsRedirect(status) && TakeRedirect(c, status))
+            return 0;
+        // A body announced larger than the limit is refused before any of it is read.
+        curl_off_t announced = -1;
+        if (status >= 200 && status <= 299 &&
+            curl_easy_getinfo(c->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0 && uint64_t(announced) > LimitOf(c))
+        {
+            c->failure = kReplyTooLarge;
+            return 0;
+        }
     }
     return length;
 }
@@ -242,9 +381,11 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
         return 0;
     if (!c->responseDelivered && !DeliverResponse(c))
         return 0;
-    if (length > size_t(s_ReplyLimit.load(std::memory_order_relaxed)) - c->length)
+    // Checked as the data arrives: the transfer stops (and its connection closes) at the chunk
+    // that passes the limit, so a reply never takes more memory than the limit allows.
+    if (length > LimitOf(c) - c->length)
     {
-        c->failure = "Reply too large";
+        c->failure = kReplyTooLarge;
         return 0;
     }
     if (!Reserve(c, c->length + length))
@@ -286,11 +427,50 @@ void StopTransfer(OrmelWWWConnectionDelegate* c)
     --s_Running;
 }
 
+// The next hop of a followed redirect, on the same handle. 301, 302 and 303 turn a POST into a
+// GET without its body; 307 and 308 send the same method and body again. Credentials go only
+// to the origin they were written for.
+void FollowRedirect(OrmelWWWConnectionDelegate* c)
+{
+    const std::string from = OriginOf(c->hopURL);
+    c->hopURL = c->redirectTo;
+    c->redirectTo.clear();
+    curl_easy_setopt(c->easy, CURLOPT_URL, c->hopURL.c_str());
+    if (c->post && c->redirectStatus != 307 && c->redirectStatus != 308)
+    {
+        c->post = false;
+        curl_easy_setopt(c->easy, CURLOPT_HTTPGET, 1L);
+        SetHeaderList(c, false);
+    }
+    if (!c->user.empty() && OriginOf(c->hopURL) != from)
+    {
+        c->user.clear();
+        c->password.clear();
+        curl_easy_setopt(c->easy, CURLOPT_USERNAME, nullptr);
+        curl_easy_setopt(c->easy, CURLOPT_PASSWORD, nullptr);
+    }
+    c->headers.Clear();
+    c->uploaded = 0;
+    c->errorBuffer[0] = 0;
+    if (curl_multi_add_handle(s_Multi, c->easy) == CURLM_OK)
+    {
+        c->running = true;
+        ++s_Running;
+    }
+    else
+        ReportFailure(c, "The redirect could not be followed");
+}
+
 void Finish(OrmelWWWConnectionDelegate* c, CURLcode result)
 {
     StopTransfer(c);
     if (c->ended)
         return;
+    if (!c->redirectTo.empty() && c->failure.empty())
+    {
+        FollowRedirect(c);
+        return;
+    }
     if (result == CURLE_OK)
     {
         if (!c->responseDelivered && !DeliverResponse(c))
@@ -439,43 +619,27 @@ OrmelWWWConnectionDelegate* Start(void* request, const WWWConnectionEntryPoints&
     c->easy = curl_easy_init();
     CURL* easy = c->easy;
 
-    bool hasExpect = false;
     for (const auto& [name, value] : headers)
-    {
-        if (!IsValidHTTPHeaderField(name, value))
-            continue;
-        // The body's own length goes out, whatever the fields say.
-        if (post && strcasecmp(name.c_str(), "Content-Length") == 0)
-            continue;
-        hasExpect = hasExpect || strcasecmp(name.c_str(), "Expect") == 0;
-        // libcurl sends "Name;" as a field with an empty value ("Name:" would remove it).
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        c->headerList = curl_slist_append(c->headerList, line.c_str());
-    }
-    if (post)
-    {
-        char line[40];
-        std::snprintf(line, sizeof(line), "Content-Length: %d", length);
-        c->headerList = curl_slist_append(c->headerList, line);
-    }
-    // No waiting for "100 Continue" before a body: the platform sends it at once.
-    if (!hasExpect)
-        c->headerList = curl_slist_append(c->headerList, "Expect:");
+        if (IsValidHTTPHeaderField(name, value))
+            c->fields.emplace_back(name, value);
+    c->post = post;
+    c->hopURL = c->url;
+    SetHeaderList(c, post);
 
     curl_easy_setopt(easy, CURLOPT_URL, c->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, c);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed here (TakeRedirect, FollowRedirect), not by libcurl: each hop's
+    // address is checked before anything goes to it, and a POST turned into a GET leaves its
+    // body's fields behind.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     // The platform's idle timeout: a transfer that moves nothing for a minute fails.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, c->headerList);
     // The encodings the connection decodes are the ones it asks for; the reply reaches the
     // request decoded. A reply in another encoding is refused (DeliverResponse).
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kDecodedContentEncodings);
@@ -602,6 +766,12 @@ void WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection)
 size_t WWWConnectionGetCapacity(const OrmelWWWConnectionDelegate* connection)
 {
     return connection->capacity;
+}
+
+void WWWConnectionSetReplyLimit(OrmelWWWConnectionDelegate* connection, int32_t bytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    connection->replyLimit = bytes > 0 ? size_t(bytes) : 0;
 }
 
 void SetWWWConnectionReplyLimit(int32_t bytes)

@@ -89,6 +89,10 @@ int GetRunningWWWConnectionCount();
 // A reply larger than this fails ("Reply too large"); the sizes the request reads are
 // signed 32-bit, so this is also the most there is. Tests set a smaller limit; 0 restores it.
 void SetWWWConnectionReplyLimit(int32_t bytes);
+// This connection's own limit, below the process's (0 drops it). A 2xx reply that announces a
+// longer body fails before any of it is read; one without a length fails at the chunk that
+// passes the limit, and its transfer stops there. Set before the run loop's next pass.
+void WWWConnectionSetReplyLimit(OrmelWWWConnectionDelegate* connection, int32_t bytes);
 // The bytes the receive buffer holds room for: the announced length is trusted only so far
 // (kWWWConnectionMaxReservation), and the buffer grows with the data.
 size_t WWWConnectionGetCapacity(const OrmelWWWConnectionDelegate* connection);

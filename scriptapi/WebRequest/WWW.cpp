@@ -31,6 +31,7 @@ InternalCallSlot<Bytes*(WWW*)> s_GetBytes("OrmelEngine.WWW::get_bytes()");
 InternalCallSlot<Texture2D*(WWW*, bool)> s_GetTexture("OrmelEngine.WWW::GetTexture(System.Boolean)");
 InternalCallSlot<void(WWW*, ThreadPriority)> s_SetThreadPriority(
     "OrmelEngine.WWW::set_threadPriority(OrmelEngine.ThreadPriority)");
+InternalCallSlot<void(WWW*, int32_t)> s_SetReplyLimit("OrmelEngine.WWW::set_replyLimit(System.Int32)");
 
 brevix::String* Text(std::u16string_view text)
 {
@@ -295,6 +296,11 @@ void WWW::set_threadPriority(ThreadPriority value)
     s_SetThreadPriority.Get()(this, value);
 }
 
+void WWW::set_replyLimit(int32_t bytes)
+{
+    s_SetReplyLimit.Get()(this, bytes);
+}
+
 BREVIX_DEFINE_CLASS(WWW, brevix::Object, kEngineImage, kEngineNamespace, "WWW", kSealedClassFlags)
 {
     using namespace brevix;
@@ -335,5 +341,6 @@ BREVIX_DEFINE_CLASS(WWW, brevix::Object, kEngineImage, kEngineNamespace, "WWW", 
     d.AddMethod<&W::get_texture>("get_texture", kAccessor);
     AddBinding<&W::get_url>(d, "get_url", kAccessor);
     AddBinding<&W::set_threadPriority>(d, "set_threadPriority", kAccessor, {"value"});
+    AddBinding<&W::set_replyLimit>(d, "set_replyLimit", kAccessor, {"value"});
 }
 } // namespace OrmelEngine

@@ -66,6 +66,11 @@ struct WWW : brevix::Object
     Texture2D* get_texture();
     brevix::String* get_url();
     void set_threadPriority(ThreadPriority value);
+    // The most bytes the reply may hold (0: the engine's own limit). A larger one fails with the
+    // error "Reply too large" as soon as it shows to be: before its body when it announces its
+    // length, else at the data that passes the limit, where the transfer stops. Set it right
+    // after the constructor, before a frame passes.
+    void set_replyLimit(int32_t bytes);
 
     // The encoding the Content-Type of parsed headers names with its charset, else UTF-8; a
     // name the class library does not know logs "Unsupported encoding: '<name>'".

@@ -15,13 +15,16 @@
 
 TEST(CupRepliesSeeds, EachSeedHasItsOneOutcome)
 {
-    // Of the rankings, those with readable dates are taken; the others count as a failed try.
+    // Of the rankings, those that read whole are taken; the others count as a failed try: dates
+    // that do not read, a week already over, a circuit beyond 32 bits, groups that are lists and
+    // rows whose names and times are of other types. Rows that leave members out are taken.
     const std::map<std::string, bool> taken = {
         {"ranking", true},           {"ranking_missing_members", false}, {"ranking_dates_as_numbers", false},
-        {"ranking_dates_out_of_range", false}, {"ranking_week_over", true}, {"ranking_trace_zero", true},
-        {"ranking_trace_negative", true}, {"ranking_trace_huge", true},   {"ranking_deep", true},
-        {"ranking_groups_unequal", true}, {"ranking_missing_names_and_times", true}, {"ranking_many_rows", true}};
-    const std::map<std::string, int> rewards = {{"rewards", 2},         {"rewards_missing_members", 2},
+        {"ranking_dates_out_of_range", false}, {"ranking_week_over", false}, {"ranking_trace_zero", true},
+        {"ranking_trace_negative", true}, {"ranking_trace_huge", false},  {"ranking_deep", false},
+        {"ranking_groups_unequal", true}, {"ranking_missing_names_and_times", false}, {"ranking_many_rows", true}};
+    // A reward list with a member of another type is refused whole.
+    const std::map<std::string, int> rewards = {{"rewards", 0},         {"rewards_missing_members", 0},
                                                 {"rewards_not_a_list", 0}, {"rewards_none", 0},
                                                 {"not_json", 0}, {"rewards_odd_places", 3}};
     for (const auto& [name, bytes] : CupRepliesSeeds())
@@ -44,8 +47,7 @@ TEST(CupRepliesSeeds, EachSeedHasItsOneOutcome)
     EXPECT_EQ(RunCupRepliesInput(ranking.data(), ranking.size()).rows, 4);
     // Groups of 4, 1 and 6 rows give 6 (the later groups add only past the count read); a list
     // holds at most its cap.
-    for (const auto& [name, rows] : {std::pair{"ranking_groups_unequal", 6}, std::pair{"ranking_many_rows", 100},
-                                     std::pair{"ranking_missing_names_and_times", 4}})
+    for (const auto& [name, rows] : {std::pair{"ranking_groups_unequal", 6}, std::pair{"ranking_many_rows", 100}})
         for (const auto& [seed, bytes] : CupRepliesSeeds())
             if (std::string(seed) == name)
             {

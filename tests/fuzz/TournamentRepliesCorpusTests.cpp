@@ -25,8 +25,9 @@ TEST(TournamentRepliesSeeds, EachSeedHasItsOutcome)
                                               {"trophy_ranking_not_numbers", 2},
                                               {"hub_trophy_ranking_more_rows_than_the_list", 3},
                                               {"trophy_ranking_an_object", 0}};
-    const std::map<std::string, int> rewards = {{"rewards_three", 3}, {"rewards_series_out_of_range", 2},
-                                                {"rewards_fields_not_numbers", 2}, {"rewards_none", 0},
+    // A reward list with a member of another type or beyond 32 bits is refused whole.
+    const std::map<std::string, int> rewards = {{"rewards_three", 3}, {"rewards_series_out_of_range", 0},
+                                                {"rewards_fields_not_numbers", 0}, {"rewards_none", 0},
                                                 {"rewards_empty", 0}};
     for (const auto& [name, bytes] : TournamentRepliesSeeds())
     {

@@ -173,6 +173,7 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textS
         }
     }
     PlaceBuiltinGUISkin(writer, FindBuiltinFontIn(made), made);
+    PlaceBuiltinWarningSign(writer, made);
     // "Font.mat": the text material that legacy GUI text asks for by name, without a texture
     // of its own.
     if (Ormel::Material* material = Ormel::Material::CreateObject())

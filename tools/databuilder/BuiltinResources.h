@@ -54,6 +54,9 @@ std::vector<Object*> PlaceBuiltinResources(DataFileWriter& writer, Shader* textS
 // The built-in GUI skin "GameSkin/GameSkin.guiskin" in the font (none for null), with its script
 // and images; nothing in a program without the GUI's script side.
 void PlaceBuiltinGUISkin(DataFileWriter& writer, Font* font, std::vector<Object*>& made);
+// The built-in "WarningSign.psd" (a texture): the sign the user authorisation dialog shows.
+inline constexpr int kWarningSignSide = 48;
+void PlaceBuiltinWarningSign(DataFileWriter& writer, std::vector<Object*>& made);
 // Writes the built-in resources file alone into the folder; false with the reason in error.
 bool WriteBuiltinResourcesFile(const std::string& folder, std::string& error);
 } // namespace databuilder

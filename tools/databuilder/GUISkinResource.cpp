@@ -1,7 +1,10 @@
 // The built-in GUI skin "GameSkin/GameSkin.guiskin": a script asset of the script class
 // OrmelEngine.GUISkin holding the twenty built-in styles, drawn over small framed images of our
-// own ("GameSkin/box.png" and the rest of the built-in table), in the built-in font.
+// own ("GameSkin/box.png" and the rest of the built-in table), in the built-in font; and the
+// warning sign of the user authorisation dialog ("WarningSign.psd").
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -24,6 +27,7 @@ namespace databuilder
 namespace guiskinresource
 {
 const LocalIdentifierInFile kSkinIdentifier = 11000;
+const LocalIdentifierInFile kWarningSignIdentifier = 10411;
 const LocalIdentifierInFile kSkinScriptIdentifier = 12001;
 
 struct Frame
@@ -91,6 +95,32 @@ Texture2D* MakeFrame(const Frame& frame)
         }
     texture->SetWrapMode(kTexWrapClamp);
     return texture;
+}
+
+// How much of the pixel (px, py) of a side x side picture (rows running down) lies inside the
+// upright triangle, shrunk by `inset` of the side all round, and inside the exclamation mark:
+// each 0 to 1, from 4 x 4 samples.
+void WarningCoverage(int px, int py, int side, float inset, float& triangle, float& mark)
+{
+    const float s = float(side);
+    const float top = 0.06f + 2.0f * inset, bottom = 0.94f - inset;
+    int inTriangle = 0, inMark = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+        {
+            const float x = (float(px) + (float(sx) + 0.5f) / 4.0f) / s;
+            const float y = (float(py) + (float(sy) + 0.5f) / 4.0f) / s;
+            // Apex at the top middle, base along the bottom.
+            const float half = (0.46f - 1.7f * inset) * (y - top) / (bottom - top);
+            if (y >= top && y <= bottom && std::fabs(x - 0.5f) <= half)
+                ++inTriangle;
+            const bool bar = std::fabs(x - 0.5f) <= 0.055f && y >= 0.36f && y <= 0.70f;
+            const bool dot = (x - 0.5f) * (x - 0.5f) + (y - 0.81f) * (y - 0.81f) <= 0.062f * 0.062f;
+            if (bar || dot)
+                ++inMark;
+        }
+    triangle = float(inTriangle) / 16.0f;
+    mark = float(inMark) / 16.0f;
 }
 
 void SetLook(GUIStyleState& look, Texture2D* background, float grey)
@@ -217,5 +247,38 @@ void PlaceBuiltinGUISkin(DataFileWriter& writer, Font* font, std::vector<Object*
     }
     skin->m_CustomStyles = brevix::NewArray<OrmelEngine::GUIStyle*>(0);
     writer.Place(*asset, kBuiltinResourcesFile, kSkinIdentifier);
+}
+void PlaceBuiltinWarningSign(DataFileWriter& writer, std::vector<Object*>& made)
+{
+    using namespace guiskinresource;
+    auto* texture = static_cast<Texture2D*>(CreateObjectOfClass(kClassTexture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetName("WarningSign");
+    const int side = kWarningSignSide;
+    if (!texture->InitTexture(side, side, kTexFormatRGBA32, 0, 1))
+    {
+        DestroyObjectHighLevel(texture);
+        return;
+    }
+    // An amber triangle with a dark edge and a dark mark, on a clear ground; the texture's first
+    // row is the picture's bottom.
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            float triangle = 0.0f, mark = 0.0f, inner = 0.0f, unused = 0.0f;
+            WarningCoverage(x, side - 1 - y, side, 0.0f, triangle, mark);
+            // The edge: the triangle less its copy shrunk all round.
+            WarningCoverage(x, side - 1 - y, side, 0.05f, inner, unused);
+            const float edge = std::max(0.0f, triangle - inner);
+            const float dark = std::min(1.0f, edge + mark);
+            uint8_t* pixel = texture->GetRawImageData() + (y * side + x) * 4;
+            const float amber[3] = {250.0f, 190.0f, 20.0f}, ink[3] = {40.0f, 30.0f, 20.0f};
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = uint8_t(std::lround(amber[c] * (1.0f - dark) + ink[c] * dark));
+            pixel[3] = uint8_t(std::lround(255.0f * triangle));
+        }
+    texture->SetWrapMode(kTexWrapClamp);
+    made.push_back(texture);
+    writer.Place(*texture, kBuiltinResourcesFile, kWarningSignIdentifier);
 }
 } // namespace databuilder

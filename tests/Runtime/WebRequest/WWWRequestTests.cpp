@@ -255,19 +255,27 @@ TEST_F(WWWRequest, RepliesCutShortMalformedOrTooLargeEndTheRequestWithAnError)
 TEST_F(WWWRequest, AnAnnouncedLengthReservesOnlySoMuchAndTheBufferGrowsWithTheData)
 {
     std::atomic<bool> finish{false};
-    LoopbackHttpServer server([&](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 3000000000\r\nConnection: close\r\n\r\nsmall");
+    LoopbackHttpServer server([&](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " +
+                        std::string(request.target == "/huge" ? "2000000000" : "3000000000") +
+                        "\r\nConnection: close\r\n\r\nsmall");
         connection.WaitUntil([&] { return finish.load(); }, 10);
     });
     auto request = Get(server.Url("/huge"));
     ASSERT_TRUE(RunLoopUntil([&] { return request->GetSize() == 5; }));
     apple::OrmelWWWConnectionDelegate* connection = static_cast<iPhoneWWW*>(request.get())->GetConnection();
     EXPECT_LE(apple::WWWConnectionGetCapacity(connection), apple::kWWWConnectionMaxReservation);
-    // The announced length is read as 32 bits, unsigned.
-    EXPECT_EQ(static_cast<iPhoneWWW*>(request.get())->GetExpectedBytes(), 3000000000u);
+    EXPECT_EQ(static_cast<iPhoneWWW*>(request.get())->GetExpectedBytes(), 2000000000u);
     finish = true;
     ASSERT_TRUE(RunUntilDone(request));
     EXPECT_NE(ErrorOf(request.get()), "<none>");
+    // A length past what a reply may hold is refused before any of its body.
+    finish = false;
+    auto beyond = Get(server.Url("/beyond"));
+    ASSERT_TRUE(RunUntilDone(beyond));
+    EXPECT_EQ(ErrorOf(beyond.get()), "Reply too large");
+    EXPECT_EQ(beyond->GetSize(), 0);
+    finish = true;
 
     // A reply larger than the reservation arrives whole.
     std::string large(3 * apple::kWWWConnectionMaxReservation + 17, 'L');

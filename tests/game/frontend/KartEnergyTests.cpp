@@ -307,6 +307,10 @@ TEST_F(KartEnergyTest, ThePaidRepairNeedsTwentyDiamondsAndRefillsAtOnce)
     EXPECT_EQ("0000000", U(hub->diamonds->get_text()));
     EXPECT_EQ(5, HealthMoto::health);
     EXPECT_FALSE(HealthMoto::InReparation);
+    // A second tap while it closes: the kart is whole, nothing is taken again.
+    Game::Money::set_GameDiamonds(20);
+    bar->energyS->Repair();
+    EXPECT_EQ(20, Game::Money::get_GameDiamonds());
     RunFrame(0.3);
     EXPECT_FALSE(bar->energyS->get_gameObject()->get_activeSelf()) << "the pop-up closes after its 0.25 s";
 }

@@ -204,13 +204,14 @@ protected:
         return count;
     }
     // Frames until the condition holds, at most about five seconds.
-    static bool RunUntil(const std::function<bool()>& done)
+    // At most 500 frames: about five seconds unless the frames are longer.
+    static bool RunUntil(const std::function<bool()>& done, double seconds = 0.01)
     {
         for (int frame = 0; frame < 500; ++frame)
         {
             if (done())
                 return true;
-            ormel::support::RunFrame(0.01);
+            ormel::support::RunFrame(seconds);
             webtest::RunLoopUntil([] { return false; }, 0.005);
         }
         return done();
@@ -436,7 +437,8 @@ TEST_F(MainMenuTest, CupsGiveUpAfterFiveRequestsAndHideTheSpinner)
     m_Server.Stand(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(503, "Service Unavailable"));
     MainMenu* menu = Menu();
     menu->Cups();
-    ASSERT_TRUE(RunUntil([&] { return !Game::IM::Manager->webLoader->get_activeSelf(); }));
+    // Each repeat waits longer than the one before (2, 4, 8 and 16 s).
+    ASSERT_TRUE(RunUntil([&] { return !Game::IM::Manager->webLoader->get_activeSelf(); }, 0.1));
     Settle();
     EXPECT_EQ(RankingRequests(), 5u) << "a first request and four repeats";
     EXPECT_EQ(Game::Web::GetRankingSuccess, nullptr);
@@ -452,11 +454,12 @@ TEST_F(MainMenuTest, CupsPressedAgainWhileAskingTakeEachReplyOnce)
     MainMenu* menu = Menu();
     menu->Cups();
     menu->Cups();
-    ASSERT_TRUE(RunUntil([&] { return !Game::IM::Manager->webLoader->get_activeSelf(); }));
+    ASSERT_TRUE(RunUntil([&] { return !Game::IM::Manager->webLoader->get_activeSelf(); }, 0.1));
     Settle();
-    // Each press sends one; the failures share one count of four repeats. Subscribed twice,
+    // Each press sends one; the failures share one count of four and one waiting repeat, so the
+    // two first failures bring a single repeat: two presses and three repeats. Subscribed twice,
     // every failure would send two repeats.
-    EXPECT_EQ(RankingRequests(), 6u);
+    EXPECT_EQ(RankingRequests(), 5u);
     EXPECT_EQ(Game::Web::GetRankingFail, nullptr);
 }
 

@@ -136,7 +136,7 @@ TEST_F(OnlineTest, AServerErrorAnOversizedReplyOrNoServerRaisesTheFailEventOnce)
     Web::GetRanking(3, 1, 2, 20);
     ASSERT_TRUE(RunUntilAnswered());
     EXPECT_EQ(OnlineProbe::Lines(), (std::vector<std::string>{
-                                        "fail Cant load this: the reply of 1048577 bytes is larger than 1048576"}));
+                                        "fail Cant load this: Reply too large"}));
 
     OnlineProbe::Lines().clear();
     Web::gameServerBase = nullptr;

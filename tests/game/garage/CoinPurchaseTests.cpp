@@ -208,6 +208,12 @@ TEST_F(CoinPurchaseTest, OneCoinShortShowsTheMessageAndAnEqualBalanceBuysTheWhee
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].rfind("com.tressvik.wobbet.creative ", 0), 0u) << "the wheels' kind first";
     EXPECT_EQ(reports[1].rfind("com.tressvik.wobbet.collector ", 0), 0u);
+    // A second tap while it closes: the wheels are sold, nothing is taken again.
+    Money::set_GameMoney(150);
+    purchase->OnClickPurchase();
+    EXPECT_EQ(Money::get_GameMoney(), 150);
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("Collected")), 10);
+    Money::set_GameMoney(0);
     EXPECT_EQ(U(Game::UserInfo::get_MotoWheels()), "WHL-002") << "equipped at once";
     RunFor(0.05);
     EXPECT_EQ(element->FindChild(S("ItemPrice")), nullptr);
@@ -285,6 +291,12 @@ TEST_F(CharacterPurchaseTest, ABoughtCharacterLosesItsPriceAndBecomesTheHighligh
     EXPECT_TRUE(UICharacters::CharacterList->get_Item(S("Feyla"))->get_unlocked());
     EXPECT_EQ(U(RaceCharracterSelection::get_CharracterName()), "Feyla");
     EXPECT_EQ(Calls("analytics measurement "), (std::vector<std::string>{"Character:Fe"}));
+    // A second tap while it closes: the driver is sold, nothing is taken again.
+    Money::set_GameMoney(300);
+    purchase->OnClickPurchase();
+    EXPECT_EQ(Money::get_GameMoney(), 300);
+    EXPECT_EQ(Calls("analytics measurement "), (std::vector<std::string>{"Character:Fe"}));
+    Money::set_GameMoney(0);
     EXPECT_EQ(SpriteOf(feyla), feyla2) << "the new driver's \"_2\"";
     EXPECT_EQ(feyla->GetComponent<Game::UIButton>()->get_normalSprite2D(), feyla2);
     EXPECT_EQ(SpriteOf(lumarie), lumarie1) << "the old driver back to \"_1\"";

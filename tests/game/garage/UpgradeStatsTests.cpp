@@ -308,6 +308,11 @@ TEST_F(UpgradeStatsTest, ThePurchasePopUpRefusesTooFewDiamondsAndPaysAnEqualBala
     EXPECT_EQ(UpgradeStats::get_statSpeed(), 2) << "one point for one purchase";
     EXPECT_EQ(MessageText(), "Congratulations for your purchase!");
     EXPECT_EQ(U(manager->txUserDiamonds->get_text()), "0000000") << "the header was refreshed";
+    // A second tap while it closes takes nothing and sells no second point.
+    Game::Money::set_GameDiamonds(3);
+    screen->pUpgrade->OnClickPurchase();
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 3);
+    EXPECT_EQ(UpgradeStats::get_statSpeed(), 2);
     RunFor(0.5);
     EXPECT_FALSE(PurchaseShown());
 }

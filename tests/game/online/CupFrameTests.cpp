@@ -542,6 +542,42 @@ TEST_F(BuyTournamentTest, APaidUnlockTakesTheDiamondsAndClosesWhileShortOfThemIt
     EXPECT_FALSE(SwipeCupControl::BlockSwipe);
 }
 
+TEST_F(BuyTournamentTest, ASecondBuyTapChargesNothingAndTheFrameIsPaidAndAFrameWithoutItsCupSellsNothing)
+{
+    BuyTournament* popUp = PopUp();
+    CupFrame* frame = Frame("T2");
+    frame->priceToPlay = 30;
+    Game::CupsManager::CanPlayTournament = true;
+    BuyTournament::Show(frame, nullptr);
+    Game::Money::set_GameDiamonds(100);
+    Click(popUp->btnBuy);
+    RunFor(0.5, 0.05);
+    Click(popUp->btnBuy);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 70) << "charged once, not 100, 70, 40";
+    EXPECT_EQ(HubMessages::Heard(), (std::vector<int>{0}));
+    EXPECT_TRUE(frame->paidToPlayCurrent);
+    EXPECT_FALSE(frame->PriceToPlay->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+    // The frame's race button then takes nothing more.
+    frame->OnTrack();
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 70);
+    RunFor(2.0, 0.05);
+    EXPECT_FALSE(Open());
+
+    // Opened again for the same, paid frame: nothing to sell.
+    BuyTournament::Show(frame, nullptr);
+    Click(popUp->btnBuy);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 70);
+    EXPECT_TRUE(Logged("The tournament is already paid; nothing is bought"));
+    // A frame without its cup: checked before anything is taken.
+    CupFrame* empty = Frame("T3");
+    empty->priceToPlay = 30;
+    empty->Data = nullptr;
+    BuyTournament::Show(empty, nullptr);
+    Click(popUp->btnBuy);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 70);
+    EXPECT_TRUE(Logged("The unlock pop-up has no tournament; nothing is bought"));
+}
+
 TEST_F(BuyTournamentTest, TwoCloseTapsScheduleOneEnd)
 {
     BuyTournament* popUp = PopUp();
@@ -652,7 +688,7 @@ TEST_F(CupFinishTest, EachClaimCreditsShowsTheNoticeAndMovesOnAndFiveFailuresSki
 
     // The second fails its first try and four retries: skipped without credit.
     Click(finish->reclaimButton);
-    ASSERT_TRUE(RunUntil([&] { return finish->indexRewards == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return finish->indexRewards == 2; }, 0.1)) << "each retry after its wait";
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 85);
     EXPECT_EQ(m_Fake.RequestCount(), 6u);
     EXPECT_TRUE(Logged("Reclaim reward r2 fail! (a reply of 17 characters)"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@
 #include "game/online/Tournaments.h"
 #include "game/online/UserInfo.h"
 #include "game/online/Web.h"
+#include "game/online/WeeklySteps.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/System/DateTime.h"
+#include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Sprite.h"
 #include "scriptapi/Graphics/TextMesh.h"
@@ -85,6 +88,7 @@ public:
     // The next ranking request gets this body.
     void Ranking(std::string body) { m_Fake.Queue(Kind::kRanking, fakeserver::FakeAnswer::Body(std::move(body))); }
     // Every ranking request gets this body once the queued ones are used.
+    void RankingAnswer(fakeserver::FakeAnswer answer) { m_Fake.Queue(Kind::kRanking, std::move(answer)); }
     void EveryRanking(std::string body) { m_Fake.Stand(Kind::kRanking, fakeserver::FakeAnswer::Body(std::move(body))); }
     void Rewards(std::string body) { m_Fake.Stand(Kind::kRewards, fakeserver::FakeAnswer::Body(std::move(body))); }
     void Score(std::string body) { m_Fake.Stand(Kind::kSendScore, fakeserver::FakeAnswer::Body(std::move(body))); }
@@ -213,14 +217,15 @@ protected:
         return shown;
     }
 
-    // Frames until the condition holds, at most about five seconds.
-    static bool RunUntil(const std::function<bool()>& done)
+    // Frames until the condition holds, at most 500 of them (about five seconds unless the
+    // frames are longer).
+    static bool RunUntil(const std::function<bool()>& done, double seconds = 0.01)
     {
         for (int frame = 0; frame < 500; ++frame)
         {
             if (done())
                 return true;
-            ormel::support::RunFrame(0.01);
+            ormel::support::RunFrame(seconds);
             webtest::RunLoopUntil([] { return false; }, 0.005);
         }
         return done();
@@ -346,7 +351,7 @@ TEST_F(CupsTest, AReplyWhoseDatesDoNotReadIsAFailedRankingTriedFourTimesMore)
     CupsManager* cups = Screen();
     Logged log;
     Open(cups);
-    ASSERT_TRUE(RunUntil([] { return Web::GetRankingSuccess == nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::GetRankingSuccess == nullptr; }, 0.1));
     Settle();
     EXPECT_EQ(m_Server.Requests().size(), 5u) << "one try and four retries";
     EXPECT_FALSE(CupsManager::CanPlayTournament);
@@ -355,6 +360,146 @@ TEST_F(CupsTest, AReplyWhoseDatesDoNotReadIsAFailedRankingTriedFourTimesMore)
     EXPECT_TRUE(Logged::Has("Current Ranking Fail (a reply of " + std::to_string(numbers.size()) + " characters)"));
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 0) << "nothing of it was taken";
     EXPECT_FALSE(cups->runningTime);
+}
+
+// What a damaged reply could reach: the saved week, every cup's best time, price and paid flag,
+// and the retro cup's lead.
+Strings SavedState()
+{
+    Strings saved{"week " + std::to_string(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), -1)),
+                  "lead " + std::to_string(Game::GhostPrefs::GetInt(T("CurrentGirl"), -1))};
+    for (int cup = 0; cup < 5; ++cup)
+        for (const char* suffix : {"-SerieTime", "-PlayPriceDiamond", "-Unlocked"})
+        {
+            const std::string key = "T" + std::to_string(cup) + suffix;
+            saved.push_back(key + " " + (Game::CryptoPlayerPrefs::HasKey(T(key))
+                                             ? std::to_string(Game::CryptoPlayerPrefs::GetInt(T(key), 0))
+                                             : std::string("none")));
+        }
+    return saved;
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& by)
+{
+    const size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), by);
+}
+
+TEST_F(CupsTest, ADamagedRankingChangesNothingSavedAndTheNextGoodOneIsReadAsIfItNeverCame)
+{
+    // Week 1: no last week's ranking follows to mix with the next case's requests.
+    const std::string good = RankingReply(1, kNow, kEnd);
+    const std::string week = "\"week\":1";
+    const std::string now = "\"currentDate\":\"12/05/2015 10:00:00\"";
+    const std::string end = "\"finishDate\":\"12.05.2015 12:40:05\"";
+    const std::string row = "{\"userId\":\"u1\",\"userName\":\"1-1\",\"time\":61.5}";
+    const struct
+    {
+        const char* what;
+        fakeserver::FakeAnswer answer;
+        std::string logged;
+    } cases[] = {
+        {"week missing", fakeserver::FakeAnswer::Body(Replaced(good, week + ",", "")), "\"week\" is not a whole number"},
+        {"week a text", fakeserver::FakeAnswer::Body(Replaced(good, week, "\"week\":\"1\"")), "\"week\" is not a whole number"},
+        {"week a fraction", fakeserver::FakeAnswer::Body(Replaced(good, week, "\"week\":1.5")), "\"week\" is not a whole number"},
+        {"week null", fakeserver::FakeAnswer::Body(Replaced(good, week, "\"week\":null")), "\"week\" is not a whole number"},
+        {"week 0", fakeserver::FakeAnswer::Body(Replaced(good, week, "\"week\":0")), "\"week\" is not 1 or more"},
+        {"week below 0", fakeserver::FakeAnswer::Body(Replaced(good, week, "\"week\":-3")), "\"week\" is not 1 or more"},
+        {"week past 32 bits", fakeserver::FakeAnswer::Body(Replaced(good, week, "\"week\":4294967301")),
+         "\"week\" is not a whole number"},
+        {"no tournament", fakeserver::FakeAnswer::Body(Replaced(good, "\"tournament\"", "\"tournamen\"")),
+         "\"week\" is not a whole number"},
+        {"date missing", fakeserver::FakeAnswer::Body(Replaced(good, now + ",", "")), "\"currentDate\" is not a date"},
+        {"date a number", fakeserver::FakeAnswer::Body(Replaced(good, end, "\"finishDate\":12052015")),
+         "\"finishDate\" is not a date"},
+        {"date out of range", fakeserver::FakeAnswer::Body(Replaced(good, end, "\"finishDate\":\"31.02.2015 12:40:05\"")),
+         "\"finishDate\" is not a date"},
+        {"week already over", fakeserver::FakeAnswer::Body(Replaced(good, end, "\"finishDate\":\"12.05.2015 10:00:00\"")),
+         "\"finishDate\" is not after \"currentDate\""},
+        {"trace missing", fakeserver::FakeAnswer::Body(Replaced(good, "\"trace\":2,", "")), "\"trace\" is not a whole number"},
+        {"trace a text", fakeserver::FakeAnswer::Body(Replaced(good, "\"trace\":2", "\"trace\":\"2\"")),
+         "\"trace\" is not a whole number"},
+        {"series missing", fakeserver::FakeAnswer::Body(Replaced(good, "\"series\"", "\"serie\"")), "\"series\" is not a list"},
+        {"users not a list", fakeserver::FakeAnswer::Body(Replaced(good, "\"users\":[" + row + ",", "\"users\":{\"a\":" + row + "},\"x\":[")),
+         "a group's \"users\" is not a list"},
+        {"name a number", fakeserver::FakeAnswer::Body(Replaced(good, "\"userName\":\"1-1\"", "\"userName\":11")),
+         "a row's \"userName\" is not a text"},
+        {"time a text", fakeserver::FakeAnswer::Body(Replaced(good, "\"time\":61.5", "\"time\":\"61.5\"")),
+         "a row's \"time\" is not a number"},
+        {"a row not an object", fakeserver::FakeAnswer::Body(Replaced(good, row, "[" + row + "]")),
+         "a row of \"users\" is not an object"},
+        {"body cut short", fakeserver::FakeAnswer::Body(good.substr(0, good.size() / 2)), ""},
+        {"connection cut short", fakeserver::FakeAnswer::Truncated(good), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Game::CryptoPlayerPrefs::SetInt(T("CurrentWeekTournaments"), 1);
+        Game::GhostPrefs::SetInt(T("CurrentGirl"), 1);
+        for (const char* key : {"T0-SerieTime", "T1-PlayPriceDiamond", "T1-Unlocked", "T4-PlayPriceDiamond"})
+            Game::CryptoPlayerPrefs::SetInt(T(key), 3);
+        const Strings before = SavedState();
+        const size_t asked = m_Server.Requests().size();
+        CupsManager::CanPlayTournament = false;
+        m_Server.RankingAnswer(c.answer);
+        m_Server.Ranking(good);
+        CupsManager* cups = Screen();
+        Logged log;
+        Open(cups);
+        ASSERT_TRUE(RunUntil([] { return CupsManager::CanPlayTournament; }, 0.1));
+        EXPECT_EQ(m_Server.Requests().size(), asked + 2) << "the damaged reply was tried again once, then the good one came";
+        EXPECT_EQ(SavedState(), before);
+        EXPECT_NE(Notice(), "txFinishedTournament") << "no new week was noticed";
+        EXPECT_EQ(U((*(*cups->Cup)[4]->charracters)[0]), "Pivetta") << "the lead stayed";
+        EXPECT_EQ(cups->tryConsult, 0) << "the good reply started the count again";
+        if (!c.logged.empty())
+        {
+            EXPECT_TRUE(Logged::Has("The ranking reply cannot be read: " + c.logged));
+        }
+        Game::HidePopUp::HPU->tx->set_text(T(""));
+    }
+}
+
+// The engine's time of each request the fake saw over `frames` frames of `seconds`.
+std::vector<double> RequestTimesOf(const std::function<size_t()>& count, int frames, double seconds)
+{
+    std::vector<double> times;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        ormel::support::RunFrame(seconds);
+        webtest::RunLoopUntil([] { return false; }, 0.002);
+        while (times.size() < count())
+            times.push_back(OrmelEngine::Time::get_time());
+    }
+    return times;
+}
+
+TEST_F(CupsTest, ARankingThatCannotMoveTheWeekOnIsAskedAgainOnlyAfterGrowingWaits)
+{
+    // The server's week has already ended by its own clock: asked again at once, the screen would
+    // ask every frame.
+    m_Server.EveryRanking(RankingReply(5, kNow, "12.05.2015 10:00:00"));
+    CupsManager* cups = Screen();
+    Open(cups);
+    const std::vector<double> times = RequestTimesOf([this] { return m_Server.Requests().size(); }, 300, 1.0 / 30.0);
+    ASSERT_EQ(times.size(), 3u) << "300 frames: the first try and the retries after 2 and 4 more seconds";
+    EXPECT_NEAR(times[1] - times[0], Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_NEAR(times[2] - times[1], 2 * Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_FALSE(CupsManager::CanPlayTournament);
+    EXPECT_FALSE(cups->runningTime);
+    // The waits grow to their longest and stop there; four retries, then the screen gives up.
+    EXPECT_FLOAT_EQ(Game::weekly_steps::RetryDelay(3), 8.0f);
+    EXPECT_FLOAT_EQ(Game::weekly_steps::RetryDelay(30), Game::weekly_steps::kLongestRetrySeconds);
+    RunUntil([] { return Web::GetRankingFail == nullptr; }, 0.5);
+    EXPECT_EQ(m_Server.Requests().size(), 5u);
+
+    // A good reply starts the waits again from the first.
+    m_Server.EveryRanking(RankingReply(5, kNow, kEnd));
+    cups->tryConsult = 0;
+    Open(cups);
+    ASSERT_TRUE(RunUntil([] { return CupsManager::CanPlayTournament; }));
+    EXPECT_EQ(cups->tryConsult, 0);
 }
 
 TEST_F(CupsTest, TheCountdownIsTheServersClockPlusEngineTimeNeverTheDevicesDate)
@@ -514,7 +659,8 @@ TEST_F(CupsTest, OnlyAStrictlyBetterTimeIsSentAndItIsKeptOnceTheServerTookIt)
     // so the next race of the week sends its time again.
     m_Server.Score("{\"success\":false}");
     CupsManager::SendTime(70.25f);
-    ASSERT_TRUE(RunUntil([] { return Web::SendScoreSuccess == nullptr && Web::SendScoreFail == nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::SendScoreSuccess == nullptr && Web::SendScoreFail == nullptr; }, 0.1))
+        << "each retry after its wait";
     Settle();
     EXPECT_EQ(sentTimes(), (Strings{"75.5", "70.25", "70.25", "70.25", "70.25", "70.25"}));
     EXPECT_FLOAT_EQ(Game::CryptoPlayerPrefs::GetFloat(best, 0), 75.5f);

@@ -1,5 +1,6 @@
 #include "tests/game/online/FakeGameServer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fakeserver
@@ -105,11 +106,21 @@ FakeAnswer FakeAnswer::Truncated(std::string body)
     return answer;
 }
 
-FakeAnswer FakeAnswer::Oversized(size_t bytes)
+FakeAnswer FakeAnswer::Oversized(size_t bytes, bool announced)
 {
     FakeAnswer answer;
     answer.kind = kOversized;
     answer.size = bytes;
+    answer.announced = announced;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::Redirect(int status, std::string location)
+{
+    FakeAnswer answer;
+    answer.kind = kRedirect;
+    answer.status = status;
+    answer.body = std::move(location);
     return answer;
 }
 
@@ -210,9 +221,22 @@ void FakeGameServer::Answer(const HttpRequestRecord& request, LoopbackHttpConnec
         connection.Send(whole.substr(0, whole.size() - (answer.body.size() - answer.body.size() / 2)));
         break;
     }
-    case FakeAnswer::kOversized:
-        connection.Send(LoopbackHttpServer::Reply(200, "OK", json, std::string(answer.size, ' ')));
+    case FakeAnswer::kRedirect:
+        connection.Send("HTTP/1.1 " + std::to_string(answer.status) + " Moved\r\nLocation: " + answer.body +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         break;
+    case FakeAnswer::kOversized:
+    {
+        // In pieces: the server never holds the whole body, and stops once the client has gone.
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+        if (answer.announced)
+            head += "Content-Length: " + std::to_string(answer.size) + "\r\n";
+        bool open = connection.Send(head + "\r\n");
+        const std::string piece(64 * 1024, ' ');
+        for (size_t sent = 0; open && sent < answer.size; sent += piece.size())
+            open = connection.Send(std::string_view(piece).substr(0, std::min(piece.size(), answer.size - sent)));
+        break;
+    }
     }
 }
 } // namespace fakeserver

@@ -7,7 +7,7 @@
 // rewards list, the version file, a short name list...); a path it does not know answers 404.
 //
 // An answer is a body (with its status), an HTTP error, a connection dropped before any reply,
-// a body cut short of its announced length, or an oversized body. In TLS mode the server
+// a body cut short of its announced length, an oversized body, or a redirect. In TLS mode the server
 // presents a self-signed certificate made for the run, which a verifying client refuses
 // unless the test makes it trusted.
 #include <map>
@@ -42,21 +42,27 @@ struct FakeAnswer
         kHttpError,
         kDropped,
         kTruncated,
-        kOversized
+        kOversized,
+        kRedirect
     };
     Kind kind = kBody;
     int status = 200;
     std::string reason = "OK";
     std::string body;
-    // Of an oversized answer, how many bytes of body it sends.
+    // Of an oversized answer, how many bytes of body it sends, and whether it announces them.
     size_t size = 0;
+    bool announced = true;
 
     static FakeAnswer Body(std::string body);
     static FakeAnswer HttpError(int status, std::string reason);
     static FakeAnswer Dropped();
     // Announces the body's length and sends only its first half.
     static FakeAnswer Truncated(std::string body);
-    static FakeAnswer Oversized(size_t bytes);
+    // A body of that many spaces, sent a piece at a time until the client stops reading; with
+    // its length announced, or (announced false) without, ended by closing the connection.
+    static FakeAnswer Oversized(size_t bytes, bool announced = true);
+    // A redirect with this status to the address (in `body`), without a body of its own.
+    static FakeAnswer Redirect(int status, std::string location);
 };
 
 class FakeGameServer

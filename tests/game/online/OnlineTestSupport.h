@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "game/online/Web.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "scriptapi/Core/Time.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
@@ -45,23 +46,38 @@ inline bool Logged(const std::string& line)
     return std::find(LogLines().begin(), LogLines().end(), line) != LogLines().end();
 }
 
-// One frame of 0.01 s, then a few milliseconds of the main run loop.
-inline void Step()
+// One frame (0.01 s unless said), then a few milliseconds of the main run loop.
+inline void Step(double seconds = 0.01)
 {
-    ormel::support::RunFrame(0.01);
+    ormel::support::RunFrame(seconds);
     webtest::RunLoopUntil([] { return false; }, 0.005);
 }
 
-// Frames until the condition holds (about five seconds at most), then a few more so that a
-// request that should not come would have come; whether it held.
-inline bool RunUntil(const std::function<bool()>& done)
+// Frames until the condition holds (at most 500: about five seconds unless the frames are
+// longer), then a few more so that a request that should not come would have come; whether it
+// held.
+inline bool RunUntil(const std::function<bool()>& done, double seconds = 0.01)
 {
     bool met = false;
     for (int frame = 0; frame < 500 && !(met = done()); ++frame)
-        Step();
+        Step(seconds);
     for (int frame = 0; frame < 20; ++frame)
-        Step();
+        Step(seconds);
     return met || done();
+}
+
+// The engine's time of each request the fake saw over `frames` frames of `seconds`.
+inline std::vector<double> RequestTimes(const fakeserver::FakeGameServer& fake, int frames, double seconds)
+{
+    std::vector<double> times;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        ormel::support::RunFrame(seconds);
+        webtest::RunLoopUntil([] { return false; }, 0.002);
+        while (times.size() < fake.RequestCount())
+            times.push_back(OrmelEngine::Time::get_time());
+    }
+    return times;
 }
 
 // A screen's test on the touch table's window: the server client ("Web") on the fake, the log

@@ -202,7 +202,7 @@ TEST_F(TrophiesTest, FailedRequestsAreTriedFourTimesMoreThenGivenUpWithoutThePop
     Game::UITrophies* trophies = MainMenuPopUp(2);
     m_Fake.Stand(Fake::kTrophies, fakeserver::FakeAnswer::HttpError(500, "internal server error"));
     trophies->Show();
-    ASSERT_TRUE(RunUntil([] { return Web::GetTrophiesFail == nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::GetTrophiesFail == nullptr; }, 0.1)) << "each retry after its wait";
     EXPECT_EQ(Requests().size(), 5u) << "one try and four retries";
     EXPECT_EQ(Web::GetTrophiesSuccess, nullptr);
     EXPECT_FALSE(Game::LoaderSpinner::mainUI->get_activeSelf());
@@ -216,7 +216,7 @@ TEST_F(TrophiesTest, FailedRequestsAreTriedFourTimesMoreThenGivenUpWithoutThePop
     m_Fake.Stand(Fake::kTrophies, fakeserver::FakeAnswer::Body(Trophies("")));
     m_Fake.Stand(Fake::kRankingTrophies, fakeserver::FakeAnswer::Dropped());
     trophies->Show();
-    ASSERT_TRUE(RunUntil([] { return Web::RankingTrophiesFail == nullptr && Web::GetTrophiesFail == nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::RankingTrophiesFail == nullptr && Web::GetTrophiesFail == nullptr; }, 0.1));
     EXPECT_EQ(Requests().size(), 11u);
     EXPECT_FALSE(trophies->bgRankingTrophies->GetComponent<OrmelEngine::Collider2D>()->get_enabled());
     EXPECT_EQ(Row(trophies->grdRankingTrophies->get_transform(), 0), "  ");

@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -325,6 +327,48 @@ TEST_F(WebTest, RepliesRaiseExactlyOneEventWithTheBodyOrThePrefixedError)
     }
 }
 
+// The process's peak resident memory in bytes since it was last set back (SetBackPeakMemory).
+size_t PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return size_t(std::stoull(line.substr(6))) * 1024;
+    return 0;
+}
+
+bool SetBackPeakMemory()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return refs.good();
+}
+
+TEST_F(WebTest, AReplyOverTheLimitStopsAsItPassesItAndAnAnnouncedOneBeforeItsBody)
+{
+    FakeGameServer server;
+    Bases(server.Base());
+    Traveler();
+    const Request ranking = AllRequests()[2];
+    Listen(ranking);
+    const size_t flood = 200u * 1024 * 1024;
+    for (bool announced : {false, true})
+    {
+        SCOPED_TRACE(announced ? "length announced" : "no length");
+        if (!SetBackPeakMemory())
+            GTEST_SKIP() << "the peak memory cannot be set back here";
+        const size_t before = PeakMemory();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Answered(server, ranking, FakeAnswer::Oversized(flood, announced)),
+                  std::vector<std::string>{"fail Cant load this: Reply too large"});
+        // Read whole first, the reply took the process from about 130 MB to over 500 MB.
+        EXPECT_LT(PeakMemory(), before + size_t(Web::kMaxReplyBytes) + 6u * 1024 * 1024);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "not read to its end";
+    }
+}
+
 TEST_F(WebTest, WithoutTheClientNothingIsSentAndOnlyTheNamesFailAtOnce)
 {
     FakeGameServer server;
@@ -422,6 +466,28 @@ TEST_F(WebTest, OverTlsAnUntrustedCertificateOrAnotherHostFailsAndATrustedOneIsA
     ASSERT_EQ(misnamed.size(), 1u);
     EXPECT_EQ(misnamed[0].rfind("fail Cant load this: ", 0), 0u) << misnamed[0];
     EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(WebTest, AnHttpsServersRedirectToPlainHttpIsAFailureAndTheScoreIsNotSentAgain)
+{
+    FakeGameServer server(LoopbackHttpServer::kTLS);
+    apple::SetWWWConnectionAcceptedCertificates(server.CertificatePEM());
+    apple::SetWWWConnectionDelegateClassName("OrmelWWWConnectionSelfSignedCertDelegate");
+    Bases(server.Base());
+    Traveler();
+    const Request score = AllRequests()[3];
+    Listen(score);
+    // An address off this machine, never reached: the identifier, name and time would cross in clear.
+    EXPECT_EQ(Answered(server, score, FakeAnswer::Redirect(302, "http://192.0.2.1:9/zalvorix/web/api/user/ranking_update/")),
+              std::vector<std::string>{"fail Cant load this: The redirect leaves https for plain http; it was not "
+                                       "followed and nothing was sent again"});
+    EXPECT_EQ(server.RequestCount(), 1u);
+    // A redirect that stays on https is followed; a 307 sends the form again.
+    EXPECT_EQ(Answered(server, score, FakeAnswer::Redirect(307, std::string(FakeGameServer::kSendScore) + "?again")),
+              std::vector<std::string>{"success {\"success\":true}"});
+    ASSERT_EQ(server.RequestCount(), 3u);
+    EXPECT_EQ(server.Requests()[2].method, "POST");
+    EXPECT_EQ(server.Requests()[2].Field("userName"), "Pim & Co");
 }
 
 TEST_F(WebTest, HandlersSubscribedWhenTheReplyComesReceiveItAsOftenAsTheyAreSubscribed)

@@ -26,6 +26,7 @@
 #include "game/online/Web.h"
 #include "game/online/WebConnection.h"
 #include "game/online/WeeklyTournaments.h"
+#include "game/online/WeeklySteps.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -353,7 +354,7 @@ TEST_F(WeeklyTest, FailedRankingsAreTriedFourTimesMoreThenOfferTheConnectionPopU
 {
     m_Fake.Stand(Fake::kRanking, fakeserver::FakeAnswer::HttpError(500, "internal server error"));
     TournamentsManager* screen = Screen();
-    ASSERT_TRUE(RunUntil([] { return Web::GetRankingFail == nullptr && Game::WebConnection::Action != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::GetRankingFail == nullptr && Game::WebConnection::Action != nullptr; }, 0.1));
     EXPECT_EQ(Requests().size(), 5u) << "one try and four retries";
     EXPECT_EQ(Web::GetRankingSuccess, nullptr);
     EXPECT_FALSE(Game::LoaderSpinner::mainUI->get_activeSelf()) << "the loading indicator is hidden";
@@ -367,11 +368,75 @@ TEST_F(WeeklyTest, FailedRankingsAreTriedFourTimesMoreThenOfferTheConnectionPopU
     screen->tryConsult = 0;
     screen->OnLastRankingConsult();
     EXPECT_TRUE(Game::LoaderSpinner::mainUI->get_activeSelf());
-    ASSERT_TRUE(RunUntil([] { return Game::WebConnection::Action != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Game::WebConnection::Action != nullptr; }, 0.1));
     EXPECT_FALSE(Game::LoaderSpinner::mainUI->get_activeSelf());
     EXPECT_EQ(Game::WebConnection::Action->GetMethod()->name, "OnLastRankingConsult");
     EXPECT_EQ(Requests().size(), 10u);
     EXPECT_EQ(Requests().back(), kAsk + "4&serie=1" + kPage);
+}
+
+TEST_F(WeeklyTest, ADamagedRankingChangesNothingSavedShowsTheConnectionPopUpAndTheNextGoodOneReadsAsUsual)
+{
+    // The week missing, of another type, out of range; the reply cut short.
+    const std::string good = Ranking(6);
+    const std::string week = "\"week\":6";
+    const std::string damaged[] = {good.substr(0, good.find(week)) + good.substr(good.find(week) + week.size() + 1),
+                                   good.substr(0, good.find(week)) + "\"week\":\"6\"" + good.substr(good.find(week) + week.size()),
+                                   good.substr(0, good.find(week)) + "\"week\":0" + good.substr(good.find(week) + week.size()),
+                                   good.substr(0, good.size() - 9)};
+    Game::CryptoPlayerPrefs::SetInt(T("CurrentWeekTournaments"), 6);
+    Game::CryptoPlayerPrefs::SetInt(T("T1-PlayPriceDiamond"), 3);
+    Game::CryptoPlayerPrefs::SetInt(T("T4-Unlocked"), 0);
+    Game::GhostPrefs::SetInt(T("CurrentGirl"), 1);
+    for (const std::string& reply : damaged)
+        m_Fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(reply));
+    m_Fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(damaged[0]));
+    TournamentsManager* screen = Screen();
+    ASSERT_TRUE(RunUntil([] { return Game::WebConnection::Action != nullptr; }, 0.1)) << "five damaged replies";
+    EXPECT_EQ(Requests().size(), 5u);
+    EXPECT_FALSE(screen->runningTime);
+    EXPECT_FALSE((*screen->Frames)[0]->CanPlayTournament);
+    EXPECT_TRUE(Logged("The ranking reply cannot be read: \"week\" is not a whole number"));
+    EXPECT_TRUE(Logged("The ranking reply cannot be read: \"week\" is not 1 or more"));
+    EXPECT_EQ(U(Game::UIHiding::HPU->tx->get_text()), "") << "no new week's notice";
+
+    // The retry offered by the pop-up gets a good reply of the saved week: nothing is reset.
+    m_Fake.Stand(Fake::kRanking, fakeserver::FakeAnswer::Body(good));
+    screen->tryConsult = 0;
+    Game::WebConnection::wc->OnClickReload();
+    ASSERT_TRUE(RunUntil([&] { return screen->runningTime; }, 0.1));
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 6);
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("T1-PlayPriceDiamond"), 0), 3);
+    EXPECT_TRUE(Game::CryptoPlayerPrefs::HasKey(T("T4-Unlocked")));
+    EXPECT_EQ(Game::GhostPrefs::GetInt(T("CurrentGirl"), -1), 1);
+    EXPECT_EQ(U(Game::UIHiding::HPU->tx->get_text()), "");
+    for (const std::string& line : Requests())
+        EXPECT_EQ(line.find(Fake::kRewards), std::string::npos) << "no new week, no rewards asked";
+}
+
+TEST_F(WeeklyTest, AWeekAlreadyOverIsAskedAgainOnlyAfterGrowingWaitsAndAGoodReplyStartsThemAgain)
+{
+    m_Fake.Stand(Fake::kRanking,
+                 fakeserver::FakeAnswer::Body(Ranking(6, 2, 3, "12.05.2015 10:00:00", "12.05.2015 10:00:00")));
+    TournamentsManager* screen = Screen();
+    const std::vector<double> times = RequestTimes(m_Fake, 300, 1.0 / 30.0);
+    ASSERT_EQ(times.size(), 3u) << "300 frames: the first try and the retries after 2 and 4 more seconds";
+    EXPECT_NEAR(times[1] - times[0], Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_NEAR(times[2] - times[1], 2 * Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_FALSE(screen->runningTime);
+
+    // A good reply whose week then ends asks once at the end, and the failure after it waits
+    // the first wait again.
+    m_Fake.Stand(Fake::kRanking,
+                 fakeserver::FakeAnswer::Body(Ranking(6, 2, 3, "12.05.2015 10:00:00", "12.05.2015 10:00:01")));
+    ASSERT_TRUE(RunUntil([&] { return screen->runningTime; }, 0.5));
+    m_Fake.Stand(Fake::kRanking,
+                 fakeserver::FakeAnswer::Body(Ranking(6, 2, 3, "12.05.2015 10:00:01", "12.05.2015 10:00:01")));
+    const size_t before = m_Fake.RequestCount();
+    const std::vector<double> after = RequestTimes(m_Fake, 300, 1.0 / 30.0);
+    ASSERT_GE(after.size(), before + 2);
+    EXPECT_NEAR(after[before + 1] - after[before], Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_LE(after.size(), before + 3);
 }
 
 TEST_F(WeeklyTest, ASeriesTimeIsKeptOnlyOnceTheServerTookItAndAnEqualOneIsNotSent)
@@ -388,7 +453,7 @@ TEST_F(WeeklyTest, ASeriesTimeIsKeptOnlyOnceTheServerTookItAndAnEqualOneIsNotSen
 
     m_Fake.Stand(Fake::kSendScore, fakeserver::FakeAnswer::HttpError(503, "unavailable"));
     TournamentsManager::SendTime(70.0f);
-    ASSERT_TRUE(RunUntil([] { return Web::SendScoreFail == nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return Web::SendScoreFail == nullptr; }, 0.1)) << "each retry after its wait";
     EXPECT_EQ(Requests().size(), 6u) << "one try and four retries";
     EXPECT_FLOAT_EQ(Game::CryptoPlayerPrefs::GetFloat(T("T5-SerieTime"), 0), 75.5f);
 }
@@ -533,7 +598,7 @@ TEST_F(WeeklyTest, TheTournamentEndPresentsEachRewardAndCreditsItsClaimByPlace)
     end->Show(rewards);
     size_t asked = Requests().size();
     end->OnClickReclaim();
-    ASSERT_TRUE(RunUntil([&] { return end->indexRewards == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return end->indexRewards == 1; }, 0.1)) << "each retry after its wait";
     EXPECT_EQ(Requests().size(), asked + 5);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 45);
     EXPECT_EQ(U(end->currentReward->id), "r2");

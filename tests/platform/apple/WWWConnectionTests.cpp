@@ -377,6 +377,149 @@ void RecordConnectionAssertion(const char*, const char* file, int line, const ch
 }
 } // namespace
 
+TEST_F(WWWConnection, APostRedirectedBy301302Or303GoesOnAsAGetWithoutItsBodyAnd307Or308KeepIt)
+{
+    for (int status : {301, 302, 303, 307, 308})
+    {
+        SCOPED_TRACE(status);
+        LoopbackHttpServer server([status](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+            if (request.target == "/from")
+                connection.Send("HTTP/1.1 " + std::to_string(status) +
+                                " Moved\r\nLocation: /to?x=1\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved");
+            else
+                connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, request.method + " " + request.body));
+        });
+        Recorder recorder;
+        const std::string body = "week=5&serie=1";
+        auto* connection = apple::WWWConnectionStartPost(
+            &recorder, kEntryPoints,
+            {{"Content-Type", "application/x-www-form-urlencoded"}, {"Content-Length", "999"}, {"X-Keep", "1"}},
+            server.Url("/from").c_str(), body.data(), int32_t(body.size()));
+        // Destroyed whatever happens: the connection reports to the recorder on this stack.
+        const bool ended = RunUntilEnded(recorder);
+        apple::WWWConnectionDestroy(connection);
+        ASSERT_TRUE(ended) << "a length announced for a body that never comes waits for ever";
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200", "data", "finished"}));
+        const bool kept = status == 307 || status == 308;
+        const std::vector<HttpRequestRecord> requests = server.GetRequests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].method, kept ? "POST" : "GET");
+        EXPECT_EQ(requests[1].body, kept ? body : "");
+        EXPECT_EQ(requests[0].Header("Content-Length"), std::to_string(body.size())) << "the body's own length";
+        EXPECT_EQ(requests[1].target, "/to?x=1");
+        EXPECT_EQ(requests[1].HeaderCount("Content-Length"), kept ? 1 : 0);
+        EXPECT_EQ(requests[1].HeaderCount("Content-Type"), kept ? 1 : 0);
+        EXPECT_EQ(requests[1].Header("X-Keep"), "1");
+    }
+}
+
+TEST_F(WWWConnection, ARedirectNeverLeavesHttpsOrLoopbackForPlainHttpAcrossTheNetwork)
+{
+    // An address that is never on this machine: a request that went there would wait for its
+    // connection far longer than the run allows.
+    const std::string remote = "http://192.0.2.1:9/leak";
+    LoopbackHttpServer plain([&](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+        if (request.target == "/away")
+            connection.Send("HTTP/1.1 302 Found\r\nLocation: " + remote + "\r\nContent-Length: 0\r\n\r\n");
+        else if (request.target == "/loop")
+            connection.Send("HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
+        else
+            connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, "plain " + request.method));
+    });
+    LoopbackHttpServer tls(
+        [&](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+            std::string location = request.target == "/remote"     ? remote
+                                   : request.target == "/loopback" ? plain.Url("/here")
+                                   : request.target == "/secure"   ? "/final"
+                                   : request.target == "/odd"      ? "ftp://127.0.0.1/x"
+                                                                   : "";
+            connection.Send(location.empty()
+                                ? LoopbackHttpServer::Reply(200, "OK", {}, "tls")
+                                : "HTTP/1.1 307 Temporary Redirect\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+        },
+        LoopbackHttpServer::kTLS);
+    apple::SetWWWConnectionAcceptedCertificates(tls.GetCertificatePEM());
+    apple::SetWWWConnectionDelegateClassName("OrmelWWWConnectionSelfSignedCertDelegate");
+    const std::string refused = "The redirect leaves https for plain http; it was not followed and nothing was sent again";
+    const struct
+    {
+        std::string url;
+        std::string outcome;
+    } cases[] = {
+        {tls.Url("/remote"), refused},
+        {plain.Url("/away"), refused},
+        {tls.Url("/odd"), "The redirect's address does not read as an http or https address; it was not followed"},
+        {plain.Url("/loop"), "Maximum (16) redirects followed"},
+        {tls.Url("/loopback"), "plain POST"},
+        {tls.Url("/secure"), "tls"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        Recorder recorder;
+        const size_t asked = tls.GetRequests().size() + plain.GetRequests().size();
+        auto* connection = apple::WWWConnectionStartPost(&recorder, kEntryPoints, {}, c.url.c_str(), "userId=u-7", 10);
+        const bool ended = RunUntilEnded(recorder);
+        const std::string received = Received(connection);
+        apple::WWWConnectionDestroy(connection);
+        ASSERT_TRUE(ended);
+        if (recorder.events.back() == "failure")
+        {
+            EXPECT_EQ(recorder.error, c.outcome);
+            if (c.outcome == refused)
+            {
+                EXPECT_EQ(tls.GetRequests().size() + plain.GetRequests().size(), asked + 1) << "nothing was sent again";
+            }
+        }
+        else
+        {
+            EXPECT_EQ(received, c.outcome);
+        }
+    }
+    apple::SetWWWConnectionDelegateClassName(nullptr);
+}
+
+TEST_F(WWWConnection, AConnectionsLimitRefusesAnAnnouncedBodyBeforeItAndStopsAnotherAsItPassesIt)
+{
+    const size_t limit = 100000;
+    for (bool announced : {true, false})
+    {
+        SCOPED_TRACE(announced ? "length announced" : "no length");
+        std::atomic<size_t> sent{0};
+        LoopbackHttpServer server([&](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+            std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+            if (announced)
+                head += "Content-Length: 50000000\r\n";
+            bool open = connection.Send(head + "\r\n");
+            const std::string piece(16 * 1024, 'b');
+            while (open && sent < 50000000)
+                if ((open = connection.Send(piece)))
+                    sent += piece.size();
+        });
+        Recorder recorder;
+        auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, server.Url("/big").c_str());
+        apple::WWWConnectionSetReplyLimit(connection, int32_t(limit));
+        const bool ended = RunUntilEnded(recorder);
+        const int32_t received = apple::WWWConnectionGetLength(connection);
+        const size_t capacity = apple::WWWConnectionGetCapacity(connection);
+        apple::WWWConnectionDestroy(connection);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(recorder.events.back(), "failure");
+        EXPECT_EQ(recorder.error, "Reply too large");
+        EXPECT_LE(capacity, limit);
+        if (announced)
+        {
+            EXPECT_EQ(received, 0) << "refused before the body";
+        }
+        else
+        {
+            EXPECT_LE(size_t(received), limit);
+        }
+        // The server's sending stops with the connection, far before its 50 MB.
+        EXPECT_LT(sent.load(), 20000000u);
+    }
+}
+
 TEST_F(WWWConnection, TheSelfSignedDelegateAcceptsItsAnchorsOnlyAndTheClassMustBeADelegate)
 {
     LoopbackHttpServer accepted(

@@ -25,16 +25,20 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Misc/BuiltinResourceManager.h"
+#include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 #include "scriptapi/IMGUI/GUI.h"
 #include "scriptapi/IMGUI/GUISkin.h"
+#include "scriptapi/IMGUI/UserAuthorizationDialog.h"
+#include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/IMGUI/FakeGUIBehaviour.h"
 #include "tests/common/BuiltinResourcesEnvironment.h"
+#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/BuiltinShaders.h"
 
 namespace guicontrolsmesa
@@ -143,16 +147,58 @@ protected:
         return m_Stripes;
     }
 
-    std::vector<uint8_t> ReadTarget()
+    std::vector<uint8_t> ReadTarget(int width = kFrameWidth, int height = kFrameHeight)
     {
         RenderTexture::SetActive(m_Target, 0, -1, 0);
-        ImageBuffer frame(kFrameWidth, kFrameHeight, kTexFormatRGBA32);
-        EXPECT_TRUE(GetGfxDevice().ReadbackImage(frame, 0, 0, kFrameWidth, kFrameHeight, 0, 0));
-        std::vector<uint8_t> rows((size_t)kFrameWidth * kFrameHeight * 4);
-        for (int row = 0; row < kFrameHeight; ++row)
-            std::copy_n(frame.RowPointer(kFrameHeight - 1 - row), kFrameWidth * 4,
-                        rows.begin() + (ptrdiff_t)row * kFrameWidth * 4);
+        ImageBuffer frame(width, height, kTexFormatRGBA32);
+        EXPECT_TRUE(GetGfxDevice().ReadbackImage(frame, 0, 0, width, height, 0, 0));
+        std::vector<uint8_t> rows((size_t)width * height * 4);
+        for (int row = 0; row < height; ++row)
+            std::copy_n(frame.RowPointer(height - 1 - row), width * 4, rows.begin() + (ptrdiff_t)row * width * 4);
         return rows;
+    }
+
+    // A render target of this size in place of the fixture's, the shell's screen that size too.
+    void Resize(int width, int height)
+    {
+        RenderTexture::SetActive(nullptr, 0, -1, 0);
+        DestroyObjectHighLevel(m_Target);
+        static_cast<ScreenManagerIPhone&>(GetScreenManager()).SetShellSize(width, height);
+        m_Target = static_cast<RenderTexture*>(
+            CreateObjectOfClass(kClassRenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Target->Reset();
+        m_Target->SetWidth(width);
+        m_Target->SetHeight(height);
+        m_Target->AfterLoad(kAfterLoadDefault);
+        ASSERT_TRUE(m_Target->Create());
+    }
+
+    // Each channel within 3 on 99.5% of the pixels of tests/data/imgui/<reference>.png; on a
+    // difference the expected, actual and difference images are written.
+    static void ExpectMatches(const std::string& reference, const std::string& name, int width, int height,
+                              const std::vector<uint8_t>& actual)
+    {
+        if (const char* folder = std::getenv("ORMEL_WRITE_TEST_IMAGES"))
+        {
+            EXPECT_TRUE(WriteTestPNG(std::string(folder) + "/" + name + ".png", width, height, actual.data()));
+        }
+        int readWidth = 0, readHeight = 0;
+        std::vector<uint8_t> expected;
+        const std::string path = std::string(ORMEL_TEST_DATA) + "/imgui/" + reference + ".png";
+        ASSERT_TRUE(ReadTestPNG(path, readWidth, readHeight, expected)) << path;
+        ASSERT_EQ(readWidth, width);
+        ASSERT_EQ(readHeight, height);
+        size_t close = 0;
+        for (size_t pixel = 0; pixel < actual.size() / 4; ++pixel)
+        {
+            bool within = true;
+            for (size_t channel = 0; channel < 3; ++channel)
+                within = within && std::abs((int)actual[pixel * 4 + channel] - (int)expected[pixel * 4 + channel]) <= 3;
+            close += within ? 1 : 0;
+        }
+        if (close * 1000 < actual.size() / 4 * 995)
+            ADD_FAILURE() << "the frame differs from " << path << "; written to "
+                          << WriteComparisonPNGs(name, width, height, expected, actual);
     }
 
     RenderTexture* m_Target = nullptr;
@@ -198,6 +244,45 @@ TEST_P(ScriptGUIOnMesa, AGridAMaskedFieldAndScaledTexturesMatchTheReference)
     if (close * 1000 < actual.size() / 4 * 995)
         ADD_FAILURE() << "the frame differs from " << path << "; written to "
                       << WriteComparisonPNGs(name, kFrameWidth, kFrameHeight, expected, actual);
+}
+
+// The user authorisation dialog of a pending web camera request, as the engine makes it while
+// GUI events are handled, drawn by the GUI manager in its own skin with the data builder's
+// warning sign at its left; the reply ends it.
+TEST_P(ScriptGUIOnMesa, TheAuthorizationDialogShowsTheBuiltinWarningSignAndMatchesTheReference)
+{
+    auto* sign = dynamic_cast<Texture2D*>(GetBuiltinResourceManager().GetResource(kClassTexture2D, "WarningSign.psd"));
+    ASSERT_NE(sign, nullptr) << "the data builder writes the built-in warning sign";
+    EXPECT_EQ(sign->GetDataWidth(), databuilder::kWarningSignSide);
+    const int width = 400, height = 170;
+    Resize(width, height);
+    // The engine adds the dialog, and the dialog makes its skin, by their scripts' names.
+    bridgetest::BehaviourTestScene scene;
+    scene.ScriptFor(OrmelEngine::GUISkin::StaticClass());
+    scene.ScriptFor(OrmelEngine::UserAuthorizationDialog::StaticClass());
+    GetUserAuthorizationState().requestedModes = 1;
+    auto* holder = dynamic_cast<BrevixBehaviour*>(CreateUserAuthorizationDialog());
+    ASSERT_NE(holder, nullptr);
+    auto* dialog = reinterpret_cast<OrmelEngine::UserAuthorizationDialog*>(holder->GetScriptObject());
+    dialog->Start();
+    EXPECT_NE(dialog->warningIcon, nullptr) << "the sign, found as the dialog asks for it";
+
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    RenderTexture::SetActive(m_Target, 0, -1, 0);
+    device.SetViewport(0, 0, width, height);
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.15f, 0.2f, 1.0f), 1.0f, 0);
+    IMGUIRepaint();
+    const std::vector<uint8_t> actual = ReadTarget(width, height);
+    // Answered, the dialog goes at the next GUI event, and its skin with it.
+    const InstanceID shown = GetUserAuthorizationState().dialog;
+    ReplyToUserAuthorizationRequest(false);
+    IMGUIRepaint();
+    device.EndFrame();
+    EXPECT_EQ(FindObjectByInstanceID(shown), nullptr);
+    ExpectMatches("authorization_dialog_frame",
+                  std::string("authorization_dialog_frame") + (IsGLES30() ? "_gles30" : "_gles20"), width, height,
+                  actual);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDevices, ScriptGUIOnMesa,
