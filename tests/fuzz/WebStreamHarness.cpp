@@ -26,6 +26,8 @@ public:
     void UnlockPartialData() override {}
     void Cancel() override {}
     float GetProgress() override { return progress; }
+    // Its bytes are in memory already: there is no reply to bound.
+    void SetReplyLimit(int32_t) override {}
     float GetUploadProgress() override { return 1.0f; }
     std::string GetUrl() override { return "http://127.0.0.1/fuzz.mp3"; }
     bool IsDataComplete() override { return arrived == bytes.size(); }

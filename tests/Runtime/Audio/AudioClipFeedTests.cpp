@@ -40,6 +40,8 @@ public:
     void UnlockPartialData() override {}
     void Cancel() override {}
     float GetProgress() override { return progress; }
+    // Its bytes are in memory already: there is no reply to bound.
+    void SetReplyLimit(int32_t) override {}
     float GetUploadProgress() override { return 1.0f; }
     std::string GetUrl() override { return m_Url; }
     bool IsDataComplete() override { return done; }

@@ -42,6 +42,8 @@ public:
     void UnlockPartialData() override {}
     void Cancel() override {}
     float GetProgress() override { return 1.0f; }
+    // Its bytes are in memory already: there is no reply to bound.
+    void SetReplyLimit(int32_t) override {}
     float GetUploadProgress() override { return 1.0f; }
     std::string GetUrl() override { return m_Url; }
     bool IsDataComplete() override { return true; }
