@@ -92,10 +92,23 @@ function(ormel_test_pch_carrier)
   endforeach()
   string(SHA256 sum "${sum}")
   get_target_property(binary_dir ormel_test_pch BINARY_DIR)
+  set(header "${binary_dir}/CMakeFiles/ormel_test_pch.dir/cmake_pch.hxx")
   foreach(suffix pch gch)
-    file(CONFIGURE OUTPUT "${binary_dir}/CMakeFiles/ormel_test_pch.dir/cmake_pch.hxx.${suffix}.sum"
-         CONTENT "${sum}\n")
+    file(CONFIGURE OUTPUT "${header}.${suffix}.sum" CONTENT "${sum}\n")
   endforeach()
+  # The programs name the header by its path below the build folder, where Ninja runs every
+  # compile: the compiler cache makes a path below the source tree relative itself, but not one
+  # handed on to the compiler behind -Xclang, and an absolute path would differ from clone to
+  # clone and miss the cache every time.
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    file(RELATIVE_PATH header "${PROJECT_BINARY_DIR}" "${header}")
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(use "SHELL:-Xclang -include-pch -Xclang ${header}.pch")
+  else()
+    set(use "SHELL:-include ${header}")
+  endif()
+  set_property(GLOBAL PROPERTY ORMEL_TEST_PCH_USE "${use}")
 endfunction()
 
 # A test program: one CTest entry per program, labelled with the program's name.
@@ -111,8 +124,10 @@ function(ormel_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(ORMEL_TEST_PCH)
     ormel_test_pch_carrier()
-    target_precompile_headers(${name} REUSE_FROM ormel_test_pch)
+    get_property(use GLOBAL PROPERTY ORMEL_TEST_PCH_USE)
+    target_compile_options(${name} PRIVATE -Winvalid-pch "${use}")
     target_compile_definitions(${name} PRIVATE _REENTRANT)
+    add_dependencies(${name} ormel_test_pch)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS ${name})
