@@ -27,6 +27,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
+#include "game/frontend/HubScreens.h"
 #include "game/garage/GarageKartView.h"
 #include "game/frontend/InterfaceController.h"
 #include "game/frontend/InterfaceMenu.h"
@@ -577,7 +578,12 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
 }
 } // namespace hubinterfacelevel
 
-bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+namespace hubinterfacelevel
+{
+// The hub with its interface; the game's hub sets its own pop-ups up, the demo level its
+// configuration pop-up and its circuit through the demo's script.
+bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, bool game,
+                           std::string& error)
 {
     namespace level = hubinterfacelevel;
     SceneBuilder builder(writer, made);
@@ -611,9 +617,11 @@ bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     auto* rotation = builder.Script<Game::RotateCameraVehicle>(interfaceObject, "RotateCameraVehicle");
     auto* slide = builder.Script<Game::SlideVehicle>(interfaceObject, "SlideVehicle");
     auto* click = builder.Add<AudioSource>(interfaceObject, kClassAudioSource);
-    auto* demo = builder.Script<Demo::HubInterfaceDemo>(interfaceObject, "HubInterfaceDemo", "Demo");
+    Demo::HubInterfaceDemo* demo =
+        game ? nullptr : builder.Script<Demo::HubInterfaceDemo>(interfaceObject, "HubInterfaceDemo", "Demo");
+    Game::HubScreens* screens = game ? builder.Script<Game::HubScreens>(interfaceObject, "HubScreens") : nullptr;
     if (multBox == nullptr || raceBox == nullptr || controller == nullptr || buttons == nullptr || rotation == nullptr ||
-        slide == nullptr || click == nullptr || demo == nullptr)
+        slide == nullptr || click == nullptr || (demo == nullptr && screens == nullptr))
         return (error = builder.GetError(), false);
     multBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
     raceBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
@@ -654,14 +662,38 @@ bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     overlay.options->MainCameraControl = hub.manager->camMove;
     overlay.options->myMenu = hub.mainMenu;
     hub.manager->interfaceMenu = overlay.interfaceMenu;
-    demo->configuration = config;
-    demo->options = overlay.options;
-    demo->runButton = overlay.run;
-    demo->mainMenuButton = overlay.backToMain;
-    demo->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
+    if (screens != nullptr)
+    {
+        screens->message = hub.economy.message;
+        screens->banner = hub.economy.banner;
+        screens->mainMessage = hub.economy.mainMessage;
+        screens->configuration = config;
+        screens->options = overlay.options;
+        screens->runButton = overlay.run;
+        screens->mainMenuButton = overlay.backToMain;
+    }
+    else
+    {
+        demo->configuration = config;
+        demo->options = overlay.options;
+        demo->runButton = overlay.run;
+        demo->mainMenuButton = overlay.backToMain;
+        demo->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
+    }
 
     hub.assets.insert(hub.assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, hub.assets);
     return !builder.Failed() || (error = builder.GetError(), false);
+}
+} // namespace hubinterfacelevel
+
+bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return hubinterfacelevel::PlaceHubWithInterface(writer, made, files, false, error);
+}
+
+bool PlaceGameHubLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return hubinterfacelevel::PlaceHubWithInterface(writer, made, files, true, error);
 }
 } // namespace databuilder

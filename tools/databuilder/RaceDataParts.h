@@ -9,6 +9,7 @@
 
 class AudioClip;
 class Font;
+class ResourceManager;
 class TextAsset;
 
 namespace Ormel
@@ -55,6 +56,17 @@ struct RaceAssets
     // What the random placer scatters: a coin.
     Ormel::GameObject* placedCoin = nullptr;
 };
+
+// The race's tags and layers after the ones the process knows.
+void RegisterRaceTagsAndLayers();
+// The race's shared assets into the builder's current file (sounds, the catalogue, the skid
+// piece, the effects, the launchers, the diamond, the pick-ups' layouts) and its resources (the
+// part prefabs, the drivers and their voices, the loading pictures, the music, the guided race's
+// English strings); false with the builder's reason.
+bool PlaceRaceSharedAssets(SceneBuilder& assets, ResourceManager& resources, RaceAssets& race);
+// The loading scene "LoadCircuit" into the builder's current file: the background, three tips,
+// the language message, the badge and the spinner.
+bool PlaceLoadingCircuitScene(SceneBuilder& scene);
 
 // A curve through (0, start) and (1, end).
 OrmelEngine::AnimationCurve* MakeCurve(float start, float end);

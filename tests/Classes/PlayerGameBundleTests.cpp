@@ -1,0 +1,189 @@
+// The game's bundle (ormel_databuilder -game), headless on OpenGL ES 3 over Mesa, reached as a
+// player reaches it: the player starts on its first scene, the intro movie, and every scene
+// change goes through the loading scene. From a fresh save the intro leads to the logos with the
+// terms, the accepted terms to the guided first race "Tutorial" and its skip to "MainUI"; from
+// the save of a player who has raced the logos lead straight to "MainUI". The hub entered as
+// after a race opens on its main menu; its configuration button opens the configuration pop-up,
+// which closes again, and its quick race loads "LoadCircuit" and the circuit.
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Misc/LevelFiles.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "game/frontend/ConfigManager.h"
+#include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/Time.h"
+#include "game/frontend/GT.h"
+#include "game/frontend/IntroVideo.h"
+#include "game/frontend/LogosScene.h"
+#include "game/frontend/UIManager.h"
+#include "game/race/GM.h"
+#include "game/race/LoadCircuit.h"
+#include "game/race/TutorialRace.h"
+#include "game/save/CryptoPlayerPrefs.h"
+#include "platform/script_runtime/corlib/Text/StringApi.h"
+#include "platform/apple/AVPlayer.h"
+#include "platform/apple/RunLoop.h"
+#include "platform/apple/SharedApplication.h"
+#include "tests/Classes/PlayerSceneSupport.h"
+#include "tests/Classes/SceneScriptObjects.h"
+#include "tests/Classes/TemporaryFolder.h"
+
+namespace playergamebundletest
+{
+brevix::String* S(const char* text) { return brevix::NewStringUtf8(text); }
+
+// The kit's screens and the hub's touch positions are laid out for this size in these tests.
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// The game's bundle from its first scene, on a clock of 1/30 s a frame, with the scenes it has
+// shown so far in their order.
+class GameRun
+{
+public:
+    explicit GameRun(const std::function<void()>& prepare = {})
+        : run(DemoLevels(std::string("Intro")), kWidth, kHeight, ClockedPlayerWithInput::kFrameSeconds, 100.0, prepare,
+              PlayerFolder::kGameBundle)
+    {
+        Note();
+    }
+    bool Started() const { return run.player.Started(); }
+
+    // Frames, background loading settled before each, until the level is the one named or the
+    // frames run out; whether it came.
+    bool RunUntilLevel(const std::string& level, int frames)
+    {
+        for (int frame = 0; frame < frames && GetLoadedLevelName() != level; ++frame)
+            Frame();
+        return GetLoadedLevelName() == level;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    // A tap of the finger at (x, y) from the bottom left: down, two frames, up, a frame.
+    void Tap(float x, float y)
+    {
+        run.source->TouchBegan(0, Vector2f(x, y));
+        Frames(2);
+        run.source->TouchEnded(0, Vector2f(x, y));
+        Frames(1);
+    }
+    // The scenes shown so far, each once, in the order they came.
+    const std::vector<std::string>& Levels() const { return m_Levels; }
+
+    ClockedPlayerWithInput run;
+
+private:
+    void Frame()
+    {
+        GetPreloadManager().WaitForAll();
+        // The intro's movie runs on the media clock, a display-link tick's worth a frame.
+        apple::AdvanceMediaClock(ClockedPlayerWithInput::kFrameSeconds);
+        run.Frame();
+        apple::RunMainRunLoopPerforms();
+        Note();
+    }
+    void Note()
+    {
+        const std::string level = GetLoadedLevelName();
+        if (m_Levels.empty() || m_Levels.back() != level)
+            m_Levels.push_back(level);
+    }
+    std::vector<std::string> m_Levels;
+};
+
+std::string Joined(const std::vector<std::string>& levels)
+{
+    std::string text;
+    for (const std::string& level : levels)
+        text += (text.empty() ? "" : " > ") + level;
+    return text;
+}
+
+void UseOwnPreferences(TemporaryFolder& folder) { setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1); }
+} // namespace playergamebundletest
+
+TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRacedIntoTheHubAndACircuit)
+{
+    using namespace playergamebundletest;
+    TemporaryFolder preferences;
+    UseOwnPreferences(preferences);
+    GameRun game;
+    ASSERT_TRUE(game.Started());
+    // The movie is found below the bundle, as on the device.
+    apple::SetApplicationBundlePath(game.run.player.BundlePath());
+    ASSERT_EQ(GetLoadedLevelName(), "Intro");
+    EXPECT_NE(OnlyOfType<Game::IntroVideo>(), nullptr) << "the game's own intro script";
+
+    // A fresh save: the movie, the logos with the terms, the guided race, the main UI.
+    ASSERT_TRUE(game.RunUntilLevel("LogosScene", 300)) << Joined(game.Levels());
+    game.Frames(40);
+    ASSERT_NE(OnlyOfType<Game::LogosManager>(), nullptr);
+    EXPECT_FALSE(Game::CryptoPlayerPrefs::HasKey(S("AcceptedTerms"))) << "the terms wait";
+    // The terms pop-up's accept button.
+    game.Tap(160, 52);
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("AcceptedTerms")), 1);
+    ASSERT_TRUE(game.RunUntilLevel("Tutorial", 300)) << Joined(game.Levels());
+    game.Frames(5);
+    auto* guide = OnlyOfType<Game::TutorialInterface>();
+    ASSERT_NE(guide, nullptr) << "the guided race";
+    EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "its race manager";
+    EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI")
+        << "the guided race names the scene after the logos";
+    // Its skip leaves for the main UI.
+    const float fixedStep = OrmelEngine::Time::get_fixedDeltaTime();
+    guide->OnClickSkip();
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    game.Frames(2);
+    EXPECT_NE(Game::UIManager::uiManager, nullptr);
+    EXPECT_EQ(Joined(game.Levels()), "Intro > LoadCircuit > LogosScene > LoadCircuit > Tutorial > LoadCircuit > MainUI");
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f) << "the guided race left the game at its normal pace";
+    EXPECT_EQ(OrmelEngine::Time::get_fixedDeltaTime(), fixedStep);
+
+    // The game started again on this save: the intro and the logos lead to the main UI.
+    OrmelEngine::Application::LoadLevel(S("Intro"));
+    ASSERT_TRUE(game.RunUntilLevel("Intro", 10));
+    const size_t before = game.Levels().size() - 1;
+    ASSERT_TRUE(game.RunUntilLevel("LogosScene", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels()) << " asked: " << brevix::ToUtf8(Game::LoadCircuit::levelName);
+    game.Frames(2);
+    EXPECT_NE(Game::UIManager::uiManager, nullptr);
+    const std::vector<std::string> again(game.Levels().begin() + (long)before, game.Levels().end());
+    EXPECT_EQ(Joined(again), "Intro > LoadCircuit > LogosScene > LoadCircuit > MainUI");
+
+    // The hub entered as after a race opens on its main menu.
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Cups;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    game.Frames(135);
+    EXPECT_EQ(OnlyOfType<Game::ConfigManager>(), nullptr) << "the configuration pop-up waits, put away";
+    // CONFIG, at the menu's left end.
+    game.Tap(28, 19);
+    game.Frames(25);
+    auto* config = OnlyOfType<Game::ConfigManager>();
+    ASSERT_NE(config, nullptr) << "CONFIG opened the configuration pop-up";
+    // Its close button.
+    game.Tap(270, 168);
+    game.Frames(20);
+    EXPECT_FALSE(config->get_gameObject()->get_activeSelf()) << "closed";
+    // QUICK RACE.
+    game.Tap(116, 19);
+    ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 300)) << Joined(game.Levels());
+    EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
+    const std::vector<std::string>& levels = game.Levels();
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
+    apple::SetApplicationBundlePath("");
+}
+
+int main(int argc, char** argv)
+{
+    return RunPlayerSceneTests(argc, argv);
+}
