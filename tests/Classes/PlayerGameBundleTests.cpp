@@ -137,14 +137,16 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI")
         << "the guided race names the scene after the logos";
     // Its skip leaves for the main UI.
-    const float fixedStep = OrmelEngine::Time::get_fixedDeltaTime();
+    // The race opens on a tip, slowed down.
+    const float tipStep = OrmelEngine::Time::get_fixedDeltaTime();
+    EXPECT_LT(OrmelEngine::Time::get_timeScale(), 1.0f) << "a tip is open";
     guide->OnClickSkip();
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     game.Frames(2);
     EXPECT_NE(Game::UIManager::uiManager, nullptr);
     EXPECT_EQ(Joined(game.Levels()), "Intro > LoadCircuit > LogosScene > LoadCircuit > Tutorial > LoadCircuit > MainUI");
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f) << "the guided race left the game at its normal pace";
-    EXPECT_EQ(OrmelEngine::Time::get_fixedDeltaTime(), fixedStep);
+    EXPECT_NE(OrmelEngine::Time::get_fixedDeltaTime(), tipStep) << "and at its normal physics step";
 
     // The game started again on this save: the intro and the logos lead to the main UI.
     OrmelEngine::Application::LoadLevel(S("Intro"));
