@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,18 @@ private:
         const std::string level = GetLoadedLevelName();
         if (m_Levels.empty() || m_Levels.back() != level)
             m_Levels.push_back(level);
+        // Every live script of the scene is the game's own.
+        brevix::Array<OrmelEngine::Object*>* scripts =
+            OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<OrmelEngine::BrevixBehaviour>());
+        for (int32_t i = 0; scripts != nullptr && i < scripts->Count(); ++i)
+            if (const brevix::Class* klass = (*scripts)[i]->klass; klass != nullptr && klass->nameSpace == "Demo")
+                demoScripts.insert(level + ": " + klass->name);
     }
     std::vector<std::string> m_Levels;
+
+public:
+    // The demo scripts met in the scenes shown, as "<scene>: <class>".
+    std::set<std::string> demoScripts;
 };
 
 std::string Joined(const std::vector<std::string>& levels)
@@ -137,16 +148,12 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI")
         << "the guided race names the scene after the logos";
     // Its skip leaves for the main UI.
-    // The race opens on a tip, slowed down.
-    const float tipStep = OrmelEngine::Time::get_fixedDeltaTime();
-    EXPECT_LT(OrmelEngine::Time::get_timeScale(), 1.0f) << "a tip is open";
     guide->OnClickSkip();
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     game.Frames(2);
     EXPECT_NE(Game::UIManager::uiManager, nullptr);
     EXPECT_EQ(Joined(game.Levels()), "Intro > LoadCircuit > LogosScene > LoadCircuit > Tutorial > LoadCircuit > MainUI");
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f) << "the guided race left the game at its normal pace";
-    EXPECT_NE(OrmelEngine::Time::get_fixedDeltaTime(), tipStep) << "and at its normal physics step";
 
     // The game started again on this save: the intro and the logos lead to the main UI.
     OrmelEngine::Application::LoadLevel(S("Intro"));
@@ -182,6 +189,8 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     const std::vector<std::string>& levels = game.Levels();
     ASSERT_GE(levels.size(), 2u);
     EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
+    game.Frames(30);
+    EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
 }
 

@@ -89,14 +89,17 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     bool placed = PlaceLoadingCircuitScene(scene);
     scene.SetFile("level2");
     Game::PauseMenu* tutorialPause = nullptr;
-    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps) &&
+    // No demo script in the game's scenes: no tyre-track layer, no wheel log, no stand-in for the
+    // tournament list (the guided race opens from the logos with no tournament chosen, so it runs
+    // its steps without the tips a tournament's circuit switches on).
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false) &&
-             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial) &&
-             PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause);
+             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
+             PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false);
     scene.SetFile("level5");
-    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps) &&
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
-             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial);
+             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false);
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
     if (!PlaceMainUILevel(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error) ||
