@@ -17,6 +17,8 @@
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Time.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Camera.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/LogosScene.h"
@@ -37,9 +39,58 @@ namespace playergamebundletest
 {
 brevix::String* S(const char* text) { return brevix::NewStringUtf8(text); }
 
-// The kit's screens and the hub's touch positions are laid out for this size in these tests.
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+// The game's landscape screen of the devices it is laid out for.
+constexpr int kWidth = 1136;
+constexpr int kHeight = 640;
+
+// The active object of that name below the root (the root itself included); null when none.
+OrmelEngine::GameObject* FindBelow(OrmelEngine::Transform* root, const std::string& name)
+{
+    if (root == nullptr || !root->get_gameObject()->get_activeInHierarchy())
+        return nullptr;
+    if (brevix::ToUtf8(root->get_name()) == name)
+        return root->get_gameObject();
+    for (int32_t i = 0; i < root->get_childCount(); ++i)
+        if (OrmelEngine::GameObject* found = FindBelow(root->GetChild(i), name))
+            return found;
+    return nullptr;
+}
+
+// The active object at the path of names, each found below the one before it ("Configuration",
+// "Close Button"); null when one is missing.
+OrmelEngine::GameObject* FindPath(std::initializer_list<const char*> path)
+{
+    OrmelEngine::GameObject* found = nullptr;
+    for (const char* name : path)
+    {
+        found = found == nullptr ? OrmelEngine::GameObject::Find(S(name))
+                                 : FindBelow(found->get_transform(), name);
+        if (found == nullptr)
+            return nullptr;
+    }
+    return found;
+}
+
+// Where the frontmost camera drawing the object's layer shows the object's centre, from the
+// screen's bottom left as touches are given.
+bool ScreenPointOf(OrmelEngine::GameObject* object, float& x, float& y)
+{
+    OrmelEngine::Camera* front = nullptr;
+    brevix::Array<OrmelEngine::Camera*>* cameras = OrmelEngine::Camera::get_allCameras();
+    for (int32_t i = 0; cameras != nullptr && i < cameras->Count(); ++i)
+    {
+        OrmelEngine::Camera* camera = (*cameras)[i];
+        if ((camera->get_cullingMask() & (1 << object->get_layer())) != 0 &&
+            (front == nullptr || camera->get_depth() > front->get_depth()))
+            front = camera;
+    }
+    if (front == nullptr)
+        return false;
+    const OrmelEngine::Vector3 at = front->WorldToScreenPoint(object->get_transform()->get_position());
+    x = at.x;
+    y = at.y;
+    return at.x >= 0 && at.y >= 0 && at.x < (float)kWidth && at.y < (float)kHeight;
+}
 
 // The game's bundle from its first scene, on a clock of 1/30 s a frame, with the scenes it has
 // shown so far in their order.
@@ -74,6 +125,23 @@ public:
         Frames(2);
         run.source->TouchEnded(0, Vector2f(x, y));
         Frames(1);
+    }
+    // A tap on the object at the path where the player sees it; false (and nothing tapped) when
+    // it is not on the screen.
+    bool TapOn(std::initializer_list<const char*> path)
+    {
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* object = FindPath(path);
+        if (object == nullptr || !ScreenPointOf(object, x, y))
+            return false;
+        Tap(x, y);
+        return true;
+    }
+    // The frame on the screen, written as "player_<name>.png" in the test's folder to look at.
+    void Capture(const char* name)
+    {
+        PlayerFrame frame;
+        EXPECT_TRUE(run.player.ReadFrame(name, frame)) << name;
     }
     // The scenes shown so far, each once, in the order they came.
     const std::vector<std::string>& Levels() const { return m_Levels; }
@@ -137,8 +205,9 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     game.Frames(40);
     ASSERT_NE(OnlyOfType<Game::LogosManager>(), nullptr);
     EXPECT_FALSE(Game::CryptoPlayerPrefs::HasKey(S("AcceptedTerms"))) << "the terms wait";
+    game.Capture("game_logos_terms");
     // The terms pop-up's accept button.
-    game.Tap(160, 52);
+    ASSERT_TRUE(game.TapOn({"Terms PopUp", "Accept"}));
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("AcceptedTerms")), 1);
     ASSERT_TRUE(game.RunUntilLevel("Tutorial", 300)) << Joined(game.Levels());
     game.Frames(5);
@@ -173,17 +242,16 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
     game.Frames(135);
     EXPECT_EQ(OnlyOfType<Game::ConfigManager>(), nullptr) << "the configuration pop-up waits, put away";
-    // CONFIG, at the menu's left end.
-    game.Tap(28, 19);
+    game.Capture("game_hub_menu");
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Config Button"}));
     game.Frames(25);
+    game.Capture("game_hub_configuration");
     auto* config = OnlyOfType<Game::ConfigManager>();
     ASSERT_NE(config, nullptr) << "CONFIG opened the configuration pop-up";
-    // Its close button.
-    game.Tap(270, 168);
+    ASSERT_TRUE(game.TapOn({"Configuration", "Close Button"}));
     game.Frames(20);
     EXPECT_FALSE(config->get_gameObject()->get_activeSelf()) << "closed";
-    // QUICK RACE.
-    game.Tap(116, 19);
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 300)) << Joined(game.Levels());
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
     const std::vector<std::string>& levels = game.Levels();

@@ -251,7 +251,7 @@ bool OnClickWith(frontendkit::Kit& kit, Ormel::GameObject* go, OrmelEngine::Brev
 
 // What a level built on the main UI adds its screen to: the manager's object, the tournaments
 // panel (shown in the tournaments zone) with the screen's object and the screen, the garage's
-// panel and the notice banner.
+// panel, the notice banner and the game modes' panel.
 struct MainUIParts
 {
     Ormel::GameObject* managerObject;
@@ -260,6 +260,8 @@ struct MainUIParts
     Game::TournamentsManager* tournaments;
     Ormel::GameObject* garagePanel;
     Game::UIHiding* banner;
+    // The panel of the play button's zone, where the game modes are chosen.
+    Ormel::GameObject* selectGamePanel;
 };
 // Fills in its part of the level before it is written; false with the reason in the error.
 using MainUIAddition = std::function<bool(frontendkit::KitLevel&, const MainUIParts&, std::string&)>;

@@ -15,6 +15,7 @@
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/RaceDataParts.h"
@@ -24,6 +25,22 @@ namespace databuilder
 namespace gamedata
 {
 const char* const kSharedAssets = "sharedassets0.assets";
+
+// The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
+// and the garage's go button walks its areas into the hub.
+bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error)
+{
+    using frontendkit::Rgb;
+    frontendkit::Kit& kit = scene.kit;
+    kit.Button("Adventure", parts.selectGamePanel, 0, -10, 140, 44, 4, Rgb(0.2f, 0.5f, 0.75f), "ADVENTURE",
+               parts.managerObject, "OnClickAdventure");
+    kit.Button("Go", parts.garagePanel, 125, -95, 60, 26, 30, Rgb(0.2f, 0.65f, 0.3f), "GO", parts.managerObject,
+               "OnClickGo");
+    if (kit.failed)
+        return (error = scene.builder.Failed() ? scene.builder.GetError() : "the main UI's ways on cannot be made",
+                false);
+    return true;
+}
 
 // The first scene: a black view under the intro's script, which plays the movie.
 bool PlaceIntro(DataFileWriter& writer, SceneBuilder& scene, MadeObjects& made, std::string& error)
@@ -102,7 +119,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false);
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
-    if (!PlaceMainUILevel(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error) ||
+    if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
+                     level::AddMainUIWaysOn) ||
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;
     // The scenes the race's builder made keep their assets with the first scene's.
