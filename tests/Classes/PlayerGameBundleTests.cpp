@@ -235,10 +235,35 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     const std::vector<std::string> again(game.Levels().begin() + (long)before, game.Levels().end());
     EXPECT_EQ(Joined(again), "Intro > LoadCircuit > LogosScene > LoadCircuit > MainUI");
 
+    // No name yet: the picker first; OK takes the words it offers.
+    game.Frames(40);
+    game.Capture("game_main_name_picker");
+    ASSERT_TRUE(game.TapOn({"Confirm"}));
+    game.Frames(30);
+    game.Capture("game_main");
+    // Play, the adventure, then go through the garage's areas into the hub.
+    ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
+    game.Frames(30);
+    game.Capture("game_main_modes");
+    ASSERT_TRUE(game.TapOn({"Select Game", "Adventure"}));
+    game.Frames(30);
+    game.Capture("game_main_garage");
+    for (int tap = 0; tap < 8 && GetLoadedLevelName() == "MainUI"; ++tap)
+    {
+        ASSERT_TRUE(game.TapOn({"Custom", "Go"})) << "the go button, tap " << tap << ", zone "
+                                                 << (int)Game::UIManager::UIZone;
+        game.Frames(25);
+    }
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::IM::startsIn, Game::StartPoint::SwipeTournaments) << "the main UI's way into the hub";
+    game.Frames(135);
+    game.Capture("game_hub_from_main");
+
     // The hub entered as after a race opens on its main menu.
     Game::IM::startsIn = Game::StartPoint::Tournament;
     Game::GT::Game = Game::TypeGame::Cups;
     Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
     game.Frames(135);
     EXPECT_EQ(OnlyOfType<Game::ConfigManager>(), nullptr) << "the configuration pop-up waits, put away";

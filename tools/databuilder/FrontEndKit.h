@@ -229,6 +229,10 @@ struct KitLevel
 Game::UpgradeStats* PlaceStatScreen(Kit& kit, Ormel::GameObject* parent, Ormel::GameObject* popUpParent,
                                     MadeObjects& made, std::vector<Object*>& assets, Game::UIPopUp** popUp,
                                     std::string& error);
+// The kit's screens are laid out on 240 virtual pixels of height; the root of a game screen keeps
+// that height at every screen size (the demo levels keep the screen's own pixels).
+inline constexpr int kDesignHeight = 240;
+void FitRootToScreen(Ormel::GameObject* root);
 // The main UI's zone conductor with the kit camera's input, stand-ins under the parent for the
 // menu's buttons it shows and hides, and no animated groups, characters or button scales
 // (FrontEndStartLevels.cpp); kit.failed when a stand-in cannot be made.

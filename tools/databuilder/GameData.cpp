@@ -39,6 +39,7 @@ bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, std
     if (kit.failed)
         return (error = scene.builder.Failed() ? scene.builder.GetError() : "the main UI's ways on cannot be made",
                 false);
+    frontendkit::FitRootToScreen(scene.root);
     return true;
 }
 
@@ -100,7 +101,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     for (int n = 1; n <= 6; ++n)
         if (!PlaceLevelManagers(writer, "level" + std::to_string(n - 1), made, error))
             return false;
-    if (!PlaceLogosSceneLevel(writer, made, DemoLevelFiles{"level0", "sharedassets1.assets", resources}, error))
+    if (!PlaceGameLogosScene(writer, made, DemoLevelFiles{"level0", "sharedassets1.assets", resources}, error))
         return false;
     scene.SetFile("level1");
     bool placed = PlaceLoadingCircuitScene(scene);

@@ -37,6 +37,7 @@
 #include "game/garage/SelectCharracter.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/HubParts.h"
 
@@ -664,6 +665,7 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
     hub.manager->interfaceMenu = overlay.interfaceMenu;
     if (screens != nullptr)
     {
+        frontendkit::FitRootToScreen(hub.economy.kitRoot);
         screens->message = hub.economy.message;
         screens->banner = hub.economy.banner;
         screens->mainMessage = hub.economy.mainMessage;
