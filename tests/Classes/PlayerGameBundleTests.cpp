@@ -18,15 +18,19 @@
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/Graphics/Camera.h"
 #include "game/frontend/GT.h"
 #include "game/frontend/IntroVideo.h"
+#include "game/frontend/KartEnergy.h"
+#include "game/frontend/PopUps.h"
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
 #include "game/save/CryptoPlayerPrefs.h"
+#include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/RunLoop.h"
@@ -259,7 +263,12 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     game.Frames(135);
     game.Capture("game_hub_from_main");
 
-    // The hub entered as after a race opens on its main menu.
+    // The hub entered as after a race opens on its main menu; the race has spent a unit of energy
+    // and the player has 19 diamonds, one short of the repair.
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 4);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::CryptoPlayerPrefs::DeleteKey(S("RepairTime"));
+    Game::Money::set_GameDiamonds(19);
     Game::IM::startsIn = Game::StartPoint::Tournament;
     Game::GT::Game = Game::TypeGame::Cups;
     Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
@@ -267,6 +276,26 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
     game.Frames(135);
     EXPECT_EQ(OnlyOfType<Game::ConfigManager>(), nullptr) << "the configuration pop-up waits, put away";
+
+    // The repair with too few diamonds: the energy pop-up, then the game's message.
+    ASSERT_TRUE(game.TapOn({"Repair Button"}));
+    game.Frames(20);
+    ASSERT_NE(FindPath({"Energy PopUp"}), nullptr) << "the repair button opened the energy pop-up";
+    ASSERT_TRUE(game.TapOn({"Energy PopUp", "Pay Button"}));
+    game.Frames(15);
+    auto* message = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(message, nullptr) << "the hub's message pop-up shows";
+    EXPECT_FALSE(brevix::ToUtf8(message->popupMessage->get_text()).empty()) << "with its words";
+    game.Capture("game_hub_no_diamonds");
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 19) << "nothing paid";
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
+    // The message goes by itself; the energy pop-up's close button answers again.
+    game.Frames(90);
+    EXPECT_EQ(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the message went";
+    ASSERT_TRUE(game.TapOn({"Energy PopUp", "Close Button"}));
+    game.Frames(30);
+    EXPECT_EQ(FindPath({"Energy PopUp"}), nullptr) << "the energy pop-up closed";
+
     game.Capture("game_hub_menu");
     ASSERT_TRUE(game.TapOn({"MainMenu", "Config Button"}));
     game.Frames(25);
