@@ -215,6 +215,8 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("AcceptedTerms")), 1);
     ASSERT_TRUE(game.RunUntilLevel("Tutorial", 300)) << Joined(game.Levels());
     game.Frames(5);
+    game.Frames(25);
+    game.Capture("game_tutorial");
     auto* guide = OnlyOfType<Game::TutorialInterface>();
     ASSERT_NE(guide, nullptr) << "the guided race";
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "its race manager";
@@ -312,6 +314,7 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_GE(levels.size(), 2u);
     EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
     game.Frames(30);
+    game.Capture("game_circuit");
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
 }
