@@ -57,7 +57,7 @@ case $mode in
     "$builder" -game "$bundle"
     if [ $headless -eq 1 ]; then
       # The movie's two seconds and the logos fading in: the logos are up by frame 150.
-      args+=(-batchmode -screenshot "$bundle/game.png" -screenshotframe 150)
+      args+=(-batchmode -screenshot "$PWD/$bundle/game.png" -screenshotframe 150)
       echo "run.sh: playing the game's start headless; the logos' frame goes to $bundle/game.png" >&2
     fi
     ;;
@@ -76,7 +76,7 @@ case $mode in
     rm -rf "$bundle"
     "$builder" -scene "$scene" "$bundle"
     if [ $headless -eq 1 ]; then
-      args+=(-batchmode -screenshot "$bundle/$scene.png")
+      args+=(-batchmode -screenshot "$PWD/$bundle/$scene.png")
       echo "run.sh: rendering \"$scene\" headless; its first frame goes to $bundle/$scene.png" >&2
     fi
     ;;

@@ -8,6 +8,7 @@
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "game/frontend/IntroVideo.h"
@@ -69,13 +70,18 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     BrevixManager* scripts = MakeScriptManager(made);
     ResourceManager* resources = nullptr;
     ScriptMapper* shaderNames = nullptr;
+    PlayerSettings* settings = nullptr;
     if (!PlaceMainDataManagers(writer, made, *scripts,
                                {kGameIntroScene, "LogosScene", "LoadCircuit", kTutorial, "MainUI", "InteractiveInterface",
                                 kDemoCircuit},
-                               error, &resources, &shaderNames))
+                               error, &resources, &shaderNames, &settings))
         return false;
-    if (resources == nullptr)
-        return (error = "no resource manager", false);
+    if (resources == nullptr || settings == nullptr)
+        return (error = "no resource manager or player settings", false);
+    // A landscape game: it starts in landscape and turns only between the two landscapes.
+    settings->defaultScreenOrientation = kGameScreenOrientation;
+    settings->allowedAutorotateToPortrait = false;
+    settings->allowedAutorotateToPortraitUpsideDown = false;
 
     // The race's assets, shared by the guided race and the circuit.
     SceneBuilder scene(writer, made);

@@ -22,6 +22,8 @@
 namespace databuilder
 {
 inline constexpr const char* kGameIntroScene = "Intro";
+// The player settings' default orientation: landscape left (the stored index 3).
+inline constexpr int kGameScreenOrientation = 3;
 // Seconds the intro waits for the movie before it opens the logos by itself.
 inline constexpr float kGameIntroMaxWait = 3.0f;
 
