@@ -23,6 +23,7 @@
 #include "game/frontend/GT.h"
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/KartEnergy.h"
+#include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
@@ -307,6 +308,14 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_TRUE(game.TapOn({"Configuration", "Close Button"}));
     game.Frames(20);
     EXPECT_FALSE(config->get_gameObject()->get_activeSelf()) << "closed";
+    // ADVENTURE brings the options menu in; its menu button goes back to the hub's menu.
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Adventure Button"}));
+    game.Frames(60);
+    game.Capture("game_hub_options");
+    ASSERT_NE(Game::OptionsController::TC, nullptr) << "the options menu is up";
+    ASSERT_TRUE(game.TapOn({"Options Menu", "Main Menu Button"})) << "its menu button is on the screen";
+    game.Frames(60);
+    game.Capture("game_hub_menu_again");
     ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 300)) << Joined(game.Levels());
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
