@@ -25,6 +25,7 @@
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
+#include "game/frontend/TutorialBadge.h"
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
 #include "game/race/GM.h"
@@ -313,6 +314,12 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     game.Frames(60);
     game.Capture("game_hub_options");
     ASSERT_NE(Game::OptionsController::TC, nullptr) << "the options menu is up";
+    // The garage's tutorial card comes with it, in front of the menu; its close button answers.
+    ASSERT_NE(Game::TutorialManager::mngr, nullptr);
+    EXPECT_TRUE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the garage's card";
+    ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
+    game.Frames(30);
+    EXPECT_FALSE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the card closed";
     ASSERT_TRUE(game.TapOn({"Options Menu", "Main Menu Button"})) << "its menu button is on the screen";
     game.Frames(60);
     game.Capture("game_hub_menu_again");

@@ -455,24 +455,24 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
     // The camera's home: 1 up, 10 back; the overlay 4 ahead of it.
     const float y0 = 1.0f, z = -6.0f;
     // The return button's scale is how far it slides off the left edge: its collider and face
-    // stand under a scaled holder.
+    // stand under a scaled holder. Two units take it past the edge of a 16:9 screen too.
     o.returnButton = builder.Make("Return Button", Vector3f(-2.55f, y0 + 1.8f, z), &eye);
     o.returnButton->SetLayer(hubparts::kTouchLayer);
-    o.returnButton->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.0f));
+    o.returnButton->GetTransform()->SetLocalScale(Vector3f(2.0f, 2.0f, 1.0f));
     auto* returnBox = builder.Add<BoxCollider>(o.returnButton, kClassBoxCollider);
     Ormel::GameObject* returnFace = nullptr;
     o.header = builder.Make("Header", Vector3f(0.0f, y0 + 1.95f, z), &eye);
     if (returnBox == nullptr ||
         PlaceQuad(kit, "Return Face", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z), ColorRGBAf(0.95f, 0.55f, 0.1f, 1),
-                  Vector2f(0.35f, 0.35f), &returnFace) == nullptr ||
-        PlaceText(kit, "Return Word", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z - 0.02f), 0.14f, kWhiteText, "<") ==
+                  Vector2f(0.2625f, 0.2625f), &returnFace) == nullptr ||
+        PlaceText(kit, "Return Word", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z - 0.02f), 0.105f, kWhiteText, "<") ==
             nullptr ||
         PlaceText(kit, "Header Text", o.header, Vector3f(0.0f, y0 + 1.95f, z - 0.02f), 0.11f, kWhiteText,
                   "SELECT\nVEHICLE") == nullptr ||
         PlaceQuad(kit, "Header Band", o.header, Vector3f(0.0f, y0 + 1.95f, z + 0.01f), ColorRGBAf(0.1f, 0.15f, 0.35f, 1),
                   Vector2f(1.8f, 0.6f)) == nullptr)
         return (error = builder.GetError(), false);
-    returnBox->SetSize(Vector3f(0.35f, 0.35f, 0.2f));
+    returnBox->SetSize(Vector3f(0.2625f, 0.2625f, 0.2f));
 
     Ormel::GameObject* holder = builder.Make("Options", Vector3f(0.0f, y0, z), &eye);
     o.menu = builder.Make("Options Menu", Vector3f(0.0f, y0, z), holder);
