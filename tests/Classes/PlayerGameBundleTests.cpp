@@ -28,6 +28,7 @@
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/PurchaseUpgrade.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
@@ -256,12 +257,56 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_TRUE(game.TapOn({"Select Game", "Adventure"}));
     game.Frames(30);
     game.Capture("game_main_garage");
+    bool upgraded = false;
     for (int tap = 0; tap < 8 && GetLoadedLevelName() == "MainUI"; ++tap)
     {
+        if (Game::UIManager::UIZone == Game::Zone::Stats && !upgraded)
+        {
+            // The stat screen: speed upgrades bought with the fresh save's 50 diamonds at the prices
+            // the pop-up shows until one is more than what is left. Each purchase shows the game's
+            // message, which goes by itself, and the row answers again once its bar has filled.
+            upgraded = true;
+            game.Capture("game_main_stats");
+            int32_t diamonds = Game::Money::get_GameDiamonds();
+            ASSERT_EQ(diamonds, 50) << "a fresh save's diamonds";
+            int bought = 0;
+            bool refused = false;
+            for (int purchase = 0; purchase < 8 && !refused; ++purchase)
+            {
+                ASSERT_TRUE(game.TapOn({"Stats Panel", "RowSpeed"})) << "the speed row answers, purchase " << purchase;
+                game.Frames(20);
+                auto* offer = OnlyOfType<Game::PurchaseUpgrade>();
+                ASSERT_NE(offer, nullptr) << "the row opened the purchase pop-up, purchase " << purchase;
+                const int32_t price = std::atoi(brevix::ToUtf8(offer->txUpgradePrice->get_text()).c_str());
+                ASSERT_GT(price, 0) << "the pop-up shows the price";
+                ASSERT_TRUE(game.TapOn({"Purchase Upgrade", "Purchase Button"}));
+                game.Frames(10);
+                ASSERT_NE(Game::UIMessagePopUp::basicMessages, nullptr);
+                EXPECT_TRUE(Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf())
+                    << "the message after the purchase at " << price;
+                EXPECT_FALSE(brevix::ToUtf8(Game::UIMessagePopUp::basicMessages->textMessage->get_text()).empty());
+                refused = price > diamonds;
+                if (refused)
+                {
+                    game.Frames(10);
+                    game.Capture("game_main_no_diamonds");
+                }
+                else
+                    diamonds -= price, ++bought;
+                EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds) << (refused ? "not paid " : "paid ") << price;
+                game.Frames(refused ? 60 : 120);
+                EXPECT_FALSE(Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf())
+                    << "the message went";
+            }
+            EXPECT_TRUE(refused) << "the diamonds ran out";
+            EXPECT_GT(bought, 0);
+            // The refused offer stays open; the go button still answers.
+        }
         ASSERT_TRUE(game.TapOn({"Custom", "Go"})) << "the go button, tap " << tap << ", zone "
                                                  << (int)Game::UIManager::UIZone;
         game.Frames(25);
     }
+    EXPECT_TRUE(upgraded) << "the go button passed the stat screen";
     ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
     EXPECT_EQ(Game::IM::startsIn, Game::StartPoint::SwipeTournaments) << "the main UI's way into the hub";
     game.Frames(135);

@@ -35,6 +35,9 @@ namespace frontendkit
 inline constexpr int kUILayer = 5;
 // One UI pixel a screen pixel on a screen 240 pixels high.
 inline constexpr float kRootScale = 2.0f / 240.0f;
+// The depth of the message pop-up's board, above every screen's widgets (the name picker's go up
+// to 93); its icon and text stand on it.
+inline constexpr int kMessageDepth = 95;
 
 inline OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
 
@@ -160,11 +163,16 @@ struct Kit
         Ormel::GameObject* center = nullptr;
         PopUp("Messages", parent, &center, false, &object);
         auto* messages = object != nullptr ? builder.Script<Game::UIMessagePopUp>(object, "UIMessagePopUp") : nullptr;
-        Game::UILabel* text = center != nullptr ? Label("Message Text", center, 10, 0, 240, 31, "", 12) : nullptr;
+        // Above every other screen's widgets: a message answers what a pop-up was asked.
+        Game::UILabel* text =
+            center != nullptr ? Label("Message Text", center, 10, 0, 240, kMessageDepth + 1, "", 12) : nullptr;
         auto* icon = center != nullptr ? Script<Game::UI2DSprite>("Message Icon", center, "UI2DSprite") : nullptr;
         if (messages == nullptr || text == nullptr || icon == nullptr)
             return (failed = true, nullptr);
-        Box("Message Board", center, 0, 0, 280, 50, 30, Rgb(0.1f, 0.45f, 0.6f));
+        Box("Message Board", center, 0, 0, 280, 50, kMessageDepth, Rgb(0.1f, 0.45f, 0.6f));
+        // The icon left of the text, on the board.
+        icon->get_transform()->set_localPosition(OrmelEngine::Vector3{-115.0f, 0.0f, 0.0f});
+        icon->mDepth = kMessageDepth + 1;
         messages->textMessage = text;
         messages->iconMessage = icon;
         return messages;

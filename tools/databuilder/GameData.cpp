@@ -2,16 +2,20 @@
 
 #include "tools/databuilder/GameData.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Runtime/Brevix/BrevixManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "game/frontend/IntroVideo.h"
+#include "game/frontend/PopUps.h"
+#include "game/frontend/UIManager.h"
 #include "scriptapi/Graphics/Font.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DemoData.h"
@@ -27,10 +31,62 @@ namespace gamedata
 {
 const char* const kSharedAssets = "sharedassets0.assets";
 
+// A 24-pixel icon drawn by the function (a texel's colour, transparent outside the shape) as a
+// sprite over its texture, among the scene's assets.
+template <class Shape>
+OrmelEngine::Sprite* Icon(frontendkit::KitLevel& scene, MadeObjects& made, const char* name, Shape shape,
+                          std::string& error)
+{
+    constexpr int kSize = 24;
+    Texture2D* texture = MakePixelTexture(name, kSize, kSize, shape, made, error);
+    if (texture == nullptr)
+        return nullptr;
+    auto* sprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
+    sprite->SetName((std::string(name) + " Sprite").c_str());
+    sprite->Initialize(Rectf(0.0f, 0.0f, (float)kSize, (float)kSize), Vector2f(0.5f, 0.5f), 100.0f);
+    sprite->GetRenderData().texture = PPtr<Texture2D>(texture);
+    sprite->GetRenderData().textureRect = Rectf(0.0f, 0.0f, (float)kSize, (float)kSize);
+    scene.assets.push_back(texture);
+    scene.assets.push_back(sprite);
+    return Twin<OrmelEngine::Sprite>(sprite);
+}
+
+// The main UI's message pop-up's icons: a coin, a diamond, a tick and a crossed-out signal.
+bool GiveMessageIcons(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
+{
+    const ColorRGBA32 clear(0, 0, 0, 0);
+    auto* manager = Twin<OrmelEngine::GameObject>(parts.managerObject)->GetComponent<Game::UIManager>();
+    Game::UIMessagePopUp* messages = manager != nullptr ? manager->predefMessages : nullptr;
+    if (messages == nullptr)
+        return (error = "the main UI has no message pop-up", false);
+    messages->iconNoMoney = Icon(scene, made, "Message Coin", [&](int x, int y) {
+        const int dx = x - 12, dy = y - 12;
+        return dx * dx + dy * dy <= 110 ? ColorRGBA32(250, 200, 40, 255) : clear;
+    }, error);
+    messages->iconNoDiamonds = Icon(scene, made, "Message Diamond", [&](int x, int y) {
+        return std::abs(x - 12) + std::abs(y - 12) <= 11 ? ColorRGBA32(80, 220, 255, 255) : clear;
+    }, error);
+    messages->iconCheck = Icon(scene, made, "Message Tick", [&](int x, int y) {
+        // Two strokes: down from the left to the bottom, then up to the right.
+        const bool shortStroke = x >= 3 && x <= 10 && std::abs(y - (14 - (x - 3))) <= 2;
+        const bool longStroke = x >= 9 && x <= 21 && std::abs(y - (7 + (x - 9))) <= 2;
+        return shortStroke || longStroke ? ColorRGBA32(90, 220, 90, 255) : clear;
+    }, error);
+    messages->iconNoInternet = Icon(scene, made, "Message No Signal", [&](int x, int y) {
+        const bool bar = x % 6 < 4 && y < 4 + 5 * (x / 6);
+        const bool cross = std::abs(x - y) <= 1 || std::abs(x + y - 23) <= 1;
+        return cross ? ColorRGBA32(230, 60, 60, 255) : bar ? ColorRGBA32(220, 220, 220, 255) : clear;
+    }, error);
+    return messages->iconNoMoney != nullptr && messages->iconNoDiamonds != nullptr && messages->iconCheck != nullptr &&
+           messages->iconNoInternet != nullptr;
+}
+
 // The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
 // and the garage's go button walks its areas into the hub.
-bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error)
+bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
 {
+    if (!GiveMessageIcons(scene, parts, made, error))
+        return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;
     kit.Button("Adventure", parts.selectGamePanel, 0, -10, 140, 44, 4, Rgb(0.2f, 0.5f, 0.75f), "ADVENTURE",
@@ -127,7 +183,9 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
     if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
-                     level::AddMainUIWaysOn) ||
+                     [&made](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
+                         return level::AddMainUIWaysOn(scene, parts, made, failure);
+                     }) ||
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;
     // The scenes the race's builder made keep their assets with the first scene's.
