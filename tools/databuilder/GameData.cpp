@@ -93,6 +93,9 @@ bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, Mad
                parts.managerObject, "OnClickAdventure");
     kit.Button("Go", parts.garagePanel, 125, -95, 60, 26, 30, Rgb(0.2f, 0.65f, 0.3f), "GO", parts.managerObject,
                "OnClickGo");
+    // The garage's areas cover the main and game-mode panels below the header: their boards and
+    // buttons would otherwise show between the garage's rows.
+    kit.Box("Garage Backdrop", parts.garagePanel, 0, -15, 480, 210, 15, Rgb(0.08f, 0.09f, 0.13f));
     if (kit.failed)
         return (error = scene.builder.Failed() ? scene.builder.GetError() : "the main UI's ways on cannot be made",
                 false);
