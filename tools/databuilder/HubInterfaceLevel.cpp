@@ -492,12 +492,14 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
                             ColorRGBAf(0.2f, 0.7f, 0.3f, 1), "GO", 0.2f);
     o.backToMain = PlaceMenuButton(kit, "Main Menu Button", o.menu, Vector3f(2.45f, y0 - 1.25f, z), Vector2f(1.1f, 0.32f),
                                    ColorRGBAf(0.5f, 0.5f, 0.55f, 1), "MENU");
-    c.CustomChasis = PlaceMenuButton(kit, "Chasis Part", o.menu, Vector3f(-2.6f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
-                                     kStep, "CHASSIS", 0.09f);
-    c.CustomWheels = PlaceMenuButton(kit, "Wheels Part", o.menu, Vector3f(-1.85f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
-                                     kStep, "WHEELS", 0.09f);
-    c.CustomEscape = PlaceMenuButton(kit, "Escape Part", o.menu, Vector3f(-1.1f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
-                                     kStep, "EXHAUST", 0.09f);
+    // The part buttons stand apart by more than the chosen one's growth, and left of the garage
+    // panel's PARTS button that shows behind the menu.
+    c.CustomChasis = PlaceMenuButton(kit, "Chasis Part", o.menu, Vector3f(-2.7f, y0 - 1.95f, z), Vector2f(0.56f, 0.28f),
+                                     kStep, "CHASSIS", 0.07f);
+    c.CustomWheels = PlaceMenuButton(kit, "Wheels Part", o.menu, Vector3f(-2.02f, y0 - 1.95f, z), Vector2f(0.56f, 0.28f),
+                                     kStep, "WHEELS", 0.07f);
+    c.CustomEscape = PlaceMenuButton(kit, "Escape Part", o.menu, Vector3f(-1.34f, y0 - 1.95f, z), Vector2f(0.56f, 0.28f),
+                                     kStep, "EXHAUST", 0.07f);
     if (c.buttonCustomize == nullptr || c.buttonStats == nullptr || c.buttonCharacter == nullptr || o.run == nullptr ||
         o.backToMain == nullptr || c.CustomChasis == nullptr || c.CustomWheels == nullptr || c.CustomEscape == nullptr)
         return (error = builder.GetError(), false);
@@ -509,15 +511,15 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
                                       ColorRGBAf(0.6f, 0.6f, 0.65f, 1)};
     for (int i = 0; i < 3; ++i)
     {
-        lists[i] = builder.Make(listNames[i], Vector3f(-1.85f, y0 - 1.55f, z), o.menu);
+        lists[i] = builder.Make(listNames[i], Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
         for (int j = 0; j < 3; ++j)
             if (PlaceQuad(kit, (std::string(listNames[i]) + " " + std::to_string(j)).c_str(), lists[i],
-                          Vector3f(-2.6f + 0.75f * (float)j, y0 - 1.55f, z), listColours[i], Vector2f(0.5f, 0.35f)) ==
+                          Vector3f(-2.7f + 0.68f * (float)j, y0 - 1.55f, z), listColours[i], Vector2f(0.5f, 0.35f)) ==
                 nullptr)
                 return (error = builder.GetError(), false);
         lists[i]->SetActive(false);
     }
-    Ormel::GameObject* partsArea = builder.Make("Parts Area", Vector3f(-1.85f, y0 - 1.55f, z), o.menu);
+    Ormel::GameObject* partsArea = builder.Make("Parts Area", Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
     auto* partsBox = builder.Add<BoxCollider>(partsArea, kClassBoxCollider);
     if (partsBox == nullptr)
         return (error = builder.GetError(), false);

@@ -7,6 +7,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Physics/Colliders.h"
@@ -114,11 +115,16 @@ bool PlaceOpening(Kit& kit, HubScene& hub, std::string& error)
     const ColorRGBA32 colours[4] = {ColorRGBA32(240, 90, 75, 255), ColorRGBA32(75, 190, 240, 255),
                                     ColorRGBA32(140, 230, 90, 255), ColorRGBA32(215, 115, 240, 255)};
     const char* names[4] = {"Icon Mult", "Icon Custom", "Icon Char", "Icon Circ"};
+    // Each area's word on its icon.
+    const char* words[4] = {"FRIENDS", "GARAGE", "DRIVERS", "CIRCUITS"};
     for (int i = 0; i < 4; ++i)
     {
         Sprite* picture = hubparts::SolidSprite(names[i], colours[i], 1.8f, 1.8f, kit.made, kit.assets, error);
-        if (picture == nullptr || hubparts::PlaceSprite(kit, names[i], icons, Vector3f(0.0f, -1.5f, -0.5f), *picture,
-                                                        ColorRGBAf(1, 1, 1, 1)) == nullptr)
+        SpriteRenderer* icon = picture != nullptr ? hubparts::PlaceSprite(kit, names[i], icons, Vector3f(0.0f, -1.5f, -0.5f),
+                                                                          *picture, ColorRGBAf(1, 1, 1, 1))
+                                                  : nullptr;
+        if (icon == nullptr || PlaceText(kit, "Icon Word", icon->GetGameObject(), Vector3f(0.0f, -1.5f, -0.55f), 0.2f,
+                                         kWhiteText, words[i]) == nullptr)
             return (error = !error.empty() ? error : builder.GetError(), false);
     }
     Ormel::GameObject* area = builder.Make("Icons Area", Vector3f(0.0f, -1.5f, -0.4f));
