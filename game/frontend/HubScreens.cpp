@@ -4,6 +4,7 @@
 #include "game/frontend/ConfigManager.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
+#include "game/online/TournamentScreen.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/StackFrames.h"
 
@@ -42,6 +43,9 @@ void HubScreens::Awake()
         configuration->SetUp();
     hubscreens_detail::Wire(runButton, options, "ToRunClick");
     hubscreens_detail::Wire(mainMenuButton, options, "BackToMain");
+    if (circuit != nullptr && circuit->length > 0 &&
+        (SelectLevelScript::LevelName == nullptr || SelectLevelScript::LevelName->length == 0))
+        SelectLevelScript::LevelName = circuit;
 }
 
 BREVIX_DEFINE_CLASS(HubScreens, OrmelEngine::BrevixBehaviour, kGameImage, "", "HubScreens", brevix::kTypePublic)
@@ -55,6 +59,7 @@ BREVIX_DEFINE_CLASS(HubScreens, OrmelEngine::BrevixBehaviour, kGameImage, "", "H
     d.AddField("options", &Self::options);
     d.AddField("runButton", &Self::runButton);
     d.AddField("mainMenuButton", &Self::mainMenuButton);
+    d.AddField("circuit", &Self::circuit);
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
 }
 } // namespace Game

@@ -3,7 +3,8 @@
 // themselves set up: when the hub wakes, the message pop-up listens to the hub's pop-up event and
 // is put away, the banner takes its mover, the main UI's message pop-up takes its panel, the
 // configuration pop-up listens to the menu's configuration event (once, before the main menu can
-// raise it), and the options menu's run and main-menu buttons reach the menu's handlers. Each
+// raise it), the options menu's run and main-menu buttons reach the menu's handlers, and the
+// circuits area's card starts the scene's circuit while no carousel has chosen another. Each
 // screen the scene does not hold is passed over.
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"
@@ -27,6 +28,9 @@ struct HubScreens : OrmelEngine::BrevixBehaviour
     OptionsController* options;
     BasicButton* runButton;
     BasicButton* mainMenuButton;
+    // The circuit the circuits area's card starts (`SelectLevelScript.LevelName`) until a level
+    // carousel chooses one; none when empty.
+    brevix::String* circuit;
 
     void Awake();
     BREVIX_CLASS(HubScreens)

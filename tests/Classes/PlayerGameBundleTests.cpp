@@ -311,6 +311,19 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_EQ(Game::IM::startsIn, Game::StartPoint::SwipeTournaments) << "the main UI's way into the hub";
     game.Frames(135);
     game.Capture("game_hub_from_main");
+    // Its areas lead to a race: the garage icon, the garage's CHARACTER, the driver's CHOOSE and
+    // the circuit's card, which fades the screen and loads the circuit through the loading scene.
+    ASSERT_TRUE(game.TapOn({"Icon Custom"})) << "the garage icon";
+    game.Frames(110);
+    ASSERT_TRUE(game.TapOn({"Character Button"})) << "the garage's CHARACTER";
+    game.Frames(105);
+    ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE";
+    game.Frames(105);
+    game.Capture("game_hub_circuits");
+    ASSERT_TRUE(game.TapOn({"Demo Circuit Card"})) << "the circuit's card";
+    ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 400)) << Joined(game.Levels());
+    EXPECT_EQ(game.Levels()[game.Levels().size() - 2], "LoadCircuit");
+    EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
 
     // The hub entered as after a race opens on its main menu; the race has spent a unit of energy
     // and the player has 19 diamonds, one short of the repair.

@@ -675,6 +675,7 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->options = overlay.options;
         screens->runButton = overlay.run;
         screens->mainMenuButton = overlay.backToMain;
+        screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
     }
     else
     {
