@@ -1,10 +1,16 @@
-// The game's bundle (ormel_databuilder -game), headless on OpenGL ES 3 over Mesa, reached as a
-// player reaches it: the player starts on its first scene, the intro movie, and every scene
-// change goes through the loading scene. From a fresh save the intro leads to the logos with the
-// terms, the accepted terms to the guided first race "Tutorial" and its skip to "MainUI"; from
-// the save of a player who has raced the logos lead straight to "MainUI". The hub entered as
-// after a race opens on its main menu; its configuration button opens the configuration pop-up,
-// which closes again, and its quick race loads "LoadCircuit" and the circuit.
+// The game's bundle (ormel_databuilder -game), headless on OpenGL ES 3 over Mesa at 1136 x 640,
+// reached as a player reaches it, with taps on objects where the player sees them: the player
+// starts on its first scene, the intro movie, and every scene change goes through the loading
+// scene. From a fresh save the intro leads to the logos with the terms, the accepted terms to the
+// guided first race "Tutorial" and its skip to "MainUI" at the normal pace; started again on that
+// save the intro and the logos lead straight to "MainUI". There the name picker, PLAY, ADVENTURE
+// and GO walk the garage into the hub, buying speed upgrades on the stat screen until the
+// diamonds run out (each purchase answered by the game's message); the hub's garage, driver and
+// circuit card lead into the circuit. The hub entered as after a race opens on its menu: a repair
+// with too few diamonds shows the message and the energy pop-up closes after it; CONFIG opens the
+// configuration pop-up, which closes; ADVENTURE brings the options menu and the garage's tutorial
+// card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
+// No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
 
 #include <cstdlib>
 #include <functional>
