@@ -56,8 +56,8 @@ case $mode in
     rm -rf "$bundle"
     "$builder" -game "$bundle"
     if [ $headless -eq 1 ]; then
-      # The movie's two seconds and the logos fading in: the logos are up by frame 150.
-      args+=(-batchmode -screenshot "$PWD/$bundle/game.png" -screenshotframe 150)
+      # The movie, the intro's wait and the logos fading in: the logos are up by frame 300.
+      args+=(-batchmode -screenshot "$PWD/$bundle/game.png" -screenshotframe 300)
       echo "run.sh: playing the game's start headless; the logos' frame goes to $bundle/game.png" >&2
     fi
     ;;
