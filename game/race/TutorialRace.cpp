@@ -242,6 +242,15 @@ void TutorialGame::OnDestroy()
     Unsubscribe(GM::CarBoxCollider, TipHandler<brevix::ActionOf<Car*>>(this, "BoxCollision", 1));
     if (closeButton != nullptr)
         Unsubscribe(closeButton->onClick, TipHandler<brevix::Action>(this, "closeClick", 0));
+    // A tip still open when the race is left (the guided race's skip) would leave every later
+    // scene at the tip's pace.
+    if (slowed)
+    {
+        slowed = false;
+        OrmelEngine::Time::set_fixedDeltaTime(savedFixedStep);
+        OrmelEngine::Time::set_timeScale(savedTimeScale);
+        OrmelEngine::AudioListener::set_volume(savedListenerVolume);
+    }
 }
 
 void TutorialGame::Start()

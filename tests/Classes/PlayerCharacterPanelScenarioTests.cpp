@@ -2,7 +2,8 @@
 // headless on OpenGL ES 3 over Mesa, from an empty store: the main menu's character panel opens
 // on the driver's page with Tobrin highlighted, the free characters without price and the others
 // at theirs; a tap on Velisande, locked at 250 coins, opens the coin pop-up with her picture at
-// its own size and her price; its buy button pays: 750 coins saved, Velisande owned and saved
+// its own size and her price, and its close button closes it with nothing paid; opened again,
+// its buy button pays: 750 coins saved, Velisande owned and saved
 // as "SelectedChar", her price gone and her button gold while Tobrin's is his own colour again.
 // The three frames match their references.
 
@@ -78,6 +79,12 @@ TEST(PlayerCharacterPanelScenario, ALockedCharacterBoughtWithCoinsBecomesTheHigh
     EXPECT_TRUE(purchase->get_gameObject()->get_activeSelf()) << "the locked button opened the pop-up";
     EXPECT_EQ(U(purchase->basicCharPrice->get_text()), "250");
     EXPECT_EQ(purchase->basicCharImage->get_width(), 60) << "the picture at its own size";
+    // Its close button, for a player without the coins.
+    scenarioRun.RunTo(85);
+    EXPECT_FALSE(purchase->get_gameObject()->get_activeSelf()) << "the close button closed the pop-up";
+    EXPECT_EQ(U(Game::UIManager::uiManager->txUserCoins->get_text()), "0001000") << "nothing paid";
+    scenarioRun.RunTo(118);
+    EXPECT_TRUE(purchase->get_gameObject()->get_activeSelf()) << "opened again";
 
     scenarioRun.RunToEnd();
     // What the player would find saved: the coins less the price and the new driver.

@@ -87,12 +87,14 @@ inline bool ReadPlayerFrame(const std::string& name, PlayerFrame& frame, int wid
 }
 
 // The folder the player starts on: the level alone (the data builder's -scene, the level its
-// first scene), or the race bundle (-race), whose first scene opens a circuit through the
-// loading scene and which holds the hub among its scenes.
+// first scene), the race bundle (-race), whose first scene opens a circuit through the loading
+// scene and which holds the hub among its scenes, or the game's bundle (-game).
 enum class PlayerFolder
 {
     kLevel,
     kRaceBundle,
+    // The game's bundle (-game), which starts on the intro movie.
+    kGameBundle,
 };
 
 // The levels of a folder of demo levels: one level (with the one it loads by name), or several
@@ -114,7 +116,9 @@ public:
     PlayerOnDemoLevel(const DemoLevels& levels, int width, int height, int api = apple::kRenderingAPIOpenGLES3,
                       const std::function<void()>& beforeFirstLevel = {}, PlayerFolder folder = PlayerFolder::kLevel)
     {
-        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + (folder == PlayerFolder::kLevel ? "" : " -race");
+        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + (folder == PlayerFolder::kLevel        ? ""
+                                                                        : folder == PlayerFolder::kRaceBundle ? " -race"
+                                                                                                              : " -game");
         for (const std::string& level : levels.names)
             if (folder == PlayerFolder::kLevel)
                 command += " -scene '" + level + "'";

@@ -72,7 +72,8 @@ OrmelEngine::Sprite* Picture(ResourceManager& resources, const std::string& path
 }
 
 // The board of a coin pop-up under its centre: its heading, the picture, the price with its
-// coin and the buy button that sends "OnClickPurchase" to the pop-up's object.
+// coin, the buy button that sends "OnClickPurchase" to the pop-up's object and, at the upper
+// right, the close button that sends it "Hide" (a player short of coins has no other way out).
 Game::UI2DSprite* PlaceOffer(Kit& kit, Ormel::GameObject* popUpObject, Ormel::GameObject* center, const char* heading,
                              Game::UILabel** price)
 {
@@ -82,6 +83,7 @@ Game::UI2DSprite* PlaceOffer(Kit& kit, Ormel::GameObject* popUpObject, Ormel::Ga
     *price = kit.Label("Price", center, -10, -30, 60, 41, "", 16, Rgb(1, 0.85f, 0.3f));
     kit.Box("Coin", center, 30, -30, 14, 14, 41, Rgb(1.0f, 0.8f, 0.1f));
     kit.Button("Buy", center, 0, -65, 90, 24, 41, Rgb(0.2f, 0.65f, 0.3f), "BUY", popUpObject, "OnClickPurchase");
+    kit.Button("Close", center, 95, 75, 22, 22, 42, Rgb(0.85f, 0.2f, 0.2f), "X", popUpObject, "Hide");
     return picture;
 }
 } // namespace characterpaneldemolevel

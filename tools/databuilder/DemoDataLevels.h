@@ -444,6 +444,8 @@ bool PlaceNamePickerDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
                               std::string& error);
 bool PlaceVersionDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+// The game's "LogosScene": the same, its kit root keeping its design height at every screen size.
+bool PlaceGameLogosScene(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceMainUILevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
@@ -452,6 +454,10 @@ bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const 
                                std::string& error);
 bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                             std::string& error);
+// The game's hub "InteractiveInterface": the hub with its interface, whose own script sets up the
+// message pop-up, the banner, the main UI's message pop-up and the configuration pop-up and hands
+// the options menu's buttons to the menu (game/frontend/HubScreens.h).
+bool PlaceGameHubLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 // A text mesh with its renderer on the object: the font and its material, centred, in the colour
 // and character size; null (the builder's error) when a component cannot be added.
 TextMesh* PlaceDemoTextMesh(SceneBuilder& builder, Ormel::GameObject* object, Font& font, Ormel::Material& material,

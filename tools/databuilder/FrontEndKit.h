@@ -35,6 +35,9 @@ namespace frontendkit
 inline constexpr int kUILayer = 5;
 // One UI pixel a screen pixel on a screen 240 pixels high.
 inline constexpr float kRootScale = 2.0f / 240.0f;
+// The depth of the message pop-up's board, above every screen's widgets (the name picker's go up
+// to 93); its icon and text stand on it.
+inline constexpr int kMessageDepth = 95;
 
 inline OrmelEngine::Color Rgb(float r, float g, float b) { return OrmelEngine::Color{r, g, b, 1.0f}; }
 
@@ -160,11 +163,16 @@ struct Kit
         Ormel::GameObject* center = nullptr;
         PopUp("Messages", parent, &center, false, &object);
         auto* messages = object != nullptr ? builder.Script<Game::UIMessagePopUp>(object, "UIMessagePopUp") : nullptr;
-        Game::UILabel* text = center != nullptr ? Label("Message Text", center, 10, 0, 240, 31, "", 12) : nullptr;
+        // Above every other screen's widgets: a message answers what a pop-up was asked.
+        Game::UILabel* text =
+            center != nullptr ? Label("Message Text", center, 10, 0, 240, kMessageDepth + 1, "", 12) : nullptr;
         auto* icon = center != nullptr ? Script<Game::UI2DSprite>("Message Icon", center, "UI2DSprite") : nullptr;
         if (messages == nullptr || text == nullptr || icon == nullptr)
             return (failed = true, nullptr);
-        Box("Message Board", center, 0, 0, 280, 50, 30, Rgb(0.1f, 0.45f, 0.6f));
+        Box("Message Board", center, 0, 0, 280, 50, kMessageDepth, Rgb(0.1f, 0.45f, 0.6f));
+        // The icon left of the text, on the board.
+        icon->get_transform()->set_localPosition(OrmelEngine::Vector3{-115.0f, 0.0f, 0.0f});
+        icon->mDepth = kMessageDepth + 1;
         messages->textMessage = text;
         messages->iconMessage = icon;
         return messages;
@@ -229,6 +237,10 @@ struct KitLevel
 Game::UpgradeStats* PlaceStatScreen(Kit& kit, Ormel::GameObject* parent, Ormel::GameObject* popUpParent,
                                     MadeObjects& made, std::vector<Object*>& assets, Game::UIPopUp** popUp,
                                     std::string& error);
+// The kit's screens are laid out on 240 virtual pixels of height; the root of a game screen keeps
+// that height at every screen size (the demo levels keep the screen's own pixels).
+inline constexpr int kDesignHeight = 240;
+void FitRootToScreen(Ormel::GameObject* root);
 // The main UI's zone conductor with the kit camera's input, stand-ins under the parent for the
 // menu's buttons it shows and hides, and no animated groups, characters or button scales
 // (FrontEndStartLevels.cpp); kit.failed when a stand-in cannot be made.
@@ -251,7 +263,7 @@ bool OnClickWith(frontendkit::Kit& kit, Ormel::GameObject* go, OrmelEngine::Brev
 
 // What a level built on the main UI adds its screen to: the manager's object, the tournaments
 // panel (shown in the tournaments zone) with the screen's object and the screen, the garage's
-// panel and the notice banner.
+// panel, the notice banner and the game modes' panel.
 struct MainUIParts
 {
     Ormel::GameObject* managerObject;
@@ -260,6 +272,8 @@ struct MainUIParts
     Game::TournamentsManager* tournaments;
     Ormel::GameObject* garagePanel;
     Game::UIHiding* banner;
+    // The panel of the play button's zone, where the game modes are chosen.
+    Ormel::GameObject* selectGamePanel;
 };
 // Fills in its part of the level before it is written; false with the reason in the error.
 using MainUIAddition = std::function<bool(frontendkit::KitLevel&, const MainUIParts&, std::string&)>;

@@ -40,6 +40,7 @@
 #include "game/uikit/UIButton.h"
 #include "game/uikit/UICamera.h"
 #include "game/uikit/UILabel.h"
+#include "game/uikit/UIRoot.h"
 #include "game/uikit/UIToggle.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
@@ -75,9 +76,20 @@ void FillZoneConductor(Kit& kit, Game::AnimationsManager& zones, Camera* camera,
     zones.Characters = brevix::NewArray<OrmelEngine::Animator*>(0);
     zones.EventRestartTime = Game::AnimationsManager::kDefaultEventRestartTime;
 }
+
+void FitRootToScreen(Ormel::GameObject* root)
+{
+    Game::UIRoot* kitRoot = Twin<OrmelEngine::GameObject>(root)->GetComponent<Game::UIRoot>();
+    kitRoot->scalingStyle = Game::UIRootScaling::FixedSize;
+    kitRoot->manualHeight = kDesignHeight;
+}
 } // namespace frontendkit
 
-bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+
+namespace frontendstartlevels
+{
+bool PlaceLogos(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, bool fitToScreen,
+                std::string& error)
 {
     namespace level = frontendstartlevels;
     using frontendkit::Rgb;
@@ -110,8 +122,21 @@ bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     spinner->SetActive(false);
     logos->popUpLegal = terms;
     logos->loader = Twin<OrmelEngine::GameObject>(spinner);
+    if (fitToScreen)
+        frontendkit::FitRootToScreen(rootObject);
     scene.Finish(writer, made, files);
     return true;
+}
+} // namespace frontendstartlevels
+
+bool PlaceLogosSceneLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return frontendstartlevels::PlaceLogos(writer, made, files, false, error);
+}
+
+bool PlaceGameLogosScene(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return frontendstartlevels::PlaceLogos(writer, made, files, true, error);
 }
 
 bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error,
@@ -337,7 +362,7 @@ bool PlaceMainUI(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles
     manager->txUserAge = ageLabel;
     manager->txUserCoins = coins;
     manager->txUserDiamonds = diamonds;
-    if (addition && !addition(scene, MainUIParts{managerObject, tournaments, tournamentsObject, tournamentsScreen, custom, banner}, error))
+    if (addition && !addition(scene, MainUIParts{managerObject, tournaments, tournamentsObject, tournamentsScreen, custom, banner, selectGame}, error))
         return false;
     scene.Finish(writer, made, files);
     return true;

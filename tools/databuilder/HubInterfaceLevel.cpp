@@ -27,6 +27,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
+#include "game/frontend/HubScreens.h"
 #include "game/garage/GarageKartView.h"
 #include "game/frontend/InterfaceController.h"
 #include "game/frontend/InterfaceMenu.h"
@@ -36,6 +37,7 @@
 #include "game/garage/SelectCharracter.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/HubParts.h"
 
@@ -453,24 +455,24 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
     // The camera's home: 1 up, 10 back; the overlay 4 ahead of it.
     const float y0 = 1.0f, z = -6.0f;
     // The return button's scale is how far it slides off the left edge: its collider and face
-    // stand under a scaled holder.
+    // stand under a scaled holder. Two units take it past the edge of a 16:9 screen too.
     o.returnButton = builder.Make("Return Button", Vector3f(-2.55f, y0 + 1.8f, z), &eye);
     o.returnButton->SetLayer(hubparts::kTouchLayer);
-    o.returnButton->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.0f));
+    o.returnButton->GetTransform()->SetLocalScale(Vector3f(2.0f, 2.0f, 1.0f));
     auto* returnBox = builder.Add<BoxCollider>(o.returnButton, kClassBoxCollider);
     Ormel::GameObject* returnFace = nullptr;
     o.header = builder.Make("Header", Vector3f(0.0f, y0 + 1.95f, z), &eye);
     if (returnBox == nullptr ||
         PlaceQuad(kit, "Return Face", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z), ColorRGBAf(0.95f, 0.55f, 0.1f, 1),
-                  Vector2f(0.35f, 0.35f), &returnFace) == nullptr ||
-        PlaceText(kit, "Return Word", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z - 0.02f), 0.14f, kWhiteText, "<") ==
+                  Vector2f(0.2625f, 0.2625f), &returnFace) == nullptr ||
+        PlaceText(kit, "Return Word", o.returnButton, Vector3f(-2.55f, y0 + 1.8f, z - 0.02f), 0.105f, kWhiteText, "<") ==
             nullptr ||
         PlaceText(kit, "Header Text", o.header, Vector3f(0.0f, y0 + 1.95f, z - 0.02f), 0.11f, kWhiteText,
                   "SELECT\nVEHICLE") == nullptr ||
         PlaceQuad(kit, "Header Band", o.header, Vector3f(0.0f, y0 + 1.95f, z + 0.01f), ColorRGBAf(0.1f, 0.15f, 0.35f, 1),
                   Vector2f(1.8f, 0.6f)) == nullptr)
         return (error = builder.GetError(), false);
-    returnBox->SetSize(Vector3f(0.35f, 0.35f, 0.2f));
+    returnBox->SetSize(Vector3f(0.2625f, 0.2625f, 0.2f));
 
     Ormel::GameObject* holder = builder.Make("Options", Vector3f(0.0f, y0, z), &eye);
     o.menu = builder.Make("Options Menu", Vector3f(0.0f, y0, z), holder);
@@ -490,12 +492,14 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
                             ColorRGBAf(0.2f, 0.7f, 0.3f, 1), "GO", 0.2f);
     o.backToMain = PlaceMenuButton(kit, "Main Menu Button", o.menu, Vector3f(2.45f, y0 - 1.25f, z), Vector2f(1.1f, 0.32f),
                                    ColorRGBAf(0.5f, 0.5f, 0.55f, 1), "MENU");
-    c.CustomChasis = PlaceMenuButton(kit, "Chasis Part", o.menu, Vector3f(-2.6f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
-                                     kStep, "CHASSIS", 0.09f);
-    c.CustomWheels = PlaceMenuButton(kit, "Wheels Part", o.menu, Vector3f(-1.85f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
-                                     kStep, "WHEELS", 0.09f);
-    c.CustomEscape = PlaceMenuButton(kit, "Escape Part", o.menu, Vector3f(-1.1f, y0 - 1.95f, z), Vector2f(0.7f, 0.28f),
-                                     kStep, "EXHAUST", 0.09f);
+    // The part buttons stand apart by more than the chosen one's growth, and left of the garage
+    // panel's PARTS button that shows behind the menu.
+    c.CustomChasis = PlaceMenuButton(kit, "Chasis Part", o.menu, Vector3f(-2.7f, y0 - 1.95f, z), Vector2f(0.56f, 0.28f),
+                                     kStep, "CHASSIS", 0.07f);
+    c.CustomWheels = PlaceMenuButton(kit, "Wheels Part", o.menu, Vector3f(-2.02f, y0 - 1.95f, z), Vector2f(0.56f, 0.28f),
+                                     kStep, "WHEELS", 0.07f);
+    c.CustomEscape = PlaceMenuButton(kit, "Escape Part", o.menu, Vector3f(-1.34f, y0 - 1.95f, z), Vector2f(0.56f, 0.28f),
+                                     kStep, "EXHAUST", 0.07f);
     if (c.buttonCustomize == nullptr || c.buttonStats == nullptr || c.buttonCharacter == nullptr || o.run == nullptr ||
         o.backToMain == nullptr || c.CustomChasis == nullptr || c.CustomWheels == nullptr || c.CustomEscape == nullptr)
         return (error = builder.GetError(), false);
@@ -507,15 +511,15 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
                                       ColorRGBAf(0.6f, 0.6f, 0.65f, 1)};
     for (int i = 0; i < 3; ++i)
     {
-        lists[i] = builder.Make(listNames[i], Vector3f(-1.85f, y0 - 1.55f, z), o.menu);
+        lists[i] = builder.Make(listNames[i], Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
         for (int j = 0; j < 3; ++j)
             if (PlaceQuad(kit, (std::string(listNames[i]) + " " + std::to_string(j)).c_str(), lists[i],
-                          Vector3f(-2.6f + 0.75f * (float)j, y0 - 1.55f, z), listColours[i], Vector2f(0.5f, 0.35f)) ==
+                          Vector3f(-2.7f + 0.68f * (float)j, y0 - 1.55f, z), listColours[i], Vector2f(0.5f, 0.35f)) ==
                 nullptr)
                 return (error = builder.GetError(), false);
         lists[i]->SetActive(false);
     }
-    Ormel::GameObject* partsArea = builder.Make("Parts Area", Vector3f(-1.85f, y0 - 1.55f, z), o.menu);
+    Ormel::GameObject* partsArea = builder.Make("Parts Area", Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
     auto* partsBox = builder.Add<BoxCollider>(partsArea, kClassBoxCollider);
     if (partsBox == nullptr)
         return (error = builder.GetError(), false);
@@ -577,7 +581,12 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
 }
 } // namespace hubinterfacelevel
 
-bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+namespace hubinterfacelevel
+{
+// The hub with its interface; the game's hub sets its own pop-ups up, the demo level its
+// configuration pop-up and its circuit through the demo's script.
+bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, bool game,
+                           std::string& error)
 {
     namespace level = hubinterfacelevel;
     SceneBuilder builder(writer, made);
@@ -611,9 +620,11 @@ bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     auto* rotation = builder.Script<Game::RotateCameraVehicle>(interfaceObject, "RotateCameraVehicle");
     auto* slide = builder.Script<Game::SlideVehicle>(interfaceObject, "SlideVehicle");
     auto* click = builder.Add<AudioSource>(interfaceObject, kClassAudioSource);
-    auto* demo = builder.Script<Demo::HubInterfaceDemo>(interfaceObject, "HubInterfaceDemo", "Demo");
+    Demo::HubInterfaceDemo* demo =
+        game ? nullptr : builder.Script<Demo::HubInterfaceDemo>(interfaceObject, "HubInterfaceDemo", "Demo");
+    Game::HubScreens* screens = game ? builder.Script<Game::HubScreens>(interfaceObject, "HubScreens") : nullptr;
     if (multBox == nullptr || raceBox == nullptr || controller == nullptr || buttons == nullptr || rotation == nullptr ||
-        slide == nullptr || click == nullptr || demo == nullptr)
+        slide == nullptr || click == nullptr || (demo == nullptr && screens == nullptr))
         return (error = builder.GetError(), false);
     multBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
     raceBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
@@ -654,14 +665,40 @@ bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const Dem
     overlay.options->MainCameraControl = hub.manager->camMove;
     overlay.options->myMenu = hub.mainMenu;
     hub.manager->interfaceMenu = overlay.interfaceMenu;
-    demo->configuration = config;
-    demo->options = overlay.options;
-    demo->runButton = overlay.run;
-    demo->mainMenuButton = overlay.backToMain;
-    demo->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
+    if (screens != nullptr)
+    {
+        frontendkit::FitRootToScreen(hub.economy.kitRoot);
+        screens->message = hub.economy.message;
+        screens->banner = hub.economy.banner;
+        screens->mainMessage = hub.economy.mainMessage;
+        screens->configuration = config;
+        screens->options = overlay.options;
+        screens->runButton = overlay.run;
+        screens->mainMenuButton = overlay.backToMain;
+        screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
+    }
+    else
+    {
+        demo->configuration = config;
+        demo->options = overlay.options;
+        demo->runButton = overlay.run;
+        demo->mainMenuButton = overlay.backToMain;
+        demo->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
+    }
 
     hub.assets.insert(hub.assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, hub.assets);
     return !builder.Failed() || (error = builder.GetError(), false);
+}
+} // namespace hubinterfacelevel
+
+bool PlaceHubInterfaceLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return hubinterfacelevel::PlaceHubWithInterface(writer, made, files, false, error);
+}
+
+bool PlaceGameHubLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    return hubinterfacelevel::PlaceHubWithInterface(writer, made, files, true, error);
 }
 } // namespace databuilder

@@ -7,6 +7,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Physics/Colliders.h"
@@ -114,11 +115,16 @@ bool PlaceOpening(Kit& kit, HubScene& hub, std::string& error)
     const ColorRGBA32 colours[4] = {ColorRGBA32(240, 90, 75, 255), ColorRGBA32(75, 190, 240, 255),
                                     ColorRGBA32(140, 230, 90, 255), ColorRGBA32(215, 115, 240, 255)};
     const char* names[4] = {"Icon Mult", "Icon Custom", "Icon Char", "Icon Circ"};
+    // Each area's word on its icon.
+    const char* words[4] = {"FRIENDS", "GARAGE", "DRIVERS", "CIRCUITS"};
     for (int i = 0; i < 4; ++i)
     {
         Sprite* picture = hubparts::SolidSprite(names[i], colours[i], 1.8f, 1.8f, kit.made, kit.assets, error);
-        if (picture == nullptr || hubparts::PlaceSprite(kit, names[i], icons, Vector3f(0.0f, -1.5f, -0.5f), *picture,
-                                                        ColorRGBAf(1, 1, 1, 1)) == nullptr)
+        SpriteRenderer* icon = picture != nullptr ? hubparts::PlaceSprite(kit, names[i], icons, Vector3f(0.0f, -1.5f, -0.5f),
+                                                                          *picture, ColorRGBAf(1, 1, 1, 1))
+                                                  : nullptr;
+        if (icon == nullptr || PlaceText(kit, "Icon Word", icon->GetGameObject(), Vector3f(0.0f, -1.5f, -0.55f), 0.2f,
+                                         kWhiteText, words[i]) == nullptr)
             return (error = !error.empty() ? error : builder.GetError(), false);
     }
     Ormel::GameObject* area = builder.Make("Icons Area", Vector3f(0.0f, -1.5f, -0.4f));
@@ -206,24 +212,25 @@ bool PlaceMainMenu(Kit& kit, HubScene& hub, std::string& error)
     return true;
 }
 
-// The tutorial card in front of everything 3D: a dim over the view and the card with its text and
-// close button, which slides in from above.
+// The tutorial card in front of everything the hub shows, the options menu that rides 4 before the
+// camera included: a dim over the view and the card with its text and close button, 3.5 before
+// the home camera, which it slides in from above.
 bool PlaceTutorialCard(Kit& kit, HubScene& hub, std::string& error)
 {
     SceneBuilder& builder = kit.builder;
-    Ormel::GameObject* root = builder.Make("Tutorial", Vector3f(0.0f, 1.0f, -3.0f));
+    Ormel::GameObject* root = builder.Make("Tutorial", Vector3f(0.0f, 1.0f, -6.5f));
     auto* tutorial = builder.Script<Game::TutorialManager>(root, "TutorialManager");
     Ormel::GameObject* dim = nullptr;
-    Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 1.0f, -3.2f), root);
-    TextMesh* text = PlaceText(kit, "Text", center, Vector3f(0.0f, 1.4f, -3.3f), 0.24f, kWhiteText, "");
-    Game::BasicButton* close = PlaceButton(kit, "Close Button", center, Vector3f(3.0f, 2.6f, -3.3f),
-                                           Vector2f(0.8f, 0.8f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1), "X");
+    Ormel::GameObject* center = builder.Make("Center", Vector3f(0.0f, 1.0f, -6.6f), root);
+    TextMesh* text = PlaceText(kit, "Text", center, Vector3f(0.0f, 1.2f, -6.65f), 0.1f, kWhiteText, "");
+    Game::BasicButton* close = PlaceButton(kit, "Close Button", center, Vector3f(1.5f, 1.8f, -6.65f),
+                                           Vector2f(0.4f, 0.4f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1), "X");
     if (tutorial == nullptr || text == nullptr || close == nullptr ||
-        Mover(builder, center, Vector3f(0.0f, 8.0f, 0.0f), 0.5f) == nullptr ||
-        PlaceQuad(kit, "Dim", root, Vector3f(0.0f, 1.0f, -3.0f), ColorRGBAf(0, 0, 0, 0), Vector2f(40.0f, 30.0f),
+        Mover(builder, center, Vector3f(0.0f, 4.0f, 0.0f), 0.5f) == nullptr ||
+        PlaceQuad(kit, "Dim", root, Vector3f(0.0f, 1.0f, -6.5f), ColorRGBAf(0, 0, 0, 0), Vector2f(20.0f, 15.0f),
                   &dim, true) == nullptr ||
-        PlaceQuad(kit, "Card", center, Vector3f(0.0f, 1.2f, -3.2f), ColorRGBAf(0.15f, 0.35f, 0.6f, 1),
-                  Vector2f(7.0f, 3.6f)) == nullptr)
+        PlaceQuad(kit, "Card", center, Vector3f(0.0f, 1.1f, -6.6f), ColorRGBAf(0.15f, 0.35f, 0.6f, 1),
+                  Vector2f(3.5f, 1.8f)) == nullptr)
         return (error = builder.GetError(), false);
     tutorial->center = Twin<OrmelEngine::Transform>(center->GetTransform());
     tutorial->bg = Twin<OrmelEngine::Transform>(dim->GetTransform());

@@ -329,11 +329,15 @@ bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& 
     Ormel::GameObject* anchor = builder.Make("Anchor", Vector3f(0.0f, 1.0f, -4.1f), messageObject);
     Renderer* noDiamonds = PlaceQuad(kit, "No Diamonds Icon", anchor, Vector3f(0.0f, 2.0f, -4.15f),
                                             ColorRGBAf(0.3f, 0.85f, 1.0f, 1), Vector2f(0.7f, 0.7f));
+    // The coin of a purchase short of coins, shown only with that message.
+    Renderer* noMoney = PlaceQuad(kit, "No Money Icon", anchor, Vector3f(0.0f, 2.0f, -4.15f),
+                                  ColorRGBAf(1.0f, 0.8f, 0.1f, 1), Vector2f(0.7f, 0.7f));
     Renderer* ok = PlaceQuad(kit, "OK Icon", anchor, Vector3f(0.0f, 2.0f, -4.15f), ColorRGBAf(0.3f, 0.9f, 0.3f, 1), Vector2f(0.7f, 0.7f));
     TextMesh* shadow = PlaceText(kit, "Message Shadow", anchor, Vector3f(0.03f, 0.67f, -4.14f), 0.32f,
                                         ColorRGBA32(0, 0, 0, 255), "");
     TextMesh* said = PlaceText(kit, "Message Text", anchor, Vector3f(0.0f, 0.7f, -4.15f), 0.32f, kWhiteText, "");
-    if (message == nullptr || noDiamonds == nullptr || ok == nullptr || shadow == nullptr || said == nullptr ||
+    if (message == nullptr || noDiamonds == nullptr || noMoney == nullptr || ok == nullptr || shadow == nullptr ||
+        said == nullptr ||
         PlaceQuad(kit, "Back", messageObject, Vector3f(0.0f, 1.0f, -4.0f), ColorRGBAf(0, 0, 0, 0.6f), Vector2f(40.0f, 30.0f), &back, true) == nullptr ||
         PlaceQuad(kit, "Message Panel", anchor, Vector3f(0.0f, 1.2f, -4.1f), ColorRGBAf(0.45f, 0.15f, 0.5f, 1), Vector2f(6.4f, 3.0f)) == nullptr)
         return (error = builder.GetError(), false);
@@ -409,6 +413,7 @@ bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& 
     popUp->bateriesContainer = Twin<OrmelEngine::Transform>(popUpBatteries->GetTransform());
     popUp->arrow = Twin<OrmelEngine::Transform>(arrow->GetTransform());
     message->iconNoDiamonds = Twin<OrmelEngine::Renderer>(noDiamonds);
+    message->iconNoMoney = Twin<OrmelEngine::Renderer>(noMoney);
     message->iconOK = Twin<OrmelEngine::Renderer>(ok);
     message->popupMessage = Twin<OrmelEngine::TextMesh>(said);
     message->popupMessageShadow = Twin<OrmelEngine::TextMesh>(shadow);

@@ -472,7 +472,7 @@ bool PlaceRaceButtons(SceneBuilder& scene, const RaceAssets& assets)
 }
 } // namespace
 
-bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps)
+bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, bool tyreTracks)
 {
     Ormel::GameObject* ground = scene.Make("Ground", Vector3f(0, -0.5f, 0));
     ground->SetLayer(kGroundLayer);
@@ -492,7 +492,7 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps)
         if (placed.back() == nullptr)
             return false;
     }
-    if (!PlaceTyreTracks(scene, placed) || !PlaceRaceButtons(scene, assets))
+    if ((tyreTracks && !PlaceTyreTracks(scene, placed)) || !PlaceRaceButtons(scene, assets))
         return false;
 
     Game::Cam* cam = PlaceCamera(scene, assets);

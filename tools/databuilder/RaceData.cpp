@@ -330,6 +330,16 @@ bool PlaceLoadingScene(SceneBuilder& scene)
 }
 } // namespace
 
+void RegisterRaceTagsAndLayers() { RegisterRaceVocabulary(); }
+
+bool PlaceRaceSharedAssets(SceneBuilder& assets, ResourceManager& resources, RaceAssets& race)
+{
+    ResourceList list(resources);
+    return PlaceRaceAssets(assets, list, race);
+}
+
+bool PlaceLoadingCircuitScene(SceneBuilder& scene) { return PlaceLoadingScene(scene); }
+
 void GiveDemoTone(AudioClip& clip, float seconds, int rate, float frequency)
 {
     racedata_detail::GiveTone(clip, seconds, rate, frequency);

@@ -9,6 +9,7 @@
 
 class AudioClip;
 class Font;
+class ResourceManager;
 class TextAsset;
 
 namespace Ormel
@@ -56,12 +57,23 @@ struct RaceAssets
     Ormel::GameObject* placedCoin = nullptr;
 };
 
+// The race's tags and layers after the ones the process knows.
+void RegisterRaceTagsAndLayers();
+// The race's shared assets into the builder's current file (sounds, the catalogue, the skid
+// piece, the effects, the launchers, the diamond, the pick-ups' layouts) and its resources (the
+// part prefabs, the drivers and their voices, the loading pictures, the music, the guided race's
+// English strings); false with the builder's reason.
+bool PlaceRaceSharedAssets(SceneBuilder& assets, ResourceManager& resources, RaceAssets& race);
+// The loading scene "LoadCircuit" into the builder's current file: the background, three tips,
+// the language message, the badge and the spinner.
+bool PlaceLoadingCircuitScene(SceneBuilder& scene);
+
 // A curve through (0, start) and (1, end).
 OrmelEngine::AnimationCurve* MakeCurve(float start, float end);
 
 // The circuit scene racing the laps into the builder's current file; false with the builder's
-// reason.
-bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps);
+// reason. With tyreTracks the karts lay tracks through the demo's own layer script.
+bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, bool tyreTracks = true);
 // The layers of the HUD camera's world and of the mini-map, which the race camera leaves out.
 inline constexpr int kRaceHudLayer = 5;
 inline constexpr int kRaceMiniMapLayer = 11;
@@ -75,8 +87,9 @@ bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Fo
                   Game::GUIManager** manager = nullptr);
 // The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
 // the font, the place as a text mesh in the mesh font drawn with its material; false with the
-// builder's reason.
-bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial);
+// builder's reason. With demoLog the demo's script logs what the wheel tells the race.
+bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial,
+                       bool demoLog = true);
 // The race's end screens over the race HUD of the manager (the level "Results demo"): the cup
 // ranking, the end-of-race and league panels with their texts in the font, the demo cup and the
 // script that plays the panels' animation events; false with the builder's reason.
@@ -85,8 +98,9 @@ bool PlaceRaceResults(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine
 
 // The guided first race's interface, power-up controls and tips over a circuit scene with the
 // race HUD and the steering wheel's HUD, its texts in the font (the level "Tutorial"); false with
-// the builder's reason.
-bool PlaceTutorialRace(SceneBuilder& scene, OrmelEngine::Font* font, Game::PauseMenu* pause);
+// the builder's reason. With demoScript the demo's script stands in for the tournament list that
+// marks the circuit for the race's tips, and logs what the guided race saves.
+bool PlaceTutorialRace(SceneBuilder& scene, OrmelEngine::Font* font, Game::PauseMenu* pause, bool demoScript = true);
 // The English entries of the guided race's steps.
 const std::vector<StringEntry>& TutorialStepStrings();
 

@@ -177,7 +177,8 @@ Camera* PlaceMiniMapCamera(SceneBuilder& builder)
 }
 } // namespace racehudwheel
 
-bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial)
+bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial,
+                       bool demoLog)
 {
     namespace level = racehudwheel;
     using OrmelEngine::Color;
@@ -375,8 +376,8 @@ bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* m
     Ormel::GameObject* oval = level::PlaceMeshObject(builder, "Oval", Vector3f(0, level::kMapHeight - 1.0f, 0), map,
                                                      level::MakeOvalMesh(builder), flat, kRaceMiniMapLayer);
     auto* miniMap = builder.Script<Game::MiniMap>(map, "MiniMap");
-    auto* log = builder.Script<Demo::HudWheelLog>(root, "HudWheelLog", "Demo");
-    if (mainMarker == nullptr || subMarker == nullptr || oval == nullptr || miniMap == nullptr || log == nullptr)
+    auto* log = demoLog ? builder.Script<Demo::HudWheelLog>(root, "HudWheelLog", "Demo") : nullptr;
+    if (mainMarker == nullptr || subMarker == nullptr || oval == nullptr || miniMap == nullptr || (demoLog && log == nullptr))
         return false;
     subMarker->SetActive(false);
     miniMap->main = Twin<OrmelEngine::Transform>(mainMarker->GetTransform());

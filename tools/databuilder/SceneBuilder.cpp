@@ -7,6 +7,7 @@
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -65,7 +66,7 @@ BrevixManager* MakeScriptManager(MadeObjects& made)
 
 bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixManager& scripts,
                            const std::vector<std::string>& scenes, std::string& error, ResourceManager** resources,
-                           ScriptMapper** shaderNames)
+                           ScriptMapper** shaderNames, PlayerSettings** playerSettings)
 {
     ScriptMapper* uiShaderNames = nullptr;
     GraphicsSettings* uiSettings = nullptr;
@@ -92,6 +93,8 @@ bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixMana
             uiShaderNames = dynamic_pptr_cast<ScriptMapper>(manager);
         if (slot == kGraphicsSettingsSlot)
             uiSettings = dynamic_pptr_cast<GraphicsSettings>(manager);
+        if (playerSettings != nullptr && dynamic_pptr_cast<PlayerSettings>(manager) != nullptr)
+            *playerSettings = dynamic_pptr_cast<PlayerSettings>(manager);
         writer.Place(*manager, "mainData");
     }
     // The UI kit's shaders, which scripts find by name, and the terrain's, which its renderers do.

@@ -17,6 +17,7 @@
 #include "tools/databuilder/DataFileWriter.h"
 
 class ResourceManager;
+class PlayerSettings;
 class ScriptMapper;
 
 namespace databuilder
@@ -40,11 +41,12 @@ Object* MakeManager(int slot, MadeObjects& made);
 BrevixManager* MakeScriptManager(MadeObjects& made);
 // Scene 0's global managers into "mainData", in slot order as the player looks for them: the
 // script manager given, the build settings with the scenes by name and the engine's version;
-// then the scene's own managers. The resource manager and the table of shaders by name come
-// back through `resources` and `shaderNames` when asked for.
+// then the scene's own managers. The resource manager, the table of shaders by name and the player
+// settings come back through `resources`, `shaderNames` and `playerSettings` when asked for.
 bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixManager& scripts,
                            const std::vector<std::string>& scenes, std::string& error,
-                           ResourceManager** resources = nullptr, ScriptMapper** shaderNames = nullptr);
+                           ResourceManager** resources = nullptr, ScriptMapper** shaderNames = nullptr,
+                           PlayerSettings** playerSettings = nullptr);
 // The bundle's "Info.plist" beside its "Data": the bundle's versions and the orientations the
 // application supports, as the shell reads them.
 bool WriteBundleInfoPlist(const std::string& bundleFolder, std::string& error);

@@ -308,7 +308,7 @@ const std::vector<StringEntry>& TutorialStepStrings()
     return entries;
 }
 
-bool PlaceTutorialRace(SceneBuilder& builder, OrmelEngine::Font* font, Game::PauseMenu* pause)
+bool PlaceTutorialRace(SceneBuilder& builder, OrmelEngine::Font* font, Game::PauseMenu* pause, bool demoScript)
 {
     namespace level = tutoriallevel;
     using OrmelEngine::Color;
@@ -321,8 +321,8 @@ bool PlaceTutorialRace(SceneBuilder& builder, OrmelEngine::Font* font, Game::Pau
     opening->SetActive(false);
     auto* animator = builder.Add<Animator>(root, kClassAnimator);
     auto* guide = builder.Script<Game::TutorialInterface>(root, "TutorialInterface");
-    auto* demo = builder.Script<Demo::TutorialDemo>(root, "TutorialDemo", "Demo");
-    if (animator == nullptr || guide == nullptr || demo == nullptr)
+    auto* demo = demoScript ? builder.Script<Demo::TutorialDemo>(root, "TutorialDemo", "Demo") : nullptr;
+    if (animator == nullptr || guide == nullptr || (demoScript && demo == nullptr))
         return false;
     OrmelEngine::UI::Text* stepText = nullptr;
     if (level::PlacePlate(builder, "Step", root, Vector2f(0, 36), Vector2f(290, 26), Color{0.05f, 0.1f, 0.3f, 0.85f}, font,

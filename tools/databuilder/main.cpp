@@ -2,18 +2,22 @@
 // "mainData", "sharedassets0.assets", "level0" and "sharedassets1.assets" and the rendered
 // levels after them; with -scene one rendered demo level alone, the folder's first and only
 // scene (tools/databuilder/DemoDataLevels.h), or with -scene again and again those levels in
-// their order; with -race the race bundle's (tools/databuilder/RaceData.h).
+// their order; with -race the race bundle's (tools/databuilder/RaceData.h); with -game the game's
+// bundle (tools/databuilder/GameData.h). A relative bundle folder is taken from the current
+// folder, and the folders it needs are made.
 //
-//   ormel_databuilder [-race | -scene <level> [-scene <level> ...]] <bundle folder>
+//   ormel_databuilder [-game | -race | -scene <level> [-scene <level> ...]] <bundle folder>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "tools/databuilder/DemoData.h"
+#include "tools/databuilder/GameData.h"
 #include "tools/databuilder/RaceData.h"
 
 int main(int argc, char** argv)
@@ -21,11 +25,14 @@ int main(int argc, char** argv)
     const char* bundle = nullptr;
     std::vector<std::string> scenes;
     bool race = false;
+    bool game = false;
     bool usage = false;
     for (int i = 1; i < argc && !usage; ++i)
     {
         if (std::strcmp(argv[i], "-race") == 0)
             race = true;
+        else if (std::strcmp(argv[i], "-game") == 0)
+            game = true;
         else if (std::strcmp(argv[i], "-scene") == 0 && i + 1 < argc)
             scenes.push_back(argv[++i]);
         else if (argv[i][0] != '-' && bundle == nullptr)
@@ -33,17 +40,29 @@ int main(int argc, char** argv)
         else
             usage = true;
     }
-    if (usage || bundle == nullptr || (race && !scenes.empty()))
+    if (usage || bundle == nullptr || (int)race + (int)game + (int)!scenes.empty() > 1)
     {
-        std::fprintf(stderr, "usage: %s [-race | -scene <level> [-scene <level> ...]] <bundle folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-game | -race | -scene <level> [-scene <level> ...]] <bundle folder>\n",
+                     argv[0]);
         return 2;
+    }
+    // The writers make folders below a folder that exists; a relative path's first folder would
+    // have none above it.
+    std::error_code absoluteError;
+    const std::string bundleFolder = std::filesystem::absolute(bundle, absoluteError).lexically_normal().string();
+    if (absoluteError)
+    {
+        std::fprintf(stderr, "ormel_databuilder: cannot resolve the bundle folder %s: %s\n", bundle,
+                     absoluteError.message().c_str());
+        return 1;
     }
     SetCommandLineArguments(argc, argv);
     databuilder::StartDataBuilderEngine();
     std::string error;
-    bool built = race            ? databuilder::BuildRaceDataFolder(bundle, error)
-                 : !scenes.empty() ? databuilder::BuildDemoLevelFolder(bundle, scenes, error)
-                                    : databuilder::BuildDemoDataFolder(bundle, error);
+    bool built = game              ? databuilder::BuildGameDataFolder(bundleFolder, error)
+                 : race            ? databuilder::BuildRaceDataFolder(bundleFolder, error)
+                 : !scenes.empty() ? databuilder::BuildDemoLevelFolder(bundleFolder, scenes, error)
+                                    : databuilder::BuildDemoDataFolder(bundleFolder, error);
     // The engine's threads end before the process does, whatever the build's outcome.
     EngineProcessTeardown();
     if (!built)

@@ -354,6 +354,27 @@ TEST_F(TutorialRaceTest, TipsOpenedTogetherCloseTogetherAndGiveBackTheRacesOwnPa
     EXPECT_EQ(Open(tips), std::vector<std::string>{});
 }
 
+TEST_F(TutorialRaceTest, LeavingTheRaceWithATipOpenGivesBackTheGamesOwnPace)
+{
+    // The guided race's skip loads the main UI while a tip may still hold the race slowed down;
+    // every later scene would run at the tip's pace.
+    OrmelEngine::Time::set_fixedDeltaTime(0.02f);
+    OrmelEngine::AudioListener::set_volume(0.8f);
+    TutorialGame* tips = MakeTips(true);
+    Raise(GM::CarBoxCollider, m_Player.car);
+    ASSERT_FLOAT_EQ(OrmelEngine::Time::get_timeScale(), 0.01f);
+    OrmelEngine::Object::DestroyImmediate(tips->get_gameObject());
+    EXPECT_FLOAT_EQ(OrmelEngine::Time::get_fixedDeltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(GetAudioManager().GetListenerVolume(), 0.8f);
+    // Without a tip open the pace is the game's to keep.
+    OrmelEngine::Time::set_timeScale(0.5f);
+    TutorialGame* closed = MakeTips(true);
+    OrmelEngine::Object::DestroyImmediate(closed->get_gameObject());
+    EXPECT_FLOAT_EQ(OrmelEngine::Time::get_timeScale(), 0.5f);
+    OrmelEngine::Time::set_timeScale(1.0f);
+}
+
 TEST_F(TutorialRaceTest, ThePictureScreenShowsTheTurboInCupsAndATapGoesOnOnceBeforeItsThirtySeconds)
 {
     GT::Game = TypeGame::Cups;

@@ -1,0 +1,71 @@
+// The data builder run as a user runs it: a bundle folder given relative to the current folder,
+// several folders deep and not there yet, is made with everything below it (the game's bundle:
+// its data files and the intro movie); and the command lines it refuses, with their status.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/ProgramRun.h"
+#include "tests/Classes/TemporaryFolder.h"
+
+namespace
+{
+ormel::support::ProgramRun RunBuilder(const std::string& folder, const std::string& arguments)
+{
+    // The program starts in the folder, as a user's shell would start it there; its own path may
+    // be relative to the test's folder.
+    const std::string program = std::filesystem::absolute(ORMEL_DATABUILDER_PROGRAM).string();
+    return ormel::support::RunProgram("sh -c \"cd '" + folder + "' && exec '" + program + "' " + arguments + "\"", 300);
+}
+} // namespace
+
+TEST(DataBuilderFolders, ARelativeBundleFolderThatIsNotThereYetIsMadeWithTheGamesData)
+{
+    TemporaryFolder work;
+    ASSERT_FALSE(work.path.empty());
+    const ormel::support::ProgramRun run = RunBuilder(work.path, "-game b/game");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::filesystem::path data = std::filesystem::path(work.path) / "b" / "game" / "Data";
+    for (const char* file : {"mainData", "level0", "level5", "sharedassets0.assets", "sharedassets6.assets",
+                             "Raw/QvLogoMov.mov"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(data / "level6")) << "seven scenes";
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.parent_path() / "Info.plist"));
+}
+
+TEST(DataBuilderFolders, ConflictingFoldersAndAFolderOverAFileAreRefused)
+{
+    TemporaryFolder work;
+    ASSERT_FALSE(work.path.empty());
+    struct Case
+    {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"-game -race b", 2},
+        {"-game -scene GUI b", 2},
+        {"-game", 2},
+        {"-game b c", 2},
+    };
+    for (const Case& c : cases)
+    {
+        const ormel::support::ProgramRun run = RunBuilder(work.path, c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << c.arguments;
+    }
+    // A bundle whose folder would stand where a file is gives up with the folder's name.
+    ASSERT_EQ(std::system(("touch '" + work.path + "/file'").c_str()), 0);
+    const ormel::support::ProgramRun run = RunBuilder(work.path, "-game file/game");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("file/game/Data"), std::string::npos) << run.output;
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,209 @@
+// The game's bundle (GameData.h).
+
+#include "tools/databuilder/GameData.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Brevix/BrevixManager.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "game/frontend/IntroVideo.h"
+#include "game/frontend/PopUps.h"
+#include "game/frontend/UIManager.h"
+#include "scriptapi/Graphics/Font.h"
+#include "tools/databuilder/BuiltinShaders.h"
+#include "tools/databuilder/DemoData.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/HubLevel.h"
+#include "tools/databuilder/RaceData.h"
+#include "tools/databuilder/RaceDataParts.h"
+
+namespace databuilder
+{
+namespace gamedata
+{
+const char* const kSharedAssets = "sharedassets0.assets";
+
+// A 24-pixel icon drawn by the function (a texel's colour, transparent outside the shape) as a
+// sprite over its texture, among the scene's assets.
+template <class Shape>
+OrmelEngine::Sprite* Icon(frontendkit::KitLevel& scene, MadeObjects& made, const char* name, Shape shape,
+                          std::string& error)
+{
+    constexpr int kSize = 24;
+    Texture2D* texture = MakePixelTexture(name, kSize, kSize, shape, made, error);
+    if (texture == nullptr)
+        return nullptr;
+    auto* sprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
+    sprite->SetName((std::string(name) + " Sprite").c_str());
+    sprite->Initialize(Rectf(0.0f, 0.0f, (float)kSize, (float)kSize), Vector2f(0.5f, 0.5f), 100.0f);
+    sprite->GetRenderData().texture = PPtr<Texture2D>(texture);
+    sprite->GetRenderData().textureRect = Rectf(0.0f, 0.0f, (float)kSize, (float)kSize);
+    scene.assets.push_back(texture);
+    scene.assets.push_back(sprite);
+    return Twin<OrmelEngine::Sprite>(sprite);
+}
+
+// The main UI's message pop-up's icons: a coin, a diamond, a tick and a crossed-out signal.
+bool GiveMessageIcons(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
+{
+    const ColorRGBA32 clear(0, 0, 0, 0);
+    auto* manager = Twin<OrmelEngine::GameObject>(parts.managerObject)->GetComponent<Game::UIManager>();
+    Game::UIMessagePopUp* messages = manager != nullptr ? manager->predefMessages : nullptr;
+    if (messages == nullptr)
+        return (error = "the main UI has no message pop-up", false);
+    messages->iconNoMoney = Icon(scene, made, "Message Coin", [&](int x, int y) {
+        const int dx = x - 12, dy = y - 12;
+        return dx * dx + dy * dy <= 110 ? ColorRGBA32(250, 200, 40, 255) : clear;
+    }, error);
+    messages->iconNoDiamonds = Icon(scene, made, "Message Diamond", [&](int x, int y) {
+        return std::abs(x - 12) + std::abs(y - 12) <= 11 ? ColorRGBA32(80, 220, 255, 255) : clear;
+    }, error);
+    messages->iconCheck = Icon(scene, made, "Message Tick", [&](int x, int y) {
+        // Two strokes: down from the left to the bottom, then up to the right.
+        const bool shortStroke = x >= 3 && x <= 10 && std::abs(y - (14 - (x - 3))) <= 2;
+        const bool longStroke = x >= 9 && x <= 21 && std::abs(y - (7 + (x - 9))) <= 2;
+        return shortStroke || longStroke ? ColorRGBA32(90, 220, 90, 255) : clear;
+    }, error);
+    messages->iconNoInternet = Icon(scene, made, "Message No Signal", [&](int x, int y) {
+        const bool bar = x % 6 < 4 && y < 4 + 5 * (x / 6);
+        const bool cross = std::abs(x - y) <= 1 || std::abs(x + y - 23) <= 1;
+        return cross ? ColorRGBA32(230, 60, 60, 255) : bar ? ColorRGBA32(220, 220, 220, 255) : clear;
+    }, error);
+    return messages->iconNoMoney != nullptr && messages->iconNoDiamonds != nullptr && messages->iconCheck != nullptr &&
+           messages->iconNoInternet != nullptr;
+}
+
+// The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
+// and the garage's go button walks its areas into the hub.
+bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
+{
+    if (!GiveMessageIcons(scene, parts, made, error))
+        return false;
+    using frontendkit::Rgb;
+    frontendkit::Kit& kit = scene.kit;
+    kit.Button("Adventure", parts.selectGamePanel, 0, -10, 140, 44, 4, Rgb(0.2f, 0.5f, 0.75f), "ADVENTURE",
+               parts.managerObject, "OnClickAdventure");
+    kit.Button("Go", parts.garagePanel, 125, -95, 60, 26, 30, Rgb(0.2f, 0.65f, 0.3f), "GO", parts.managerObject,
+               "OnClickGo");
+    // The garage's areas cover the main and game-mode panels below the header: their boards and
+    // buttons would otherwise show between the garage's rows.
+    kit.Box("Garage Backdrop", parts.garagePanel, 0, -15, 480, 210, 15, Rgb(0.08f, 0.09f, 0.13f));
+    if (kit.failed)
+        return (error = scene.builder.Failed() ? scene.builder.GetError() : "the main UI's ways on cannot be made",
+                false);
+    frontendkit::FitRootToScreen(scene.root);
+    return true;
+}
+
+// The first scene: a black view under the intro's script, which plays the movie.
+bool PlaceIntro(DataFileWriter& writer, SceneBuilder& scene, MadeObjects& made, std::string& error)
+{
+    Camera* camera = PlaceDemoCamera(writer, "Intro Camera", "mainData", made, error);
+    if (camera == nullptr)
+        return false;
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    auto* intro = scene.Script<Game::IntroVideo>(camera->GetGameObject(), "IntroVideo");
+    if (intro == nullptr)
+        return (error = scene.GetError(), false);
+    intro->MaxWait = kGameIntroMaxWait;
+    return true;
+}
+} // namespace gamedata
+
+bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
+{
+    namespace level = gamedata;
+    MadeObjects made;
+    DataFileWriter writer;
+    RegisterRaceTagsAndLayers();
+
+    BrevixManager* scripts = MakeScriptManager(made);
+    ResourceManager* resources = nullptr;
+    ScriptMapper* shaderNames = nullptr;
+    PlayerSettings* settings = nullptr;
+    if (!PlaceMainDataManagers(writer, made, *scripts,
+                               {kGameIntroScene, "LogosScene", "LoadCircuit", kTutorial, "MainUI", "InteractiveInterface",
+                                kDemoCircuit},
+                               error, &resources, &shaderNames, &settings))
+        return false;
+    if (resources == nullptr || settings == nullptr)
+        return (error = "no resource manager or player settings", false);
+    // A landscape game: it starts in landscape and turns only between the two landscapes.
+    settings->defaultScreenOrientation = kGameScreenOrientation;
+    settings->allowedAutorotateToPortrait = false;
+    settings->allowedAutorotateToPortraitUpsideDown = false;
+
+    // The race's assets, shared by the guided race and the circuit.
+    SceneBuilder scene(writer, made);
+    RaceAssets race;
+    scene.SetFile(level::kSharedAssets);
+    auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+    writer.Place(*preload0, level::kSharedAssets, 1);
+    if (!PlaceRaceSharedAssets(scene, *resources, race))
+        return (error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError(), false);
+    std::vector<Object*> fontAssets;
+    ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);
+    if (hudFont == nullptr)
+        return (error = "the HUD's font cannot be made", false);
+    for (Object* asset : fontAssets)
+        writer.Place(*asset, level::kSharedAssets);
+    auto* hudFontMaterial = static_cast<Ormel::Material*>(fontAssets.back());
+
+    scene.SetFile("mainData");
+    if (!level::PlaceIntro(writer, scene, made, error))
+        return false;
+
+    // Scene n after the first is "level<n - 1>" with "sharedassets<n>.assets".
+    for (int n = 1; n <= 6; ++n)
+        if (!PlaceLevelManagers(writer, "level" + std::to_string(n - 1), made, error))
+            return false;
+    if (!PlaceGameLogosScene(writer, made, DemoLevelFiles{"level0", "sharedassets1.assets", resources}, error))
+        return false;
+    scene.SetFile("level1");
+    bool placed = PlaceLoadingCircuitScene(scene);
+    scene.SetFile("level2");
+    Game::PauseMenu* tutorialPause = nullptr;
+    // No demo script in the game's scenes: no tyre-track layer, no wheel log, no stand-in for the
+    // tournament list (the guided race opens from the logos with no tournament chosen, so it runs
+    // its steps without the tips a tournament's circuit switches on).
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false) &&
+             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
+             PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false);
+    scene.SetFile("level5");
+    placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
+             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false);
+    if (!placed || scene.Failed())
+        return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
+    if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
+                     [&made](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
+                         return level::AddMainUIWaysOn(scene, parts, made, failure);
+                     }) ||
+        !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
+        return false;
+    // The scenes the race's builder made keep their assets with the first scene's.
+    for (int n : {2, 3, 6})
+    {
+        auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
+        writer.Place(*preload, "sharedassets" + std::to_string(n) + ".assets", 1);
+    }
+    for (BrevixScript* script : scene.GetScripts())
+    {
+        writer.Place(*script, level::kSharedAssets);
+        preload0->m_Assets.push_back(PPtr<Object>(script));
+    }
+    PlaceDefaultResources(writer, made, shaderNames);
+    return writer.WriteAll(JoinPath(bundleFolder, "Data"), error) && WriteBundleInfoPlist(bundleFolder, error) &&
+           WriteIntroMovie(bundleFolder, error);
+}
+} // namespace databuilder
