@@ -53,7 +53,7 @@ void EnterOnTheMenu()
 }
 } // namespace playerhubtest
 
-TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
+TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheSecondTryAndAQuickRace)
 {
     using playerhubtest::S;
     using playerhubtest::U;
@@ -62,7 +62,8 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
     TemporaryFolder preferences;
     setenv("XDG_CONFIG_HOME", preferences.path.c_str(), 1);
     fakeserver::FakeGameServer server;
-    server.Queue(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(500, "Internal Server Error"));
+    // One failure: the menu asks again after its first wait of two seconds, and the second try
+    // is answered in time for the card's frame.
     server.Queue(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::HttpError(500, "Internal Server Error"));
     playerhubtest::EnterOnTheMenu();
     Game::CupsManager::CanPlayTournament = false;
@@ -101,7 +102,8 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
     scenarioRun.RunTo(170);
     EXPECT_EQ(control->currentValue, 1) << "the drag brought the second icon to the middle";
 
-    // The ranking's replies come on the main run loop between frames, each failure asking again.
+    // The ranking's replies come on the main run loop between frames; a failure asks again after a
+    // wait.
     scenarioRun.RunTo(178);
     EXPECT_TRUE(Game::IM::Manager->webLoader->get_activeSelf()) << "the spinner while the menu asks";
     auto rankingRequests = [&server] {
@@ -111,13 +113,13 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheThirdTryAndAQuickRace)
         return count;
     };
     // The card's frame at 300 needs the cups entered a second before it.
-    while (!menu->CupButton->block && scenarioRun.NextFrame() < 260)
+    while (!menu->CupButton->block && scenarioRun.NextFrame() < 270)
     {
         webtest::RunLoopUntil([] { return false; }, 0.05);
         scenarioRun.RunTo(scenarioRun.NextFrame() + 1);
     }
-    ASSERT_TRUE(menu->CupButton->block) << "the cups were not entered by frame 260";
-    EXPECT_EQ(rankingRequests(), 3u) << "two failures and the answer";
+    ASSERT_TRUE(menu->CupButton->block) << "the cups were not entered by frame 270";
+    EXPECT_EQ(rankingRequests(), 2u) << "a failure, then after the wait the answer";
     EXPECT_EQ(menu->tryConsult, 0) << "the answer reset the count";
     EXPECT_FALSE(Game::IM::Manager->webLoader->get_activeSelf());
     EXPECT_EQ(Game::GT::Game, Game::TypeGame::Cups);
