@@ -28,9 +28,9 @@ jobs=${ORMEL_JOBS:-$(nproc)}
 # (a machine that is slower than the measured one, a run under a debugger).
 declare -A share=(
   [install]=120 [layers]=30
-  [asan-build]=1500 [asan-tests]=950
-  [tsan-build]=420 [tsan-tests]=500
-  [release-build]=1400 [release-tests]=400
+  [asan-build]=1150 [asan-tests]=1050
+  [tsan-build]=460 [tsan-tests]=180
+  [release-build]=1400 [release-tests]=240
 )
 step_start=$(date +%s.%N)
 step_done() {
