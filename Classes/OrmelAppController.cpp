@@ -87,18 +87,24 @@ void ReleaseDriver()
     s_Driver.reset();
     TimeManager::SetRealtimeClock(nullptr);
 }
-// The screenshot option: the path (empty: none), the frame and the factor, and the frames run.
+// The test options: the screenshot's path (empty: none), its frame and factor; the frame after
+// which the player quits (0: none); and the frames run.
 struct ScreenshotOption
 {
     std::string path;
     int frame = 0;
     int superSize = 0;
+    int lastFrame = 0;
     int framesRun = 0;
 };
 ScreenshotOption s_Screenshot;
 
+// The tick after the last frame only sees the quit; a capture asked for then would still be
+// written by the clean-up.
 void BeforeOptionFrame()
 {
+    if (s_Screenshot.lastFrame != 0 && s_Screenshot.framesRun >= s_Screenshot.lastFrame)
+        return;
     if (!s_Screenshot.path.empty() && s_Screenshot.framesRun + 1 == s_Screenshot.frame)
         RequestScreenshot(s_Screenshot.path, s_Screenshot.superSize);
 }
@@ -106,7 +112,12 @@ void BeforeOptionFrame()
 // The player's clean-up waits for the save, so the quit follows the capture at once.
 void AfterOptionFrame()
 {
-    if (s_Screenshot.path.empty() || ++s_Screenshot.framesRun != s_Screenshot.frame)
+    if (s_Screenshot.path.empty() && s_Screenshot.lastFrame == 0)
+        return;
+    ++s_Screenshot.framesRun;
+    const bool shot = !s_Screenshot.path.empty() && s_Screenshot.framesRun == s_Screenshot.frame;
+    const bool last = s_Screenshot.framesRun == s_Screenshot.lastFrame;
+    if (!shot && !last)
         return;
     if (InputManager* input = GetInputManagerPtr())
         input->RequestQuit();
@@ -370,6 +381,12 @@ void ShellSetScreenshotOption(const std::string& path, int frame, int superSize)
     s_Screenshot.path = path;
     s_Screenshot.frame = frame;
     s_Screenshot.superSize = superSize;
+    s_Screenshot.framesRun = 0;
+}
+
+void ShellSetFrameLimit(int frames)
+{
+    s_Screenshot.lastFrame = frames > 0 ? frames : 0;
     s_Screenshot.framesRun = 0;
 }
 

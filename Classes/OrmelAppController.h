@@ -68,6 +68,9 @@ void ShellShutdown();
 // the window's size times superSize (below 2: the window's size), and the player quits after
 // that frame (its clean-up waits for the file). The path is copied.
 void ShellSetScreenshotOption(const std::string& path, int frame, int superSize);
+// A test option: the player quits after its frame numbered frames (1 the first; 0 or less:
+// none), as after a screenshot's frame.
+void ShellSetFrameLimit(int frames);
 
 // The application's life in steps, as the delegate takes it: launching (the driver, the
 // engine without graphics, the window when one is wanted and a display exists), the graphics

@@ -5,7 +5,7 @@
 //   ormel_player [-batchmode] [-bundle <folder>]
 //                [-replay <recording> | -autopilot [-seed <n>] [-level <scene>]]
 //                [-record <file>] [-trace <file>]
-//                [-screenshot <file> [-screenshotframe <n>] [-supersize <n>]]
+//                [-screenshot <file> [-screenshotframe <n>] [-supersize <n>]] [-frames <n>]
 //
 // The bundle folder holds "Data" with "mainData" and the level files; by default it is the
 // program's folder. -batchmode runs without a window, as does a machine without a display.
@@ -15,8 +15,13 @@
 // the replay playing the HUD itself (seed 1 and the scene "DemoCircuit" unless given). -record
 // writes the run as a recording with its result, -trace every fixed step's kart values.
 // -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
-// super-size factor, and quits once the file is written: a test option.
+// super-size factor, and quits once the file is written: a test option. -frames runs n frames
+// and quits with status 0 (the first of the two ends the run when both are given): a level
+// alone never ends, so a headless run of one needs either. -scene is the data builder's option,
+// which writes a level's folder; the player refuses it, saying how to run the level.
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <cstdlib>
@@ -33,6 +38,19 @@
 
 namespace
 {
+// A count of frames given on the command line: decimal digits only, 1 to INT_MAX.
+bool ParseFrameCount(const std::string& text, int& frames)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value == 0 || value > (unsigned long long)INT_MAX)
+        return false;
+    frames = (int)value;
+    return true;
+}
+
 // The application's part of the process, after the shell's start-up sequence (OrmelMain):
 // the player's options, then the application object with an instance of the delegate class,
 // whose launching and first activation start the player and whose display link runs its
@@ -52,6 +70,25 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
             if (!error)
                 bundlePath = absolute.lexically_normal().string();
             apple::SetApplicationBundlePath(bundlePath);
+        }
+    }
+
+    if (HasCommandLineArgument("scene"))
+    {
+        std::fprintf(stderr, "ormel_player: -scene is the data builder's option: write the level's folder with "
+                             "'ormel_databuilder -scene <level> <folder>' and run it with -bundle <folder>; "
+                             "headless, a level never ends by itself and needs -screenshot <file> or -frames <n>\n");
+        return 2;
+    }
+    int frameLimit = 0;
+    if (HasCommandLineArgument("frames"))
+    {
+        const std::string frames = GetFirstValueForCommandLineArgument("frames");
+        if (!ParseFrameCount(frames, frameLimit))
+        {
+            std::fprintf(stderr, "ormel_player: -frames needs a number of frames from 1 to %d, not '%s'\n", INT_MAX,
+                         frames.c_str());
+            return 2;
         }
     }
 
@@ -96,6 +133,8 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
         ShellSetScreenshotOption(GetFirstValueForCommandLineArgument("screenshot"),
                                  frame.empty() ? 1 : std::atoi(frame.c_str()), std::atoi(factor.c_str()));
     }
+
+    ShellSetFrameLimit(frameLimit);
 
     bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     ShellSetLaunchOptions(!HasCommandLineArgument("batchmode") && hasDisplay, std::move(replay));

@@ -18,8 +18,9 @@
 # builds and tints through its renderer's own material; "Canvas demo", canvases of every render
 # mode with a faded group and a mask, where space swaps two overlays and the up arrow raises the
 # group's alpha; ...) in a window; headless it renders the level, saves its first frame as
-# build/release/demo/<level>.png and quits (a level alone never ends). Further arguments go to
-# the player (for example -batchmode to stay headless).
+# build/release/demo/<level>.png and quits (a level alone never ends), unless the player
+# arguments give -screenshot <file> or -frames <n> (run n frames and quit). Further arguments go
+# to the player (for example -batchmode to stay headless).
 #
 #   tools/run.sh [-demo | -scene <level>] [player arguments]
 set -euo pipefail
@@ -76,8 +77,17 @@ case $mode in
     rm -rf "$bundle"
     "$builder" -scene "$scene" "$bundle"
     if [ $headless -eq 1 ]; then
-      args+=(-batchmode -screenshot "$PWD/$bundle/$scene.png")
-      echo "run.sh: rendering \"$scene\" headless; its first frame goes to $bundle/$scene.png" >&2
+      # A level alone never ends: headless, the player's own -screenshot or -frames ends the
+      # run when given, the first frame's capture otherwise.
+      counted=0
+      for arg in "$@"; do
+        case "${arg,,}" in -screenshot|-frames) counted=1 ;; esac
+      done
+      args+=(-batchmode)
+      if [ $counted -eq 0 ]; then
+        args+=(-screenshot "$PWD/$bundle/$scene.png")
+        echo "run.sh: rendering \"$scene\" headless; its first frame goes to $bundle/$scene.png" >&2
+      fi
     fi
     ;;
 esac

@@ -139,3 +139,49 @@ TEST(PlayerScreenshot, OnATickOfAFullScreenMovieTheOptionSavesTheMovieAsItIsShow
     const Pixel right = At(rgba, width, 460, 200);
     EXPECT_GT(right.r, right.g + 60) << "the movie's magenta half";
 }
+
+TEST(PlayerFramesOption, RunsExactlyTheFramesGivenAndQuitsOrRefusesABadCount)
+{
+    // A level alone never ends: headless, only an option that counts frames stops it.
+    TemporaryDirectory bundle;
+    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene Level1 '" + bundle.path + "'";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+
+    // The screenshot of frame 4 is written when the run has four frames, not when it has three.
+    struct Case
+    {
+        int frames;
+        bool shot;
+    };
+    for (Case c : {Case{4, true}, Case{3, false}})
+    {
+        const std::string file = bundle.path + "/frames" + std::to_string(c.frames) + ".png";
+        PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,
+                                         "-frames " + std::to_string(c.frames) + " -screenshot '" + file +
+                                             "' -screenshotframe 4",
+                                         120);
+        EXPECT_EQ(run.status, 0) << run.output;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_EQ(ReadTestPNG(file, width, height, rgba), c.shot) << c.frames << " frames\n" << run.output;
+    }
+    PlayerRun alone = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, "-frames 2", 120);
+    EXPECT_EQ(alone.status, 0) << alone.output;
+
+    for (const char* bad : {"0", "-1", "abc", "12x", "2147483648", "99999999999999999999999"})
+    {
+        PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, std::string("-frames ") + bad, 60);
+        EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
+        EXPECT_NE(run.output.find("-frames needs a number of frames"), std::string::npos) << bad << "\n" << run.output;
+    }
+}
+
+TEST(PlayerFramesOption, SceneIsRefusedSayingThatAHeadlessLevelNeedsAScreenshotOrAFrameCount)
+{
+    TemporaryDirectory bundle;
+    ASSERT_EQ(WriteDemoBundle(bundle.path), 0);
+    PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, "-scene Level1", 60);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("ormel_databuilder -scene <level> <folder>"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("needs -screenshot <file> or -frames <n>"), std::string::npos) << run.output;
+}
