@@ -44,6 +44,7 @@
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/Keyboard.h"
+#include "platform/apple/MetalDisplay.h"
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/MoviePlayer.h"
 #include "platform/apple/RunLoop.h"
@@ -384,6 +385,34 @@ void ShellSetScreenshotOption(const std::string& path, int frame, int superSize)
     s_Screenshot.framesRun = 0;
 }
 
+namespace
+{
+// The player program's screen size (see ShellSetScreenSizeOption); unset in-process.
+struct ScreenSizeOption
+{
+    bool set = false;
+    int width = 0;
+    int height = 0;
+};
+ScreenSizeOption s_ScreenSize;
+} // namespace
+
+void ShellSetScreenSizeOption(int width, int height)
+{
+    s_ScreenSize.set = true;
+    s_ScreenSize.width = width > 0 ? width : 0;
+    s_ScreenSize.height = height > 0 ? height : 0;
+}
+
+void ShellDefaultScreenSize(int defaultOrientation, bool turnsToPortrait, bool turnsToLandscape, int& width,
+                            int& height)
+{
+    const bool portrait = defaultOrientation == 0 || defaultOrientation == 1 ||
+                          (defaultOrientation == 4 && turnsToPortrait && !turnsToLandscape);
+    width = portrait ? 640 : 1136;
+    height = portrait ? 1136 : 640;
+}
+
 void ShellSetFrameLimit(int frames)
 {
     s_Screenshot.lastFrame = frames > 0 ? frames : 0;
@@ -431,13 +460,35 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
     }
     ShellInitEngineNoGraphics(apple::GetApplicationBundlePath());
 
+    // The player settings are loaded now: the program's screen takes the bundle's size.
+    int width = 480;
+    int height = 720;
+    if (s_ScreenSize.set)
+    {
+        // A bundle without player settings is taken as the game is, landscape.
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        if (settings != nullptr)
+            ShellDefaultScreenSize(settings->defaultScreenOrientation,
+                                   settings->allowedAutorotateToPortrait ||
+                                       settings->allowedAutorotateToPortraitUpsideDown,
+                                   settings->allowedAutorotateToLandscapeLeft ||
+                                       settings->allowedAutorotateToLandscapeRight,
+                                   width, height);
+        else
+            ShellDefaultScreenSize(3, false, true, width, height);
+        if (s_ScreenSize.width > 0)
+            width = s_ScreenSize.width;
+        if (s_ScreenSize.height > 0)
+            height = s_ScreenSize.height;
+        apple::SetHeadlessGLESSurfaceSize(width, height);
+        apple::SetMainDisplaySize(width, height);
+    }
+
     s_Application = ShellApplicationState();
     s_Application.sdlStarted =
         wantWindow && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
     if (s_Application.sdlStarted)
     {
-        int width = 480;
-        int height = 720;
         // The OpenGL ES device draws into the window through its context.
         apple::PrepareGLESWindowAttributes();
         SDL_Window* window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -71,6 +71,16 @@ void ShellSetScreenshotOption(const std::string& path, int frame, int superSize)
 // A test option: the player quits after its frame numbered frames (1 the first; 0 or less:
 // none), as after a screenshot's frame.
 void ShellSetFrameLimit(int frames);
+// The player program's screen: its window (or, headless, its surface) opens at the size given,
+// a side of 0 taking the bundle's default: a device's screen in the bundle's default
+// orientation, landscape 1136 x 640 unless the player settings ask for portrait (640 x 1136).
+// Without this call the window is 480 x 720 and the headless surface keeps its size.
+void ShellSetScreenSizeOption(int width, int height);
+// The default screen size for the player settings' default orientation (0 portrait, 1 upside
+// down, 2 and 3 the landscapes, 4 auto-rotation) and the autorotations allowed: portrait for a
+// portrait orientation or for turning between portraits only, landscape otherwise.
+void ShellDefaultScreenSize(int defaultOrientation, bool turnsToPortrait, bool turnsToLandscape, int& width,
+                            int& height);
 
 // The application's life in steps, as the delegate takes it: launching (the driver, the
 // engine without graphics, the window when one is wanted and a display exists), the graphics

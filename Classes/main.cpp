@@ -6,9 +6,13 @@
 //                [-replay <recording> | -autopilot [-seed <n>] [-level <scene>]]
 //                [-record <file>] [-trace <file>]
 //                [-screenshot <file> [-screenshotframe <n>] [-supersize <n>]] [-frames <n>]
+//                [-screen-width <w>] [-screen-height <h>]
 //
 // The bundle folder holds "Data" with "mainData" and the level files; by default it is the
 // program's folder. -batchmode runs without a window, as does a machine without a display.
+// The window (headless, the surface drawn into) has a device's size in the bundle's default
+// orientation, landscape 1136 x 640 unless its player settings ask for portrait (640 x 1136);
+// -screen-width and -screen-height give either side.
 // -replay runs a race from a race recording (Classes/RaceRecording.h) on frames of one fixed
 // step each and quits when the player's kart has finished: status 0 when the result is the
 // recording's, 1 when it differs or the recording cannot be used. -autopilot runs the race with
@@ -38,18 +42,21 @@
 
 namespace
 {
-// A count of frames given on the command line: decimal digits only, 1 to INT_MAX.
-bool ParseFrameCount(const std::string& text, int& frames)
+// A whole number given on the command line: decimal digits only, 1 to the limit.
+bool ParsePositiveCount(const std::string& text, int limit, int& count)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     errno = 0;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || value == 0 || value > (unsigned long long)INT_MAX)
+    if (errno == ERANGE || value == 0 || value > (unsigned long long)limit)
         return false;
-    frames = (int)value;
+    count = (int)value;
     return true;
 }
+
+// The largest side of a screen the player opens: a surface the graphics device can render.
+constexpr int kMaxScreenSide = 8192;
 
 // The application's part of the process, after the shell's start-up sequence (OrmelMain):
 // the player's options, then the application object with an instance of the delegate class,
@@ -84,13 +91,30 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
     if (HasCommandLineArgument("frames"))
     {
         const std::string frames = GetFirstValueForCommandLineArgument("frames");
-        if (!ParseFrameCount(frames, frameLimit))
+        if (!ParsePositiveCount(frames, INT_MAX, frameLimit))
         {
             std::fprintf(stderr, "ormel_player: -frames needs a number of frames from 1 to %d, not '%s'\n", INT_MAX,
                          frames.c_str());
             return 2;
         }
     }
+
+    // The screen's sides, each the bundle's default unless given.
+    int screenSides[2] = {0, 0};
+    const char* const kScreenSideOptions[2] = {"screen-width", "screen-height"};
+    for (int side = 0; side < 2; ++side)
+    {
+        if (!HasCommandLineArgument(kScreenSideOptions[side]))
+            continue;
+        const std::string value = GetFirstValueForCommandLineArgument(kScreenSideOptions[side]);
+        if (!ParsePositiveCount(value, kMaxScreenSide, screenSides[side]))
+        {
+            std::fprintf(stderr, "ormel_player: -%s needs a number of pixels from 1 to %d, not '%s'\n",
+                         kScreenSideOptions[side], kMaxScreenSide, value.c_str());
+            return 2;
+        }
+    }
+    ShellSetScreenSizeOption(screenSides[0], screenSides[1]);
 
     std::unique_ptr<ShellFrameDriver> replay;
     bool autopilot = HasCommandLineArgument("autopilot");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/OmnitureAnalyticsPlugin.h"
+#include "Classes/OrmelAppController.h"
 #include "Classes/ShellStartup.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/NotificationCenter.h"
@@ -199,4 +200,24 @@ TEST(AppController, TheAnalyticsPluginConfiguresBothClientsFromTheEnvironmentAnd
                              "ORMEL_ANALYTICS_PUBLISHER_SECRET", "ORMEL_APP_SHORT_NAME"})
         unsetenv(name);
     plugins::ResetAnalytics();
+}
+
+TEST(AppController, ADefaultOrientationOfPortraitOrTurningBetweenPortraitsOnlyOpensAPortraitScreen)
+{
+    struct Case
+    {
+        int orientation;
+        bool portraitAllowed;
+        bool landscapeAllowed;
+        bool portrait;
+    };
+    for (Case c : {Case{0, true, true, true}, Case{1, true, true, true}, Case{2, true, true, false},
+                   Case{3, false, true, false}, Case{4, true, true, false}, Case{4, true, false, true},
+                   Case{4, false, false, false}, Case{7, true, false, false}})
+    {
+        int width = 0, height = 0;
+        ShellDefaultScreenSize(c.orientation, c.portraitAllowed, c.landscapeAllowed, width, height);
+        EXPECT_EQ(width, c.portrait ? 640 : 1136) << c.orientation << " " << c.portraitAllowed << c.landscapeAllowed;
+        EXPECT_EQ(height, c.portrait ? 1136 : 640) << c.orientation << " " << c.portraitAllowed << c.landscapeAllowed;
+    }
 }

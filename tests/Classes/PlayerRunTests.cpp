@@ -275,7 +275,8 @@ TEST_F(PlayerRunTest, InAWindowTheDisplayLinksFramesPresentThroughTheMainDisplay
     const std::string shot = JoinPath(m_Bundle, "frame30.png");
     PlayerRun run = ormel::support::RunProgram("env DISPLAY=:99 SDL_VIDEODRIVER=offscreen '" +
                                                    std::string(ORMEL_PLAYER_PROGRAM) + "' -bundle '" + m_Bundle +
-                                                   "' -screenshot '" + shot + "' -screenshotframe 30",
+                                                   "' -screen-width 480 -screen-height 720 -screenshot '" + shot +
+                                                   "' -screenshotframe 30",
                                                120);
     EXPECT_EQ(run.status, 0) << run.output;
     // The window is 480 x 720; the level's script asks for half of it.

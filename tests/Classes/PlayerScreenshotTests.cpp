@@ -79,12 +79,13 @@ TEST(PlayerScreenshot, TheOptionSavesTheFrameTopRowFirstAtTheWindowsSizeOrTwiceI
         int width;
         int height;
     };
-    // The headless player's screen is the headless surface's size, 480 x 720.
+    // The headless player's screen is the size asked for, 480 x 720.
     for (Case c : {Case{0, 480, 720}, Case{2, 960, 1440}})
     {
         const std::string file = bundle.path + "/frame" + std::to_string(c.factor) + ".png";
         PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,
-                                         "-screenshot '" + file + "' -screenshotframe 3 -supersize " +
+                                         "-screen-width 480 -screen-height 720 -screenshot '" + file +
+                                             "' -screenshotframe 3 -supersize " +
                                              std::to_string(c.factor),
                                          120);
         ASSERT_EQ(run.status, 0) << run.output;
@@ -123,7 +124,9 @@ TEST(PlayerScreenshot, OnATickOfAFullScreenMovieTheOptionSavesTheMovieAsItIsShow
     const std::string file = bundle.path + "/movie.png";
     // Twice the size asked: a movie's frame cannot be rendered again, so it comes as shown.
     PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,
-                                     "-screenshot '" + file + "' -screenshotframe 20 -supersize 2", 120);
+                                     "-screen-width 480 -screen-height 720 -screenshot '" + file +
+                                         "' -screenshotframe 20 -supersize 2",
+                                     120);
     ASSERT_EQ(run.status, 0) << run.output;
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
@@ -184,4 +187,40 @@ TEST(PlayerFramesOption, SceneIsRefusedSayingThatAHeadlessLevelNeedsAScreenshotO
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("ormel_databuilder -scene <level> <folder>"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("needs -screenshot <file> or -frames <n>"), std::string::npos) << run.output;
+}
+
+TEST(PlayerScreenSize, TheScreenTakesTheBundlesOrientationAtADevicesSizeOrTheSidesGiven)
+{
+    // The demo levels turn freely, landscape allowed: a landscape device's screen. The game's
+    // bundle is landscape by its player settings.
+    TemporaryDirectory level;
+    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene Level1 '" + level.path + "'";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    struct Case
+    {
+        const char* arguments;
+        int width;
+        int height;
+    };
+    for (Case c : {Case{"", 1136, 640}, Case{"-screen-width 1024 -screen-height 768", 1024, 768},
+                   Case{"-screen-height 300", 1136, 300}, Case{"-screen-width 320", 320, 640}})
+    {
+        const std::string file = level.path + "/size.png";
+        std::remove(file.c_str());
+        PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, level.path,
+                                         std::string(c.arguments) + " -screenshot '" + file + "'", 120);
+        ASSERT_EQ(run.status, 0) << c.arguments << "\n" << run.output;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(ReadTestPNG(file, width, height, rgba)) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(width, c.width) << c.arguments;
+        EXPECT_EQ(height, c.height) << c.arguments;
+    }
+    for (const char* bad : {"-screen-width 0", "-screen-height 8193", "-screen-width 12.5", "-screen-height"})
+    {
+        PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, level.path, bad, 60);
+        EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
+        EXPECT_NE(run.output.find("needs a number of pixels from 1 to 8192"), std::string::npos) << bad << "\n"
+                                                                                               << run.output;
+    }
 }
