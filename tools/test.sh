@@ -30,7 +30,7 @@ declare -A share=(
   [install]=120 [layers]=30
   [asan-build]=1150 [asan-tests]=1050
   [tsan-build]=460 [tsan-tests]=180
-  [release-build]=1400 [release-tests]=240
+  [release-build]=1400 [release-tests]=300
 )
 step_start=$(date +%s.%N)
 step_done() {
