@@ -95,10 +95,10 @@ int16_t* IndexArray(uint32_t count, corvane::memory::Allocator& allocator, bool&
 
 // Fills the clip's five index arrays and its value count.
 void MapClipCurves(const FilledClip& filled, const SlotMap& map, const uint32_t counts[5],
-                   AnimationSetClip& clip, corvane::memory::Allocator& allocator, bool& made)
+                   ClipSetEntry& clip, corvane::memory::Allocator& allocator, bool& made)
 {
     clip.m_Clip = filled.muscle;
-    clip.m_ClipIndex = filled.slot;
+    clip.m_ClipIndex = (int32_t)filled.slot;
     clip.m_Bindings = filled.clip->GetGenericBindings().data();
     clip.m_BindingCount = (uint32_t)filled.clip->GetGenericBindings().size();
     clip.m_PositionIndex = IndexArray(counts[0], allocator, made);
@@ -154,7 +154,7 @@ void MapClipCurves(const FilledClip& filled, const SlotMap& map, const uint32_t 
     clip.m_ValueCount = valueCount > UINT32_MAX ? UINT32_MAX : (uint32_t)valueCount;
 }
 
-bool FillLayerMasks(const ControllerConstant& controller, AnimationSet& set, corvane::memory::Allocator& allocator)
+bool FillLayerMasks(const ControllerConstant& controller, ClipSetTable& set, corvane::memory::Allocator& allocator)
 {
     const ValueArrayConstant& layout = *set.m_ValueLayout;
     const ValueConstant* values = layout.m_ValueArray.Get();
@@ -237,7 +237,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const corvane::animation::Contr
         return nullptr;
 
     // 1. The runtime set and the clips that can take part.
-    AnimationSet* set = CreateAnimationSet(*controller, clipCount, allocator);
+    ClipSetTable* set = CreateClipSetTable(*controller, clipCount, allocator);
     if (set == nullptr)
         return nullptr;
     std::vector<FilledClip> filled;
@@ -369,17 +369,18 @@ AnimationSetBindings* CreateAnimationSetBindings(const corvane::animation::Contr
         // 10. The gravity weight.
         set->m_GravityWeightIndex =
             FindValueIndex(set->m_ValueLayout, corvane::GetRuntimeIdentifier(corvane::kGravityWeightName));
+        set->m_ObjectReferenceStride = 4;
     }
 
     // 11. The record.
     void* memory = made ? allocator.Allocate(sizeof(AnimationSetBindings), 8) : nullptr;
     if (memory == nullptr)
     {
-        DestroyAnimationSet(set, allocator);
+        DestroyClipSetTable(set, allocator);
         return nullptr;
     }
     AnimationSetBindings* result = new (memory) AnimationSetBindings();
-    result->animationSet = set;
+    result->clipSetTable = set;
     result->floatBindings = animationset::CopyOut(floats, 4, allocator, made);
     result->floatBindingCount = result->floatBindings != nullptr ? (uint32_t)floats.size() : 0;
     result->referenceBindings = animationset::CopyOut(references, 4, allocator, made);
@@ -405,6 +406,6 @@ void DestroyAnimationSetBindings(AnimationSetBindings* bindings, corvane::memory
                         static_cast<void*>(bindings->transformBindings), static_cast<void*>(bindings->constantValues)})
         if (array != nullptr)
             allocator.Deallocate(array);
-    corvane::animation::DestroyAnimationSet(bindings->animationSet, allocator);
+    corvane::animation::DestroyClipSetTable(bindings->clipSetTable, allocator);
     allocator.Deallocate(bindings);
 }

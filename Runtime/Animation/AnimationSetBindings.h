@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/AnimationBinding.h"
-#include "Runtime/Animator/corvane/AnimationSet.h"
+#include "Runtime/Animator/corvane/ClipSetTable.h"
 #include "Runtime/Animator/corvane/ControllerConstant.h"
 
 // A transform binding of the set: the path hash and the kind (1 position, 2 rotation,
@@ -38,7 +38,7 @@ struct AnimationSetBindings
     // scale, 4 for a rotation.
     uint32_t constantValueCount = 0;
     float* constantValues = nullptr;
-    corvane::animation::AnimationSet* animationSet = nullptr;
+    corvane::animation::ClipSetTable* clipSetTable = nullptr;
 };
 
 // Total order of bindings: transforms first (by kind, then path), then by class, curve kind,

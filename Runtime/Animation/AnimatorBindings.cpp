@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "Runtime/Animator/corvane/AnimationSet.h"
+#include "Runtime/Animator/corvane/ClipSetTable.h"
 #include "Runtime/Animator/corvane/Crc32.h"
 #include "Runtime/Core/BaseClasses/ClassID.h"
 #include "Runtime/Scene/GameObject.h"
@@ -195,7 +195,7 @@ AnimatorBindingMemory* CreateBindingMemory(const AnimationSetBindings& set, uint
     AnimatorBindingMemory* result = new (memory) AnimatorBindingMemory();
     result->avatar = avatar;
     result->controller = controller;
-    result->animationSet = &set;
+    result->clipSetTable = &set;
     bool made = true;
     const Skeleton* skeleton = avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
     const uint32_t nodeCount = skeleton != nullptr ? skeleton->m_Count : 0;
@@ -207,7 +207,7 @@ AnimatorBindingMemory* CreateBindingMemory(const AnimationSetBindings& set, uint
             result->nodeValueIndices[i] = -1;
     }
     const corvane::animation::ValueArrayConstant* setLayout =
-        set.animationSet != nullptr ? set.animationSet->m_ValueLayout : nullptr;
+        set.clipSetTable != nullptr ? set.clipSetTable->m_ValueLayout : nullptr;
     const uint32_t layoutCount = setLayout != nullptr && valueCount > setLayout->m_Count ? setLayout->m_Count : valueCount;
     result->valueLayout = corvane::animation::CreateValueArrayConstant(corvane::animation::kLastType, layoutCount, allocator);
     if (result->valueLayout != nullptr && layoutCount != 0)
@@ -390,8 +390,8 @@ AnimatorGenericBindings* CreateGenericBindings(Variant variant, const AnimationS
         }
     }
 
-    const uint32_t setValueCount = set.animationSet != nullptr && set.animationSet->m_ValueLayout != nullptr
-                                       ? set.animationSet->m_ValueLayout->m_Count
+    const uint32_t setValueCount = set.clipSetTable != nullptr && set.clipSetTable->m_ValueLayout != nullptr
+                                       ? set.clipSetTable->m_ValueLayout->m_Count
                                        : 0;
     const uint32_t valueCount = setValueCount - set.transformBindingCount + kept;
     bindings->memory = made ? CreateBindingMemory(set, valueCount, avatar, controller, allocator) : nullptr;
@@ -716,8 +716,8 @@ void ReadDefaultValues(const AnimatorGenericBindings& bindings, const corvane::a
     for (uint32_t i = 0; i < bindings.referenceBindingCount && i < defaults.m_IntCount; ++i)
         if (bindings.referenceBindings[i].bindType != kUnbound)
             defaults.m_IntValues.Get()[i] = ReadBoundReference(bindings.referenceBindings[i]);
-    if (memory.controller != nullptr && memory.animationSet != nullptr && memory.animationSet->animationSet != nullptr)
-        corvane::animation::CopyParameterDefaults(*memory.controller, *memory.animationSet->animationSet, defaults);
+    if (memory.controller != nullptr && memory.clipSetTable != nullptr && memory.clipSetTable->clipSetTable != nullptr)
+        corvane::animation::CopyParameterDefaults(*memory.controller, *memory.clipSetTable->clipSetTable, defaults);
 }
 
 // ---- Per-frame writes ----------------------------------------------------------------------------

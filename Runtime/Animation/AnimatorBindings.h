@@ -69,7 +69,7 @@ struct AnimatorBindingMemory
     bool* layerDrivesRootMotion = nullptr;
     const corvane::animation::AvatarConstant* avatar = nullptr;
     const corvane::animation::ControllerConstant* controller = nullptr;
-    const AnimationSetBindings* animationSet = nullptr;
+    const AnimationSetBindings* clipSetTable = nullptr;
 };
 
 struct AnimatorGenericBindings

@@ -386,7 +386,7 @@ void ComputeBlendChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorksp
 
 uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConstant& parameterConstant,
                            const ValueArray& parameters, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
-                           const AnimationSetClip* clipTable, uint32_t firstLeafIndex)
+                           const ClipSetEntry* clipTable, uint32_t firstLeafIndex)
 {
     for (uint32_t i = 0; i < output.m_LeafCapacity; ++i)
         output.m_Leaves[i].m_ClipID = (uint32_t)-1;

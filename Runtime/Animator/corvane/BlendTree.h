@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "Runtime/Animator/corvane/Allocator.h"
-#include "Runtime/Animator/corvane/AnimationSet.h"
+#include "Runtime/Animator/corvane/ClipSetTable.h"
 #include "Runtime/Animator/corvane/ControllerConstant.h"
 #include "Runtime/Animator/corvane/ValueArray.h"
 
@@ -72,7 +72,7 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator&
 // most the output's capacity of leaves is written.
 uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConstant& parameterConstant,
                            const ValueArray& parameters, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
-                           const AnimationSetClip* clipTable, uint32_t firstLeafIndex);
+                           const ClipSetEntry* clipTable, uint32_t firstLeafIndex);
 // The weights of the node's children at (x, y) by its blend type; other types write nothing.
 void ComputeBlendChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* childWeights,
                               float x, float y);

@@ -1,6 +1,7 @@
 #include "Runtime/Animator/corvane/MotionOutputOps.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "Runtime/Animator/corvane/HumanPoseOps.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"

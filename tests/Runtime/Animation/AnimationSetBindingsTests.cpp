@@ -18,7 +18,7 @@ namespace bindingtest
 {
 namespace
 {
-using corvane::animation::AnimationSetClip;
+using corvane::animation::ClipSetEntry;
 using corvane::animation::ControllerConstant;
 using corvane::animation::ValueConstant;
 
@@ -50,7 +50,7 @@ protected:
         EXPECT_NE(m_Set, nullptr);
         return *m_Set;
     }
-    const AnimationSetClip& ClipSlot(uint32_t slot) const { return m_Set->animationSet->m_Clips[slot]; }
+    const ClipSetEntry& ClipSlot(uint32_t slot) const { return m_Set->clipSetTable->m_Clips[slot]; }
 
     corvane::memory::ChainedAllocator m_Constants{4096};
     corvane::memory::CorvaneAllocator m_Allocator{kMemAnimation};
@@ -116,7 +116,7 @@ TEST_F(SetBindings, ClipsShareOneSlotPerPropertyAndMarkWhatTheyLack)
     EXPECT_EQ(ClipSlot(2).m_FloatIndex[intensitySlot], -1);
     EXPECT_EQ(ClipSlot(2).m_FloatIndex[rangeSlot], 0);
     EXPECT_EQ(ClipSlot(2).m_IntIndex[0], 1);
-    EXPECT_EQ(ClipSlot(2).m_ClipIndex, 2u);
+    EXPECT_EQ(ClipSlot(2).m_ClipIndex, 2);
     EXPECT_EQ(ClipSlot(2).m_Bindings, second->GetGenericBindings().data());
     EXPECT_EQ(ClipSlot(2).m_BindingCount, 2u);
     // The missing clip leaves its slot empty.
@@ -124,7 +124,7 @@ TEST_F(SetBindings, ClipsShareOneSlotPerPropertyAndMarkWhatTheyLack)
     EXPECT_EQ(ClipSlot(1).m_FloatIndex, nullptr);
 
     // The layout: floats, then references, each with its attribute.
-    const corvane::animation::ValueArrayConstant& layout = *set.animationSet->m_ValueLayout;
+    const corvane::animation::ValueArrayConstant& layout = *set.clipSetTable->m_ValueLayout;
     ASSERT_EQ(layout.m_Count, 3u);
     const ValueConstant* values = layout.m_ValueArray.Get();
     EXPECT_EQ(values[0].m_Type, 1u);
@@ -158,7 +158,7 @@ TEST_F(SetBindings, TransformsListAnimatedBeforeConstantEachByKindThenPath)
               (std::vector<float>{1, 2, 3, 0, 0, 0, 1}));
 
     // Index within each kind; the clip's curve index of each slot.
-    const corvane::animation::ValueArrayConstant& layout = *set.animationSet->m_ValueLayout;
+    const corvane::animation::ValueArrayConstant& layout = *set.clipSetTable->m_ValueLayout;
     ASSERT_EQ(layout.m_Count, 6u);
     const uint32_t kinds[] = {6, 6, 7, 8, 6, 7};
     const uint32_t indices[] = {0, 1, 0, 0, 2, 1};
@@ -168,7 +168,7 @@ TEST_F(SetBindings, TransformsListAnimatedBeforeConstantEachByKindThenPath)
         EXPECT_EQ(layout.m_ValueArray.Get()[i].m_Index, indices[i]) << i;
         EXPECT_EQ(layout.m_ValueArray.Get()[i].m_ID, set.transformBindings[i].path) << i;
     }
-    const AnimationSetClip& slots = ClipSlot(0);
+    const ClipSetEntry& slots = ClipSlot(0);
     EXPECT_EQ(slots.m_ScaleIndex[0], 0);
     EXPECT_EQ(slots.m_RotationIndex[0], 3) << "rotation b";
     EXPECT_EQ(slots.m_PositionIndex[Crc("c") < Crc("a") ? 0 : 1], 7) << "position c";
@@ -190,13 +190,13 @@ TEST_F(SetBindings, AnimatorParameterCurvesTakeNoSlotAndParameterCurvesMapToThei
     const ControllerConstant* controller = Controller(1, {Crc("Jump"), Crc("Speed")});
     const AnimationSetBindings& set = Build({&clip}, controller);
     ASSERT_EQ(set.floatBindingCount, 2u) << "the curve of custom type 8 is in no list";
-    EXPECT_EQ(set.animationSet->m_ValueLayout->m_Count, 2u);
+    EXPECT_EQ(set.clipSetTable->m_ValueLayout->m_Count, 2u);
     const uint32_t speedSlot = set.floatBindings[0].attribute == speed.attribute ? 0 : 1;
     EXPECT_EQ(ClipSlot(0).m_FloatIndex[speedSlot], 1) << "the running index passes over the parameter curve";
-    ASSERT_EQ(set.animationSet->m_ParameterCount, 2u);
-    EXPECT_EQ(set.animationSet->m_ParameterMap[0], -1);
-    EXPECT_EQ(set.animationSet->m_ParameterMap[1], (int32_t)speedSlot);
-    EXPECT_EQ(set.animationSet->m_GravityWeightIndex, (int32_t)(1 - speedSlot));
+    ASSERT_EQ(set.clipSetTable->m_ParameterCount, 2u);
+    EXPECT_EQ(set.clipSetTable->m_ParameterMap[0], -1);
+    EXPECT_EQ(set.clipSetTable->m_ParameterMap[1], (int32_t)speedSlot);
+    EXPECT_EQ(set.clipSetTable->m_GravityWeightIndex, (int32_t)(1 - speedSlot));
     EXPECT_EQ(ClipSlot(0).m_ValueCount, 10u) << "one past the clip constant's largest index";
 }
 
@@ -212,11 +212,11 @@ TEST_F(SetBindings, LayerMasksHoldTheirTransformsAndEveryFloat)
                                PropertyCurve("lamp", kClassLight, "m_Intensity")},
                               7, {});
     const AnimationSetBindings& set = Build({&clip}, controller);
-    ASSERT_EQ(set.animationSet->m_LayerCount, 2u);
+    ASSERT_EQ(set.clipSetTable->m_LayerCount, 2u);
     const uint32_t hipsSlot = set.transformBindings[0].path == Crc("hips") ? 0 : 1;
     for (uint32_t layer = 0; layer < 2; ++layer)
     {
-        const corvane::animation::ValueArrayMask& flags = *set.animationSet->m_LayerMasks[layer];
+        const corvane::animation::ValueArrayMask& flags = *set.clipSetTable->m_LayerMasks[layer];
         ASSERT_EQ(flags.m_PositionCount, 2u);
         ASSERT_EQ(flags.m_FloatCount, 1u);
         EXPECT_TRUE(flags.m_FloatValues.Get()[0]) << layer;
@@ -230,9 +230,9 @@ TEST_F(SetBindings, NoClipsGiveEmptyListsAndNoControllerNoSet)
     const AnimationSetBindings& set = Build({});
     EXPECT_EQ(set.floatBindingCount + set.referenceBindingCount + set.transformBindingCount, 0u);
     EXPECT_EQ(set.constantValueCount, 0u);
-    ASSERT_NE(set.animationSet->m_ValueLayout, nullptr);
-    EXPECT_EQ(set.animationSet->m_ValueLayout->m_Count, 0u);
-    EXPECT_EQ(set.animationSet->m_GravityWeightIndex, -1);
+    ASSERT_NE(set.clipSetTable->m_ValueLayout, nullptr);
+    EXPECT_EQ(set.clipSetTable->m_ValueLayout->m_Count, 0u);
+    EXPECT_EQ(set.clipSetTable->m_GravityWeightIndex, -1);
     EXPECT_EQ(CreateAnimationSetBindings(nullptr, nullptr, 0, m_Allocator), nullptr);
 }
 

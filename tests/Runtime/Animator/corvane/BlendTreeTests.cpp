@@ -26,7 +26,7 @@ struct BlendTreeTest : ::testing::Test
     std::vector<BlendTreeNodeConstant*> nodes;
     ValueArrayConstant* parameterConstant = nullptr;
     ValueArray* parameters = nullptr;
-    std::vector<AnimationSetClip> clipTable = std::vector<AnimationSetClip>(8);
+    std::vector<ClipSetEntry> clipTable = std::vector<ClipSetEntry>(8);
 
     void SetUp() override
     {

@@ -77,7 +77,7 @@ TEST(RuntimeAllocation, SamplingBlendingAndTreesAllocateNothing)
                               allocator);
     BlendTreeOutput* leaves = CreateBlendTreeOutput(GetMaxBlendedClipCount(*tree), allocator);
     BlendTreeWorkspace* workspace = CreateBlendTreeWorkspace(tree->m_NodeCount, allocator);
-    AnimationSetClip clips[2];
+    ClipSetEntry clips[2];
 
     const int callsBefore = allocator.calls;
     const int64_t newsBefore = OperatorNewCount();

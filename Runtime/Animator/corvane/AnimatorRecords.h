@@ -1,0 +1,143 @@
+#pragma once
+// The records one animator keeps for its avatar and controller, beside the memories that
+// persist between updates: the per-update input, the scratch space every evaluation reuses and
+// the result written back into the scene. What is created from what, with which capacities and
+// starting values, and how it is given back. Every record comes from the allocator passed
+// last; records holding float4 or xform values are 16-byte aligned, pointer and count records
+// 8, arrays of 32-bit values 4 and byte arrays 1. A creation that finds no room gives back what
+// it took and returns null; the release operations skip null records and null fields.
+
+#include <cstdint>
+
+#include "Runtime/Animator/corvane/AnimatorMemory.h"
+#include "Runtime/Animator/corvane/AvatarConstant.h"
+#include "Runtime/Animator/corvane/ClipSetTable.h"
+#include "Runtime/Animator/corvane/ControllerConstant.h"
+#include "Runtime/Animator/corvane/StateMachine.h"
+
+namespace corvane
+{
+namespace animation
+{
+struct AvatarFrameInput
+{
+    // One per controller layer, zeroed; null without a controller.
+    GotoStateRequest* m_GotoStateRequests = nullptr;
+    float m_DeltaTime = 0.0f;
+    int32_t m_TargetIndex = -1;
+    float m_TargetTime = 1.0f;
+    float m_FeetPivotWeight = 1.0f;
+    bool m_StabilizeFeet = false;
+    bool m_LayersAffectMassCenter = false;
+};
+
+struct AvatarScratch
+{
+    // Over the human's skeleton: the retarget and IK steps' working poses.
+    skeleton::SkeletonPose* m_HumanPoses[3] = {};
+    // Over the root-motion skeleton: local and global.
+    skeleton::SkeletonPose* m_RootMotionPoses[2] = {};
+    human::HumanPose* m_HumanPose = nullptr;
+    struct ControllerScratch* m_ControllerScratch = nullptr;
+    xform m_AvatarX;
+    float m_LeftFootLinearSpeed = 0.0f;
+    float m_LeftFootAngularSpeed = 0.0f;
+    float m_RightFootLinearSpeed = 0.0f;
+    float m_RightFootAngularSpeed = 0.0f;
+    bool m_IKOnFeet = false;
+};
+
+struct AvatarResult
+{
+    ValueArray* m_Values = nullptr;
+    skeleton::SkeletonPose* m_SkeletonPose = nullptr;
+    MotionOutput* m_MotionOutput = nullptr;
+    // The pose of the layers whose body mask holds the root, and of all layers.
+    human::HumanPose* m_MassCenterHumanPose = nullptr;
+    human::HumanPose* m_HumanPose = nullptr;
+};
+
+struct ClipInfoEntry
+{
+    int32_t m_ClipIndex = -1;
+    uint32_t m_LayerIndex = 0;
+    float m_Weight = 0.0f;
+    float m_PreviousTime = 0.0f;
+    float m_Time = 0.0f;
+    bool m_Reverse = false;
+};
+
+struct LayerBlendScratch
+{
+    ValueArray** m_Values = nullptr;
+    // Present when the avatar has a human or a root-motion bone.
+    MotionOutput** m_Motions = nullptr;
+    // Present when the avatar has a human.
+    human::HumanPose** m_HumanPoses = nullptr;
+    float* m_Weights = nullptr;
+    uint32_t m_Count = 0;
+};
+
+struct ControllerScratch
+{
+    StateMachineScratch** m_StateMachineScratch = nullptr;
+    StateMachineOutput** m_StateMachineOutput = nullptr;
+    uint32_t m_StateMachineCount = 0;
+    float* m_MotionSetWeights = nullptr;
+    LayerBlendScratch* m_LayerBlend = nullptr;
+    OffsetPtr<ValueArray> m_LayerValues;
+    OffsetPtr<MotionOutput> m_LayerMotion;
+    OffsetPtr<human::HumanPose> m_LayerHumanPose;
+    uint32_t m_ClipInfoCount = 0;
+    ClipInfoEntry* m_ClipInfos = nullptr;
+    ValueArray* m_ClipStartValues = nullptr;
+    ValueArray* m_ClipStopValues = nullptr;
+    // The values of the clip being sampled, of the current layer, and those no layer wrote.
+    ValueArrayMask* m_ClipMask = nullptr;
+    ValueArrayMask* m_LayerMask = nullptr;
+    ValueArrayMask* m_UntouchedMask = nullptr;
+    // One byte per bool or trigger value of the controller's values; null when it has none.
+    uint8_t* m_ConsumedTriggers = nullptr;
+    uint32_t m_ConsumedTriggerCount = 0;
+    bool m_DoRetargetIK = false;
+    bool m_DoWrite = false;
+};
+
+AvatarConstant* CreateAvatarConstant(skeleton::Skeleton* avatarSkeleton, skeleton::SkeletonPose* avatarSkeletonPose,
+                                     skeleton::SkeletonPose* defaultPose, human::Human* human,
+                                     skeleton::Skeleton* rootMotionSkeleton, int32_t rootMotionBoneIndex,
+                                     const xform& rootMotionBoneX, memory::Allocator& allocator);
+// Frees the index arrays and the constant, not the skeletons, poses and human it names.
+void DestroyAvatarConstant(AvatarConstant* avatar, memory::Allocator& allocator);
+
+AvatarFrameInput* CreateAvatarFrameInput(memory::Allocator& allocator);
+void DestroyAvatarFrameInput(AvatarFrameInput* input, memory::Allocator& allocator);
+AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator);
+// For records without sub-records.
+void DestroyRuntimeRecord(void* record, memory::Allocator& allocator);
+AvatarScratch* CreateAvatarScratch(const AvatarConstant& avatar, memory::Allocator& allocator);
+void DestroyAvatarScratch(AvatarScratch* scratch, memory::Allocator& allocator);
+AvatarResult* CreateAvatarResult(const AvatarConstant& avatar, bool hasTransformHierarchy,
+                                 memory::Allocator& allocator);
+void DestroyAvatarResult(AvatarResult* result, memory::Allocator& allocator);
+ControllerMemory* CreateControllerMemory(const ControllerConstant& controller, const AvatarConstant& avatar,
+                                         const ValueArrayConstant& values, memory::Allocator& allocator);
+void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& allocator);
+ControllerScratch* CreateControllerScratch(const ControllerConstant& controller, const AvatarConstant& avatar,
+                                           const ClipSetTable& clips, const ValueArrayConstant& values,
+                                           memory::Allocator& allocator);
+void DestroyControllerScratch(ControllerScratch* scratch, memory::Allocator& allocator);
+LayerBlendScratch* CreateLayerBlendScratch(uint32_t count, bool hasMotion, bool hasHuman,
+                                           memory::Allocator& allocator);
+void DestroyLayerBlendScratch(LayerBlendScratch* scratch, memory::Allocator& allocator);
+LayerConstant* NewLayerConstant(memory::Allocator& allocator, size_t alignment);
+
+// The runtime's goto requests of a controller: one zeroed request per layer (none for 0).
+GotoStateRequest* CreateGotoStateRequests(uint32_t layerCount, memory::Allocator& allocator);
+
+// Older files stored the avatar's skeleton as "m_Skeleton" and "m_SkeletonPose", the
+// controller's layers as "m_HumanLayerCount" and "m_HumanLayerArray".
+void RegisterAvatarConstantRenames();
+void RegisterControllerConstantRenames();
+} // namespace animation
+} // namespace corvane
