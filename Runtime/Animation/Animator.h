@@ -1,14 +1,12 @@
 #pragma once
-// The least animator: a behaviour that holds a skeleton of named nodes with their world
-// matrices, which its owner sets (the animator runtime, or a test), and raises event 3 when
-// it lets the skeleton go, so that skinned meshes bound to its nodes drop their binding.
-// Nothing here evaluates controllers or clips; RecordingAnimation answers the animator
-// module's interface from this skeleton.
+// The least animator: a behaviour holding the bound runtime records that the animation
+// interface reads (the avatar constant, the avatar memory and the avatar result with its global
+// skeleton pose) and whether its game object keeps one transform per bone. Whoever binds it
+// (the animator's binding, or a test) hands the records over; the animator does not own them.
+// It raises event 3 when it lets them go, so that skinned meshes bound to its skeleton nodes
+// drop their binding. Nothing here evaluates controllers or clips.
 
-#include <cstdint>
-#include <vector>
-
-#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Animator/corvane/AnimatorRecords.h"
 #include "Runtime/Scene/Behaviour.h"
 
 class Animator : public Behaviour
@@ -18,20 +16,26 @@ public:
     // The event an animator raises when it releases its bound skeleton data.
     static constexpr int kReleaseSkeletonEvent = 3;
 
-    struct SkeletonNode
-    {
-        uint32_t nameHash;
-        Matrix4x4f world;
-    };
-
     explicit Animator(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Behaviour(label, mode) {}
 
-    std::vector<SkeletonNode>& GetSkeleton() { return m_Skeleton; }
-    const std::vector<SkeletonNode>& GetSkeleton() const { return m_Skeleton; }
-    // Tells whoever bound to the skeleton to let it go (on deactivation, or before a rebind).
-    void ReleaseSkeleton() { InvokeEventCallbacks(kReleaseSkeletonEvent); }
+    // The bound avatar constant, null while unbound.
+    const corvane::animation::AvatarConstant* GetAvatarConstant() const { return m_AvatarConstant; }
+    // The avatar result's global skeleton pose once the evaluation has written it; else null.
+    const corvane::skeleton::SkeletonPose* GetSkeletonPoseOutput() const;
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    void SetHasTransformHierarchy(bool value) { m_HasTransformHierarchy = value; }
+
+    // Takes the records of a binding; any of them may be null.
+    void SetBoundRecords(const corvane::animation::AvatarConstant* avatar, corvane::animation::AvatarMemory* memory,
+                         corvane::animation::AvatarResult* result);
+    // Tells whoever bound to the skeleton to let it go and forgets the records (on
+    // deactivation, or before a rebind).
+    void ReleaseSkeleton();
     void Deactivate(DeactivateOperation operation) override;
 
 private:
-    std::vector<SkeletonNode> m_Skeleton;
+    const corvane::animation::AvatarConstant* m_AvatarConstant = nullptr;
+    corvane::animation::AvatarMemory* m_AvatarMemory = nullptr;
+    corvane::animation::AvatarResult* m_AvatarResult = nullptr;
+    bool m_HasTransformHierarchy = true;
 };

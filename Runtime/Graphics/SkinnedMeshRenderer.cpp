@@ -352,7 +352,7 @@ void SkinnedMeshRenderer::BindAnimator()
     if (animator == nullptr || module == nullptr)
         return;
     m_SkeletonIndices.resize_uninitialized(hashes.size());
-    if (!module->ResolveBoneIndices(*animator, hashes.data(), (int)hashes.size(), m_SkeletonIndices.data()))
+    if (!module->MapBonesToSkeleton(*animator, hashes.data(), (int)hashes.size(), m_SkeletonIndices.data()))
     {
         m_SkeletonIndices.clear_dealloc();
         return;
@@ -383,7 +383,7 @@ bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(Matrix4x4f* out, int n)
         IAnimation* module = GetCorvaneAnimation();
         if (m_SkeletonIndices.empty() || animator == nullptr || module == nullptr || n > (int)m_SkeletonIndices.size())
             return false;
-        return module->GetBoneWorldMatrices(*animator, m_SkeletonIndices.data(), n, out);
+        return module->GetBoneMatrices(*animator, m_SkeletonIndices.data(), n, out);
     }
     if (n == 0 || n > (int)m_Bones.size())
         return false;
@@ -789,7 +789,7 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int mode, std::vector<SkinnedMe
             lastGPUJob = (int)jobs.size() - 1;
     }
     IAnimation* module = GetCorvaneAnimation();
-    JobFunc skinMatrixJob = !animatorJobs.empty() && module != nullptr ? module->GetSkinMatrixJobFunction() : nullptr;
+    JobFunc skinMatrixJob = !animatorJobs.empty() && module != nullptr ? module->GetSkinningJob() : nullptr;
     if (skinMatrixJob != nullptr)
     {
         JobScheduler* scheduler = GetJobScheduler();

@@ -16,9 +16,8 @@ namespace Ormel
 class Component;
 }
 
-// What the module's skin-matrix job computes for one renderer: for each bone i,
-// skinMatrices[i] := baseMatrix x (world matrix of skeleton node skeletonIndices[i]) x
-// bindPoses[i] (no bind-pose factor when bindPoses is null), from the frame's pose.
+// The skinning job record of one renderer: for each bone i, skinMatrices[i] := (baseMatrix x
+// world matrix of skeleton node skeletonIndices[i]) x bindPoses[i], from the frame's pose.
 struct AnimatorSkinJob
 {
     const void* skeletonPose;
@@ -32,18 +31,21 @@ struct AnimatorSkinJob
 class IAnimation
 {
 public:
+    IAnimation() = default;
+    IAnimation(const IAnimation&) = delete;
+    IAnimation& operator=(const IAnimation&) = delete;
     virtual ~IAnimation() = default;
-    // The animator's skeleton pose for the frame; null when it has none.
+    // The animator's global skeleton pose for the frame; null when it has none.
     virtual const void* GetSkeletonPose(Ormel::Component& animator) = 0;
     // Writes the world matrices of count skeleton nodes; false when it cannot.
-    virtual bool GetBoneWorldMatrices(Ormel::Component& animator, const uint16_t* skeletonIndices, int count,
-                                      Matrix4x4f* out) = 0;
-    // The job that fills one AnimatorSkinJob (its argument); null when there is none.
-    virtual JobFunc GetSkinMatrixJobFunction() = 0;
-    // Resolves bone name hashes to skeleton nodes; on failure the module reports it with
+    virtual bool GetBoneMatrices(Ormel::Component& animator, const uint16_t* skeletonIndices, int count,
+                                 Matrix4x4f* out) = 0;
+    // The job that fills one AnimatorSkinJob (its argument).
+    virtual JobFunc GetSkinningJob() = 0;
+    // Maps bone name hashes to skeleton nodes; on failure the module reports it with
     // "The input bones do not match the skeleton of the Avatar(%s).\nPlease check if the
     // Avatar is generated in optimized mode, or if the Avatar is valid for the attached
     // SkinnedMeshRenderer." and answers false.
-    virtual bool ResolveBoneIndices(Ormel::Component& animator, const uint32_t* boneNameHashes, int count,
+    virtual bool MapBonesToSkeleton(Ormel::Component& animator, const uint32_t* boneNameHashes, int count,
                                     uint16_t* outSkeletonIndices) = 0;
 };

@@ -13,7 +13,8 @@
 #include "Runtime/Animation/AnimationBinding.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/LegacyCurveBinder.h"
-#include "Runtime/Animation/RecordingAnimation.h"
+#include "Runtime/Animation/CorvaneAnimation.h"
+#include "Runtime/Animator/corvane/ChainedAllocator.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceBatching.h"
@@ -404,7 +405,7 @@ TEST_F(SkinnedMeshRendererTest, BoundsComeFromTheStoredBoxUnlessUpdatedFromTheBo
 
 TEST_F(SkinnedMeshRendererTest, BonesWithoutTransformsComeFromTheAnimatorsSkeleton)
 {
-    RecordingAnimation animation;
+    RegisterCorvaneAnimation();
     LogRecorder log;
     Mesh* mesh = SkinnedMesh(2);
     mesh->GetBoneNameHashes() = dynamic_array<uint32_t>();
@@ -414,17 +415,32 @@ TEST_F(SkinnedMeshRendererTest, BonesWithoutTransformsComeFromTheAnimatorsSkelet
     Ormel::GameObject* parent = NewGameObject(true, "Animator");
     renderer->GetGameObject()->GetTransform()->SetParent(parent->GetTransform(), kWorldPositionStays);
     Animator* animator = parent->QueryComponent<Animator>();
-    Matrix4x4f up, far;
-    Matrix4x4SetTranslate(up, Vector3f(0, 5, 0));
-    Matrix4x4SetTranslate(far, Vector3f(0, 0, 7));
-    animator->GetSkeleton() = {{99, up}, {22, far}, {11, up}};
+
+    // An optimised hierarchy: the skeleton (nodes 99, 22, 11) lives in the animator's records,
+    // its global pose written by the evaluation.
+    using namespace corvane;
+    memory::ChainedAllocator records{4096};
+    skeleton::Skeleton* nodes = skeleton::CreateSkeleton(3, records);
+    const uint32_t ids[] = {99, 22, 11};
+    for (uint32_t i = 0; i < 3; ++i)
+        nodes->m_ID.Get()[i] = ids[i];
+    animation::AvatarConstant* avatar = animation::CreateAvatarConstant(records);
+    avatar->m_AvatarSkeleton.Set(nodes);
+    animation::AvatarMemory* memory = animation::CreateAvatarMemory(records);
+    memory->m_SkeletonPoseOutputReady = true;
+    animation::AvatarResult* result = animation::CreateAvatarResult(*avatar, false, records);
+    const float4 translations[] = {{0, 5, 0, 0}, {0, 0, 7, 0}, {0, 5, 0, 0}};
+    for (uint32_t i = 0; i < 3; ++i)
+        result->m_SkeletonPose->m_X.Get()[i].t = translations[i];
+    animator->SetHasTransformHierarchy(false);
+    animator->SetBoundRecords(avatar, memory, result);
 
     renderer->OnBecameVisibleHandler();
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
     EXPECT_EQ(renderer->GetBoundAnimator(), animator->GetInstanceID());
     EXPECT_EQ(std::vector<uint16_t>(renderer->GetSkeletonIndices().begin(), renderer->GetSkeletonIndices().end()),
               (std::vector<uint16_t>{2, 1}));
-    EXPECT_EQ(animation.skinMatrixJobs.load(), 1) << "the module computed the skin matrices";
+    // Only the module's skinning job gives these: the renderer has no bone transforms.
     EXPECT_EQ(SkinnedPositions(*renderer), (std::vector<float>{0, 5, 0, 1, 0, 7, 0, 6, 0}));
 
     // The animator letting its skeleton go releases the binding.
@@ -432,10 +448,13 @@ TEST_F(SkinnedMeshRendererTest, BonesWithoutTransformsComeFromTheAnimatorsSkelet
     EXPECT_EQ(renderer->GetBoundAnimator(), 0);
 
     // Name hashes that do not match the bind poses: no binding, nothing skinned.
+    animator->SetBoundRecords(avatar, memory, result);
     mesh->GetBoneNameHashes().push_back(33);
     renderer->BindAnimator();
     EXPECT_EQ(log.CountContaining("Bones do not match bindpose."), 1) << log.Texts();
     EXPECT_EQ(renderer->GetBoundAnimator(), 0);
+    animator->ReleaseSkeleton();
+    UnregisterCorvaneAnimation();
 }
 
 TEST_F(SkinnedMeshRendererTest, TheFramesPassWaitsForEveryJobBeforeTheVerticesAreRead)
