@@ -342,6 +342,13 @@ template <class TF>
 void TransferValueArray(TF& t, Context& c, ValueArray& values)
 {
     Array(t, c, values.m_BoolCount, values.m_BoolValues, "m_BoolValues", "bool", 1, 1, nullptr);
+    if constexpr (kRead<TF>)
+    {
+        // The bytes come from the file: any but 0 is true, and a bool holds only 0 or 1.
+        auto* bytes = reinterpret_cast<uint8_t*>(values.m_BoolValues.Get());
+        for (uint32_t i = 0; bytes != nullptr && i < values.m_BoolCount; ++i)
+            bytes[i] = bytes[i] != 0 ? 1 : 0;
+    }
     // Two alignment steps, with the effect of one.
     t.Align();
     t.Align();
@@ -677,6 +684,12 @@ std::string CheckControllerConstant(const ControllerConstant& controller)
         const uint32_t states = machine->m_StateConstantCount;
         if (states != 0 && machine->m_DefaultState >= states)
             return FormatString("state machine %u starts in state %u of %u", m, machine->m_DefaultState, states);
+        // A machine has a motion set per layer it drives (itself and the layers synced to it);
+        // the count sizes what every animator binding it allocates.
+        const uint32_t layerBound = controller.m_LayerCount > 1 ? controller.m_LayerCount : 1;
+        if (machine->m_MotionSetCount > layerBound)
+            return FormatString("state machine %u has %u motion sets for %u layers", m, machine->m_MotionSetCount,
+                                controller.m_LayerCount);
         std::string error = CheckTransitions(machine->m_AnyStateTransitionConstantArray.Get(),
                                              machine->m_AnyStateTransitionConstantCount, states);
         for (uint32_t s = 0; error.empty() && s < states; ++s)

@@ -333,6 +333,8 @@ TEST(ConstantStoredForm, DamagedConstantsAreRefusedNamingTheirAsset)
          [](AvatarConstantData&, ControllerConstantData& c) { c.m_Controller->m_LayerArray.Get()[1]->m_StateMachineIndex = 1; }},
         {"the default state",
          [](AvatarConstantData&, ControllerConstantData& c) { c.m_Controller->m_StateMachineArray.Get()[0]->m_DefaultState = 3; }},
+        {"more motion sets than layers",
+         [](AvatarConstantData&, ControllerConstantData& c) { c.m_Controller->m_StateMachineArray.Get()[0]->m_MotionSetCount = 3; }},
         {"a destination state",
          [](AvatarConstantData&, ControllerConstantData& c) {
              const_cast<StateConstant&>(State(*c.m_Controller, 0)).m_TransitionConstantArray.Get()[0]->m_DestinationState = 3;
