@@ -367,6 +367,18 @@ TEST(ConstantStoredForm, DamagedConstantsAreRefusedNamingTheirAsset)
     }
 }
 
+TEST(ConstantStoredForm, StoredBoolValuesReadAsZeroOrOne)
+{
+    ControllerConstantData controller;
+    BuildController(controller);
+    // A stored default byte of 129: true, and held as a bool holds it.
+    reinterpret_cast<uint8_t*>(controller.m_Controller->m_DefaultValues->m_BoolValues.Get())[1] = 129;
+    ControllerConstantData read;
+    ASSERT_TRUE(ReadController(read, WriteController(controller)));
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(read.m_Controller->m_DefaultValues->m_BoolValues.Get());
+    EXPECT_EQ(bytes[1], 1);
+}
+
 TEST(ConstantStoredForm, CountsTheStreamCannotHoldAndSurplusFixedEntriesKeepTheReadInStep)
 {
     // A count far beyond the bytes left: nothing is allocated for it and the read ends.
