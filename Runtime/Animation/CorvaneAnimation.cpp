@@ -12,11 +12,11 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 
-namespace
+namespace corvaneanimation
 {
-using corvane::skeleton::SkeletonPose;
+typedef corvane::skeleton::SkeletonPose SkeletonPose;
 
-CorvaneAnimation* s_CorvaneAnimation = nullptr;
+CorvaneAnimation* s_Registered = nullptr;
 
 Animator* AsAnimator(Ormel::Component& component)
 {
@@ -45,34 +45,34 @@ bool FillFromPose(const SkeletonPose& pose, const uint16_t* indices, int count, 
         NodeMatrix(nodes[indices[i]], out[i]);
     return true;
 }
-} // namespace
+} // namespace corvaneanimation
 
 const void* CorvaneAnimation::GetSkeletonPose(Ormel::Component& animator)
 {
-    Animator* found = AsAnimator(animator);
+    Animator* found = corvaneanimation::AsAnimator(animator);
     return found != nullptr ? found->GetSkeletonPoseOutput() : nullptr;
 }
 
 bool CorvaneAnimation::GetBoneMatrices(Ormel::Component& animator, const uint16_t* skeletonIndices, int count,
                                        Matrix4x4f* out)
 {
-    Animator* found = AsAnimator(animator);
+    Animator* found = corvaneanimation::AsAnimator(animator);
     if (found == nullptr)
         return false;
-    if (const SkeletonPose* pose = found->GetSkeletonPoseOutput())
-        return FillFromPose(*pose, skeletonIndices, count, out);
+    if (const corvane::skeleton::SkeletonPose* pose = found->GetSkeletonPoseOutput())
+        return corvaneanimation::FillFromPose(*pose, skeletonIndices, count, out);
 
     const corvane::animation::AvatarConstant* avatar = found->GetAvatarConstant();
     const corvane::skeleton::Skeleton* skeleton = avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
     if (skeleton == nullptr || skeleton->m_Count == 0)
         return false;
     corvane::memory::CorvaneAllocator temporary(kMemTempAlloc);
-    SkeletonPose* local = corvane::skeleton::CreateSkeletonPose(*skeleton, temporary);
-    SkeletonPose* global = corvane::skeleton::CreateSkeletonPose(*skeleton, temporary);
+    corvane::skeleton::SkeletonPose* local = corvane::skeleton::CreateSkeletonPose(*skeleton, temporary);
+    corvane::skeleton::SkeletonPose* global = corvane::skeleton::CreateSkeletonPose(*skeleton, temporary);
     bool filled = false;
     if (local != nullptr && global != nullptr)
     {
-        if (const SkeletonPose* defaults = avatar->m_DefaultPose.Get())
+        if (const corvane::skeleton::SkeletonPose* defaults = avatar->m_DefaultPose.Get())
             corvane::skeleton::SkeletonPoseCopy(*defaults, *local);
         if (Transform* transform = found->GetGameObject() != nullptr ? found->GetGameObject()->GetTransform() : nullptr)
         {
@@ -85,7 +85,7 @@ bool CorvaneAnimation::GetBoneMatrices(Ormel::Component& animator, const uint16_
             root.s = corvane::float4{scale.x, scale.y, scale.z, 1.0f};
         }
         corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *local, *global);
-        filled = FillFromPose(*global, skeletonIndices, count, out);
+        filled = corvaneanimation::FillFromPose(*global, skeletonIndices, count, out);
     }
     corvane::skeleton::DestroySkeletonPose(global, temporary);
     corvane::skeleton::DestroySkeletonPose(local, temporary);
@@ -100,7 +100,7 @@ JobFunc CorvaneAnimation::GetSkinningJob()
 bool CorvaneAnimation::MapBonesToSkeleton(Ormel::Component& animator, const uint32_t* boneNameHashes, int count,
                                           uint16_t* outSkeletonIndices)
 {
-    Animator* found = AsAnimator(animator);
+    Animator* found = corvaneanimation::AsAnimator(animator);
     if (found == nullptr || found->GetHasTransformHierarchy())
         return false;
     const corvane::animation::AvatarConstant* avatar = found->GetAvatarConstant();
@@ -129,7 +129,7 @@ bool CorvaneAnimation::MapBonesToSkeleton(Ormel::Component& animator, const uint
 void* SkinMatricesJob(void* userData)
 {
     AnimatorSkinJob& job = *static_cast<AnimatorSkinJob*>(userData);
-    const SkeletonPose* pose = static_cast<const SkeletonPose*>(job.skeletonPose);
+    const corvane::skeleton::SkeletonPose* pose = static_cast<const corvane::skeleton::SkeletonPose*>(job.skeletonPose);
     const corvane::xform* nodes = pose != nullptr ? pose->m_X.Get() : nullptr;
     if (job.boneCount <= 0)
         return nullptr;
@@ -137,7 +137,7 @@ void* SkinMatricesJob(void* userData)
     {
         const uint16_t node = job.skeletonIndices[i];
         if (nodes != nullptr && node < pose->m_Count)
-            NodeMatrix(nodes[node], job.skinMatrices[i]);
+            corvaneanimation::NodeMatrix(nodes[node], job.skinMatrices[i]);
         else
             Matrix4x4SetIdentity(job.skinMatrices[i]);
     }
@@ -155,15 +155,15 @@ void* SkinMatricesJob(void* userData)
 
 void RegisterCorvaneAnimation()
 {
-    if (s_CorvaneAnimation == nullptr)
-        s_CorvaneAnimation = new CorvaneAnimation();
-    SetCorvaneAnimation(s_CorvaneAnimation);
+    if (corvaneanimation::s_Registered == nullptr)
+        corvaneanimation::s_Registered = new CorvaneAnimation();
+    SetCorvaneAnimation(corvaneanimation::s_Registered);
 }
 
 void UnregisterCorvaneAnimation()
 {
-    if (GetCorvaneAnimation() == s_CorvaneAnimation)
+    if (GetCorvaneAnimation() == corvaneanimation::s_Registered)
         SetCorvaneAnimation(nullptr);
-    delete s_CorvaneAnimation;
-    s_CorvaneAnimation = nullptr;
+    delete corvaneanimation::s_Registered;
+    corvaneanimation::s_Registered = nullptr;
 }
