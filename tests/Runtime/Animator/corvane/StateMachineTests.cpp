@@ -217,7 +217,9 @@ TEST_F(StateMachineTest, ExitTimesFireWhereTheStateCrossesThem)
                                      m_Parameters);
         EXPECT_EQ(result.m_Fired, c.fires) << c.previous << " to " << c.time << " over " << c.exitTime;
         if (c.fires)
+        {
             EXPECT_NEAR(result.m_Overshoot, c.overshoot, 1e-5f) << c.previous << " to " << c.time;
+        }
     }
 }
 
