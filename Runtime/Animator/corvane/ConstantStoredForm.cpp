@@ -3,6 +3,7 @@
 #include <new>
 #include <type_traits>
 
+#include "Runtime/Animator/corvane/AnimatorRecords.h"
 #include "Runtime/Animator/corvane/CorvaneTransfer.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/SerializeTraitsMath.h"
@@ -31,11 +32,19 @@ struct Context
     bool sharedCountsDiffer = false;
 };
 
+// States and layers start from the runtime's own defaults for them.
 template <class T>
 T* NewRecord(memory::Allocator& allocator, size_t alignment)
 {
-    void* memory = allocator.Allocate(sizeof(T), alignment);
-    return memory != nullptr ? new (memory) T() : nullptr;
+    if constexpr (std::is_same_v<T, StateConstant>)
+        return CreateStateConstant(allocator, alignment);
+    else if constexpr (std::is_same_v<T, LayerConstant>)
+        return NewLayerConstant(allocator, alignment);
+    else
+    {
+        void* memory = allocator.Allocate(sizeof(T), alignment);
+        return memory != nullptr ? new (memory) T() : nullptr;
+    }
 }
 
 // A record's fields, under a node of its type in the type tree.
