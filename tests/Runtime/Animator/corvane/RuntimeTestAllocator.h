@@ -19,6 +19,7 @@ public:
         void* block = std::aligned_alloc(align, rounded);
         if (block != nullptr)
             m_Blocks.insert(block);
+        ++m_Allocations;
         return block;
     }
     void Deallocate(void* pointer) override
@@ -31,8 +32,10 @@ public:
     }
     size_t Outstanding() const { return m_Blocks.size(); }
     int ForeignFrees() const { return m_ForeignFrees; }
+    int Allocations() const { return m_Allocations; }
 
 private:
+    int m_Allocations = 0;
     std::set<void*> m_Blocks;
     int m_ForeignFrees = 0;
 };

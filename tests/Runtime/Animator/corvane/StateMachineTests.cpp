@@ -14,6 +14,7 @@
 #include "Runtime/Animator/corvane/StateMachine.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
 #include "tests/Runtime/Animator/corvane/ConstantTestBuilders.h"
+#include "support/OperatorNewCounter.h"
 #include "tests/Runtime/Animator/corvane/RuntimeTestAllocator.h"
 
 namespace statemachinetest
@@ -229,10 +230,15 @@ TEST_F(StateMachineTest, AnExitTimeBeyondOneStartsOnceAndCarriesItsOvershootInto
     SetStates({StateWithClip("Idle", {Transition(1, {Condition(5, nullptr, 0.0f, 2.5f)}, 10.0f)}, 2.0f),
                StateWithClip("Run", {}, 4.0f)});
     int startedIn = 0;
+    // Updates allocate nothing: every record was sized when the machine was bound.
+    const int64_t newsBefore = OperatorNewCount();
+    const int allocationsBefore = m_Runtime.Allocations();
     for (int update = 1; update <= 5; ++update)
     {
         const bool before = m_Memory->m_InTransition;
         Update(2.0f);
+        EXPECT_EQ(OperatorNewCount(), newsBefore);
+        EXPECT_EQ(m_Runtime.Allocations(), allocationsBefore);
         if (!before && m_Memory->m_InTransition)
         {
             EXPECT_EQ(startedIn, 0) << "started a second time in update " << update;
