@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Runtime/Animator/corvane/MotionOutputOps.h"
+#include "Runtime/Animator/corvane/RecordAllocation.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
 
 namespace corvane
@@ -15,36 +16,16 @@ namespace animatorrecords
 template <class T>
 T* New(memory::Allocator& allocator, size_t alignment, bool& failed)
 {
-    if (failed)
-        return nullptr;
-    void* memory = allocator.Allocate(sizeof(T), alignment);
-    if (memory == nullptr)
-    {
-        failed = true;
-        return nullptr;
-    }
-    return new (memory) T();
+    return records::NewRecord<T>(allocator, alignment, failed);
 }
 
-// count zeroed elements; null for 0.
 template <class T>
 T* NewArray(memory::Allocator& allocator, uint32_t count, size_t alignment, bool& failed)
 {
-    if (count == 0 || failed)
-        return nullptr;
-    T* values = static_cast<T*>(allocator.Allocate(sizeof(T) * count, alignment));
-    if (values == nullptr)
-        failed = true;
-    else
-        std::memset(static_cast<void*>(values), 0, sizeof(T) * count);
-    return values;
+    return records::NewZeroedArray<T>(allocator, count, alignment, failed);
 }
 
-void Free(void* pointer, memory::Allocator& allocator)
-{
-    if (pointer != nullptr)
-        allocator.Deallocate(pointer);
-}
+using records::Free;
 
 MotionOutput* NewMotionOutput(memory::Allocator& allocator, bool& failed)
 {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "Runtime/Animator/corvane/RecordAllocation.h"
 #include "Runtime/Core/Transfer/RenamedFields.h"
 
 namespace corvane
@@ -18,29 +19,12 @@ const float kInfiniteDuration = std::numeric_limits<float>::infinity();
 template <class T>
 T* NewRecord(memory::Allocator& allocator, size_t alignment)
 {
-    void* memory = allocator.Allocate(sizeof(T), alignment);
-    return memory != nullptr ? new (memory) T() : nullptr;
+    bool failed = false;
+    return records::NewRecord<T>(allocator, alignment, failed);
 }
 
-// count zeroed elements; null for 0, and failed set when the allocator has no room.
-template <class T>
-T* NewZeroedArray(memory::Allocator& allocator, uint32_t count, size_t alignment, bool& failed)
-{
-    if (count == 0 || failed)
-        return nullptr;
-    T* values = static_cast<T*>(allocator.Allocate(sizeof(T) * count, alignment));
-    if (values == nullptr)
-        failed = true;
-    else
-        std::memset(static_cast<void*>(values), 0, sizeof(T) * count);
-    return values;
-}
-
-void Free(void* pointer, memory::Allocator& allocator)
-{
-    if (pointer != nullptr)
-        allocator.Deallocate(pointer);
-}
+using records::Free;
+using records::NewZeroedArray;
 
 const StateConstant* StateAt(const StateMachineConstant& constant, uint32_t index)
 {
