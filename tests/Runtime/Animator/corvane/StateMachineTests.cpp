@@ -342,6 +342,10 @@ TEST_F(StateMachineTest, OnlyEarlierTransitionsInterruptARunningOne)
         Update(0.1f);
         const bool started = m_Memory->m_InTransition && m_Memory->m_NextStateIndex == 2;
         EXPECT_EQ(started, c.interrupts) << "running " << c.running << ", fired " << c.fired;
+        if (started)
+        {
+            EXPECT_EQ(m_Memory->m_InInterruptedTransition, c.running != 0) << "fired " << c.fired;
+        }
     }
 }
 
