@@ -409,8 +409,10 @@ void NetworkManager::DropRefusingSender()
              kRefusedMessageLimit, kRefusalWindowMS / 1000);
     ErrorString(line);
     m_Peer->CloseConnection(sender, true, 0, netkit::kLowPriority);
-    // The kit reports no close this side asked for: the player leaves as on a lost connection.
-    HandleDisconnection(netkit::kIDConnectionLost);
+    // The kit reports no close this side asked for: a player leaves as on a lost connection (a
+    // connection that never asked to play has nothing to leave).
+    if (!IsServer() || GetPlayerIdByAddress(sender) != -1)
+        HandleDisconnection(netkit::kIDConnectionLost);
 }
 
 void NetworkManager::NetworkError(int instanceID, const char* format, ...)
