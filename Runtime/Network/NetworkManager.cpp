@@ -354,9 +354,10 @@ void NetworkManager::AfterLoad(AfterLoadMode mode)
 void NetworkManager::ReportNetworkLine(int minimumLevel, uint32_t mode, int instanceID, const char* format,
                                        va_list arguments)
 {
-    if (m_DebugLevel < minimumLevel)
-        return;
+    // Counted whatever the debug level: a silent log must not shield a hostile peer.
     if (mode == kLogModeError && !CountRefusal())
+        return;
+    if (m_DebugLevel < minimumLevel)
         return;
     const std::string line = FormatNetworkLine(format, arguments);
     ReportLogMessage(line.c_str(), 0, "", __LINE__, mode, instanceID, 0);

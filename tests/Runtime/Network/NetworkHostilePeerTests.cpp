@@ -251,7 +251,11 @@ TEST_F(HostilePeerTest, AFloodingPeerIsDisconnectedWithOneLineAndTheGoodPeerIsSt
     ASSERT_TRUE(hostilepeertests::RunUntil(
         all, [&] { return good->IsClient() && flooder->IsClient() && server->GetPlayerCount() == 2; }))
         << log.Texts();
-    const netkit::SystemAddress flooderAddress = server->GetPlayers()[1].address;
+    // The two may have finished their handshakes in either order.
+    netkit::SystemAddress flooderAddress;
+    for (const ConnectedPlayer& player : server->GetPlayers())
+        if (player.playerID == flooder->GetPlayerID())
+            flooderAddress = player.address;
     ASSERT_EQ(server->GetPlayerIdByAddress(flooderAddress), flooder->GetPlayerID());
     Events().clear();
 
