@@ -27,8 +27,8 @@ const uint8_t kDataChannel = 0;
 const uint8_t kHandshakeChannel = 1;
 // The disconnection data that tells a notified close from a lost connection.
 const enet_uint32 kNotifiedClose = 1;
-// ENet has room beyond the limit for the connections still in the handshake (so that the kit
-// can tell the refused why) and for this side's own outgoing connections.
+// ENet's room beyond the limit and the connections in the handshake (among them those the kit
+// refuses, so that it can tell them why): this side's own outgoing connections.
 const size_t kOutgoingSlack = 8;
 
 bool InitializeEnetOnce()
@@ -410,8 +410,8 @@ private:
     }
 
     // Connections that have not finished the handshake in time are dropped: an incoming one
-    // without a word to the owner (nothing of it reached it), an outgoing one as a failed attempt. A refused
-    // one whose close never completes goes the same way.
+    // without a word to the owner (nothing of it reached it), an outgoing one as a failed
+    // attempt. A refused one whose close never completes goes the same way.
     void DropLateHandshakes()
     {
         const uint64_t now = GetTimeMS();
