@@ -354,10 +354,66 @@ void NetworkManager::AfterLoad(AfterLoadMode mode)
 void NetworkManager::ReportNetworkLine(int minimumLevel, uint32_t mode, int instanceID, const char* format,
                                        va_list arguments)
 {
+    // Counted whatever the debug level: a silent log must not shield a hostile peer.
+    if (mode == kLogModeError && !CountRefusal())
+        return;
     if (m_DebugLevel < minimumLevel)
         return;
     const std::string line = FormatNetworkLine(format, arguments);
     ReportLogMessage(line.c_str(), 0, "", __LINE__, mode, instanceID, 0);
+}
+
+namespace
+{
+uint64_t RefusalKey(const netkit::SystemAddress& address)
+{
+    return (static_cast<uint64_t>(address.binaryAddress) << 16) | address.port;
+}
+} // namespace
+
+int NetworkManager::GetRefusedMessageCount(const netkit::SystemAddress& sender) const
+{
+    auto found = m_Refusals.find(RefusalKey(sender));
+    if (found == m_Refusals.end() || netkit::GetTimeMS() - found->second.startMS >= kRefusalWindowMS)
+        return 0;
+    return found->second.count;
+}
+
+bool NetworkManager::CountRefusal()
+{
+    // Only what a peer's message caused counts; the manager's own errors are always logged.
+    if (m_Packet == nullptr)
+        return true;
+    const uint64_t now = netkit::GetTimeMS();
+    // Windows of peers long gone are let go while the table is looked at anyway.
+    if (m_Refusals.size() > 256)
+        for (auto it = m_Refusals.begin(); it != m_Refusals.end();)
+            it = now - it->second.startMS >= kRefusalWindowMS ? m_Refusals.erase(it) : std::next(it);
+    RefusalWindow& window = m_Refusals[RefusalKey(m_Packet->systemAddress)];
+    if (window.count == 0 || now - window.startMS >= kRefusalWindowMS)
+    {
+        window.startMS = now;
+        window.count = 0;
+    }
+    ++window.count;
+    if (window.count == kRefusedMessageLimit)
+        m_DropSender = true;
+    return window.count <= kLoggedRefusalsPerWindow;
+}
+
+void NetworkManager::DropRefusingSender()
+{
+    m_DropSender = false;
+    const netkit::SystemAddress sender = m_Packet->systemAddress;
+    char line[256];
+    snprintf(line, sizeof(line), "Disconnecting %s: %d refused messages within %u s", sender.ToString().c_str(),
+             kRefusedMessageLimit, kRefusalWindowMS / 1000);
+    ErrorString(line);
+    m_Peer->CloseConnection(sender, true, 0, netkit::kLowPriority);
+    // The kit reports no close this side asked for: a player leaves as on a lost connection (a
+    // connection that never asked to play has nothing to leave).
+    if (!IsServer() || GetPlayerIdByAddress(sender) != -1)
+        HandleDisconnection(netkit::kIDConnectionLost);
 }
 
 void NetworkManager::NetworkError(int instanceID, const char* format, ...)
@@ -710,9 +766,7 @@ void NetworkManager::NetworkFrameUpdate()
     StartQueuedPing();
     while (m_Packet != nullptr)
     {
-        int messageID = m_Packet->length > 0 ? m_Packet->data[0] : 0;
-        if (messageID == netkit::kIDTimestamp && m_Packet->length >= 10)
-            messageID = m_Packet->data[9];
+        const int messageID = netkit::DispatchedMessageID(m_Packet->data, m_Packet->length);
         MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
         if (m_Packet->length == 0)
             NetworkError(0, "Empty packet from %s ignored", m_Packet->systemAddress.ToString().c_str());
@@ -720,6 +774,8 @@ void NetworkManager::NetworkFrameUpdate()
             masterServer->ProcessMasterServerPacket(*m_Packet);
         else
             ProcessPacket(messageID);
+        if (m_DropSender)
+            DropRefusingSender();
         m_Peer->DeallocatePacket(m_Packet);
         m_Packet = nullptr;
         if (!m_MessageQueueRunning)
@@ -895,6 +951,10 @@ void NetworkManager::ProcessPacket(int messageID)
                                       "did not set it correctly."
                                     : "The remote system is using a password and has refused our connection because "
                                       "we did not set the correct password.");
+        break;
+    case netkit::kIDRefusedKitEvent:
+        NetworkError(0, "Message %d from %s carries the identifier of a network kit event and was refused",
+                     m_Packet->length > 1 ? m_Packet->data[1] : 0, senderText.c_str());
         break;
     case netkit::kIDModifiedPacket:
         ErrorString("A packet has been tampered with in transit.");

@@ -307,6 +307,15 @@ public:
     netkit::BitStream& GetWorkStream() { return m_WorkStream; }
     const netkit::Packet* GetCurrentPacket() const { return m_Packet; }
 
+    // A peer's refused messages (each error a message from it gave, the kit's refusals of
+    // forged events included) are counted in a window: the first few are logged, and at the
+    // limit the peer is disconnected with one line naming it.
+    static constexpr int kRefusedMessageLimit = 32;
+    static constexpr unsigned kRefusalWindowMS = 10000;
+    static constexpr int kLoggedRefusalsPerWindow = 4;
+    // The refusals counted against the endpoint in its current window.
+    int GetRefusedMessageCount(const netkit::SystemAddress& sender) const;
+
 private:
     // The shared body of the three log helpers: the line when the debug level reaches the minimum.
     void ReportNetworkLine(int minimumLevel, uint32_t mode, int instanceID, const char* format, va_list arguments);
@@ -327,6 +336,19 @@ private:
     void PrepareStatePass();
     // A failed connection: the error (always logged) and "OnFailedToConnect".
     void ReportConnectionFailure(int code, const char* message);
+    // Counts an error line of the packet being handled against its sender; false when the line
+    // is not to be logged.
+    bool CountRefusal();
+    // Disconnects the current packet's sender, which reached the refusal limit.
+    void DropRefusingSender();
+
+    struct RefusalWindow
+    {
+        uint64_t startMS = 0;
+        int count = 0;
+    };
+    std::map<uint64_t, RefusalWindow> m_Refusals;
+    bool m_DropSender = false;
 
     bool m_MessageQueueRunning = true;
     float m_SendRate = 15.0f;

@@ -226,6 +226,10 @@ void NetworkView::SetScope(int initIndex, bool inScope)
     NetworkManager* manager = GetNetworkManagerPtr();
     const bool within = static_cast<size_t>(initIndex) < m_Scope.Size();
     m_Scope.Set(static_cast<size_t>(initIndex), inScope);
+    // Out of scope the player misses the deltas, which are taken against the last state sent
+    // to everyone: back in scope it must start again from the full state.
+    if (!inScope && static_cast<size_t>(initIndex) < m_InitialStateSent.Size())
+        m_InitialStateSent.Set(static_cast<size_t>(initIndex), false);
     if (manager != nullptr)
         manager->NetworkInfo(GetInstanceID(), within ? "Scope index %d is now %s scope for %s"
                                                      : "New scope index %d is now %s scope for %s",

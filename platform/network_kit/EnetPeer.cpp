@@ -27,9 +27,9 @@ const uint8_t kDataChannel = 0;
 const uint8_t kHandshakeChannel = 1;
 // The disconnection data that tells a notified close from a lost connection.
 const enet_uint32 kNotifiedClose = 1;
-// Connections beyond the limit are accepted by ENet so that the kit can tell them why it
-// refuses them.
-const size_t kRefusalSlack = 8;
+// ENet's room beyond the limit and the connections in the handshake (among them those the kit
+// refuses, so that it can tell them why): this side's own outgoing connections.
+const size_t kOutgoingSlack = 8;
 
 bool InitializeEnetOnce()
 {
@@ -71,7 +71,7 @@ public:
         ENetAddress address;
         address.host = ENET_HOST_ANY;
         address.port = port;
-        m_Host = enet_host_create(&address, maxConnections + kRefusalSlack, 2, 0, 0);
+        m_Host = enet_host_create(&address, maxConnections + kMaxHandshakingConnections + kOutgoingSlack, 2, 0, 0);
         if (m_Host == nullptr)
             return false;
         m_MaxConnections = maxConnections;
@@ -158,6 +158,17 @@ public:
                 enet_peer_reset(it->first);
             m_Connections.erase(it);
             enet_host_flush(m_Host);
+            // What it sent before the close is not the owner's to handle any more.
+            for (auto queued = m_Incoming.begin(); queued != m_Incoming.end();)
+            {
+                if ((*queued)->systemAddress == target)
+                {
+                    FreePacket(*queued);
+                    queued = m_Incoming.erase(queued);
+                }
+                else
+                    ++queued;
+            }
             return;
         }
     }
@@ -218,6 +229,12 @@ public:
     }
 
     void DisableSecurity() override {}
+
+    void SetHandshakeTimeout(unsigned milliseconds) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_HandshakeTimeoutMS = milliseconds;
+    }
 
     void AddToBanList(const char* ip) override
     {
@@ -321,6 +338,9 @@ private:
         PeerIdentifier guid;
         std::string password;
         bool outgoing = false;
+        // ENet's connection is up: the handshake's time runs from here.
+        bool linked = false;
+        uint64_t linkedAtMS = 0;
         bool accepted = false;
         // A refusal was delivered; the disconnection that follows says nothing more.
         bool refused = false;
@@ -350,6 +370,65 @@ private:
     void DeliverEvent(const SystemAddress& from, const PeerIdentifier& guid, uint8_t id)
     {
         Deliver(from, guid, &id, 1);
+    }
+
+    // A peer's data under one of the kit's event identifiers would act as that event (a forged
+    // close removes a connected player, a forged acceptance resets the server's address): it is
+    // refused, and the owner gets the notice in its place.
+    void DeliverData(const Connection& connection, const uint8_t* data, size_t length)
+    {
+        const uint8_t id = DispatchedMessageID(data, length);
+        if (!IsKitEventID(id))
+        {
+            Deliver(connection.address, connection.guid, data, length);
+            return;
+        }
+        const uint8_t notice[2] = {kIDRefusedKitEvent, id};
+        Deliver(connection.address, connection.guid, notice, sizeof(notice));
+    }
+
+    // Incoming connections still in the handshake, oldest first, beyond `keep` are dropped.
+    void DropOldestHandshakeBeyond(unsigned keep)
+    {
+        for (;;)
+        {
+            unsigned waiting = 0;
+            auto oldest = m_Connections.end();
+            for (auto it = m_Connections.begin(); it != m_Connections.end(); ++it)
+            {
+                if (it->second.outgoing || it->second.accepted)
+                    continue;
+                ++waiting;
+                if (oldest == m_Connections.end() || it->second.linkedAtMS < oldest->second.linkedAtMS)
+                    oldest = it;
+            }
+            if (waiting <= keep || oldest == m_Connections.end())
+                return;
+            enet_peer_disconnect_now(oldest->first, 0);
+            m_Connections.erase(oldest);
+        }
+    }
+
+    // Connections that have not finished the handshake in time are dropped: an incoming one
+    // without a word to the owner (nothing of it reached it), an outgoing one as a failed
+    // attempt. A refused one whose close never completes goes the same way.
+    void DropLateHandshakes()
+    {
+        const uint64_t now = GetTimeMS();
+        for (auto it = m_Connections.begin(); it != m_Connections.end();)
+        {
+            const Connection& connection = it->second;
+            if (connection.accepted || !connection.linked || now - connection.linkedAtMS < m_HandshakeTimeoutMS)
+            {
+                ++it;
+                continue;
+            }
+            if (connection.outgoing && !connection.refused)
+                DeliverEvent(connection.address, connection.guid, kIDConnectionAttemptFailed);
+            // Told at once, so the other side does not wait for ENet's own time-out.
+            enet_peer_disconnect_now(it->first, 0);
+            it = m_Connections.erase(it);
+        }
     }
 
     void SendControl(ENetPeer* peer, const BitStream& stream)
@@ -455,6 +534,8 @@ private:
         case ENET_EVENT_TYPE_CONNECT:
             if (found != m_Connections.end() && found->second.outgoing)
             {
+                found->second.linked = true;
+                found->second.linkedAtMS = GetTimeMS();
                 BitStream request;
                 request.WriteUInt8(kHandshakeRequest);
                 request.WriteUInt64(m_Guid.g);
@@ -465,8 +546,11 @@ private:
             }
             else
             {
+                DropOldestHandshakeBeyond(kMaxHandshakingConnections - 1);
                 Connection& connection = m_Connections[event.peer];
                 connection.address = AddressOf(event.peer->address);
+                connection.linked = true;
+                connection.linkedAtMS = GetTimeMS();
             }
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -475,7 +559,7 @@ private:
                 if (event.channelID == kHandshakeChannel)
                     HandleControl(event.peer, found->second, event.packet->data, event.packet->dataLength);
                 else if (found->second.accepted && event.packet->dataLength > 0)
-                    Deliver(found->second.address, found->second.guid, event.packet->data, event.packet->dataLength);
+                    DeliverData(found->second, event.packet->data, event.packet->dataLength);
             }
             enet_packet_destroy(event.packet);
             break;
@@ -507,6 +591,7 @@ private:
                 ENetEvent event;
                 while (enet_host_service(m_Host, &event, 0) > 0)
                     HandleEvent(event);
+                DropLateHandshakes();
                 enet_host_flush(m_Host);
             }
             SleepMS(static_cast<unsigned>(m_SleepMilliseconds));
@@ -519,6 +604,7 @@ private:
     bool m_Running = false;
     int m_SleepMilliseconds = 1;
     uint16_t m_MaxConnections = 0;
+    unsigned m_HandshakeTimeoutMS = kDefaultHandshakeTimeoutMS;
     PeerIdentifier m_Guid;
     std::string m_Password;
     std::set<uint32_t> m_Banned;

@@ -34,6 +34,10 @@ enum MessageID : uint8_t
     kIDRSAPublicKeyMismatch = 21,
     kIDConnectionBanned = 22,
     kIDInvalidPassword = 23,
+    // A peer's message that carried one of the kit's own event identifiers: the kit refused it
+    // and hands the owner this notice instead, with the refused identifier in byte 1, so the
+    // owner can count it against the peer.
+    kIDRefusedKitEvent = 24,
     kIDModifiedPacket = 26,
     kIDTimestamp = 27,
     kIDPong = 28,
@@ -44,6 +48,32 @@ enum MessageID : uint8_t
     kIDNATTypeDetectionResult = 108,
     kIDFirstEngineMessage = 127
 };
+
+// The identifiers the kit raises itself, from ENet's events and its own handshake: connection
+// outcomes, closes, refusals, tampering and pongs. A peer's data never arrives under one of
+// them, directly or behind the timestamp prefix.
+inline bool IsKitEventID(uint8_t id)
+{
+    return (id >= kIDConnectionRequestAccepted && id <= kIDRefusedKitEvent) || id == kIDModifiedPacket ||
+           id == kIDPong;
+}
+// The identifier a message is dispatched by: byte 9 behind the timestamp prefix (id 27 and a
+// 64-bit time), byte 0 otherwise. 0 for an empty message.
+inline uint8_t DispatchedMessageID(const uint8_t* data, size_t length)
+{
+    if (length == 0)
+        return 0;
+    if (data[0] == kIDTimestamp && length >= 10)
+        return data[9];
+    return data[0];
+}
+
+// How long a connection may take from ENet's connection to the end of the kit's handshake
+// before it is dropped: half-open connections must not hold the listening side's slots.
+inline constexpr unsigned kDefaultHandshakeTimeoutMS = 5000;
+// At most this many incoming connections wait in the handshake at once; a new one past it
+// drops the oldest waiting, so waiting connections never lock out a real client.
+inline constexpr unsigned kMaxHandshakingConnections = 16;
 
 enum PacketPriority
 {
@@ -335,6 +365,9 @@ public:
     virtual void SetIncomingPassword(const char* data, int length) = 0;
     virtual std::string GetIncomingPassword() const = 0;
     virtual void DisableSecurity() = 0;
+    // The handshake time (kDefaultHandshakeTimeoutMS unless set); peers without a handshake
+    // ignore it.
+    virtual void SetHandshakeTimeout(unsigned) {}
     virtual void AddToBanList(const char* ip) = 0;
 
     virtual bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability,

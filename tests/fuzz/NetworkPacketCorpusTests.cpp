@@ -2,13 +2,22 @@
 // values and dispatch; every seed cut at every length with every first byte, and every corpus
 // file with its prefixes and one-byte changes, runs without a fault.
 //
-// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/network_packet.
+// A server listening on 127.0.0.1 keeps serving its good client through the datagram target's
+// seeds, its corpus and a bounded run of random inputs.
+//
+// ORMEL_WRITE_FUZZ_SEEDS=<folder> writes the seeds there as <folder>/network_packet and
+// <folder>/network_datagrams.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/network_kit/NetworkKit.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/NetworkDatagramHarness.h"
 #include "tests/fuzz/NetworkPacketHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
@@ -62,4 +71,56 @@ TEST(NetworkFuzzCorpus, InputsReadAndDispatchSafely)
     LogRecorder quiet;
     ReadCutAndChangedCorpus(ORMEL_NETWORK_PACKET_CORPUS, {0x80, 0x7F, 0xFF},
                             [](const uint8_t* data, size_t size) { DispatchNetworkInput(data, size); });
+}
+
+TEST(NetworkDatagramFuzz, AListeningServerKeepsServingItsGoodPeer)
+{
+    LogRecorder quiet;
+    int refusals = 0;
+    for (const auto& [name, bytes] : DatagramSeeds())
+    {
+        const DatagramFuzzReport report = FeedListeningServer(bytes.data(), bytes.size());
+        ASSERT_TRUE(report.served) << name;
+        EXPECT_GT(report.datagrams + report.messages, 0) << name;
+        // The hostile peer's bad messages reach the server's manager and count against it; the
+        // init request makes it a player.
+        const std::string seed = name;
+        if (seed.rfind("message_", 0) == 0 && seed != "message_init_request")
+        {
+            EXPECT_GT(report.hostileRefusals, refusals) << name;
+        }
+        refusals = report.hostileRefusals;
+    }
+    WriteSeedFiles(DatagramSeeds(), "network_datagrams");
+    // Each input takes real network turns: the corpus files whole and cut in half, not every
+    // prefix and change.
+    int files = 0;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(ORMEL_NETWORK_DATAGRAM_CORPUS))
+    {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        EXPECT_TRUE(FeedListeningServer(bytes, text.size()).served) << entry.path();
+        EXPECT_TRUE(FeedListeningServer(bytes, text.size() / 2).served) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    // Random runs of records, for at most two seconds.
+    uint32_t state = 2027;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<uint8_t>(state >> 24);
+    };
+    const uint64_t until = netkit::GetTimeMS() + 2000;
+    int runs = 0;
+    for (; runs < 200 && netkit::GetTimeMS() < until; ++runs)
+    {
+        std::vector<uint8_t> input(next() % 96);
+        for (uint8_t& byte : input)
+            byte = next();
+        ASSERT_TRUE(FeedListeningServer(input.data(), input.size()).served) << "run " << runs;
+    }
+    EXPECT_GT(runs, 10);
+    StopListeningServer();
 }

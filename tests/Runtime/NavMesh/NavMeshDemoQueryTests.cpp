@@ -1,10 +1,12 @@
 // Our queries against the navigation library's own on the terrain demo's baked mesh: the same
 // bake loaded into both meshes gives the same polygons, nearest polygons, polygon heights,
 // straight paths over the same corridor, surface moves and ray casts. Our sliced search finds
-// corridors that the straight path walks.
+// corridors that the straight path walks, mostly the library's own and otherwise paths within a
+// few percent of its length.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -247,4 +249,121 @@ TEST(NavMeshDemo, SurfaceMovesRayCastsNeighbourhoodsAndWallsAgree)
         ++compared;
     }
     EXPECT_GT(compared, 75);
+}
+
+namespace navmeshdemoquerytests
+{
+// Our sliced search and the library's findPath between two points on the mesh, each corridor
+// walked by its own straight path.
+struct SearchComparison
+{
+    bool found = false;
+    bool complete = false;
+    bool identical = false;
+    float ourLength = 0;
+    float theirLength = 0;
+};
+
+float StraightLength(const float* corners, int count)
+{
+    float length = 0;
+    for (int k = 1; k < count; ++k)
+        length += dtVdist(&corners[3 * k - 3], &corners[3 * k]);
+    return length;
+}
+
+SearchComparison CompareSearches(Demo& d, const float* from, const float* to)
+{
+    SearchComparison result;
+    float a[3], b[3], a1[3], b1[3];
+    dtPolyRef s0 = 0, s1 = 0, e0 = 0, e1 = 0;
+    if (!Nearest(d, from, s0, s1, a, b) || !Nearest(d, to, e0, e1, a1, b1) || s0 != s1 || e0 != e1)
+        return result;
+    result.found = true;
+    Ormel::dtQueryFilter filter;
+    ::dtQueryFilter libraryFilter;
+    dtPolyRef ours[512], theirs[512];
+    int ourCount = 0, theirCount = 0;
+    const dtStatus started = d.ourQuery.initSlicedFindPath(s0, e0, a, a1, &filter);
+    EXPECT_TRUE(dtStatusSucceed(started) || dtStatusInProgress(started));
+    EXPECT_TRUE(dtStatusSucceed(d.ourQuery.updateSlicedFindPath(100000, nullptr)));
+    EXPECT_TRUE(dtStatusSucceed(d.ourQuery.finalizeSlicedFindPath(ours, &ourCount, 512)));
+    EXPECT_TRUE(dtStatusSucceed(d.libraryQuery->findPath(s0, e0, a, a1, &libraryFilter, theirs, &theirCount, 512)));
+    if (ourCount == 0 || theirCount == 0)
+        return result;
+    EXPECT_EQ(ours[0], s0);
+    EXPECT_EQ(theirs[0], s0);
+    // Both reach the end polygon or neither does: the same mesh has the same islands.
+    EXPECT_EQ(ours[ourCount - 1] == e0, theirs[theirCount - 1] == e0);
+    result.complete = ours[ourCount - 1] == e0 && theirs[theirCount - 1] == e0;
+    result.identical = ourCount == theirCount && std::equal(ours, ours + ourCount, theirs);
+    float corners[3 * 256];
+    int cornerCount = 0;
+    EXPECT_TRUE(dtStatusSucceed(
+        d.ourQuery.findStraightPath(a, a1, ours, ourCount, corners, nullptr, nullptr, &cornerCount, 256)));
+    result.ourLength = StraightLength(corners, cornerCount);
+    EXPECT_TRUE(dtStatusSucceed(
+        d.libraryQuery->findStraightPath(a, a1, theirs, theirCount, corners, nullptr, nullptr, &cornerCount, 256)));
+    result.theirLength = StraightLength(corners, cornerCount);
+    return result;
+}
+
+// How much longer our path may be than the library's: the searches weigh a step differently
+// (docs/NAVMESH.md), so on a corridor of their own the straight paths differ by a few percent
+// either way; the worst seen on this mesh is 5.2% longer.
+const float kLengthTolerance = 1.06f;
+} // namespace navmeshdemoquerytests
+
+TEST(NavMeshDemo, PathSearchesFindTheLibrarysCorridorsOrPathsWithinTolerance)
+{
+    using navmeshdemoquerytests::CompareSearches;
+    using navmeshdemoquerytests::kLengthTolerance;
+    auto& d = TheDemo();
+    // Start and end points with complete paths across the mesh: short and long, those whose
+    // corridors match the library's and those that do not (the largest differences among them,
+    // ours the longer by 5.2% and 4.2%, the shorter by 15%).
+    struct Row
+    {
+        float from[3];
+        float to[3];
+    };
+    const Row table[] = {
+        {{157.1f, 7.2f, 31.9f}, {147.5f, 6.0f, 26.8f}},   {{206.2f, 7.0f, 48.8f}, {192.3f, 7.5f, 55.9f}},
+        {{131.7f, 7.7f, 52.1f}, {64.8f, 7.6f, 59.3f}},    {{204.0f, 5.8f, 70.0f}, {231.3f, 6.5f, 20.0f}},
+        {{129.7f, 4.1f, 12.2f}, {69.0f, 5.5f, 7.6f}},     {{33.5f, 8.9f, 47.0f}, {228.1f, 7.9f, 58.0f}},
+        {{214.8f, 2.6f, 82.0f}, {63.7f, 3.0f, 92.0f}},    {{24.1f, 5.6f, 122.0f}, {178.7f, 2.0f, 93.5f}},
+        {{141.6f, 7.8f, 69.0f}, {189.2f, 8.6f, 20.4f}},   {{212.3f, 7.2f, 41.5f}, {94.6f, 4.6f, 24.7f}},
+        {{56.2f, 9.1f, 39.2f}, {77.5f, 6.3f, 46.1f}},     {{124.3f, 7.8f, 47.7f}, {95.9f, 8.0f, 67.1f}},
+        {{172.5f, 9.6f, 33.4f}, {28.1f, 8.3f, 35.4f}},    {{243.3f, 5.4f, 19.1f}, {145.3f, 7.3f, 53.8f}},
+        {{64.3f, 7.8f, 45.1f}, {223.9f, 7.4f, 24.7f}},    {{161.3f, 7.9f, 34.0f}, {60.4f, 6.0f, 13.3f}},
+    };
+    for (size_t i = 0; i < sizeof(table) / sizeof(table[0]); ++i)
+    {
+        const navmeshdemoquerytests::SearchComparison c = CompareSearches(d, table[i].from, table[i].to);
+        ASSERT_TRUE(c.found && c.complete) << "row " << i;
+        EXPECT_LE(c.ourLength, c.theirLength * kLengthTolerance) << "row " << i;
+        if (c.identical)
+        {
+            EXPECT_NEAR(c.ourLength, c.theirLength, 1e-3f) << "row " << i;
+        }
+    }
+
+    // Over many pairs of points: most complete corridors are the library's, none is longer past
+    // the tolerance (215 complete paths, 162 identical when this was written).
+    Points points;
+    int complete = 0, same = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        float from[3], to[3];
+        points.Next(from);
+        points.Next(to);
+        const navmeshdemoquerytests::SearchComparison c = CompareSearches(d, from, to);
+        if (!c.complete)
+            continue;
+        ++complete;
+        same += c.identical ? 1 : 0;
+        EXPECT_LE(c.ourLength, c.theirLength * kLengthTolerance) << "pair " << i;
+    }
+    EXPECT_GT(complete, 150);
+    EXPECT_GE(same * 10, complete * 7) << same << " of " << complete;
 }

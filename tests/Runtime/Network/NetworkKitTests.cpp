@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <enet/enet.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -382,4 +384,70 @@ TEST(NetworkKitPeers, BannedAndAlreadyConnectedPeersAreRefused)
     ASSERT_TRUE(client->Connect("127.0.0.1", otherPort, nullptr, 0));
     EXPECT_EQ(NextEvent(*client), netkit::kIDAlreadyConnected);
     EXPECT_EQ(other->NumberOfConnections(), 1u);
+}
+
+TEST(NetworkKitPeers, KitEventsFromPeersArriveAsRefusalsAndASilentListenerFailsTheAttemptInTime)
+{
+    std::unique_ptr<netkit::PeerInterface> server = netkit::CreatePeer();
+    ASSERT_TRUE(server->Startup(4, 1, 0));
+    const uint16_t port = server->GetInternalID(0).port;
+    std::unique_ptr<netkit::PeerInterface> client = netkit::CreatePeer();
+    ASSERT_TRUE(client->Startup(1, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", port, nullptr, 0));
+    ASSERT_EQ(NextEvent(*client), netkit::kIDConnectionRequestAccepted);
+    ASSERT_EQ(NextEvent(*server), netkit::kIDNewIncomingConnection);
+    // In order: an ordinary message, a forged close, a forged acceptance behind the timestamp
+    // prefix, a short timestamped message (dispatched by its first byte), another ordinary one.
+    const std::vector<std::vector<uint8_t>> sent = {
+        {200, 1}, {netkit::kIDConnectionLost}, {netkit::kIDTimestamp, 0, 0, 0, 0, 0, 0, 0, 1, 14}, {27, 20}, {131}};
+    const std::vector<std::vector<uint8_t>> expected = {
+        {200, 1}, {netkit::kIDRefusedKitEvent, 20}, {netkit::kIDRefusedKitEvent, 14}, {27, 20}, {131}};
+    for (const std::vector<uint8_t>& bytes : sent)
+    {
+        netkit::BitStream stream;
+        stream.WriteBytes(bytes.data(), bytes.size());
+        ASSERT_TRUE(client->Send(stream, netkit::kHighPriority, netkit::kReliableOrdered, 0, LoopbackAddress(port),
+                                 false));
+    }
+    for (const std::vector<uint8_t>& bytes : expected)
+    {
+        netkit::Packet* packet = WaitFor(*server, bytes[0]);
+        ASSERT_NE(packet, nullptr) << int(bytes[0]);
+        EXPECT_EQ(std::vector<uint8_t>(packet->data, packet->data + packet->length), bytes);
+        server->DeallocatePacket(packet);
+    }
+    EXPECT_EQ(server->NumberOfConnections(), 1u);
+
+    // A listener that takes ENet's connection but never answers the handshake: the attempt
+    // fails once the handshake time is over.
+    ASSERT_EQ(enet_initialize(), 0);
+    ENetAddress address;
+    address.host = ENET_HOST_ANY;
+    address.port = 0;
+    ENetHost* silent = enet_host_create(&address, 2, 2, 0, 0);
+    ASSERT_NE(silent, nullptr);
+    std::unique_ptr<netkit::PeerInterface> caller = netkit::CreatePeer();
+    ASSERT_TRUE(caller->Startup(1, 1, 0));
+    caller->SetHandshakeTimeout(300);
+    const uint64_t start = netkit::GetTimeMS();
+    ASSERT_TRUE(caller->Connect("127.0.0.1", silent->address.port, nullptr, 0));
+    int event = -1;
+    while (event == -1 && netkit::GetTimeMS() - start < 5000)
+    {
+        ENetEvent ignored;
+        while (enet_host_service(silent, &ignored, 0) > 0)
+            if (ignored.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(ignored.packet);
+        if (netkit::Packet* packet = caller->Receive())
+        {
+            event = packet->length > 0 ? packet->data[0] : -1;
+            caller->DeallocatePacket(packet);
+        }
+        netkit::SleepMS(1);
+    }
+    EXPECT_EQ(event, netkit::kIDConnectionAttemptFailed);
+    EXPECT_GE(netkit::GetTimeMS() - start, 300u);
+    EXPECT_EQ(caller->NumberOfConnections(), 0u);
+    caller->Shutdown(0);
+    enet_host_destroy(silent);
 }

@@ -545,11 +545,48 @@ TEST_F(NetworkManagerTest, AServerViewSendsEachPlayerWhatItLacksOncePastItsThres
     Frame();
     EXPECT_TRUE(peer->sent.empty());
     EXPECT_FALSE(view->IsInitialStateSent(2));
+    // Back in scope with nothing moving, B gets the full state it missed.
+    view->SetScope(1, true);
+    s_Now += 1.0;
+    Frame();
+    ASSERT_EQ(peer->sent.size(), 1u);
+    EXPECT_EQ(peer->sent[0].target, kClientB);
+    EXPECT_EQ(peer->sent[0].bytes[9], kNetworkStateUpdateInitial);
 
     // After Disconnect nobody has an initial state.
     manager->Disconnect(0);
     EXPECT_FALSE(view->IsInitialStateSent(0));
     EXPECT_FALSE(view->IsInitialStateSent(1));
+}
+
+TEST_F(NetworkManagerTest, RefusedMessagesCountWhateverTheDebugLevelAndTheLimitDropsTheSenderOnce)
+{
+    LogRecorder log;
+    ServeClients({kClientA, kClientB});
+    ASSERT_EQ(manager->GetPlayerCount(), 2);
+    Events().clear();
+    // Silent: nothing of the refusals is logged, but they count.
+    manager->SetDebugLevel(-1);
+    for (int i = 0; i < NetworkManager::kRefusedMessageLimit - 1; ++i)
+        peer->Queue(kClientA, Bytes({200}));
+    Frame();
+    EXPECT_EQ(manager->GetRefusedMessageCount(kClientA), NetworkManager::kRefusedMessageLimit - 1);
+    EXPECT_EQ(log.CountContaining("Unhandled message"), 0);
+    EXPECT_TRUE(peer->closed.empty());
+    // The limit, and messages past it in the same frame: one drop, one line.
+    manager->SetDebugLevel(0);
+    for (int i = 0; i < 5; ++i)
+        peer->Queue(kClientA, Bytes({netkit::kIDRefusedKitEvent, netkit::kIDConnectionLost}));
+    Frame();
+    ASSERT_EQ(peer->closed.size(), 1u);
+    EXPECT_EQ(peer->closed[0], kClientA);
+    EXPECT_EQ(log.CountContaining("Disconnecting " + kClientA.ToString() + ": 32 refused messages within 10 s"), 1)
+        << log.Texts();
+    EXPECT_EQ(log.CountContaining("carries the identifier of a network kit event"), 0) << "past the logged few";
+    EXPECT_EQ(Heard(), std::vector<std::string>{"OnPlayerDisconnected 1"});
+    ASSERT_EQ(manager->GetPlayerCount(), 1);
+    EXPECT_EQ(manager->GetPlayers()[0].address, kClientB);
+    EXPECT_EQ(manager->GetRefusedMessageCount(kClientB), 0);
 }
 
 TEST_F(NetworkManagerTest, EveryRecipientOfAPassGetsTheBytesOfItsOwnPacking)
