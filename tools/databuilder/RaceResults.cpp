@@ -59,7 +59,8 @@ constexpr float kRankingSeconds = 3.0f;
 // 240 high.
 constexpr float kResultsCameraDistance = 100.0f;
 constexpr float kResultsWorldY = -6000.0f;
-// The bursts sort after the canvas's batches, which lie in the same plane.
+// The bursts draw after the canvas's batches, whichever side of the canvas's plane their sparks
+// fly to.
 constexpr int16_t kBurstSortingOrder = 1;
 
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
