@@ -3,19 +3,22 @@
 // the cup ranking stands (reference picture): five rows by time with names and times, the
 // player's name in gold and the marker on his row; each kart has its cup points. The demo closes
 // the ranking, the end-of-race and league panels count up the time, coins and diamonds as the
-// demo raises their animation events, and once the counts stand the panels show them with the
-// stars of the place (reference picture). A tap on Retry, through the shell's in-process input
-// source and the event system's touch module, logs the retry and asks the loading scene for the
-// same scene.
+// demo raises their animation events; just after the diamonds arrive every count's burst of
+// sparks shows over the panels, which a results camera draws (reference picture), and once the
+// counts stand the panels show them with the stars of the place. A tap on Retry, through the
+// shell's in-process input source, the event system's touch module and the results camera's
+// canvas, logs the retry and asks the loading scene for the same scene.
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/RaceReplay.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
 #include "game/race/Car.h"
@@ -78,6 +81,14 @@ std::string Shown(OrmelEngine::UI::Text* text)
 bool Active(OrmelEngine::GameObject* object)
 {
     return object != nullptr && object->get_activeSelf();
+}
+
+// The sparks a burst's system holds now; -1 without a system.
+long SparksOf(OrmelEngine::ParticleSystem* burst)
+{
+    auto* system =
+        burst != nullptr ? dynamic_cast<::ParticleSystem*>(FindObjectByInstanceID(burst->GetInstanceID())) : nullptr;
+    return system != nullptr ? (long)system->GetParticleCount() : -1;
 }
 } // namespace
 
@@ -204,7 +215,25 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
         ASSERT_NE(league, nullptr);
         EXPECT_TRUE(Active(score->get_gameObject()));
         EXPECT_TRUE(Active(league->get_gameObject()));
-        ASSERT_TRUE(runFor(6.0f));
+        // The diamonds arrive a second after the coins: a third of a second on, the sparks of all
+        // four counts are out, the coins' fading, over the panels (reference picture).
+        guard = 0;
+        while (!(CountOf(LinesOf(log, "ResultsDemo: "), "StartDiamondCount raised") == 2 &&
+                 !(score->animatingDiamonds > 0.0f) && !(league->animatingDiamonds > 0.0f)) &&
+               guard++ < 2000)
+            ASSERT_TRUE(frame());
+        ASSERT_FALSE(score->animatingDiamonds > 0.0f) << "the diamond count arrived";
+        ASSERT_TRUE(runFor(0.35f));
+        for (auto [burst, what] : {std::pair{score->coinsParticles, "the race panel's coins"},
+                                   std::pair{score->diamondsParticles, "the race panel's diamonds"},
+                                   std::pair{league->coinsParticles, "the league panel's coins"},
+                                   std::pair{league->diamondsParticles, "the league panel's diamonds"}})
+            EXPECT_EQ(SparksOf(burst), 24) << what;
+        PlayerFrame burstFrame;
+        ASSERT_TRUE(ReadPlayerFrame("results_demo_panel", burstFrame, kWidth, kHeight));
+        ExpectLikeReference(burstFrame, ORMEL_TEST_DATA "/player/results_demo_panel_frame.png", "results_demo_panel");
+
+        ASSERT_TRUE(runFor(3.0f));
         lines = LinesOf(log, "ResultsDemo: ");
         for (const char* event : {"StartTimerCount", "ShowStars", "StartPointsCount"})
             EXPECT_EQ(CountOf(lines, std::string(event) + " raised"), 1) << event;
@@ -225,9 +254,6 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
         EXPECT_EQ(Shown(league->points), time);
         EXPECT_EQ(Shown(league->coins), brevix::ToUtf8(Game::FourDigitCount((float)coins)));
         EXPECT_EQ(Shown(league->diamonds), brevix::ToUtf8(Game::FourDigitCount((float)diamonds)));
-        PlayerFrame panelFrame;
-        ASSERT_TRUE(ReadPlayerFrame("results_demo_panel", panelFrame, kWidth, kHeight));
-        ExpectLikeReference(panelFrame, ORMEL_TEST_DATA "/player/results_demo_panel_frame.png", "results_demo_panel");
 
         // Retry, tapped: the retry is logged and the same scene loads again through the loading
         // scene.

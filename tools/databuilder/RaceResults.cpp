@@ -1,21 +1,29 @@
 // The race bundle's level "Results demo": the one-lap circuit and the race HUD of "HUD demo",
-// raced as a cup race of the demo cup, with the race's end screens on an overlay canvas of their
-// own above the HUD: the cup ranking (a plate with a title, five rows of portrait, name and time,
-// the player's marker with his time, and the cup's points table 25, 18, 15, 12, 10), the
-// end-of-race panel (the race time, coins and diamonds, three stars, the flying bonus diamond
-// and the Retry, Configure and Next buttons) and, beside it, the league panel (time, coins,
-// diamonds and its Next button). The HUD's manager takes the three screens. The demo's script
-// makes the race a cup race, closes the ranking three seconds after it came up and raises the
-// panels' "Result" animation events at the times given here, as the clip's events would.
+// raced as a cup race of the demo cup, with the race's end screens on a canvas of their own that
+// a results camera draws over the race: the cup ranking (a plate with a title, five rows of
+// portrait, name and time, the player's marker with his time, and the cup's points table 25, 18,
+// 15, 12, 10), the end-of-race panel (the race time, coins and diamonds, three stars, the flying
+// bonus diamond and the Retry, Configure and Next buttons) and, beside it, the league panel
+// (time, coins, diamonds and its Next button). Each count ends in a burst of sparks from its
+// value. The HUD's manager takes the three screens. The demo's script makes the race a cup
+// race, closes the ranking three seconds after it came up and raises the panels' "Result"
+// animation events at the times given here, as the clip's events would.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
@@ -28,6 +36,7 @@
 #include "scriptapi/ui/MaskableGraphic.h"
 #include "scriptapi/ui/Text.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/ParticleShader.h"
 #include "tools/databuilder/RaceDataParts.h"
 
 namespace databuilder
@@ -45,6 +54,14 @@ constexpr int32_t kCupPoints[] = {25, 18, 15, 12, 10};
 constexpr int kRankingRows = 5;
 // How long the ranking stands before the demo closes it.
 constexpr float kRankingSeconds = 3.0f;
+// The results camera stands this far in front of the screens' plane, in a world of its own far
+// below the circuit (and below the steering wheel HUD's), seeing one unit per pixel of a screen
+// 240 high.
+constexpr float kResultsCameraDistance = 100.0f;
+constexpr float kResultsWorldY = -6000.0f;
+// The bursts draw after the canvas's batches, whichever side of the canvas's plane their sparks
+// fly to.
+constexpr int16_t kBurstSortingOrder = 1;
 
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kGold{1.0f, 0.85f, 0.3f, 1.0f};
@@ -88,15 +105,105 @@ OrmelEngine::AudioSource* PlaceCountSound(SceneBuilder& builder, Ormel::GameObje
     return Twin<OrmelEngine::AudioSource>(source);
 }
 
+// The camera that draws the screens' layer over the race, after the race camera.
+Camera* PlaceResultsCamera(SceneBuilder& builder)
+{
+    Ormel::GameObject* view = builder.Make("ResultsCamera", Vector3f(0.0f, kResultsWorldY, -kResultsCameraDistance));
+    auto* camera = builder.Add<Camera>(view, kClassCamera);
+    if (camera == nullptr)
+        return nullptr;
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(kScreenHeight * 0.5f);
+    camera->SetNear(1.0f);
+    camera->SetFar(2.0f * kResultsCameraDistance);
+    camera->SetClearFlags(Camera::kDepthOnly);
+    camera->SetCullingMask(1u << kRaceHudLayer);
+    camera->SetDepth(2.0f);
+    return camera;
+}
+
+// The bursts' material: the particle shader over a soft white disc of 16 x 16 texels, which
+// each particle's colour tints.
+Ormel::Material* MakeBurstMaterial(SceneBuilder& builder)
+{
+    auto* shader = builder.Asset<Shader>(kClassShader, "Demo/Particle");
+    auto* texture = builder.Asset<Texture2D>(kClassTexture2D, "Burst Spark");
+    auto* material = builder.Asset<Ormel::Material>(kClassMaterial, "Burst");
+    if (shader == nullptr || texture == nullptr || material == nullptr)
+        return nullptr;
+    shader->SetScriptText(kParticleShader);
+    constexpr int kTexels = 16;
+    if (!texture->InitTexture(kTexels, kTexels, kTexFormatRGBA32, 0, 1))
+    {
+        builder.Fail("the bursts' spark texture cannot be made");
+        return nullptr;
+    }
+    FillTexels(*texture, [](int x, int y) {
+        const float u = ((float)x + 0.5f) / (float)kTexels * 2.0f - 1.0f;
+        const float v = ((float)y + 0.5f) / (float)kTexels * 2.0f - 1.0f;
+        const float fall = 1.0f - std::sqrt(u * u + v * v);
+        const float alpha = fall <= 0.0f ? 0.0f : std::min(1.0f, fall * 2.0f);
+        return ColorRGBA32(255, 255, 255, (uint8_t)(alpha * 255.0f + 0.5f));
+    });
+    texture->SetWrapMode(kTexWrapClamp);
+    material->SetShader(shader);
+    material->SetTexture(FastPropertyName("_MainTex"), texture);
+    return material;
+}
+
 // The burst a count plays as it arrives: a particle system on a child of the counter, which
-// the bonus diamonds fly to.
-OrmelEngine::ParticleSystem* PlaceArrivalBurst(SceneBuilder& builder, Ormel::GameObject* counter)
+// the bonus diamonds fly to. Played once, it throws 24 sparks of the count's colour out of
+// the value at once; they fall a little and fade over the last part of their 1.6 s, so that
+// the coins' sparks still show when the diamonds' come a second later.
+OrmelEngine::ParticleSystem* PlaceArrivalBurst(SceneBuilder& builder, Ormel::GameObject* counter,
+                                               Ormel::Material* material, Color colour)
 {
     Ormel::GameObject* burst = PlaceElement(builder, "Burst", counter, Vector2f(0, 0), Vector2f(0, 0));
+    burst->SetLayer(kRaceHudLayer);
+    // The renderer first, so that the system finds it and adds none of its own.
+    auto* renderer = builder.Add<ParticleSystemRenderer>(burst, kClassParticleSystemRenderer);
     auto* particles = builder.Add<ParticleSystem>(burst, kClassParticleSystem);
-    if (particles == nullptr)
+    if (renderer == nullptr || particles == nullptr || material == nullptr)
         return nullptr;
-    particles->SetEmissionRate(0.0f);
+    renderer->SetMaterialAt(material->GetInstanceID(), 0);
+    renderer->SetSortingOrder(kBurstSortingOrder);
+
+    ParticleSystemMainSettings& settings = particles->GetMainSettings();
+    settings.lengthInSec = 1.0f;
+    settings.looping = false;
+    settings.playOnAwake = false;
+    // A fixed seed: the same sparks every run.
+    settings.randomSeed = 227;
+    InitialModule& initial = particles->GetInitialModule();
+    initial.startLifetime.SetScalar(1.6f);
+    initial.startSpeed.SetScalar(55.0f);
+    initial.startSize.SetScalar(7.0f);
+    initial.gravityModifier = 6.0f;
+    initial.startColor.maxColor = ColorRGBA32((uint8_t)(colour.r * 255.0f), (uint8_t)(colour.g * 255.0f),
+                                              (uint8_t)(colour.b * 255.0f), 255);
+    ShapeModule& shape = particles->GetShapeModule();
+    shape.type = ShapeModule::kSphere;
+    shape.radius = 4.0f;
+    EmissionModule& emission = particles->GetEmissionModule();
+    emission.rate.SetScalar(0.0f);
+    emission.rate.RebuildTwoSegmentForms();
+    emission.burstCounts[0] = 24;
+    emission.burstTimes[0] = 0.0f;
+    emission.m_BurstCount = 1;
+
+    // Full strength for 70% of their life, then fading out.
+    ColorModule& fade = particles->GetColorModule();
+    fade.SetEnabled(true);
+    fade.gradient.minMaxState = kMinMaxOneGradient;
+    Gradient& gradient = fade.gradient.maxGradient;
+    const uint16_t times[3] = {0, 45875, 65535};
+    const uint8_t alphas[3] = {255, 255, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        gradient.m_Keys[i] = ColorRGBA32(255, 255, 255, alphas[i]);
+        gradient.m_ColorTimes[i] = gradient.m_AlphaTimes[i] = times[i];
+    }
+    gradient.m_NumColorKeys = gradient.m_NumAlphaKeys = 3;
     return Twin<OrmelEngine::ParticleSystem>(particles);
 }
 
@@ -213,7 +320,7 @@ OrmelEngine::UI::Text* PlaceCounter(SceneBuilder& builder, Ormel::GameObject* pa
 // the flying diamond and the animator.
 template <class Panel>
 bool PlaceCounts(SceneBuilder& builder, Ormel::GameObject* panel, Panel* script, float width, OrmelEngine::Font* font,
-                 AudioClip* clip, Vector2f badgeAt)
+                 AudioClip* clip, Ormel::Material* burst, Vector2f badgeAt)
 {
     Ormel::GameObject* coinsObject = nullptr;
     Ormel::GameObject* diamondsObject = nullptr;
@@ -221,8 +328,8 @@ bool PlaceCounts(SceneBuilder& builder, Ormel::GameObject* panel, Panel* script,
     script->diamonds = PlaceCounter(builder, panel, "Diamonds", -18, width, font, "0000", kCyan, &diamondsObject);
     if (script->coins == nullptr || script->diamonds == nullptr)
         return false;
-    script->coinsParticles = PlaceArrivalBurst(builder, coinsObject);
-    script->diamondsParticles = PlaceArrivalBurst(builder, diamondsObject);
+    script->coinsParticles = PlaceArrivalBurst(builder, coinsObject, burst, kGold);
+    script->diamondsParticles = PlaceArrivalBurst(builder, diamondsObject, burst, kCyan);
     script->coinCount = PlaceCountSound(builder, coinsObject, clip);
     script->diamondCount = PlaceCountSound(builder, diamondsObject, clip);
     Ormel::GameObject* place = PlaceElement(builder, "Position", panel, badgeAt, Vector2f(30, 30));
@@ -251,19 +358,25 @@ bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngi
         return false;
     }
 
-    // The screens' canvas, laid out as the canvas lays itself out on a screen of 320 x 240,
-    // above the race HUD's, with a raycaster of its own for the panels' buttons.
+    // The screens' canvas, laid out as the canvas lays itself out on a screen of 320 x 240 and
+    // where it stands for that screen, drawn by a camera of its own (as the particle bursts
+    // under it are), with a raycaster of its own for the panels' buttons. The race HUD's
+    // overlay canvases, drawn after every camera, are hidden by the time the screens come.
+    Camera* camera = level::PlaceResultsCamera(builder);
+    Ormel::Material* burst = level::MakeBurstMaterial(builder);
     Ormel::GameObject* root = builder.MakeUI("Results");
+    root->SetLayer(kRaceHudLayer);
     auto* rootRect = static_cast<UI::RectTransform*>(root->GetTransform());
     rootRect->SetSizeDelta(Vector2f(level::kScreenWidth, level::kScreenHeight));
-    rootRect->SetLocalPosition(Vector3f(level::kScreenWidth * 0.5f, level::kScreenHeight * 0.5f, 0.0f));
+    rootRect->SetLocalPosition(Vector3f(0.0f, level::kResultsWorldY, 0.0f));
     UI::Canvas* canvas = builder.Add<UI::Canvas>(root, kClassCanvas);
     auto* raycaster = builder.EngineScript<OrmelEngine::UI::GraphicRaycaster>(root, "GraphicRaycaster", "OrmelEngine.UI");
     auto* demo = builder.Script<Demo::ResultsDemo>(root, "ResultsDemo", "Demo");
-    if (canvas == nullptr || raycaster == nullptr || demo == nullptr)
+    if (camera == nullptr || burst == nullptr || canvas == nullptr || raycaster == nullptr || demo == nullptr)
         return false;
-    canvas->SetRenderMode(UI::kCanvasScreenSpaceOverlay);
-    canvas->SetSortingOrder(1);
+    canvas->SetRenderMode(UI::kCanvasScreenSpaceCamera);
+    canvas->SetCamera(camera);
+    canvas->SetPlaneDistance(level::kResultsCameraDistance);
 
     Game::RankingGUI* ranking = level::PlaceRanking(builder, root, font);
     if (ranking == nullptr)
@@ -277,7 +390,7 @@ bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngi
     if (score == nullptr ||
         level::PlaceLabel(builder, "Title", scoreObject, Vector2f(14, 88), Vector2f(150, 24), font, "Race result", 18,
                           level::kGold, TextAnchor::MiddleCenter) == nullptr ||
-        !level::PlaceCounts(builder, scoreObject, score, kScoreWidth, font, assets.clip, Vector2f(-76, 88)))
+        !level::PlaceCounts(builder, scoreObject, score, kScoreWidth, font, assets.clip, burst, Vector2f(-76, 88)))
         return false;
     score->finalTime = level::PlaceCounter(builder, scoreObject, "Time", 34, kScoreWidth, font, "00:00:00", level::kWhite);
     Ormel::GameObject* stars[3];
@@ -318,7 +431,7 @@ bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngi
     if (league == nullptr ||
         level::PlaceLabel(builder, "Title", leagueObject, Vector2f(0, 92), Vector2f(118, 24), font, "League", 16,
                           level::kGold, TextAnchor::MiddleCenter) == nullptr ||
-        !level::PlaceCounts(builder, leagueObject, league, kLeagueWidth, font, assets.clip, Vector2f(0, 64)))
+        !level::PlaceCounts(builder, leagueObject, league, kLeagueWidth, font, assets.clip, burst, Vector2f(0, 64)))
         return false;
     league->points = level::PlaceLabel(builder, "Time", leagueObject, Vector2f(0, 34), Vector2f(118, 22), font,
                                        "00:00:00", 14, level::kWhite, TextAnchor::MiddleCenter);
