@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/FontEngine.h"
@@ -86,11 +88,25 @@ Texture2D* MakeSoftSpotCookie()
     return cookie;
 }
 
+const std::vector<char>& FontFileBytes(const std::string& path)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<char>> read;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<char>& bytes = read[path];
+    if (bytes.empty())
+    {
+        std::string text;
+        if (ReadFileToString(path, text))
+            bytes.assign(text.begin(), text.end());
+    }
+    return bytes;
+}
+
 Font* MakeBuiltinFont(Texture2D*& texture)
 {
     texture = nullptr;
-    std::ifstream file(kBuiltinFontSourceFile, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<char>& bytes = FontFileBytes(kBuiltinFontSourceFile);
     float lineSpacing = 0.0f, ascent = 0.0f;
     if (bytes.empty() || !MeasureFont(bytes, kBuiltinFontSize, lineSpacing, ascent))
     {

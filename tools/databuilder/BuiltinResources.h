@@ -43,6 +43,9 @@ void ForEachRadialTexel(int size, Texel texel)
 Texture2D* MakeSoftSpotCookie();
 // The font file the built-in "Arial.ttf" is made of: DejaVu Sans from fonts-dejavu-core.
 inline constexpr const char* kBuiltinFontSourceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// A font file's bytes, read once a process: the builder makes the same fonts for level after
+// level. Empty when the file cannot be read (then it is tried again next time).
+const std::vector<char>& FontFileBytes(const std::string& path);
 // The built-in font: dynamic, size 16, the name "Arial", the file's bytes, line spacing and
 // ascent, over an empty 256 x 256 Alpha8 texture. Both are the caller's; null (reported) when
 // the font file cannot be read.

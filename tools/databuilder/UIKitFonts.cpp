@@ -4,8 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/FontEngine.h"
@@ -133,12 +134,13 @@ std::u16string PrintableAscii()
     return characters;
 }
 
-bool RenderBitmapFont(const std::string& fontFile, int32_t pixelSize, const std::u16string& characters,
-                      int32_t pageWidth, int32_t margin, RenderedFont& font, std::string& error)
+namespace uikitfonts
+{
+bool RenderBitmapFontOnce(const std::string& fontFile, int32_t pixelSize, const std::u16string& characters,
+                          int32_t pageWidth, int32_t margin, RenderedFont& font, std::string& error)
 {
     font = RenderedFont();
-    std::ifstream file(fontFile, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<char>& bytes = FontFileBytes(fontFile);
     if (bytes.empty())
         return (error = "the font file " + fontFile + " cannot be read", false);
     uikitfonts::FaceOfFile face(bytes);
@@ -224,6 +226,32 @@ bool RenderBitmapFont(const std::string& fontFile, int32_t pixelSize, const std:
                 if (amount != 0)
                     font.glyphs[second].kerning.emplace_back(font.glyphs[first].index, amount);
             }
+    return true;
+}
+} // namespace uikitfonts
+
+bool RenderBitmapFont(const std::string& fontFile, int32_t pixelSize, const std::u16string& characters,
+                      int32_t pageWidth, int32_t margin, RenderedFont& font, std::string& error)
+{
+    // Every level with the kit's fonts renders the same few pages: each is rendered once a
+    // process and copied from then on.
+    using Key = std::tuple<std::string, int32_t, std::u16string, int32_t, int32_t>;
+    static std::mutex mutex;
+    static std::map<Key, RenderedFont> rendered;
+    Key key{fontFile, pixelSize, characters, pageWidth, margin};
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = rendered.find(key);
+        if (found != rendered.end())
+        {
+            font = found->second;
+            return true;
+        }
+    }
+    if (!uikitfonts::RenderBitmapFontOnce(fontFile, pixelSize, characters, pageWidth, margin, font, error))
+        return false;
+    std::lock_guard<std::mutex> lock(mutex);
+    rendered.emplace(std::move(key), font);
     return true;
 }
 
