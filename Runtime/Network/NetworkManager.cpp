@@ -379,6 +379,12 @@ int NetworkManager::GetRefusedMessageCount(const netkit::SystemAddress& sender) 
     return found->second.count;
 }
 
+void NetworkManager::ForgetRefusedMessages()
+{
+    m_Refusals.clear();
+    m_DropSender = false;
+}
+
 bool NetworkManager::CountRefusal()
 {
     // Only what a peer's message caused counts; the manager's own errors are always logged.

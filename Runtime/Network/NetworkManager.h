@@ -315,6 +315,9 @@ public:
     static constexpr int kLoggedRefusalsPerWindow = 4;
     // The refusals counted against the endpoint in its current window.
     int GetRefusedMessageCount(const netkit::SystemAddress& sender) const;
+    // Forgets every peer's refusals: a fuzz harness that plays one peer for input after input
+    // starts each input from a clean record, whatever time the inputs before it took.
+    void ForgetRefusedMessages();
 
 private:
     // The shared body of the three log helpers: the line when the debug level reaches the minimum.

@@ -14,7 +14,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 
 class Object;
-struct MessageIdentifier;
+class MessageIdentifier;
 
 // What nodes and lists begin with: the object that holds them.
 struct ObjectDependencyPeer

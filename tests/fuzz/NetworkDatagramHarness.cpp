@@ -19,6 +19,8 @@ namespace datagramharness
 {
 // How long the good client may take to follow the server after an input.
 const uint64_t kServedWithinMS = 3000;
+// How long a hostile message that is refused may take to be counted.
+const uint64_t kRefusalWithinMS = 500;
 const uint64_t kConnectWithinMS = 5000;
 
 struct ListeningServer
@@ -121,6 +123,8 @@ DatagramFuzzReport FeedListeningServer(const uint8_t* data, size_t size)
     ListeningServer& rig = *s_Rig;
     if (!rig.ready || !ConnectHostile(rig))
         return report;
+    // Each input's refusals are its own, however long the inputs before it took.
+    rig.server->ForgetRefusedMessages();
     netkit::SystemAddress server;
     server.SetFromString("127.0.0.1");
     server.port = rig.server->GetOwnPort();
@@ -156,7 +160,12 @@ DatagramFuzzReport FeedListeningServer(const uint8_t* data, size_t size)
     for (const ConnectedPlayer& player : rig.server->GetPlayers())
         listed = listed || player.playerID == rig.good->GetPlayerID();
     report.served = followed && listed && rig.good->IsClient();
-    report.hostileRefusals = rig.server->GetRefusedMessageCount(rig.hostile->GetInternalID());
+    // The hostile peer's messages travel apart from the good client's: on a busy machine they
+    // can arrive after the view moved. A message that is refused is given a moment to be.
+    auto refused = [&] { return rig.server->GetRefusedMessageCount(rig.hostile->GetInternalID()); };
+    if (report.messages > 0)
+        TurnUntil(rig, kRefusalWithinMS, [&] { return refused() > 0; });
+    report.hostileRefusals = refused();
     return report;
 }
 

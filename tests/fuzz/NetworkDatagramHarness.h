@@ -19,7 +19,7 @@ struct DatagramFuzzReport
     int messages = 0;
     // The good client stayed a player and followed the server's view after the input.
     bool served = false;
-    // The hostile peer's refused messages the server counts in its current window.
+    // The hostile peer's refused messages the server counts for this input.
     int hostileRefusals = 0;
 };
 

@@ -76,7 +76,6 @@ TEST(NetworkFuzzCorpus, InputsReadAndDispatchSafely)
 TEST(NetworkDatagramFuzz, AListeningServerKeepsServingItsGoodPeer)
 {
     LogRecorder quiet;
-    int refusals = 0;
     for (const auto& [name, bytes] : DatagramSeeds())
     {
         const DatagramFuzzReport report = FeedListeningServer(bytes.data(), bytes.size());
@@ -87,9 +86,8 @@ TEST(NetworkDatagramFuzz, AListeningServerKeepsServingItsGoodPeer)
         const std::string seed = name;
         if (seed.rfind("message_", 0) == 0 && seed != "message_init_request")
         {
-            EXPECT_GT(report.hostileRefusals, refusals) << name;
+            EXPECT_GT(report.hostileRefusals, 0) << name;
         }
-        refusals = report.hostileRefusals;
     }
     WriteSeedFiles(DatagramSeeds(), "network_datagrams");
     // Each input takes real network turns: the corpus files whole and cut in half, not every

@@ -208,6 +208,9 @@ int RunNetworkScriptCall(const uint8_t* data, size_t size)
 {
     using namespace netcallfuzz;
     StartNetworkScriptCallFuzzing();
+    // Refusals left by earlier inputs would disconnect the client after enough of them, sooner
+    // or later by the clock: each input meets the client as the harness set it up.
+    s_Targets->manager->ForgetRefusedMessages();
     if (size < 2)
         return s_Ran;
     const size_t kind = data[0] % kInputKindCount;

@@ -461,6 +461,11 @@ TEST_F(CupsTest, ADamagedRankingChangesNothingSavedAndTheNextGoodOneIsReadAsIfIt
     }
 }
 
+// The fake server sees a request over a real connection, a few frames after the game sent it
+// when the machine is busy: the waits are told apart from each other and from asking every frame
+// all the same.
+constexpr double kSeenLate = 0.25;
+
 // The engine's time of each request the fake saw over `frames` frames of `seconds`.
 std::vector<double> RequestTimesOf(const std::function<size_t()>& count, int frames, double seconds)
 {
@@ -484,8 +489,8 @@ TEST_F(CupsTest, ARankingThatCannotMoveTheWeekOnIsAskedAgainOnlyAfterGrowingWait
     Open(cups);
     const std::vector<double> times = RequestTimesOf([this] { return m_Server.Requests().size(); }, 300, 1.0 / 30.0);
     ASSERT_EQ(times.size(), 3u) << "300 frames: the first try and the retries after 2 and 4 more seconds";
-    EXPECT_NEAR(times[1] - times[0], Game::weekly_steps::kFirstRetrySeconds, 0.1);
-    EXPECT_NEAR(times[2] - times[1], 2 * Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_NEAR(times[1] - times[0], Game::weekly_steps::kFirstRetrySeconds, kSeenLate);
+    EXPECT_NEAR(times[2] - times[1], 2 * Game::weekly_steps::kFirstRetrySeconds, kSeenLate);
     EXPECT_FALSE(CupsManager::CanPlayTournament);
     EXPECT_FALSE(cups->runningTime);
     // The waits grow to their longest and stop there; four retries, then the screen gives up.

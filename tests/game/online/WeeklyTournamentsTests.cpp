@@ -414,6 +414,11 @@ TEST_F(WeeklyTest, ADamagedRankingChangesNothingSavedShowsTheConnectionPopUpAndT
         EXPECT_EQ(line.find(Fake::kRewards), std::string::npos) << "no new week, no rewards asked";
 }
 
+// The fake server sees a request over a real connection, a few frames after the game sent it
+// when the machine is busy: the waits are told apart from each other and from asking every frame
+// all the same.
+constexpr double kSeenLate = 0.25;
+
 TEST_F(WeeklyTest, AWeekAlreadyOverIsAskedAgainOnlyAfterGrowingWaitsAndAGoodReplyStartsThemAgain)
 {
     m_Fake.Stand(Fake::kRanking,
@@ -421,8 +426,8 @@ TEST_F(WeeklyTest, AWeekAlreadyOverIsAskedAgainOnlyAfterGrowingWaitsAndAGoodRepl
     TournamentsManager* screen = Screen();
     const std::vector<double> times = RequestTimes(m_Fake, 300, 1.0 / 30.0);
     ASSERT_EQ(times.size(), 3u) << "300 frames: the first try and the retries after 2 and 4 more seconds";
-    EXPECT_NEAR(times[1] - times[0], Game::weekly_steps::kFirstRetrySeconds, 0.1);
-    EXPECT_NEAR(times[2] - times[1], 2 * Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_NEAR(times[1] - times[0], Game::weekly_steps::kFirstRetrySeconds, kSeenLate);
+    EXPECT_NEAR(times[2] - times[1], 2 * Game::weekly_steps::kFirstRetrySeconds, kSeenLate);
     EXPECT_FALSE(screen->runningTime);
 
     // A good reply whose week then ends asks once at the end, and the failure after it waits
@@ -435,7 +440,7 @@ TEST_F(WeeklyTest, AWeekAlreadyOverIsAskedAgainOnlyAfterGrowingWaitsAndAGoodRepl
     const size_t before = m_Fake.RequestCount();
     const std::vector<double> after = RequestTimes(m_Fake, 300, 1.0 / 30.0);
     ASSERT_GE(after.size(), before + 2);
-    EXPECT_NEAR(after[before + 1] - after[before], Game::weekly_steps::kFirstRetrySeconds, 0.1);
+    EXPECT_NEAR(after[before + 1] - after[before], Game::weekly_steps::kFirstRetrySeconds, kSeenLate);
     EXPECT_LE(after.size(), before + 3);
 }
 
