@@ -26,7 +26,13 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "game/framework/Localization.h"
+#include "game/framework/PlaySound.h"
+#include "game/frontend/GameSettings.h"
 #include "game/frontend/GT.h"
+#include "game/uikit/UILabel.h"
+#include "scriptapi/Graphics/Font.h"
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/OptionsController.h"
@@ -397,6 +403,93 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     game.Capture("game_circuit");
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
+}
+
+// The words of a label as the font draws them: each character the label's font has a glyph for,
+// so it draws that glyph and not a box.
+::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label)
+{
+    OrmelEngine::Font* font = label->get_trueTypeFont();
+    if (font == nullptr)
+        return ::testing::AssertionFailure() << "no font";
+    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View());
+    for (char16_t c : text)
+        if (c != u' ' && c != u'\n' && !font->HasCharacter(c))
+            return ::testing::AssertionFailure()
+                   << "U+" << std::hex << (int)c << " of \"" << brevix::ToUtf8(label->get_text()) << "\" has no glyph in "
+                   << brevix::ToUtf8(font->get_name());
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSound)
+{
+    using namespace playergamebundletest;
+    TemporaryFolder preferences;
+    UseOwnPreferences(preferences);
+    GameRun game;
+    ASSERT_TRUE(game.Started());
+    // A player who has raced, straight into the main UI.
+    Game::CryptoPlayerPrefs::SetInt(S("AcceptedTerms"), 1);
+    Game::LoadCircuit::Show(S("MainUI"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    game.Frames(40);
+    // The name picker's OK, a kit button: its click plays the button sound through the audio
+    // module, a clip of the bundle's and not silence.
+    ASSERT_TRUE(game.TapOn({"Confirm"}));
+    ASSERT_NE(Game::PlaySound::audio, nullptr) << "a button sound played";
+    auto* source = static_cast<AudioSource*>(ScriptTwinCachedPtr(Game::PlaySound::audio));
+    ASSERT_NE(source, nullptr);
+    EXPECT_GE(source->GetOneShotCount(), 1) << "the sound is playing on the audio kit";
+    auto* clip = dynamic_cast<AudioClip*>(FindObjectByInstanceID(source->GetLastOneShotClip()));
+    ASSERT_NE(clip, nullptr) << "a clip of the bundle";
+    EXPECT_EQ(std::string(clip->GetName()), "ButtonGeneric");
+    EXPECT_GT(clip->GetLengthSeconds(), 0.0f);
+    game.Frames(30);
+
+    // The settings' language list: each choice reloads the scene in that language, every label
+    // in its words and in a font that has their glyphs. Arabic reads right to left in its shaped
+    // presentation forms; Japanese takes the CJK font.
+    struct Case
+    {
+        const char* language;
+        OrmelEngine::SystemLanguage value;
+        const char* play;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"Japanese", OrmelEngine::SystemLanguage::Japanese, "あそぶ", "game_main_japanese"},
+        {"Arabic", OrmelEngine::SystemLanguage::Arabic, nullptr, "game_main_arabic"},
+        {"Russian", OrmelEngine::SystemLanguage::Russian, "ИГРАТЬ", "game_main_russian"},
+        {"English", OrmelEngine::SystemLanguage::English, "PLAY", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        Game::GameSettings* settings = Game::GameSettings::gameSettings;
+        ASSERT_NE(settings, nullptr);
+        OrmelEngine::Transform* item = settings->grdLanguages->Find(S(c.language));
+        ASSERT_NE(item, nullptr) << "the list offers it";
+        settings->OnLanguageChanged(item);
+        settings->ChangeLanguage();
+        ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
+        ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+        game.Frames(40);
+        EXPECT_EQ(Game::LocalizationManager::get_UseLanguage(), c.value);
+        OrmelEngine::GameObject* play = FindPath({"Main Panel", "Play", "Label"});
+        ASSERT_NE(play, nullptr);
+        auto* label = play->GetComponent<Game::UILabel>();
+        ASSERT_NE(label, nullptr);
+        const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View());
+        if (c.play != nullptr)
+            EXPECT_EQ(brevix::ToUtf8(label->get_text()), c.play);
+        else
+            // "العب" shaped and laid right to left: beh final, ain medial, lam initial, then the
+            // alef, which joins nothing before it.
+            EXPECT_EQ(text, u"\uFE90\uFECC\uFEDF\u0627") << brevix::ToUtf8(label->get_text());
+        EXPECT_TRUE(DrawsEveryCharacter(label));
+        if (c.frame != nullptr)
+            game.Capture(c.frame);
+    }
 }
 
 int main(int argc, char** argv)

@@ -94,12 +94,12 @@ const GameText* GameTextOfEnglish(const std::string& english)
 }
 
 bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder& assets, ResourceManager& resources,
-                        std::string& error)
+                        std::string& error, const char* cjkFontFile)
 {
     std::vector<Object*> fontAssets;
-    Font* cjk = MakeDemoTextFontOfFile("CJK Font", kCJKFontSourceFile, "fonts-droid-fallback", made, fontAssets);
+    Font* cjk = MakeDemoTextFontOfFile("CJK Font", cjkFontFile, "fonts-droid-fallback", made, fontAssets);
     if (cjk == nullptr)
-        return (error = std::string("the CJK font cannot be made from ") + kCJKFontSourceFile +
+        return (error = std::string("the CJK font cannot be made from ") + cjkFontFile +
                         " (missing or no font; tools/install-deps.sh installs fonts-droid-fallback)",
                 false);
     cjk->SetFontNames({"Droid Sans Fallback"});

@@ -44,8 +44,9 @@ const GameText* GameTextOfEnglish(const std::string& english);
 
 // The twelve strings files and the CJK font among the resources, in the builder's current file.
 // A missing or damaged font file is reported naming it.
+// Nothing is added when the font cannot be made.
 bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder& assets, ResourceManager& resources,
-                        std::string& error);
+                        std::string& error, const char* cjkFontFile = kCJKFontSourceFile);
 // The interface sounds among the resources, in the builder's current file.
 bool PlaceGameSounds(SceneBuilder& assets, ResourceManager& resources, std::string& error);
 

@@ -96,7 +96,7 @@ std::vector<GameText> Rows()
         {"uiNext", {"التالي", "下一步", "Next", "Suivant", "Weiter", "Avanti", "つぎへ", "다음", "Próximo", "Дальше", "Siguiente", "İleri"}},
         {"uiStats", {"القدرات", "属性", "STATS", "STATS", "WERTE", "STATISTICHE", "のうりょく", "능력치", "ATRIBUTOS", "ПАРАМЕТРЫ", "ATRIBUTOS", "ÖZELLİK"}},
         {"uiSettingsCaps", {"الإعدادات", "设置", "SETTINGS", "RÉGLAGES", "EINSTELLUNGEN", "IMPOSTAZIONI", "せってい", "설정", "AJUSTES", "НАСТРОЙКИ", "AJUSTES", "AYARLAR"}},
-        {"uiEquip", {"تركيب", "装上", "SET", "ÉQUIPER", "ANBAUEN", "MONTA", "つける", "장착", "EQUIPAR", "ПОСТАВИТЬ", "EQUIPAR", "TAK"}},
+        {"uiSettingsShort", {"الإعدادات", "设置", "SET", "RÉGLAGES", "OPTIONEN", "OPZIONI", "せってい", "설정", "AJUSTES", "ОПЦИИ", "AJUSTES", "AYARLAR"}},
         {"uiLeft", {"يسار", "左", "Left", "Gauche", "Links", "Sinistra", "ひだり", "왼쪽", "Esquerda", "Слева", "Izquierda", "Sol"}},
         {"uiLeftCaps", {"يسار", "左", "LEFT", "GAUCHE", "LINKS", "SINISTRA", "ひだり", "왼쪽", "ESQUERDA", "СЛЕВА", "IZQUIERDA", "SOL"}},
         {"uiRight", {"يمين", "右", "Right", "Droite", "Rechts", "Destra", "みぎ", "오른쪽", "Direita", "Справа", "Derecha", "Sağ"}},
