@@ -207,12 +207,32 @@ std::string Joined(const std::vector<std::string>& levels)
 void UseOwnPreferences(TemporaryFolder& folder) { setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1); }
 } // namespace playergamebundletest
 
-TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRacedIntoTheHubAndACircuit)
+// The engine starts once a process: the tests share one player on one fresh save, in their order
+// (the first needs the fresh save; the later ones start from wherever it left the game).
+class PlayerGameBundle : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_preferences = new TemporaryFolder();
+        playergamebundletest::UseOwnPreferences(*s_preferences);
+        s_game = new playergamebundletest::GameRun();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_game;
+        s_game = nullptr;
+        delete s_preferences;
+        s_preferences = nullptr;
+    }
+    static inline TemporaryFolder* s_preferences = nullptr;
+    static inline playergamebundletest::GameRun* s_game = nullptr;
+    playergamebundletest::GameRun& game = *s_game;
+};
+
+TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRacedIntoTheHubAndACircuit)
 {
     using namespace playergamebundletest;
-    TemporaryFolder preferences;
-    UseOwnPreferences(preferences);
-    GameRun game;
     ASSERT_TRUE(game.Started());
     // The movie is found below the bundle, as on the device.
     apple::SetApplicationBundlePath(game.run.player.BundlePath());
@@ -421,21 +441,24 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     return ::testing::AssertionSuccess();
 }
 
-TEST(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSound)
+TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSound)
 {
     using namespace playergamebundletest;
-    TemporaryFolder preferences;
-    UseOwnPreferences(preferences);
-    GameRun game;
     ASSERT_TRUE(game.Started());
-    // A player who has raced, straight into the main UI.
+    // A player who has accepted the terms, straight into the main UI.
     Game::CryptoPlayerPrefs::SetInt(S("AcceptedTerms"), 1);
+    Game::UIManager::UIZone = Game::Zone::Main;
     Game::LoadCircuit::Show(S("MainUI"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     game.Frames(40);
-    // The name picker's OK, a kit button: its click plays the button sound through the audio
-    // module, a clip of the bundle's and not silence.
-    ASSERT_TRUE(game.TapOn({"Confirm"}));
+    // A save without a name shows the picker first.
+    if (game.TapOn({"Confirm"}))
+        game.Frames(30);
+    // PLAY, a kit button: its click plays the button sound through the audio module, a clip of
+    // the bundle's and not silence.
+    Game::PlaySound::audio = nullptr;
+    ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
     ASSERT_NE(Game::PlaySound::audio, nullptr) << "a button sound played";
     auto* source = static_cast<AudioSource*>(ScriptTwinCachedPtr(Game::PlaySound::audio));
     ASSERT_NE(source, nullptr);
