@@ -12,6 +12,7 @@
 // card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
 // No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -425,19 +426,28 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     apple::SetApplicationBundlePath("");
 }
 
-// The words of a label as the font draws them: each character the label's font has a glyph for,
-// so it draws that glyph and not a box.
-::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label)
+// The label's font draws every character of the text (and of `more`, words of other scripts
+// that the language mixes in): each comes out as a glyph with an extent, not as nothing or a box.
+::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label, const std::u16string& more = u"")
 {
     OrmelEngine::Font* font = label->get_trueTypeFont();
     if (font == nullptr)
         return ::testing::AssertionFailure() << "no font";
-    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View());
+    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View()) + more;
+    constexpr int32_t kSize = 24;
+    font->RequestCharactersInTexture(brevix::NewString(text), kSize, OrmelEngine::FontStyle::Normal);
     for (char16_t c : text)
-        if (c != u' ' && c != u'\n' && !font->HasCharacter(c))
-            return ::testing::AssertionFailure()
-                   << "U+" << std::hex << (int)c << " of \"" << brevix::ToUtf8(label->get_text()) << "\" has no glyph in "
-                   << brevix::ToUtf8(font->get_name());
+    {
+        OrmelEngine::CharacterInfo info{};
+        if (c != u' ' && c != u'\n' &&
+            (!font->GetCharacterInfo(c, info, kSize, OrmelEngine::FontStyle::Normal) || info.vert.m_Width <= 0.0f))
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", (unsigned)c);
+            return ::testing::AssertionFailure() << code << " of \"" << brevix::ToUtf8(brevix::NewString(text))
+                                                 << "\" has no glyph in " << brevix::ToUtf8(font->get_name());
+        }
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -509,7 +519,8 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
             // "العب" shaped and laid right to left: beh final, ain medial, lam initial, then the
             // alef, which joins nothing before it.
             EXPECT_EQ(text, u"\uFE90\uFECC\uFEDF\u0627") << brevix::ToUtf8(label->get_text());
-        EXPECT_TRUE(DrawsEveryCharacter(label));
+        // The CJK font takes Latin letters, digits and signs ("OK", "TURBO +") from the built-in one.
+        EXPECT_TRUE(DrawsEveryCharacter(label, c.value == OrmelEngine::SystemLanguage::Japanese ? u"OK 1+)" : u""));
         if (c.frame != nullptr)
             game.Capture(c.frame);
     }

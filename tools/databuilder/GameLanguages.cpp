@@ -102,7 +102,9 @@ bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder&
         return (error = std::string("the CJK font cannot be made from ") + cjkFontFile +
                         " (missing or no font; tools/install-deps.sh installs fonts-droid-fallback)",
                 false);
-    cjk->SetFontNames({"Droid Sans Fallback"});
+    // The CJK file has no Latin letters, digits or punctuation: those come from the built-in font
+    // (DejaVu Sans), which the glyph look-up finds under the second name.
+    cjk->SetFontNames({"Droid Sans Fallback", "DejaVu Sans"});
     for (Object* asset : fontAssets)
         writer.Place(*asset, assets.GetFile());
     resources.m_Container.insert({std::string("fonts/") + gamelanguages::Lower(kCJKFontName), PPtr<Object>(cjk)});
