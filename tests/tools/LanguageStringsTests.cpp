@@ -128,9 +128,11 @@ TEST_F(LanguageStrings, TheGamesTwelveLanguagesHoldEveryKeyAndTheCJKOnesNameThei
         const databuilder::GameText* found = databuilder::GameTextOfEnglish(row.texts[2]);
         ASSERT_NE(found, nullptr) << row.key;
         if (std::string(row.key) != "en")
+        {
             for (int language = 0; language < databuilder::kGameLanguageCount; ++language)
                 EXPECT_STREQ(found->texts[language], row.texts[language])
                     << row.key << " and " << found->key << " in " << databuilder::kGameLanguages[language];
+        }
         for (int language = 0; language < databuilder::kGameLanguageCount; ++language)
         {
             const std::string text = row.texts[language] != nullptr ? row.texts[language] : "";
