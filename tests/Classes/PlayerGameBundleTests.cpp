@@ -461,7 +461,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
     Game::LoadCircuit::Show(S("MainUI"), nullptr);
     ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
-    game.Frames(40);
+    game.Frames(20);
     // A save without a name shows the picker first.
     if (game.TapOn({"Confirm"}))
         game.Frames(30);
@@ -477,7 +477,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
     ASSERT_NE(clip, nullptr) << "a clip of the bundle";
     EXPECT_EQ(std::string(clip->GetName()), "ButtonGeneric");
     EXPECT_GT(clip->GetLengthSeconds(), 0.0f);
-    game.Frames(30);
+    game.Frames(5);
 
     // The settings' language list: each choice reloads the scene in that language, every label
     // in its words and in a font that has their glyphs. Arabic reads right to left in its shaped
@@ -506,7 +506,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
         settings->ChangeLanguage();
         ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
         ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
-        game.Frames(40);
+        game.Frames(12);
         EXPECT_EQ(Game::LocalizationManager::get_UseLanguage(), c.value);
         OrmelEngine::GameObject* play = FindPath({"Main Panel", "Play", "Label"});
         ASSERT_NE(play, nullptr);
