@@ -461,7 +461,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
     Game::LoadCircuit::Show(S("MainUI"), nullptr);
     ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
-    game.Frames(20);
+    game.Frames(40);
     // A save without a name shows the picker first.
     if (game.TapOn({"Confirm"}))
         game.Frames(30);
