@@ -481,7 +481,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
 
     // The settings' language list: each choice reloads the scene in that language, every label
     // in its words and in a font that has their glyphs. Arabic reads right to left in its shaped
-    // presentation forms; Japanese takes the CJK font.
+    // presentation forms; Japanese and Korean take the CJK font.
     struct Case
     {
         const char* language;
@@ -493,6 +493,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
         {"Japanese", OrmelEngine::SystemLanguage::Japanese, "あそぶ", "game_main_japanese"},
         {"Arabic", OrmelEngine::SystemLanguage::Arabic, nullptr, "game_main_arabic"},
         {"Russian", OrmelEngine::SystemLanguage::Russian, "ИГРАТЬ", "game_main_russian"},
+        {"Korean", OrmelEngine::SystemLanguage::Korean, "플레이", "game_main_korean"},
         {"English", OrmelEngine::SystemLanguage::English, "PLAY", nullptr},
     };
     for (const Case& c : cases)
@@ -519,8 +520,10 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
             // "العب" shaped and laid right to left: beh final, ain medial, lam initial, then the
             // alef, which joins nothing before it.
             EXPECT_EQ(text, u"\uFE90\uFECC\uFEDF\u0627") << brevix::ToUtf8(label->get_text());
-        // The CJK font takes Latin letters, digits and signs ("OK", "TURBO +") from the built-in one.
-        EXPECT_TRUE(DrawsEveryCharacter(label, c.value == OrmelEngine::SystemLanguage::Japanese ? u"OK 1+)" : u""));
+        // The CJK font draws the Latin letters, digits and signs its languages mix in ("OK",
+        // "TURBO +") too.
+        const bool cjk = c.value == OrmelEngine::SystemLanguage::Japanese || c.value == OrmelEngine::SystemLanguage::Korean;
+        EXPECT_TRUE(DrawsEveryCharacter(label, cjk ? u"OK 1+)" : u""));
         if (c.frame != nullptr)
             game.Capture(c.frame);
     }

@@ -97,14 +97,14 @@ bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder&
                         std::string& error, const char* cjkFontFile)
 {
     std::vector<Object*> fontAssets;
-    Font* cjk = MakeDemoTextFontOfFile("CJK Font", cjkFontFile, "fonts-droid-fallback", made, fontAssets);
+    Font* cjk = MakeDemoTextFontOfFile("CJK Font", cjkFontFile, "fonts-wqy-microhei", made, fontAssets);
     if (cjk == nullptr)
         return (error = std::string("the CJK font cannot be made from ") + cjkFontFile +
-                        " (missing or no font; tools/install-deps.sh installs fonts-droid-fallback)",
+                        " (missing or no font; tools/install-deps.sh installs fonts-wqy-microhei)",
                 false);
-    // The CJK file has no Latin letters, digits or punctuation: those come from the built-in font
-    // (DejaVu Sans), which the glyph look-up finds under the second name.
-    cjk->SetFontNames({"Droid Sans Fallback", "DejaVu Sans"});
+    // Characters the CJK file lacks (Cyrillic, Arabic) come from the built-in font (DejaVu Sans),
+    // which the glyph look-up finds under the second name.
+    cjk->SetFontNames({"WenQuanYi Micro Hei", "DejaVu Sans"});
     for (Object* asset : fontAssets)
         writer.Place(*asset, assets.GetFile());
     resources.m_Container.insert({std::string("fonts/") + gamelanguages::Lower(kCJKFontName), PPtr<Object>(cjk)});

@@ -3,7 +3,7 @@
 //
 // Languages: one strings file for each of the twelve languages the settings offer, holding every
 // text the game's screens show and every key its scripts ask for; the entries of Chinese,
-// Japanese and Korean name the font "Fonts/CJK" (Droid Sans Fallback from fonts-droid-fallback),
+// Japanese and Korean name the font "Fonts/CJK" (WenQuanYi Micro Hei from fonts-wqy-microhei),
 // the others stay in the screens' own font (DejaVu Sans: Latin, Cyrillic and the Arabic
 // presentation forms). After the scenes are made, every kit label, 3D text and canvas text whose
 // text is one of the game's English texts gets the localised component of its key, so a language
@@ -29,7 +29,7 @@ inline constexpr int kGameLanguageCount = 12;
 extern const char* const kGameLanguages[kGameLanguageCount];
 // The font resource the CJK entries name and the file it is made of.
 inline constexpr const char* kCJKFontName = "CJK";
-inline constexpr const char* kCJKFontSourceFile = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+inline constexpr const char* kCJKFontSourceFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 struct GameText
 {
