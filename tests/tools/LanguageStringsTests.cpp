@@ -2,8 +2,8 @@
 // language's one file (a later text of an id already there is dropped, markup characters are
 // escaped), a resource of that path that is no text is refused by name, and every demo level of
 // the full demo folder adds its texts to the one English file; the game's twelve languages each
-// hold every key, in the CJK font where the language needs it, and a missing or damaged font file
-// is reported by name with nothing added.
+// hold every key, in the CJK font where the language needs it, and a missing or damaged font file,
+// or one that cannot draw the texts, is reported with nothing added.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +14,7 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/DemoDataLevels.h"
@@ -156,9 +157,12 @@ TEST_F(LanguageStrings, TheGamesTwelveLanguagesHoldEveryKeyAndTheCJKOnesNameThei
         SCOPED_TRACE(name);
         const std::vector<std::string> files = Files(*resources, name.c_str());
         ASSERT_EQ(files.size(), 1u);
-        const bool cjk = name == "Chinese" || name == "Japanese" || name == "Korean";
         for (const databuilder::GameText& row : databuilder::GameTexts())
         {
+            // The CJK languages' texts, and their own names in every language's list.
+            const std::string key = row.key;
+            const bool cjk = name == "Chinese" || name == "Japanese" || name == "Korean" || key == "ch" || key == "ja" ||
+                             key == "ko";
             const std::string entry = std::string("<s id=\"") + row.key + "\"" + (cjk ? " font=\"CJK\"" : "") + ">" +
                                       row.texts[language] + "</s>";
             EXPECT_NE(files[0].find(entry), std::string::npos) << entry;
@@ -169,7 +173,7 @@ TEST_F(LanguageStrings, TheGamesTwelveLanguagesHoldEveryKeyAndTheCJKOnesNameThei
     EXPECT_NE(dynamic_cast<Font*>(static_cast<Object*>(font->second)), nullptr);
 }
 
-TEST_F(LanguageStrings, AMissingOrDamagedCJKFontIsReportedByNameAndAddsNothing)
+TEST_F(LanguageStrings, AMissingDamagedOrIncompleteCJKFontIsReportedAndAddsNothing)
 {
     TemporaryFolder folder;
     ASSERT_FALSE(folder.path.empty());
@@ -189,5 +193,19 @@ TEST_F(LanguageStrings, AMissingOrDamagedCJKFontIsReportedByNameAndAddsNothing)
         EXPECT_EQ(resources->m_Container.count("fonts/cjk"), 0u);
         EXPECT_TRUE(Files(*resources, "Japanese").empty());
     }
+    // A font without the CJK languages' characters: each text it cannot draw is named.
+    ResourceManager* resources = Managers({"Level"});
+    ASSERT_NE(resources, nullptr);
+    databuilder::SceneBuilder builder(m_Writer, m_Made);
+    builder.SetFile("sharedassets0.assets");
+    std::string error;
+    EXPECT_FALSE(databuilder::PlaceGameLanguages(m_Writer, m_Made, builder, *resources, error,
+                                                 databuilder::kBuiltinFontSourceFile));
+    for (const char* text : {"settings in Chinese: U+8BBE", "settings in Japanese: U+305B", "settings in Korean: U+C124"})
+        EXPECT_NE(error.find(text), std::string::npos) << text << " in " << error;
+    EXPECT_EQ(error.find("settings in French"), std::string::npos) << "Latin texts draw in the built-in font";
+    EXPECT_NE(error.find("ja in French: U+65E5"), std::string::npos) << "Japanese's own name needs the CJK font everywhere";
+    EXPECT_EQ(resources->m_Container.count("fonts/cjk"), 0u);
+    EXPECT_TRUE(Files(*resources, "Japanese").empty());
 }
 } // namespace

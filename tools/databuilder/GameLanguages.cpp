@@ -3,7 +3,13 @@
 
 #include "tools/databuilder/GameLanguages.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +26,7 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/ui/Text.h"
+#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/LanguageStrings.h"
@@ -33,10 +40,47 @@ const char* const kGameLanguages[kGameLanguageCount] = {"Arabic",   "Chinese", "
 
 namespace gamelanguages
 {
-bool NeedsCJKFont(const char* language)
+
+// The code points of UTF-8 text (a damaged sequence gives U+FFFD, which no font draws either).
+std::vector<uint32_t> CodePoints(const char* text)
+{
+    std::vector<uint32_t> points;
+    for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at != 0;)
+    {
+        const int length = *at < 0x80 ? 1 : (*at >> 5) == 6 ? 2 : (*at >> 4) == 14 ? 3 : (*at >> 3) == 30 ? 4 : 0;
+        uint32_t point = length == 1 ? *at : length == 2 ? (*at & 0x1Fu) : length == 3 ? (*at & 0x0Fu) : (*at & 0x07u);
+        int i = 1;
+        for (; i < length && (at[i] & 0xC0) == 0x80; ++i)
+            point = point << 6 | (at[i] & 0x3Fu);
+        if (length == 0 || i < length)
+        {
+            points.push_back(0xFFFD);
+            at += i > 1 ? i : 1;
+            continue;
+        }
+        points.push_back(point);
+        at += length;
+    }
+    return points;
+}
+
+bool IsCJK(uint32_t point)
+{
+    return (point >= 0x2E80 && point <= 0x9FFF) || (point >= 0xAC00 && point <= 0xD7AF) ||
+           (point >= 0xF900 && point <= 0xFAFF) || (point >= 0xFF00 && point <= 0xFFEF);
+}
+
+// Chinese, Japanese and Korean take the CJK font for all their texts; another language for a
+// text of those scripts (the languages' own names in the settings' list).
+bool NeedsCJKFont(const char* language, const char* text)
 {
     const std::string name = language;
-    return name == "Chinese" || name == "Japanese" || name == "Korean";
+    if (name == "Chinese" || name == "Japanese" || name == "Korean")
+        return true;
+    for (uint32_t point : CodePoints(text))
+        if (IsCJK(point))
+            return true;
+    return false;
 }
 
 // A text shows words when it holds two letters; counters, prices, blanks and the "X" of a close
@@ -84,6 +128,41 @@ bool HasChildNamed(OrmelEngine::Transform* list, const char* name)
             return true;
     return false;
 }
+// Each character of a text that neither the language's font nor the built-in font has a glyph
+// for, as "<key> in <language>: U+XXXX"; one a text.
+std::vector<std::string> UndrawableCharacters(const std::vector<char>& cjkFont, const std::vector<char>& builtinFont)
+{
+    std::vector<std::string> missing;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {"FreeType cannot start"};
+    FT_Face cjk = nullptr, builtin = nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(cjkFont.data()), (FT_Long)cjkFont.size(), 0, &cjk) != 0)
+        cjk = nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(builtinFont.data()), (FT_Long)builtinFont.size(), 0,
+                           &builtin) != 0)
+        builtin = nullptr;
+    auto has = [](FT_Face face, uint32_t point) { return face != nullptr && FT_Get_Char_Index(face, point) != 0; };
+    for (const GameText& text : GameTexts())
+        for (int language = 0; language < kGameLanguageCount; ++language)
+        {
+            const bool needsCJK = NeedsCJKFont(kGameLanguages[language], text.texts[language]);
+            for (uint32_t point : CodePoints(text.texts[language]))
+                if (point != '\n' && !(needsCJK && has(cjk, point)) && !has(builtin, point))
+                {
+                    char code[16];
+                    std::snprintf(code, sizeof code, "U+%04X", (unsigned)point);
+                    missing.push_back(std::string(text.key) + " in " + kGameLanguages[language] + ": " + code);
+                    break;
+                }
+        }
+    if (cjk != nullptr)
+        FT_Done_Face(cjk);
+    if (builtin != nullptr)
+        FT_Done_Face(builtin);
+    FT_Done_FreeType(library);
+    return missing;
+}
 } // namespace gamelanguages
 
 const GameText* GameTextOfEnglish(const std::string& english)
@@ -105,17 +184,31 @@ bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder&
     // Characters the CJK file lacks (Cyrillic, Arabic) come from the built-in font (DejaVu Sans),
     // which the glyph look-up finds under the second name.
     cjk->SetFontNames({"WenQuanYi Micro Hei", "DejaVu Sans"});
+    // A translation its fonts cannot draw would show boxes: the build names it instead.
+    std::ifstream builtinFile(kBuiltinFontSourceFile, std::ios::binary);
+    const std::vector<char> builtinBytes((std::istreambuf_iterator<char>(builtinFile)), std::istreambuf_iterator<char>());
+    const std::vector<char> cjkBytes(cjk->GetFontData().begin(), cjk->GetFontData().end());
+    const std::vector<std::string> undrawable = gamelanguages::UndrawableCharacters(cjkBytes, builtinBytes);
+    if (!undrawable.empty())
+    {
+        error = "the game's texts hold characters their fonts cannot draw:";
+        for (const std::string& text : undrawable)
+            error += " " + text + ";";
+        return false;
+    }
     for (Object* asset : fontAssets)
         writer.Place(*asset, assets.GetFile());
     resources.m_Container.insert({std::string("fonts/") + gamelanguages::Lower(kCJKFontName), PPtr<Object>(cjk)});
 
     for (int language = 0; language < kGameLanguageCount; ++language)
     {
-        const char* font = gamelanguages::NeedsCJKFont(kGameLanguages[language]) ? kCJKFontName : nullptr;
         std::vector<StringEntry> entries;
         entries.reserve(GameTexts().size());
         for (const GameText& text : GameTexts())
-            entries.push_back(StringEntry{text.key, text.texts[language], font});
+        {
+            const bool cjk = gamelanguages::NeedsCJKFont(kGameLanguages[language], text.texts[language]);
+            entries.push_back(StringEntry{text.key, text.texts[language], cjk ? kCJKFontName : nullptr});
+        }
         if (AddLanguageStrings(assets, resources, kGameLanguages[language], entries, error) == nullptr)
             return false;
     }

@@ -3,9 +3,10 @@
 //
 // Languages: one strings file for each of the twelve languages the settings offer, holding every
 // text the game's screens show and every key its scripts ask for; the entries of Chinese,
-// Japanese and Korean name the font "Fonts/CJK" (WenQuanYi Micro Hei from fonts-wqy-microhei),
-// the others stay in the screens' own font (DejaVu Sans: Latin, Cyrillic and the Arabic
-// presentation forms). After the scenes are made, every kit label, 3D text and canvas text whose
+// Japanese and Korean, and any text in their scripts (the languages' own names), name the font
+// "Fonts/CJK" (WenQuanYi Micro Hei from fonts-wqy-microhei); the others stay in the screens' own
+// font (DejaVu Sans: Latin, Cyrillic and the Arabic presentation forms). A text that neither font
+// can draw stops the build, naming it. After the scenes are made, every kit label, 3D text and canvas text whose
 // text is one of the game's English texts gets the localised component of its key, so a language
 // load gives it that language's text and font; the settings' language list names the twelve.
 //
