@@ -67,7 +67,7 @@ std::vector<GameText> Rows()
         {"uiPaused", {"توقف مؤقت", "暂停", "Paused", "Pause", "Pause", "In pausa", "いちじていし", "일시 정지", "Pausado", "Пауза", "En pausa", "Duraklatıldı"}},
         {"uiOn", {"تشغيل", "开", "ON", "OUI", "AN", "SÌ", "オン", "켜기", "LIGADO", "ВКЛ", "SÍ", "AÇIK"}},
         {"uiOff", {"إيقاف", "关", "OFF", "NON", "AUS", "NO", "オフ", "끄기", "DESLIGADO", "ВЫКЛ", "NO", "KAPALI"}},
-        {"uiGo", {"انطلق", "出发", "GO", "ALLEZ", "LOS", "VIA", "スタート", "출발", "VAI", "СТАРТ", "YA", "BAŞLA"}},
+        {"uiGo", {"انطلق", "出发", "GO", "ALLEZ", "LOS", "VIA", "スタート", "출발", "VAI", "СТАРТ", "VAMOS", "BAŞLA"}},
         {"uiCharacter", {"الشخصية", "角色", "CHARACTER", "PILOTE", "FIGUR", "PILOTA", "キャラ", "캐릭터", "PILOTO", "ГЕРОЙ", "PERSONAJE", "KARAKTER"}},
         {"uiBack", {"رجوع", "返回", "Back", "Retour", "Zurück", "Indietro", "もどる", "뒤로", "Voltar", "Назад", "Volver", "Geri"}},
         {"uiBackCaps", {"رجوع", "返回", "BACK", "RETOUR", "ZURÜCK", "INDIETRO", "もどる", "뒤로", "VOLTAR", "НАЗАД", "VOLVER", "GERİ"}},
