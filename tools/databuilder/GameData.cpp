@@ -205,6 +205,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     for (const char* file : {"mainData", "level0", "level1", "level2", "level3", "level4", "level5"})
         if (!LocaliseGameScene(scene, writer, file, untranslated, error))
             return false;
+    FindUntranslatedKeys(*resources, untranslated);
     for (const std::string& text : untranslated)
         std::fprintf(stderr, "The text of %s has no entry in the game's languages\n", text.c_str());
     for (BrevixScript* script : scene.GetScripts())

@@ -17,6 +17,7 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "game/framework/LocalizedComponents.h"
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/PopUpHelpers.h"
@@ -213,6 +214,29 @@ bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder&
             return false;
     }
     return true;
+}
+
+void FindUntranslatedKeys(ResourceManager& resources, std::vector<std::string>& untranslated)
+{
+    auto found = resources.m_Container.find(LanguageStringsPath("English"));
+    auto* file = found != resources.m_Container.end() ? dynamic_cast<TextAsset*>(static_cast<Object*>(found->second))
+                                                       : nullptr;
+    if (file == nullptr)
+        return;
+    std::map<std::string, bool> keys;
+    for (const GameText& text : GameTexts())
+        keys.emplace(text.key, true);
+    const std::string body(file->GetScriptText().c_str());
+    const std::string open = "<s id=\"";
+    for (size_t at = body.find(open); at != std::string::npos; at = body.find(open, at + 1))
+    {
+        const size_t start = at + open.size(), end = body.find('"', start);
+        if (end == std::string::npos)
+            break;
+        const std::string key = body.substr(start, end - start);
+        if (keys.count(key) == 0)
+            untranslated.push_back("key \"" + key + "\"");
+    }
 }
 
 bool LocaliseGameScene(SceneBuilder& builder, const DataFileWriter& writer, const std::string& file,

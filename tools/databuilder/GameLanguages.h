@@ -51,6 +51,10 @@ bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder&
 // The interface sounds among the resources, in the builder's current file.
 bool PlaceGameSounds(SceneBuilder& assets, ResourceManager& resources, std::string& error);
 
+// The keys of the English strings file (which every level adds to) that no game text has, as
+// "key \"<id>\"", added to `untranslated`.
+void FindUntranslatedKeys(ResourceManager& resources, std::vector<std::string>& untranslated);
+
 // Localises the scene file's texts and gives its kit buttons their sound (above). The texts shown
 // in words that no game text has are added to `untranslated` as "<file>: <object> \"<text>\"".
 // The components are made by the builder, whose scripts the caller places with the others.
