@@ -16,6 +16,7 @@
 
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "game/framework/LocalizedComponents.h"
@@ -30,6 +31,7 @@
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/HubParts.h"
 #include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/SceneBuilder.h"
 
@@ -185,6 +187,11 @@ bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder&
     // Characters the CJK file lacks (Cyrillic, Arabic) come from the built-in font (DejaVu Sans),
     // which the glyph look-up finds under the second name.
     cjk->SetFontNames({"WenQuanYi Micro Hei", "DejaVu Sans"});
+    // A 3D text that takes the font takes its material too: like the hub's own text material, it
+    // stays behind the panels in front of it instead of drawing over every pop-up.
+    static_cast<Shader*>(fontAssets[fontAssets.size() - 2])
+        ->SetScriptText(hubparts::BuiltinVariant("Font.shader", "GUI/Text Shader", "Demo/Text",
+                                       {{"Tags { ", "Tags { \"Queue\" = \"Transparent\" "}, {"ZTest Always", "ZTest LEqual"}}));
     // A translation its fonts cannot draw would show boxes: the build names it instead.
     std::ifstream builtinFile(kBuiltinFontSourceFile, std::ios::binary);
     const std::vector<char> builtinBytes((std::istreambuf_iterator<char>(builtinFile)), std::istreambuf_iterator<char>());
