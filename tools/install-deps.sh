@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache lld git python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  zlib1g-dev liblzma-dev libpng-dev libjpeg-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
+  zlib1g-dev liblzma-dev libpng-dev libjpeg-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   libgc-dev libssl-dev libicu-dev libpugixml-dev nlohmann-json3-dev
   libcurl4-openssl-dev libsdl2-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev

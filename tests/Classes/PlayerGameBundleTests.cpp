@@ -12,6 +12,7 @@
 // card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
 // No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -26,7 +27,13 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "game/framework/Localization.h"
+#include "game/framework/PlaySound.h"
+#include "game/frontend/GameSettings.h"
 #include "game/frontend/GT.h"
+#include "game/uikit/UILabel.h"
+#include "scriptapi/Graphics/Font.h"
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/OptionsController.h"
@@ -201,12 +208,32 @@ std::string Joined(const std::vector<std::string>& levels)
 void UseOwnPreferences(TemporaryFolder& folder) { setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1); }
 } // namespace playergamebundletest
 
-TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRacedIntoTheHubAndACircuit)
+// The engine starts once a process: the tests share one player on one fresh save, in their order
+// (the first needs the fresh save; the later ones start from wherever it left the game).
+class PlayerGameBundle : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_preferences = new TemporaryFolder();
+        playergamebundletest::UseOwnPreferences(*s_preferences);
+        s_game = new playergamebundletest::GameRun();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_game;
+        s_game = nullptr;
+        delete s_preferences;
+        s_preferences = nullptr;
+    }
+    static inline TemporaryFolder* s_preferences = nullptr;
+    static inline playergamebundletest::GameRun* s_game = nullptr;
+    playergamebundletest::GameRun& game = *s_game;
+};
+
+TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRacedIntoTheHubAndACircuit)
 {
     using namespace playergamebundletest;
-    TemporaryFolder preferences;
-    UseOwnPreferences(preferences);
-    GameRun game;
     ASSERT_TRUE(game.Started());
     // The movie is found below the bundle, as on the device.
     apple::SetApplicationBundlePath(game.run.player.BundlePath());
@@ -397,6 +424,109 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     game.Capture("game_circuit");
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
+}
+
+// The label's font draws every character of the text (and of `more`, words of other scripts
+// that the language mixes in): each comes out as a glyph with an extent, not as nothing or a box.
+::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label, const std::u16string& more = u"")
+{
+    OrmelEngine::Font* font = label->get_trueTypeFont();
+    if (font == nullptr)
+        return ::testing::AssertionFailure() << "no font";
+    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View()) + more;
+    constexpr int32_t kSize = 24;
+    font->RequestCharactersInTexture(brevix::NewString(text), kSize, OrmelEngine::FontStyle::Normal);
+    for (char16_t c : text)
+    {
+        OrmelEngine::CharacterInfo info{};
+        if (c != u' ' && c != u'\n' &&
+            (!font->GetCharacterInfo(c, info, kSize, OrmelEngine::FontStyle::Normal) || info.vert.m_Width <= 0.0f))
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", (unsigned)c);
+            return ::testing::AssertionFailure() << code << " of \"" << brevix::ToUtf8(brevix::NewString(text))
+                                                 << "\" has no glyph in " << brevix::ToUtf8(font->get_name());
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSound)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    // A player who has accepted the terms, straight into the main UI.
+    Game::CryptoPlayerPrefs::SetInt(S("AcceptedTerms"), 1);
+    Game::UIManager::UIZone = Game::Zone::Main;
+    Game::LoadCircuit::Show(S("MainUI"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    game.Frames(40);
+    // A save without a name shows the picker first.
+    if (game.TapOn({"Confirm"}))
+        game.Frames(30);
+    // PLAY, a kit button: its click plays the button sound through the audio module, a clip of
+    // the bundle's and not silence.
+    Game::PlaySound::audio = nullptr;
+    ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
+    ASSERT_NE(Game::PlaySound::audio, nullptr) << "a button sound played";
+    auto* source = static_cast<AudioSource*>(ScriptTwinCachedPtr(Game::PlaySound::audio));
+    ASSERT_NE(source, nullptr);
+    EXPECT_GE(source->GetOneShotCount(), 1) << "the sound is playing on the audio kit";
+    auto* clip = dynamic_cast<AudioClip*>(FindObjectByInstanceID(source->GetLastOneShotClip()));
+    ASSERT_NE(clip, nullptr) << "a clip of the bundle";
+    EXPECT_EQ(std::string(clip->GetName()), "ButtonGeneric");
+    EXPECT_GT(clip->GetLengthSeconds(), 0.0f);
+    game.Frames(5);
+
+    // The settings' language list: each choice reloads the scene in that language, every label
+    // in its words and in a font that has their glyphs. Arabic reads right to left in its shaped
+    // presentation forms; Japanese and Korean take the CJK font.
+    struct Case
+    {
+        const char* language;
+        OrmelEngine::SystemLanguage value;
+        const char* play;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"Japanese", OrmelEngine::SystemLanguage::Japanese, "あそぶ", "game_main_japanese"},
+        {"Arabic", OrmelEngine::SystemLanguage::Arabic, nullptr, "game_main_arabic"},
+        {"Russian", OrmelEngine::SystemLanguage::Russian, "ИГРАТЬ", "game_main_russian"},
+        {"Korean", OrmelEngine::SystemLanguage::Korean, "플레이", "game_main_korean"},
+        {"English", OrmelEngine::SystemLanguage::English, "PLAY", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        Game::GameSettings* settings = Game::GameSettings::gameSettings;
+        ASSERT_NE(settings, nullptr);
+        OrmelEngine::Transform* item = settings->grdLanguages->Find(S(c.language));
+        ASSERT_NE(item, nullptr) << "the list offers it";
+        settings->OnLanguageChanged(item);
+        settings->ChangeLanguage();
+        ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 30)) << Joined(game.Levels());
+        ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+        game.Frames(12);
+        EXPECT_EQ(Game::LocalizationManager::get_UseLanguage(), c.value);
+        OrmelEngine::GameObject* play = FindPath({"Main Panel", "Play", "Label"});
+        ASSERT_NE(play, nullptr);
+        auto* label = play->GetComponent<Game::UILabel>();
+        ASSERT_NE(label, nullptr);
+        const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View());
+        if (c.play != nullptr)
+            EXPECT_EQ(brevix::ToUtf8(label->get_text()), c.play);
+        else
+            // "العب" shaped and laid right to left: beh final, ain medial, lam initial, then the
+            // alef, which joins nothing before it.
+            EXPECT_EQ(text, u"\uFE90\uFECC\uFEDF\u0627") << brevix::ToUtf8(label->get_text());
+        // The CJK font draws the Latin letters, digits and signs its languages mix in ("OK",
+        // "TURBO +") too.
+        const bool cjk = c.value == OrmelEngine::SystemLanguage::Japanese || c.value == OrmelEngine::SystemLanguage::Korean;
+        EXPECT_TRUE(DrawsEveryCharacter(label, cjk ? u"OK 1+)" : u""));
+        if (c.frame != nullptr)
+            game.Capture(c.frame);
+    }
 }
 
 int main(int argc, char** argv)

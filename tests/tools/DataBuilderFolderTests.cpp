@@ -1,6 +1,6 @@
 // The data builder run as a user runs it: a bundle folder given relative to the current folder,
 // several folders deep and not there yet, is made with everything below it (the game's bundle:
-// its data files and the intro movie); and the command lines it refuses, with their status.
+// its data files and the intro movie, every word of its screens translated); and the command lines it refuses, with their status.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,8 @@ TEST(DataBuilderFolders, ARelativeBundleFolderThatIsNotThereYetIsMadeWithTheGame
         EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
     EXPECT_FALSE(std::filesystem::exists(data / "level6")) << "seven scenes";
     EXPECT_TRUE(std::filesystem::is_regular_file(data.parent_path() / "Info.plist"));
+    // Every word the game's screens show has its entry in the game's languages.
+    EXPECT_EQ(run.output.find("has no entry in the game's languages"), std::string::npos) << run.output;
 }
 
 TEST(DataBuilderFolders, ConflictingFoldersAndAFolderOverAFileAreRefused)

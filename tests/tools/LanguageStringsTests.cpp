@@ -1,19 +1,27 @@
 // The folder's strings files, made in the builder's own process: a level's entries join the
 // language's one file (a later text of an id already there is dropped, markup characters are
 // escaped), a resource of that path that is no text is refused by name, and every demo level of
-// the full demo folder adds its texts to the one English file.
+// the full demo folder adds its texts to the one English file; the game's twelve languages each
+// hold every key, in the CJK font where the language needs it, and a missing or damaged font file,
+// or one that cannot draw the texts, is reported with nothing added.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/GameLanguages.h"
 #include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/SceneBuilder.h"
+#include "tests/Classes/TemporaryFolder.h"
 
 namespace
 {
@@ -108,5 +116,96 @@ TEST_F(LanguageStrings, TheFullDemoFolderHasOneEnglishFileWithTheHubsAndTheOther
                               "<s id=\"swipeRowRed\">Red Cup</s>"})
         EXPECT_NE(english[0].find(entry), std::string::npos) << entry << " in\n" << english[0];
     EXPECT_EQ(Files(*resources, "Arabic").size(), 1u);
+}
+TEST_F(LanguageStrings, TheGamesTwelveLanguagesHoldEveryKeyAndTheCJKOnesNameTheirFont)
+{
+    std::set<std::string> keys;
+    for (const databuilder::GameText& row : databuilder::GameTexts())
+    {
+        EXPECT_TRUE(keys.insert(row.key).second) << "one row a key: " << row.key;
+        // A screen's English text finds its key; rows that share it must say the same in every
+        // language, or a label would take whichever came first. English's own name is no
+        // translation of the word.
+        const databuilder::GameText* found = databuilder::GameTextOfEnglish(row.texts[2]);
+        ASSERT_NE(found, nullptr) << row.key;
+        if (std::string(row.key) != "en")
+        {
+            for (int language = 0; language < databuilder::kGameLanguageCount; ++language)
+                EXPECT_STREQ(found->texts[language], row.texts[language])
+                    << row.key << " and " << found->key << " in " << databuilder::kGameLanguages[language];
+        }
+        for (int language = 0; language < databuilder::kGameLanguageCount; ++language)
+        {
+            const std::string text = row.texts[language] != nullptr ? row.texts[language] : "";
+            EXPECT_FALSE(text.empty()) << row.key << " in " << databuilder::kGameLanguages[language];
+            EXPECT_EQ(text.find_first_of("&<>\""), std::string::npos)
+                << row.key << " in " << databuilder::kGameLanguages[language] << ": the scanner decodes no markup";
+        }
+        // Arabic lines are shaped and mirrored whole: punctuation would land on the wrong side.
+        EXPECT_EQ(std::string(row.texts[0]).find_first_of("!?.,:;"), std::string::npos) << row.key;
+    }
+
+    ResourceManager* resources = Managers({"Level"});
+    ASSERT_NE(resources, nullptr);
+    databuilder::SceneBuilder builder(m_Writer, m_Made);
+    builder.SetFile("sharedassets0.assets");
+    std::string error;
+    ASSERT_TRUE(databuilder::PlaceGameLanguages(m_Writer, m_Made, builder, *resources, error)) << error;
+    for (int language = 0; language < databuilder::kGameLanguageCount; ++language)
+    {
+        const std::string name = databuilder::kGameLanguages[language];
+        SCOPED_TRACE(name);
+        const std::vector<std::string> files = Files(*resources, name.c_str());
+        ASSERT_EQ(files.size(), 1u);
+        for (const databuilder::GameText& row : databuilder::GameTexts())
+        {
+            // The CJK languages' texts, and their own names in every language's list.
+            const std::string key = row.key;
+            const bool cjk = name == "Chinese" || name == "Japanese" || name == "Korean" || key == "ch" || key == "ja" ||
+                             key == "ko";
+            const std::string entry = std::string("<s id=\"") + row.key + "\"" + (cjk ? " font=\"CJK\"" : "") + ">" +
+                                      row.texts[language] + "</s>";
+            EXPECT_NE(files[0].find(entry), std::string::npos) << entry;
+        }
+    }
+    auto font = resources->m_Container.find("fonts/cjk");
+    ASSERT_NE(font, resources->m_Container.end()) << "the font store's \"Fonts/CJK\"";
+    EXPECT_NE(dynamic_cast<Font*>(static_cast<Object*>(font->second)), nullptr);
+}
+
+TEST_F(LanguageStrings, AMissingDamagedOrIncompleteCJKFontIsReportedAndAddsNothing)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string damaged = folder.path + "/damaged.ttf", empty = folder.path + "/empty.ttf";
+    std::ofstream(damaged, std::ios::binary) << std::string(64, '\x5a');
+    std::ofstream(empty, std::ios::binary).flush();
+    for (const std::string& path : {folder.path + "/missing.ttf", damaged, empty})
+    {
+        SCOPED_TRACE(path);
+        ResourceManager* resources = Managers({"Level"});
+        ASSERT_NE(resources, nullptr);
+        databuilder::SceneBuilder builder(m_Writer, m_Made);
+        builder.SetFile("sharedassets0.assets");
+        std::string error;
+        EXPECT_FALSE(databuilder::PlaceGameLanguages(m_Writer, m_Made, builder, *resources, error, path.c_str()));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(resources->m_Container.count("fonts/cjk"), 0u);
+        EXPECT_TRUE(Files(*resources, "Japanese").empty());
+    }
+    // A font without the CJK languages' characters: each text it cannot draw is named.
+    ResourceManager* resources = Managers({"Level"});
+    ASSERT_NE(resources, nullptr);
+    databuilder::SceneBuilder builder(m_Writer, m_Made);
+    builder.SetFile("sharedassets0.assets");
+    std::string error;
+    EXPECT_FALSE(databuilder::PlaceGameLanguages(m_Writer, m_Made, builder, *resources, error,
+                                                 databuilder::kBuiltinFontSourceFile));
+    for (const char* text : {"settings in Chinese: U+8BBE", "settings in Japanese: U+305B", "settings in Korean: U+C124"})
+        EXPECT_NE(error.find(text), std::string::npos) << text << " in " << error;
+    EXPECT_EQ(error.find("settings in French"), std::string::npos) << "Latin texts draw in the built-in font";
+    EXPECT_NE(error.find("ja in French: U+65E5"), std::string::npos) << "Japanese's own name needs the CJK font everywhere";
+    EXPECT_EQ(resources->m_Container.count("fonts/cjk"), 0u);
+    EXPECT_TRUE(Files(*resources, "Japanese").empty());
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -105,13 +106,30 @@ const std::vector<char>& FontFileBytes(const std::string& path)
 
 Font* MakeBuiltinFont(Texture2D*& texture)
 {
+    return MakeDynamicFontOfFile(kBuiltinFontSourceFile, "fonts-dejavu-core", texture);
+}
+
+Font* MakeDynamicFontOfFile(const char* path, const char* package, Texture2D*& texture)
+{
     texture = nullptr;
-    const std::vector<char>& bytes = FontFileBytes(kBuiltinFontSourceFile);
+    // Every byte goes into the bundle: a file far larger than any font is refused, not read.
+    constexpr std::streamoff kLargestFont = 32 << 20;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff length = file ? (std::streamoff)file.tellg() : -1;
+    std::vector<char> bytes;
+    if (length > 0 && length <= kLargestFont)
+    {
+        bytes.resize((size_t)length);
+        file.seekg(0);
+        if (!file.read(bytes.data(), length))
+            bytes.clear();
+    }
     float lineSpacing = 0.0f, ascent = 0.0f;
     if (bytes.empty() || !MeasureFont(bytes, kBuiltinFontSize, lineSpacing, ascent))
     {
-        const std::string message = std::string("The built-in font cannot be made: ") + kBuiltinFontSourceFile +
-                                    " is missing or no font (tools/install-deps.sh installs fonts-dejavu-core)";
+        const std::string message = std::string("The font cannot be made: ") + path +
+                                    (length > kLargestFont ? " is larger than 32 MiB" : " is missing or no font") +
+                                    " (tools/install-deps.sh installs " + package + ")";
         ErrorString(message.c_str());
         return nullptr;
     }

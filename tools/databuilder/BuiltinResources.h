@@ -50,6 +50,9 @@ const std::vector<char>& FontFileBytes(const std::string& path);
 // ascent, over an empty 256 x 256 Alpha8 texture. Both are the caller's; null (reported) when
 // the font file cannot be read.
 Font* MakeBuiltinFont(Texture2D*& texture);
+// The same over another font file; a missing or damaged file is reported naming it and the Debian
+// package that brings it, and gives null.
+Font* MakeDynamicFontOfFile(const char* path, const char* package, Texture2D*& texture);
 // Makes the built-in resources and places them in the writer's built-in resources file; the
 // caller owns the objects returned. The font's material and "Font.mat" (10104) draw with the
 // text shader when one is given.

@@ -75,6 +75,17 @@ Object* DataFileWriter::FindPlaced(const std::string& fileName, LocalIdentifierI
     return nullptr;
 }
 
+std::vector<Object*> DataFileWriter::PlacedIn(const std::string& fileName) const
+{
+    std::vector<Object*> objects;
+    for (const FileToWrite& file : m_Files)
+        if (file.name == fileName)
+            for (const Placed& placed : file.objects)
+                if (Object* object = FindObjectByInstanceID(placed.instanceID))
+                    objects.push_back(object);
+    return objects;
+}
+
 void DataFileWriter::ToSerialized(InstanceID identifier, int32_t* fileIdentifier, LocalIdentifierInFile* localIdentifier)
 {
     *fileIdentifier = 0;

@@ -28,6 +28,8 @@ public:
     LocalIdentifierInFile Place(Object& object, const std::string& fileName, LocalIdentifierInFile localIdentifier = 0);
     // The object placed in the file under the local identifier; null when none is.
     Object* FindPlaced(const std::string& fileName, LocalIdentifierInFile localIdentifier) const;
+    // Every object placed in the file so far, in placing order.
+    std::vector<Object*> PlacedIn(const std::string& fileName) const;
     // Writes every file into the folder, created when missing; false with the reason in
     // error when one cannot be written.
     bool WriteAll(const std::string& folder, std::string& error);

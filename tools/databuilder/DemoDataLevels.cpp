@@ -749,8 +749,14 @@ bool PlaceTextLayoutLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
 
 Font* MakeDemoTextFont(const char* name, MadeObjects& made, std::vector<Object*>& assets)
 {
+    return MakeDemoTextFontOfFile(name, kBuiltinFontSourceFile, "fonts-dejavu-core", made, assets);
+}
+
+Font* MakeDemoTextFontOfFile(const char* name, const char* path, const char* package, MadeObjects& made,
+                             std::vector<Object*>& assets)
+{
     Texture2D* fontTexture = nullptr;
-    Font* font = MakeBuiltinFont(fontTexture);
+    Font* font = MakeDynamicFontOfFile(path, package, fontTexture);
     if (font == nullptr)
         return nullptr;
     made.Add(font);

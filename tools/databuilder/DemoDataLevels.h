@@ -313,6 +313,10 @@ bool PlaceCanvasTextDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 // drawing that texture with a copy of the text shader; the four are appended to assets (the
 // material last). Null (reported) when the font file cannot be read.
 Font* MakeDemoTextFont(const char* name, MadeObjects& made, std::vector<Object*>& assets);
+// The same over another font file (reported naming the file and its package when it is missing
+// or damaged).
+Font* MakeDemoTextFontOfFile(const char* name, const char* path, const char* package, MadeObjects& made,
+                             std::vector<Object*>& assets);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

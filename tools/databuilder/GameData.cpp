@@ -2,6 +2,7 @@
 
 #include "tools/databuilder/GameData.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/GameLanguages.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/RaceDataParts.h"
@@ -157,6 +159,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     for (Object* asset : fontAssets)
         writer.Place(*asset, level::kSharedAssets);
     auto* hudFontMaterial = static_cast<Ormel::Material*>(fontAssets.back());
+    if (!PlaceGameLanguages(writer, made, scene, *resources, error) || !PlaceGameSounds(scene, *resources, error))
+        return false;
 
     scene.SetFile("mainData");
     if (!level::PlaceIntro(writer, scene, made, error))
@@ -197,6 +201,13 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
         writer.Place(*preload, "sharedassets" + std::to_string(n) + ".assets", 1);
     }
+    std::vector<std::string> untranslated;
+    for (const char* file : {"mainData", "level0", "level1", "level2", "level3", "level4", "level5"})
+        if (!LocaliseGameScene(scene, writer, file, untranslated, error))
+            return false;
+    FindUntranslatedKeys(*resources, untranslated);
+    for (const std::string& text : untranslated)
+        std::fprintf(stderr, "The text of %s has no entry in the game's languages\n", text.c_str());
     for (BrevixScript* script : scene.GetScripts())
     {
         writer.Place(*script, level::kSharedAssets);

@@ -15,7 +15,9 @@
 //
 // The shared assets hold the catalogue (the parts and drivers a kart is built from), the race's
 // sounds, effects and launchers; the resources hold the part prefabs, the drivers, their voices,
-// the loading pictures, the music, the English strings of every scene and "ListLevels".
+// the loading pictures, the music, "ListLevels", the strings of the twelve languages with the CJK
+// font and the interface sounds (GameLanguages.h); every text of the scenes is localised by key
+// and every kit button plays its sound.
 
 #include <string>
 

@@ -68,9 +68,10 @@ TextAsset* AddLanguageStrings(SceneBuilder& builder, ResourceManager& resources,
     for (const StringEntry& entry : entries)
     {
         const std::string id = IdAttribute(entry.id);
-        if (body.find("<s " + id + ">") != std::string::npos)
+        if (body.find("<s " + id + ">") != std::string::npos || body.find("<s " + id + " ") != std::string::npos)
             continue;
-        body += "  <s " + id + ">" + Escaped(entry.text) + "</s>\n";
+        const std::string font = entry.font != nullptr ? " font=\"" + Escaped(entry.font) + "\"" : "";
+        body += "  <s " + id + font + ">" + Escaped(entry.text) + "</s>\n";
     }
     file->SetScriptText(std::string(kHeader) + body + std::string(kFooter));
     return file;

@@ -18,6 +18,8 @@ struct StringEntry
     const char* id;
     // UTF-8; markup characters are escaped when the file is written.
     const char* text;
+    // The font the entry's text needs (a name of the font store's "Fonts/" resources), or none.
+    const char* font = nullptr;
 };
 
 // Adds the entries to the language's strings file: the first level to add makes the file in
