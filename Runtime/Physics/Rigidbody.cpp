@@ -62,6 +62,13 @@ bool AcceptMotion(const Rigidbody& body, const char* what, const Vector3f& value
 // add in the step.
 const float kLargestStepTravel = 1e5f;
 
+// The kit's step: the time manager's fixed step (the physics default without one).
+float KitStepSeconds()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+}
+
 // The speed the body has after the value is applied in the mode; an upper bound (the old and
 // the new velocity's lengths added), so the direction a relative force turns to does not matter.
 float SpeedAfter(const physkit::Actor& actor, const Vector3f& value, int mode, bool replacesVelocity)
@@ -71,7 +78,7 @@ float SpeedAfter(const physkit::Actor& actor, const Vector3f& value, int mode, b
         return change;
     const float mass = actor.GetMass();
     const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
-    const float step = GetTimeManager().GetFixedDeltaTime();
+    const float step = KitStepSeconds();
     float added = 0.0f;
     switch (mode)
     {
@@ -102,7 +109,7 @@ bool AcceptLinearMotion(const Rigidbody& body, const physkit::Actor& actor, cons
 {
     if (!AcceptMotion(body, what, value))
         return false;
-    const float travel = SpeedAfter(actor, value, mode, replacesVelocity) * GetTimeManager().GetFixedDeltaTime();
+    const float travel = SpeedAfter(actor, value, mode, replacesVelocity) * KitStepSeconds();
     if (travel <= kLargestStepTravel)
         return true;
     Ormel::GameObject* gameObject = body.GetGameObject();
