@@ -129,8 +129,7 @@ TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKarts
         EXPECT_EQ(WithoutMissingMemberReports(run.output).find("Exception"), std::string::npos) << run.output;
     }
     EXPECT_GE(recordings, 2);
-    EXPECT_TRUE(std::filesystem::is_regular_file(DemoShot())) << "the demo run's screenshot";
-    EXPECT_GT(std::filesystem::file_size(DemoShot()), 0u);
+    EXPECT_EQ(ReadText(DemoShot()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << "the demo run's screenshot";
 }
 
 TEST_F(RaceReplay, TwoRunsTraceAlikeBitForBitAndOneChangedInputFrameChangesTheTraceAndTheResult)
