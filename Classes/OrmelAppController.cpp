@@ -110,13 +110,15 @@ void BeforeOptionFrame()
         RequestScreenshot(s_Screenshot.path, s_Screenshot.superSize);
 }
 
-// The player's clean-up waits for the save, so the quit follows the capture at once.
+// The player's clean-up waits for the save, so the quit follows the capture at once. A frame
+// driver (the race replay) quits by itself once its run is over and compares the result then:
+// its frames go on after the capture.
 void AfterOptionFrame()
 {
     if (s_Screenshot.path.empty() && s_Screenshot.lastFrame == 0)
         return;
     ++s_Screenshot.framesRun;
-    const bool shot = !s_Screenshot.path.empty() && s_Screenshot.framesRun == s_Screenshot.frame;
+    const bool shot = !s_Screenshot.path.empty() && s_Screenshot.framesRun == s_Screenshot.frame && s_Driver == nullptr;
     const bool last = s_Screenshot.framesRun == s_Screenshot.lastFrame;
     if (!shot && !last)
         return;

@@ -66,7 +66,8 @@ void ShellSetFocus(bool focused);
 void ShellShutdown();
 // A test option: the frame numbered frame (1 the first) is saved as a PNG file at the path, at
 // the window's size times superSize (below 2: the window's size), and the player quits after
-// that frame (its clean-up waits for the file). The path is copied.
+// that frame (its clean-up waits for the file); with a frame driver the frames go on until the
+// driver ends the run. The path is copied.
 void ShellSetScreenshotOption(const std::string& path, int frame, int superSize);
 // A test option: the player quits after its frame numbered frames (1 the first; 0 or less:
 // none), as after a screenshot's frame.

@@ -19,7 +19,8 @@
 // the replay playing the HUD itself (seed 1 and the scene "DemoCircuit" unless given). -record
 // writes the run as a recording with its result, -trace every fixed step's kart values.
 // -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
-// super-size factor, and quits once the file is written: a test option. -frames runs n frames
+// super-size factor, and quits once the file is written (with -replay or -autopilot the race
+// goes on to its finish and its comparison): a test option. -frames runs n frames
 // and quits with status 0 (the first of the two ends the run when both are given): a level
 // alone never ends, so a headless run of one needs either. -scene is the data builder's option,
 // which writes a level's folder; the player refuses it, saying how to run the level.

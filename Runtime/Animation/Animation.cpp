@@ -28,6 +28,8 @@ const float kInstantFadeLength = 0.001f;
 
 AnimationManager* s_AnimationManager = nullptr;
 AnimationStateNetworkProvider* s_NetworkProvider = nullptr;
+// Where the manager's update goes while the manager exists.
+void (**s_LoopEntry)() = nullptr;
 
 double CurrentAnimationTime()
 {
@@ -91,13 +93,19 @@ void Animation::InitializeClass()
 {
     RegisterRenamedField("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
     RegisterRenamedField("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
+    AnimationClip::SetClipChangedCallback(AnimationState::OnClipChanged);
     s_AnimationManager = new AnimationManager();
+    if (s_LoopEntry != nullptr)
+        *s_LoopEntry = UpdateLegacyAnimationManager;
     s_NetworkProvider = new AnimationStateNetworkProvider();
     SetAnimationStateNetworkProvider(s_NetworkProvider);
 }
 
 void Animation::CleanupClass()
 {
+    AnimationClip::SetClipChangedCallback(nullptr);
+    if (s_LoopEntry != nullptr)
+        *s_LoopEntry = nullptr;
     delete s_AnimationManager;
     s_AnimationManager = nullptr;
     SetAnimationStateNetworkProvider(nullptr);
@@ -634,6 +642,15 @@ void UpdateLegacyAnimationManager()
 {
     if (s_AnimationManager != nullptr)
         s_AnimationManager->Update();
+}
+
+void SetLegacyAnimationLoopEntry(void (**entry)())
+{
+    if (s_LoopEntry != nullptr)
+        *s_LoopEntry = nullptr;
+    s_LoopEntry = entry;
+    if (s_LoopEntry != nullptr)
+        *s_LoopEntry = s_AnimationManager != nullptr ? UpdateLegacyAnimationManager : nullptr;
 }
 
 ORMEL_IMPLEMENT_CLASS(Animation, Animation::InitializeClass, nullptr, Animation::CleanupClass);

@@ -184,3 +184,7 @@ private:
 AnimationManager* GetAnimationManagerPtr();
 // The player loop's legacy-animation hook: AnimationManager::Update when a manager exists.
 void UpdateLegacyAnimationManager();
+// The loop entry that holds the legacy-animation hook (null: none). The manager fills it with
+// UpdateLegacyAnimationManager when it is created, at once when it already exists, and empties
+// it when it is destroyed; handing over another entry (or none) empties the one before.
+void SetLegacyAnimationLoopEntry(void (**entry)());

@@ -104,6 +104,11 @@ void AnimationClip::SetClipChangedCallback(ClipChangedCallback callback)
     s_ClipChangedCallback = callback;
 }
 
+AnimationClip::ClipChangedCallback AnimationClip::GetClipChangedCallback()
+{
+    return s_ClipChangedCallback;
+}
+
 void AnimationClip::AfterLoad(AfterLoadMode mode)
 {
     Super::AfterLoad(mode);

@@ -139,7 +139,10 @@ public:
     ~AnimationClip() override;
 
     static void InitializeClass();
+    // The legacy animation installs its callback when its class is initialised and removes it
+    // at its clean-up.
     static void SetClipChangedCallback(ClipChangedCallback callback);
+    static ClipChangedCallback GetClipChangedCallback();
 
     // Tells the dependants, marks the range stale and calls the clip-changed callback.
     void AfterLoad(AfterLoadMode mode) override;

@@ -467,8 +467,3 @@ void AnimationState::OnClipChanged(AnimationClip* clip, AnimationClip::AttachedS
     if (clip == nullptr)
         states.Clear();
 }
-
-namespace
-{
-const bool s_StateClipCallbackInstalled = (AnimationClip::SetClipChangedCallback(AnimationState::OnClipChanged), true);
-}

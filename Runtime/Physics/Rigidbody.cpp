@@ -56,6 +56,71 @@ bool AcceptMotion(const Rigidbody& body, const char* what, const Vector3f& value
     return false;
 }
 
+// The kit drops a body whose box, swept over one step, spans more than about 1e6 (the body then
+// stays frozen while it still reports its velocity). A tenth of that per step is the most a
+// body is handed, which leaves room for the body's own size and for what gravity and contacts
+// add in the step.
+const float kLargestStepTravel = 1e5f;
+
+// The kit's step: the time manager's fixed step (the physics default without one).
+float KitStepSeconds()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+}
+
+// The speed the body has after the value is applied in the mode; an upper bound (the old and
+// the new velocity's lengths added), so the direction a relative force turns to does not matter.
+float SpeedAfter(const physkit::Actor& actor, const Vector3f& value, int mode, bool replacesVelocity)
+{
+    const float change = Magnitude(value);
+    if (replacesVelocity)
+        return change;
+    const float mass = actor.GetMass();
+    const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+    const float step = KitStepSeconds();
+    float added = 0.0f;
+    switch (mode)
+    {
+    case physkit::kForce:
+        added = change * inverseMass * step;
+        break;
+    case physkit::kImpulse:
+    case physkit::kSmoothImpulse:
+        added = change * inverseMass;
+        break;
+    case physkit::kVelocityChange:
+    case physkit::kSmoothVelocityChange:
+        added = change;
+        break;
+    case physkit::kAcceleration:
+        added = change * step;
+        break;
+    default:
+        break;
+    }
+    return Magnitude(FromKit(actor.GetLinearVelocity())) + added;
+}
+
+// AcceptMotion, and then false, with the same error, for a linear value that would carry the
+// body farther in a step than the kit keeps simulating.
+bool AcceptLinearMotion(const Rigidbody& body, const physkit::Actor& actor, const char* what, const Vector3f& value,
+                        int mode, bool replacesVelocity = false)
+{
+    if (!AcceptMotion(body, what, value))
+        return false;
+    const float travel = SpeedAfter(actor, value, mode, replacesVelocity) * KitStepSeconds();
+    if (travel <= kLargestStepTravel)
+        return true;
+    Ormel::GameObject* gameObject = body.GetGameObject();
+    std::string text = FormatString("Rigidbody of '%s': %s (%g, %g, %g) is not finite or larger than the body can take "
+                                    "(it would move %g in a step, the most is %g); it is ignored.",
+                                    gameObject != nullptr ? gameObject->GetName() : "", what, value.x, value.y,
+                                    value.z, travel, kLargestStepTravel);
+    ReportLogMessage(text.c_str(), 0, __FILE__, __LINE__, kLogModeError, body.GetInstanceID(), 0);
+    return false;
+}
+
 physkit::Scene* SceneFor(bool mainScene)
 {
     return mainScene ? GetDynamicsScene() : GetInactiveScene();
@@ -476,7 +541,7 @@ Vector3f Rigidbody::GetVelocity() const
 
 void Rigidbody::SetVelocity(const Vector3f& velocity)
 {
-    if (m_Actor != nullptr && AcceptMotion(*this, "the velocity", velocity))
+    if (m_Actor != nullptr && AcceptLinearMotion(*this, *m_Actor, "the velocity", velocity, 0, true))
         m_Actor->SetLinearVelocity(ToKit(velocity));
 }
 
@@ -578,13 +643,15 @@ void Rigidbody::Sleep()
 // ---- Forces -----------------------------------------------------------------------------------
 void Rigidbody::AddForce(const Vector3f& force, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) && AcceptMotion(*this, "the force", force))
+    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) &&
+        AcceptLinearMotion(*this, *m_Actor, "the force", force, mode))
         m_Actor->AddForce(ToKit(force), (physkit::ForceMode)mode, true);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3f& force, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) && AcceptMotion(*this, "the force", force))
+    if (m_Actor != nullptr && !m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) &&
+        AcceptLinearMotion(*this, *m_Actor, "the force", force, mode))
         m_Actor->AddLocalForce(ToKit(force), (physkit::ForceMode)mode, true);
 }
 
@@ -647,7 +714,8 @@ void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float r
     Vector3f direction = closest - lowered;
     float length = Magnitude(direction);
     direction = length > 0.00001f ? direction / length : Vector3f(0.0f, 1.0f, 0.0f);
-    if (!m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic))
+    if (!m_Actor->ReadBodyFlag(physkit::kBodyFlagKinematic) &&
+        AcceptLinearMotion(*this, *m_Actor, "the explosion's force", direction * strength, mode))
         m_Actor->AddForceAtPosition(ToKit(direction * strength), ToKit(closest), (physkit::ForceMode)mode, true);
 }
 

@@ -495,6 +495,21 @@ void Rigidbody2D::AnimatorMove(RootMotionData& motion)
     if (m_Body == nullptr || motion.didApply)
         return;
     float targetAngle = ZAngleOfRotation(motion.targetRotation);
+    // As with a pose set through the transform, the library would take a delta that is not
+    // finite without a word. The motion counts as applied all the same, so that nobody moves
+    // the transform by it instead.
+    const Quaternionf& target = motion.targetRotation;
+    if (!IsFinite2D(motion.deltaPosition.x, motion.deltaPosition.y) || !std::isfinite(targetAngle) ||
+        !IsFinite2D(target.x, target.y) || !IsFinite2D(target.z, target.w) || !std::isfinite(motion.gravityWeight))
+    {
+        std::string text = FormatString("The 2D body of '%s' cannot take a root motion (%g, %g) or turn (%g) that is "
+                                        "not finite; it keeps its last pose.",
+                                        GetGameObject()->GetName(), motion.deltaPosition.x, motion.deltaPosition.y,
+                                        targetAngle);
+        ReportLogMessage(text.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID(), 0);
+        motion.didApply = true;
+        return;
+    }
     if (m_Body->GetType() == b2_kinematicBody)
     {
         b2Vec2 position = m_Body->GetPosition() + b2Vec2(motion.deltaPosition.x, motion.deltaPosition.y);

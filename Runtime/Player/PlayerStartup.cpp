@@ -306,10 +306,11 @@ void SetParticleLoopHooks(bool installed)
     SetRendererBoundsBarrier(installed ? ParticleSystem::SyncJobs : nullptr);
 }
 
-// The legacy animation manager updates its components in every fixed step and once a frame.
+// The legacy animation manager updates its components in every fixed step and once a frame:
+// it fills the loop's entry itself for as long as it exists.
 void SetLegacyAnimationLoopHook(bool installed)
 {
-    GetPlayerLoopHooks().LegacyAnimationUpdateHook = installed ? UpdateLegacyAnimationManager : nullptr;
+    SetLegacyAnimationLoopEntry(installed ? &GetPlayerLoopHooks().LegacyAnimationUpdateHook : nullptr);
 }
 
 void InstallPlayerHooks()

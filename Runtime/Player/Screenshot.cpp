@@ -43,10 +43,13 @@ void* SaveScreenshot(void* data)
     return nullptr;
 }
 
-// The frame rendered as the player renders it, into the back buffer.
+// The frame rendered as the player renders it, into the back buffer. A camera lets go of the
+// renderers handed to it alone (the screen-space-camera canvases' batches) when it has rendered,
+// so they are handed to it again for every render.
 void RenderFrameAgain()
 {
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    CallPlayerLoopHook(hooks.CanvasCameraBatchHook);
     CallPlayerLoopHook(hooks.RenderCamerasHook);
     CallPlayerLoopHook(hooks.IMGUIRepaintHook);
     CallPlayerLoopHook(hooks.CanvasOverlayRenderHook);

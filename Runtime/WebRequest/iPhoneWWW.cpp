@@ -1,5 +1,6 @@
 #include "Runtime/WebRequest/iPhoneWWW.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Runtime/Core/Log/LogMessage.h"
@@ -99,7 +100,8 @@ float iPhoneWWW::GetProgress()
         return 1.0f;
     if (m_ExpectedLength == 0)
         return 0.0f;
-    return float(GetSize()) / float(m_ExpectedLength);
+    // A server may send more than it announced; the share stays a share.
+    return std::min(1.0f, float(m_ReceivedLength) / float(m_ExpectedLength));
 }
 
 const char* iPhoneWWW::GetError()
@@ -153,6 +155,7 @@ void iPhoneWWW::WWWOnStatusError(void* request, int status, const char* statusTe
 void iPhoneWWW::WWWOnData(void* request, int32_t received, int32_t expectedLength)
 {
     iPhoneWWW* www = RequestOf(request);
+    www->m_ReceivedLength = uint64_t(std::max(received, 0));
     www->m_ETA = ComputeDownloadETA(received, expectedLength, www->m_StartTime);
     www->FeedWebFileDecoder(false);
 }

@@ -63,6 +63,8 @@ private:
     double m_ETA = 0.0;
     double m_UploadProgress = 0.0;
     uint64_t m_ExpectedLength = 0;
+    // Bytes of the reply as they came over the wire, counted like the expected length.
+    uint64_t m_ReceivedLength = 0;
     bool m_Done = false;
     bool m_UploadDone = false;
 };

@@ -395,9 +395,16 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
     }
     std::memcpy(c->bytes + c->length, data, length);
     c->length += length;
-    c->allReceived = c->expectedLength > 0 && c->length >= size_t(c->expectedLength);
+    // The announced length is that of the bytes on the wire; a compressed reply decodes to
+    // more, so the decoded count would pass it long before the body is in.
+    curl_off_t transferred = 0;
+    if (!c->isHTTP || curl_easy_getinfo(c->easy, CURLINFO_SIZE_DOWNLOAD_T, &transferred) != CURLE_OK ||
+        transferred <= 0)
+        transferred = curl_off_t(c->length);
+    transferred = std::min<curl_off_t>(transferred, INT32_MAX);
+    c->allReceived = c->expectedLength > 0 && transferred >= curl_off_t(c->expectedLength);
     if (c->request != nullptr)
-        c->entryPoints.onData(c->request, int32_t(c->length), c->expectedLength);
+        c->entryPoints.onData(c->request, int32_t(transferred), c->expectedLength);
     if (!c->allReceived && c->abortRequested.load(std::memory_order_acquire))
     {
         ReportFailure(c, kWWWConnectionCancelledText);

@@ -42,6 +42,8 @@ struct WWWConnectionEntryPoints
     void (*onStatusError)(void* request, int status, const char* statusText);
     // headerText is null for a response that is not HTTP.
     void (*onResponse)(void* request, int status, int32_t expectedLength, const char* headerText);
+    // received counts the bytes as they came over the wire, as the announced length does: for a
+    // compressed reply fewer than the decoded bytes held.
     void (*onData)(void* request, int32_t received, int32_t expectedLength);
     void (*onFinished)(void* request);
     void (*onFailure)(void* request, const char* error);

@@ -144,6 +144,7 @@ struct AudioSource;
 struct Camera;
 struct Collider;
 struct ParticleSystem;
+struct ParticleEmitter;
 struct Collider2D;
 struct GUIText;
 struct GUITexture;
@@ -265,11 +266,12 @@ struct GameObject : Object
     Light* get_light();
     GUITexture* get_guiTexture();
     Collider* get_collider();
-    // Its audio source, legacy animation and particle system (scriptapi/Audio, Animation,
-    // Particles), the class or one derived from it, or null.
+    // Its audio source, legacy animation, particle system and legacy particle emitter
+    // (scriptapi/Audio, Animation, Particles), the class or one derived from it, or null.
     AudioSource* get_audio();
     Animation* get_animation();
     ParticleSystem* get_particleSystem();
+    ParticleEmitter* get_particleEmitter();
     GameObject* get_gameObject() { return this; }
 
     Component* GetComponent(brevix::SystemType* type);

@@ -4,12 +4,14 @@
 // scripts when the canvases are about to draw. The third frame matches its reference picture;
 // then keys fed through the shell's in-process input source swap the two overlays (space) and
 // raise the group's alpha (up arrow), and a later frame matches a second reference. Both tests
-// share the one player of the process, the second going on from where the first left it.
+// share the one player of the process, each going on from where the one before left it. Last,
+// super-sized screenshots of that frame hold the canvases of every mode, the camera's among them.
 
 #include <cstdlib>
 #include <memory>
 
 #include "Classes/InputDevices.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "tests/Classes/PlayerSceneSupport.h"
@@ -119,6 +121,31 @@ TEST(PlayerCanvasScene, SpaceSwapsTheOverlaysAndTheUpArrowRaisesTheGroupsAlpha)
     ExpectFrameColour(frame, kOverlapX, kOverlapY, kRed, "the squares' overlap");
     ExpectFrameColour(frame, kBadgeX, kBadgeY, kBadge, "the badge, still above both");
     ExpectFrameColour(frame, kBarX, kBarY, Blended(kYellow, 0.75f), "the faded bar", 4);
+}
+
+TEST(PlayerCanvasScene, ASuperSizedScreenshotHoldsTheCanvasesOfEveryModeTheCamerasToo)
+{
+    PlayerOnDemoLevel* player = StartedPlayer();
+    ASSERT_NE(player, nullptr);
+    // Every tile is a render of its own, and the camera lets go of its canvas after each.
+    for (int factor : {2, 3})
+    {
+        SCOPED_TRACE(factor);
+        const std::string name = "canvas_demo_supersize" + std::to_string(factor);
+        const std::string path = PlayerSceneOutputFolder() + "/player_" + name + ".png";
+        RequestScreenshot(path, factor);
+        player->Frames(1);
+        WaitForScreenshotThread();
+        PlayerFrame shot;
+        ASSERT_TRUE(ReadTestPNG(path, shot.width, shot.height, shot.rgba)) << path;
+        ASSERT_EQ(shot.width, kWidth * factor);
+        ASSERT_EQ(shot.height, kHeight * factor);
+        const uint8_t* strip = PixelFromBottom(shot, 204 * factor, 144 * factor);
+        EXPECT_TRUE(strip[1] > 150 && strip[2] > 150 && strip[0] < 80) << "the camera canvas's teal strip";
+        EXPECT_TRUE(NearColour(PixelFromBottom(shot, 40 * factor, 90 * factor), kRed)) << "the overlay's red square";
+        if (factor == 2)
+            ExpectLikeReference(shot, ORMEL_TEST_DATA "/player/canvas_demo_supersize2_frame.png", name);
+    }
 }
 
 int main(int argc, char** argv)

@@ -3,7 +3,8 @@
 // runs of one recording trace every kart's position, velocity, lap and place at every fixed
 // step bit for bit alike; one input frame changed changes the trace and the result (exit 1); a
 // damaged, truncated or oversized recording, or one without "go", is refused at once, naming the
-// file (exit 1); one that cannot finish fails as soon as its circuit is there, saying why.
+// file (exit 1); one that cannot finish fails as soon as its circuit is there, saying why. A
+// screenshot taken on the way leaves the race to go on to its finish and its comparison.
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,11 @@ protected:
         s_Bundle = new TemporaryFolder();
         std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + s_Bundle->path + "'";
         s_Built = std::system(command.c_str()) == 0;
+        // The demo run also saves a frame of the race: the replay goes on past it, and its trace
+        // is the same as that of the run without a screenshot.
         if (s_Built)
-            s_DemoRun = new PlayerRun(Replay(Recording("demo_circuit.recording"), DemoTrace()));
+            s_DemoRun = new PlayerRun(Replay(Recording("demo_circuit.recording"), DemoTrace(),
+                                             " -screenshot '" + DemoShot() + "' -screenshotframe 40"));
     }
     static void TearDownTestSuite()
     {
@@ -76,12 +80,14 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(s_Built); }
 
-    static PlayerRun Replay(const std::string& recording, const std::string& trace = "")
+    static PlayerRun Replay(const std::string& recording, const std::string& trace = "", const std::string& more = "")
     {
-        return RunPlayer(s_Bundle->path, "-replay '" + recording + "'" + (trace.empty() ? "" : " -trace '" + trace + "'"));
+        return RunPlayer(s_Bundle->path,
+                         "-replay '" + recording + "'" + (trace.empty() ? "" : " -trace '" + trace + "'") + more);
     }
     static std::string Recording(const char* name) { return std::string(ORMEL_RACE_RECORDINGS) + "/" + name; }
     static std::string DemoTrace() { return s_Bundle->path + "/demo_circuit.trace"; }
+    static std::string DemoShot() { return s_Bundle->path + "/demo_circuit_frame40.png"; }
 
     TemporaryFolder m_Folder;
     static TemporaryFolder* s_Bundle;
@@ -123,6 +129,7 @@ TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKarts
         EXPECT_EQ(WithoutMissingMemberReports(run.output).find("Exception"), std::string::npos) << run.output;
     }
     EXPECT_GE(recordings, 2);
+    EXPECT_EQ(ReadText(DemoShot()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << "the demo run's screenshot";
 }
 
 TEST_F(RaceReplay, TwoRunsTraceAlikeBitForBitAndOneChangedInputFrameChangesTheTraceAndTheResult)

@@ -229,6 +229,7 @@ TEST(AnimationClip, AfterLoadTellsDependantsRecomputesTheRangeAndCallsBack)
     Owned<AnimationClip> clip = NewClip();
     ObjectDependencyList controllerClips(controller.get(), kMemDefault);
     clip->AddDependentObject(controllerClips);
+    const AnimationClip::ClipChangedCallback installed = AnimationClip::GetClipChangedCallback();
     AnimationClip::SetClipChangedCallback(RecordClipChanged);
     CallbackCalls().clear();
     MotionModifiedReceivers().clear();
@@ -254,7 +255,7 @@ TEST(AnimationClip, AfterLoadTellsDependantsRecomputesTheRangeAndCallsBack)
     EXPECT_EQ(CallbackCalls()[0].first, nullptr);
     EXPECT_EQ(MotionModifiedReceivers(), std::vector<InstanceID>{controller->GetInstanceID()});
     EXPECT_TRUE(controllerClips.entries.empty()) << "the clip's links are gone with it";
-    AnimationClip::SetClipChangedCallback(nullptr);
+    AnimationClip::SetClipChangedCallback(installed);
 }
 
 TEST(AnimationClip, TheStoredLayoutRoundTripsEveryKindOfData)

@@ -405,3 +405,29 @@ TEST_F(AnimationComponentTest, TheNetworkProviderReadsAndAppliesStateRecords)
     EXPECT_FALSE(b->IsFading());
     EXPECT_EQ(b->GetTime(), 0.5);
 }
+
+TEST(LegacyAnimationClass, TheManagerFillsTheLoopEntryWhileItLivesAndCleanUpTakesTheClipCallbackAway)
+{
+    ASSERT_NE(GetAnimationManagerPtr(), nullptr);
+    EXPECT_EQ(AnimationClip::GetClipChangedCallback(), &AnimationState::OnClipChanged);
+    // Handed over while the manager exists: filled at once.
+    void (*entry)() = nullptr;
+    SetLegacyAnimationLoopEntry(&entry);
+    EXPECT_EQ(entry, &UpdateLegacyAnimationManager);
+
+    Animation::CleanupClass();
+    EXPECT_EQ(GetAnimationManagerPtr(), nullptr);
+    EXPECT_EQ(entry, nullptr) << "no manager, no hook";
+    EXPECT_EQ(AnimationClip::GetClipChangedCallback(), nullptr) << "no state may be called back after clean-up";
+    EXPECT_EQ(GetAnimationStateNetworkProvider(), nullptr);
+
+    Animation::InitializeClass();
+    ASSERT_NE(GetAnimationManagerPtr(), nullptr);
+    EXPECT_EQ(entry, &UpdateLegacyAnimationManager) << "set when the manager is created";
+    EXPECT_EQ(AnimationClip::GetClipChangedCallback(), &AnimationState::OnClipChanged);
+    EXPECT_NE(GetAnimationStateNetworkProvider(), nullptr);
+
+    // An entry taken back is emptied.
+    SetLegacyAnimationLoopEntry(nullptr);
+    EXPECT_EQ(entry, nullptr);
+}

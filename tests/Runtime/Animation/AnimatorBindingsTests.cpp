@@ -1,6 +1,6 @@
 // An animator's handles on its scene: the constant optimisation, defaults, the runs of
 // AfterLoad calls after float writes, destroyed targets, skeleton nodes with and without a
-// transform hierarchy, and the per-frame transform writes.
+// transform hierarchy, and the per-frame transform writes, deferred ones among rect transforms.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/SkinnedMeshRenderer.h"
+#include "Runtime/UI/RectTransform.h"
 #include "tests/Runtime/Animation/AnimationBindingTestSupport.h"
 
 namespace bindingtest
@@ -313,6 +314,47 @@ TEST_F(AnimatorScene, TransformWritesStoreLocalValuesAndMarkThemOrSkipTheExclude
     EXPECT_EQ(b->GetLocalPosition().x, 0.0f) << "the excluded transform";
     FlushAnimatedTransforms(m_Generic, nullptr, *m_Root);
     EXPECT_EQ(a->GetPendingChangeMask(), 0u);
+}
+
+TEST_F(AnimatorScene, WithARectTransformAmongTheTargetsEveryWriteGoesThroughTheDeferredSetters)
+{
+    Ormel::GameObject* panelObject = CreateGameObjectWithComponents("panel", "RectTransform", nullptr);
+    auto* panel = dynamic_pptr_cast<UI::RectTransform>(panelObject->QueryComponent<Transform>());
+    ASSERT_NE(panel, nullptr);
+    panel->SetParent(m_Root, 0);
+    Transform* plain = Child("plain");
+    plain->SetLocalPosition(Vector3f(4, 5, 6));
+    const AnimationSetBindings& set = Set(
+        {TransformCurve("panel", 1), TransformCurve("panel", 2), TransformCurve("panel", 3), TransformCurve("plain", 1)},
+        13, {});
+    m_Generic = CreateGenericBindingsWithHierarchy(set, *m_Root, nullptr, nullptr, false, m_Allocator);
+    ASSERT_NE(m_Generic, nullptr);
+    EXPECT_TRUE(m_Generic->hasRectTransform);
+    FlushAnimatedTransforms(m_Generic, nullptr, *m_Root);
+    const Vector2f anchored = panel->GetAnchoredPosition();
+
+    const uint32_t panelSlot = set.transformBindings[0].path == Crc("panel") ? 0 : 1;
+    ValueArray& values = Values(0, 2, 1, 1);
+    values.m_PositionValues.Get()[panelSlot] = {10, 20, 0, 0};
+    // The plain transform is given the position it holds: a deferred write leaves it unmarked.
+    values.m_PositionValues.Get()[1 - panelSlot] = {4, 5, 6, 0};
+    values.m_QuaternionValues.Get()[0] = {0, 0, 2, 0};
+    values.m_ScaleValues.Get()[0] = {2, 2, 2, 1};
+    ApplyTransformValues(*m_Generic, values, nullptr);
+    EXPECT_EQ(panel->GetLocalPosition().y, 20.0f);
+    EXPECT_EQ(panel->GetLocalRotation().z, 1.0f) << "normalised";
+    EXPECT_EQ(panel->GetScaleKind(), Transform::ScaleKindOf(Vector3f(2, 2, 2)));
+    EXPECT_EQ(panel->GetPendingChangeMask(), 11u);
+    EXPECT_EQ(plain->GetPendingChangeMask(), 0u) << "an unchanged value is no change";
+
+    // The flush tells the rect transform, whose anchored position follows the move.
+    FlushAnimatedTransforms(m_Generic, nullptr, *m_Root);
+    EXPECT_EQ(panel->GetPendingChangeMask(), 0u);
+    EXPECT_FLOAT_EQ(panel->GetAnchoredPosition().x, anchored.x + 10.0f);
+    EXPECT_FLOAT_EQ(panel->GetAnchoredPosition().y, anchored.y + 20.0f);
+    // The same pose again writes nothing.
+    ApplyTransformValues(*m_Generic, values, nullptr);
+    EXPECT_EQ(panel->GetPendingChangeMask(), 0u);
 }
 
 TEST_F(AnimatorScene, TheLocalPoseWritesTheHumanNodesButNotTheRootOrScale)

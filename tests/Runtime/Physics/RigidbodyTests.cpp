@@ -173,6 +173,13 @@ TEST_F(PhysicsTest, MotionThatIsNotFiniteOrAbsurdlyLargeIsRefusedAtTheSetter)
         {"angular velocity NaN", [&] { body->SetAngularVelocity(Vector3f(0, nan, 0)); }},
         {"explosion force 1e30", [&] { body->AddExplosionForce(1e30f, Vector3f(0, -1, 0), 0, 0, 1); }},
         {"explosion at NaN", [&] { body->AddExplosionForce(10.0f, Vector3f(nan, 0, 0), 5, 0, 1); }},
+        // Finite and below 1e10, but a step would carry the body farther than the kit keeps
+        // simulating: it froze in place while it reported the velocity.
+        {"impulse 1e8", [&] { body->AddForce(Vector3f(1e8f, 0, 0), 1); }},
+        {"relative velocity change 1e8", [&] { body->AddRelativeForce(Vector3f(0, 0, -1e8f), 2); }},
+        {"force 1e9", [&] { body->AddForce(Vector3f(0, 1e9f, 0), 0); }},
+        {"velocity 1e8", [&] { body->SetVelocity(Vector3f(0, 0, 1e8f)); }},
+        {"explosion force 1e8", [&] { body->AddExplosionForce(1e8f, Vector3f(0, -1, 0), 0, 0, 1); }},
     };
     for (const Case& c : cases)
     {
@@ -196,6 +203,12 @@ TEST_F(PhysicsTest, MotionThatIsNotFiniteOrAbsurdlyLargeIsRefusedAtTheSetter)
     EXPECT_TRUE(log.Empty()) << log.Texts();
     EXPECT_NEAR(body->GetVelocity().x, 1000.0f, 1e-2f);
     EXPECT_NEAR(WorldPosition(*body).x, 20.0f, 1e-2f);
+
+    // Speeds add up: a second impulse that alone would be kept is refused on top of a fast body.
+    body->SetVelocity(Vector3f(4e6f, 0, 0));
+    body->AddForce(Vector3f(2e6f, 0, 0), 1);
+    EXPECT_EQ(log.CountContaining("it would move"), 1) << log.Texts();
+    EXPECT_NEAR(body->GetVelocity().x, 4e6f, 1.0f);
 }
 
 TEST_F(PhysicsTest, AKinematicBodyMovedByItsTransformIsNotWrittenBackUntilItIsMoved)

@@ -282,6 +282,33 @@ TEST_F(Rigidbody2DTest, RootMotionDrivesKinematicAndDynamicBodies)
     Step();
     EXPECT_FALSE(rigidbody->GetMotionRecord().angularOverride);
     EXPECT_FLOAT_EQ(body->GetAngularDamping(), 0.5f);
+
+    // A delta, turn or weight that is not finite is refused for either kind of body, which
+    // keeps its pose and speed; the motion counts as applied so nobody else moves by it.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const b2Vec2 runnerVelocity = body->GetLinearVelocity();
+    const RootMotionData refused[] = {{Vector3f(nan, 0.0f, 0.0f), ZRotation(0.1f), 1.0f, false},
+                                      {Vector3f(0.0f, infinity, 0.0f), ZRotation(0.1f), 1.0f, false},
+                                      {Vector3f(0.1f, 0.0f, 0.0f), Quaternionf(nan, 0.0f, 0.0f, 1.0f), 1.0f, false},
+                                      {Vector3f(0.1f, 0.0f, 0.0f), ZRotation(0.1f), nan, false}};
+    for (const RootMotionData& given : refused)
+    {
+        for (GameObject* mover : {puppet, runner})
+        {
+            SCOPED_TRACE(mover->GetName());
+            RootMotionData bad = given;
+            LogRecorder log;
+            Get<Rigidbody2D>(mover)->AnimatorMove(bad);
+            EXPECT_EQ(log.CountContaining("cannot take a root motion"), 1) << log.Texts();
+            EXPECT_TRUE(bad.didApply);
+        }
+        EXPECT_FLOAT_EQ(BodyOf(puppet)->GetPosition().x, 1.0f);
+        EXPECT_FLOAT_EQ(BodyOf(puppet)->GetPosition().y, 2.0f);
+        EXPECT_NEAR(BodyOf(puppet)->GetAngle(), 1.5f, 1e-5f);
+        EXPECT_FLOAT_EQ(body->GetLinearVelocity().x, runnerVelocity.x);
+        EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, runnerVelocity.y);
+    }
 }
 
 TEST_F(Rigidbody2DTest, APoseThatIsNotFiniteNeverReachesTheLibrary)

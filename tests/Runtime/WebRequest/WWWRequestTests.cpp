@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/WebRequest/WWW.h"
 #include "Runtime/WebRequest/iPhoneWWW.h"
@@ -188,6 +190,41 @@ TEST_F(WWWRequest, ProgressFollowsTheAnnouncedLength)
     finish = true;
     ASSERT_TRUE(RunUntilDone(request));
     EXPECT_FLOAT_EQ(request->GetProgress(), 1.0f);
+}
+
+TEST_F(WWWRequest, ProgressOfACompressedReplyCountsTheBytesOnTheWireAndStaysAtMostOne)
+{
+    // 64 KiB of one letter in gzip: a few hundred bytes announced, and all but the trailer's
+    // eight already decode to the whole text.
+    const std::string text(65536, 'z');
+    z_stream stream = {};
+    ASSERT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string gzip(text.size() + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(gzip.data());
+    stream.avail_out = uInt(gzip.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    gzip.resize(stream.total_out);
+    deflateEnd(&stream);
+    const size_t head = gzip.size() - 8;
+
+    std::atomic<bool> finish{false};
+    LoopbackHttpServer server([&](const HttpRequestRecord&, LoopbackHttpConnection& connection) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(gzip.size()) +
+                        "\r\nConnection: close\r\n\r\n" + gzip.substr(0, head));
+        connection.WaitUntil([&] { return finish.load(); }, 10);
+        connection.Send(gzip.substr(head));
+    });
+    auto request = Get(server.Url("/packed"));
+    ASSERT_TRUE(RunLoopUntil([&] { return request->GetSize() == int32_t(text.size()); }));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_NEAR(request->GetProgress(), float(head) / float(gzip.size()), 1e-4f);
+    finish = true;
+    ASSERT_TRUE(RunUntilDone(request));
+    EXPECT_FLOAT_EQ(request->GetProgress(), 1.0f);
+    EXPECT_EQ(BytesOf(request.get()), text);
+    EXPECT_EQ(ErrorOf(request.get()), "<none>");
 }
 
 TEST_F(WWWRequest, APostReportsItsUploadBeforeTheResponse)

@@ -10,6 +10,7 @@
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Particles/ParticleEmitter.h"
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -299,11 +300,12 @@ TEST_F(ScriptGameObjects, ComponentShortcutsAnswerTheGameObjectsComponentOfTheir
     for (Component* found : std::initializer_list<Component*>{
              transform->get_camera(), transform->get_audio(), transform->get_animation(), transform->get_collider(),
              transform->get_rigidbody(), transform->get_particleSystem(), bare->get_audio(), bare->get_animation(),
-             bare->get_particleSystem()})
+             bare->get_particleSystem(), bare->get_particleEmitter()})
         EXPECT_EQ(nullptr, found);
 
     GameObject* holder = Make("Holder");
-    for (const char* name : {"Camera", "AudioSource", "Animation", "BoxCollider", "Rigidbody", "ParticleSystem"})
+    for (const char* name :
+         {"Camera", "AudioSource", "Animation", "BoxCollider", "Rigidbody", "ParticleSystem", "EllipsoidParticleEmitter"})
         ASSERT_NE(nullptr, holder->AddComponent(Text(name))) << name;
     Component* from = holder->get_transform();
     const std::pair<Component*, ClassID> cases[] = {{from->get_camera(), kClassCamera},
@@ -314,7 +316,8 @@ TEST_F(ScriptGameObjects, ComponentShortcutsAnswerTheGameObjectsComponentOfTheir
                                                     {from->get_particleSystem(), kClassParticleSystem},
                                                     {holder->get_audio(), kClassAudioSource},
                                                     {holder->get_animation(), kClassAnimation},
-                                                    {holder->get_particleSystem(), kClassParticleSystem}};
+                                                    {holder->get_particleSystem(), kClassParticleSystem},
+                                                    {holder->get_particleEmitter(), kClassEllipsoidParticleEmitter}};
     for (const auto& [found, classID] : cases)
     {
         ASSERT_NE(nullptr, found) << classID;
