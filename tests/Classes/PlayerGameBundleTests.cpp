@@ -22,6 +22,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/TextMesh.h"
@@ -38,6 +39,8 @@
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
+#include "game/uikit/UIRoot.h"
+#include "Classes/ShellRendering.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -102,7 +105,8 @@ bool ScreenPointOf(OrmelEngine::GameObject* object, float& x, float& y)
     const OrmelEngine::Vector3 at = front->WorldToScreenPoint(object->get_transform()->get_position());
     x = at.x;
     y = at.y;
-    return at.x >= 0 && at.y >= 0 && at.x < (float)kWidth && at.y < (float)kHeight;
+    return at.x >= 0 && at.y >= 0 && at.x < (float)OrmelEngine::Screen::get_width() &&
+           at.y < (float)OrmelEngine::Screen::get_height();
 }
 
 // The game's bundle from its first scene, on a clock of 1/30 s a frame, with the scenes it has
@@ -155,6 +159,14 @@ public:
     {
         PlayerFrame frame;
         EXPECT_TRUE(run.player.ReadFrame(name, frame)) << name;
+    }
+    // The window resized as a desktop's user resizes it: the shell hears of the new size, its next
+    // tick rebuilds the surfaces, then frames run.
+    void Resize(int width, int height)
+    {
+        ShellResizeScreen(width, height);
+        RecreateMainSurfaceIfNeeded(true);
+        Frames(3);
     }
     // The scenes shown so far, each once, in the order they came.
     const std::vector<std::string>& Levels() const { return m_Levels; }
@@ -365,11 +377,33 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_EQ(FindPath({"Energy PopUp"}), nullptr) << "the energy pop-up closed";
 
     game.Capture("game_hub_menu");
+    // The window resized to a tablet's 1024 x 768: the screen the scripts read, the UI root's scale
+    // and the button where it is drawn now agree, and a tap there answers.
+    float configX = 0, configY = 0;
+    ASSERT_TRUE(ScreenPointOf(FindPath({"MainMenu", "Config Button"}), configX, configY));
+    game.Resize(1024, 768);
+    EXPECT_EQ(OrmelEngine::Screen::get_width(), 1024);
+    EXPECT_EQ(OrmelEngine::Screen::get_height(), 768);
+    ASSERT_NE(Game::UIRoot::list, nullptr);
+    ASSERT_GT(Game::UIRoot::list->get_Count(), 0);
+    Game::UIRoot* root = Game::UIRoot::list->get_Item(0);
+    EXPECT_FLOAT_EQ(root->get_pixelSizeAdjustment(), (float)root->get_activeHeight() / 768.0f);
+    EXPECT_FLOAT_EQ(root->get_transform()->get_localScale().y, 2.0f / (float)root->get_activeHeight());
+    float resizedX = 0, resizedY = 0;
+    ASSERT_TRUE(ScreenPointOf(FindPath({"MainMenu", "Config Button"}), resizedX, resizedY));
+    EXPECT_TRUE(resizedX != configX || resizedY != configY) << "the button moved with the screen";
+    {
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_hub_menu_1024x768", frame, 1024, 768));
+    }
     ASSERT_TRUE(game.TapOn({"MainMenu", "Config Button"}));
     game.Frames(25);
-    game.Capture("game_hub_configuration");
     auto* config = OnlyOfType<Game::ConfigManager>();
-    ASSERT_NE(config, nullptr) << "CONFIG opened the configuration pop-up";
+    ASSERT_NE(config, nullptr) << "CONFIG opened the configuration pop-up, tapped where it is at 1024 x 768";
+    // Back at the game's own size the pop-up is laid out for it, and closes.
+    game.Resize(kWidth, kHeight);
+    EXPECT_EQ(OrmelEngine::Screen::get_width(), kWidth);
+    game.Capture("game_hub_configuration");
     ASSERT_TRUE(game.TapOn({"Configuration", "Close Button"}));
     game.Frames(20);
     EXPECT_FALSE(config->get_gameObject()->get_activeSelf()) << "closed";
