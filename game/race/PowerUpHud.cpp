@@ -8,6 +8,7 @@
 #include "game/race/GM.h"
 #include "game/save/Money.h"
 #include "platform/tween/LeanTween.h"
+#include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Transform.h"
 
@@ -97,6 +98,17 @@ void PowerUpsMain::Hide()
     poweruphud_detail::Slide(get_gameObject(), dPos, kSlideSeconds, Tween::LeanTweenType::easeInExpo);
 }
 
+void PowerUpsMain::Update()
+{
+    if (OrmelEngine::Input::GetKeyDown(kKey))
+        OnPress();
+    if (OrmelEngine::Input::GetKeyUp(kKey))
+    {
+        OnRelease();
+        OnClick();
+    }
+}
+
 void PowerUpsMain::OnClick()
 {
     if (!canClick)
@@ -127,6 +139,13 @@ void TurboManager::ctor()
     BrevixBehaviour::ctor();
     priceIndex = 1;
     turbos = 999;
+}
+
+void TurboManager::Update()
+{
+    if (turboButton != nullptr &&
+        (OrmelEngine::Input::GetKeyDown(kKey) || OrmelEngine::Input::GetKeyDown(OrmelEngine::KeyCode::KeypadEnter)))
+        turboButton->Press();
 }
 
 void TurboManager::Start()
@@ -240,6 +259,7 @@ BREVIX_DEFINE_CLASS(PowerUpsMain, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddField("canClick", &Self::canClick, kFieldPrivate);
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
+    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
     d.AddMethod<&Self::Show>("Show", kMethodPublic, {"index"});
     d.AddMethod<&Self::Hide>("Hide", kMethodPublic);
     d.AddMethod<&Self::OnClick>("OnClick", kMethodPublic);
@@ -268,6 +288,7 @@ BREVIX_DEFINE_CLASS(TurboManager, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
+    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
     d.AddMethod<&Self::Show>("Show", kMethodPublic);
     d.AddMethod<&Self::Hide>("Hide", kMethodPublic);
     d.AddMethod<&Self::UpdateCounter>("UpdateCounter", kMethodPublic);

@@ -9,6 +9,7 @@
 
 #include "platform/script_runtime/Describe.h"
 #include "scriptapi/Audio/AudioSource.h"
+#include "scriptapi/Core/KeyCode.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/ui/Button.h"
 #include "scriptapi/ui/Image.h"
@@ -34,6 +35,9 @@ struct PowerUpsMain : OrmelEngine::BrevixBehaviour
 
     void Start();
     void OnDestroy();
+    // A desktop's key for the button (kKey): its press and release are a finger's on the button.
+    void Update();
+    static constexpr OrmelEngine::KeyCode kKey = OrmelEngine::KeyCode::Space;
     void Show(int32_t index);
     void Hide();
     void OnClick();
@@ -68,6 +72,10 @@ struct TurboManager : OrmelEngine::BrevixBehaviour
     void ctor();
     void Start();
     void OnDestroy();
+    // A desktop's key for the turbo button (kKey, or the keypad's Enter): a tap on it, when the
+    // button is shown and usable. The buy button stays a finger's, as it spends diamonds.
+    void Update();
+    static constexpr OrmelEngine::KeyCode kKey = OrmelEngine::KeyCode::Return;
     void Show();
     void Hide();
     void UpdateCounter();
