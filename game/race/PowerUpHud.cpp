@@ -100,9 +100,10 @@ void PowerUpsMain::Hide()
 
 void PowerUpsMain::Update()
 {
-    if (OrmelEngine::Input::GetKeyDown(kKey))
+    using OrmelEngine::Input;
+    if (Input::GetKeyDown(kKey) || Input::GetKeyDown(kPadButton))
         OnPress();
-    if (OrmelEngine::Input::GetKeyUp(kKey))
+    if (Input::GetKeyUp(kKey) || Input::GetKeyUp(kPadButton))
     {
         OnRelease();
         OnClick();
@@ -143,8 +144,9 @@ void TurboManager::ctor()
 
 void TurboManager::Update()
 {
-    if (turboButton != nullptr &&
-        (OrmelEngine::Input::GetKeyDown(kKey) || OrmelEngine::Input::GetKeyDown(OrmelEngine::KeyCode::KeypadEnter)))
+    using OrmelEngine::Input;
+    if (turboButton != nullptr && (Input::GetKeyDown(kKey) || Input::GetKeyDown(OrmelEngine::KeyCode::KeypadEnter) ||
+                                   Input::GetKeyDown(kPadButton)))
         turboButton->Press();
 }
 

@@ -35,9 +35,11 @@ struct PowerUpsMain : OrmelEngine::BrevixBehaviour
 
     void Start();
     void OnDestroy();
-    // A desktop's key for the button (kKey): its press and release are a finger's on the button.
+    // A desktop's key for the button (kKey, or a game controller's A, kPadButton): its press and
+    // release are a finger's on the button.
     void Update();
     static constexpr OrmelEngine::KeyCode kKey = OrmelEngine::KeyCode::Space;
+    static constexpr OrmelEngine::KeyCode kPadButton = OrmelEngine::KeyCode::JoystickButton14;
     void Show(int32_t index);
     void Hide();
     void OnClick();
@@ -72,10 +74,12 @@ struct TurboManager : OrmelEngine::BrevixBehaviour
     void ctor();
     void Start();
     void OnDestroy();
-    // A desktop's key for the turbo button (kKey, or the keypad's Enter): a tap on it, when the
-    // button is shown and usable. The buy button stays a finger's, as it spends diamonds.
+    // A desktop's key for the turbo button (kKey, the keypad's Enter, or a game controller's B,
+    // kPadButton): a tap on it, when the button is shown and usable. The buy button stays a
+    // finger's, as it spends diamonds.
     void Update();
     static constexpr OrmelEngine::KeyCode kKey = OrmelEngine::KeyCode::Return;
+    static constexpr OrmelEngine::KeyCode kPadButton = OrmelEngine::KeyCode::JoystickButton13;
     void Show();
     void Hide();
     void UpdateCounter();

@@ -1,18 +1,20 @@
 // The race bundle's level "HUD wheel demo" in the player, headless on OpenGL ES 3 over Mesa: the
 // demo's three-lap race recording replayed on it, its steering fed as a finger on the wheel's
 // disc through the shell's in-process input source, then the wheel held and turned by a desktop's
-// arrow keys. The log shows the wheel's touch and the
+// arrow keys and a game controller's stick. The log shows the wheel's touch and the
 // directions it hands the race core; mid-race the frame (wheel turned, clock, "1/3", place,
 // coins, the track line's and the mini-map's markers) is compared with its reference picture.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/RaceReplay.h"
+#include "Classes/iPhoneSensors.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/race/Car.h"
@@ -22,6 +24,7 @@
 #include "tests/Classes/PlayerRaceSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "platform/apple/GameController.h"
 
 namespace
 {
@@ -53,7 +56,7 @@ Game::WheelRound* SteeringWheel()
 }
 } // namespace
 
-TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTheRaceThenTheArrowKeysTurnIt)
+TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTheRaceThenTheArrowKeysAndAStickTurnIt)
 {
     TemporaryFolder bundle;
     // The same race steered through the wheel.
@@ -137,28 +140,49 @@ TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTh
                 degrees += 360.0f;
             return degrees;
         };
+        // A game controller's stick, through the shell's controllers.
+        LoadGameControllerFramework();
+        apple::StandInController pad(true);
+        apple::GCControllerConnect(&pad);
         struct Hold
         {
-            int key;
+            const char* what;
+            std::function<void(bool)> push;
             float least;
             float most;
         };
+        auto arrow = [&](int code) {
+            return [&, code](bool down) {
+                if (down)
+                    source->KeyPressed(code, 0);
+                else
+                    source->KeyReleased(code, 0);
+            };
+        };
         // Right, left, and up: straight ahead (the kart's own heading, the kart driven as a held
-        // wheel drives it).
-        for (Hold hold : {Hold{275, 20.0f, 61.0f}, Hold{276, -61.0f, -20.0f}, Hold{273, -3.0f, 3.0f}})
+        // wheel drives it); the stick pushed half way right turns half as far.
+        const std::vector<Hold> holds = {
+            {"right arrow", arrow(275), 20.0f, 61.0f},
+            {"left arrow", arrow(276), -61.0f, -20.0f},
+            {"up arrow", arrow(273), -3.0f, 3.0f},
+            {"stick half right", [&](bool down) { pad.state.leftThumbstickX = down ? 0.5f : 0.0f; }, 10.0f, 31.0f},
+            {"stick up", [&](bool down) { pad.state.leftThumbstickY = down ? 1.0f : 0.0f; }, -3.0f, 3.0f},
+        };
+        for (const Hold& hold : holds)
         {
-            source->KeyPressed(hold.key, 0);
+            hold.push(true);
             keyFrames(8);
-            EXPECT_TRUE(wheel->pressing) << "key " << hold.key;
-            EXPECT_TRUE(Game::GM::get_IsTouchingWheel()) << "key " << hold.key;
+            EXPECT_TRUE(wheel->pressing) << hold.what;
+            EXPECT_TRUE(Game::GM::get_IsTouchingWheel()) << hold.what;
             const float degrees = turn();
-            EXPECT_GE(degrees, hold.least) << "key " << hold.key;
-            EXPECT_LE(degrees, hold.most) << "key " << hold.key;
-            source->KeyReleased(hold.key, 0);
+            EXPECT_GE(degrees, hold.least) << hold.what;
+            EXPECT_LE(degrees, hold.most) << hold.what;
+            hold.push(false);
             keyFrames(15);
-            EXPECT_FALSE(wheel->pressing) << "key " << hold.key << " released";
-            EXPECT_FALSE(Game::GM::get_IsTouchingWheel()) << "key " << hold.key << " released";
+            EXPECT_FALSE(wheel->pressing) << hold.what << " released";
+            EXPECT_FALSE(Game::GM::get_IsTouchingWheel()) << hold.what << " released";
         }
+        apple::GCControllerDisconnect(&pad);
         // A finger on the disc takes the wheel from the keys.
         source->KeyPressed(275, 0);
         keyFrames(4);
