@@ -10,6 +10,9 @@
 // with too few diamonds shows the message and the energy pop-up closes after it; CONFIG opens the
 // configuration pop-up, which closes; ADVENTURE brings the options menu and the garage's tutorial
 // card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
+// The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
+// answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
+// covers the screen and a finger on the wheel where it is drawn holds it.
 // No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
 
 #include <cstdlib>
@@ -39,6 +42,8 @@
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
+#include "game/race/WheelRound.h"
+#include "scriptapi/Graphics/Canvas.h"
 #include "game/uikit/UIRoot.h"
 #include "Classes/ShellRendering.h"
 #include "game/save/CryptoPlayerPrefs.h"
@@ -429,6 +434,45 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
     game.Frames(30);
     game.Capture("game_circuit");
+
+    // The race at a phone's 1334 x 750: the HUD's overlay canvas covers the new screen at its
+    // scale, and the steering wheel's disc is where the wheel is drawn now, so a finger put there
+    // holds the wheel.
+    game.Resize(1334, 750);
+    EXPECT_EQ(OrmelEngine::Screen::get_width(), 1334);
+    EXPECT_EQ(OrmelEngine::Screen::get_height(), 750);
+    int overlays = 0;
+    brevix::Array<OrmelEngine::Object*>* canvases =
+        OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<OrmelEngine::Canvas>());
+    for (int32_t i = 0; canvases != nullptr && i < canvases->Count(); ++i)
+    {
+        auto* canvas = static_cast<OrmelEngine::Canvas*>((*canvases)[i]);
+        if (!canvas->get_isRootCanvas() || canvas->get_renderMode() != OrmelEngine::RenderMode::ScreenSpaceOverlay)
+            continue;
+        ++overlays;
+        auto* rect = static_cast<OrmelEngine::RectTransform*>(canvas->get_transform());
+        const float scale = canvas->get_scaleFactor();
+        EXPECT_NEAR(rect->get_rect().get_width() * scale, 1334.0f, 0.5f);
+        EXPECT_NEAR(rect->get_rect().get_height() * scale, 750.0f, 0.5f);
+    }
+    EXPECT_GT(overlays, 0) << "the race HUD's canvas";
+    auto* wheel = OnlyOfType<Game::WheelRound>();
+    ASSERT_NE(wheel, nullptr);
+    const OrmelEngine::Vector3 drawn = wheel->cam->WorldToScreenPoint(wheel->get_transform()->get_position());
+    EXPECT_NEAR(wheel->screenPos.x, drawn.x, 1.0f);
+    EXPECT_NEAR(wheel->screenPos.y, drawn.y, 1.0f);
+    EXPECT_FLOAT_EQ(wheel->maxDist, Game::WheelRound::kDiscShare * 1334.0f);
+    game.run.source->TouchBegan(5, Vector2f(drawn.x, drawn.y));
+    game.Frames(2);
+    EXPECT_TRUE(wheel->pressing) << "a finger on the wheel where it is drawn at 1334 x 750";
+    {
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_circuit_1334x750", frame, 1334, 750));
+    }
+    game.run.source->TouchEnded(5, Vector2f(drawn.x, drawn.y));
+    game.Frames(2);
+    EXPECT_FALSE(wheel->pressing);
+    game.Resize(kWidth, kHeight);
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
 }

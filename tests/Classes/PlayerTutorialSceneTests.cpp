@@ -222,7 +222,11 @@ TEST(PlayerTutorialScene, TheGuidedRaceStartsBySideSavesItsValuesAndItsTipsSlowT
             source->KeyReleased(code, 0);
             return pressed && frame();
         };
+        // The guided race put the power-up controls away after the tap; they come back.
+        guide->powerUps->SetActive(true);
+        ASSERT_TRUE(frame());
         ASSERT_TRUE(turbo->turboButton->IsInteractable()) << "the turbo waits for its tap";
+        ASSERT_TRUE(turbo->turboButton->get_gameObject()->get_activeInHierarchy());
         ASSERT_TRUE(key(13));
         EXPECT_FALSE(turbo->turboButton->IsInteractable()) << "Return fired the turbo";
         EXPECT_TRUE(turbo->buyButton->get_gameObject()->get_activeSelf()) << "the buy button in its place";
@@ -230,7 +234,6 @@ TEST(PlayerTutorialScene, TheGuidedRaceStartsBySideSavesItsValuesAndItsTipsSlowT
         ASSERT_TRUE(key(13));
         EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds) << "Return buys nothing";
         EXPECT_TRUE(turbo->buyButton->get_gameObject()->get_activeSelf());
-        guide->powerUps->SetActive(true);
         // Space, then a game controller's A.
         for (int pass = 0; pass < 2; ++pass)
         {
