@@ -183,8 +183,6 @@ TEST(ViewHandling, AResizedWindowGivesTheMainViewItsSizeMarksItAndAsksForTheNewS
     CreateViewHierarchy();
     OrmelView* view = GetMainView();
     ASSERT_NE(view, nullptr);
-    screen.RequestOrientation(kLandscapeLeft);
-    ShellCheckOrientationRequest(false);
     ShellRequestResolution(1136, 640);
     EXPECT_FALSE(view->IsMarkedForRebuild());
 
@@ -203,7 +201,7 @@ TEST(ViewHandling, AResizedWindowGivesTheMainViewItsSizeMarksItAndAsksForTheNewS
     EXPECT_EQ(height, 768);
     EXPECT_EQ(screen.GetWidth(), 1024);
     EXPECT_EQ(screen.GetHeight(), 768);
-    EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft);
+    EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft) << "a landscape screen";
 
     // A side of 0 or less is no size: nothing changes.
     for (const auto& bad : {std::pair<int, int>{0, 500}, {500, -1}})
