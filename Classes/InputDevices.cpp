@@ -46,7 +46,7 @@ void InputDeviceSource::QueueTouch(Kind kind, int64_t finger, const Vector2f& po
     DeviceEvent e{kind};
     e.finger = finger;
     e.position = position;
-    e.timestamp = timestamp < 0.0 ? GetTimeSinceStartup() : timestamp;
+    e.timestamp = timestamp < 0.0 || !std::isfinite(timestamp) ? GetTimeSinceStartup() : timestamp;
     Queue(e);
 }
 
@@ -58,7 +58,9 @@ void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position, dou
 
 int InputDeviceSource::CountTap(const Vector2f& position, double timestamp) const
 {
-    if (!m_LastTap.valid || timestamp < m_LastTap.timestamp || timestamp - m_LastTap.timestamp > kMultiTapSeconds)
+    // A time out of order starts counting again.
+    if (!m_LastTap.valid || !(timestamp >= m_LastTap.timestamp) ||
+        timestamp - m_LastTap.timestamp > kMultiTapSeconds)
         return 1;
     if (inputdevices_local::Farther(m_LastTap.position, position, kTapSlop))
         return 1;

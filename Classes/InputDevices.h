@@ -39,7 +39,7 @@ public:
     virtual ~InputDeviceSource();
 
     // Positions in screen pixels from the bottom-left corner, as the input manager keeps them.
-    // Timestamps in seconds since start-up; left out, the time of the call.
+    // Timestamps in seconds since start-up; left out (or not finite), the time of the call.
     // A touch's tap count is the platform's: given (a desktop's click count), or left 0 for the
     // source to count, as a touch screen does: a finger that comes down within kMultiTapSeconds
     // of a tap's end and kTapSlop pixels of it carries that tap's count plus one, any other 1; a

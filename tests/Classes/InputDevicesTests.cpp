@@ -230,6 +230,7 @@ TEST_F(InputDevices, TapCountsGrowForQuickTapsInOnePlaceAsATouchScreenCountsThem
         {"too slow", {{50, 50, 1.0, 1.05, 1}, {50, 50, 1.45, 1.5, 1}}},
         {"too far", {{20, 20, 1.0, 1.05, 1}, {60, 20, 1.1, 1.15, 1}}},
         {"after a drag", {{20, 20, 1.0, 1.05, 1}, {20, 20, 1.1, 1.15, 1}}},
+        {"out of order", {{20, 20, 1.0, 1.05, 1}, {20, 20, 0.9, 0.95, 1}}},
     };
     for (const Case& c : cases)
     {
