@@ -363,7 +363,10 @@ void ShellSetDrawableSize(int width, int height)
 
 void ShellResizeScreen(int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    // A window keeps announcing its size while the user drags its edge; the same size again is
+    // no new screen.
+    const apple::Screen* main = apple::GetBuiltInScreen();
+    if (width <= 0 || height <= 0 || (main->width == width && main->height == height))
         return;
     apple::SetBuiltInScreenSize(width, height);
     apple::SetMainDisplaySize(width, height);

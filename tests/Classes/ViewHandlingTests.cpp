@@ -203,12 +203,14 @@ TEST(ViewHandling, AResizedWindowGivesTheMainViewItsSizeMarksItAndAsksForTheNewS
     EXPECT_EQ(screen.GetHeight(), 768);
     EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft) << "a landscape screen";
 
-    // A side of 0 or less is no size: nothing changes.
-    for (const auto& bad : {std::pair<int, int>{0, 500}, {500, -1}})
+    // A side of 0 or less is no size, and the same size again no new screen: nothing changes,
+    // not even a resolution a script asked for since.
+    ShellRequestResolution(800, 600);
+    for (const auto& same : {std::pair<int, int>{0, 500}, {500, -1}, {1024, 768}})
     {
-        ShellResizeScreen(bad.first, bad.second);
+        ShellResizeScreen(same.first, same.second);
         EXPECT_EQ(view->width, 1024.0);
-        EXPECT_EQ(screen.GetWidth(), 1024);
+        EXPECT_EQ(screen.GetShellRequestedWidth(), 800);
     }
     ReleaseViewHierarchy();
     apple::SetBuiltInScreenSize(0, 0);
