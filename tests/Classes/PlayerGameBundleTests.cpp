@@ -12,7 +12,7 @@
 // card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
-// covers the screen and a finger on the wheel where it is drawn holds it.
+// covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
 // No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
 
 #include <cstdlib>
@@ -473,6 +473,14 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     game.Frames(2);
     EXPECT_FALSE(wheel->pressing);
     game.Resize(kWidth, kHeight);
+    // On a desktop the right arrow holds the wheel as the finger did, and lets go with the key.
+    game.run.source->KeyPressed(275, 0);
+    game.Frames(8);
+    EXPECT_TRUE(wheel->pressing && wheel->keySteering) << "the right arrow holds the wheel";
+    EXPECT_TRUE(Game::GM::get_IsTouchingWheel());
+    game.run.source->KeyReleased(275, 0);
+    game.Frames(15);
+    EXPECT_FALSE(wheel->pressing) << "released with the key";
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
 }
