@@ -19,10 +19,12 @@
 // the replay playing the HUD itself (seed 1 and the scene "DemoCircuit" unless given). -record
 // writes the run as a recording with its result, -trace every fixed step's kart values.
 // -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
-// super-size factor, and quits once the file is written: a test option. -frames runs n frames
-// and quits with status 0 (the first of the two ends the run when both are given): a level
-// alone never ends, so a headless run of one needs either. -scene is the data builder's option,
-// which writes a level's folder; the player refuses it, saying how to run the level.
+// super-size factor (1 to 16), and quits once the file is written: a test option; a bad frame or
+// factor, either without -screenshot, or -screenshot without a path is refused (status 2).
+// -frames runs n frames and quits with status 0 (the first of the two ends the run when both
+// are given): a level alone never ends, so a headless run of one needs either. -scene is the
+// data builder's option, which writes a level's folder; the player refuses it, saying how to run
+// the level.
 
 #include <cerrno>
 #include <climits>

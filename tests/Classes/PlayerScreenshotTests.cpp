@@ -205,6 +205,9 @@ TEST(PlayerFramesOption, RunsExactlyTheFramesGivenAndQuitsOrRefusesABadCountFram
     PlayerRun lone = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, "-frames 1 -supersize 2", 60);
     EXPECT_EQ(lone.status, 2) << lone.output;
     EXPECT_NE(lone.output.find("-supersize belongs to -screenshot <file>"), std::string::npos) << lone.output;
+    PlayerRun pathless = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, "-frames 1 -screenshot", 60);
+    EXPECT_EQ(pathless.status, 2) << pathless.output;
+    EXPECT_NE(pathless.output.find("-screenshot needs the path"), std::string::npos) << pathless.output;
 }
 
 TEST(PlayerFramesOption, SceneIsRefusedSayingThatAHeadlessLevelNeedsAScreenshotOrAFrameCount)
