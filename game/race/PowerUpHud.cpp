@@ -101,10 +101,14 @@ void PowerUpsMain::Hide()
 void PowerUpsMain::Update()
 {
     using OrmelEngine::Input;
-    if (Input::GetKeyDown(kKey) || Input::GetKeyDown(kPadButton))
-        OnPress();
-    if (Input::GetKeyUp(kKey) || Input::GetKeyUp(kPadButton))
+    if (canClick && !keyPressing && (Input::GetKeyDown(kKey) || Input::GetKeyDown(kPadButton)))
     {
+        keyPressing = true;
+        OnPress();
+    }
+    if (keyPressing && (Input::GetKeyUp(kKey) || Input::GetKeyUp(kPadButton)))
+    {
+        keyPressing = false;
         OnRelease();
         OnClick();
     }
@@ -259,6 +263,7 @@ BREVIX_DEFINE_CLASS(PowerUpsMain, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddField("anchor", &Self::anchor);
     d.AddField("angles", &Self::angles);
     d.AddField("canClick", &Self::canClick, kFieldPrivate);
+    d.AddField("keyPressing", &Self::keyPressing, kFieldPrivate | kFieldNotSerialized);
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
     d.AddMethod<&Self::Update>("Update", kMethodPrivate);

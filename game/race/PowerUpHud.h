@@ -35,9 +35,11 @@ struct PowerUpsMain : OrmelEngine::BrevixBehaviour
 
     void Start();
     void OnDestroy();
-    // A desktop's key for the button (kKey, or a game controller's A, kPadButton): its press and
-    // release are a finger's on the button.
+    // A desktop's key for the button (kKey, or a game controller's A, kPadButton): while the
+    // button is shown its press and release are a finger's on it.
     void Update();
+    // The key pressed the button and has not let go yet.
+    bool keyPressing;
     static constexpr OrmelEngine::KeyCode kKey = OrmelEngine::KeyCode::Space;
     static constexpr OrmelEngine::KeyCode kPadButton = OrmelEngine::KeyCode::JoystickButton14;
     void Show(int32_t index);

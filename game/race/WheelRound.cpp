@@ -178,7 +178,8 @@ void WheelRound::Update()
                     released = true;
                 }
             }
-            if (released)
+            // A finger that never took the wheel from the keys leaves their hold alone.
+            if (released && !keySteering)
                 EndPress();
         }
     }
