@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -24,6 +25,13 @@ bool IsFinite(const Vector2f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
+
+bool Farther(const Vector2f& a, const Vector2f& b, float distance)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy > distance * distance;
+}
 } // namespace inputdevices_local
 
 InputDeviceSource::InputDeviceSource(float screenHeight)
@@ -38,13 +46,40 @@ void InputDeviceSource::QueueTouch(Kind kind, int64_t finger, const Vector2f& po
     DeviceEvent e{kind};
     e.finger = finger;
     e.position = position;
-    e.timestamp = timestamp < 0.0 ? GetTimeSinceStartup() : timestamp;
+    e.timestamp = timestamp < 0.0 || !std::isfinite(timestamp) ? GetTimeSinceStartup() : timestamp;
     Queue(e);
 }
 
-void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position, double timestamp)
+void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position, double timestamp, int tapCount)
 {
     QueueTouch(kFingerDown, finger, position, timestamp);
+    m_Pending.back().tapCount = tapCount > 0 ? tapCount : 0;
+}
+
+int InputDeviceSource::CountTap(const Vector2f& position, double timestamp) const
+{
+    // A time out of order starts counting again.
+    if (!m_LastTap.valid || !(timestamp >= m_LastTap.timestamp) ||
+        timestamp - m_LastTap.timestamp > kMultiTapSeconds)
+        return 1;
+    if (inputdevices_local::Farther(m_LastTap.position, position, kTapSlop))
+        return 1;
+    // A count that cannot grow further stays where it is.
+    return m_LastTap.count < INT32_MAX ? m_LastTap.count + 1 : m_LastTap.count;
+}
+
+void InputDeviceSource::NoteLift(int64_t finger, const Vector2f& position, double timestamp, int tapCount)
+{
+    auto down = m_DownAt.find(finger);
+    if (down == m_DownAt.end())
+        return;
+    const bool travelled = down->second.travelled || inputdevices_local::Farther(down->second.at, position, kTapSlop);
+    m_DownAt.erase(down);
+    // A finger that travelled is a drag: the next touch starts counting again.
+    m_LastTap.valid = !travelled;
+    m_LastTap.position = position;
+    m_LastTap.timestamp = timestamp;
+    m_LastTap.count = tapCount;
 }
 
 void InputDeviceSource::TouchMoved(int64_t finger, const Vector2f& position, double timestamp)
@@ -183,10 +218,13 @@ void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
         {
             m_Lifted.push_back(std::move(found->second));
             m_Fingers.erase(found);
+            m_DownAt.erase(event.finger);
         }
         auto created = std::make_unique<apple::UITouch>();
         touch = created.get();
         m_Fingers[event.finger] = std::move(created);
+        touch->tapCount = event.tapCount > 0 ? event.tapCount : CountTap(event.position, event.timestamp);
+        m_DownAt[event.finger] = Press{event.position};
         touch->phase = apple::UITouchPhaseBegan;
         touch->x = touch->previousX = event.position.x;
         touch->y = touch->previousY = m_View.height - event.position.y;
@@ -196,6 +234,9 @@ void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
         if (found == m_Fingers.end())
             return;
         touch = found->second.get();
+        if (auto down = m_DownAt.find(event.finger); down != m_DownAt.end())
+            down->second.travelled = down->second.travelled ||
+                                     inputdevices_local::Farther(down->second.at, event.position, kTapSlop);
         touch->phase = event.kind == kFingerMoved ? apple::UITouchPhaseMoved : apple::UITouchPhaseEnded;
         touch->previousX = touch->x;
         touch->previousY = touch->y;
@@ -203,7 +244,6 @@ void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
         touch->y = m_View.height - event.position.y;
     }
     touch->view = &m_View;
-    touch->tapCount = 1;
     touch->timestamp = event.timestamp;
 
     std::vector<const apple::UITouch*> changed{touch};
@@ -214,6 +254,7 @@ void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
     ProcessTouchEvents(changed, all);
     if (event.kind == kFingerUp)
     {
+        NoteLift(event.finger, event.position, event.timestamp, touch->tapCount);
         auto lifted = m_Fingers.find(event.finger);
         m_Lifted.push_back(std::move(lifted->second));
         m_Fingers.erase(lifted);
@@ -308,6 +349,12 @@ SdlInputDeviceSource::~SdlInputDeviceSource()
     if (m_ControllersReady)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlInputDeviceSource::SetScreenSize(float screenWidth, float screenHeight)
+{
+    m_ScreenWidth = std::isfinite(screenWidth) ? screenWidth : 0.0f;
+    m_ScreenHeight = std::isfinite(screenHeight) ? screenHeight : 0.0f;
 }
 
 int SdlInputDeviceSource::EngineKeyCode(int sdlKey)
@@ -417,8 +464,11 @@ void SdlInputDeviceSource::Poll()
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 break;
+            // The desktop counts the clicks (its own interval and distance): a double click is
+            // a double tap.
             if (event.type == SDL_MOUSEBUTTONDOWN)
-                TouchBegan(kMouseFinger, Vector2f((float)event.button.x, m_ScreenHeight - (float)event.button.y));
+                TouchBegan(kMouseFinger, Vector2f((float)event.button.x, m_ScreenHeight - (float)event.button.y), kNow,
+                           event.button.clicks);
             else
                 TouchEnded(kMouseFinger, Vector2f((float)event.button.x, m_ScreenHeight - (float)event.button.y));
             break;

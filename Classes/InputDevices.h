@@ -39,8 +39,13 @@ public:
     virtual ~InputDeviceSource();
 
     // Positions in screen pixels from the bottom-left corner, as the input manager keeps them.
-    // Timestamps in seconds since start-up; left out, the time of the call.
-    void TouchBegan(int64_t finger, const Vector2f& position, double timestamp = kNow);
+    // Timestamps in seconds since start-up; left out (or not finite), the time of the call.
+    // A touch's tap count is the platform's: given (a desktop's click count), or left 0 for the
+    // source to count, as a touch screen does: a finger that comes down within kMultiTapSeconds
+    // of a tap's end and kTapSlop pixels of it carries that tap's count plus one, any other 1; a
+    // tap is a touch that ended within kTapSlop of where it came down. The count stays the
+    // touch's through its phases.
+    void TouchBegan(int64_t finger, const Vector2f& position, double timestamp = kNow, int tapCount = 0);
     void TouchMoved(int64_t finger, const Vector2f& position, double timestamp = kNow);
     void TouchEnded(int64_t finger, const Vector2f& position, double timestamp = kNow);
     // The engine's key codes (1..569): the key's state only.
@@ -78,6 +83,8 @@ public:
     int TakeCoveringTouches();
 
     static constexpr double kNow = -1.0;
+    static constexpr double kMultiTapSeconds = 0.35;
+    static constexpr float kTapSlop = 24.0f;
 
 protected:
     // Moves the device's own events into the queue; the in-process source has none.
@@ -104,6 +111,8 @@ private:
         int joystick = 0;
         bool down = false;
         float value = 0.0f;
+        // kFingerDown: the tap count given, 0 to count it.
+        int tapCount = 0;
         // A key the GUI hears of: its event's modifiers and character; a repeat (or a
         // character of its own) does not change the key's state.
         bool guiEvent = false;
@@ -130,6 +139,25 @@ private:
     // the next feed, so that no new touch takes its identity while the bridge still knows it.
     std::map<int64_t, std::unique_ptr<apple::UITouch>> m_Fingers;
     std::vector<std::unique_ptr<apple::UITouch>> m_Lifted;
+    // Where each finger on the screen came down (the events' coordinates), and the last tap:
+    // what the next finger's tap count is counted from.
+    struct Press
+    {
+        Vector2f at;
+        // Went farther than kTapSlop from where it came down at some point.
+        bool travelled = false;
+    };
+    std::map<int64_t, Press> m_DownAt;
+    struct LastTap
+    {
+        bool valid = false;
+        Vector2f position = Vector2f(0.0f, 0.0f);
+        double timestamp = 0.0;
+        int count = 0;
+    };
+    LastTap m_LastTap;
+    int CountTap(const Vector2f& position, double timestamp) const;
+    void NoteLift(int64_t finger, const Vector2f& position, double timestamp, int tapCount);
 };
 
 // SDL's keyboard, text, mouse (as one touch), finger and game-controller events. Needs SDL's
@@ -149,6 +177,8 @@ public:
     // The EventModifiers of SDL's modifier state: shift, ctrl, alt, command (SDL's GUI keys)
     // and caps lock.
     static int EngineModifiers(int sdlModifiers);
+    // The window's new size in pixels, after a resize: where the mouse and the fingers land.
+    void SetScreenSize(float screenWidth, float screenHeight);
 
 protected:
     void Poll() override;

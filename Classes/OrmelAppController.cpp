@@ -28,6 +28,7 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "Runtime/iOS/iPhoneSystemInfo.h"
 #include "Runtime/iOS/iPhoneInput.h"
 #include "Classes/Ormel/CameraCapture.h"
 #include "Classes/Ormel/DisplayManager.h"
@@ -39,6 +40,7 @@
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "platform/apple/AdBanner.h"
+#include "platform/apple/DeviceInfo.h"
 #include "platform/apple/Displays.h"
 #include "platform/apple/RenderingSurface.h"
 #include "platform/apple/GameCenter.h"
@@ -361,6 +363,42 @@ void ShellSetDrawableSize(int width, int height)
         renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
 }
 
+void ShellResizeScreen(int width, int height)
+{
+    // A window keeps announcing its size while the user drags its edge; the same size again is
+    // no new screen.
+    const apple::Screen* main = apple::GetBuiltInScreen();
+    if (width <= 0 || height <= 0 || (main->width == width && main->height == height))
+        return;
+    apple::SetBuiltInScreenSize(width, height);
+    apple::SetMainDisplaySize(width, height);
+    apple::AdBannerSetRootViewSize((float)width, (float)height);
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        // The resolution the start asked for was the old screen's; a desktop window's new size is
+        // a new screen, and the player settings' resolution is taken for it afresh.
+        int requestedWidth = 0, requestedHeight = 0;
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        ios::TargetResolutionSize(settings != nullptr ? settings->targetResolution : 0, apple::GetDeviceGeneration(),
+                                  width, height, requestedWidth, requestedHeight);
+        ShellRequestResolution((unsigned)requestedWidth, (unsigned)requestedHeight);
+        if (OrmelView* view = GetMainView())
+        {
+            // The view's bounds change: it reports its pixels and is marked for the rebuild.
+            view->width = width;
+            view->height = height;
+            view->LayoutSubviews();
+        }
+        else
+        {
+            auto& shellScreen = static_cast<ScreenManagerIPhone&>(*screen);
+            shellScreen.ReportViewSurfaceSize(width, height, shellScreen.GetScreenOrientation());
+        }
+    }
+    if (auto* sdl = dynamic_cast<SdlInputDeviceSource*>(s_InputSource.get()))
+        sdl->SetScreenSize((float)width, (float)height);
+}
+
 void ShellFrameStepIgnoringPause()
 {
     PlayerLoop();
@@ -439,6 +477,9 @@ void ShellShutdown()
 
 namespace
 {
+// The smallest side a user can shrink the window to: the game's screens still read there.
+constexpr int kMinWindowSide = 240;
+
 // The application's window and the display link's clock, from launching to the end.
 struct ShellApplicationState
 {
@@ -493,11 +534,14 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
     {
         // The OpenGL ES device draws into the window through its context.
         apple::PrepareGLESWindowAttributes();
+        // The desktop's user may resize the window: the screen follows it.
         SDL_Window* window = SDL_CreateWindow("Ormel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                              SDL_WINDOW_OPENGL);
+                                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         s_Application.window = window;
         if (window != nullptr)
         {
+            SDL_SetWindowMinimumSize(window, kMinWindowSide, kMinWindowSide);
+            apple::SetWindowResizeHandler(ShellResizeScreen);
             apple::SetGLESWindow(window);
             ShellSetDrawableSize(width, height);
             apple::AdBannerSetRootViewSize((float)width, (float)height);
@@ -605,6 +649,7 @@ bool ShellDisplayLinkTick()
 
 int ShellEndApplication()
 {
+    apple::SetWindowResizeHandler(nullptr);
     ReleaseViewHierarchy();
     ShellSetInputSource(nullptr);
     apple::KeyboardSetWindow(nullptr);

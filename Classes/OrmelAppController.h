@@ -57,6 +57,13 @@ bool ShellFrameStep();
 // The drawable surface is that many pixels: the screen reports the size and screen cameras
 // map their viewports into it. After the engine start without graphics.
 void ShellSetDrawableSize(int width, int height);
+// The screen took a new size in pixels (the desktop window resized; sides of 0 or less, or the
+// main screen's size as it is, change nothing): the main screen, the main view (or, without the
+// views, the screen manager), the banners' root view and the input source's window take it, and
+// the shell asks the screen manager again for the resolution of the player settings at the new
+// size, as the start did; the next tick rebuilds the main display's surfaces at that size, and
+// the screen size the scripts read, the UI roots and the canvases follow.
+void ShellResizeScreen(int width, int height);
 // Runs one frame regardless of the pause state, without the quit test.
 void ShellFrameStepIgnoringPause();
 // Pause (2) or resume (0) with "OnApplicationPause"; and focus.

@@ -19,11 +19,12 @@
 // the replay playing the HUD itself (seed 1 and the scene "DemoCircuit" unless given). -record
 // writes the run as a recording with its result, -trace every fixed step's kart values.
 // -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
-// super-size factor, and quits once the file is written (with -replay or -autopilot the race
-// goes on to its finish and its comparison): a test option. -frames runs n frames
-// and quits with status 0 (the first of the two ends the run when both are given): a level
-// alone never ends, so a headless run of one needs either. -scene is the data builder's option,
-// which writes a level's folder; the player refuses it, saying how to run the level.
+// super-size factor (1 to 16), and quits once the file is written (with -replay or -autopilot
+// the race goes on to its finish and its comparison): a test option; a bad frame or factor,
+// either without -screenshot, or -screenshot without a path is refused (status 2). -frames runs
+// n frames and quits with status 0 (the first of the two ends the run when both are given): a
+// level alone never ends, so a headless run of one needs either. -scene is the data builder's
+// option, which writes a level's folder; the player refuses it, saying how to run the level.
 
 #include <cerrno>
 #include <climits>
@@ -58,6 +59,8 @@ bool ParsePositiveCount(const std::string& text, int limit, int& count)
 
 // The largest side of a screen the player opens: a surface the graphics device can render.
 constexpr int kMaxScreenSide = 8192;
+// The largest factor a capture renders at, as the screenshot module takes it.
+constexpr int kMaxSuperSize = 16;
 
 // The application's part of the process, after the shell's start-up sequence (OrmelMain):
 // the player's options, then the application object with an instance of the delegate class,
@@ -151,12 +154,43 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
         replay = std::move(race);
     }
 
+    // The capture's frame and factor: whole numbers in range, and only with a capture to take.
+    int screenshotFrame = 1;
+    int superSize = 1;
+    struct CountOption
+    {
+        const char* name;
+        int limit;
+        const char* what;
+        int* value;
+    };
+    for (const CountOption& option : {CountOption{"screenshotframe", INT_MAX, "a frame number", &screenshotFrame},
+                                      CountOption{"supersize", kMaxSuperSize, "a factor", &superSize}})
+    {
+        if (!HasCommandLineArgument(option.name))
+            continue;
+        if (!HasCommandLineArgument("screenshot"))
+        {
+            std::fprintf(stderr, "ormel_player: -%s belongs to -screenshot <file>, which is not given\n", option.name);
+            return 2;
+        }
+        const std::string value = GetFirstValueForCommandLineArgument(option.name);
+        if (!ParsePositiveCount(value, option.limit, *option.value))
+        {
+            std::fprintf(stderr, "ormel_player: -%s needs %s from 1 to %d, not '%s'\n", option.name, option.what,
+                         option.limit, value.c_str());
+            return 2;
+        }
+    }
     if (HasCommandLineArgument("screenshot"))
     {
-        std::string frame = GetFirstValueForCommandLineArgument("screenshotframe");
-        std::string factor = GetFirstValueForCommandLineArgument("supersize");
-        ShellSetScreenshotOption(GetFirstValueForCommandLineArgument("screenshot"),
-                                 frame.empty() ? 1 : std::atoi(frame.c_str()), std::atoi(factor.c_str()));
+        const std::string path = GetFirstValueForCommandLineArgument("screenshot");
+        if (path.empty())
+        {
+            std::fprintf(stderr, "ormel_player: -screenshot needs the path of the PNG file to write\n");
+            return 2;
+        }
+        ShellSetScreenshotOption(path, screenshotFrame, superSize);
     }
 
     ShellSetFrameLimit(frameLimit);

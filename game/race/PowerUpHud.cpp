@@ -8,6 +8,7 @@
 #include "game/race/GM.h"
 #include "game/save/Money.h"
 #include "platform/tween/LeanTween.h"
+#include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Transform.h"
 
@@ -97,6 +98,22 @@ void PowerUpsMain::Hide()
     poweruphud_detail::Slide(get_gameObject(), dPos, kSlideSeconds, Tween::LeanTweenType::easeInExpo);
 }
 
+void PowerUpsMain::Update()
+{
+    using OrmelEngine::Input;
+    if (canClick && !keyPressing && (Input::GetKeyDown(kKey) || Input::GetKeyDown(kPadButton)))
+    {
+        keyPressing = true;
+        OnPress();
+    }
+    if (keyPressing && (Input::GetKeyUp(kKey) || Input::GetKeyUp(kPadButton)))
+    {
+        keyPressing = false;
+        OnRelease();
+        OnClick();
+    }
+}
+
 void PowerUpsMain::OnClick()
 {
     if (!canClick)
@@ -127,6 +144,14 @@ void TurboManager::ctor()
     BrevixBehaviour::ctor();
     priceIndex = 1;
     turbos = 999;
+}
+
+void TurboManager::Update()
+{
+    using OrmelEngine::Input;
+    if (turboButton != nullptr && (Input::GetKeyDown(kKey) || Input::GetKeyDown(OrmelEngine::KeyCode::KeypadEnter) ||
+                                   Input::GetKeyDown(kPadButton)))
+        turboButton->Press();
 }
 
 void TurboManager::Start()
@@ -238,8 +263,10 @@ BREVIX_DEFINE_CLASS(PowerUpsMain, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddField("anchor", &Self::anchor);
     d.AddField("angles", &Self::angles);
     d.AddField("canClick", &Self::canClick, kFieldPrivate);
+    d.AddField("keyPressing", &Self::keyPressing, kFieldPrivate | kFieldNotSerialized);
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
+    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
     d.AddMethod<&Self::Show>("Show", kMethodPublic, {"index"});
     d.AddMethod<&Self::Hide>("Hide", kMethodPublic);
     d.AddMethod<&Self::OnClick>("OnClick", kMethodPublic);
@@ -268,6 +295,7 @@ BREVIX_DEFINE_CLASS(TurboManager, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
+    d.AddMethod<&Self::Update>("Update", kMethodPrivate);
     d.AddMethod<&Self::Show>("Show", kMethodPublic);
     d.AddMethod<&Self::Hide>("Hide", kMethodPublic);
     d.AddMethod<&Self::UpdateCounter>("UpdateCounter", kMethodPublic);

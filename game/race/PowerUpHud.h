@@ -9,6 +9,7 @@
 
 #include "platform/script_runtime/Describe.h"
 #include "scriptapi/Audio/AudioSource.h"
+#include "scriptapi/Core/KeyCode.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/ui/Button.h"
 #include "scriptapi/ui/Image.h"
@@ -34,6 +35,13 @@ struct PowerUpsMain : OrmelEngine::BrevixBehaviour
 
     void Start();
     void OnDestroy();
+    // A desktop's key for the button (kKey, or a game controller's A, kPadButton): while the
+    // button is shown its press and release are a finger's on it.
+    void Update();
+    // The key pressed the button and has not let go yet.
+    bool keyPressing;
+    static constexpr OrmelEngine::KeyCode kKey = OrmelEngine::KeyCode::Space;
+    static constexpr OrmelEngine::KeyCode kPadButton = OrmelEngine::KeyCode::JoystickButton14;
     void Show(int32_t index);
     void Hide();
     void OnClick();
@@ -68,6 +76,12 @@ struct TurboManager : OrmelEngine::BrevixBehaviour
     void ctor();
     void Start();
     void OnDestroy();
+    // A desktop's key for the turbo button (kKey, the keypad's Enter, or a game controller's B,
+    // kPadButton): a tap on it, when the button is shown and usable. The buy button stays a
+    // finger's, as it spends diamonds.
+    void Update();
+    static constexpr OrmelEngine::KeyCode kKey = OrmelEngine::KeyCode::Return;
+    static constexpr OrmelEngine::KeyCode kPadButton = OrmelEngine::KeyCode::JoystickButton13;
     void Show();
     void Hide();
     void UpdateCounter();

@@ -61,6 +61,55 @@ void WheelRound::Awake()
     oPosI = OrmelEngine::Vector3{-oPos.x, oPos.y, oPos.z};
     Config();
     maxDist = kDiscShare * static_cast<float>(OrmelEngine::Screen::get_width());
+    placedWidth = OrmelEngine::Screen::get_width();
+    placedHeight = OrmelEngine::Screen::get_height();
+}
+
+void WheelRound::PlaceDisc()
+{
+    // The HUD laid itself out again for the new screen: the wheel's unmirrored place is taken
+    // from where it is drawn now.
+    const OrmelEngine::Vector3 at = get_transform()->get_position();
+    oPos = GM::get_invertedControls() ? OrmelEngine::Vector3{-at.x, at.y, at.z} : at;
+    oPosI = OrmelEngine::Vector3{-oPos.x, oPos.y, oPos.z};
+    Config();
+    maxDist = kDiscShare * static_cast<float>(OrmelEngine::Screen::get_width());
+    placedWidth = OrmelEngine::Screen::get_width();
+    placedHeight = OrmelEngine::Screen::get_height();
+}
+
+bool WheelRound::SteerByAxes()
+{
+    const float steer = OrmelEngine::Input::GetAxis(brevix::Intern(u"Horizontal"));
+    const float ahead = OrmelEngine::Input::GetAxis(brevix::Intern(u"Vertical"));
+    const bool held = std::fabs(steer) >= kAxisDeadZone || ahead >= kAxisDeadZone;
+    if (!held)
+    {
+        if (keySteering)
+        {
+            keySteering = false;
+            EndPress();
+        }
+        return false;
+    }
+    const OrmelEngine::Vector3 forward = brevix::NotNull(GM::mainCar)->get_transform()->get_forward();
+    if (!keySteering)
+    {
+        // The press, as a finger's on the disc.
+        keySteering = true;
+        pressing = true;
+        Raise(GM::SetWheelRotation, OrmelEngine::Vector3{forward.x, forward.z, 0.0f});
+        Raise(GM::TouchWheel, true);
+        GM::lastTouchSide = screenPos.x > 0.5f * static_cast<float>(OrmelEngine::Screen::get_width());
+        target = 1.0f;
+    }
+    if (gameStarted)
+    {
+        // The direction a finger would drag to: the heading turned toward the side pushed.
+        const float heading = std::atan2(forward.x, forward.z) + steer * kKeyTurnDegrees * OrmelEngine::Mathf::kDeg2Rad;
+        Raise(GM::SetWheelRotation, OrmelEngine::Vector3{std::sin(heading), std::cos(heading), 0.0f});
+    }
+    return true;
 }
 
 // The race state keeps the wheel's direction event across scenes, so a wheel that goes leaves
@@ -81,6 +130,7 @@ void WheelRound::TryPress(OrmelEngine::Vector3 pos)
     if (!(std::sqrt(dx * dx + dy * dy) < maxDist))
         return;
     pressing = true;
+    keySteering = false;
     OrmelEngine::Vector3 forward = brevix::NotNull(GM::mainCar)->get_transform()->get_forward();
     Raise(GM::SetWheelRotation, OrmelEngine::Vector3{forward.x, forward.z, 0.0f});
     Raise(GM::TouchWheel, true);
@@ -90,6 +140,8 @@ void WheelRound::TryPress(OrmelEngine::Vector3 pos)
 
 void WheelRound::Update()
 {
+    if (OrmelEngine::Screen::get_width() != placedWidth || OrmelEngine::Screen::get_height() != placedHeight)
+        PlaceDisc();
     OrmelEngine::Vector3 mouse = OrmelEngine::Input::get_mousePosition();
     OrmelEngine::Vector3 pos{mouse.x, mouse.y, 0.0f};
     if (OrmelEngine::Input::get_touchSupported())
@@ -126,22 +178,24 @@ void WheelRound::Update()
                     released = true;
                 }
             }
-            if (released)
+            // A finger that never took the wheel from the keys leaves their hold alone.
+            if (released && !keySteering)
                 EndPress();
         }
     }
     else if (OrmelEngine::Input::GetMouseButtonDown(0))
         TryPress(pos);
-    else if (OrmelEngine::Input::GetMouseButtonUp(0) || !OrmelEngine::Input::GetMouseButton(0))
+    else if (!keySteering && (OrmelEngine::Input::GetMouseButtonUp(0) || !OrmelEngine::Input::GetMouseButton(0)))
         EndPress();
 
+    const bool byAxes = (!pressing || keySteering) && SteerByAxes();
     if (!gameStarted)
         return;
     const float dt = OrmelEngine::Time::get_deltaTime();
     OrmelEngine::Color highlight = brevix::NotNull(shadow)->get_color();
     highlight.a = highlight.a + (target - highlight.a) * dt * kHighlightRate;
     shadow->set_color(highlight);
-    if (pressing)
+    if (pressing && !byAxes)
     {
         if (!OrmelEngine::Input::GetMouseButton(0))
             EndPress();
@@ -177,6 +231,7 @@ void WheelRound::OnInvertControls(bool inverted)
 void WheelRound::EndPress()
 {
     pressing = false;
+    keySteering = false;
     fingerId = -1;
     Raise(GM::TouchWheel, false);
     target = 0.0f;
@@ -228,6 +283,9 @@ BREVIX_DEFINE_CLASS(WheelRound, OrmelEngine::BrevixBehaviour, kGameImage, "", "W
     d.AddField("oPosI", &Self::oPosI, kFieldPrivate);
     d.AddField("gameStarted", &Self::gameStarted, kFieldPrivate);
     d.AddField("fingerId", &Self::fingerId, kFieldPrivate);
+    d.AddField("keySteering", &Self::keySteering, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("placedWidth", &Self::placedWidth, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("placedHeight", &Self::placedHeight, kFieldPrivate | kFieldNotSerialized);
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);

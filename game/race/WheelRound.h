@@ -24,6 +24,12 @@ struct WheelRound : OrmelEngine::BrevixBehaviour
     static constexpr float kTurnRate = 10.0f;
     // Added to the direction's angle, degrees.
     static constexpr float kAngleOffset = 18.0f;
+    // The keyboard's arrows and a controller's stick ("Horizontal", "Vertical") hold the wheel
+    // as a finger would: held while either is pushed past the dead zone, turned from the kart's
+    // heading by the horizontal push times kKeyTurnDegrees every frame, let go when both are
+    // released. A finger put on the disc takes over.
+    static constexpr float kAxisDeadZone = 0.1f;
+    static constexpr float kKeyTurnDegrees = 60.0f;
 
     // Scene: the HUD camera, the highlight, the mirrored roots and the further mirrored objects.
     OrmelEngine::Camera* cam;
@@ -44,6 +50,11 @@ struct WheelRound : OrmelEngine::BrevixBehaviour
     bool gameStarted;
     // -1: no finger tracked.
     int32_t fingerId;
+    // Held by the keys or the stick rather than a finger.
+    bool keySteering;
+    // The screen the disc was placed on: a resized window moves and scales the wheel.
+    int32_t placedWidth;
+    int32_t placedHeight;
 
     void ctor();
     void Awake();
@@ -63,5 +74,9 @@ struct WheelRound : OrmelEngine::BrevixBehaviour
 private:
     // The press test at the pointer.
     void TryPress(OrmelEngine::Vector3 pos);
+    // The keys' or the stick's hold of the wheel this frame; true while they hold it.
+    bool SteerByAxes();
+    // The disc's place and size on the screen as it is now.
+    void PlaceDisc();
 };
 } // namespace Game

@@ -80,13 +80,22 @@ bool IsApplicationEvent(const SDL_Event& event)
     return event.type == SDL_WINDOWEVENT || (event.type >= SDL_APP_TERMINATING && event.type <= SDL_APP_DIDENTERFOREGROUND);
 }
 
+WindowResizeHandler s_WindowResizeHandler = nullptr;
+
 // The platform's events that become the application's life-cycle calls.
 void DispatchApplicationEvent(UIApplication& application, const SDL_Event& event)
 {
     switch (event.type)
     {
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !application.IsActive())
+            // A window's new size comes once it has settled (SDL's size-changed event follows
+            // every resize, the user's and the program's alike).
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            {
+                if (s_WindowResizeHandler != nullptr && event.window.data1 > 0 && event.window.data2 > 0)
+                    s_WindowResizeHandler(event.window.data1, event.window.data2);
+            }
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !application.IsActive())
                 application.BecomeActive();
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && application.IsActive())
                 application.ResignActive();
@@ -260,6 +269,11 @@ bool RunApplicationLoopTurn(UIApplication& application)
     if (s_RunLoopTurnHook && !application.IsTerminated())
         RunUncaughtGuarded(s_RunLoopTurnHook);
     return !application.IsTerminated();
+}
+
+void SetWindowResizeHandler(WindowResizeHandler handler)
+{
+    s_WindowResizeHandler = handler;
 }
 
 void SetApplicationExitStatus(int status)

@@ -122,6 +122,10 @@ bool RunApplicationLoopTurn(UIApplication& application);
 // What the application runs besides the run loop each turn (the display link's frames); null
 // removes it.
 void SetRunLoopTurnHook(std::function<void()> hook);
+// The window took a new size (its pixels, both above 0): the desktop's user resized it. Called on
+// the run loop's turn, between frames; null removes it.
+typedef void (*WindowResizeHandler)(int width, int height);
+void SetWindowResizeHandler(WindowResizeHandler handler);
 
 // Makes the application with an instance of the named class (none: the process ends with
 // status 1), launches it, activates it and turns the run loop until it terminates; the status

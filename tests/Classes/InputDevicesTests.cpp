@@ -207,6 +207,69 @@ TEST_F(InputDevices, ATapWithinOneFrameIsReportedOverTwoFrames)
     EXPECT_EQ(0, GetFrameTouchCount());
 }
 
+TEST_F(InputDevices, TapCountsGrowForQuickTapsInOnePlaceAsATouchScreenCountsThem)
+{
+    // Each step: a finger down at (x, y) at the time, up at the time after; the tap count the
+    // touch reports on the way down and again on the way up.
+    struct Tap
+    {
+        float x;
+        float y;
+        double down;
+        double up;
+        int count;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Tap> taps;
+    };
+    const std::vector<Case> cases = {
+        {"a double tap", {{50, 50, 1.0, 1.1, 1}, {52, 49, 1.3, 1.35, 2}}},
+        {"a triple tap", {{50, 50, 1.0, 1.05, 1}, {50, 50, 1.2, 1.25, 2}, {51, 50, 1.4, 1.45, 3}}},
+        {"too slow", {{50, 50, 1.0, 1.05, 1}, {50, 50, 1.45, 1.5, 1}}},
+        {"too far", {{20, 20, 1.0, 1.05, 1}, {60, 20, 1.1, 1.15, 1}}},
+        {"after a drag", {{20, 20, 1.0, 1.05, 1}, {20, 20, 1.1, 1.15, 1}}},
+        {"out of order", {{20, 20, 1.0, 1.05, 1}, {20, 20, 0.9, 0.95, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        InputDeviceSource source(100.0f);
+        for (size_t i = 0; i < c.taps.size(); ++i)
+        {
+            const Tap& tap = c.taps[i];
+            const bool drag = std::string(c.what) == "after a drag" && i == 0;
+            source.TouchBegan(4, Vector2f(tap.x, tap.y), tap.down);
+            Feed(source);
+            Touch touch;
+            ASSERT_TRUE(GetFrameTouch(0, touch)) << c.what;
+            EXPECT_EQ(tap.count, (int)touch.tapCount) << c.what << ", tap " << i << " down";
+            input.InputEndFrame();
+            if (drag)
+            {
+                source.TouchMoved(4, Vector2f(tap.x + 60, tap.y), tap.down + 0.02);
+                source.TouchMoved(4, Vector2f(tap.x, tap.y), tap.down + 0.04);
+            }
+            source.TouchEnded(4, Vector2f(tap.x, tap.y), tap.up);
+            Feed(source);
+            ASSERT_TRUE(GetFrameTouch(0, touch)) << c.what;
+            EXPECT_EQ(kTouchEnded, touch.phase);
+            EXPECT_EQ(tap.count, (int)touch.tapCount) << c.what << ", tap " << i << " up";
+            input.InputEndFrame();
+            Feed(source);
+            input.InputEndFrame();
+        }
+    }
+
+    // A count given (a desktop's click count) is the touch's as it stands.
+    InputDeviceSource source(100.0f);
+    source.TouchBegan(1, Vector2f(5.0f, 5.0f), 2.0, 2);
+    Feed(source);
+    Touch touch;
+    ASSERT_TRUE(GetFrameTouch(0, touch));
+    EXPECT_EQ(2, (int)touch.tapCount);
+}
+
 TEST_F(InputDevices, OutsideValuesAreDropped)
 {
     InputDeviceSource source(100.0f);
@@ -566,6 +629,44 @@ TEST_F(SdlEvents, MouseAndFingersAreTouches)
     EXPECT_EQ(2, GetActiveTouchCount());
     EXPECT_EQ((40.0f + 320.0f) / 2, input.GetMousePosition().x);
     EXPECT_EQ((400.0f + 360.0f) / 2, input.GetMousePosition().y);
+}
+
+TEST_F(SdlEvents, ADoubleClickIsADoubleTapAndTheMouseFollowsAResizedWindow)
+{
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    auto click = [](Uint32 type, int x, int y, int clicks) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        event.button.clicks = (Uint8)clicks;
+        ASSERT_EQ(1, SDL_PushEvent(&event));
+    };
+    for (int clicks : {1, 2})
+    {
+        click(SDL_MOUSEBUTTONDOWN, 40, 80, clicks);
+        Feed(source);
+        Touch touch;
+        ASSERT_TRUE(GetFrameTouch(0, touch));
+        EXPECT_EQ(clicks, (int)touch.tapCount);
+        input.InputEndFrame();
+        click(SDL_MOUSEBUTTONUP, 40, 80, clicks);
+        Feed(source);
+        input.InputEndFrame();
+        Feed(source);
+        input.InputEndFrame();
+    }
+
+    // The window grew to 800 x 600: a click at its bottom left is the screen's bottom left.
+    ReleaseScreenManager();
+    Start(800, 600);
+    source.SetScreenSize(800.0f, 600.0f);
+    click(SDL_MOUSEBUTTONDOWN, 10, 590, 1);
+    Feed(source);
+    EXPECT_EQ(10.0f, input.GetMousePosition().x);
+    EXPECT_EQ(10.0f, input.GetMousePosition().y);
 }
 
 TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)

@@ -4,14 +4,21 @@
 // third frame matches the reference picture of its screen size (800 x 600, or 1280 x 720 when
 // built with ORMEL_CANVAS_LAYOUT_WIDE) and the laid-out rects are where the layout puts them.
 // At 800 x 600 a space is then fed through the shell's in-process input source: the key script
-// adds an eighth tile, and the next frame, laid out again, matches a second reference.
+// adds an eighth tile, and the next frame, laid out again, matches a second reference. Last the
+// window is resized to 1200 x 900: the scaler takes the new height and the tiles answer where they
+// are drawn then.
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "Classes/InputDevices.h"
+#include "Classes/OrmelAppController.h"
+#include "Classes/ShellRendering.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/RectTransform.h"
+#include "Runtime/UI/RectTransformUtility.h"
+#include "Runtime/iOS/ScreenManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 
 namespace
@@ -103,6 +110,39 @@ TEST(PlayerCanvasLayoutScene, SpaceAddsAnEighthTileThatTheGridLaysOut)
     PlayerFrame frame;
     ASSERT_TRUE(player->ReadFrame("canvas_layout_demo_keys", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_layout_demo_keys_frame.png", "canvas_layout_demo_keys");
+}
+
+TEST(PlayerCanvasLayoutScene, AResizedWindowRescalesTheCanvasAndItsTilesAnswerWhereTheyAreDrawn)
+{
+    PlayerOnDemoLevel* player = StartedPlayer();
+    ASSERT_NE(player, nullptr);
+    auto* canvas = Find<UI::Canvas>("Layout Overlay");
+    auto* tile = Find<UI::RectTransform>("Layout Overlay/Grid/Tile 7");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(tile, nullptr);
+    const Vector3f before = tile->GetWorldPosition();
+
+    // As the desktop's user makes the window 1200 x 900: the next tick's rebuild, then frames.
+    ShellResizeScreen(1200, 900);
+    RecreateMainSurfaceIfNeeded(true);
+    player->Frames(2);
+    EXPECT_EQ(GetScreenManager().GetWidth(), 1200);
+    EXPECT_EQ(GetScreenManager().GetHeight(), 900);
+    EXPECT_NEAR(canvas->GetScaleFactor(), 900.0f / 600.0f, 1e-4) << "the scaler follows the new height";
+    // The grid lays the tile out as before in canvas units, which are larger pixels now: the
+    // tile's centre moved, and a point there is inside it while its old centre is not.
+    ExpectRect("Layout Overlay/Grid/Tile 7", Vector2f(45, -205), Vector2f(70, 70));
+    const Vector3f after = tile->GetWorldPosition();
+    EXPECT_GT(std::abs(after.y - before.y), 35.0f) << "the tile moved with the screen";
+    EXPECT_TRUE(UI::RectangleContainsScreenPoint(tile, Vector2f(after.x, after.y), nullptr));
+    EXPECT_FALSE(UI::RectangleContainsScreenPoint(tile, Vector2f(before.x, before.y), nullptr));
+    PlayerFrame frame;
+    ASSERT_TRUE(player->ReadFrame("canvas_layout_demo_1200x900", frame, 1200, 900));
+
+    ShellResizeScreen(kWidth, kHeight);
+    RecreateMainSurfaceIfNeeded(true);
+    player->Frames(1);
+    EXPECT_NEAR(canvas->GetScaleFactor(), kScale, 1e-4);
 }
 #endif
 

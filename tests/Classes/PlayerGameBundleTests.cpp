@@ -10,6 +10,9 @@
 // with too few diamonds shows the message and the energy pop-up closes after it; CONFIG opens the
 // configuration pop-up, which closes; ADVENTURE brings the options menu and the garage's tutorial
 // card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
+// The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
+// answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
+// covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
 // No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
 
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/TextMesh.h"
@@ -45,6 +49,10 @@
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
+#include "game/race/WheelRound.h"
+#include "scriptapi/Graphics/Canvas.h"
+#include "game/uikit/UIRoot.h"
+#include "Classes/ShellRendering.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -109,7 +117,8 @@ bool ScreenPointOf(OrmelEngine::GameObject* object, float& x, float& y)
     const OrmelEngine::Vector3 at = front->WorldToScreenPoint(object->get_transform()->get_position());
     x = at.x;
     y = at.y;
-    return at.x >= 0 && at.y >= 0 && at.x < (float)kWidth && at.y < (float)kHeight;
+    return at.x >= 0 && at.y >= 0 && at.x < (float)OrmelEngine::Screen::get_width() &&
+           at.y < (float)OrmelEngine::Screen::get_height();
 }
 
 // The game's bundle from its first scene, on a clock of 1/30 s a frame, with the scenes it has
@@ -162,6 +171,14 @@ public:
     {
         PlayerFrame frame;
         EXPECT_TRUE(run.player.ReadFrame(name, frame)) << name;
+    }
+    // The window resized as a desktop's user resizes it: the shell hears of the new size, its next
+    // tick rebuilds the surfaces, then frames run.
+    void Resize(int width, int height)
+    {
+        ShellResizeScreen(width, height);
+        RecreateMainSurfaceIfNeeded(true);
+        Frames(3);
     }
     // The scenes shown so far, each once, in the order they came.
     const std::vector<std::string>& Levels() const { return m_Levels; }
@@ -392,11 +409,33 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_EQ(FindPath({"Energy PopUp"}), nullptr) << "the energy pop-up closed";
 
     game.Capture("game_hub_menu");
+    // The window resized to a tablet's 1024 x 768: the screen the scripts read, the UI root's scale
+    // and the button where it is drawn now agree, and a tap there answers.
+    float configX = 0, configY = 0;
+    ASSERT_TRUE(ScreenPointOf(FindPath({"MainMenu", "Config Button"}), configX, configY));
+    game.Resize(1024, 768);
+    EXPECT_EQ(OrmelEngine::Screen::get_width(), 1024);
+    EXPECT_EQ(OrmelEngine::Screen::get_height(), 768);
+    ASSERT_NE(Game::UIRoot::list, nullptr);
+    ASSERT_GT(Game::UIRoot::list->get_Count(), 0);
+    Game::UIRoot* root = Game::UIRoot::list->get_Item(0);
+    EXPECT_FLOAT_EQ(root->get_pixelSizeAdjustment(), (float)root->get_activeHeight() / 768.0f);
+    EXPECT_FLOAT_EQ(root->get_transform()->get_localScale().y, 2.0f / (float)root->get_activeHeight());
+    float resizedX = 0, resizedY = 0;
+    ASSERT_TRUE(ScreenPointOf(FindPath({"MainMenu", "Config Button"}), resizedX, resizedY));
+    EXPECT_TRUE(resizedX != configX || resizedY != configY) << "the button moved with the screen";
+    {
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_hub_menu_1024x768", frame, 1024, 768));
+    }
     ASSERT_TRUE(game.TapOn({"MainMenu", "Config Button"}));
     game.Frames(25);
-    game.Capture("game_hub_configuration");
     auto* config = OnlyOfType<Game::ConfigManager>();
-    ASSERT_NE(config, nullptr) << "CONFIG opened the configuration pop-up";
+    ASSERT_NE(config, nullptr) << "CONFIG opened the configuration pop-up, tapped where it is at 1024 x 768";
+    // Back at the game's own size the pop-up is laid out for it, and closes.
+    game.Resize(kWidth, kHeight);
+    EXPECT_EQ(OrmelEngine::Screen::get_width(), kWidth);
+    game.Capture("game_hub_configuration");
     ASSERT_TRUE(game.TapOn({"Configuration", "Close Button"}));
     game.Frames(20);
     EXPECT_FALSE(config->get_gameObject()->get_activeSelf()) << "closed";
@@ -422,6 +461,53 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
     game.Frames(30);
     game.Capture("game_circuit");
+
+    // The race at a phone's 1334 x 750: the HUD's overlay canvas covers the new screen at its
+    // scale, and the steering wheel's disc is where the wheel is drawn now, so a finger put there
+    // holds the wheel.
+    game.Resize(1334, 750);
+    EXPECT_EQ(OrmelEngine::Screen::get_width(), 1334);
+    EXPECT_EQ(OrmelEngine::Screen::get_height(), 750);
+    int overlays = 0;
+    brevix::Array<OrmelEngine::Object*>* canvases =
+        OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<OrmelEngine::Canvas>());
+    for (int32_t i = 0; canvases != nullptr && i < canvases->Count(); ++i)
+    {
+        auto* canvas = static_cast<OrmelEngine::Canvas*>((*canvases)[i]);
+        if (!canvas->get_isRootCanvas() || canvas->get_renderMode() != OrmelEngine::RenderMode::ScreenSpaceOverlay)
+            continue;
+        ++overlays;
+        auto* rect = static_cast<OrmelEngine::RectTransform*>(canvas->get_transform());
+        const float scale = canvas->get_scaleFactor();
+        EXPECT_NEAR(rect->get_rect().get_width() * scale, 1334.0f, 0.5f);
+        EXPECT_NEAR(rect->get_rect().get_height() * scale, 750.0f, 0.5f);
+    }
+    EXPECT_GT(overlays, 0) << "the race HUD's canvas";
+    auto* wheel = OnlyOfType<Game::WheelRound>();
+    ASSERT_NE(wheel, nullptr);
+    const OrmelEngine::Vector3 drawn = wheel->cam->WorldToScreenPoint(wheel->get_transform()->get_position());
+    EXPECT_NEAR(wheel->screenPos.x, drawn.x, 1.0f);
+    EXPECT_NEAR(wheel->screenPos.y, drawn.y, 1.0f);
+    EXPECT_FLOAT_EQ(wheel->maxDist, Game::WheelRound::kDiscShare * 1334.0f);
+    game.run.source->TouchBegan(5, Vector2f(drawn.x, drawn.y));
+    game.Frames(2);
+    EXPECT_TRUE(wheel->pressing) << "a finger on the wheel where it is drawn at 1334 x 750";
+    {
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_circuit_1334x750", frame, 1334, 750));
+    }
+    game.run.source->TouchEnded(5, Vector2f(drawn.x, drawn.y));
+    game.Frames(2);
+    EXPECT_FALSE(wheel->pressing);
+    game.Resize(kWidth, kHeight);
+    // On a desktop the right arrow holds the wheel as the finger did, and lets go with the key.
+    game.run.source->KeyPressed(275, 0);
+    game.Frames(8);
+    EXPECT_TRUE(wheel->pressing && wheel->keySteering) << "the right arrow holds the wheel";
+    EXPECT_TRUE(Game::GM::get_IsTouchingWheel());
+    game.run.source->KeyReleased(275, 0);
+    game.Frames(15);
+    EXPECT_FALSE(wheel->pressing) << "released with the key";
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
 }

@@ -1,16 +1,20 @@
 // The race bundle's level "HUD wheel demo" in the player, headless on OpenGL ES 3 over Mesa: the
 // demo's three-lap race recording replayed on it, its steering fed as a finger on the wheel's
-// disc through the shell's in-process input source. The log shows the wheel's touch and the
+// disc through the shell's in-process input source, then the wheel held and turned by a desktop's
+// arrow keys and a game controller's stick. The log shows the wheel's touch and the
 // directions it hands the race core; mid-race the frame (wheel turned, clock, "1/3", place,
 // coins, the track line's and the mini-map's markers) is compared with its reference picture.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/RaceReplay.h"
+#include "Classes/iPhoneSensors.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/race/Car.h"
@@ -20,6 +24,7 @@
 #include "tests/Classes/PlayerRaceSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "platform/apple/GameController.h"
 
 namespace
 {
@@ -51,7 +56,7 @@ Game::WheelRound* SteeringWheel()
 }
 } // namespace
 
-TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTheRace)
+TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTheRaceThenTheArrowKeysAndAStickTurnIt)
 {
     TemporaryFolder bundle;
     // The same race steered through the wheel.
@@ -108,6 +113,88 @@ TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTh
         PlayerFrame frame;
         ASSERT_TRUE(ReadPlayerFrame("hud_wheel_demo", frame, kWidth, kHeight));
         ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/hud_wheel_demo_frame.png", "hud_wheel_demo");
+
+        // The replay's finger lifts; from here a desktop's keys hold and turn the wheel as a finger
+        // would, each frame handing the race core a heading turned from the kart's toward the side
+        // pressed (the inverted wheel draws the mirror of that heading).
+        InputDeviceSource* source = ShellGetInputSource();
+        source->TouchEnded(RaceReplay::kWheelFinger, Vector2f(wheel->screenPos.x, wheel->screenPos.y));
+        auto keyFrames = [&](int count) {
+            for (int i = 0; i < count; ++i)
+            {
+                s_WheelClock += replay.GetFrameSeconds();
+                ShellProcessInput();
+                ASSERT_TRUE(ShellFrameStep());
+            }
+        };
+        keyFrames(2);
+        EXPECT_FALSE(wheel->pressing) << "the finger let go";
+        EXPECT_FALSE(Game::GM::get_IsTouchingWheel());
+        // The turn of the heading sent against the kart's heading, in degrees (right positive).
+        auto turn = [&] {
+            const OrmelEngine::Vector3 f = Game::GM::mainCar->get_transform()->get_forward();
+            float degrees = -(wheel->angle - Game::WheelRound::kAngleOffset) - std::atan2(f.x, f.z) * 57.29578f;
+            while (degrees > 180.0f)
+                degrees -= 360.0f;
+            while (degrees < -180.0f)
+                degrees += 360.0f;
+            return degrees;
+        };
+        // A game controller's stick, through the shell's controllers.
+        LoadGameControllerFramework();
+        apple::StandInController pad(true);
+        apple::GCControllerConnect(&pad);
+        struct Hold
+        {
+            const char* what;
+            std::function<void(bool)> push;
+            float least;
+            float most;
+        };
+        auto arrow = [&](int code) {
+            return [&, code](bool down) {
+                if (down)
+                    source->KeyPressed(code, 0);
+                else
+                    source->KeyReleased(code, 0);
+            };
+        };
+        // Right, left, and up: straight ahead (the kart's own heading, the kart driven as a held
+        // wheel drives it); the stick pushed half way right turns half as far.
+        const std::vector<Hold> holds = {
+            {"right arrow", arrow(275), 20.0f, 61.0f},
+            {"left arrow", arrow(276), -61.0f, -20.0f},
+            {"up arrow", arrow(273), -3.0f, 3.0f},
+            {"stick half right", [&](bool down) { pad.state.leftThumbstickX = down ? 0.5f : 0.0f; }, 10.0f, 31.0f},
+            {"stick up", [&](bool down) { pad.state.leftThumbstickY = down ? 1.0f : 0.0f; }, -3.0f, 3.0f},
+        };
+        for (const Hold& hold : holds)
+        {
+            hold.push(true);
+            keyFrames(8);
+            EXPECT_TRUE(wheel->pressing) << hold.what;
+            EXPECT_TRUE(Game::GM::get_IsTouchingWheel()) << hold.what;
+            const float degrees = turn();
+            EXPECT_GE(degrees, hold.least) << hold.what;
+            EXPECT_LE(degrees, hold.most) << hold.what;
+            hold.push(false);
+            keyFrames(15);
+            EXPECT_FALSE(wheel->pressing) << hold.what << " released";
+            EXPECT_FALSE(Game::GM::get_IsTouchingWheel()) << hold.what << " released";
+        }
+        apple::GCControllerDisconnect(&pad);
+        // A finger on the disc takes the wheel from the keys.
+        source->KeyPressed(275, 0);
+        keyFrames(4);
+        EXPECT_TRUE(wheel->keySteering);
+        source->TouchBegan(3, Vector2f(wheel->screenPos.x + 10.0f, wheel->screenPos.y));
+        keyFrames(2);
+        EXPECT_TRUE(wheel->pressing);
+        EXPECT_FALSE(wheel->keySteering) << "the finger's now";
+        source->TouchEnded(3, Vector2f(wheel->screenPos.x + 10.0f, wheel->screenPos.y));
+        source->KeyReleased(275, 0);
+        keyFrames(15);
+        EXPECT_FALSE(wheel->pressing);
         ShellSetInputSource(nullptr);
     }
     ShellShutdown();

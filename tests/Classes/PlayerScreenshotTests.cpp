@@ -80,7 +80,7 @@ TEST(PlayerScreenshot, TheOptionSavesTheFrameTopRowFirstAtTheWindowsSizeOrTwiceI
         int height;
     };
     // The headless player's screen is the size asked for, 480 x 720.
-    for (Case c : {Case{0, 480, 720}, Case{2, 960, 1440}})
+    for (Case c : {Case{1, 480, 720}, Case{2, 960, 1440}})
     {
         const std::string file = bundle.path + "/frame" + std::to_string(c.factor) + ".png";
         PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,
@@ -143,7 +143,7 @@ TEST(PlayerScreenshot, OnATickOfAFullScreenMovieTheOptionSavesTheMovieAsItIsShow
     EXPECT_GT(right.r, right.g + 60) << "the movie's magenta half";
 }
 
-TEST(PlayerFramesOption, RunsExactlyTheFramesGivenAndQuitsOrRefusesABadCount)
+TEST(PlayerFramesOption, RunsExactlyTheFramesGivenAndQuitsOrRefusesABadCountFrameOrFactor)
 {
     // A level alone never ends: headless, only an option that counts frames stops it.
     TemporaryDirectory bundle;
@@ -177,6 +177,32 @@ TEST(PlayerFramesOption, RunsExactlyTheFramesGivenAndQuitsOrRefusesABadCount)
         EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
         EXPECT_NE(run.output.find("-frames needs a number of frames"), std::string::npos) << bad << "\n" << run.output;
     }
+
+    // The capture's frame and factor are read as the count is (the same whole-number rule), each
+    // refusal naming its option and its own range; either without a capture to take is refused too.
+    struct Refused
+    {
+        const char* arguments;
+        const char* message;
+    };
+    const std::string shot = " -screenshot '" + bundle.path + "/refused.png'";
+    for (const Refused& c : {Refused{"-screenshotframe 0", "-screenshotframe needs a frame number from 1"},
+                             Refused{"-supersize 17", "-supersize needs a factor from 1 to 16"},
+                             Refused{"-supersize two", "-supersize needs a factor from 1 to 16"}})
+    {
+        PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, c.arguments + shot, 60);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_FALSE(ReadTestPNG(bundle.path + "/refused.png", width, height, rgba)) << "nothing captured";
+    }
+    PlayerRun lone = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, "-frames 1 -supersize 2", 60);
+    EXPECT_EQ(lone.status, 2) << lone.output;
+    EXPECT_NE(lone.output.find("-supersize belongs to -screenshot <file>"), std::string::npos) << lone.output;
+    PlayerRun pathless = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, "-frames 1 -screenshot", 60);
+    EXPECT_EQ(pathless.status, 2) << pathless.output;
+    EXPECT_NE(pathless.output.find("-screenshot needs the path"), std::string::npos) << pathless.output;
 }
 
 TEST(PlayerFramesOption, SceneIsRefusedSayingThatAHeadlessLevelNeedsAScreenshotOrAFrameCount)

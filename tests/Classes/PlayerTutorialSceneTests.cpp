@@ -3,7 +3,8 @@
 // button and one on the right-side toggle through the canvas event system, which start the race;
 // the wheel held and turned by a finger toward the racing line to the second lap, each tip closed
 // through its close button as it opens (the power-up tip's frame compared with its reference
-// picture); then a tap on the power-up button. The log shows what the guided race saved and the
+// picture); then a tap on the power-up button, and the turbo and power-up buttons on a desktop's
+// keys. The log shows what the guided race saved and the
 // physics step going to the tips' and back to the race's own.
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "game/demo/RaceBoot.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/save/Money.h"
 #include "game/race/PowerUpHud.h"
 #include "game/race/TutorialRace.h"
 #include "game/race/WheelRound.h"
@@ -210,6 +212,47 @@ TEST(PlayerTutorialScene, TheGuidedRaceStartsBySideSavesItsValuesAndItsTipsSlowT
         EXPECT_TRUE(guide->coins->get_activeSelf());
         ASSERT_TRUE(frames(5));
         ASSERT_FALSE(TipOpen(tips));
+
+        // A desktop's keys are the two buttons: Return a tap on the turbo button while it is
+        // usable (never on the buy button, which spends diamonds), Space a press, release and
+        // click of the power-up button once a pick-up has shown it again.
+        auto key = [&](int code) {
+            source->KeyPressed(code, 0);
+            const bool pressed = frame();
+            source->KeyReleased(code, 0);
+            return pressed && frame();
+        };
+        // The guided race put the power-up controls away after the tap; they come back.
+        guide->powerUps->SetActive(true);
+        ASSERT_TRUE(frame());
+        ASSERT_TRUE(turbo->turboButton->IsInteractable()) << "the turbo waits for its tap";
+        ASSERT_TRUE(turbo->turboButton->get_gameObject()->get_activeInHierarchy());
+        ASSERT_TRUE(key(13));
+        EXPECT_FALSE(turbo->turboButton->IsInteractable()) << "Return fired the turbo";
+        EXPECT_TRUE(turbo->buyButton->get_gameObject()->get_activeSelf()) << "the buy button in its place";
+        const int32_t diamonds = Game::Money::get_GameDiamonds();
+        ASSERT_TRUE(key(13));
+        EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds) << "Return buys nothing";
+        EXPECT_TRUE(turbo->buyButton->get_gameObject()->get_activeSelf());
+        // Space, then a game controller's A.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            powerUp->Show(0);
+            ASSERT_TRUE(frames(2));
+            ASSERT_TRUE(powerUp->canClick);
+            auto press = [&](bool down) {
+                if (pass == 0)
+                    down ? source->KeyPressed(32, 0) : source->KeyReleased(32, 0);
+                else
+                    source->ControllerButton(1, 14, down);
+            };
+            press(true);
+            ASSERT_TRUE(frame());
+            EXPECT_TRUE(powerUp->canClick) << "the press alone fires nothing, pass " << pass;
+            press(false);
+            ASSERT_TRUE(frame());
+            EXPECT_FALSE(powerUp->canClick) << "the release fired the power-up, pass " << pass;
+        }
 
         const std::vector<std::string> lines = TutorialLines(log);
         const auto has = [&](const std::string& line) {

@@ -4,8 +4,8 @@
 // overlap reaches the upper one (the greater depth), which turns orange while pressed (the frame
 // after the press matches its reference picture), is selected at the end of that frame and
 // clicks on release; the submit key presses and clicks the selection; a drag of 41 pixels drags
-// and does not click; and a pause with a finger down on the lower button releases it without a
-// click.
+// and does not click; a pause with a finger down on the lower button releases it without a
+// click; and a quick second tap in the same place (the source counts it) is a double click.
 
 #include <algorithm>
 #include <string>
@@ -39,7 +39,7 @@ std::vector<std::string> Events(const LogRecorder& log)
 using Lines = std::vector<std::string>;
 } // namespace
 
-TEST(PlayerUIEventsScene, TapsKeysADragAndAPauseReachTheButtonsInTheirOrder)
+TEST(PlayerUIEventsScene, TapsKeysADragAPauseAndADoubleTapReachTheButtonsInTheirOrder)
 {
     ClockedPlayerWithInput run("UI events demo", kWidth, kHeight);
     ASSERT_TRUE(run.player.Started());
@@ -104,6 +104,31 @@ TEST(PlayerUIEventsScene, TapsKeysADragAndAPauseReachTheButtonsInTheirOrder)
     run.source->TouchEnded(3, kLowerOnly);
     run.Frame();
     EXPECT_EQ(Game::UICamera::get_touchCount(), 0);
+
+    // A double tap: the second tap, quick and in the same place, carries the tap count 2, and the
+    // button hears a double click after its second click. A slow second tap is a click again.
+    for (double pause : {0.1, 0.5})
+    {
+        run.Frames(15);
+        log.Clear();
+        const double start = 500.0 + pause * 10.0;
+        run.source->TouchBegan(4, kLowerOnly, start);
+        run.Frame();
+        run.source->TouchEnded(4, kLowerOnly, start + 0.05);
+        run.Frame();
+        run.source->TouchBegan(4, kLowerOnly, start + 0.05 + pause);
+        run.Frame();
+        run.source->TouchEnded(4, kLowerOnly, start + 0.1 + pause);
+        run.Frame();
+        const Lines taps = Events(log);
+        EXPECT_EQ(std::count(taps.begin(), taps.end(), "Lower Button OnClick"), 2) << pause;
+        EXPECT_EQ(std::count(taps.begin(), taps.end(), "Lower Button OnDoubleClick"), pause < 0.35 ? 1 : 0) << pause;
+        if (pause < 0.35)
+        {
+            ASSERT_FALSE(taps.empty());
+            EXPECT_EQ(taps.back(), "Lower Button OnDoubleClick");
+        }
+    }
 }
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
 // The main view and its controllers without a player: the orientation table and masks, the
 // root controller a request installs at the next tick on system 8.0 and 7.1, auto-rotation
-// installed once, the view's pixel size, its rebuild mark and rotation notifications, and the
-// status bar settings of the Info.plist.
+// installed once, the view's pixel size, its rebuild mark and rotation notifications, a resized
+// window's size given to the view, and the status bar settings of the Info.plist.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/OrmelAppController.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Classes/UI/SplashScreen.h"
@@ -19,6 +20,7 @@
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/SharedApplication.h"
 #include "platform/apple/SystemVersion.h"
+#include "platform/apple/Displays.h"
 #include "platform/apple/UIKitViews.h"
 
 namespace
@@ -171,6 +173,48 @@ TEST(ViewHandling, TheViewReportsTruncatedPixelsMarksABoundsChangeAndPostsItsRot
     EXPECT_EQ(s_Observed[0].object, &view);
     EXPECT_EQ(s_Observed[1].name, "kOrmelViewDidRotate");
     EXPECT_EQ(view.ContentOrientation(), kLandscapeLeft);
+}
+
+TEST(ViewHandling, AResizedWindowGivesTheMainViewItsSizeMarksItAndAsksForTheNewScreensResolution)
+{
+    apple::SetSystemVersionText("8.0");
+    ScreenManagerIPhone& screen = FreshScreen();
+    apple::SetBuiltInScreenSize(1136, 640);
+    CreateViewHierarchy();
+    OrmelView* view = GetMainView();
+    ASSERT_NE(view, nullptr);
+    ShellRequestResolution(1136, 640);
+    EXPECT_FALSE(view->IsMarkedForRebuild());
+
+    ShellResizeScreen(1024, 768);
+    EXPECT_EQ(view->width, 1024.0);
+    EXPECT_EQ(view->height, 768.0);
+    EXPECT_TRUE(view->IsMarkedForRebuild()) << "the next tick rebuilds the surfaces";
+    EXPECT_EQ(apple::GetBuiltInScreen()->width, 1024);
+    EXPECT_EQ(apple::GetBuiltInScreen()->height, 768);
+    int width = 0, height = 0;
+    screen.GetViewSurfaceSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    screen.GetTargetSurfaceSize(width, height);
+    EXPECT_EQ(width, 1024) << "the old screen's resolution is asked for no longer";
+    EXPECT_EQ(height, 768);
+    EXPECT_EQ(screen.GetWidth(), 1024);
+    EXPECT_EQ(screen.GetHeight(), 768);
+    EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft) << "a landscape screen";
+
+    // A side of 0 or less is no size, and the same size again no new screen: nothing changes,
+    // not even a resolution a script asked for since.
+    ShellRequestResolution(800, 600);
+    for (const auto& same : {std::pair<int, int>{0, 500}, {500, -1}, {1024, 768}})
+    {
+        ShellResizeScreen(same.first, same.second);
+        EXPECT_EQ(view->width, 1024.0);
+        EXPECT_EQ(screen.GetShellRequestedWidth(), 800);
+    }
+    ReleaseViewHierarchy();
+    apple::SetBuiltInScreenSize(0, 0);
+    apple::SetSystemVersionText("8.1");
 }
 
 TEST(ViewHandling, TheMainViewsNotificationsCarryTheRootController)

@@ -102,6 +102,45 @@ TEST(Application, SdlEventsBecomeLifeCycleCallsEachFollowedByItsNotification)
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+std::vector<std::string> s_Resizes;
+void RecordResize(int width, int height)
+{
+    s_Resizes.push_back(std::to_string(width) + "x" + std::to_string(height));
+}
+
+TEST(Application, AWindowsNewSizeReachesTheResizeHandlerInTheTurn)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    s_Resizes.clear();
+    apple::UIApplication application(std::make_unique<RecordingDelegate>());
+    application.Launch(apple::LaunchOptions());
+    auto pushSize = [](Uint8 kind, int width, int height) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        event.window.data1 = width;
+        event.window.data2 = height;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    // Without a handler a new size changes nothing.
+    pushSize(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
+    EXPECT_TRUE(apple::RunApplicationLoopTurn(application));
+    apple::SetWindowResizeHandler(RecordResize);
+    // The settled size only (SDL follows every resize with a size change), sides above 0 only.
+    pushSize(SDL_WINDOWEVENT_RESIZED, 1024, 768);
+    pushSize(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 768);
+    pushSize(SDL_WINDOWEVENT_SIZE_CHANGED, 0, 768);
+    pushSize(SDL_WINDOWEVENT_SIZE_CHANGED, 1334, -1);
+    pushSize(SDL_WINDOWEVENT_SIZE_CHANGED, 1334, 750);
+    EXPECT_TRUE(apple::RunApplicationLoopTurn(application));
+    EXPECT_EQ(s_Resizes, (std::vector<std::string>{"1024x768", "1334x750"}));
+    apple::SetWindowResizeHandler(nullptr);
+    pushSize(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+    EXPECT_TRUE(apple::RunApplicationLoopTurn(application));
+    EXPECT_EQ(s_Resizes.size(), 2u);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(Application, TheLatestLoadHookNamesTheDelegateClassAndUnknownNamesMakeNone)
 {
     EXPECT_STREQ(apple::GetOverriddenAppDelegateName("Base"), "Base");
