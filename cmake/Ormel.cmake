@@ -12,6 +12,10 @@ if(ORMEL_SHARED_LIBS)
   # A library is loaded for what its static initialisers register, which nothing names: none
   # may be dropped from a program for being unreferenced (GCC's driver asks the linker to).
   add_link_options(LINKER:--no-as-needed)
+  # Inline member functions (the containers', the templates') stay inside the library that uses
+  # them: exported, they are some nine in ten of the symbols, and every program start looks each
+  # of them up again. No code compares the addresses of inline methods across libraries.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
 else()
   set(ORMEL_LIBRARY_TYPE STATIC)
 endif()

@@ -364,22 +364,24 @@ void RunClassRegistrations()
                 registerClass();
 
     s_Tables->classCount = kClassIDCount;
+    // A class derives from each class on its chain of bases: the table is filled by walking
+    // every chain once (a look-up for each pair ran at every process start).
+    const ClassRegistryRecord* records[kClassIDCount];
     for (ClassID c = 0; c < kClassIDCount; ++c)
     {
-        const ClassRegistryRecord* record = FindClassRecord(c);
-        SetBit(s_Tables->registered, (size_t)c, record != nullptr);
-        if (record == nullptr)
+        records[c] = FindClassRecord(c);
+        SetBit(s_Tables->registered, (size_t)c, records[c] != nullptr);
+    }
+    for (ClassID c = 0; c < kClassIDCount; ++c)
+    {
+        if (records[c] == nullptr)
             continue;
+        const size_t row = (size_t)c * kClassIDCount;
         for (ClassID b = 0; b < kClassIDCount; ++b)
-        {
-            const ClassRegistryRecord* baseRecord = FindClassRecord(b);
-            if (baseRecord == nullptr)
-                continue;
-            bool derives = false;
-            for (const ClassRegistryRecord* walk = record; walk != nullptr && !derives; walk = walk->base)
-                derives = walk == baseRecord;
-            SetBit(s_Tables->derivation, (size_t)c * kClassIDCount + (size_t)b, derives);
-        }
+            SetBit(s_Tables->derivation, row + (size_t)b, false);
+        for (const ClassRegistryRecord* walk = records[c]; walk != nullptr; walk = walk->base)
+            if (walk->classID >= 0 && walk->classID < kClassIDCount && records[walk->classID] == walk)
+                SetBit(s_Tables->derivation, row + (size_t)walk->classID, true);
     }
     ClassRegistryDetail::s_DerivationBits = s_Tables->derivation;
 }
