@@ -498,6 +498,8 @@ TEST_F(ControllerEvaluationTest, TransitionsReportTheirClipsAndConsumeOnlyTheTri
     ASSERT_FALSE(MachineMemory(0).m_InTransition);
     EXPECT_FALSE(Bools()[0]);
     EXPECT_TRUE(Bools()[1]);
+    EXPECT_FLOAT_EQ(Value(0), 6.0f) << "the finishing step plays the next state whole";
+    Step(0.25f);
     EXPECT_EQ(CS().m_ClipInfoCount, 1u);
     EXPECT_FLOAT_EQ(Value(0), 6.0f);
 }
@@ -593,6 +595,262 @@ TEST(FeetPivot, ThePivotMovesToTheSlowerFoot)
         const float w = FeetPivotWeight(c.left, c.right);
         EXPECT_GE(w, c.low - 1e-6f) << c.left << " " << c.right;
         EXPECT_LE(w, c.high + 1e-6f) << c.left << " " << c.right;
+    }
+}
+} // namespace controllerevaluationtest
+
+namespace controllerevaluationtest
+{
+// A humanoid avatar's records for the output steps, over the hand-built rig.
+class OutputStepsTest : public testing::Test
+{
+protected:
+    OutputStepsTest()
+    {
+        m_Avatar = CreateAvatarConstant(m_Rig.skeleton, m_Rig.rest, m_Rig.rest, m_Rig.human, nullptr, -1, xform(),
+                                        m_Runtime);
+        m_Scratch = CreateAvatarScratch(*m_Avatar, m_Runtime);
+        m_Result = CreateAvatarResult(*m_Avatar, false, m_Runtime);
+        m_Memory = CreateAvatarMemory(m_Runtime);
+        m_Input = CreateAvatarFrameInput(m_Runtime);
+        for (uint32_t i = 0; i < 3; ++i)
+            skeleton::SkeletonPoseCopy(*m_Rig.rest, *m_Scratch->m_HumanPoses[i]);
+        m_Memory->m_AvatarX.t = float4{0.5f, 0, -1, 0};
+        m_Memory->m_AvatarX.q = math::normalize(float4{0, 0.3f, 0, 1});
+    }
+    ~OutputStepsTest() override
+    {
+        DestroyAvatarFrameInput(m_Input, m_Runtime);
+        DestroyRuntimeRecord(m_Memory, m_Runtime);
+        DestroyAvatarResult(m_Result, m_Runtime);
+        DestroyAvatarScratch(m_Scratch, m_Runtime);
+        DestroyAvatarConstant(m_Avatar, m_Runtime);
+        EXPECT_EQ(m_Runtime.Outstanding(), 0u);
+    }
+
+    static void Muscles(human::HumanPose& pose, float phase)
+    {
+        human::InitHumanPose(pose);
+        for (size_t i = 0; i < human::kBodyDoFCount; ++i)
+            pose.m_DoFArray[i] = 0.6f * std::sin(phase + 1.3f * (float)i);
+        pose.m_RootX.t = float4{0, 1, 0, 0};
+        for (size_t g = 0; g < human::kLastGoal; ++g)
+            pose.m_GoalArray[g].m_X.t = float4{0.1f * (float)g, 0.2f, phase, 0};
+    }
+
+    memory::ChainedAllocator m_Constants{1 << 12};
+    runtimetest::CountingAllocator m_Runtime;
+    humanoidrig::Rig m_Rig;
+    AvatarConstant* m_Avatar = nullptr;
+    AvatarScratch* m_Scratch = nullptr;
+    AvatarResult* m_Result = nullptr;
+    AvatarMemory* m_Memory = nullptr;
+    AvatarFrameInput* m_Input = nullptr;
+};
+
+bool SamePose(const skeleton::SkeletonPose& a, const skeleton::SkeletonPose& b)
+{
+    return a.m_Count == b.m_Count && std::memcmp(a.m_X.Get(), b.m_X.Get(), sizeof(xform) * a.m_Count) == 0;
+}
+
+TEST_F(OutputStepsTest, TheRetargetTakesTheAllLayersPoseForTheLimbsOnlyWithSeveralLayers)
+{
+    human::HumanPose all, massCenter;
+    Muscles(all, 0.3f);
+    Muscles(massCenter, 1.1f);
+    struct Case
+    {
+        uint32_t layers;
+        bool layersAffectMassCenter;
+        bool limbsFromAllLayers;
+        bool bodyFromAllLayers;
+    } cases[] = {{1, false, false, false}, {2, false, true, false}, {2, true, false, true}};
+    std::vector<std::vector<xform>> locals;
+    for (const Case& c : cases)
+    {
+        ControllerConstant* controller = CreateControllerConstant(c.layers, m_Constants);
+        *m_Result->m_HumanPose = all;
+        *m_Result->m_MassCenterHumanPose = massCenter;
+        m_Input->m_LayersAffectMassCenter = c.layersAffectMassCenter;
+        EvaluateRetargetStep(*m_Avatar, *m_Input, *m_Result, *m_Memory, *m_Scratch, controller);
+
+        // The same retarget called by hand.
+        skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose(*m_Rig.skeleton, m_Runtime);
+        skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose(*m_Rig.skeleton, m_Runtime);
+        skeleton::SkeletonPoseCopy(*m_Rig.rest, *local);
+        human::HumanPose work = all;
+        human::HumanPoseToSkeletonPose(*m_Rig.human, c.bodyFromAllLayers ? all : massCenter,
+                                       c.limbsFromAllLayers ? &all : nullptr, m_Memory->m_AvatarX, work, *local,
+                                       *global);
+        EXPECT_TRUE(SamePose(*local, *m_Scratch->m_HumanPoses[0])) << c.layers << " " << c.layersAffectMassCenter;
+        locals.emplace_back(local->m_X.Get(), local->m_X.Get() + local->m_Count);
+        skeleton::DestroySkeletonPose(local, m_Runtime);
+        skeleton::DestroySkeletonPose(global, m_Runtime);
+    }
+    EXPECT_NE(std::memcmp(locals[0].data(), locals[1].data(), sizeof(xform) * locals[0].size()), 0)
+        << "the cases differ, so each shows which pose went where";
+}
+
+TEST_F(OutputStepsTest, WithoutLookAtOrGoalWeightsTheIKPassIsLeftOutButTheFeetAreStored)
+{
+    ControllerConstant* controller = CreateControllerConstant(1, m_Constants);
+    human::HumanPose& pose = *m_Result->m_HumanPose;
+    Muscles(pose, 0.7f);
+    skeleton::SkeletonPose& global = *m_Scratch->m_HumanPoses[1];
+    for (uint32_t i = 0; i < global.m_Count; ++i)
+        global.m_X.Get()[i].t = float4{99, 99, 99, 0};
+    EvaluateIKStep(*m_Avatar, *m_Result, *m_Memory, *m_Scratch, controller);
+    EXPECT_EQ(global.m_X.Get()[3].t.x, 99.0f) << "no pass, so no global pose";
+    EXPECT_EQ(m_Scratch->m_HumanPoses[0]->m_X.Get()[0].t.y, 1.0f) << "the root placed all the same";
+    EXPECT_EQ(m_Memory->m_LeftFootX.t.z, 0.7f);
+    EXPECT_EQ(m_Memory->m_RightFootX.t.x, 0.1f);
+
+    // A goal of weight asks for the pass; the weights are cleared after it.
+    pose.m_GoalArray[human::kLeftHandGoal].m_WeightT = 1.0f;
+    pose.m_LookAtWeight = float4{0.5f, 0, 0, 0};
+    EvaluateIKStep(*m_Avatar, *m_Result, *m_Memory, *m_Scratch, controller);
+    EXPECT_NE(global.m_X.Get()[3].t.x, 99.0f);
+    EXPECT_EQ(pose.m_GoalArray[human::kLeftHandGoal].m_WeightT, 0.0f);
+    EXPECT_EQ(pose.m_LookAtWeight.x, 0.0f);
+}
+
+TEST_F(OutputStepsTest, StabilisedFeetMoveNoFasterThanTheAvatarAndANullStepLeavesTheLimitsOut)
+{
+    m_Memory->m_FirstEval = false;
+    m_Input->m_StabilizeFeet = true;
+    m_Scratch->m_AvatarX = m_Memory->m_AvatarX; // the avatar stands still, and so do the clips' feet
+    m_Memory->m_LeftFootX.t = float4{1, 0, 0, 0};
+    for (float dt : {0.1f, 0.0f})
+    {
+        m_Input->m_DeltaTime = dt;
+        human::HumanGoal& goal = m_Result->m_HumanPose->m_GoalArray[human::kLeftFootGoal];
+        goal.m_X = xform();
+        goal.m_X.t = float4{1.5f, 0, 0.25f, 0};
+        goal.m_X.q = math::normalize(float4{0, 0.2f, 0, 1});
+        goal.m_WeightT = 0.0f;
+        StabilizeFootGoal(true, *m_Avatar, *m_Input, *m_Memory, *m_Scratch, *m_Result);
+        EXPECT_EQ(goal.m_WeightT, 1.0f);
+        EXPECT_EQ(goal.m_WeightR, 1.0f);
+        const float4 expected = dt > 0.0f ? float4{1, 0, 0, 0} : float4{1.5f, 0, 0.25f, 0};
+        EXPECT_NEAR(goal.m_X.t.x, expected.x, 1e-5f) << dt;
+        EXPECT_NEAR(goal.m_X.t.z, expected.z, 1e-5f) << dt;
+        EXPECT_TRUE(std::isfinite(goal.m_X.q.y) && std::isfinite(goal.m_X.q.w)) << dt;
+        EXPECT_NEAR(std::fabs(goal.m_X.q.y), dt > 0.0f ? 0.0f : std::fabs(math::normalize(float4{0, 0.2f, 0, 1}).y), 1e-4f);
+    }
+}
+
+TEST(SkeletonValues, PosesFromValuesFromTheFirstNodeWithDefaultsForUnboundComponentsAndBack)
+{
+    memory::ChainedAllocator allocator{1 << 12};
+    skeleton::Skeleton* skeleton = constanttest::MakeSkeleton(allocator, {-1, 0, 1, 1}, {0, 1, 2, 3}, 0);
+    skeleton::SkeletonPose* defaults = constanttest::MakePose(allocator, 4, 0.5f);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        defaults->m_X.Get()[i].q = math::normalize(float4{0, 0.1f * (float)(i + 1), 0, 1});
+        defaults->m_X.Get()[i].s = float4{2, 2, 2, 1};
+    }
+    // Two positions and a rotation.
+    ValueArrayConstant* layout = CreateValueArrayConstant(kPositionType, 3, allocator);
+    layout->m_ValueArray.Get()[2].m_Type = kQuaternionType;
+    layout->m_ValueArray.Get()[2].m_Index = 0;
+    ValueArray* values = CreateValueArray(*layout, allocator);
+    values->m_PositionValues.Get()[0] = float4{1, 1, 1, 0};
+    values->m_PositionValues.Get()[1] = float4{2, 2, 2, 0};
+    values->m_QuaternionValues.Get()[0] = math::normalize(float4{0.1f, 0.2f, 0.3f, 1});
+    const SkeletonNodeBinding bindings[4] = {{0, 0, -1}, {1, -1, -1}, {-1, 0, -1}, {-1, -1, -1}};
+    skeleton::SkeletonPose* pose = constanttest::MakePose(allocator, 4, 9.0f);
+    const xform node0 = pose->m_X.Get()[0];
+    const int32_t skip[4] = {-1, -1, -1, 7};
+    pose->m_X.Get()[3].t = float4{-3, -3, -3, 0};
+    SkeletonPoseFromValues(*skeleton, *defaults, *values, bindings, *pose, skip, 1);
+    const xform* x = pose->m_X.Get();
+    const xform* d = defaults->m_X.Get();
+    EXPECT_EQ(std::memcmp(&x[0], &node0, sizeof(xform)), 0) << "node 0 is the root, left alone";
+    EXPECT_EQ(x[1].t.x, 2.0f);
+    EXPECT_EQ(std::memcmp(&x[1].q, &d[1].q, sizeof(float4)), 0);
+    EXPECT_EQ(std::memcmp(&x[1].s, &d[1].s, sizeof(float4)), 0);
+    EXPECT_EQ(std::memcmp(&x[2].t, &d[2].t, sizeof(float4)), 0);
+    EXPECT_EQ(x[2].q.z, values->m_QuaternionValues.Get()[0].z);
+    EXPECT_EQ(x[3].t.x, -3.0f) << "a skipped node is left alone";
+
+    // Back into values: every bound component, nothing else.
+    ValueArray* out = CreateValueArray(*layout, allocator);
+    pose->m_X.Get()[0].t = float4{5, 6, 7, 0};
+    pose->m_X.Get()[0].q = math::normalize(float4{0, 0, 1, 1});
+    pose->m_X.Get()[1].t = float4{8, 9, 10, 0};
+    pose->m_X.Get()[2].q = math::normalize(float4{1, 0, 0, 1});
+    ValuesFromSkeletonPose(*skeleton, *pose, bindings, *out);
+    EXPECT_EQ(out->m_PositionValues.Get()[0].y, 6.0f);
+    EXPECT_EQ(out->m_PositionValues.Get()[1].z, 10.0f);
+    EXPECT_EQ(out->m_QuaternionValues.Get()[0].x, pose->m_X.Get()[2].q.x) << "the later node bound to it writes last";
+}
+
+// The bone's world transform from the chain's values (root first).
+xform ChainWorld(const ValueArray& values, uint32_t nodes, const xform& root)
+{
+    xform world = root;
+    for (uint32_t i = 0; i < nodes; ++i)
+    {
+        xform local;
+        local.t = values.m_PositionValues.Get()[i];
+        local.q = values.m_QuaternionValues.Get()[i];
+        world = math::mul(world, local);
+    }
+    return world;
+}
+
+TEST(RootMotionBone, TheBoneKeepsItsWorldPlaceOnceTheMotionIsApplied)
+{
+    struct Case
+    {
+        uint32_t chainNodes;
+        int32_t boneIndex;
+    } cases[] = {{3, 2}, {2, 0}};
+    for (const Case& c : cases)
+    {
+        memory::ChainedAllocator allocator{1 << 13};
+        runtimetest::CountingAllocator runtime;
+        std::vector<int32_t> parents = {-1, 0, 1};
+        std::vector<uint32_t> ids = {0, 11, 22};
+        skeleton::Skeleton* avatarSkeleton = constanttest::MakeSkeleton(allocator, parents, ids, 0);
+        parents.resize(c.chainNodes);
+        ids.resize(c.chainNodes);
+        skeleton::Skeleton* chain = constanttest::MakeSkeleton(allocator, parents, ids, 0);
+        AvatarConstant* avatar =
+            CreateAvatarConstant(avatarSkeleton, nullptr, nullptr, nullptr, chain, c.boneIndex, xform(), runtime);
+        ValueArrayConstant* layout = CreateValueArrayConstant(kPositionType, 6, allocator);
+        for (uint32_t i = 3; i < 6; ++i)
+        {
+            layout->m_ValueArray.Get()[i].m_Type = kQuaternionType;
+            layout->m_ValueArray.Get()[i].m_Index = i - 3;
+        }
+        ValueArray* values = CreateValueArray(*layout, allocator);
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            values->m_PositionValues.Get()[i] = float4{0.1f * (float)i, 1.0f + (float)i, 0.3f, 0};
+            values->m_QuaternionValues.Get()[i] = math::normalize(float4{0.05f * (float)i, 0.2f, 0.1f, 1});
+        }
+        const SkeletonNodeBinding nodes[3] = {{0, 0, -1}, {1, 1, -1}, {2, 2, -1}};
+        ControllerBindings bindings;
+        bindings.m_NodeBindings = nodes;
+        bindings.m_NodeBindingCount = 3;
+        bindings.m_Avatar = avatar;
+        skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose(*chain, runtime);
+        skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose(*chain, runtime);
+        const xform before = ChainWorld(*values, c.chainNodes, xform());
+        xform motion;
+        motion.t = float4{2, 0, 1, 0};
+        motion.q = math::normalize(float4{0, 0.4f, 0, 1});
+        RebaseRootMotionBoneValues(bindings, motion, *values, *local, *global);
+        const xform after = ChainWorld(*values, c.chainNodes, motion);
+        for (float d : {after.t.x - before.t.x, after.t.y - before.t.y, after.t.z - before.t.z})
+            EXPECT_NEAR(d, 0.0f, 1e-5f) << c.chainNodes;
+        EXPECT_NEAR(std::fabs(math::dot(after.q, before.q)), 1.0f, 1e-5f) << c.chainNodes;
+        EXPECT_EQ(values->m_PositionValues.Get()[0].x, 0.0f) << "the chain's root becomes the identity";
+        skeleton::DestroySkeletonPose(local, runtime);
+        skeleton::DestroySkeletonPose(global, runtime);
+        DestroyAvatarConstant(avatar, runtime);
+        EXPECT_EQ(runtime.Outstanding(), 0u);
     }
 }
 } // namespace controllerevaluationtest
