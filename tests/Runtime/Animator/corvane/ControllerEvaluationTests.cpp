@@ -854,3 +854,99 @@ TEST(RootMotionBone, TheBoneKeepsItsWorldPlaceOnceTheMotionIsApplied)
     }
 }
 } // namespace controllerevaluationtest
+
+namespace controllerevaluationtest
+{
+// Everything the animator's jobs compute that the scene reads, as floats.
+std::vector<float> Snapshot(const AnimatorUnderTest& a)
+{
+    std::vector<float> out;
+    auto add = [&out](const float* p, size_t n) { out.insert(out.end(), p, p + n); };
+    auto addX = [&add](const xform& x) {
+        add(&x.t.x, 4);
+        add(&x.q.x, 4);
+        add(&x.s.x, 4);
+    };
+    auto addPose = [&](const human::HumanPose& p) {
+        addX(p.m_RootX);
+        for (const human::HumanGoal& g : p.m_GoalArray.values)
+            addX(g.m_X);
+        add(p.m_DoFArray.values, human::kBodyDoFCount);
+    };
+    const ValueArray& v = *a.result->m_Values;
+    add(v.m_FloatValues.Get(), v.m_FloatCount);
+    add(&v.m_PositionValues.Get()[0].x, 4);
+    const MotionOutput& m = *a.result->m_MotionOutput;
+    for (const xform* x : {&m.m_DX, &m.m_MotionX, &m.m_PrevRootX, &m.m_PrevLeftFootX, &m.m_PrevRightFootX, &m.m_TargetX})
+        addX(*x);
+    add(&m.m_GravityWeight, 1);
+    addPose(*a.result->m_HumanPose);
+    addPose(*a.result->m_MassCenterHumanPose);
+    const skeleton::SkeletonPose& s = *a.result->m_SkeletonPose;
+    for (uint32_t i = 0; i < s.m_Count; ++i)
+        addX(s.m_X.Get()[i]);
+    addX(a.memory->m_AvatarX);
+    return out;
+}
+
+TEST_F(ControllerEvaluationTest, ATwoLayerHumanoidControllerGivesTheSameResultOnEightThreads)
+{
+    // Four clips: each moves v0, v3 (which drives the 1D tree) and two muscles.
+    for (uint32_t c = 0; c < 4; ++c)
+    {
+        ClipSpec spec;
+        const float k = (float)(c + 1);
+        spec.frames = {{k, 0.1f * k, -0.2f * k, 0.0f}, {2 * k, 0.3f, 0.1f * k, 0.5f + 0.1f * k}};
+        spec.floatCurves = {0, -1, -1, 3};
+        spec.muscleSlots = {{kMuscleSlot + 2 + c, 1}, {kMuscleSlot + 20, 2}};
+        AddClip(spec);
+    }
+    StateMachineConstant* base =
+        Machine({State("Walk", {0, 1}, {OnTrigger(1, "Go", 0.3f)}), State("Idle", {2}, {OnTrigger(0, "Go", 0.2f)})});
+    StateMachineConstant* additive = Machine({State("Lean", {3})});
+    Controller({{0, 0, 0, 1.0f}, {1, 0, 1, 0.6f}}, {base, additive});
+    HumanoidAvatar();
+    Bind(16);
+
+    const uint32_t kAnimators = 8, kFrames = 12;
+    auto run = [this](AnimatorUnderTest& a, uint32_t index) {
+        for (uint32_t f = 0; f < kFrames; ++f)
+        {
+            if (f == 4 || f == 9)
+                a.controllerMemory->m_Values->m_BoolValues.Get()[0] = true;
+            a.scratch->m_ControllerScratch->m_DoRetargetIK = true;
+            Step(0.05f + 0.01f * (float)index, a);
+            AdvanceAvatarX(*m_Avatar, *a.result, *a.memory);
+            EvaluateRetargetStep(*m_Avatar, *a.input, *a.result, *a.memory, *a.scratch, m_Controller);
+            EvaluateIKStep(*m_Avatar, *a.result, *a.memory, *a.scratch, m_Controller);
+            EvaluateHumanSkeletonStep(*m_Avatar, *a.result, *a.memory, *a.scratch);
+        }
+    };
+    std::vector<std::vector<float>> expected;
+    const int64_t before = OperatorNewCount();
+    for (uint32_t a = 0; a < kAnimators; ++a)
+        run(m_Animators[a], a);
+    EXPECT_EQ(OperatorNewCount(), before) << "evaluation allocates nothing";
+    for (uint32_t a = 0; a < kAnimators; ++a)
+    {
+        expected.push_back(Snapshot(m_Animators[a]));
+        for (float value : expected.back())
+            ASSERT_TRUE(std::isfinite(value)) << "animator " << a;
+    }
+    EXPECT_NE(expected[0], expected[1]) << "the animators play at their own speeds";
+    EXPECT_NE(m_Animators[0].result->m_HumanPose->m_DoFArray[3], 0.0f) << "the clips' muscles reach the pose";
+
+    std::vector<std::thread> threads;
+    for (uint32_t a = 0; a < kAnimators; ++a)
+        threads.emplace_back([&run, this, a]() { run(m_Animators[kAnimators + a], a); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (uint32_t a = 0; a < kAnimators; ++a)
+    {
+        const std::vector<float> threaded = Snapshot(m_Animators[kAnimators + a]);
+        ASSERT_EQ(threaded.size(), expected[a].size());
+        EXPECT_EQ(std::memcmp(threaded.data(), expected[a].data(), sizeof(float) * threaded.size()), 0)
+            << "animator " << a;
+    }
+}
+} // namespace controllerevaluationtest
