@@ -934,7 +934,7 @@ TEST_F(ControllerEvaluationTest, ATwoLayerHumanoidControllerGivesTheSameResultOn
             ASSERT_TRUE(std::isfinite(value)) << "animator " << a;
     }
     EXPECT_NE(expected[0], expected[1]) << "the animators play at their own speeds";
-    EXPECT_NE(m_Animators[0].result->m_HumanPose->m_DoFArray[3], 0.0f) << "the clips' muscles reach the pose";
+    EXPECT_NE(m_Animators[0].result->m_HumanPose->m_DoFArray[20], 0.0f) << "the clips' muscles reach the pose";
 
     std::vector<std::thread> threads;
     for (uint32_t a = 0; a < kAnimators; ++a)
