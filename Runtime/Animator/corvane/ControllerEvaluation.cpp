@@ -242,63 +242,61 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
 
 void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uint32_t sampleCount,
                            const ClipSetEntry& clip, int32_t objectReferenceStride, ValueArray& destination,
-                           ValueArrayMask& clipMask)
+                           ValueArrayMask& clipMask, ValueArrayMask* layerMask)
 {
     using namespace controllereval;
-    // A curve index and the components after it must lie among the samples.
-    auto usable = [sampleCount, samples](int32_t curve, uint32_t components) {
-        return samples != nullptr && curve >= 0 && (uint32_t)curve + components <= sampleCount;
+    if (samples == nullptr)
+        sampleCount = 0;
+    // One walk for every kind: a value whose curve and the components after it lie among the
+    // samples reads them, the others take the default. Selects rather than branches.
+    const auto walk = [sampleCount](const int16_t* curves, uint32_t components, uint32_t count, const auto* defaultValues,
+                                    auto* values, bool* clipFlags, bool* layerFlags, auto read) {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const int32_t c = curves != nullptr ? (int32_t)curves[i] : -1;
+            const bool bound = c >= 0 && (uint32_t)c + components <= sampleCount;
+            values[i] = bound ? read((uint32_t)c, defaultValues[i]) : defaultValues[i];
+            clipFlags[i] = bound;
+            if (layerFlags != nullptr)
+                layerFlags[i] = layerFlags[i] | bound;
+        }
     };
-    const uint32_t positions = destination.m_PositionCount < clipMask.m_PositionCount ? destination.m_PositionCount
-                                                                                      : clipMask.m_PositionCount;
-    for (uint32_t i = 0; i < positions; ++i)
-    {
-        const int32_t c = CurveOf(clip.m_PositionIndex, i);
-        const bool bound = usable(c, 3);
-        destination.m_PositionValues.Get()[i] =
-            bound ? float4{samples[c], samples[c + 1], samples[c + 2], 0.0f} : defaults.m_PositionValues.Get()[i];
-        clipMask.m_PositionValues.Get()[i] = bound;
-    }
-    const uint32_t rotations = destination.m_QuaternionCount < clipMask.m_QuaternionCount
-                                   ? destination.m_QuaternionCount
-                                   : clipMask.m_QuaternionCount;
-    for (uint32_t i = 0; i < rotations; ++i)
-    {
-        const int32_t c = CurveOf(clip.m_RotationIndex, i);
-        const bool bound = usable(c, 4);
-        destination.m_QuaternionValues.Get()[i] = bound ? float4{samples[c], samples[c + 1], samples[c + 2], samples[c + 3]}
-                                                        : defaults.m_QuaternionValues.Get()[i];
-        clipMask.m_QuaternionValues.Get()[i] = bound;
-    }
-    const uint32_t scales = destination.m_ScaleCount < clipMask.m_ScaleCount ? destination.m_ScaleCount
-                                                                             : clipMask.m_ScaleCount;
-    for (uint32_t i = 0; i < scales; ++i)
-    {
-        const int32_t c = CurveOf(clip.m_ScaleIndex, i);
-        const bool bound = usable(c, 3);
-        destination.m_ScaleValues.Get()[i] =
-            bound ? float4{samples[c], samples[c + 1], samples[c + 2], 1.0f} : defaults.m_ScaleValues.Get()[i];
-        clipMask.m_ScaleValues.Get()[i] = bound;
-    }
-    const uint32_t floats = destination.m_FloatCount < clipMask.m_FloatCount ? destination.m_FloatCount
-                                                                             : clipMask.m_FloatCount;
-    for (uint32_t i = 0; i < floats; ++i)
-    {
-        const int32_t c = CurveOf(clip.m_FloatIndex, i);
-        const bool bound = usable(c, 1);
-        destination.m_FloatValues.Get()[i] = bound ? samples[c] : defaults.m_FloatValues.Get()[i];
-        clipMask.m_FloatValues.Get()[i] = bound;
-    }
-    const uint32_t ints = destination.m_IntCount < clipMask.m_IntCount ? destination.m_IntCount : clipMask.m_IntCount;
-    for (uint32_t i = 0; i < ints; ++i)
-    {
-        const int32_t c = CurveOf(clip.m_IntIndex, i);
-        const bool bound = usable(c, 1);
-        const int32_t fallback = defaults.m_IntValues.Get()[i];
-        destination.m_IntValues.Get()[i] =
-            bound ? ObjectReference(clip, objectReferenceStride, samples[c], fallback) : fallback;
-        clipMask.m_IntValues.Get()[i] = bound;
-    }
+    const auto count = [](uint32_t a, uint32_t b, const ValueArrayMask* layer, uint32_t ValueArrayMask::*field) {
+        uint32_t n = a < b ? a : b;
+        if (layer != nullptr && layer->*field < n)
+            n = layer->*field;
+        return n;
+    };
+    bool* none = nullptr;
+    walk(clip.m_PositionIndex, 3,
+         count(destination.m_PositionCount, clipMask.m_PositionCount, layerMask, &ValueArrayMask::m_PositionCount),
+         defaults.m_PositionValues.Get(), destination.m_PositionValues.Get(), clipMask.m_PositionValues.Get(),
+         layerMask != nullptr ? layerMask->m_PositionValues.Get() : none,
+         [samples](uint32_t c, const float4&) { return float4{samples[c], samples[c + 1], samples[c + 2], 0.0f}; });
+    walk(clip.m_RotationIndex, 4,
+         count(destination.m_QuaternionCount, clipMask.m_QuaternionCount, layerMask,
+               &ValueArrayMask::m_QuaternionCount),
+         defaults.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(),
+         layerMask != nullptr ? layerMask->m_QuaternionValues.Get() : none, [samples](uint32_t c, const float4&) {
+             return float4{samples[c], samples[c + 1], samples[c + 2], samples[c + 3]};
+         });
+    walk(clip.m_ScaleIndex, 3,
+         count(destination.m_ScaleCount, clipMask.m_ScaleCount, layerMask, &ValueArrayMask::m_ScaleCount),
+         defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), clipMask.m_ScaleValues.Get(),
+         layerMask != nullptr ? layerMask->m_ScaleValues.Get() : none,
+         [samples](uint32_t c, const float4&) { return float4{samples[c], samples[c + 1], samples[c + 2], 1.0f}; });
+    walk(clip.m_FloatIndex, 1,
+         count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount),
+         defaults.m_FloatValues.Get(), destination.m_FloatValues.Get(), clipMask.m_FloatValues.Get(),
+         layerMask != nullptr ? layerMask->m_FloatValues.Get() : none,
+         [samples](uint32_t c, float) { return samples[c]; });
+    walk(clip.m_IntIndex, 1,
+         count(destination.m_IntCount, clipMask.m_IntCount, layerMask, &ValueArrayMask::m_IntCount),
+         defaults.m_IntValues.Get(), destination.m_IntValues.Get(), clipMask.m_IntValues.Get(),
+         layerMask != nullptr ? layerMask->m_IntValues.Get() : none,
+         [samples, &clip, objectReferenceStride](uint32_t c, int32_t fallback) {
+             return ObjectReference(clip, objectReferenceStride, samples[c], fallback);
+         });
 }
 
 void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bindings, const ValueArrayMask& clipMask,
@@ -413,8 +411,7 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
                                                clip.m_CycleOffset + leaves.m_CycleOffset[k]);
         SampleClip(*clip.m_Clip, &clipTime, *clipMemory, *samples);
         ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, GetClipCurveCount(*clip.m_Clip), entry,
-                              table.m_ObjectReferenceStride, destination, *cs.m_ClipMask);
-        OrValueArrayMask(*cs.m_LayerMask, *cs.m_ClipMask);
+                              table.m_ObjectReferenceStride, destination, *cs.m_ClipMask, cs.m_LayerMask);
 
         // 5. Where the clip starts and stops, for additive layers and loop blending.
         const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;

@@ -75,10 +75,11 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
                         ValueArray* resultValues, ClipMemorySet& clipMemories, float* weights);
 
 // The clip's sampled curves (sampleCount of them) as values; values without a curve take
-// the default and are cleared in the clip mask, the others set. Bools are left alone.
+// the default and are cleared in the clip mask, the others set, and set in the layer mask
+// when one is given. Bools are left alone.
 void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uint32_t sampleCount,
                            const ClipSetEntry& clip, int32_t objectReferenceStride, ValueArray& destination,
-                           ValueArrayMask& clipMask);
+                           ValueArrayMask& clipMask, ValueArrayMask* layerMask);
 // The masked values' start and stop from the clip's value deltas.
 void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bindings, const ValueArrayMask& clipMask,
                          ValueArray& start, ValueArray& stop);
