@@ -251,15 +251,24 @@ void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uin
     // samples reads them, the others take the default. Selects rather than branches.
     const auto walk = [sampleCount](const int16_t* curves, uint32_t components, uint32_t count, const auto* defaultValues,
                                     auto* values, bool* clipFlags, bool* layerFlags, auto read) {
+        if (curves == nullptr)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                values[i] = defaultValues[i], clipFlags[i] = false;
+            return;
+        }
+        // One unsigned compare: -1 wraps past every limit.
+        const uint32_t limit = sampleCount >= components ? sampleCount - components + 1 : 0;
         for (uint32_t i = 0; i < count; ++i)
         {
-            const int32_t c = curves != nullptr ? (int32_t)curves[i] : -1;
-            const bool bound = c >= 0 && (uint32_t)c + components <= sampleCount;
-            values[i] = bound ? read((uint32_t)c, defaultValues[i]) : defaultValues[i];
+            const uint32_t c = (uint32_t)(int32_t)curves[i];
+            const bool bound = c < limit;
+            values[i] = bound ? read(c, defaultValues[i]) : defaultValues[i];
             clipFlags[i] = bound;
-            if (layerFlags != nullptr)
-                layerFlags[i] = layerFlags[i] | bound;
         }
+        if (layerFlags != nullptr)
+            for (uint32_t i = 0; i < count; ++i)
+                layerFlags[i] = layerFlags[i] | clipFlags[i];
     };
     const auto count = [](uint32_t a, uint32_t b, const ValueArrayMask* layer, uint32_t ValueArrayMask::*field) {
         uint32_t n = a < b ? a : b;
