@@ -20,6 +20,8 @@ struct AnimatorConstantFuzzReport
     bool unstable = false;
     // A state machine gave a time, duration-derived step or blend factor that is not finite.
     bool nonFiniteTime = false;
+    // The layers, with no clip bound, reported a clip played.
+    bool phantomClip = false;
     // The runtime records did not all go back to their allocator.
     bool unbalanced = false;
 };

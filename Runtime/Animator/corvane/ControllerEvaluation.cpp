@@ -419,7 +419,10 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
                                                clip.m_StartTime, clip.m_StopTime,
                                                clip.m_CycleOffset + leaves.m_CycleOffset[k]);
         SampleClip(*clip.m_Clip, &clipTime, *clipMemory, *samples);
-        ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, GetClipCurveCount(*clip.m_Clip), entry,
+        // What the sampling wrote: the streamed and dense curves and the memory's constants.
+        const uint32_t sampled = clip.m_Clip->m_StreamedClip.curveCount + clip.m_Clip->m_DenseClip.m_CurveCount +
+                                 clipMemory->m_ConstantCurveCount;
+        ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, sampled, entry,
                               table.m_ObjectReferenceStride, destination, *cs.m_ClipMask, cs.m_LayerMask);
 
         // 5. Where the clip starts and stops, for additive layers and loop blending.
