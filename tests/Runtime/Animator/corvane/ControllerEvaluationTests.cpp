@@ -515,9 +515,12 @@ TEST_F(ControllerEvaluationTest, AnInterruptedTransitionBlendsFromWhatItFroze)
     Bools()[0] = true;
     Step(0.1f);
     ASSERT_TRUE(MachineMemory(0).m_InTransition);
+    BlendingState& frozen = A().controllerMemory->m_InteruptedTransitionsBlendingStateArray.Get()[0];
+    EXPECT_FLOAT_EQ(frozen.m_DynamicValuesBlending->m_FloatValues.Get()[0], Value(0))
+        << "a running transition keeps what the layer gave";
+    EXPECT_TRUE(frozen.m_DynamicValuesBlendingMask->m_FloatValues.Get()[0]);
 
     // What the interruption froze, distinct from both clips.
-    BlendingState& frozen = A().controllerMemory->m_InteruptedTransitionsBlendingStateArray.Get()[0];
     frozen.m_DynamicValuesBlending->m_FloatValues.Get()[0] = 50.0f;
     SetValueArrayMask(*frozen.m_DynamicValuesBlendingMask, false);
     frozen.m_DynamicValuesBlendingMask->m_FloatValues.Get()[0] = true;
@@ -801,11 +804,14 @@ xform ChainWorld(const ValueArray& values, uint32_t nodes, const xform& root)
 
 TEST(RootMotionBone, TheBoneKeepsItsWorldPlaceOnceTheMotionIsApplied)
 {
+    // Index 0 leaves the chain above the bone out: on a chain of three the bone's parent then
+    // stays where the values put it, and so does the bone.
     struct Case
     {
         uint32_t chainNodes;
         int32_t boneIndex;
-    } cases[] = {{3, 2}, {2, 0}};
+        bool kept;
+    } cases[] = {{3, 2, true}, {2, 0, true}, {3, 0, false}};
     for (const Case& c : cases)
     {
         memory::ChainedAllocator allocator{1 << 13};
@@ -838,14 +844,24 @@ TEST(RootMotionBone, TheBoneKeepsItsWorldPlaceOnceTheMotionIsApplied)
         skeleton::SkeletonPose* local = skeleton::CreateSkeletonPose(*chain, runtime);
         skeleton::SkeletonPose* global = skeleton::CreateSkeletonPose(*chain, runtime);
         const xform before = ChainWorld(*values, c.chainNodes, xform());
+        const float4 boneBefore = values->m_PositionValues.Get()[c.chainNodes - 1];
         xform motion;
         motion.t = float4{2, 0, 1, 0};
         motion.q = math::normalize(float4{0, 0.4f, 0, 1});
         RebaseRootMotionBoneValues(bindings, motion, *values, *local, *global);
-        const xform after = ChainWorld(*values, c.chainNodes, motion);
-        for (float d : {after.t.x - before.t.x, after.t.y - before.t.y, after.t.z - before.t.z})
-            EXPECT_NEAR(d, 0.0f, 1e-5f) << c.chainNodes;
-        EXPECT_NEAR(std::fabs(math::dot(after.q, before.q)), 1.0f, 1e-5f) << c.chainNodes;
+        if (!c.kept)
+        {
+            const float4 boneAfter = values->m_PositionValues.Get()[c.chainNodes - 1];
+            EXPECT_NEAR(boneAfter.x, boneBefore.x, 1e-5f);
+            EXPECT_NEAR(boneAfter.y, boneBefore.y, 1e-5f);
+        }
+        else
+        {
+            const xform after = ChainWorld(*values, c.chainNodes, motion);
+            for (float d : {after.t.x - before.t.x, after.t.y - before.t.y, after.t.z - before.t.z})
+                EXPECT_NEAR(d, 0.0f, 1e-5f) << c.chainNodes;
+            EXPECT_NEAR(std::fabs(math::dot(after.q, before.q)), 1.0f, 1e-5f) << c.chainNodes;
+        }
         EXPECT_EQ(values->m_PositionValues.Get()[0].x, 0.0f) << "the chain's root becomes the identity";
         skeleton::DestroySkeletonPose(local, runtime);
         skeleton::DestroySkeletonPose(global, runtime);
