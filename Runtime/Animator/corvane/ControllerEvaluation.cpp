@@ -143,9 +143,12 @@ int32_t CurveOf(const Index* indices, uint32_t value)
 // no entry of a usable table.
 int32_t ObjectReference(const ClipSetEntry& clip, int32_t stride, float sample, int32_t fallback)
 {
-    if (clip.m_ObjectReferences == nullptr || stride <= 0 || !(sample >= 0.0f) || sample >= 4294967296.0f)
+    if (clip.m_ObjectReferences == nullptr || stride <= 0 || !(sample >= 0.0f) ||
+        !(sample < (float)clip.m_ObjectReferenceCount))
         return fallback;
     const uint32_t entry = (uint32_t)sample;
+    if (entry >= clip.m_ObjectReferenceCount)
+        return fallback;
     const char* table = reinterpret_cast<const char*>(clip.m_ObjectReferences);
     return *reinterpret_cast<const int32_t*>(table + (size_t)entry * (size_t)stride);
 }

@@ -586,6 +586,33 @@ TEST(LayerAccumulation, AnAdditiveLayerOfNoWeightChangesNeitherMotionNorPose)
     }
 }
 
+TEST(ClipSamples, IntValuesReadTheObjectTableAndNumbersPastItKeepTheDefault)
+{
+    memory::ChainedAllocator allocator{1 << 12};
+    ValueArrayConstant* layout = CreateValueArrayConstant(kInt32Type, 5, allocator);
+    ValueArray* defaults = CreateValueArray(*layout, allocator);
+    ValueArray* values = CreateValueArray(*layout, allocator);
+    ValueArrayMask* mask = CreateValueArrayMask(*layout, allocator);
+    for (uint32_t i = 0; i < 5; ++i)
+        defaults->m_IntValues.Get()[i] = -1 - (int32_t)i;
+    // Entries 8 bytes apart: an instance identifier and a word the ints do not read.
+    const int32_t table[] = {100, 0, 101, 0, 102, 0};
+    int16_t curves[] = {0, 1, 2, 3, -1};
+    const float samples[] = {2.0f, 3.0f, -1.0f, std::nanf(""), 0.0f};
+    ClipSetEntry clip;
+    clip.m_IntIndex = curves;
+    clip.m_ObjectReferences = table;
+    clip.m_ObjectReferenceCount = 3;
+    ValuesFromClipSamples(*defaults, samples, 5, clip, 8, *values, *mask, nullptr);
+    const int32_t expected[] = {102, -2, -3, -4, -5};
+    const bool animated[] = {true, true, true, true, false};
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(values->m_IntValues.Get()[i], expected[i]) << i;
+        EXPECT_EQ(mask->m_IntValues.Get()[i], animated[i]) << i;
+    }
+}
+
 TEST(FeetPivot, ThePivotMovesToTheSlowerFoot)
 {
     struct Case
