@@ -523,8 +523,8 @@ void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, c
             untouchedFlags[i] = untouchedFlags[i] & !written;
         }
     };
-    // Floats as one product and sum, no branch: an override of weight 1 or more gives the layer's
-    // value exactly (the base counts 0).
+    // Floats as one product and sum; an override of weight 1 or more takes the layer's value
+    // whole (the same choice for every value, so the loop does not branch on it).
     const float floatWeight = additive || w < 1.0f ? w : 1.0f;
     const float floatBase = additive ? 1.0f : 1.0f - floatWeight;
     const auto linear4 = [w, additive](const float4& base, const float4& v) {
@@ -544,8 +544,9 @@ void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, c
     walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
          layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
     walk(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(), output.m_FloatCount,
-         layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(), [a = floatWeight, b = floatBase](float base, float v) {
-             return v * a + b * base;
+         layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(),
+         [a = floatWeight, b = floatBase, whole = !additive && !(w < 1.0f)](float base, float v) {
+             return whole ? v : v * a + b * base;
          });
     walk(defaults.m_IntValues.Get(), layer.m_IntValues.Get(), output.m_IntValues.Get(), output.m_IntCount,
          layerMask.m_IntValues.Get(), untouched.m_IntValues.Get(),
