@@ -19,6 +19,7 @@ TEST(AnimatorConstantFuzzSeeds, EverySeedIsAcceptedAndStable)
         EXPECT_TRUE(report.accepted) << name;
         EXPECT_FALSE(report.unstable) << name;
         EXPECT_FALSE(report.nonFiniteTime) << name;
+        EXPECT_FALSE(report.phantomClip) << name;
         EXPECT_FALSE(report.unbalanced) << name;
     }
     WriteSeedFiles(AnimatorConstantSeeds(), "animator_constant");
@@ -30,6 +31,7 @@ TEST(AnimatorConstantFuzzCorpus, DamagedConstantsReadSafely)
         const AnimatorConstantFuzzReport report = EvaluateAnimatorConstantInput(data, size);
         EXPECT_FALSE(report.unstable);
         EXPECT_FALSE(report.nonFiniteTime);
+        EXPECT_FALSE(report.phantomClip);
         EXPECT_FALSE(report.unbalanced);
     });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Animator/corvane/AnimatorRecords.h"
+#include "Runtime/Animator/corvane/ControllerEvaluation.h"
 #include "tests/Runtime/Animator/corvane/ConstantTestBuilders.h"
 #include "tests/Runtime/Animator/corvane/RuntimeTestAllocator.h"
 
@@ -100,6 +101,30 @@ void RunStateMachines(const corvane::animation::ControllerConstant& controller, 
         const bool made = avatar != nullptr && clips != nullptr && memory != nullptr && scratch != nullptr &&
                           (requests != nullptr || controller.m_LayerCount == 0);
         ValueArray* parameters = made ? memory->m_Values.Get() : nullptr;
+        // The layers then evaluate over the same records, with the parameters as the animated
+        // values: no clip is bound, so every layer meets states whose clips it cannot play.
+        AvatarMemory* avatarMemory = CreateAvatarMemory(allocator);
+        AvatarScratch* avatarScratch = avatar != nullptr ? CreateAvatarScratch(*avatar, allocator) : nullptr;
+        AvatarResult* result = avatar != nullptr ? CreateAvatarResult(*avatar, true, allocator) : nullptr;
+        AvatarFrameInput* frameInput = CreateAvatarFrameInput(allocator);
+        ValueArray* defaults = CreateValueArray(values, allocator);
+        ClipMemorySet* clipMemories = clips != nullptr ? CreateClipMemorySet(*clips, false, allocator) : nullptr;
+        if (result != nullptr)
+            result->m_Values = CreateValueArray(values, allocator);
+        const bool layersMade = made && avatarMemory != nullptr && avatarScratch != nullptr && result != nullptr &&
+                                frameInput != nullptr && defaults != nullptr && clipMemories != nullptr &&
+                                result->m_Values != nullptr;
+        ControllerBindings bindings;
+        bindings.m_ValueConstant = &values;
+        bindings.m_DefaultValues = defaults;
+        bindings.m_Avatar = avatar;
+        bindings.m_Controller = &controller;
+        bindings.m_ClipSet = clips;
+        if (layersMade)
+        {
+            avatarMemory->m_ControllerMemory.Set(memory);
+            avatarScratch->m_ControllerScratch = scratch;
+        }
         float timing[8];
         for (int update = 0; made && update < 6 && !report.nonFiniteTime; ++update)
         {
@@ -148,7 +173,22 @@ void RunStateMachines(const corvane::animation::ControllerConstant& controller, 
                 if (!StateTimesFinite(output, machineMemory))
                     report.nonFiniteTime = true;
             }
+            if (layersMade)
+            {
+                frameInput->m_DeltaTime = random.Unit() * 0.5f;
+                EvaluateLayers(bindings, *frameInput, *result, *avatarMemory, *avatarScratch, *clipMemories);
+                if (scratch->m_ClipInfoCount != 0)
+                    report.phantomClip = true;
+            }
         }
+        if (avatarScratch != nullptr)
+            avatarScratch->m_ControllerScratch = nullptr;
+        DestroyClipMemorySet(clipMemories, allocator);
+        DestroyValueArray(defaults, allocator);
+        DestroyAvatarFrameInput(frameInput, allocator);
+        DestroyAvatarResult(result, allocator);
+        DestroyAvatarScratch(avatarScratch, allocator);
+        DestroyRuntimeRecord(avatarMemory, allocator);
         DestroyRuntimeRecord(requests, allocator);
         DestroyControllerScratch(scratch, allocator);
         DestroyControllerMemory(memory, allocator);

@@ -4,7 +4,8 @@
 // asset's size field, constant and table of strings. A constant the checks accept is written
 // again and read back, and must then give the same bytes once more. An accepted controller's
 // state machines then run a few updates on an animator's runtime records, with parameters,
-// delta times and goto requests drawn from the input: every time they give must be a number,
+// delta times and goto requests drawn from the input, each followed by the layers' evaluation
+// with no clip bound: every time they give must be a number, no clip may be reported played,
 // and every record must go back to the allocator. The fuzz target and the corpus test run the
 // same code.
 
@@ -20,6 +21,8 @@ struct AnimatorConstantFuzzReport
     bool unstable = false;
     // A state machine gave a time, duration-derived step or blend factor that is not finite.
     bool nonFiniteTime = false;
+    // The layers, with no clip bound, reported a clip played.
+    bool phantomClip = false;
     // The runtime records did not all go back to their allocator.
     bool unbalanced = false;
 };

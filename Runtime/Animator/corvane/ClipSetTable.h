@@ -41,8 +41,10 @@ struct ClipSetEntry
     int16_t* m_IntIndex = nullptr;
     // How many of the clip's curve values evaluation needs.
     uint32_t m_ValueCount = 0;
-    // The clip's object-reference table, which int values read.
+    // The clip's object-reference table, which int values read, and its entry count: a sampled
+    // number past it names no entry.
     const int32_t* m_ObjectReferences = nullptr;
+    uint32_t m_ObjectReferenceCount = 0;
 };
 
 struct ClipSetTable

@@ -1,7 +1,9 @@
 #include "Runtime/Animator/corvane/HumanPoseOps.h"
 
+#include <initializer_list>
 #include <new>
 
+#include "Runtime/Animator/corvane/BoneDoF.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"
 #include "Runtime/Animator/corvane/Skeleton.h"
 

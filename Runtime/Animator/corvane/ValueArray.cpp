@@ -271,9 +271,17 @@ void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op
     uint32_t fromCounts[5] = {};
     if (source != nullptr)
         ForEachFlagKind(*source, from, fromCounts);
+    // Two plain runs per kind, so that the flags are combined many at a time.
     for (int kind = 0; kind < 5; ++kind)
-        for (uint32_t i = 0; i < toCounts[kind]; ++i)
-            to[kind][i] = op(to[kind][i], i < fromCounts[kind] ? from[kind][i] : false);
+    {
+        const uint32_t shared = fromCounts[kind] < toCounts[kind] ? fromCounts[kind] : toCounts[kind];
+        bool* flags = to[kind];
+        const bool* other = from[kind];
+        for (uint32_t i = 0; i < shared; ++i)
+            flags[i] = op(flags[i], other[i]);
+        for (uint32_t i = shared; i < toCounts[kind]; ++i)
+            flags[i] = op(flags[i], false);
+    }
 }
 
 template <class T>
@@ -289,9 +297,9 @@ void CopyFirst(const OffsetPtr<T>& from, uint32_t fromCount, const OffsetPtr<T>&
 template <class T>
 void CopyMasked(const T* source, T* destination, const bool* flags, uint32_t count)
 {
+    // A select rather than a branch: every value is read and written back.
     for (uint32_t i = 0; i < count; ++i)
-        if (flags[i])
-            destination[i] = source[i];
+        destination[i] = flags[i] ? source[i] : destination[i];
 }
 
 // One value of the given type from the source array to the destination array.
@@ -323,21 +331,39 @@ void CopyValue(const ValueConstant& from, const ValueArray& source, const ValueC
     }
 }
 
-// Σ w_k x_k plus the default's share of the weight left over.
+// Σ w_k x_k plus the default's share of the weight left over, a run of values at a time so
+// that each input is read straight through.
 template <class T, class Get>
 void BlendLinear(T* output, uint32_t count, const bool* flags, const ValueArray* defaults, const ValueArray* const* inputs,
                  const float* weights, uint32_t inputCount, float weightSum, Get get)
 {
-    for (uint32_t i = 0; i < count; ++i)
+    const uint32_t kRun = 32;
+    const bool withDefaults = defaults != nullptr && weightSum < 1.0f;
+    const float rest = 1.0f - weightSum;
+    for (uint32_t start = 0; start < count; start += kRun)
     {
-        if (!flags[i])
-            continue;
-        T sum = get(*inputs[0])[i] * weights[0];
+        const uint32_t n = count - start < kRun ? count - start : kRun;
+        T sum[kRun];
+        const T* first = get(*inputs[0]) + start;
+        for (uint32_t i = 0; i < n; ++i)
+            sum[i] = first[i] * weights[0];
         for (uint32_t k = 1; k < inputCount; ++k)
-            sum = sum + get(*inputs[k])[i] * weights[k];
-        if (defaults != nullptr && weightSum < 1.0f)
-            sum = sum + get(*defaults)[i] * (1.0f - weightSum);
-        output[i] = sum;
+        {
+            const T* values = get(*inputs[k]) + start;
+            const float w = weights[k];
+            for (uint32_t i = 0; i < n; ++i)
+                sum[i] = sum[i] + values[i] * w;
+        }
+        if (withDefaults)
+        {
+            const T* values = get(*defaults) + start;
+            for (uint32_t i = 0; i < n; ++i)
+                sum[i] = sum[i] + values[i] * rest;
+        }
+        T* out = output + start;
+        const bool* f = flags + start;
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = f[i] ? sum[i] : out[i];
     }
 }
 } // namespace valuearrayops
@@ -367,12 +393,12 @@ void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& sourc
 
 void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to ? true : from; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to | from; });
 }
 
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to ? from : false; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to & from; });
 }
 
 void InvertValueArrayMask(ValueArrayMask& mask)
@@ -487,15 +513,20 @@ void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, c
     // the kind's own.
     const auto walk = [](const auto* defaultValues, const auto* layerValues, auto* outputValues, uint32_t count,
                          const bool* flags, bool* untouchedFlags, auto blend) {
+        // Selects rather than branches, so that runs of values blend together.
         for (uint32_t i = 0; i < count; ++i)
         {
-            if (!flags[i])
-                continue;
+            const bool written = flags[i];
             const auto base = untouchedFlags[i] ? defaultValues[i] : outputValues[i];
-            outputValues[i] = blend(base, layerValues[i]);
-            untouchedFlags[i] = false;
+            const auto blended = blend(base, layerValues[i]);
+            outputValues[i] = written ? blended : outputValues[i];
+            untouchedFlags[i] = untouchedFlags[i] & !written;
         }
     };
+    // Floats as one product and sum; an override of weight 1 or more takes the layer's value
+    // whole (the same choice for every value, so the loop does not branch on it).
+    const float floatWeight = additive || w < 1.0f ? w : 1.0f;
+    const float floatBase = additive ? 1.0f : 1.0f - floatWeight;
     const auto linear4 = [w, additive](const float4& base, const float4& v) {
         if (additive)
             return base + v * w;
@@ -513,10 +544,9 @@ void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, c
     walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
          layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
     walk(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(), output.m_FloatCount,
-         layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(), [w, additive](float base, float v) {
-             if (additive)
-                 return v * w + base;
-             return w < 1.0f ? v * w + (1.0f - w) * base : v;
+         layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(),
+         [a = floatWeight, b = floatBase, whole = !additive && !(w < 1.0f)](float base, float v) {
+             return whole ? v : v * a + b * base;
          });
     walk(defaults.m_IntValues.Get(), layer.m_IntValues.Get(), output.m_IntValues.Get(), output.m_IntCount,
          layerMask.m_IntValues.Get(), untouched.m_IntValues.Get(),

@@ -1,0 +1,796 @@
+#include "Runtime/Animator/corvane/ControllerEvaluation.h"
+
+#include <cmath>
+
+#include "Runtime/Animator/corvane/AvatarOutputSteps.h"
+#include "Runtime/Animator/corvane/ClipRootMotion.h"
+#include "Runtime/Animator/corvane/HumanPoseOps.h"
+#include "Runtime/Animator/corvane/MotionOutputOps.h"
+
+namespace corvane
+{
+namespace animation
+{
+namespace controllereval
+{
+const float kUnitWeightTolerance = 0.000001f;
+
+bool HasHuman(const AvatarConstant& avatar) { return IsHumanoid(&avatar); }
+bool HasMotion(const AvatarConstant& avatar) { return HasHuman(avatar) || avatar.m_RootMotionBoneIndex != -1; }
+
+bool HasClips(const StateOutput& state, uint32_t motionSet, uint32_t motionSetCount)
+{
+    return state.m_MotionSetClipList != nullptr && motionSet < motionSetCount &&
+           state.m_MotionSetClipList[motionSet].m_Count != 0;
+}
+
+bool IsUnitWeight(float weight) { return std::fabs(weight - 1.0f) < kUnitWeightTolerance; }
+
+const StateMachineMemory* MachineMemory(const ControllerMemory& memory, uint32_t index)
+{
+    if (index >= memory.m_StateMachineCount || memory.m_StateMachineMemory.IsNull())
+        return nullptr;
+    return memory.m_StateMachineMemory.Get()[index].Get();
+}
+
+StateMachineMemory* MachineMemory(ControllerMemory& memory, uint32_t index)
+{
+    if (index >= memory.m_StateMachineCount || memory.m_StateMachineMemory.IsNull())
+        return nullptr;
+    return memory.m_StateMachineMemory.Get()[index].Get();
+}
+
+const StateMachineConstant* MachineConstant(const ControllerConstant& controller, uint32_t index)
+{
+    if (index >= controller.m_StateMachineCount || controller.m_StateMachineArray.IsNull())
+        return nullptr;
+    return controller.m_StateMachineArray.Get()[index].Get();
+}
+
+bool RootInSkeletonMask(const ControllerBindings& bindings, uint32_t layer)
+{
+    return bindings.m_Avatar->m_RootMotionBoneIndex != -1 && bindings.m_RootMotionLayerMask != nullptr &&
+           bindings.m_RootMotionLayerMask[layer] != 0;
+}
+
+// How fast a foot moved from prev to now: the translation and the rotation in prev's frame.
+void FootSpeeds(const xform& prev, const xform& now, float dt, float& linear, float& angular)
+{
+    const float4 inverseRotation = math::conj(prev.q);
+    const float4 moved =
+        math::operator*(math::rcp(prev.s), math::rotate(inverseRotation, math::operator-(now.t, prev.t)));
+    const float4 turned = RotationAngles(math::normalize(math::qmul(inverseRotation, now.q)));
+    linear = math::length3(moved) / dt;
+    angular = math::length3(turned) / dt;
+}
+
+void KeepLargest(float& stored, float value)
+{
+    if (value > stored)
+        stored = value;
+}
+
+// The layer's values from its n clip buffers; true when the only full-weight clip already
+// sits in the result's values. The interrupted-transition record, when given, keeps what the
+// layer produced.
+bool BlendLayerClipValues(const ValueArray& defaults, LayerBlendScratch& buffers, ValueArray* firstInPlace,
+                          uint32_t count, ValueArray& layerValues, const ValueArrayMask& layerMask, bool additive,
+                          BlendingState* blending)
+{
+    bool skipped = false;
+    if (count == 0)
+        ValueArrayMaskedCopy(defaults, layerValues, layerMask);
+    else if (count == 1 && IsUnitWeight(buffers.m_Weights[0]))
+    {
+        if (firstInPlace != nullptr)
+            skipped = true;
+        else
+            ValueArrayMaskedCopy(*buffers.m_Values[0], layerValues, layerMask);
+    }
+    else
+    {
+        // The first clip went into the result: it stands in for buffer 0 while blending.
+        ValueArray* buffer0 = buffers.m_Values[0];
+        if (firstInPlace != nullptr)
+            buffers.m_Values[0] = firstInPlace;
+        ValueArrayBlend(additive ? nullptr : &defaults, layerValues, buffers.m_Values, buffers.m_Weights, count,
+                        layerMask);
+        buffers.m_Values[0] = buffer0;
+    }
+    if (blending != nullptr)
+    {
+        // A skipped layer's values are in the result, not in the layer's buffer.
+        ValueArrayMaskedCopy(skipped ? *firstInPlace : layerValues, *blending->m_DynamicValuesBlending,
+                             layerMask);
+        CopyValueArrayMask(*blending->m_DynamicValuesBlendingMask, layerMask);
+    }
+    return skipped;
+}
+
+void BlendLayerClipMotion(LayerBlendScratch& buffers, uint32_t count, MotionOutput& layer, bool rootMotion,
+                          bool human, const HumanPoseMask& mask, BlendingState* blending)
+{
+    if (count == 0)
+        return;
+    if (count == 1 && IsUnitWeight(buffers.m_Weights[0]))
+        CopyMotionOutput(layer, *buffers.m_Motions[0], rootMotion, human, mask);
+    else
+        BlendMotionOutputs(layer, buffers.m_Motions, buffers.m_Weights, count, rootMotion, human, mask);
+    if (blending != nullptr && !blending->m_MotionBlending.IsNull())
+        *blending->m_MotionBlending = layer;
+}
+
+void BlendLayerClipPoses(LayerBlendScratch& buffers, uint32_t count, human::HumanPose& layer,
+                         BlendingState* blending)
+{
+    if (count == 0)
+        return;
+    if (count == 1 && IsUnitWeight(buffers.m_Weights[0]))
+        human::CopyHumanPose(layer, *buffers.m_HumanPoses[0], false);
+    else
+        human::BlendHumanPoses(layer, buffers.m_HumanPoses, buffers.m_Weights, count);
+    if (blending != nullptr && !blending->m_HumanPoseBlending.IsNull())
+        human::CopyHumanPose(*blending->m_HumanPoseBlending, layer, false);
+}
+
+template <class Index>
+int32_t CurveOf(const Index* indices, uint32_t value)
+{
+    return indices != nullptr ? (int32_t)indices[value] : -1;
+}
+
+// The object-reference table entry a sampled int names, or the default when the sample names
+// no entry of a usable table.
+int32_t ObjectReference(const ClipSetEntry& clip, int32_t stride, float sample, int32_t fallback)
+{
+    if (clip.m_ObjectReferences == nullptr || stride <= 0 || !(sample >= 0.0f) ||
+        !(sample < (float)clip.m_ObjectReferenceCount))
+        return fallback;
+    const uint32_t entry = (uint32_t)sample;
+    if (entry >= clip.m_ObjectReferenceCount)
+        return fallback;
+    const char* table = reinterpret_cast<const char*>(clip.m_ObjectReferences);
+    return *reinterpret_cast<const int32_t*>(table + (size_t)entry * (size_t)stride);
+}
+} // namespace controllereval
+
+float4 RotationAngles(const float4& q)
+{
+    const float w = q.w != 0.0f ? q.w : 0.000001f;
+    return float4{2.0f * std::atan(q.x / w), 2.0f * std::atan(q.y / w), 2.0f * std::atan(q.z / w), 0.0f};
+}
+
+float FeetPivotWeight(float leftSpeed, float rightSpeed)
+{
+    const float denominator = leftSpeed + 0.5f + rightSpeed;
+    float w = denominator > 0.0f ? (2.0f * leftSpeed + 0.5f) * 0.5f / denominator : 0.5f;
+    if (!(w >= 0.0f))
+        w = 0.0f;
+    return w > 1.0f ? 1.0f : w;
+}
+
+void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, AvatarScratch& scratch,
+                           const ControllerConstant* controller, const ClipSetTable* clips)
+{
+    using namespace controllereval;
+    ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
+    ControllerScratch* controllerScratch = scratch.m_ControllerScratch;
+    if (controller == nullptr || controllerMemory == nullptr || controllerScratch == nullptr)
+        return;
+    ControllerScratch& cs = *controllerScratch;
+    ControllerMemory& cm = *controllerMemory;
+
+    // 1. Nothing on the feet and no trigger used yet.
+    scratch.m_IKOnFeet = false;
+    for (uint32_t i = 0; i < cs.m_ConsumedTriggerCount; ++i)
+        cs.m_ConsumedTriggers[i] = 0;
+
+    // 2. Each machine with its motion sets' timing weights and its layer's goto request.
+    const float* layerWeights = cm.m_LayerWeights.Get();
+    const uint32_t machines = cs.m_StateMachineCount < cm.m_StateMachineCount ? cs.m_StateMachineCount
+                                                                              : cm.m_StateMachineCount;
+    for (uint32_t s = 0; s < machines; ++s)
+    {
+        const StateMachineConstant* constant = MachineConstant(*controller, s);
+        StateMachineMemory* machineMemory = MachineMemory(cm, s);
+        StateMachineOutput* output = cs.m_StateMachineOutput[s];
+        StateMachineScratch* machineScratch = cs.m_StateMachineScratch[s];
+        if (constant == nullptr || machineMemory == nullptr || output == nullptr || machineScratch == nullptr)
+            continue;
+        const uint32_t motionSets = constant->m_MotionSetCount;
+        float* weights = cs.m_MotionSetWeights;
+        for (uint32_t m = 0; weights != nullptr && m < motionSets; ++m)
+            weights[m] = 0.0f;
+        GotoStateRequest* request = nullptr;
+        for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
+        {
+            const LayerConstant* layer = GetLayer(*controller, l);
+            if (layer == nullptr || layer->m_StateMachineIndex != s)
+                continue;
+            const uint32_t m = layer->m_StateMachineMotionSetIndex;
+            if (weights == nullptr || m >= motionSets)
+                continue;
+            if (m == 0)
+            {
+                weights[0] = 1.0f;
+                if (input.m_GotoStateRequests != nullptr)
+                    request = input.m_GotoStateRequests + l;
+            }
+            else
+                weights[m] = layer->m_SyncedLayerAffectsTiming && layerWeights != nullptr && l < cm.m_LayerCount
+                                 ? layerWeights[l]
+                                 : 0.0f;
+        }
+        StateMachineInput machineInput;
+        machineInput.m_DeltaTime = input.m_DeltaTime;
+        machineInput.m_Values = cm.m_Values.Get();
+        machineInput.m_MotionSetTimingWeights = weights;
+        machineInput.m_GotoStateRequest = request;
+        machineScratch->m_Parameters = controller->m_Values.Get();
+        machineScratch->m_ConsumedTriggers = cs.m_ConsumedTriggers;
+        machineScratch->m_ConsumedTriggerCount = cs.m_ConsumedTriggerCount;
+        EvaluateStateMachine(*constant, machineInput, *output, *machineMemory, *machineScratch, clips);
+        scratch.m_IKOnFeet = scratch.m_IKOnFeet || output->m_CurrentState.m_IKOnFeet || output->m_NextState.m_IKOnFeet;
+    }
+
+    // 3. The triggers a transition used are reset.
+    ValueArray* values = cm.m_Values.Get();
+    if (values == nullptr)
+        return;
+    bool* bools = values->m_BoolValues.Get();
+    for (uint32_t i = 0; i < cs.m_ConsumedTriggerCount && i < values->m_BoolCount; ++i)
+        if (cs.m_ConsumedTriggers[i] != 0)
+            bools[i] = false;
+}
+
+void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uint32_t sampleCount,
+                           const ClipSetEntry& clip, int32_t objectReferenceStride, ValueArray& destination,
+                           ValueArrayMask& clipMask, ValueArrayMask* layerMask)
+{
+    using namespace controllereval;
+    if (samples == nullptr)
+        sampleCount = 0;
+    // One walk for every kind: a value whose curve and the components after it lie among the
+    // samples reads them, the others take the default. Selects rather than branches.
+    const auto walk = [sampleCount](const int16_t* curves, uint32_t components, uint32_t count, const auto* defaultValues,
+                                    auto* values, bool* clipFlags, bool* layerFlags, auto read) {
+        if (curves == nullptr)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                values[i] = defaultValues[i], clipFlags[i] = false;
+            return;
+        }
+        // One unsigned compare: -1 wraps past every limit.
+        const uint32_t limit = sampleCount >= components ? sampleCount - components + 1 : 0;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const uint32_t c = (uint32_t)(int32_t)curves[i];
+            const bool bound = c < limit;
+            values[i] = bound ? read(c, defaultValues[i]) : defaultValues[i];
+            clipFlags[i] = bound;
+        }
+        if (layerFlags != nullptr)
+            for (uint32_t i = 0; i < count; ++i)
+                layerFlags[i] = layerFlags[i] | clipFlags[i];
+    };
+    const auto count = [](uint32_t a, uint32_t b, const ValueArrayMask* layer, uint32_t ValueArrayMask::*field) {
+        uint32_t n = a < b ? a : b;
+        if (layer != nullptr && layer->*field < n)
+            n = layer->*field;
+        return n;
+    };
+    bool* none = nullptr;
+    walk(clip.m_PositionIndex, 3,
+         count(destination.m_PositionCount, clipMask.m_PositionCount, layerMask, &ValueArrayMask::m_PositionCount),
+         defaults.m_PositionValues.Get(), destination.m_PositionValues.Get(), clipMask.m_PositionValues.Get(),
+         layerMask != nullptr ? layerMask->m_PositionValues.Get() : none,
+         [samples](uint32_t c, const float4&) { return float4{samples[c], samples[c + 1], samples[c + 2], 0.0f}; });
+    walk(clip.m_RotationIndex, 4,
+         count(destination.m_QuaternionCount, clipMask.m_QuaternionCount, layerMask,
+               &ValueArrayMask::m_QuaternionCount),
+         defaults.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(),
+         layerMask != nullptr ? layerMask->m_QuaternionValues.Get() : none, [samples](uint32_t c, const float4&) {
+             return float4{samples[c], samples[c + 1], samples[c + 2], samples[c + 3]};
+         });
+    walk(clip.m_ScaleIndex, 3,
+         count(destination.m_ScaleCount, clipMask.m_ScaleCount, layerMask, &ValueArrayMask::m_ScaleCount),
+         defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), clipMask.m_ScaleValues.Get(),
+         layerMask != nullptr ? layerMask->m_ScaleValues.Get() : none,
+         [samples](uint32_t c, const float4&) { return float4{samples[c], samples[c + 1], samples[c + 2], 1.0f}; });
+    walk(clip.m_FloatIndex, 1,
+         count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount),
+         defaults.m_FloatValues.Get(), destination.m_FloatValues.Get(), clipMask.m_FloatValues.Get(),
+         layerMask != nullptr ? layerMask->m_FloatValues.Get() : none,
+         [samples](uint32_t c, float) { return samples[c]; });
+    walk(clip.m_IntIndex, 1,
+         count(destination.m_IntCount, clipMask.m_IntCount, layerMask, &ValueArrayMask::m_IntCount),
+         defaults.m_IntValues.Get(), destination.m_IntValues.Get(), clipMask.m_IntValues.Get(),
+         layerMask != nullptr ? layerMask->m_IntValues.Get() : none,
+         [samples, &clip, objectReferenceStride](uint32_t c, int32_t fallback) {
+             return ObjectReference(clip, objectReferenceStride, samples[c], fallback);
+         });
+}
+
+void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bindings, const ValueArrayMask& clipMask,
+                         ValueArray& start, ValueArray& stop)
+{
+    using namespace controllereval;
+    const ValueDelta* deltas = clip.m_ValueArrayDelta.Get();
+    const uint32_t count = deltas != nullptr ? clip.m_ValueArrayDeltaCount : 0;
+    auto usable = [count](int32_t curve, uint32_t components) {
+        return curve >= 0 && (uint32_t)curve + components <= count;
+    };
+    auto vector = [deltas](int32_t c, uint32_t components, float w, bool atStop) {
+        float v[4] = {0, 0, 0, w};
+        for (uint32_t k = 0; k < components; ++k)
+            v[k] = atStop ? deltas[c + (int32_t)k].m_Stop : deltas[c + (int32_t)k].m_Start;
+        return float4{v[0], v[1], v[2], v[3]};
+    };
+    for (uint32_t i = 0; i < clipMask.m_PositionCount && i < start.m_PositionCount && i < stop.m_PositionCount; ++i)
+    {
+        const int32_t c = CurveOf(bindings.m_PositionIndex, i);
+        if (!clipMask.m_PositionValues.Get()[i] || !usable(c, 3))
+            continue;
+        start.m_PositionValues.Get()[i] = vector(c, 3, 0.0f, false);
+        stop.m_PositionValues.Get()[i] = vector(c, 3, 0.0f, true);
+    }
+    for (uint32_t i = 0; i < clipMask.m_QuaternionCount && i < start.m_QuaternionCount && i < stop.m_QuaternionCount;
+         ++i)
+    {
+        const int32_t c = CurveOf(bindings.m_RotationIndex, i);
+        if (!clipMask.m_QuaternionValues.Get()[i] || !usable(c, 4))
+            continue;
+        start.m_QuaternionValues.Get()[i] = vector(c, 4, 0.0f, false);
+        stop.m_QuaternionValues.Get()[i] = vector(c, 4, 0.0f, true);
+    }
+    for (uint32_t i = 0; i < clipMask.m_ScaleCount && i < start.m_ScaleCount && i < stop.m_ScaleCount; ++i)
+    {
+        const int32_t c = CurveOf(bindings.m_ScaleIndex, i);
+        if (!clipMask.m_ScaleValues.Get()[i] || !usable(c, 3))
+            continue;
+        start.m_ScaleValues.Get()[i] = vector(c, 3, 1.0f, false);
+        stop.m_ScaleValues.Get()[i] = vector(c, 3, 1.0f, true);
+    }
+    for (uint32_t i = 0; i < clipMask.m_FloatCount && i < start.m_FloatCount && i < stop.m_FloatCount; ++i)
+    {
+        const int32_t c = CurveOf(bindings.m_FloatIndex, i);
+        if (!clipMask.m_FloatValues.Get()[i] || !usable(c, 1))
+            continue;
+        start.m_FloatValues.Get()[i] = deltas[c].m_Start;
+        stop.m_FloatValues.Get()[i] = deltas[c].m_Stop;
+    }
+}
+
+void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
+                        bool additive, bool next, uint32_t& count, AvatarScratch& scratch, float stateWeight,
+                        ValueArray* resultValues, ClipMemorySet& clipMemories, float* weights)
+{
+    using namespace controllereval;
+    const ControllerConstant& controller = *bindings.m_Controller;
+    const AvatarConstant& avatar = *bindings.m_Avatar;
+    const ClipSetTable& table = *bindings.m_ClipSet;
+    ControllerScratch& cs = *scratch.m_ControllerScratch;
+    LayerBlendScratch& buffers = *cs.m_LayerBlend;
+    const LayerConstant* layer = GetLayer(controller, layerIndex);
+    if (layer == nullptr || layer->m_StateMachineIndex >= cs.m_StateMachineCount)
+        return;
+    const StateMachineOutput& output = *cs.m_StateMachineOutput[layer->m_StateMachineIndex];
+    const StateOutput& state = next ? output.m_NextState : output.m_CurrentState;
+    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
+    if (!HasClips(state, motionSet, output.m_MotionSetCount))
+        return;
+    const MotionSetClipList& leaves = state.m_MotionSetClipList[motionSet];
+    const bool human = HasHuman(avatar);
+    const bool motion = HasMotion(avatar);
+    const uint32_t infoCapacity = controller.m_LayerCount * table.m_MaxBlendedClipCount;
+    ClipOutput* samples = clipMemories.m_ClipOutput;
+
+    for (uint32_t k = 0; k < leaves.m_Count && k < leaves.m_Capacity; ++k)
+    {
+        const int32_t slot = leaves.m_ClipIndex[k];
+        if (slot < 0 || (uint32_t)slot >= table.m_ClipCount || (uint32_t)slot >= clipMemories.m_ClipCount)
+            continue;
+        const ClipSetEntry& entry = table.m_Clips[slot];
+        ClipMemory* clipMemory = clipMemories.m_ClipMemory[slot];
+        if (entry.m_Clip == nullptr || clipMemory == nullptr || entry.m_Clip->m_Clip.IsNull() || samples == nullptr)
+            continue;
+        // Sized at bind time for the most clips a layer blends; more cannot be held.
+        if (count >= buffers.m_Count || cs.m_ClipInfoCount >= infoCapacity)
+            return;
+        const ClipMuscleConstant& clip = *entry.m_Clip;
+        const uint32_t c = count;
+        const bool reverse = leaves.m_Reverse[k] != 0;
+
+        // 1. The clip's root motion over the state's step.
+        ClipMotionInput motionInput;
+        motionInput.m_Time = state.m_Time;
+        motionInput.m_PreviousTime = state.m_PreviousTime;
+        motionInput.m_TargetIndex = 0;
+        motionInput.m_TargetTime = 1.0f;
+        motionInput.m_Reverse = reverse;
+        motionInput.m_Mirror = leaves.m_Mirror[k] != 0;
+        motionInput.m_CycleOffset = leaves.m_CycleOffset[k];
+        if (human)
+            SetPreviousRootAndFeetX(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+        else if (avatar.m_RootMotionBoneIndex != -1)
+            EvaluateClipMotion(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+
+        // 2-4. The clip's values.
+        ValueArray& destination = resultValues != nullptr && c == 0 ? *resultValues : *buffers.m_Values[c];
+        float normalizedTime = 0.0f, cycles = 0.0f;
+        const float clipTime = ComputeClipTime(clip.m_LoopTime, reverse, normalizedTime, cycles, state.m_Time,
+                                               clip.m_StartTime, clip.m_StopTime,
+                                               clip.m_CycleOffset + leaves.m_CycleOffset[k]);
+        SampleClip(*clip.m_Clip, &clipTime, *clipMemory, *samples);
+        // What the sampling wrote: the streamed and dense curves and the memory's constants.
+        const uint32_t sampled = clip.m_Clip->m_StreamedClip.curveCount + clip.m_Clip->m_DenseClip.m_CurveCount +
+                                 clipMemory->m_ConstantCurveCount;
+        ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, sampled, entry,
+                              table.m_ObjectReferenceStride, destination, *cs.m_ClipMask, cs.m_LayerMask);
+
+        // 5. Where the clip starts and stops, for additive layers and loop blending.
+        const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
+        if (additive || loopBlend)
+            ValueDeltasFromClip(clip, entry, *cs.m_ClipMask, *cs.m_ClipStartValues, *cs.m_ClipStopValues);
+
+        // 6. Root motion and muscle pose.
+        if (motion)
+        {
+            MotionOutput& clipMotion = *buffers.m_Motions[c];
+            if (human)
+            {
+                ClipMotionInput targetInput = motionInput;
+                targetInput.m_TargetIndex = input.m_TargetIndex < 1 ? 0 : input.m_TargetIndex > 4 ? 5 : input.m_TargetIndex;
+                targetInput.m_TargetTime = input.m_TargetTime;
+                human::HumanPose& pose = *buffers.m_HumanPoses[c];
+                EvaluateClipHumanMotion(clip, targetInput, *samples, clipMotion, pose, *clipMemory);
+                if (additive && scratch.m_HumanPose != nullptr)
+                {
+                    human::HumanPose& startPose = *scratch.m_HumanPose;
+                    GetClipStartHumanPose(clip, clip.m_ValueArrayDelta.Get(), startPose);
+                    if (clip.m_Mirror)
+                        human::MirrorHumanPose(startPose);
+                    pose.m_RootX = math::mul(clipMotion.m_MotionX, pose.m_RootX);
+                    human::HumanPoseDifference(pose, pose, startPose);
+                    for (uint32_t g = 0; g < (uint32_t)human::kLastGoal; ++g)
+                        pose.m_GoalArray[g].m_X = xform();
+                    // Additive layers carry no root motion.
+                    ClearMotionOutput(clipMotion);
+                }
+            }
+            else if (additive)
+                ClearMotionOutput(clipMotion);
+            else
+                RebaseRootMotionBone(bindings, clipMotion, destination, scratch);
+            const int32_t gravity = table.m_GravityWeightIndex;
+            if (gravity >= 0 && (uint32_t)gravity < destination.m_FloatCount &&
+                (uint32_t)gravity < cs.m_ClipMask->m_FloatCount && cs.m_ClipMask->m_FloatValues.Get()[gravity])
+                clipMotion.m_GravityWeight = destination.m_FloatValues.Get()[gravity];
+            else
+                clipMotion.m_GravityWeight = clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
+        }
+
+        // 7. Additive layers add the change since the clip's start; a loop-blended clip is
+        // pulled toward its start as it nears its end.
+        if (additive)
+            ValueArraySubtract(*cs.m_ClipStartValues, destination, *cs.m_ClipMask);
+        if (loopBlend)
+            ValueArrayAddDifference(*cs.m_ClipStartValues, *cs.m_ClipStopValues, destination, *cs.m_ClipMask,
+                                    normalizedTime);
+
+        // 8. Weight and clip info.
+        weights[c] = leaves.m_Weight[k] * stateWeight;
+        ClipInfoEntry& info = cs.m_ClipInfos[cs.m_ClipInfoCount++];
+        info.m_ClipIndex = entry.m_ClipIndex;
+        info.m_LayerIndex = layerIndex;
+        info.m_Weight = weights[c];
+        float previousNormalized = 0.0f, previousCycles = 0.0f;
+        info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, reverse, previousNormalized, previousCycles,
+                                              state.m_PreviousTime, clip.m_StartTime, clip.m_StopTime,
+                                              clip.m_CycleOffset + leaves.m_CycleOffset[k]);
+        info.m_Time = clipTime;
+        info.m_Reverse = reverse;
+        ++count;
+    }
+}
+
+uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
+                       AvatarMemory& memory, AvatarScratch& scratch, ValueArray* resultValues,
+                       ClipMemorySet& clipMemories, bool& skipped)
+{
+    using namespace controllereval;
+    skipped = false;
+    const ControllerConstant& controller = *bindings.m_Controller;
+    const AvatarConstant& avatar = *bindings.m_Avatar;
+    ControllerScratch& cs = *scratch.m_ControllerScratch;
+    ControllerMemory& cm = *memory.m_ControllerMemory;
+    LayerBlendScratch& buffers = *cs.m_LayerBlend;
+    const LayerConstant* layer = GetLayer(controller, layerIndex);
+    const uint32_t s = layer != nullptr ? layer->m_StateMachineIndex : ~0u;
+    const StateMachineMemory* machineMemory = MachineMemory(cm, s);
+    BlendingState* blendingStates = cm.m_InteruptedTransitionsBlendingStateArray.Get();
+    if (machineMemory == nullptr || s >= cs.m_StateMachineCount || blendingStates == nullptr ||
+        layerIndex >= cm.m_LayerCount || buffers.m_Count == 0)
+        return 0;
+    BlendingState& frozen = blendingStates[layerIndex];
+    const StateMachineOutput& output = *cs.m_StateMachineOutput[s];
+    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
+    const float f = output.m_BlendFactor;
+    const bool additive = layer->m_LayerBlendingMode == 1;
+    const bool human = HasHuman(avatar);
+    const bool motion = HasMotion(avatar);
+    const bool rootInMask = RootInSkeletonMask(bindings, layerIndex);
+
+    // 1.
+    SetValueArrayMask(*cs.m_LayerMask, false);
+    uint32_t count = 0;
+
+    // 2. The current state, or the blend an interruption froze.
+    const bool nextHasClips = HasClips(output.m_NextState, motionSet, output.m_MotionSetCount);
+    const bool currentHasClips = HasClips(output.m_CurrentState, motionSet, output.m_MotionSetCount);
+    if (!machineMemory->m_InInterruptedTransition)
+        EvaluateStateClips(bindings, input, layerIndex, additive, false, count, scratch,
+                           nextHasClips ? 1.0f - f : 1.0f, resultValues, clipMemories, buffers.m_Weights);
+    else
+    {
+        buffers.m_Weights[0] = 1.0f - f;
+        ValueArrayCopy(*frozen.m_DynamicValuesBlending, *buffers.m_Values[0]);
+        CopyValueArrayMask(*cs.m_LayerMask, *frozen.m_DynamicValuesBlendingMask);
+        if (motion && !frozen.m_MotionBlending.IsNull())
+            CopyMotionOutput(*buffers.m_Motions[0], *frozen.m_MotionBlending, rootInMask, human, layer->m_BodyMask);
+        if (human && !frozen.m_HumanPoseBlending.IsNull())
+            human::CopyHumanPose(*buffers.m_HumanPoses[0], *frozen.m_HumanPoseBlending, false);
+        count = 1;
+    }
+
+    // 3. The next state.
+    EvaluateStateClips(bindings, input, layerIndex, additive, true, count, scratch,
+                       currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, resultValues,
+                       clipMemories, buffers.m_Weights);
+
+    // 4-6. The layer's outputs, kept for an interruption while a transition runs.
+    BlendingState* keep = machineMemory->m_InTransition ? &frozen : nullptr;
+    ValueArray* firstInPlace = resultValues != nullptr && count != 0 && !machineMemory->m_InInterruptedTransition
+                                   ? resultValues
+                                   : nullptr;
+    skipped = BlendLayerClipValues(*bindings.m_DefaultValues, buffers, firstInPlace, count, *cs.m_LayerValues,
+                                   *cs.m_LayerMask, additive, keep);
+    if (motion)
+        BlendLayerClipMotion(buffers, count, *cs.m_LayerMotion, rootInMask, human, layer->m_BodyMask, keep);
+    if (human)
+        BlendLayerClipPoses(buffers, count, *cs.m_LayerHumanPose, keep);
+
+    // 7. How fast each foot moved in the clips.
+    if (human && input.m_DeltaTime != 0.0f)
+    {
+        for (uint32_t k = 0; k < count; ++k)
+        {
+            const MotionOutput& m = *buffers.m_Motions[k];
+            const human::HumanPose& p = *buffers.m_HumanPoses[k];
+            float linear = 0.0f, angular = 0.0f;
+            FootSpeeds(m.m_PrevLeftFootX, math::mul(m.m_DX, p.m_GoalArray[human::kLeftFootGoal].m_X),
+                       input.m_DeltaTime, linear, angular);
+            KeepLargest(scratch.m_LeftFootLinearSpeed, linear);
+            KeepLargest(scratch.m_LeftFootAngularSpeed, angular);
+            FootSpeeds(m.m_PrevRightFootX, math::mul(m.m_DX, p.m_GoalArray[human::kRightFootGoal].m_X),
+                       input.m_DeltaTime, linear, angular);
+            KeepLargest(scratch.m_RightFootLinearSpeed, linear);
+            KeepLargest(scratch.m_RightFootAngularSpeed, angular);
+        }
+    }
+    return count;
+}
+
+void AccumulateLayerMotion(const MotionOutput& layer, uint32_t layerIndex, bool additive, MotionOutput& result,
+                           bool rootInSkeletonMask, bool hasHuman, const HumanPoseMask& bodyMask, float weight)
+{
+    if (layerIndex == 0)
+    {
+        result = layer;
+        return;
+    }
+    if (!(weight > 0.0f))
+        return;
+    if (!additive)
+    {
+        LerpMotionOutput(result, layer, rootInSkeletonMask, hasHuman, bodyMask, weight);
+        return;
+    }
+    const bool humanRoot = hasHuman && human::HumanPoseMaskBit(bodyMask, human::kMaskRootBit);
+    auto add = [weight](xform& destination, const xform& source) {
+        destination = math::mul(destination, skeleton::xformWeight(source, weight));
+    };
+    if (rootInSkeletonMask || humanRoot)
+    {
+        add(result.m_DX, layer.m_DX);
+        result.m_GravityWeight += weight * layer.m_GravityWeight;
+    }
+    if (rootInSkeletonMask)
+    {
+        add(result.m_MotionX, layer.m_MotionX);
+        add(result.m_MotionStartX, layer.m_MotionStartX);
+        add(result.m_MotionStopX, layer.m_MotionStopX);
+    }
+    if (hasHuman)
+    {
+        if (human::MaskHasBothLegs(bodyMask))
+        {
+            add(result.m_PrevRootX, layer.m_PrevRootX);
+            add(result.m_PrevLeftFootX, layer.m_PrevLeftFootX);
+            add(result.m_PrevRightFootX, layer.m_PrevRightFootX);
+        }
+        if (humanRoot)
+            add(result.m_TargetX, layer.m_TargetX);
+    }
+}
+
+void AccumulateLayerPose(const human::Human& human, const human::HumanPose& layer, const HumanPoseMask& bodyMask,
+                         uint32_t layerIndex, bool additive, human::HumanPose& massCenterPose,
+                         human::HumanPose& allLayersPose, float weight)
+{
+    if (layerIndex == 0)
+    {
+        human::CopyHumanPoseMasked(allLayersPose, layer, bodyMask);
+        human::CopyHumanPoseMasked(massCenterPose, layer, bodyMask);
+        return;
+    }
+    if (!(weight > 0.0f))
+        return;
+    HumanPoseMask mask = bodyMask;
+    if (!human.m_HasLeftHand)
+        human::SetHumanPoseMaskBit(mask, human::kMaskLeftHandBit, false);
+    if (!human.m_HasRightHand)
+        human::SetHumanPoseMaskBit(mask, human::kMaskRightHandBit, false);
+    const bool root = human::HumanPoseMaskBit(mask, human::kMaskRootBit);
+    if (additive)
+    {
+        human::AddHumanPoseMasked(allLayersPose, layer, mask, weight);
+        if (root)
+            human::AddHumanPoseMasked(massCenterPose, layer, mask, weight);
+    }
+    else
+    {
+        human::LerpHumanPoseMasked(allLayersPose, layer, mask, weight);
+        if (root)
+            human::LerpHumanPoseMasked(massCenterPose, layer, mask, weight);
+    }
+}
+
+void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& input, AvatarResult& result,
+                    AvatarMemory& memory, AvatarScratch& scratch, ClipMemorySet& clipMemories)
+{
+    using namespace controllereval;
+    ControllerScratch* controllerScratch = scratch.m_ControllerScratch;
+    if (bindings.m_Avatar == nullptr || controllerScratch == nullptr)
+        return;
+    const AvatarConstant& avatar = *bindings.m_Avatar;
+    ControllerScratch& cs = *controllerScratch;
+    const bool human = HasHuman(avatar);
+    const bool motion = HasMotion(avatar) && result.m_MotionOutput != nullptr;
+    const bool poses = human && result.m_HumanPose != nullptr && result.m_MassCenterHumanPose != nullptr &&
+                       cs.m_LayerHumanPose.Get() != nullptr;
+
+    // 1.
+    SetValueArrayMask(*cs.m_UntouchedMask, true);
+    cs.m_ClipInfoCount = 0;
+    if (motion)
+        ClearMotionOutput(*result.m_MotionOutput);
+    if (human)
+    {
+        scratch.m_LeftFootLinearSpeed = scratch.m_LeftFootAngularSpeed = 0.0f;
+        scratch.m_RightFootLinearSpeed = scratch.m_RightFootAngularSpeed = 0.0f;
+    }
+
+    // 2. The layers in order.
+    ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
+    const ControllerConstant* controller = bindings.m_Controller;
+    const ClipSetTable* table = bindings.m_ClipSet;
+    if (controller != nullptr && controllerMemory != nullptr && controllerMemory->m_StateMachineCount != 0 &&
+        table != nullptr && result.m_Values != nullptr && bindings.m_DefaultValues != nullptr)
+    {
+        ControllerMemory& cm = *controllerMemory;
+        const uint32_t layers = controller->m_LayerCount < cm.m_LayerCount ? controller->m_LayerCount : cm.m_LayerCount;
+        for (uint32_t i = 0; i < layers; ++i)
+        {
+            const LayerConstant* layer = GetLayer(*controller, i);
+            if (layer == nullptr || layer->m_StateMachineIndex >= cm.m_StateMachineCount)
+                continue;
+            const StateMachineMemory* machineMemory = MachineMemory(cm, layer->m_StateMachineIndex);
+            if (machineMemory == nullptr)
+                continue;
+            // a. Layer 0 always counts whole.
+            float weight = 1.0f;
+            if (i > 0)
+            {
+                const uint32_t m = layer->m_StateMachineMotionSetIndex;
+                const float autoWeight =
+                    m < machineMemory->m_MotionSetCount ? machineMemory->m_MotionSetAutoWeightArray.Get()[m] : 0.0f;
+                weight = cm.m_LayerWeights.Get()[i] * autoWeight;
+            }
+            const bool additive = layer->m_LayerBlendingMode == 1;
+            // b.
+            bool skipped = false;
+            const uint32_t n = EvaluateLayer(bindings, input, i, memory, scratch, i == 0 ? result.m_Values : nullptr,
+                                             clipMemories, skipped);
+            // c.
+            if (table->m_LayerMasks != nullptr && i < table->m_LayerCount && table->m_LayerMasks[i] != nullptr)
+                AndValueArrayMask(*cs.m_LayerMask, *table->m_LayerMasks[i]);
+            // d.
+            if (!skipped)
+                ValueArrayLayerBlend(*bindings.m_DefaultValues, *cs.m_LayerValues, *cs.m_LayerMask, additive,
+                                     *result.m_Values, *cs.m_UntouchedMask, weight);
+            else
+            {
+                CopyValueArrayMask(*cs.m_UntouchedMask, *cs.m_LayerMask);
+                InvertValueArrayMask(*cs.m_UntouchedMask);
+            }
+            // e, f. A layer above the first that sampled nothing has no motion or pose to give.
+            const bool firstEmpty = n == 0 && i == 0;
+            if (motion)
+            {
+                if (firstEmpty)
+                    ClearMotionOutput(*result.m_MotionOutput);
+                else if (n != 0)
+                    AccumulateLayerMotion(*cs.m_LayerMotion, i, additive, *result.m_MotionOutput,
+                                          RootInSkeletonMask(bindings, i), human, layer->m_BodyMask, weight);
+            }
+            if (poses)
+            {
+                if (firstEmpty)
+                {
+                    human::ResetHumanPose(*result.m_HumanPose);
+                    human::ResetHumanPose(*result.m_MassCenterHumanPose);
+                }
+                else if (n != 0)
+                    AccumulateLayerPose(*avatar.m_Human, *cs.m_LayerHumanPose, layer->m_BodyMask, i, additive,
+                                        *result.m_MassCenterHumanPose, *result.m_HumanPose, weight);
+            }
+        }
+
+        // 3. Values no layer wrote take their defaults; curve-driven parameters read theirs.
+        ValueArrayMaskedCopy(*bindings.m_DefaultValues, *result.m_Values, *cs.m_UntouchedMask);
+        const ValueArrayConstant* parameters = controller->m_Values.Get();
+        ValueArray* parameterValues = cm.m_Values.Get();
+        if (parameters != nullptr && parameterValues != nullptr && table->m_ParameterMap != nullptr &&
+            table->m_ParameterCount == parameters->m_Count && bindings.m_ValueConstant != nullptr)
+            ValueArrayCopyGather(*bindings.m_ValueConstant, *result.m_Values, *parameters, *parameterValues,
+                                 table->m_ParameterMap);
+    }
+
+    // 4. The feet pivot and the avatar transform.
+    if (!poses || !motion)
+        return;
+    MotionOutput& out = *result.m_MotionOutput;
+    if (!memory.m_FirstEval)
+    {
+        const float4 p = math::operator+(out.m_PrevLeftFootX.t,
+                                         math::operator*(math::operator-(out.m_PrevRightFootX.t, out.m_PrevLeftFootX.t),
+                                                         memory.m_PivotWeight));
+        float4 d = math::operator-(memory.m_Pivot, p);
+        d.y = 0.0f;
+        d.w = 0.0f;
+        d = math::operator*(d, input.m_FeetPivotWeight);
+        out.m_DX.t = math::operator+(out.m_DX.t, math::rotate(out.m_DX.q, math::operator*(out.m_DX.s, d)));
+    }
+    const float w = FeetPivotWeight(scratch.m_LeftFootLinearSpeed, scratch.m_RightFootLinearSpeed);
+    memory.m_PivotWeight = w;
+    const float4& left = result.m_HumanPose->m_GoalArray[human::kLeftFootGoal].m_X.t;
+    const float4& right = result.m_HumanPose->m_GoalArray[human::kRightFootGoal].m_X.t;
+    memory.m_Pivot = math::operator+(left, math::operator*(math::operator-(right, left), w));
+    xform delta = out.m_DX;
+    delta.t = math::operator*(delta.t, avatar.m_Human->m_Scale);
+    scratch.m_AvatarX = math::mul(memory.m_AvatarX, delta);
+}
+
+void AdvanceAvatarX(const AvatarConstant& avatar, const AvatarResult& result, AvatarMemory& memory)
+{
+    const bool human = IsHumanoid(&avatar);
+    if ((!human && avatar.m_RootMotionBoneIndex == -1) || result.m_MotionOutput == nullptr)
+        return;
+    xform delta = result.m_MotionOutput->m_DX;
+    if (human)
+        delta.t = math::operator*(delta.t, avatar.m_Human->m_Scale);
+    memory.m_AvatarX = math::mul(memory.m_AvatarX, delta);
+}
+} // namespace animation
+} // namespace corvane
