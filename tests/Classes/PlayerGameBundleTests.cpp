@@ -12,6 +12,7 @@
 // card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
 // No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -52,9 +53,10 @@ namespace playergamebundletest
 {
 brevix::String* S(const char* text) { return brevix::NewStringUtf8(text); }
 
-// The game's landscape screen of the devices it is laid out for.
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
+// The game's landscape screen: 1136 x 640 unless the program is given "-screen <w>x<h>" (the
+// tablet's 2048 x 1536 has its own run, with its own reference frames).
+int kWidth = 1136;
+int kHeight = 640;
 
 // The active object of that name below the root (the root itself included); null when none.
 OrmelEngine::GameObject* FindBelow(OrmelEngine::Transform* root, const std::string& name)
@@ -384,6 +386,7 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
     game.Frames(30);
     EXPECT_FALSE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the card closed";
+    game.Capture("game_hub_options_home");
     ASSERT_TRUE(game.TapOn({"Options Menu", "Main Menu Button"})) << "its menu button is on the screen";
     game.Frames(60);
     game.Capture("game_hub_menu_again");
@@ -401,5 +404,9 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "-screen" &&
+            std::sscanf(argv[i + 1], "%dx%d", &playergamebundletest::kWidth, &playergamebundletest::kHeight) != 2)
+            return std::fprintf(stderr, "-screen takes <width>x<height>, not %s\n", argv[i + 1]), 2;
     return RunPlayerSceneTests(argc, argv);
 }
