@@ -3,6 +3,7 @@
 #include "tools/databuilder/GameData.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
+#include "Runtime/UI/Canvas.h"
 #include "scriptapi/Graphics/Font.h"
+#include "scriptapi/ui/CanvasScaler.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/DemoDataLevels.h"
@@ -103,6 +106,49 @@ bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, Mad
     return true;
 }
 
+// The race's canvases are laid out for a screen 240 high: in the game each root canvas of the
+// scene just built (those in `scaled` are another scene's) follows the screen's height as if it
+// were 360 high, so the clock, the counters, the wheel, the guided race's tips and the pause menu
+// take the same share of a phone's and of a tablet's screen.
+std::vector<Ormel::GameObject*> RootCanvases()
+{
+    std::vector<Ormel::GameObject*> roots;
+    dynamic_array<Object*> objects;
+    FindObjectsOfClass(kClassGameObject, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* gameObject = static_cast<Ormel::GameObject*>(object);
+        Transform* transform = gameObject->GetTransform();
+        if (transform != nullptr && transform->GetParent() == nullptr &&
+            gameObject->QueryComponent<UI::Canvas>() != nullptr)
+            roots.push_back(gameObject);
+    }
+    return roots;
+}
+
+// The root canvases made so far, which the next scene's scaling passes over.
+void NoteRootCanvases(std::set<int>& scaled)
+{
+    for (Ormel::GameObject* root : RootCanvases())
+        scaled.insert(root->GetInstanceID());
+}
+
+bool ScaleRaceCanvases(SceneBuilder& scene, std::set<int>& scaled)
+{
+    for (Ormel::GameObject* gameObject : RootCanvases())
+    {
+        if (!scaled.insert(gameObject->GetInstanceID()).second)
+            continue;
+        auto* scaler = scene.EngineScript<OrmelEngine::UI::CanvasScaler>(gameObject, "CanvasScaler", "OrmelEngine.UI");
+        if (scaler == nullptr)
+            return false;
+        scaler->m_UiScaleMode = OrmelEngine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->m_ReferenceResolution = OrmelEngine::Vector2{640.0f, 360.0f};
+        scaler->m_MatchWidthOrHeight = 1.0f;
+    }
+    return true;
+}
+
 // The first scene: a black view under the intro's script, which plays the movie.
 bool PlaceIntro(DataFileWriter& writer, SceneBuilder& scene, MadeObjects& made, std::string& error)
 {
@@ -170,6 +216,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
         return false;
     scene.SetFile("level1");
     bool placed = PlaceLoadingCircuitScene(scene);
+    std::set<int> scaledCanvases;
+    level::NoteRootCanvases(scaledCanvases);
     scene.SetFile("level2");
     Game::PauseMenu* tutorialPause = nullptr;
     // No demo script in the game's scenes: no tyre-track layer, no wheel log, no stand-in for the
@@ -179,10 +227,12 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false);
+    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases);
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
-             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false);
+             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
+             level::ScaleRaceCanvases(scene, scaledCanvases);
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
     if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
