@@ -38,6 +38,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/garage/PurchaseUpgrade.h"
 #include "game/online/ToonUserName.h"
+#include "game/online/Tournaments.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
@@ -240,6 +241,10 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     auto* guide = OnlyOfType<Game::TutorialInterface>();
     ASSERT_NE(guide, nullptr) << "the guided race";
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "its race manager";
+    // No tournament was chosen: the guided race's own marks its circuit for the tips, which stay.
+    ASSERT_NE(Game::GM::currentCircuit, nullptr);
+    EXPECT_TRUE(Game::GM::currentCircuit->tutorial) << "the guided circuit shows the tips";
+    EXPECT_NE(OnlyOfType<Game::TutorialGame>(), nullptr) << "the tips stay in the guided race";
     EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI")
         << "the guided race names the scene after the logos";
     // Its skip leaves for the main UI.
@@ -249,6 +254,9 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_NE(Game::UIManager::uiManager, nullptr);
     EXPECT_EQ(Joined(game.Levels()), "Intro > LoadCircuit > LogosScene > LoadCircuit > Tutorial > LoadCircuit > MainUI");
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f) << "the guided race left the game at its normal pace";
+    EXPECT_TRUE(Game::TournamentControl::lastTournament == nullptr ||
+                brevix::ToUtf8(Game::TournamentControl::lastTournament->name) != "Tutorial")
+        << "the guided race's tournament stays with it";
 
     // The game started again on this save: the intro and the logos lead to the main UI.
     OrmelEngine::Application::LoadLevel(S("Intro"));
@@ -315,13 +323,14 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
                 refused = price > diamonds;
                 if (refused)
                 {
-                    game.Frames(10);
+                    // At rest, once its scale-in and punch are over.
+                    game.Frames(26);
                     game.Capture("game_main_no_diamonds");
                 }
                 else
                     diamonds -= price, ++bought;
                 EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds) << (refused ? "not paid " : "paid ") << price;
-                game.Frames(refused ? 60 : 120);
+                game.Frames(refused ? 44 : 120);
                 EXPECT_FALSE(Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf())
                     << "the message went";
             }

@@ -17,6 +17,7 @@
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
+#include "game/race/GuidedRaceTournament.h"
 #include "Runtime/UI/Canvas.h"
 #include "scriptapi/Graphics/Font.h"
 #include "scriptapi/ui/CanvasScaler.h"
@@ -84,11 +85,37 @@ bool GiveMessageIcons(frontendkit::KitLevel& scene, const MainUIParts& parts, Ma
            messages->iconNoInternet != nullptr;
 }
 
+// The object of that name at or below the transform; null when none.
+Transform* FindBelow(Transform& transform, const char* name)
+{
+    if (std::string(transform.GetGameObject()->GetName()) == name)
+        return &transform;
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        if (Transform* child = transform.GetChild(i); child != nullptr)
+            if (Transform* found = FindBelow(*child, name))
+                return found;
+    return nullptr;
+}
+
+// The stat screen's rows stand 10 left of the middle, so on a 4:3 screen (320 wide) they touch its
+// left edge: in the game they stand in the middle, 10 from either edge.
+bool CentreStatRows(frontendkit::KitLevel& scene, std::string& error)
+{
+    Transform* panel = FindBelow(*scene.root->GetTransform(), "Stats Panel");
+    Transform* stats = panel != nullptr ? FindBelow(*panel, "Stats") : nullptr;
+    if (stats == nullptr)
+        return (error = "the main UI has no stat screen", false);
+    Vector3f at = stats->GetLocalPosition();
+    at.x += 10.0f;
+    stats->SetLocalPosition(at);
+    return true;
+}
+
 // The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
 // and the garage's go button walks its areas into the hub.
 bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
 {
-    if (!GiveMessageIcons(scene, parts, made, error))
+    if (!GiveMessageIcons(scene, parts, made, error) || !CentreStatRows(scene, error))
         return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;
@@ -147,6 +174,14 @@ bool ScaleRaceCanvases(SceneBuilder& scene, std::set<int>& scaled)
         scaler->m_MatchWidthOrHeight = 1.0f;
     }
     return true;
+}
+
+// The guided race's own tournament, which marks its circuit for the race's tips while no tournament
+// has been chosen (a fresh save comes from the logos).
+bool PlaceGuidedRaceTournament(SceneBuilder& scene)
+{
+    Ormel::GameObject* holder = scene.Make("Guided Race Tournament", Vector3f(0.0f, 0.0f, 0.0f));
+    return scene.Script<Game::GuidedRaceTournament>(holder, "GuidedRaceTournament") != nullptr;
 }
 
 // The first scene: a black view under the intro's script, which plays the movie.
@@ -226,7 +261,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
-             PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false);
+             PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false) &&
+             level::PlaceGuidedRaceTournament(scene);
     placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases);
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
