@@ -245,6 +245,15 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_NE(Game::GM::currentCircuit, nullptr);
     EXPECT_TRUE(Game::GM::currentCircuit->tutorial) << "the guided circuit shows the tips";
     EXPECT_NE(OnlyOfType<Game::TutorialGame>(), nullptr) << "the tips stay in the guided race";
+    // A tip is open; its close button (on a screen canvas, whose positions are the screen's
+    // pixels) answers where it shows.
+    OrmelEngine::GameObject* tipClose = FindPath({"Tips", "Close"});
+    ASSERT_NE(tipClose, nullptr) << "an open tip with its close button";
+    const OrmelEngine::Vector3 closeAt = tipClose->get_transform()->get_position();
+    game.Tap(closeAt.x, closeAt.y);
+    game.Frames(3);
+    EXPECT_EQ(FindPath({"Tips", "Close"}), nullptr) << "the tip closed";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f) << "and the race runs at its pace again";
     EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI")
         << "the guided race names the scene after the logos";
     // Its skip leaves for the main UI.

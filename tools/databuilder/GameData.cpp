@@ -18,6 +18,7 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/race/GuidedRaceTournament.h"
+#include "Runtime/Physics/Colliders.h"
 #include "Runtime/UI/Canvas.h"
 #include "scriptapi/Graphics/Font.h"
 #include "scriptapi/ui/CanvasScaler.h"
@@ -133,10 +134,14 @@ bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, Mad
     return true;
 }
 
-// The race's canvases are laid out for a screen 240 high: in the game each root canvas of the
-// scene just built (those in `scaled` are another scene's) follows the screen's height as if it
-// were 360 high, so the clock, the counters, the wheel, the guided race's tips and the pause menu
-// take the same share of a phone's and of a tablet's screen.
+// The race's canvases are laid out for a screen 240 high, and stood in the screen's own pixels,
+// small on a phone and tiny on a tablet: in the game each root canvas of a race scene follows the
+// screen's height as if it were kRaceCanvasHeight high, so the clock, the counters, the wheel, the
+// guided race's steps and tips and the pause menu take the same share of every screen (at 240
+// they would crowd the mini-map and the place counter, which keep their own sizes).
+constexpr float kRaceDesignHeight = 240.0f;
+constexpr float kRaceCanvasHeight = 360.0f;
+
 std::vector<Ormel::GameObject*> RootCanvases()
 {
     std::vector<Ormel::GameObject*> roots;
@@ -170,9 +175,32 @@ bool ScaleRaceCanvases(SceneBuilder& scene, std::set<int>& scaled)
         if (scaler == nullptr)
             return false;
         scaler->m_UiScaleMode = OrmelEngine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler->m_ReferenceResolution = OrmelEngine::Vector2{640.0f, 360.0f};
+        scaler->m_ReferenceResolution = OrmelEngine::Vector2{kRaceCanvasHeight * 16.0f / 9.0f, kRaceCanvasHeight};
         scaler->m_MatchWidthOrHeight = 1.0f;
     }
+    return true;
+}
+
+// The guided race's tips' close button is drawn on a scaled canvas, but touched through a box in
+// front of the race camera placed for the 240-high design: the box follows the canvas's scale, so
+// the button answers where it shows.
+bool FitTipsCloseTouch()
+{
+    dynamic_array<Object*> objects;
+    FindObjectsOfClass(kClassGameObject, &objects, false);
+    Ormel::GameObject* touch = nullptr;
+    for (Object* object : objects)
+        if (auto* gameObject = static_cast<Ormel::GameObject*>(object); std::string(gameObject->GetName()) == "CloseTouch")
+            touch = gameObject;
+    auto* box = touch != nullptr ? touch->QueryComponent<BoxCollider>() : nullptr;
+    if (box == nullptr)
+        return false;
+    const float share = kRaceDesignHeight / kRaceCanvasHeight;
+    Vector3f at = touch->GetTransform()->GetLocalPosition();
+    at.y *= share;
+    touch->GetTransform()->SetLocalPosition(at);
+    Vector3f size = box->GetSize();
+    box->SetSize(Vector3f(size.x * share, size.y * share, size.z));
     return true;
 }
 
@@ -263,7 +291,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false) &&
              level::PlaceGuidedRaceTournament(scene);
-    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases);
+    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch();
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
