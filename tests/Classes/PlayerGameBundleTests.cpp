@@ -356,6 +356,12 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     EXPECT_EQ(Game::IM::startsIn, Game::StartPoint::SwipeTournaments) << "the main UI's way into the hub";
     game.Frames(135);
     game.Capture("game_hub_from_main");
+    {
+        // This hub holds no tournament list: it opens on its menu instead.
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* config = FindPath({"MainMenu", "Config Button"});
+        EXPECT_TRUE(config != nullptr && ScreenPointOf(config, x, y)) << "the hub's menu is up";
+    }
     // Its areas lead to a race: the garage icon, the garage's CHARACTER, the driver's CHOOSE and
     // the circuit's card, which fades the screen and loads the circuit through the loading scene.
     ASSERT_TRUE(game.TapOn({"Icon Custom"})) << "the garage icon";
@@ -417,6 +423,8 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     game.Frames(60);
     game.Capture("game_hub_options");
     ASSERT_NE(Game::OptionsController::TC, nullptr) << "the options menu is up";
+    EXPECT_EQ(FindPath({"Icons"}), nullptr) << "the home's icons stepped aside for it";
+    EXPECT_EQ(FindPath({"Money Counter"}), nullptr) << "and the coin line it would cover";
     // The garage's tutorial card comes with it, in front of the menu; its close button answers.
     ASSERT_NE(Game::TutorialManager::mngr, nullptr);
     EXPECT_TRUE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the garage's card";
@@ -427,6 +435,8 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_TRUE(game.TapOn({"Options Menu", "Main Menu Button"})) << "its menu button is on the screen";
     game.Frames(60);
     game.Capture("game_hub_menu_again");
+    EXPECT_NE(FindPath({"Icons"}), nullptr) << "the hub's menu brought the home's icons back";
+    EXPECT_NE(FindPath({"Money Counter"}), nullptr) << "and the coin line";
     ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 300)) << Joined(game.Levels());
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
