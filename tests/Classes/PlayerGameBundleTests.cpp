@@ -294,6 +294,12 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     ASSERT_TRUE(game.TapOn({"Confirm"}));
     game.Frames(30);
     game.Capture("game_main");
+    // The settings page, and back.
+    ASSERT_TRUE(game.TapOn({"Header", "Settings Button"}));
+    game.Frames(60);
+    game.Capture("game_main_settings");
+    ASSERT_TRUE(game.TapOn({"Back"})) << "the settings page's back button";
+    game.Frames(30);
     // Play, the adventure, then go through the garage's areas into the hub.
     ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
     game.Frames(30);
@@ -366,8 +372,10 @@ TEST(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRace
     // the circuit's card, which fades the screen and loads the circuit through the loading scene.
     ASSERT_TRUE(game.TapOn({"Icon Custom"})) << "the garage icon";
     game.Frames(110);
+    game.Capture("game_hub_garage");
     ASSERT_TRUE(game.TapOn({"Character Button"})) << "the garage's CHARACTER";
     game.Frames(105);
+    game.Capture("game_hub_characters");
     ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE";
     game.Frames(105);
     game.Capture("game_hub_circuits");

@@ -112,11 +112,27 @@ bool CentreStatRows(frontendkit::KitLevel& scene, std::string& error)
     return true;
 }
 
+// The settings page's back button stands where every screen's back stands, at the upper left
+// (inside the page's board, under the header), not at the lower left beside RATE.
+bool PlaceSettingsBackAtTheTop(frontendkit::KitLevel& scene, std::string& error)
+{
+    Transform* settings = FindBelow(*scene.root->GetTransform(), "Settings");
+    Transform* back = settings != nullptr ? FindBelow(*settings, "Back") : nullptr;
+    if (back == nullptr)
+        return (error = "the main UI's settings page has no back button", false);
+    Vector3f at = back->GetLocalPosition();
+    at.x = -118.0f;
+    at.y = 68.0f;
+    back->SetLocalPosition(at);
+    return true;
+}
+
 // The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
 // and the garage's go button walks its areas into the hub.
 bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
 {
-    if (!GiveMessageIcons(scene, parts, made, error) || !CentreStatRows(scene, error))
+    if (!GiveMessageIcons(scene, parts, made, error) || !CentreStatRows(scene, error) ||
+        !PlaceSettingsBackAtTheTop(scene, error))
         return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;

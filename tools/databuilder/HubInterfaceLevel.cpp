@@ -678,6 +678,12 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
+        // The garage's CHARACTER fills its button edge to edge at the demo's size.
+        Transform* word = panels.garage->GetTransform()->FindByPath("CurrentCustomInterface/pvt_Select/Character Word");
+        auto* text = word != nullptr ? word->GetGameObject()->QueryComponent<TextMesh>() : nullptr;
+        if (text == nullptr)
+            return (error = "the garage's CHARACTER button has no word", false);
+        text->SetCharacterSize(text->GetCharacterSize() * 0.8f);
         // Clears the whole screen black below the hub's camera, whose band leaves the rest of a
         // 4:3 screen undrawn.
         Camera* letterbox = PlaceDemoCamera(writer, "Letterbox Camera", files.level, made, error);
