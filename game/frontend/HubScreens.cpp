@@ -1,10 +1,18 @@
 #include "game/frontend/HubScreens.h"
 
+#include <cmath>
+
 #include "game/framework/BasicButton.h"
+#include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
+#include "game/frontend/UIManager.h"
 #include "game/online/TournamentScreen.h"
+#include "scriptapi/Core/Screen.h"
+#include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Graphics/TextMesh.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/StackFrames.h"
 
@@ -18,6 +26,44 @@ void Wire(BasicButton* button, OptionsController* options, const char* handler)
 {
     if (Present(button) && Present(options))
         Subscribe(button->onClick, Handler<brevix::Action>(OptionsController::StaticClass(), options, handler, 0));
+}
+
+template <class D>
+D* Own(HubScreens* screens, const char* method, int32_t parameters)
+{
+    return Handler<D>(HubScreens::StaticClass(), screens, method, parameters);
+}
+
+OrmelEngine::Camera* ViewOf(CameraNavigation* navigation)
+{
+    return Present(navigation) ? navigation->GetComponent<OrmelEngine::Camera>() : nullptr;
+}
+
+// The viewport that shows the design's width whole at the aspect: the whole screen when it is as
+// wide as the design or wider, else the middle band of the design's aspect (black above and below
+// on a 4:3 tablet, so that nothing parked just off the design's edges comes into view).
+OrmelEngine::Rect ViewportFor(float aspect)
+{
+    OrmelEngine::Rect band{0.0f, 0.0f, 1.0f, 1.0f};
+    if (aspect > 0.0f && aspect < HubScreens::kDesignAspect)
+    {
+        band.m_Height = aspect / HubScreens::kDesignAspect;
+        band.m_YMin = (1.0f - band.m_Height) * 0.5f;
+    }
+    return band;
+}
+
+// The scene holds the tournament list the hub can open on.
+bool HoldsTournamentList()
+{
+    return Present(OrmelEngine::Object::FindObjectOfType(OrmelEngine::SystemTypeOf<TournamentControl>()));
+}
+
+// The home's 3D coin line, shown or not.
+void ShowMoney(CameraNavigation* navigation, bool shown)
+{
+    if (Present(navigation->MyMoney))
+        navigation->MyMoney->get_gameObject()->SetActive(shown);
 }
 } // namespace hubscreens_detail
 
@@ -46,7 +92,70 @@ void HubScreens::Awake()
     if (circuit != nullptr && circuit->length > 0 &&
         (SelectLevelScript::LevelName == nullptr || SelectLevelScript::LevelName->length == 0))
         SelectLevelScript::LevelName = circuit;
+
+    using hubscreens_detail::Own;
+    homePutAway = false;
+    if (Present(navigation))
+    {
+        IM::add_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "PutHomeAway", 1));
+        IM::add_ShowMainMenu(Own<brevix::Action>(this, "BringHomeBack", 0));
+    }
+    // Until the hub holds the tournament list, the way in that would open on it opens on the menu.
+    if (!hubscreens_detail::HoldsTournamentList())
+    {
+        IM::add_ShowTournamentList(Own<brevix::Action>(this, "MenuInsteadOfList", 0));
+        IM::add_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "MenuInsteadOfTournament", 1));
+    }
 }
+
+void HubScreens::LateUpdate()
+{
+    // Every frame, so that a resized window is followed.
+    OrmelEngine::Camera* view = hubscreens_detail::ViewOf(navigation);
+    const int32_t height = OrmelEngine::Screen::get_height();
+    if (view == nullptr || height <= 0)
+        return;
+    const OrmelEngine::Rect wanted =
+        hubscreens_detail::ViewportFor((float)OrmelEngine::Screen::get_width() / (float)height);
+    const OrmelEngine::Rect now = view->get_rect();
+    if (std::fabs(now.m_YMin - wanted.m_YMin) > 1e-5f || std::fabs(now.m_Height - wanted.m_Height) > 1e-5f)
+        view->set_rect(wanted);
+}
+
+void HubScreens::OnDestroy()
+{
+    using hubscreens_detail::Own;
+    IM::remove_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "PutHomeAway", 1));
+    IM::remove_ShowMainMenu(Own<brevix::Action>(this, "BringHomeBack", 0));
+    IM::remove_ShowTournamentList(Own<brevix::Action>(this, "MenuInsteadOfList", 0));
+    IM::remove_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "MenuInsteadOfTournament", 1));
+}
+
+// The options menu over the home: the icons fade away and the coin line goes, both of which it
+// would cover; they come back with the hub's menu.
+void HubScreens::PutHomeAway(CustomState)
+{
+    using hubscreens_detail::Present;
+    if (!Present(navigation) || navigation->CameraPoint != Module::Home || homePutAway)
+        return;
+    homePutAway = true;
+    StartCoroutine(navigation->MainMenuProp(false).AsEnumerator());
+    hubscreens_detail::ShowMoney(navigation, false);
+}
+
+void HubScreens::BringHomeBack()
+{
+    if (!homePutAway || !hubscreens_detail::Present(navigation))
+        return;
+    homePutAway = false;
+    hubscreens_detail::ShowMoney(navigation, true);
+    if (navigation->CameraPoint == Module::Home)
+        navigation->ApearIcons();
+}
+
+void HubScreens::MenuInsteadOfList() { IM::RaiseShowMainMenu(); }
+
+void HubScreens::MenuInsteadOfTournament(TournamentDesc*) { IM::RaiseShowMainMenu(); }
 
 BREVIX_DEFINE_CLASS(HubScreens, OrmelEngine::BrevixBehaviour, kGameImage, "", "HubScreens", brevix::kTypePublic)
 {
@@ -60,6 +169,14 @@ BREVIX_DEFINE_CLASS(HubScreens, OrmelEngine::BrevixBehaviour, kGameImage, "", "H
     d.AddField("runButton", &Self::runButton);
     d.AddField("mainMenuButton", &Self::mainMenuButton);
     d.AddField("circuit", &Self::circuit);
+    d.AddField("navigation", &Self::navigation);
+    d.AddField("homePutAway", &Self::homePutAway, kFieldPrivate);
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
+    d.AddMethod<&Self::LateUpdate>("LateUpdate", kMethodPrivate);
+    d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
+    d.AddMethod<&Self::PutHomeAway>("PutHomeAway", kMethodPrivate, {"state"});
+    d.AddMethod<&Self::BringHomeBack>("BringHomeBack", kMethodPrivate);
+    d.AddMethod<&Self::MenuInsteadOfList>("MenuInsteadOfList", kMethodPrivate);
+    d.AddMethod<&Self::MenuInsteadOfTournament>("MenuInsteadOfTournament", kMethodPrivate, {"tournament"});
 }
 } // namespace Game

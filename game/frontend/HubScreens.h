@@ -6,20 +6,33 @@
 // raise it), the options menu's run and main-menu buttons reach the menu's handlers, and the
 // circuits area's card starts the scene's circuit while no carousel has chosen another. Each
 // screen the scene does not hold is passed over.
+//
+// It also keeps the hub readable as a child sees it: on a screen narrower than the design the
+// camera draws the design's band across the whole width (4:3 tablets show black above and below
+// instead of losing the menu's ends), the home's icons and coin line step aside while the options menu stands over the home,
+// and a hub that holds no tournament list opens on its main menu where it would open on the list.
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"
 
 namespace Game
 {
 struct BasicButton;
+struct CameraNavigation;
 struct ConfigManager;
 struct HidePopUp;
 struct OptionsController;
 struct PopUpBasic;
 struct UIMessagePopUp;
 
+enum class CustomState : int32_t;
+struct TournamentDesc;
+
 struct HubScreens : OrmelEngine::BrevixBehaviour
 {
+    // The width over the height the hub is laid out for (1136 x 640): narrower screens show it
+    // in a band of that aspect.
+    static constexpr float kDesignAspect = 1136.0f / 640.0f;
+
     // Stored.
     PopUpBasic* message;
     HidePopUp* banner;
@@ -31,8 +44,19 @@ struct HubScreens : OrmelEngine::BrevixBehaviour
     // The circuit the circuits area's card starts (`SelectLevelScript.LevelName`) until a level
     // carousel chooses one; none when empty.
     brevix::String* circuit;
+    // The hub camera with its areas; none in a hub without one.
+    CameraNavigation* navigation;
+
+    // Not stored: whether the options menu has put the home's icons away.
+    bool homePutAway;
 
     void Awake();
+    void LateUpdate();
+    void OnDestroy();
+    void PutHomeAway(CustomState state);
+    void BringHomeBack();
+    void MenuInsteadOfList();
+    void MenuInsteadOfTournament(TournamentDesc* tournament);
     BREVIX_CLASS(HubScreens)
 };
 } // namespace Game

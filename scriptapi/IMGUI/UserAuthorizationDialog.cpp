@@ -16,6 +16,7 @@ namespace userauthorizationdialog
 {
 constexpr Color kGrey{0.9f, 0.9f, 0.9f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr int32_t kLabelFontSize = 11;
 
 brevix::String* Text(const char16_t* text)
 {
@@ -106,6 +107,9 @@ GUISkin* UserAuthorizationDialog::MakeSkin()
     SetOffset(label->get_padding(), 6, 6, 4, 4);
     SetOffset(label->get_margin(), 4, 4, 4, 4);
     label->set_alignment(TextAnchor::UpperLeft);
+    // The request's three lines stand beside the sign within the fixed window: at the built-in
+    // font's own size they ran past the window's right edge.
+    label->set_fontSize(kLabelFontSize);
 
     GUIStyle* window = skin->get_window();
     SetLook(window->get_normal(), u"GameSkin/window.png", kWhite);

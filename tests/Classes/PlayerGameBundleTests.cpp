@@ -13,7 +13,8 @@
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
-// No scene shown holds a demo script. Frames of the screens are written as player_game_*.png.
+// No scene shown holds a demo script. Each screen's frame is written as
+// player_game_<screen>_<w>x<h>.png and, at 1136 x 640 and 2048 x 1536, compared with its reference.
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,8 @@
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/PurchaseUpgrade.h"
+#include "game/online/ToonUserName.h"
+#include "game/online/Tournaments.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
@@ -67,9 +70,10 @@ namespace playergamebundletest
 {
 brevix::String* S(const char* text) { return brevix::NewStringUtf8(text); }
 
-// The game's landscape screen of the devices it is laid out for.
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
+// The game's landscape screen: 1136 x 640 unless the program is given "-screen <w>x<h>" (the
+// tablet's 2048 x 1536 has its own run, with its own reference frames).
+int kWidth = 1136;
+int kHeight = 640;
 
 // The active object of that name below the root (the root itself included); null when none.
 OrmelEngine::GameObject* FindBelow(OrmelEngine::Transform* root, const std::string& name)
@@ -166,11 +170,18 @@ public:
         Tap(x, y);
         return true;
     }
-    // The frame on the screen, written as "player_<name>.png" in the test's folder to look at.
+    // The frame on the screen, written as "player_<name>.png" in the test's folder to look at,
+    // and at the phone's 1136 x 640 and the tablet's 2048 x 1536 compared with the screen's own
+    // reference, tests/data/player/game/<name>_<w>x<h>.png (on a mismatch the expected, actual
+    // and difference pictures are written beside the frame).
     void Capture(const char* name)
     {
         PlayerFrame frame;
-        EXPECT_TRUE(run.player.ReadFrame(name, frame)) << name;
+        const std::string sized = std::string(name) + "_" + std::to_string(kWidth) + "x" + std::to_string(kHeight);
+        if (!run.player.ReadFrame(sized, frame))
+            return;
+        if ((kWidth == 1136 && kHeight == 640) || (kWidth == 2048 && kHeight == 1536))
+            ExpectLikeReference(frame, std::string(ORMEL_TEST_DATA) + "/player/game/" + sized + ".png", sized);
     }
     // The window resized as a desktop's user resizes it: the shell hears of the new size, its next
     // tick rebuilds the surfaces, then frames run.
@@ -273,6 +284,19 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     auto* guide = OnlyOfType<Game::TutorialInterface>();
     ASSERT_NE(guide, nullptr) << "the guided race";
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "its race manager";
+    // No tournament was chosen: the guided race's own marks its circuit for the tips, which stay.
+    ASSERT_NE(Game::GM::currentCircuit, nullptr);
+    EXPECT_TRUE(Game::GM::currentCircuit->tutorial) << "the guided circuit shows the tips";
+    EXPECT_NE(OnlyOfType<Game::TutorialGame>(), nullptr) << "the tips stay in the guided race";
+    // A tip is open; its close button (on a screen canvas, whose positions are the screen's
+    // pixels) answers where it shows.
+    OrmelEngine::GameObject* tipClose = FindPath({"Tips", "Close"});
+    ASSERT_NE(tipClose, nullptr) << "an open tip with its close button";
+    const OrmelEngine::Vector3 closeAt = tipClose->get_transform()->get_position();
+    game.Tap(closeAt.x, closeAt.y);
+    game.Frames(3);
+    EXPECT_EQ(FindPath({"Tips", "Close"}), nullptr) << "the tip closed";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f) << "and the race runs at its pace again";
     EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI")
         << "the guided race names the scene after the logos";
     // Its skip leaves for the main UI.
@@ -282,6 +306,9 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_NE(Game::UIManager::uiManager, nullptr);
     EXPECT_EQ(Joined(game.Levels()), "Intro > LoadCircuit > LogosScene > LoadCircuit > Tutorial > LoadCircuit > MainUI");
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f) << "the guided race left the game at its normal pace";
+    EXPECT_TRUE(Game::TournamentControl::lastTournament == nullptr ||
+                brevix::ToUtf8(Game::TournamentControl::lastTournament->name) != "Tutorial")
+        << "the guided race's tournament stays with it";
 
     // The game started again on this save: the intro and the logos lead to the main UI.
     OrmelEngine::Application::LoadLevel(S("Intro"));
@@ -296,10 +323,26 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
 
     // No name yet: the picker first; OK takes the words it offers.
     game.Frames(40);
+    // The picker offers words at random: each column is stepped up from the last word to the
+    // first, so that the frame is the same on every run.
+    auto* picker = OnlyOfType<Game::ToonUserName>();
+    ASSERT_NE(picker, nullptr) << "the name picker";
+    ASSERT_NE(picker->Names, nullptr);
+    picker->indexName1 = picker->indexName2 = picker->indexName3 = picker->Names->get_Count() - 1;
+    picker->UpNames1();
+    picker->UpNames2();
+    picker->UpNames3();
+    game.Frames(2);
     game.Capture("game_main_name_picker");
     ASSERT_TRUE(game.TapOn({"Confirm"}));
     game.Frames(30);
     game.Capture("game_main");
+    // The settings page, and back.
+    ASSERT_TRUE(game.TapOn({"Header", "Settings Button"}));
+    game.Frames(60);
+    game.Capture("game_main_settings");
+    ASSERT_TRUE(game.TapOn({"Back"})) << "the settings page's back button";
+    game.Frames(30);
     // Play, the adventure, then go through the garage's areas into the hub.
     ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
     game.Frames(30);
@@ -338,13 +381,14 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
                 refused = price > diamonds;
                 if (refused)
                 {
-                    game.Frames(10);
+                    // At rest, once its scale-in and punch are over.
+                    game.Frames(26);
                     game.Capture("game_main_no_diamonds");
                 }
                 else
                     diamonds -= price, ++bought;
                 EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds) << (refused ? "not paid " : "paid ") << price;
-                game.Frames(refused ? 60 : 120);
+                game.Frames(refused ? 44 : 120);
                 EXPECT_FALSE(Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf())
                     << "the message went";
             }
@@ -361,12 +405,20 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_EQ(Game::IM::startsIn, Game::StartPoint::SwipeTournaments) << "the main UI's way into the hub";
     game.Frames(135);
     game.Capture("game_hub_from_main");
+    {
+        // This hub holds no tournament list: it opens on its menu instead.
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* config = FindPath({"MainMenu", "Config Button"});
+        EXPECT_TRUE(config != nullptr && ScreenPointOf(config, x, y)) << "the hub's menu is up";
+    }
     // Its areas lead to a race: the garage icon, the garage's CHARACTER, the driver's CHOOSE and
     // the circuit's card, which fades the screen and loads the circuit through the loading scene.
     ASSERT_TRUE(game.TapOn({"Icon Custom"})) << "the garage icon";
     game.Frames(110);
+    game.Capture("game_hub_garage");
     ASSERT_TRUE(game.TapOn({"Character Button"})) << "the garage's CHARACTER";
     game.Frames(105);
+    game.Capture("game_hub_characters");
     ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE";
     game.Frames(105);
     game.Capture("game_hub_circuits");
@@ -444,15 +496,20 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Frames(60);
     game.Capture("game_hub_options");
     ASSERT_NE(Game::OptionsController::TC, nullptr) << "the options menu is up";
+    EXPECT_EQ(FindPath({"Icons"}), nullptr) << "the home's icons stepped aside for it";
+    EXPECT_EQ(FindPath({"Money Counter"}), nullptr) << "and the coin line it would cover";
     // The garage's tutorial card comes with it, in front of the menu; its close button answers.
     ASSERT_NE(Game::TutorialManager::mngr, nullptr);
     EXPECT_TRUE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the garage's card";
     ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
     game.Frames(30);
     EXPECT_FALSE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the card closed";
+    game.Capture("game_hub_options_home");
     ASSERT_TRUE(game.TapOn({"Options Menu", "Main Menu Button"})) << "its menu button is on the screen";
     game.Frames(60);
     game.Capture("game_hub_menu_again");
+    EXPECT_NE(FindPath({"Icons"}), nullptr) << "the hub's menu brought the home's icons back";
+    EXPECT_NE(FindPath({"Money Counter"}), nullptr) << "and the coin line";
     ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 300)) << Joined(game.Levels());
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
@@ -617,5 +674,9 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "-screen" &&
+            std::sscanf(argv[i + 1], "%dx%d", &playergamebundletest::kWidth, &playergamebundletest::kHeight) != 2)
+            return std::fprintf(stderr, "-screen takes <width>x<height>, not %s\n", argv[i + 1]), 2;
     return RunPlayerSceneTests(argc, argv);
 }

@@ -2,7 +2,8 @@
 // OpenGL ES 3 over Mesa, from saved preferences that own Grusk, Tobrin, Dovrek and Sprella, drive
 // Tobrin from page One and hold 300 diamonds: the options menu's character step shows the grid
 // with Tobrin highlighted, the right arrow slides the second page in, a tap on Hagmor (locked at
-// 300) opens the purchase pop-up with the balance and the price, and its buy button buys him:
+// 300) opens the purchase pop-up with the balance and the price; a diamond short, its buy button
+// is refused and the pop-up stays open and answering; with the diamond back it buys him:
 // the diamonds spent, his price box gone, he is highlighted and stored as the driver with his
 // page, and the collection counts its first purchase. The frames match their references.
 
@@ -11,6 +12,7 @@
 
 #include "game/framework/BasicButton.h"
 #include "game/frontend/OptionsController.h"
+#include "game/frontend/PopUps.h"
 #include "game/garage/GarageFirstForms.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -114,6 +116,18 @@ TEST(PlayerHubCharactersScenario, TheGridItsSecondPageAndAPurchaseThatMakesTheBo
     EXPECT_EQ(hc::TextOf(popUp->areaCenter, "Price"), "300");
     EXPECT_EQ(hc::TextOf(popUp->areaCenter, "MyMoney/Money"), "300") << "the balance it charges: the diamonds";
     EXPECT_FALSE(Game::OptionsController::canInteractuate);
+
+    // A diamond short: the buy button is refused with the game's message, nothing is paid or
+    // unlocked, and the pop-up stays open taking taps again.
+    Game::Money::set_GameDiamonds(299);
+    scenarioRun.RunTo(115);
+    EXPECT_NE(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the game's message";
+    scenarioRun.RunTo(140);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 299) << "nothing paid";
+    EXPECT_TRUE(hc::Record(grid, "Hagmor")->get_locked());
+    EXPECT_TRUE(popUp->get_gameObject()->get_activeSelf()) << "the pop-up stays open";
+    EXPECT_TRUE(popUp->CanInteractuate) << "and takes taps again";
+    Game::Money::set_GameDiamonds(300);
 
     scenarioRun.RunToEnd();
     // Saved: the diamonds less the price, the flag, the driver and its page, the first purchase.

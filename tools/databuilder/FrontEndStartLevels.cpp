@@ -110,6 +110,10 @@ bool PlaceLogos(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles&
     Game::UIPopUp* terms = kit.PopUp("Terms PopUp", rootObject, &center);
     if (logos == nullptr || spin == nullptr || terms == nullptr)
         return (error = builder.GetError(), false);
+    // In the game the pop-up covers the turning logo with the screen's own background, wide
+    // enough for any landscape screen: a corner of the logo would otherwise show above the panel.
+    if (fitToScreen)
+        kit.Box("Terms Backdrop", center, 0, 0, 1200, 400, 6, Rgb(0.08f, 0.09f, 0.13f));
     kit.Box("Terms Panel", center, 0, -20, 270, 150, 10, Rgb(0.12f, 0.2f, 0.45f));
     kit.Label("Terms Heading", center, 0, 35, 250, 11, "Terms of use", 18);
     kit.Label("Terms Text", center, 0, 8, 250, 11, "Please read and accept them.", 12, Rgb(0.8f, 0.85f, 1.0f));

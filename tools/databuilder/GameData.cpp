@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
+#include "game/race/GuidedRaceTournament.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/UI/Canvas.h"
 #include "scriptapi/Graphics/Font.h"
+#include "scriptapi/ui/CanvasScaler.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/DemoDataLevels.h"
@@ -83,11 +88,53 @@ bool GiveMessageIcons(frontendkit::KitLevel& scene, const MainUIParts& parts, Ma
            messages->iconNoInternet != nullptr;
 }
 
+// The object of that name at or below the transform; null when none.
+Transform* FindBelow(Transform& transform, const char* name)
+{
+    if (std::string(transform.GetGameObject()->GetName()) == name)
+        return &transform;
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        if (Transform* child = transform.GetChild(i); child != nullptr)
+            if (Transform* found = FindBelow(*child, name))
+                return found;
+    return nullptr;
+}
+
+// The stat screen's rows stand 10 left of the middle, so on a 4:3 screen (320 wide) they touch its
+// left edge: in the game they stand in the middle, 10 from either edge.
+bool CentreStatRows(frontendkit::KitLevel& scene, std::string& error)
+{
+    Transform* panel = FindBelow(*scene.root->GetTransform(), "Stats Panel");
+    Transform* stats = panel != nullptr ? FindBelow(*panel, "Stats") : nullptr;
+    if (stats == nullptr)
+        return (error = "the main UI has no stat screen", false);
+    Vector3f at = stats->GetLocalPosition();
+    at.x += 10.0f;
+    stats->SetLocalPosition(at);
+    return true;
+}
+
+// The settings page's back button stands where every screen's back stands, at the upper left
+// (inside the page's board, under the header), not at the lower left beside RATE.
+bool PlaceSettingsBackAtTheTop(frontendkit::KitLevel& scene, std::string& error)
+{
+    Transform* settings = FindBelow(*scene.root->GetTransform(), "Settings");
+    Transform* back = settings != nullptr ? FindBelow(*settings, "Back") : nullptr;
+    if (back == nullptr)
+        return (error = "the main UI's settings page has no back button", false);
+    Vector3f at = back->GetLocalPosition();
+    at.x = -118.0f;
+    at.y = 68.0f;
+    back->SetLocalPosition(at);
+    return true;
+}
+
 // The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
 // and the garage's go button walks its areas into the hub.
 bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
 {
-    if (!GiveMessageIcons(scene, parts, made, error))
+    if (!GiveMessageIcons(scene, parts, made, error) || !CentreStatRows(scene, error) ||
+        !PlaceSettingsBackAtTheTop(scene, error))
         return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;
@@ -103,6 +150,84 @@ bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, Mad
                 false);
     frontendkit::FitRootToScreen(scene.root);
     return true;
+}
+
+// The race's canvases are laid out for a screen 240 high, and stood in the screen's own pixels,
+// small on a phone and tiny on a tablet: in the game each root canvas of a race scene follows the
+// screen's height as if it were kRaceCanvasHeight high, so the clock, the counters, the wheel, the
+// guided race's steps and tips and the pause menu take the same share of every screen (at 240
+// they would crowd the mini-map and the place counter, which keep their own sizes).
+constexpr float kRaceDesignHeight = 240.0f;
+constexpr float kRaceCanvasHeight = 360.0f;
+
+std::vector<Ormel::GameObject*> RootCanvases()
+{
+    std::vector<Ormel::GameObject*> roots;
+    dynamic_array<Object*> objects;
+    FindObjectsOfClass(kClassGameObject, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* gameObject = static_cast<Ormel::GameObject*>(object);
+        Transform* transform = gameObject->GetTransform();
+        if (transform != nullptr && transform->GetParent() == nullptr &&
+            gameObject->QueryComponent<UI::Canvas>() != nullptr)
+            roots.push_back(gameObject);
+    }
+    return roots;
+}
+
+// The root canvases made so far, which the next scene's scaling passes over.
+void NoteRootCanvases(std::set<int>& scaled)
+{
+    for (Ormel::GameObject* root : RootCanvases())
+        scaled.insert(root->GetInstanceID());
+}
+
+bool ScaleRaceCanvases(SceneBuilder& scene, std::set<int>& scaled)
+{
+    for (Ormel::GameObject* gameObject : RootCanvases())
+    {
+        if (!scaled.insert(gameObject->GetInstanceID()).second)
+            continue;
+        auto* scaler = scene.EngineScript<OrmelEngine::UI::CanvasScaler>(gameObject, "CanvasScaler", "OrmelEngine.UI");
+        if (scaler == nullptr)
+            return false;
+        scaler->m_UiScaleMode = OrmelEngine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->m_ReferenceResolution = OrmelEngine::Vector2{kRaceCanvasHeight * 16.0f / 9.0f, kRaceCanvasHeight};
+        scaler->m_MatchWidthOrHeight = 1.0f;
+    }
+    return true;
+}
+
+// The guided race's tips' close button is drawn on a scaled canvas, but touched through a box in
+// front of the race camera placed for the 240-high design: the box follows the canvas's scale, so
+// the button answers where it shows.
+bool FitTipsCloseTouch()
+{
+    dynamic_array<Object*> objects;
+    FindObjectsOfClass(kClassGameObject, &objects, false);
+    Ormel::GameObject* touch = nullptr;
+    for (Object* object : objects)
+        if (auto* gameObject = static_cast<Ormel::GameObject*>(object); std::string(gameObject->GetName()) == "CloseTouch")
+            touch = gameObject;
+    auto* box = touch != nullptr ? touch->QueryComponent<BoxCollider>() : nullptr;
+    if (box == nullptr)
+        return false;
+    const float share = kRaceDesignHeight / kRaceCanvasHeight;
+    Vector3f at = touch->GetTransform()->GetLocalPosition();
+    at.y *= share;
+    touch->GetTransform()->SetLocalPosition(at);
+    Vector3f size = box->GetSize();
+    box->SetSize(Vector3f(size.x * share, size.y * share, size.z));
+    return true;
+}
+
+// The guided race's own tournament, which marks its circuit for the race's tips while no tournament
+// has been chosen (a fresh save comes from the logos).
+bool PlaceGuidedRaceTournament(SceneBuilder& scene)
+{
+    Ormel::GameObject* holder = scene.Make("Guided Race Tournament", Vector3f(0.0f, 0.0f, 0.0f));
+    return scene.Script<Game::GuidedRaceTournament>(holder, "GuidedRaceTournament") != nullptr;
 }
 
 // The first scene: a black view under the intro's script, which plays the movie.
@@ -174,6 +299,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
         return false;
     scene.SetFile("level1");
     bool placed = PlaceLoadingCircuitScene(scene);
+    std::set<int> scaledCanvases;
+    level::NoteRootCanvases(scaledCanvases);
     scene.SetFile("level2");
     Game::PauseMenu* tutorialPause = nullptr;
     // No demo script in the game's scenes: no tyre-track layer, no wheel log, no stand-in for the
@@ -182,11 +309,14 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
-             PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false);
+             PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false) &&
+             level::PlaceGuidedRaceTournament(scene);
+    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch();
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
-             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false);
+             PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
+             level::ScaleRaceCanvases(scene, scaledCanvases);
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
     if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,

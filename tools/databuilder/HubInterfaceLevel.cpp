@@ -28,6 +28,7 @@
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "game/frontend/HubScreens.h"
+#include "game/frontend/Swipe.h"
 #include "game/garage/GarageKartView.h"
 #include "game/frontend/InterfaceController.h"
 #include "game/frontend/InterfaceMenu.h"
@@ -676,6 +677,26 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->runButton = overlay.run;
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
+        screens->navigation = hub.navigation;
+        // The garage's CHARACTER fills its button edge to edge at the demo's size.
+        Transform* word = panels.garage->GetTransform()->FindByPath("CurrentCustomInterface/pvt_Select/Character Word");
+        auto* text = word != nullptr ? word->GetGameObject()->QueryComponent<TextMesh>() : nullptr;
+        if (text == nullptr)
+            return (error = "the garage's CHARACTER button has no word", false);
+        text->SetCharacterSize(text->GetCharacterSize() * 0.8f);
+        // Clears the whole screen black below the hub's camera, whose band leaves the rest of a
+        // 4:3 screen undrawn.
+        Camera* letterbox = PlaceDemoCamera(writer, "Letterbox Camera", files.level, made, error);
+        if (letterbox == nullptr)
+            return false;
+        letterbox->SetClearFlags(Camera::kSolidColor);
+        letterbox->SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+        letterbox->SetCullingMask(0);
+        letterbox->SetDepth(hub.camera->GetDepth() - 10.0f);
+        // The four area icons a little closer, so that the last one stands whole on the screen
+        // beside the first, chosen, one (the demo level keeps the wider row of its references).
+        if (hub.iconRow != nullptr)
+            hub.iconRow->direction = OrmelEngine::Vector3{4.0f, 0.0f, 0.0f};
     }
     else
     {

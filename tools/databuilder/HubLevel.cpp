@@ -143,6 +143,7 @@ bool PlaceOpening(Kit& kit, HubScene& hub, std::string& error)
     box->SetSize(Vector3f(11.0f, 2.0f, 0.2f));
     control->mouseColl = Twin<OrmelEngine::Collider>(box);
     swipe->direction = OrmelEngine::Vector3{4.5f, 0.0f, 0.0f};
+    hub.iconRow = swipe;
     // Hidden until the opening brings them in. The carousel stays enabled on the inactive row so
     // that it lays the icons out as they appear; a row stored disabled would show them stacked
     // until the opening enables it.

@@ -23,6 +23,7 @@ struct CameraNavigation;
 struct IM;
 struct MainMenu;
 struct MultiplayerConnection;
+struct Swipe;
 struct TutorialManager;
 } // namespace Game
 
@@ -44,6 +45,8 @@ struct HubScene
     Game::MainMenu* mainMenu = nullptr;
     Game::TutorialManager* tutorial = nullptr;
     Game::MultiplayerConnection* multiplayer = nullptr;
+    // The home's icon row's carousel.
+    Game::Swipe* iconRow = nullptr;
     hubparts::Economy economy;
     // The area points and look points, by area (Home 1 .. Circ 5) less one.
     Ormel::GameObject* points[5] = {};
