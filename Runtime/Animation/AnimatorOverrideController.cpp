@@ -166,9 +166,14 @@ void AnimatorOverrideController::ReleaseAnimationSetBindings()
     m_Bindings = nullptr;
 }
 
-void AnimatorOverrideController::ReadClipsFromResourceImage(BinaryReadTransfer& transfer)
+void AnimatorOverrideController::ReadClips(BinaryReadTransfer& transfer)
 {
     CachedReader& reader = transfer.GetCachedReader();
+    if (reader.GetActiveResourceImage() == nullptr)
+    {
+        transfer.Transfer(m_Clips, "m_Clips");
+        return;
+    }
     int32_t count = 0;
     uint32_t offset = 0;
     reader.Read(count);
@@ -192,14 +197,9 @@ void AnimatorOverrideController::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_Controller, "m_Controller");
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
-    {
-        if (transfer.GetCachedReader().GetActiveResourceImage() != nullptr)
-        {
-            ReadClipsFromResourceImage(transfer);
-            return;
-        }
-    }
-    transfer.Transfer(m_Clips, "m_Clips");
+        ReadClips(transfer);
+    else
+        transfer.Transfer(m_Clips, "m_Clips");
 }
 
 ORMEL_IMPLEMENT_TRANSFER(AnimatorOverrideController)

@@ -67,6 +67,9 @@ public:
     // The bindings as they are, without building them.
     AnimationSetBindings* PeekAnimationSetBindings() const { return m_Bindings; }
     const ObjectDependencyNode& GetBaseAttachment() const { return m_BaseAttachment; }
+    // Reads "m_Clips" as the read transfer does: from the stream, or, when the reader has an
+    // active resource image, as a count and the offset of the pairs in that image.
+    void ReadClips(BinaryReadTransfer& transfer);
 
 private:
     // The base controller, or null when there is none or the walk down the bases came back
@@ -75,8 +78,6 @@ private:
     AnimationClipVector BaseClips();
     template <bool ForDependencies>
     AnimationClipVector OverriddenClips();
-    // "m_Clips" given in a resource image: a count and the offset of its pairs there.
-    void ReadClipsFromResourceImage(BinaryReadTransfer& transfer);
 
     PPtr<RuntimeAnimatorController> m_Controller;
     AnimationClipOverrideVector m_Clips;

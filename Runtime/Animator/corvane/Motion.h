@@ -7,7 +7,6 @@
 #include "Runtime/Core/BaseClasses/NamedObject.h"
 #include "Runtime/Scene/ObjectDependency.h"
 
-
 class Motion : public NamedObject
 {
     ORMEL_DECLARE_OBJECT(Motion, NamedObject)

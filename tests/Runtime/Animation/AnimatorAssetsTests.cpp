@@ -471,9 +471,7 @@ TEST_F(AnimatorAssets, OverridePairsFromAResourceImageAreCheckedAgainstItsSize)
     for (const Case& c : cases)
     {
         OwnedAsset<AnimatorOverrideController> override = NewOverride(12, {{1, 2}});
-        ByteBuffer bytes = WriteStream(*override);
-        // The name's 4-byte length and 8 bytes of text, the reference's 8: then "m_Clips".
-        bytes.resize(4 + 8 + 8);
+        ByteBuffer bytes;
         AppendValue(bytes, c.count);
         AppendValue(bytes, c.offset);
         MemoryCacheReader source(bytes);
@@ -483,10 +481,10 @@ TEST_F(AnimatorAssets, OverridePairsFromAResourceImageAreCheckedAgainstItsSize)
         transfer.GetCachedReader().SetResourceImages(images);
         transfer.GetCachedReader().SetActiveResourceImage(kResourceImageDefault);
         LogRecorder log;
-        override->TransferRead(transfer);
+        override->ReadClips(transfer);
         transfer.GetCachedReader().End();
         EXPECT_EQ(transfer.GetCachedReader().GetActiveResourceImage(), nullptr) << c.offset;
-        ASSERT_EQ(override->GetClips().size(), c.pairs) << c.count << " at " << c.offset;
+        ASSERT_EQ(override->GetClips().size(), c.pairs) << c.count << " at " << c.offset << ": " << log.Texts();
         if (c.pairs == 0)
             EXPECT_EQ(log.CountContaining("is corrupted"), 1) << c.count << " at " << c.offset;
         else
