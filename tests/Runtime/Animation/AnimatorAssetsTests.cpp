@@ -61,6 +61,34 @@ protected:
     void TearDown() override { AssetMessageHook() = nullptr; }
 };
 
+TEST_F(AnimatorAssets, TheAssetClassesAreRegisteredUnderTheirBasesAndOnlyTheConcreteOnesAreMade)
+{
+    struct Expected
+    {
+        ClassID classID;
+        const char* name;
+        ClassID base;
+        bool made;
+    };
+    const Expected classes[] = {{kClassAvatar, "Avatar", 130, true},
+                                {kClassMotion, "Motion", 130, false},
+                                {kClassRuntimeAnimatorController, "RuntimeAnimatorController", 130, false},
+                                {kClassAnimatorController, "AnimatorController", 93, true},
+                                {kClassAnimatorOverrideController, "AnimatorOverrideController", 93, true}};
+    for (const Expected& expected : classes)
+    {
+        EXPECT_STREQ(ClassIDToClassName(expected.classID), expected.name);
+        EXPECT_EQ(GetBaseClassID(expected.classID), expected.base) << expected.name;
+        Object* object = CreateObjectOfClass(expected.classID, 0, kMemBaseObject, kCreateObjectDefault);
+        EXPECT_EQ(object != nullptr, expected.made) << expected.name;
+        if (object != nullptr)
+        {
+            EXPECT_EQ(object->GetClassID(), expected.classID);
+            DeleteObject(object);
+        }
+    }
+}
+
 // ---- Avatar -----------------------------------------------------------------------------------
 
 // An avatar whose human skeleton has the ids given and whose avatar skeleton has its own;
