@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -110,17 +111,22 @@ template <bool ForDependencies>
 RuntimeAnimatorController::AnimationClipVector AnimatorOverrideController::OverriddenClips()
 {
     AnimationClipVector clips = BaseClips();
+    if (clips.empty() || m_Clips.empty())
+        return clips;
+    // The first pair naming each original clip, found once per clip: lists read from a file
+    // may be long enough that a search per pair would not end in any useful time.
+    std::unordered_map<InstanceID, const AnimationClipOverride*> firstPair;
+    for (const AnimationClipOverride& pair : m_Clips)
+        firstPair.emplace(pair.m_OriginalClip.GetInstanceID(), &pair);
     for (PPtr<AnimationClip>& clip : clips)
-        for (const AnimationClipOverride& pair : m_Clips)
-        {
-            if (pair.m_OriginalClip != clip)
-                continue;
-            if (ForDependencies)
-                clip = pair.m_OverrideClip;
-            else if (pair.m_OverrideClip.Resolve() != nullptr)
-                clip = pair.m_OverrideClip;
-            break;
-        }
+    {
+        auto found = firstPair.find(clip.GetInstanceID());
+        if (found == firstPair.end())
+            continue;
+        const PPtr<AnimationClip>& replacement = found->second->m_OverrideClip;
+        if (ForDependencies || replacement.Resolve() != nullptr)
+            clip = replacement;
+    }
     return clips;
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Avatar.h"
 
 #include <type_traits>
+#include <unordered_map>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
@@ -46,19 +47,19 @@ void Avatar::CheckConsistency()
     auto* indices = static_cast<int32_t*>(m_Data.m_Allocator.Allocate(sizeof(int32_t) * count, 4));
     if (indices == nullptr)
         return;
+    // The first avatar node of each id, looked up once per human node: a file's skeletons may
+    // be large enough that a search per pair would not end in any useful time.
     const corvane::skeleton::Skeleton* nodes = avatar->m_AvatarSkeleton.Get();
     const uint32_t avatarCount = nodes != nullptr ? nodes->m_Count : 0;
     const uint32_t* avatarIDs = avatarCount != 0 ? nodes->m_ID.Get() : nullptr;
+    std::unordered_map<uint32_t, int32_t> firstNode;
+    for (uint32_t j = 0; avatarIDs != nullptr && j < avatarCount; ++j)
+        firstNode.emplace(avatarIDs[j], (int32_t)j);
     const uint32_t* humanIDs = human.m_ID.Get();
     for (uint32_t i = 0; i < count; ++i)
     {
-        indices[i] = -1;
-        for (uint32_t j = 0; avatarIDs != nullptr && humanIDs != nullptr && j < avatarCount; ++j)
-            if (avatarIDs[j] == humanIDs[i])
-            {
-                indices[i] = (int32_t)j;
-                break;
-            }
+        auto found = humanIDs != nullptr ? firstNode.find(humanIDs[i]) : firstNode.end();
+        indices[i] = found != firstNode.end() ? found->second : -1;
     }
     avatar->m_HumanSkeletonIndexArray.Set(indices);
     avatar->m_HumanSkeletonIndexCount = count;
