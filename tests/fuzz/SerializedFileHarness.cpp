@@ -37,6 +37,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "support/FixedGlyphFonts.h"
+#include "tests/fuzz/AnimatorAssetSeeds.h"
 #include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 #include "tests/fuzz/TerrainSeeds.h"
@@ -371,6 +372,7 @@ SerializedFileReadReport ReadEveryObject(SerializedFile& file)
             UseAudioObject(*object);
             UseCanvasObject(*object);
             UseTerrainObject(*object);
+            UseAnimatorAsset(*object);
         }
     }
     for (Object* object : objects)

@@ -22,6 +22,7 @@
 #include "tests/Runtime/Physics/PhysicsStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/common/StoredFormBuilder.h"
+#include "tests/fuzz/AnimatorAssetSeeds.h"
 #include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/CanvasSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
@@ -1542,6 +1543,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter legacyParticles;
     AddLegacyParticles(legacyParticles);
     seeds.emplace_back("legacy_particles", Finish(legacyParticles));
+    SerializedFileWriter animatorAssets;
+    AddAnimatorAssetSeeds(animatorAssets);
+    seeds.emplace_back("animator_assets", Finish(animatorAssets));
     return seeds;
 }
 

@@ -3,9 +3,14 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 
+void Motion::NotifyDependents(const MessageIdentifier& message)
+{
+    NotifyDependentObjects(m_Dependents, message);
+}
+
 void Motion::NotifyDependents()
 {
-    NotifyDependentObjects(m_Dependents, kDidModifyMotion);
+    NotifyDependents(kDidModifyMotion);
 }
 
 ORMEL_IMPLEMENT_ABSTRACT_CLASS(Motion, nullptr, nullptr, nullptr);

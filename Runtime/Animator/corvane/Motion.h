@@ -17,9 +17,11 @@ public:
     }
 
     // Records a two-way link between the motion and the dependency list of an object that
-    // uses it, which then receives "OnDidModifyMotion".
-    virtual void AddDependentObject(ObjectDependencyList& dependent) { LinkObjectDependency(m_Dependents, dependent); }
-    // Sends "OnDidModifyMotion" to every linked object.
+    // uses it (a controller's clip links), which then receives "OnDidModifyMotion".
+    virtual void LinkDependency(ObjectDependencyList& dependent) { LinkObjectDependency(m_Dependents, dependent); }
+    // Sends message to every linked object; clips send "OnDidModifyMotion", which the
+    // overload without a message sends.
+    void NotifyDependents(const MessageIdentifier& message);
     void NotifyDependents();
     ObjectDependencyList& GetDependents() { return m_Dependents; }
 

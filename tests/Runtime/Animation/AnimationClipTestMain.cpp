@@ -1,6 +1,8 @@
-// The clip tests run on an engine started as the player starts it, with one more message
-// handler before the registry is built: animators record "OnDidModifyMotion", standing in
-// for the controllers that link themselves to their clips.
+// The clip and animator-asset tests run on an engine started as the player starts it, with
+// more message handlers before the registry is built: animators record "OnDidModifyMotion",
+// standing in for the controllers that link themselves to their clips, and
+// "OnDidModifyAvatar" and "OnDidModifyAnimatorController", standing in for the animators
+// that bind to avatars and controllers.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +19,31 @@ std::vector<InstanceID>& MotionModifiedReceivers()
     return receivers;
 }
 
+std::vector<AssetMessage>& AssetMessages()
+{
+    static std::vector<AssetMessage> messages;
+    return messages;
+}
+
+std::function<void(Object&, const std::string&)>& AssetMessageHook()
+{
+    static std::function<void(Object&, const std::string&)> hook;
+    return hook;
+}
+
 namespace
 {
 void RecordMotionModified(Object* receiver, int, MessageData&)
 {
     MotionModifiedReceivers().push_back(receiver->GetInstanceID());
+}
+
+void RecordAssetMessage(Object* receiver, int messageID, MessageData&)
+{
+    const std::string name = GetMessageRegistry()->GetMessageName(messageID);
+    AssetMessages().push_back({receiver->GetInstanceID(), name});
+    if (AssetMessageHook())
+        AssetMessageHook()(*receiver, name);
 }
 } // namespace
 
@@ -33,6 +55,8 @@ int main(int argc, char** argv)
     CreateMessageRegistry();
     RunClassInitHooks();
     RegisterMessageHandler(kClassAnimator, kDidModifyMotion, RecordMotionModified, kMessageParameterNone);
+    RegisterMessageHandler(kClassAnimator, kDidModifyAvatar, RecordAssetMessage, kMessageParameterNone);
+    RegisterMessageHandler(kClassAnimator, kDidModifyAnimatorController, RecordAssetMessage, kMessageParameterNone);
     RunClassGraphicsInitHooks();
     BuildMessageRegistry();
     ::testing::InitGoogleTest(&argc, argv);

@@ -228,7 +228,7 @@ TEST(AnimationClip, AfterLoadTellsDependantsRecomputesTheRangeAndCallsBack)
     Owned<Animator> controller = NewAnimator();
     Owned<AnimationClip> clip = NewClip();
     ObjectDependencyList controllerClips(controller.get(), kMemDefault);
-    clip->AddDependentObject(controllerClips);
+    clip->LinkDependency(controllerClips);
     const AnimationClip::ClipChangedCallback installed = AnimationClip::GetClipChangedCallback();
     AnimationClip::SetClipChangedCallback(RecordClipChanged);
     CallbackCalls().clear();
