@@ -352,9 +352,11 @@ void ShellSetDrawableSize(int width, int height)
     apple::SetBuiltInScreenSize(width, height);
     ScreenManager& screen = GetScreenManager();
     screen.SetScreenSize((float)width, (float)height);
-    // The main view reports its pixels in the orientation it shows.
+    // The main view reports its pixels in the orientation it shows; before it has shown
+    // one, portrait, which the report turns to landscape for a wide view.
     auto& shellScreen = static_cast<ScreenManagerIPhone&>(screen);
-    shellScreen.ReportViewSurfaceSize(width, height, shellScreen.GetScreenOrientation());
+    const int shown = shellScreen.GetScreenOrientation();
+    shellScreen.ReportViewSurfaceSize(width, height, shown != 0 ? shown : kPortrait);
     if (RenderManager* renderManager = GetRenderManagerPtr())
         renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
 }
