@@ -369,9 +369,9 @@ void ShellFrameStepIgnoringPause()
 void ShellSetPaused(bool paused)
 {
     SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning);
-    // What the player chose must survive the process being ended while it is in the background.
-    if (paused)
-        PlayerPrefsSync();
+    // What the player chose must survive the process being ended while it is in the background,
+    // and what a paused interlude (a movie, a banner's page) changed survives the next crash.
+    PlayerPrefsSync();
 }
 
 void ShellSetFocus(bool focused)

@@ -204,7 +204,7 @@ TEST(PlayerDisplayScene, FourSamplesOnOpenGLES3AreResolvedIntoTheSystemFramebuff
     EXPECT_EQ(surface.msaaFramebuffer, 0u);
 }
 
-TEST(PlayerDisplayScene, APauseWritesThePreferencesAndItsTicksOnlyCheckTheSurfaces)
+TEST(PlayerDisplayScene, PausingAndResumingWriteThePreferencesAndPausedTicksOnlyCheckTheSurfaces)
 {
     struct stat before = {};
     const std::string path = apple::GetUserDefaultsPath();
@@ -222,7 +222,10 @@ TEST(PlayerDisplayScene, APauseWritesThePreferencesAndItsTicksOnlyCheckTheSurfac
     EXPECT_EQ(GetTimeManager().GetFrameCount(), frames) << "no frame";
     EXPECT_EQ(apple::GetPresentedFrameCount(), presented);
 
+    // Resuming writes them too.
+    std::remove(path.c_str());
     ShellSetPaused(false);
+    EXPECT_EQ(stat(path.c_str(), &before), 0) << "written again on resuming: " << path;
     Ticks(1);
     EXPECT_EQ(apple::GetPresentedFrameCount(), presented + 1);
 }
