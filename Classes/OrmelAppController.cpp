@@ -306,10 +306,11 @@ void ShellInitEngineGraphics()
     NotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
-    InputInit();
+    // Motion first: the input's start clears what the accelerometer delivered before it.
     if (OrmelView* mainView = GetMainView())
         SetSensorContentOrientation(mainView->ContentOrientation());
     StartMotionUpdates();
+    InputInit();
     // The scripts' display list before the first scene loads.
     DisplayManagerStart();
 }

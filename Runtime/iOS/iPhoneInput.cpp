@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/iPhoneMouseEmulation.h"
+#include "platform/apple/UIKitViews.h"
 #include "platform/apple/UITouch.h"
 #include "platform/apple/UIKitViews.h"
 
@@ -113,7 +114,8 @@ void InputShutdown()
     using namespace iphone_input_detail;
     ResetTouches();
     ClearAccelerationEvents();
-    // The stand-in device generates no orientation notifications, so there are none to end.
+    if (apple::IsGeneratingDeviceOrientationNotifications())
+        apple::EndGeneratingDeviceOrientationNotifications();
     if (GetTouchInput() == &s_TouchInput)
         SetTouchInput(nullptr);
 }

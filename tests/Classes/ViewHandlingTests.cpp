@@ -331,6 +331,17 @@ TEST(SplashScreen, ALandscapeOnlyPhoneTurnsTheStoryboardTo3AndKeepsTheImageIn1)
                                            [](const apple::UIViewController&) { return 0; }));
         HideSplashScreen();
         EXPECT_FALSE(GetSplashScreen().shown);
+        EXPECT_EQ(GetSplashScreenController(), nullptr);
+    }
+    // Its controller shows in the status bar's orientation, which the engine takes at its start.
+    {
+        PlistBundle bundle(landscape);
+        apple::SetStatusBarOrientation(apple::UIInterfaceOrientationLandscapeLeft);
+        ShowSplashScreen();
+        ASSERT_NE(GetSplashScreenController(), nullptr);
+        EXPECT_EQ(GetSplashScreenController()->interfaceOrientation, apple::UIInterfaceOrientationLandscapeLeft);
+        HideSplashScreen();
+        apple::SetStatusBarOrientation(apple::UIInterfaceOrientationPortrait);
     }
     apple::SetSystemVersionText("8.1");
     apple::SetMainScreenInfo(apple::MainScreenInfo());
