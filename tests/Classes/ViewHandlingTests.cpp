@@ -105,6 +105,31 @@ TEST(ViewHandling, ALandscapeRequestInstallsItsControllerAtTheNextTickOrTheAutor
     apple::SetBuiltInScreenSize(0, 0);
 }
 
+TEST(ViewHandling, TheMainViewIsMadeAtTheScreensNativeScaleOverTheScreensPixels)
+{
+    struct Case
+    {
+        double scale, nativeScale, expected;
+    } cases[] = {{1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}, {3.0, 2.608, 2.608}, {2.0, 0.0, 2.0}};
+    for (const Case& c : cases)
+    {
+        apple::MainScreenInfo info;
+        info.scale = c.scale;
+        info.nativeScale = c.nativeScale;
+        apple::SetMainScreenInfo(info);
+        FreshScreen();
+        apple::SetBuiltInScreenSize(1080, 1920);
+        CreateViewHierarchy();
+        ASSERT_NE(GetMainView(), nullptr);
+        EXPECT_EQ(GetMainView()->contentScaleFactor, c.expected) << c.nativeScale;
+        EXPECT_EQ(GetMainView()->GetPixelWidth(), 1080u) << c.nativeScale;
+        EXPECT_EQ(GetMainView()->GetPixelHeight(), 1920u) << c.nativeScale;
+        ReleaseViewHierarchy();
+    }
+    apple::SetMainScreenInfo(apple::MainScreenInfo());
+    apple::SetBuiltInScreenSize(0, 0);
+}
+
 TEST(ViewHandling, AutoRotationAskedTwiceInstallsTheAutorotatingControllerOnce)
 {
     apple::SetSystemVersionText("8.0");
