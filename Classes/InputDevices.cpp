@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Classes/iPhoneSensors.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
@@ -40,6 +41,76 @@ void InputDeviceSource::QueueTouch(Kind kind, int64_t finger, const Vector2f& po
     e.position = position;
     e.timestamp = timestamp < 0.0 ? GetTimeSinceStartup() : timestamp;
     Queue(e);
+}
+
+namespace
+{
+bool IsFinite(const Vector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFiniteMotion(const apple::CMGyroData& gyro, const apple::CMDeviceMotion& motion)
+{
+    const double values[] = {gyro.rotationRate.x,      gyro.rotationRate.y,      gyro.rotationRate.z,
+                             motion.rotationRate.x,    motion.rotationRate.y,    motion.rotationRate.z,
+                             motion.userAcceleration.x, motion.userAcceleration.y, motion.userAcceleration.z,
+                             motion.gravity.x,         motion.gravity.y,         motion.gravity.z,
+                             motion.attitude.x,        motion.attitude.y,        motion.attitude.z,
+                             motion.attitude.w};
+    return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
+}
+
+bool IsOn(int status)
+{
+    return status == kLocationServiceInitializing || status == kLocationServiceRunning;
+}
+} // namespace
+
+void InputDeviceSource::Acceleration(const Vector3f& g, double timestamp)
+{
+    if (!IsFinite(g))
+        return;
+    DeviceEvent e{kAcceleration};
+    e.vector = g;
+    e.timestamp = timestamp < 0.0 ? GetTimeSinceStartup() : timestamp;
+    Queue(e);
+}
+
+void InputDeviceSource::Motion(const apple::CMGyroData& gyro, const apple::CMDeviceMotion& motion)
+{
+    if (!IsFiniteMotion(gyro, motion))
+        return;
+    DeviceEvent e{kMotion};
+    e.gyro = gyro;
+    e.motion = motion;
+    Queue(e);
+}
+
+void InputDeviceSource::Heading(const HeadingInfo& heading)
+{
+    if (!std::isfinite(heading.magneticHeading) || !std::isfinite(heading.trueHeading) ||
+        !IsFinite(Vector3f(heading.rawX, heading.rawY, heading.rawZ)) || !std::isfinite(heading.timestamp))
+        return;
+    DeviceEvent e{kHeading};
+    e.heading = heading;
+    Queue(e);
+}
+
+void InputDeviceSource::Location(const LocationInfo& location)
+{
+    const double values[] = {location.timestamp, location.latitude, location.longitude, location.altitude,
+                             location.horizontalAccuracy, location.verticalAccuracy};
+    if (!std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); }))
+        return;
+    DeviceEvent e{kLocation};
+    e.location = location;
+    Queue(e);
+}
+
+void InputDeviceSource::LocationFailed()
+{
+    Queue(DeviceEvent{kLocationFailed});
 }
 
 void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position, double timestamp)
@@ -259,6 +330,7 @@ void InputDeviceSource::FeedInput()
     std::vector<DeviceEvent> pending;
     pending.swap(m_Pending);
     InputManager* input = GetInputManagerPtr();
+    bool accelerated = false;
     for (const DeviceEvent& event : pending)
     {
         switch (event.kind)
@@ -286,8 +358,33 @@ void InputDeviceSource::FeedInput()
             if (input != nullptr)
                 input->SetJoystickPosition(event.joystick, event.code, event.value);
             break;
+        case kAcceleration:
+            apple::MotionDeviceDeliverAccelerometerSample(event.vector.x, event.vector.y, event.vector.z,
+                                                          event.timestamp);
+            accelerated = true;
+            break;
+        case kMotion:
+            apple::MotionDeviceSetGyro(event.gyro);
+            apple::MotionDeviceSetDeviceMotion(event.motion);
+            break;
+        case kHeading:
+            if (IsOn(LocationService::GetHeadingStatus()))
+                LocationServiceDelegate().DidUpdateHeading(event.heading);
+            break;
+        case kLocation:
+            if (IsOn(LocationService::GetLocationStatus()))
+                LocationServiceDelegate().DidUpdateLocation(event.location);
+            break;
+        case kLocationFailed:
+            if (IsOn(LocationService::GetLocationStatus()) || IsOn(LocationService::GetHeadingStatus()))
+                LocationServiceDelegate().DidFail();
+            break;
         }
     }
+    // The samples reach the input on the motion manager's thread; the frame that follows sees
+    // them all.
+    if (accelerated)
+        FlushAccelerometerQueue();
 }
 
 // --- SDL ---

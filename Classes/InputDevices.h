@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/iOS/LocationService.h"
+#include "platform/apple/CoreMotion.h"
 #include "platform/apple/UIKitViews.h"
 #include "platform/apple/UITouch.h"
 
@@ -63,6 +66,17 @@ public:
     // joystick 1..11, axis 0..19, value -1..1.
     void ControllerAxis(int joystick, int axis, float value);
 
+    // The device's sensors, in the device's own axes (the shell turns them into the content's
+    // orientation as it does the device's): an accelerometer sample in g; the gyroscope's
+    // rate with the device motion's readings; a heading and a location fix, which reach the
+    // location delegate only while the compass or the location service is on, as the device
+    // delivers only what was asked of it; a failure of the location service. Non-finite
+    // values are dropped.
+    void Acceleration(const Vector3f& g, double timestamp = kNow);
+    void Motion(const apple::CMGyroData& gyro, const apple::CMDeviceMotion& motion);
+    void Heading(const HeadingInfo& heading);
+    void Location(const LocationInfo& location);
+    void LocationFailed();
     // Queued device events not yet fed.
     int PendingCount() const { return (int)m_Pending.size(); }
     // Fingers on the screen after the events fed so far.
@@ -92,7 +106,12 @@ private:
         kKey,
         kText,
         kButton,
-        kAxis
+        kAxis,
+        kAcceleration,
+        kMotion,
+        kHeading,
+        kLocation,
+        kLocationFailed
     };
     struct DeviceEvent
     {
@@ -114,6 +133,12 @@ private:
         bool awaitsText = false;
         // kText: well-formed UTF-8.
         std::string text;
+        // The sensor readings.
+        Vector3f vector = Vector3f(0.0f, 0.0f, 0.0f);
+        apple::CMGyroData gyro;
+        apple::CMDeviceMotion motion;
+        HeadingInfo heading;
+        LocationInfo location;
     };
     void Queue(const DeviceEvent& event) { m_Pending.push_back(event); }
     // Drops codes outside the key table.
