@@ -389,6 +389,34 @@ void InputDeviceSource::FeedInput()
 
 // --- SDL ---
 
+void SdlInputDeviceSource::FeedControllerSensor(int32_t controller, int32_t sensor, const float* data)
+{
+    // The first controller that reports motion is the device; another one's would mix in.
+    if (m_SensorController < 0)
+        m_SensorController = controller;
+    if (controller != m_SensorController)
+        return;
+    if (sensor == SDL_SENSOR_ACCEL)
+    {
+        // SDL gives m/s² with gravity pointing up out of the controller at rest; the device's
+        // accelerometer gives g with gravity pointing down.
+        const float g = 1.0f / SDL_STANDARD_GRAVITY;
+        m_ControllerGravity = Vector3f(-data[0] * g, -data[1] * g, -data[2] * g);
+        Acceleration(m_ControllerGravity);
+    }
+    else if (sensor == SDL_SENSOR_GYRO)
+    {
+        // Radians a second about the same axes; the device motion has the rate and the
+        // gravity, no attitude of its own.
+        apple::CMGyroData gyro;
+        gyro.rotationRate = {data[0], data[1], data[2]};
+        apple::CMDeviceMotion motion;
+        motion.rotationRate = gyro.rotationRate;
+        motion.gravity = {m_ControllerGravity.x, m_ControllerGravity.y, m_ControllerGravity.z};
+        Motion(gyro, motion);
+    }
+}
+
 SdlInputDeviceSource::SdlInputDeviceSource(float screenWidth, float screenHeight)
     : InputDeviceSource(screenHeight), m_ScreenWidth(std::isfinite(screenWidth) ? screenWidth : 0.0f),
       m_ScreenHeight(std::isfinite(screenHeight) ? screenHeight : 0.0f)
@@ -554,12 +582,21 @@ void SdlInputDeviceSource::Poll()
                         auto controller = std::make_unique<apple::SdlGameController>(handle);
                         apple::GCControllerConnect(controller.get());
                         m_Controllers[instance] = std::move(controller);
+                        // A controller's motion sensors stand for the device's.
+                        for (SDL_SensorType type : {SDL_SENSOR_ACCEL, SDL_SENSOR_GYRO})
+                            if (SDL_GameControllerHasSensor(handle, type))
+                                SDL_GameControllerSetSensorEnabled(handle, type, SDL_TRUE);
                     }
                 }
             }
             break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            FeedControllerSensor(event.csensor.which, event.csensor.sensor, event.csensor.data);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
         {
+            if (event.cdevice.which == m_SensorController)
+                m_SensorController = -1;
             auto found = m_Controllers.find(event.cdevice.which);
             if (found != m_Controllers.end())
             {

@@ -8,7 +8,8 @@
 // also become the GUI's key events, with the characters typed going into the frame's input
 // string. InputDeviceSource is driven directly (tests, other in-process drivers);
 // SdlInputDeviceSource fills the same queue from SDL's event queue and connects SDL's game
-// controllers as extended-profile controllers. Main thread only.
+// controllers as extended-profile controllers, whose motion sensors (where SDL offers them)
+// stand for the device's accelerometer and gyroscope. Main thread only.
 //
 // Everything here comes from outside: key codes outside the key table, joysticks, buttons
 // and axes that do not exist and non-finite positions or values are dropped; axis values are
@@ -179,9 +180,16 @@ protected:
     void Poll() override;
 
 private:
+    // A game controller's accelerometer (m/s²) or gyroscope (rad/s) reading, as the device's.
+    void FeedControllerSensor(int32_t controller, int32_t sensor, const float* data);
+
     float m_ScreenWidth;
     float m_ScreenHeight;
     bool m_ControllersReady = false;
+    // The controller whose motion sensors feed the device's (-1: none yet), and the gravity
+    // its accelerometer last gave (g).
+    int32_t m_SensorController = -1;
+    Vector3f m_ControllerGravity = Vector3f(0.0f, 0.0f, 0.0f);
     // SDL instance id to the connected controller.
     std::map<int32_t, std::unique_ptr<apple::SdlGameController>> m_Controllers;
 };
