@@ -840,6 +840,9 @@ const char* WWWConnectionGetURL(const OrmelWWWConnectionDelegate* connection)
 
 bool WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection)
 {
+    // The run loop may be waiting for the network while it holds the lock.
+    if (s_Multi != nullptr)
+        curl_multi_wakeup(s_Multi);
     std::lock_guard<std::recursive_mutex> lock(s_Lock);
     connection->abortRequested.store(true, std::memory_order_release);
     return !connection->ended && !connection->allReceived;
