@@ -364,7 +364,9 @@ TEST_F(WWWConnection, URLCredentialsAnswerTheFirstChallengeOnlyAndOnlyWhereTheyC
         ASSERT_TRUE(RunUntilEnded(recorder));
         EXPECT_EQ(recorder.events, a.events);
         if (recorder.events.back() == "failure")
+        {
             EXPECT_EQ(recorder.error, apple::kWWWConnectionAuthenticationCancelledText);
+        }
         EXPECT_STREQ(apple::WWWConnectionGetURL(connection),
                      ("http://127.0.0.1:" + std::to_string(server.GetPort()) + "/p?q=1").c_str());
         apple::WWWConnectionDestroy(connection);
