@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Classes/iPhoneSensors.h"
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
@@ -48,6 +49,76 @@ void InputDeviceSource::QueueTouch(Kind kind, int64_t finger, const Vector2f& po
     e.position = position;
     e.timestamp = timestamp < 0.0 || !std::isfinite(timestamp) ? GetTimeSinceStartup() : timestamp;
     Queue(e);
+}
+
+namespace
+{
+bool IsFinite(const Vector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFiniteMotion(const apple::CMGyroData& gyro, const apple::CMDeviceMotion& motion)
+{
+    const double values[] = {gyro.rotationRate.x,      gyro.rotationRate.y,      gyro.rotationRate.z,
+                             motion.rotationRate.x,    motion.rotationRate.y,    motion.rotationRate.z,
+                             motion.userAcceleration.x, motion.userAcceleration.y, motion.userAcceleration.z,
+                             motion.gravity.x,         motion.gravity.y,         motion.gravity.z,
+                             motion.attitude.x,        motion.attitude.y,        motion.attitude.z,
+                             motion.attitude.w};
+    return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
+}
+
+bool IsOn(int status)
+{
+    return status == kLocationServiceInitializing || status == kLocationServiceRunning;
+}
+} // namespace
+
+void InputDeviceSource::Acceleration(const Vector3f& g, double timestamp)
+{
+    if (!IsFinite(g))
+        return;
+    DeviceEvent e{kAcceleration};
+    e.vector = g;
+    e.timestamp = timestamp < 0.0 ? GetTimeSinceStartup() : timestamp;
+    Queue(e);
+}
+
+void InputDeviceSource::Motion(const apple::CMGyroData& gyro, const apple::CMDeviceMotion& motion)
+{
+    if (!IsFiniteMotion(gyro, motion))
+        return;
+    DeviceEvent e{kMotion};
+    e.gyro = gyro;
+    e.motion = motion;
+    Queue(e);
+}
+
+void InputDeviceSource::Heading(const HeadingInfo& heading)
+{
+    if (!std::isfinite(heading.magneticHeading) || !std::isfinite(heading.trueHeading) ||
+        !IsFinite(Vector3f(heading.rawX, heading.rawY, heading.rawZ)) || !std::isfinite(heading.timestamp))
+        return;
+    DeviceEvent e{kHeading};
+    e.heading = heading;
+    Queue(e);
+}
+
+void InputDeviceSource::Location(const LocationInfo& location)
+{
+    const double values[] = {location.timestamp, location.latitude, location.longitude, location.altitude,
+                             location.horizontalAccuracy, location.verticalAccuracy};
+    if (!std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); }))
+        return;
+    DeviceEvent e{kLocation};
+    e.location = location;
+    Queue(e);
+}
+
+void InputDeviceSource::LocationFailed()
+{
+    Queue(DeviceEvent{kLocationFailed});
 }
 
 void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position, double timestamp, int tapCount)
@@ -300,6 +371,7 @@ void InputDeviceSource::FeedInput()
     std::vector<DeviceEvent> pending;
     pending.swap(m_Pending);
     InputManager* input = GetInputManagerPtr();
+    bool accelerated = false;
     for (const DeviceEvent& event : pending)
     {
         switch (event.kind)
@@ -327,11 +399,64 @@ void InputDeviceSource::FeedInput()
             if (input != nullptr)
                 input->SetJoystickPosition(event.joystick, event.code, event.value);
             break;
+        case kAcceleration:
+            apple::MotionDeviceDeliverAccelerometerSample(event.vector.x, event.vector.y, event.vector.z,
+                                                          event.timestamp);
+            accelerated = true;
+            break;
+        case kMotion:
+            apple::MotionDeviceSetGyro(event.gyro);
+            apple::MotionDeviceSetDeviceMotion(event.motion);
+            break;
+        case kHeading:
+            if (IsOn(LocationService::GetHeadingStatus()))
+                LocationServiceDelegate().DidUpdateHeading(event.heading);
+            break;
+        case kLocation:
+            if (IsOn(LocationService::GetLocationStatus()))
+                LocationServiceDelegate().DidUpdateLocation(event.location);
+            break;
+        case kLocationFailed:
+            if (IsOn(LocationService::GetLocationStatus()) || IsOn(LocationService::GetHeadingStatus()))
+                LocationServiceDelegate().DidFail();
+            break;
         }
     }
+    // The samples reach the input on the motion manager's thread; the frame that follows sees
+    // them all.
+    if (accelerated)
+        FlushAccelerometerQueue();
 }
 
 // --- SDL ---
+
+void SdlInputDeviceSource::FeedControllerSensor(int32_t controller, int32_t sensor, const float* data)
+{
+    // The first controller that reports motion is the device; another one's would mix in.
+    if (m_SensorController < 0)
+        m_SensorController = controller;
+    if (controller != m_SensorController)
+        return;
+    if (sensor == SDL_SENSOR_ACCEL)
+    {
+        // SDL gives m/s² with gravity pointing up out of the controller at rest; the device's
+        // accelerometer gives g with gravity pointing down.
+        const float g = 1.0f / SDL_STANDARD_GRAVITY;
+        m_ControllerGravity = Vector3f(-data[0] * g, -data[1] * g, -data[2] * g);
+        Acceleration(m_ControllerGravity);
+    }
+    else if (sensor == SDL_SENSOR_GYRO)
+    {
+        // Radians a second about the same axes; the device motion has the rate and the
+        // gravity, no attitude of its own.
+        apple::CMGyroData gyro;
+        gyro.rotationRate = {data[0], data[1], data[2]};
+        apple::CMDeviceMotion motion;
+        motion.rotationRate = gyro.rotationRate;
+        motion.gravity = {m_ControllerGravity.x, m_ControllerGravity.y, m_ControllerGravity.z};
+        Motion(gyro, motion);
+    }
+}
 
 SdlInputDeviceSource::SdlInputDeviceSource(float screenWidth, float screenHeight)
     : InputDeviceSource(screenHeight), m_ScreenWidth(std::isfinite(screenWidth) ? screenWidth : 0.0f),
@@ -507,12 +632,21 @@ void SdlInputDeviceSource::Poll()
                         auto controller = std::make_unique<apple::SdlGameController>(handle);
                         apple::GCControllerConnect(controller.get());
                         m_Controllers[instance] = std::move(controller);
+                        // A controller's motion sensors stand for the device's.
+                        for (SDL_SensorType type : {SDL_SENSOR_ACCEL, SDL_SENSOR_GYRO})
+                            if (SDL_GameControllerHasSensor(handle, type))
+                                SDL_GameControllerSetSensorEnabled(handle, type, SDL_TRUE);
                     }
                 }
             }
             break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            FeedControllerSensor(event.csensor.which, event.csensor.sensor, event.csensor.data);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
         {
+            if (event.cdevice.which == m_SensorController)
+                m_SensorController = -1;
             auto found = m_Controllers.find(event.cdevice.which);
             if (found != m_Controllers.end())
             {

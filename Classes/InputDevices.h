@@ -8,7 +8,8 @@
 // also become the GUI's key events, with the characters typed going into the frame's input
 // string. InputDeviceSource is driven directly (tests, other in-process drivers);
 // SdlInputDeviceSource fills the same queue from SDL's event queue and connects SDL's game
-// controllers as extended-profile controllers. Main thread only.
+// controllers as extended-profile controllers, whose motion sensors (where SDL offers them)
+// stand for the device's accelerometer and gyroscope. Main thread only.
 //
 // Everything here comes from outside: key codes outside the key table, joysticks, buttons
 // and axes that do not exist and non-finite positions or values are dropped; axis values are
@@ -22,6 +23,9 @@
 #include <vector>
 
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/iOS/LocationService.h"
+#include "platform/apple/CoreMotion.h"
 #include "platform/apple/UIKitViews.h"
 #include "platform/apple/UITouch.h"
 
@@ -68,6 +72,17 @@ public:
     // joystick 1..11, axis 0..19, value -1..1.
     void ControllerAxis(int joystick, int axis, float value);
 
+    // The device's sensors, in the device's own axes (the shell turns them into the content's
+    // orientation as it does the device's): an accelerometer sample in g; the gyroscope's
+    // rate with the device motion's readings; a heading and a location fix, which reach the
+    // location delegate only while the compass or the location service is on, as the device
+    // delivers only what was asked of it; a failure of the location service. Non-finite
+    // values are dropped.
+    void Acceleration(const Vector3f& g, double timestamp = kNow);
+    void Motion(const apple::CMGyroData& gyro, const apple::CMDeviceMotion& motion);
+    void Heading(const HeadingInfo& heading);
+    void Location(const LocationInfo& location);
+    void LocationFailed();
     // Queued device events not yet fed.
     int PendingCount() const { return (int)m_Pending.size(); }
     // Fingers on the screen after the events fed so far.
@@ -99,7 +114,12 @@ private:
         kKey,
         kText,
         kButton,
-        kAxis
+        kAxis,
+        kAcceleration,
+        kMotion,
+        kHeading,
+        kLocation,
+        kLocationFailed
     };
     struct DeviceEvent
     {
@@ -123,6 +143,12 @@ private:
         bool awaitsText = false;
         // kText: well-formed UTF-8.
         std::string text;
+        // The sensor readings.
+        Vector3f vector = Vector3f(0.0f, 0.0f, 0.0f);
+        apple::CMGyroData gyro;
+        apple::CMDeviceMotion motion;
+        HeadingInfo heading;
+        LocationInfo location;
     };
     void Queue(const DeviceEvent& event) { m_Pending.push_back(event); }
     // Drops codes outside the key table.
@@ -184,9 +210,16 @@ protected:
     void Poll() override;
 
 private:
+    // A game controller's accelerometer (m/s²) or gyroscope (rad/s) reading, as the device's.
+    void FeedControllerSensor(int32_t controller, int32_t sensor, const float* data);
+
     float m_ScreenWidth;
     float m_ScreenHeight;
     bool m_ControllersReady = false;
+    // The controller whose motion sensors feed the device's (-1: none yet), and the gravity
+    // its accelerometer last gave (g).
+    int32_t m_SensorController = -1;
+    Vector3f m_ControllerGravity = Vector3f(0.0f, 0.0f, 0.0f);
     // SDL instance id to the connected controller.
     std::map<int32_t, std::unique_ptr<apple::SdlGameController>> m_Controllers;
 };

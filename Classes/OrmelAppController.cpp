@@ -310,10 +310,11 @@ void ShellInitEngineGraphics()
     NotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
-    InputInit();
+    // Motion first: the input's start clears what the accelerometer delivered before it.
     if (OrmelView* mainView = GetMainView())
         SetSensorContentOrientation(mainView->ContentOrientation());
     StartMotionUpdates();
+    InputInit();
     // The scripts' display list before the first scene loads.
     DisplayManagerStart();
 }
@@ -356,9 +357,11 @@ void ShellSetDrawableSize(int width, int height)
     apple::SetBuiltInScreenSize(width, height);
     ScreenManager& screen = GetScreenManager();
     screen.SetScreenSize((float)width, (float)height);
-    // The main view reports its pixels in the orientation it shows.
+    // The main view reports its pixels in the orientation it shows; before it has shown
+    // one, portrait, which the report turns to landscape for a wide view.
     auto& shellScreen = static_cast<ScreenManagerIPhone&>(screen);
-    shellScreen.ReportViewSurfaceSize(width, height, shellScreen.GetScreenOrientation());
+    const int shown = shellScreen.GetScreenOrientation();
+    shellScreen.ReportViewSurfaceSize(width, height, shown != 0 ? shown : kPortrait);
     if (RenderManager* renderManager = GetRenderManagerPtr())
         renderManager->SetWindowRect(Rectf(0.0f, 0.0f, (float)width, (float)height));
 }
@@ -407,9 +410,9 @@ void ShellFrameStepIgnoringPause()
 void ShellSetPaused(bool paused)
 {
     SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning);
-    // What the player chose must survive the process being ended while it is in the background.
-    if (paused)
-        PlayerPrefsSync();
+    // What the player chose must survive the process being ended while it is in the background,
+    // and what a paused interlude (a movie, a banner's page) changed survives the next crash.
+    PlayerPrefsSync();
 }
 
 void ShellSetFocus(bool focused)

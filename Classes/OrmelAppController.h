@@ -130,6 +130,8 @@ public:
     // The start on the first activation: graphics, the display list, the first level, the
     // game's view with its first frame, and the display link.
     virtual void InitEngineGraphics() = 0;
+    // The engine takes the orientation the splash screen's controller shows in.
+    virtual void UpdateOrientationFromSplash() = 0;
     virtual void LoadFirstLevel() = 0;
     // The splash goes and the game's view shows, while the engine does not count as running.
     virtual void ShowGameUI() = 0;

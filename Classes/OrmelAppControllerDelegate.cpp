@@ -7,10 +7,12 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
+#include "Classes/UI/SplashScreen.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
+#include "platform/apple/UIKitViews.h"
 
 namespace
 {
@@ -53,6 +55,11 @@ public:
     // The main view and its root controller under the splash screen.
     void CreateViewHierarchy() override { ::CreateViewHierarchy(); }
     void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
+    void UpdateOrientationFromSplash() override
+    {
+        if (apple::UIViewController* splash = GetSplashScreenController())
+            UpdateOrientationFromController(*splash, false);
+    }
     void LoadFirstLevel() override { ShellLoadFirstLevel(); }
     void ShowGameUI() override { ShowGameViewHierarchy(); }
     // A frame driver may end the run in the first frames already.
@@ -172,6 +179,8 @@ bool OrmelAppController::DidFinishLaunchingWithOptions(apple::UIApplication&, co
         apple::QueueLocalNotification(*options.localNotification);
     if (options.remoteNotification)
         apple::QueueRemoteNotification(*options.remoteNotification);
+    if (!apple::IsGeneratingDeviceOrientationNotifications())
+        apple::BeginGeneratingDeviceOrientationNotifications();
     m_Operations->InitEngineNoGraphics(apple::GetApplicationBundlePath());
     m_Operations->CreateViewHierarchy();
     PreStartOrmel();
@@ -211,6 +220,7 @@ void OrmelAppController::StartOrmel()
     // The graphics start calls back when the device exists (CallbackGfxInited): a subclass may
     // attach its render delegate then, which hears of the main display's surface.
     m_Operations->InitEngineGraphics();
+    m_Operations->UpdateOrientationFromSplash();
     m_Operations->LoadFirstLevel();
     m_Operations->ShowGameUI();
     m_EngineRunning = true;

@@ -24,6 +24,29 @@ bool s_Paused[4] = {false, false, false, false};
 // The accelerometer's thread reads the orientation; the shell refreshes it from the main
 // view, which only the main thread may touch, every tick.
 std::atomic<int> s_ContentOrientation{1};
+// The scripts' last gyroscope wish carried out on the manager.
+uint32_t s_AppliedGyroSerial = 0;
+
+// The gyro and device-motion updates on or off at the interval, where the device has them;
+// the scripts then read what the manager does.
+void SwitchGyro(apple::CMMotionManager& manager, bool enabled, float interval)
+{
+    if (enabled)
+    {
+        if (manager.IsGyroAvailable())
+            manager.StartGyroUpdates();
+        if (manager.IsDeviceMotionAvailable())
+            manager.StartDeviceMotionUpdates();
+    }
+    else
+    {
+        manager.StopGyroUpdates();
+        manager.StopDeviceMotionUpdates();
+    }
+    manager.gyroUpdateInterval = interval;
+    manager.deviceMotionUpdateInterval = interval;
+    ReportGyroState(manager.IsGyroActive() || manager.IsDeviceMotionActive(), interval);
+}
 
 // The attitude corrections by content orientation 1 to 4 (x, y, z, w).
 const float kAttitudeCorrection[5][4] = {
@@ -149,6 +172,8 @@ void StartMotionUpdates()
             manager.deviceMotionUpdateInterval = s_GyroUpdateInterval;
         }
     }
+    s_AppliedGyroSerial = GetGyroSwitch().serial;
+    ReportGyroState(manager.IsGyroActive() || manager.IsDeviceMotionActive(), s_GyroUpdateInterval);
     if (!isNew)
         return;
     int frequency = 0;
@@ -190,6 +215,12 @@ void FlushAccelerometerQueue()
 void UpdateMotionInput()
 {
     using namespace iphone_sensors_detail;
+    const GyroSwitch wish = GetGyroSwitch();
+    if (s_MotionManager != nullptr && wish.serial != s_AppliedGyroSerial)
+    {
+        s_AppliedGyroSerial = wish.serial;
+        SwitchGyro(*s_MotionManager, wish.enabled, wish.updateInterval);
+    }
     const int o = s_ContentOrientation.load(std::memory_order_relaxed);
     const apple::CMGyroData* gyro = s_MotionManager != nullptr ? s_MotionManager->GyroData() : nullptr;
     const apple::CMDeviceMotion* motion = s_MotionManager != nullptr ? s_MotionManager->DeviceMotion() : nullptr;

@@ -366,7 +366,10 @@ void CreateViewHierarchy()
     height = main->height;
     if (width <= 0 || height <= 0)
         apple::GetHeadlessGLESSurfaceSize(width, height);
-    s_Views.view = std::make_unique<OrmelView>(width, height, 1.0);
+    // The view's points at the screen's native scale, so that its pixels are the screen's.
+    const apple::MainScreenInfo& info = apple::GetMainScreenInfo();
+    const double scale = info.nativeScale > 0.0 ? info.nativeScale : info.scale > 0.0 ? info.scale : 1.0;
+    s_Views.view = std::make_unique<OrmelView>(width / scale, height / scale, scale);
     s_Views.view->autoresizingMask = 18;
     // The keyboard is made with the views, over the shell's main view.
     apple::SetKeyboardHost(&s_KeyboardHost);

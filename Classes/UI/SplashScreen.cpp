@@ -15,6 +15,7 @@ struct SplashRecord
     SplashScreenState state;
     SplashSettings settings;
     bool indicatorShown = false;
+    apple::UIViewController controller;
 };
 SplashRecord s_Splash;
 
@@ -159,6 +160,7 @@ void ShowSplashScreen()
     state.height = screen.height;
     state.supportedInterfaceOrientations = SplashMask(settings);
     // The controller shows in portrait until the platform turns it.
+    s_Splash.controller.interfaceOrientation = apple::GetStatusBarOrientation();
     const int controllerOrientation = ConvertToEngineOrientation(apple::GetStatusBarOrientation()).orientation;
     UpdateOrientation(controllerOrientation);
     const int orientation =
@@ -174,6 +176,11 @@ void HideSplashScreen()
 const SplashScreenState& GetSplashScreen()
 {
     return s_Splash.state;
+}
+
+apple::UIViewController* GetSplashScreenController()
+{
+    return s_Splash.state.shown ? &s_Splash.controller : nullptr;
 }
 
 void ShowActivityIndicator(int style)

@@ -42,6 +42,10 @@ struct SplashScreenState
 void ShowSplashScreen();
 void HideSplashScreen();
 const SplashScreenState& GetSplashScreen();
+// The splash screen's controller while the splash shows (null otherwise): its interface
+// orientation is the one the platform showed it in, which the engine takes before the first
+// level loads.
+apple::UIViewController* GetSplashScreenController();
 
 // Shown over the parent when the style is 0 or more and none is shown; "Hide" removes it.
 void ShowActivityIndicator(int style);

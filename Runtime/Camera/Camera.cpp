@@ -440,13 +440,14 @@ Rectf Camera::GetRenderRectangle(bool windowRelative) const
         base.width = (float)texture->GetDataWidth();
         base.height = (float)texture->GetDataHeight();
     }
-    else if (color != nullptr && color->backBuffer == 0)
+    // A surface of its own (a render surface, or another display's back buffer) gives its
+    // size; only the device's default back buffer stands for the window.
+    else if (color != nullptr && color->width > 0 && color->height > 0 &&
+             (color->backBuffer == 0 || !IsGfxDevicePresent() || color != GetGfxDevice().GetBackBufferColorSurface()))
     {
         base.width = (float)color->width;
         base.height = (float)color->height;
     }
-    // A display other than the main one would give its size here; this platform has no
-    // such display's size to give, so the window stands for it.
     else if (RenderManager* manager = GetRenderManagerPtr())
     {
         base = manager->GetWindowRect();

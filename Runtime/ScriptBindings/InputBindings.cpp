@@ -9,8 +9,11 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
+#include "Runtime/iOS/LocationService.h"
+#include "Runtime/iOS/iPhoneInput.h"
 
 namespace
 {
@@ -173,6 +176,142 @@ void Input_INTERNAL_set_compositionCursorPos(const Vector2f& value)
         input->SetCompositionCursorPos(value);
 }
 
+Vector3f Input_get_acceleration()
+{
+    return GetAcceleration();
+}
+
+int32_t Input_get_accelerationEventCount()
+{
+    return GetAccelerationEventCount();
+}
+
+AccelerationEvent Input_GetAccelerationEvent(int32_t index)
+{
+    AccelerationEvent event = {};
+    if (!GetAccelerationEvent(index, event))
+        RaiseOrmelException("Index out of bounds.");
+    return event;
+}
+
+// The device has one gyroscope, compass and location service: the script objects are views
+// of them.
+Vector3f Gyroscope_get_rotationRate(ScriptingObject*)
+{
+    return GetSensorState().rawRotationRate;
+}
+
+Vector3f Gyroscope_get_rotationRateUnbiased(ScriptingObject*)
+{
+    return GetSensorState().rotationRate;
+}
+
+Vector3f Gyroscope_get_gravity(ScriptingObject*)
+{
+    return GetSensorState().gravity;
+}
+
+Vector3f Gyroscope_get_userAcceleration(ScriptingObject*)
+{
+    return GetSensorState().userAcceleration;
+}
+
+Quaternionf Gyroscope_get_attitude(ScriptingObject*)
+{
+    const float* a = GetSensorState().attitude;
+    return Quaternionf(a[0], a[1], a[2], a[3]);
+}
+
+bool Gyroscope_get_enabled(ScriptingObject*)
+{
+    return GetGyroSwitch().enabled;
+}
+
+void Gyroscope_set_enabled(ScriptingObject*, bool value)
+{
+    RequestGyroEnabled(value);
+}
+
+float Gyroscope_get_updateInterval(ScriptingObject*)
+{
+    return GetGyroSwitch().updateInterval;
+}
+
+void Gyroscope_set_updateInterval(ScriptingObject*, float value)
+{
+    RequestGyroUpdateInterval(value);
+}
+
+float Compass_get_magneticHeading(ScriptingObject*)
+{
+    return LocationService::GetLastHeading().magneticHeading;
+}
+
+float Compass_get_trueHeading(ScriptingObject*)
+{
+    return LocationService::GetLastHeading().trueHeading;
+}
+
+Vector3f Compass_get_rawVector(ScriptingObject*)
+{
+    const HeadingInfo& heading = LocationService::GetLastHeading();
+    return Vector3f(heading.rawX, heading.rawY, heading.rawZ);
+}
+
+double Compass_get_timestamp(ScriptingObject*)
+{
+    return LocationService::GetLastHeading().timestamp;
+}
+
+bool Compass_get_enabled(ScriptingObject*)
+{
+    const int status = LocationService::GetHeadingStatus();
+    return status == kLocationServiceInitializing || status == kLocationServiceRunning;
+}
+
+void Compass_set_enabled(ScriptingObject*, bool value)
+{
+    if (!value)
+        LocationService::SetHeadingStatus(kLocationServiceStopped);
+    else if (!Compass_get_enabled(nullptr))
+        LocationService::SetHeadingStatus(kLocationServiceInitializing);
+}
+
+bool LocationService_get_isEnabledByUser(ScriptingObject*)
+{
+    return LocationService::IsEnabledByUser();
+}
+
+int32_t LocationService_get_status(ScriptingObject*)
+{
+    return LocationService::GetLocationStatus();
+}
+
+LocationInfo LocationService_get_lastData(ScriptingObject*)
+{
+    return LocationService::GetLastLocation();
+}
+
+void LocationService_Start(ScriptingObject*, float desiredAccuracyInMeters, float updateDistanceInMeters)
+{
+    // Without the user's leave the service fails at once, as the device's does.
+    if (!LocationService::IsEnabledByUser())
+    {
+        LocationService::SetLocationStatus(kLocationServiceFailed);
+        return;
+    }
+    LocationService::SetDesiredAccuracy(desiredAccuracyInMeters);
+    LocationService::SetDistanceFilter(updateDistanceInMeters);
+    const int status = LocationService::GetLocationStatus();
+    if (status != kLocationServiceInitializing && status != kLocationServiceRunning)
+        LocationService::SetLocationStatus(kLocationServiceInitializing);
+}
+
+void LocationService_Stop(ScriptingObject*)
+{
+    LocationService::SetLocationStatus(kLocationServiceStopped);
+}
+
 const InternalCallRegistration kInputInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Input, GetKeyInt),
     ORMEL_INTERNAL_CALL(Input, GetKeyDownInt),
@@ -193,6 +332,29 @@ const InternalCallRegistration kInputInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Input, set_imeCompositionMode),
     ORMEL_INTERNAL_CALL(Input, get_compositionString),
     ORMEL_INTERNAL_CALL(Input, INTERNAL_set_compositionCursorPos),
+    ORMEL_INTERNAL_CALL(Input, get_acceleration),
+    ORMEL_INTERNAL_CALL(Input, get_accelerationEventCount),
+    ORMEL_INTERNAL_CALL(Input, GetAccelerationEvent),
+    ORMEL_INTERNAL_CALL(Gyroscope, get_rotationRate),
+    ORMEL_INTERNAL_CALL(Gyroscope, get_rotationRateUnbiased),
+    ORMEL_INTERNAL_CALL(Gyroscope, get_gravity),
+    ORMEL_INTERNAL_CALL(Gyroscope, get_userAcceleration),
+    ORMEL_INTERNAL_CALL(Gyroscope, get_attitude),
+    ORMEL_INTERNAL_CALL(Gyroscope, get_enabled),
+    ORMEL_INTERNAL_CALL(Gyroscope, set_enabled),
+    ORMEL_INTERNAL_CALL(Gyroscope, get_updateInterval),
+    ORMEL_INTERNAL_CALL(Gyroscope, set_updateInterval),
+    ORMEL_INTERNAL_CALL(Compass, get_magneticHeading),
+    ORMEL_INTERNAL_CALL(Compass, get_trueHeading),
+    ORMEL_INTERNAL_CALL(Compass, get_rawVector),
+    ORMEL_INTERNAL_CALL(Compass, get_timestamp),
+    ORMEL_INTERNAL_CALL(Compass, get_enabled),
+    ORMEL_INTERNAL_CALL(Compass, set_enabled),
+    ORMEL_INTERNAL_CALL(LocationService, get_isEnabledByUser),
+    ORMEL_INTERNAL_CALL(LocationService, get_status),
+    ORMEL_INTERNAL_CALL(LocationService, get_lastData),
+    ORMEL_INTERNAL_CALL(LocationService, Start),
+    ORMEL_INTERNAL_CALL(LocationService, Stop),
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kInputInternalCalls);
 } // namespace

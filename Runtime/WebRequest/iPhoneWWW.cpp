@@ -85,8 +85,14 @@ int32_t iPhoneWWW::GetSize()
 
 void iPhoneWWW::Cancel()
 {
-    if (!m_Done)
-        apple::WWWConnectionRequestAbort(m_Connection);
+    // The connection reports nothing once it is cancelled, so the request ends itself: done,
+    // with the error "cancelled", and whatever waits on it goes on. A transfer that has all it
+    // announced finishes as it would have.
+    if (m_Done || !apple::WWWConnectionRequestAbort(m_Connection))
+        return;
+    m_Done = true;
+    m_ConnectionError = apple::kWWWConnectionCancelledText;
+    FeedWebFileDecoder(true);
 }
 
 void iPhoneWWW::SetReplyLimit(int32_t bytes)

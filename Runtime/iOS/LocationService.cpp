@@ -10,6 +10,7 @@ int s_LocationStatus = kLocationServiceStopped;
 int s_HeadingStatus = kLocationServiceStopped;
 double s_DesiredAccuracy = kAccuracyKilometer;
 float s_DistanceFilter = kDefaultDistanceFilter;
+bool s_EnabledByUser = true;
 LocationInfo s_Location;
 HeadingInfo s_Heading;
 } // namespace location_service_detail
@@ -31,8 +32,12 @@ const LocationInfo& GetLastLocation() { return d::s_Location; }
 void StoreLastHeading(const HeadingInfo& heading) { d::s_Heading = heading; }
 const HeadingInfo& GetLastHeading() { return d::s_Heading; }
 
+bool IsEnabledByUser() { return d::s_EnabledByUser; }
+void SetEnabledByUser(bool enabled) { d::s_EnabledByUser = enabled; }
+
 void Reset()
 {
+    d::s_EnabledByUser = true;
     d::s_LocationStatus = d::s_HeadingStatus = kLocationServiceStopped;
     d::s_DesiredAccuracy = d::kAccuracyKilometer;
     d::s_DistanceFilter = d::kDefaultDistanceFilter;

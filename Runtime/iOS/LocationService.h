@@ -51,6 +51,10 @@ void StoreLastLocation(const LocationInfo& location);
 const LocationInfo& GetLastLocation();
 void StoreLastHeading(const HeadingInfo& heading);
 const HeadingInfo& GetLastHeading();
-// Both services stopped, nothing stored, the default accuracy and filter.
+// Whether the user lets the application use the location: the desktop has no such switch, so
+// yes unless a test says otherwise.
+bool IsEnabledByUser();
+void SetEnabledByUser(bool enabled);
+// Both services stopped, nothing stored, the default accuracy and filter, enabled by the user.
 void Reset();
 } // namespace LocationService

@@ -1,7 +1,9 @@
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/iOS/iPhoneSystemInfo.h"
 
 namespace
 {
@@ -76,5 +78,10 @@ void ScreenManagerIPhone::GetTargetSurfaceSize(int& width, int& height) const
 
 void ScreenManagerIPhone::SetScreenOrientation(int)
 {
-    printf("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
+    PrintConsole("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
+}
+
+float ScreenManagerIPhone::GetDPI() const
+{
+    return m_ShellDPI ? *m_ShellDPI : (float)ios::GetDeviceDPI();
 }

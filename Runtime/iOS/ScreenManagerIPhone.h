@@ -3,6 +3,8 @@
 // shell, resolution changes are the shell's to make, and the sleep timeout is the system
 // idle timer. Until the shell has its view, the shell state below stands for it.
 
+#include <optional>
+
 #include "Runtime/iOS/ScreenManager.h"
 
 class ScreenManagerIPhone : public ScreenManager
@@ -18,7 +20,8 @@ public:
     void SetSleepTimeout(int timeout) override { m_IdleTimerEnabled = timeout != -1; }
     int GetWidth() const override { return m_ShellWidth; }
     int GetHeight() const override { return m_ShellHeight; }
-    float GetDPI() const override { return m_ShellDPI; }
+    // The density of the device's generation (-1 when it has no known screen).
+    float GetDPI() const override;
     // Stores the request (a value outside 1 to 5 counts as portrait) and turns the requested
     // size to fit it; the orientation itself changes when the shell's view turns.
     void RequestOrientation(int orientation) override;
@@ -28,6 +31,7 @@ public:
 
     // Written by the shell.
     void SetShellSize(int width, int height) { m_ShellWidth = width; m_ShellHeight = height; }
+    // Stands in for a screen of that density instead of the generation's (tests).
     void SetShellDPI(float dpi) { m_ShellDPI = dpi; }
     void SetShellOrientation(int orientation) { m_ShellOrientation = orientation; }
     int GetShellRequestedWidth() const { return m_ShellRequestedWidth; }
@@ -55,8 +59,9 @@ private:
     bool m_IdleTimerEnabled = true;
     int m_ShellWidth = 0;
     int m_ShellHeight = 0;
-    float m_ShellDPI = 326.0f;
-    int m_ShellOrientation = kPortrait;
+    std::optional<float> m_ShellDPI;
+    // No orientation until the main view first reports its size.
+    int m_ShellOrientation = 0;
     int m_ShellRequestedWidth = -1;
     int m_ShellRequestedHeight = -1;
     int m_ShellRequestedOrientation = 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/iOS/iPhoneMouseEmulation.h"
+#include "platform/apple/UIKitViews.h"
 #include "platform/apple/UITouch.h"
 #include "platform/apple/UIKitViews.h"
 
@@ -113,7 +114,8 @@ void InputShutdown()
     using namespace iphone_input_detail;
     ResetTouches();
     ClearAccelerationEvents();
-    // The stand-in device generates no orientation notifications, so there are none to end.
+    if (apple::IsGeneratingDeviceOrientationNotifications())
+        apple::EndGeneratingDeviceOrientationNotifications();
     if (GetTouchInput() == &s_TouchInput)
         SetTouchInput(nullptr);
 }
@@ -389,6 +391,52 @@ Vector3f GetAcceleration()
     using namespace iphone_input_detail;
     MutexAutoLock lock(InputLock());
     return s_Acceleration;
+}
+
+int GetAccelerationEventCount()
+{
+    using namespace iphone_input_detail;
+    MutexAutoLock lock(InputLock());
+    return (int)s_AccelerationEvents.size();
+}
+
+bool GetAccelerationEvent(int index, AccelerationEvent& event)
+{
+    using namespace iphone_input_detail;
+    MutexAutoLock lock(InputLock());
+    if (index < 0 || (size_t)index >= s_AccelerationEvents.size())
+        return false;
+    event = s_AccelerationEvents[(size_t)index];
+    return true;
+}
+
+namespace
+{
+GyroSwitch s_GyroSwitch;
+} // namespace
+
+void RequestGyroEnabled(bool enabled)
+{
+    s_GyroSwitch.enabled = enabled;
+    ++s_GyroSwitch.serial;
+}
+
+void RequestGyroUpdateInterval(float seconds)
+{
+    // A negative or non-finite interval is no interval the manager can keep.
+    s_GyroSwitch.updateInterval = seconds >= 0.0f && seconds < 3.0e38f ? seconds : 0.0f;
+    ++s_GyroSwitch.serial;
+}
+
+void ReportGyroState(bool enabled, float updateInterval)
+{
+    s_GyroSwitch.enabled = enabled;
+    s_GyroSwitch.updateInterval = updateInterval;
+}
+
+GyroSwitch GetGyroSwitch()
+{
+    return s_GyroSwitch;
 }
 
 void SetSensorRawRotationRate(float x, float y, float z)

@@ -84,6 +84,25 @@ void ClearAccelerationEvents();
 // Copies under the input lock.
 std::vector<AccelerationEvent> GetAccelerationEvents();
 Vector3f GetAcceleration();
+int GetAccelerationEventCount();
+// False outside 0 to GetAccelerationEventCount() - 1.
+bool GetAccelerationEvent(int index, AccelerationEvent& event);
+
+// The gyroscope as scripts switch it: whether its updates (and the device motion's) run and
+// their interval in seconds. Scripts write the wish; the shell's tick carries a new wish out on
+// the motion manager and writes back what the manager then does. The serial grows with every
+// wish, so the shell sees one it has not carried out.
+struct GyroSwitch
+{
+    bool enabled = false;
+    float updateInterval = 0.0f;
+    uint32_t serial = 0;
+};
+void RequestGyroEnabled(bool enabled);
+void RequestGyroUpdateInterval(float seconds);
+// The shell's side: what the manager does now, without making a wish of it.
+void ReportGyroState(bool enabled, float updateInterval);
+GyroSwitch GetGyroSwitch();
 
 void SetSensorRawRotationRate(float x, float y, float z);
 void SetSensorGravity(float x, float y, float z);

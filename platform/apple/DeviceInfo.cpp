@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -20,21 +21,30 @@ namespace apple
 {
 namespace
 {
-const size_t kIdentifierDigits = 32;
+// "XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX": 32 digits and four hyphens.
+const size_t kIdentifierLength = 36;
+
+bool IsHyphenAt(size_t at)
+{
+    return at == 8 || at == 13 || at == 18 || at == 23;
+}
 
 bool IsIdentifier(const std::string& text)
 {
-    if (text.size() != kIdentifierDigits)
+    if (text.size() != kIdentifierLength)
         return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        char c = text[at];
+        if (IsHyphenAt(at) ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
             return false;
+    }
     return true;
 }
 
 std::string DrawIdentifier()
 {
-    unsigned char bytes[kIdentifierDigits / 2];
+    unsigned char bytes[16];
     size_t filled = 0;
     while (filled < sizeof(bytes))
     {
@@ -50,12 +60,17 @@ std::string DrawIdentifier()
         for (unsigned char& byte : bytes)
             byte = (unsigned char)device();
     }
-    static const char kDigits[] = "0123456789abcdef";
+    // A random (version 4, variant 1) UUID, as the system's vendor identifiers are.
+    bytes[6] = (unsigned char)((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = (unsigned char)((bytes[8] & 0x3F) | 0x80);
+    static const char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    for (unsigned char byte : bytes)
+    for (size_t i = 0; i < sizeof(bytes); ++i)
     {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
+        if (IsHyphenAt(text.size()))
+            text += '-';
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
     }
     return text;
 }
@@ -209,7 +224,7 @@ std::string GetDeviceName()
 
 std::string LoadOrCreateInstallationIdentifier(const std::string& path)
 {
-    std::string kept = ReadSmallFile(path, kIdentifierDigits + 2);
+    std::string kept = ReadSmallFile(path, kIdentifierLength + 2);
     if (!kept.empty() && kept.back() == '\n')
         kept.pop_back();
     if (IsIdentifier(kept))
@@ -243,40 +258,67 @@ namespace apple
 {
 namespace
 {
-struct ModelGeneration
-{
-    std::string_view model;
-    int generation;
-};
-
-// The device models the engine knows, by the identifier the hardware reports.
-const ModelGeneration kModelGenerations[] = {
-    {"iPhone1,1", 1},   {"iPhone1,2", 2},   {"iPhone2,1", 3},   {"iPod1,1", 4},     {"iPod2,1", 5},
-    {"iPod3,1", 6},     {"iPad1,1", 7},     {"iPhone3,1", 8},   {"iPhone3,2", 8},   {"iPhone3,3", 8},
-    {"iPod4,1", 9},     {"iPad2,1", 10},    {"iPad2,2", 10},    {"iPad2,3", 10},    {"iPad2,4", 10},
-    {"iPhone4,1", 11},  {"iPad3,1", 12},    {"iPad3,2", 12},    {"iPad3,3", 12},    {"iPhone5,1", 13},
-    {"iPhone5,2", 13},  {"iPod5,1", 14},    {"iPad2,5", 15},    {"iPad2,6", 15},    {"iPad2,7", 15},
-    {"iPad3,4", 16},    {"iPad3,5", 16},    {"iPad3,6", 16},    {"iPhone5,3", 17},  {"iPhone5,4", 17},
-    {"iPhone6,1", 18},  {"iPhone6,2", 18},  {"iPad4,1", 19},    {"iPad4,2", 19},    {"iPad4,3", 19},
-    {"iPad4,4", 20},    {"iPad4,5", 20},    {"iPad4,6", 20},    {"iPhone7,2", 21},  {"iPhone7,1", 22},
-    {"iPad4,7", 23},    {"iPad4,8", 23},    {"iPad4,9", 23},    {"iPad5,3", 24},    {"iPad5,4", 24},
-};
-
 const int kIPhoneUnknown = 10001;
 const int kIPadUnknown = 10002;
 const int kIPodTouchUnknown = 10003;
+
+// The number after the family's prefix, read as atoi reads it (leading blanks and a sign
+// taken, 0 when none), but clamped where atoi's overflow would be undefined.
+int ModelNumber(std::string_view model, std::string_view prefix)
+{
+    std::string rest(model.substr(prefix.size()));
+    long n = strtol(rest.c_str(), nullptr, 10);
+    return (int)std::clamp<long>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
 } // namespace
 
-int DeviceGenerationFromModel(std::string_view model)
+int DeviceGenerationFromModel(std::string_view m)
 {
-    for (const ModelGeneration& known : kModelGenerations)
-        if (known.model == model)
-            return known.generation;
-    if (model.starts_with("iPhone"))
+    // Families are told by prefix and the number after the comma, so a revision the list
+    // below never met still lands in its generation. The order of the tests matters:
+    // "iPhone7,2" is looked for before "iPhone7,1" and both before the family fallbacks.
+    if (m == "iPhone2,1")
+        return 3;
+    if (m.starts_with("iPhone3,"))
+        return 8;
+    if (m.starts_with("iPhone4,"))
+        return 11;
+    if (m.starts_with("iPhone5,"))
+        return ModelNumber(m, "iPhone5,") < 3 ? 13 : 17;
+    if (m.starts_with("iPhone6,"))
+        return 18;
+    if (m.starts_with("iPhone7,2"))
+        return 21;
+    if (m.starts_with("iPhone7,1"))
+        return 22;
+    if (m == "iPod1,1")
+        return 4;
+    if (m == "iPod2,1")
+        return 5;
+    if (m == "iPod3,1")
+        return 6;
+    if (m == "iPod4,1")
+        return 9;
+    if (m.starts_with("iPod5,"))
+        return 14;
+    if (m == "iPad1,1")
+        return 7;
+    if (m.starts_with("iPad2,"))
+        return ModelNumber(m, "iPad2,") < 5 ? 10 : 15;
+    if (m.starts_with("iPad3,"))
+        return ModelNumber(m, "iPad3,") < 4 ? 12 : 16;
+    if (m.starts_with("iPad4,"))
+    {
+        int n = ModelNumber(m, "iPad4,");
+        return n < 4 ? 19 : n >= 7 ? 23 : 20;
+    }
+    if (m.starts_with("iPad5,") && ModelNumber(m, "iPad5,") >= 3)
+        return 24;
+    if (m.starts_with("iPhone"))
         return kIPhoneUnknown;
-    if (model.starts_with("iPad"))
+    if (m.starts_with("iPad"))
         return kIPadUnknown;
-    if (model.starts_with("iPod"))
+    if (m.starts_with("iPod"))
         return kIPodTouchUnknown;
     return 0;
 }

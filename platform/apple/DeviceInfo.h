@@ -29,8 +29,9 @@ int ParseMemTotalMB(std::string_view meminfo);
 // The hardware's machine text, as the device model, unless a model was set.
 std::string GetDeviceModel();
 // The device generation (OrmelEngine.iPhoneGeneration) of a model identifier ("iPhone7,2"):
-// a known model gives its generation, another model of a known family its family's
-// unknown value (10001 iPhone, 10002 iPad, 10003 iPod touch), anything else 0.
+// a family prefix and the number after the comma give the generation ("iPad2," 10 below 5,
+// else 15), a model of a family with no such rule its family's unknown value (10001 iPhone,
+// 10002 iPad, 10003 iPod touch), anything else 0.
 int DeviceGenerationFromModel(std::string_view model);
 // The generation of this device's model (a model set for a test counts).
 int GetDeviceGeneration();
@@ -44,10 +45,11 @@ void SetSystemVersion(int major, int minor);
 bool SystemVersionAtLeast(int major, int minor);
 // The device's user-visible name: the host name; "" when it has none.
 std::string GetDeviceName();
-// An identifier of this installation, never of the hardware: 32 lower-case hexadecimal
-// digits drawn at random on first use and kept in "DeviceIdentifier" beside the user
-// defaults' file, so the next run answers the same. A kept file that does not hold such an
-// identifier is replaced. Made once per process.
+// An identifier of this installation, never of the hardware, in the form of a vendor
+// identifier: a random UUID, upper-case hexadecimal in groups of 8-4-4-4-12
+// ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), drawn on first use and kept in
+// "DeviceIdentifier" beside the user defaults' file, so the next run answers the same. A
+// kept file that does not hold such an identifier is replaced. Made once per process.
 std::string GetDeviceUniqueIdentifier();
 // The identifier kept in the file: read when the file holds one, otherwise drawn and
 // written (a failed write is not reported: the identifier then lasts for this process).

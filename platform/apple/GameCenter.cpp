@@ -1,5 +1,6 @@
 #include "platform/apple/GameCenter.h"
 
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "platform/apple/DeviceInfo.h"
 #include "platform/apple/RunLoop.h"
+#include "platform/apple/SystemLog.h"
 
 namespace apple
 {
@@ -64,6 +66,29 @@ auto OnMainRunLoop(F done)
     return [done = std::move(done)](auto... results) {
         PerformOnMainRunLoop([done, results...]() mutable { done(std::move(results)...); });
     };
+}
+
+// A date as the system writes one into a log line ("2015-03-01 12:00:00 +0000").
+std::string DateText(int64_t secondsSince1970)
+{
+    time_t seconds = (time_t)secondsSince1970;
+    tm utc = {};
+    char text[64] = "";
+    if (gmtime_r(&seconds, &utc) != nullptr)
+        strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S +0000", &utc);
+    return text;
+}
+
+const char* ErrorText()
+{
+    return GameKitGetService().errorDescription.c_str();
+}
+
+void LogScores(const std::vector<GameKitScore>& scores)
+{
+    for (size_t i = 0; i < scores.size(); ++i)
+        NSLog("Nr %d: %@ - %@ - %@\n", (int)i, scores[i].playerID.c_str(), scores[i].formattedValue.c_str(),
+              DateText(scores[i].date).c_str());
 }
 
 // A result that queues its answer with the outcome.
@@ -243,6 +268,8 @@ void GameCenterLoadAchievementDescriptions()
         return;
     using Descriptions = std::vector<GameKitAchievementDescription>;
     GameKitLoadAchievementDescriptions(OnMainRunLoop([](bool ok, Descriptions descriptions) {
+        if (!ok)
+            NSLog("Failed to load achievement descriptions %@\n", ErrorText());
         if (GameCenterAnswers* answers = Answers())
         {
             int32_t count = ok ? (int32_t)descriptions.size() : 0;
@@ -262,8 +289,18 @@ void GameCenterLoadAchievements()
     if (!GameCenterAvailable())
         return;
     GameKitLoadAchievements(OnMainRunLoop([](bool ok, std::vector<GameKitAchievement> achievements) {
-        if (ok)
+        if (!ok)
+        {
+            NSLog("Failed to load achievements %@\n", ErrorText());
+            achievements.clear();
+        }
+        else
+        {
             CacheAchievements(achievements);
+            for (size_t i = 0; i < achievements.size(); ++i)
+                NSLog("Nr %d: %@ - %d - %@\n", (int)i, achievements[i].identifier.c_str(),
+                      achievements[i].completed ? 1 : 0, DateText(achievements[i].lastReportedDate).c_str());
+        }
         if (GameCenterAnswers* answers = Answers())
             answers->Achievements(achievements);
     }));
@@ -308,7 +345,14 @@ void GameCenterLoadScoresForCategory(const std::string& category)
     query.playerScope = 0;
     query.rangeFrom = 1;
     query.rangeCount = 1;
-    GameKitLoadLeaderboard(query, OnMainRunLoop([](bool, GameKitLeaderboardResult result) {
+    GameKitLoadLeaderboard(query, OnMainRunLoop([](bool ok, GameKitLeaderboardResult result) {
+        if (!ok)
+        {
+            NSLog("Failed to load scores %@\n", ErrorText());
+            result.scores.clear();
+        }
+        else
+            LogScores(result.scores);
         if (GameCenterAnswers* answers = Answers())
             answers->Scores(result.scores);
     }));
@@ -350,6 +394,10 @@ GcLeaderboardRecord* GcLeaderboardRecordLoad(const GameKitLeaderboardQuery& quer
     record->loading = true;
     GameKitLoadLeaderboard(query, OnMainRunLoop([record](bool ok, GameKitLeaderboardResult result) {
         record->loading = false;
+        if (!ok)
+            NSLog("Failed to load scores %@\n", ErrorText());
+        else
+            LogScores(result.scores);
         if (record->owner != 0)
         {
             if (GameCenterAnswers* answers = Answers(); ok && answers != nullptr)

@@ -112,6 +112,8 @@ struct GameKitService
     // The local player's.
     std::vector<GameKitAchievement> achievements;
     std::vector<GameKitLeaderboard> leaderboards;
+    // The description of the error a failed request answers with.
+    std::string errorDescription = "The requested operation could not be completed.";
 };
 GameKitService& GameKitGetService();
 

@@ -14,15 +14,16 @@ struct LanguageCode
     int value;
 };
 
-// Language codes (two letters, and the three the system uses for Norwegian and the
-// Serbo-Croatian languages) by their SystemLanguage value.
+// Two-letter language codes and their SystemLanguage value, in the order they are tried.
+// Serbian and Croatian share a value; codes the engine has no language for (Bosnian,
+// Nynorsk, the old Serbo-Croatian) are unknown rather than guessed.
 const LanguageCode kLanguageCodes[] = {
-    {"af", 0},  {"ar", 1},  {"eu", 2},  {"be", 3},  {"bg", 4},  {"ca", 5},  {"zh", 6},  {"cs", 7},
-    {"da", 8},  {"nl", 9},  {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14}, {"de", 15},
-    {"el", 16}, {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20}, {"it", 21},
-    {"ja", 22}, {"ko", 23}, {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"nn", 26}, {"pl", 27},
-    {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sh", 31}, {"sr", 31}, {"hr", 31}, {"bs", 31}, {"sk", 32},
-    {"sl", 33}, {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
+    {"af", 0},  {"ar", 1},  {"eu", 2},  {"be", 3},  {"bg", 4},  {"ca", 5},  {"zh", 6},  {"hr", 31},
+    {"cs", 7},  {"da", 8},  {"nl", 9},  {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14},
+    {"de", 15}, {"el", 16}, {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20},
+    {"it", 21}, {"ja", 22}, {"ko", 23}, {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"pl", 27},
+    {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sr", 31}, {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35},
+    {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
 };
 
 std::mutex s_Mutex;
@@ -67,11 +68,11 @@ int WorkOut()
 
 int SystemLanguageFromName(std::string_view name)
 {
-    size_t end = name.find_first_of("-_.@");
-    std::string code(name.substr(0, end));
-    for (char& c : code)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    // The first two letters of the preferred language, as they stand: "pt-BR" is "pt",
+    // "zh-Hans" is "zh"; the system writes its codes in lower case, so "EN" is not English.
+    if (name.size() < 2)
+        return kSystemLanguageUnknown;
+    std::string_view code = name.substr(0, 2);
     for (const LanguageCode& entry : kLanguageCodes)
         if (code == entry.code)
             return entry.value;

@@ -19,7 +19,7 @@ inline constexpr int kSystemLanguageUnknown = 40;
 int GetSystemLanguage();
 // Replaces what the environment says; null goes back to the environment.
 void SetPreferredLanguages(const std::vector<std::string>* languages);
-// A language name ("en", "en-GB", "zh-Hans", "pt_BR.UTF-8", "de_DE@euro"): its language
-// code, the letters before the first "-", "_", "." or "@", in any case, as the value.
+// A language name ("en", "en-GB", "zh-Hans", "pt_BR.UTF-8", "de_DE@euro"): the value of
+// its first two letters, compared as they stand (lower case); 40 for any other code.
 int SystemLanguageFromName(std::string_view name);
 } // namespace apple

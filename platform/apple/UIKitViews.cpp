@@ -107,6 +107,27 @@ bool IsStatusBarHidden()
     return s_StatusBarHidden;
 }
 
+namespace
+{
+int s_OrientationNotificationRequests = 0;
+} // namespace
+
+void BeginGeneratingDeviceOrientationNotifications()
+{
+    ++s_OrientationNotificationRequests;
+}
+
+void EndGeneratingDeviceOrientationNotifications()
+{
+    if (s_OrientationNotificationRequests > 0)
+        --s_OrientationNotificationRequests;
+}
+
+bool IsGeneratingDeviceOrientationNotifications()
+{
+    return s_OrientationNotificationRequests > 0;
+}
+
 void UIView::AddSubview(UIView* view)
 {
     if (view == nullptr || view == this)

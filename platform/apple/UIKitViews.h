@@ -114,6 +114,12 @@ int GetStatusBarOrientation();
 void SetStatusBarHidden(bool hidden);
 bool IsStatusBarHidden();
 
+// The device's orientation notifications (UIDevice begin/endGeneratingDeviceOrientation-
+// Notifications): off at start; begun and ended calls nest, as the platform counts them.
+void BeginGeneratingDeviceOrientationNotifications();
+void EndGeneratingDeviceOrientationNotifications();
+bool IsGeneratingDeviceOrientationNotifications();
+
 // Animation transactions: begin and commit nest; commits counts the outermost ones done.
 void CATransactionBegin();
 void CATransactionCommit();

@@ -194,6 +194,23 @@ std::string UndecodedContentEncoding(const HTTPResponseHeaders& headers)
 
 // The response of the transfer's final header. A status outside 200-299 ends the transfer:
 // false then; so does a reply in an encoding the connection does not decode.
+void ReportFailure(OrmelWWWConnectionDelegate* c, const char* text)
+{
+    c->ended = true;
+    if (c->request != nullptr)
+        c->entryPoints.onFailure(c->request, text);
+}
+
+// A 401 or 407 that asks for credentials ("WWW-Authenticate", "Proxy-Authenticate").
+bool IsChallenge(const HTTPResponseHeaders& headers, long status)
+{
+    const char* field = status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate";
+    for (const auto& entry : headers.GetFields())
+        if (EqualsIgnoringCase(entry.first, field))
+            return true;
+    return false;
+}
+
 bool DeliverResponse(OrmelWWWConnectionDelegate* c)
 {
     c->responseDelivered = true;
@@ -221,6 +238,13 @@ bool DeliverResponse(OrmelWWWConnectionDelegate* c)
                              ? std::min<size_t>(uint32_t(c->expectedLength), kWWWConnectionMaxReservation)
                              : kNoLengthReservation;
     Reserve(c, std::min(reservation, LimitOf(c)));
+    // A challenge that is still there once the URL's credentials were offered (or with none to
+    // offer) is cancelled, and that fails the connection.
+    if (c->isHTTP && (status == 401 || status == 407) && IsChallenge(c->headers, status))
+    {
+        ReportFailure(c, kWWWConnectionAuthenticationCancelledText);
+        return false;
+    }
     bool refused = c->isHTTP && (status < 200 || status > 299);
     if (refused)
     {
@@ -231,13 +255,6 @@ bool DeliverResponse(OrmelWWWConnectionDelegate* c)
     if (c->request != nullptr)
         c->entryPoints.onResponse(c->request, int(status), c->expectedLength, c->isHTTP ? text.c_str() : nullptr);
     return !refused;
-}
-
-void ReportFailure(OrmelWWWConnectionDelegate* c, const char* text)
-{
-    c->ended = true;
-    if (c->request != nullptr)
-        c->entryPoints.onFailure(c->request, text);
 }
 
 // The fields that go out with a hop. A POST turned into a GET by a redirect sends no body, so
@@ -407,7 +424,8 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
         c->entryPoints.onData(c->request, int32_t(transferred), c->expectedLength);
     if (!c->allReceived && c->abortRequested.load(std::memory_order_acquire))
     {
-        ReportFailure(c, kWWWConnectionCancelledText);
+        // Cancelled: nothing more reaches the request.
+        c->ended = true;
         return 0;
     }
     return length;
@@ -518,9 +536,10 @@ void Pass()
     for (OrmelWWWConnectionDelegate* c : connections)
         if (c->running && !c->ended && !c->allReceived && c->abortRequested.load(std::memory_order_acquire))
         {
-            // A transfer that stalls must end too: the flag is not left waiting for data.
+            // A transfer that stalls must end too: the flag is not left waiting for data. It is
+            // cancelled and reports nothing more.
             StopTransfer(c);
-            ReportFailure(c, kWWWConnectionCancelledText);
+            c->ended = true;
         }
     int stillRunning = 0;
     curl_multi_perform(s_Multi, &stillRunning);
@@ -594,6 +613,41 @@ bool ChosenDelegateAcceptsSelfSigned()
     return subclass && selfSigned;
 }
 
+// The request providers by name; a null operation is a class that does not implement the
+// protocol.
+void DefaultRequestProvider(const std::string& method, const std::string& url, const HeaderDictionary& headers,
+                            WWWRequest& request)
+{
+    request.method = method;
+    request.url = url;
+    request.fields = headers;
+}
+
+std::vector<std::pair<std::string, WWWRequestProviderFunction>>& RequestProviderClasses()
+{
+    static std::vector<std::pair<std::string, WWWRequestProviderFunction>> classes = {
+        {"OrmelWWWRequestDefaultProvider", DefaultRequestProvider},
+    };
+    return classes;
+}
+std::string s_RequestProviderClassName = "OrmelWWWRequestDefaultProvider";
+// Looked up on first use, then kept until the setting changes.
+WWWRequestProviderFunction s_RequestProvider = nullptr;
+
+WWWRequestProviderFunction ChosenRequestProvider()
+{
+    if (s_RequestProvider != nullptr)
+        return s_RequestProvider;
+    WWWRequestProviderFunction found = nullptr;
+    for (const auto& [name, function] : RequestProviderClasses())
+        if (name == s_RequestProviderClassName)
+            found = function;
+    ORMEL_PLATFORM_ASSERT(found != nullptr, "+[OrmelWWWConnectionDelegate newRequestForHTTPMethod:url:headers:]",
+                          "Classes/Ormel/WWWConnection", 101, "You MUST implement OrmelWWWRequestProvider protocol");
+    s_RequestProvider = found != nullptr ? found : DefaultRequestProvider;
+    return s_RequestProvider;
+}
+
 // The accepted certificates are added to the authorities the peer is verified against.
 CURLcode AddAcceptedCertificates(CURL*, void* sslContext, void*)
 {
@@ -626,7 +680,9 @@ OrmelWWWConnectionDelegate* Start(void* request, const WWWConnectionEntryPoints&
     c->easy = curl_easy_init();
     CURL* easy = c->easy;
 
-    for (const auto& [name, value] : headers)
+    WWWRequest made;
+    ChosenRequestProvider()(post ? "POST" : "GET", c->url, headers, made);
+    for (const auto& [name, value] : made.fields)
         if (IsValidHTTPHeaderField(name, value))
             c->fields.emplace_back(name, value);
     c->post = post;
@@ -705,6 +761,30 @@ bool IsValidHTTPHeaderField(const std::string& name, const std::string& value)
     return true;
 }
 
+void SetWWWRequestProviderClassName(const char* name)
+{
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    s_RequestProviderClassName = name != nullptr ? name : "OrmelWWWRequestDefaultProvider";
+    s_RequestProvider = nullptr;
+}
+
+void RegisterWWWRequestProviderClass(const char* name, WWWRequestProviderFunction allocRequest)
+{
+    if (name == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
+    auto& classes = RequestProviderClasses();
+    for (auto& entry : classes)
+        if (entry.first == name)
+        {
+            entry.second = allocRequest;
+            s_RequestProvider = nullptr;
+            return;
+        }
+    classes.emplace_back(name, allocRequest);
+    s_RequestProvider = nullptr;
+}
+
 HeaderDictionary HeaderMapToDictionary(const std::map<std::string, std::string>& headers)
 {
     return HeaderDictionary(headers.begin(), headers.end());
@@ -765,9 +845,14 @@ const char* WWWConnectionGetURL(const OrmelWWWConnectionDelegate* connection)
     return connection->url.c_str();
 }
 
-void WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection)
+bool WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection)
 {
+    // The run loop may be waiting for the network while it holds the lock.
+    if (s_Multi != nullptr)
+        curl_multi_wakeup(s_Multi);
+    std::lock_guard<std::recursive_mutex> lock(s_Lock);
     connection->abortRequested.store(true, std::memory_order_release);
+    return !connection->ended && !connection->allReceived;
 }
 
 size_t WWWConnectionGetCapacity(const OrmelWWWConnectionDelegate* connection)

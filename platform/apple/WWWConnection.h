@@ -72,12 +72,17 @@ int32_t WWWConnectionGetLength(const OrmelWWWConnectionDelegate* connection);
 // The URL as given, without a user name and password.
 const char* WWWConnectionGetURL(const OrmelWWWConnectionDelegate* connection);
 // Asks the transfer to stop. It is tested when data arrives and before each pass of the run
-// loop; a transfer that stops so reports the failure "cancelled" and nothing after it. Once the
-// announced length has arrived the transfer finishes as it would have.
-void WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection);
+// loop; a transfer that stops so is cancelled and reports nothing more. Once the announced
+// length has arrived the transfer finishes as it would have. True when the transfer will stop
+// (it has not ended and not received all it announced), so the request knows to end itself.
+bool WWWConnectionRequestAbort(OrmelWWWConnectionDelegate* connection);
 
-// The text of the failure a stopped transfer reports.
+// The text a request cancelled by its owner ends with.
 inline constexpr const char* kWWWConnectionCancelledText = "cancelled";
+// The failure of a connection whose server asked for credentials that were not given or not
+// taken: the challenge is cancelled, which fails the connection (no status error, no response).
+inline constexpr const char* kWWWConnectionAuthenticationCancelledText =
+    "The operation couldn't be completed. (NSURLErrorDomain error -1012.)";
 
 // The platform's text for an HTTP status code.
 const char* LocalizedStringForStatusCode(int status);
@@ -123,6 +128,25 @@ bool MayOfferURLCredential(const std::string& url);
 void SetWWWConnectionDelegateClassName(const char* name);
 // An integrator's class, with its parent's name.
 void RegisterWWWConnectionDelegateClass(const char* name, const char* parent);
+
+// The request providers (OrmelWWWRequestProvider): a class that builds the request a
+// connection sends from the method, the URL and the header dictionary. The default,
+// "OrmelWWWRequestDefaultProvider", sends every header field as it is. What a provider gives
+// are the fields; the method, the URL and the body stay the connection's.
+struct WWWRequest
+{
+    std::string method;
+    std::string url;
+    HeaderDictionary fields;
+};
+typedef void (*WWWRequestProviderFunction)(const std::string& method, const std::string& url,
+                                           const HeaderDictionary& headers, WWWRequest& request);
+// The provider class connections use ("OrmelWWWRequestDefaultProvider" unless set; null restores
+// it), looked up at the next start and kept. A class that does not implement the protocol (not
+// registered, or registered without the operation) fails the assertion "You MUST implement
+// OrmelWWWRequestProvider protocol" and the default serves.
+void SetWWWRequestProviderClassName(const char* name);
+void RegisterWWWRequestProviderClass(const char* name, WWWRequestProviderFunction allocRequest);
 // PEM certificates the self-signed class accepts as anchors.
 void SetWWWConnectionAcceptedCertificates(const std::string& pem);
 } // namespace apple

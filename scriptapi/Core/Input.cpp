@@ -27,6 +27,10 @@ InternalCallSlot<bool()> s_GetMultiTouchEnabled("OrmelEngine.Input::get_multiTou
 InternalCallSlot<void(IMECompositionMode)> s_SetIMECompositionMode(
     "OrmelEngine.Input::set_imeCompositionMode(OrmelEngine.IMECompositionMode)");
 InternalCallSlot<brevix::String*()> s_GetCompositionString("OrmelEngine.Input::get_compositionString()");
+InternalCallSlot<Vector3()> s_GetAcceleration("OrmelEngine.Input::get_acceleration()");
+InternalCallSlot<int32_t()> s_GetAccelerationEventCount("OrmelEngine.Input::get_accelerationEventCount()");
+InternalCallSlot<AccelerationEvent(int32_t)> s_GetAccelerationEvent(
+    "OrmelEngine.Input::GetAccelerationEvent(System.Int32)");
 InternalCallSlot<void(Vector2&)> s_SetCompositionCursorPos(
     "OrmelEngine.Input::INTERNAL_set_compositionCursorPos(OrmelEngine.Vector2&)");
 } // namespace
@@ -65,6 +69,23 @@ void Input::set_compositionCursorPos(Vector2 value)
 {
     INTERNAL_set_compositionCursorPos(value);
 }
+
+Vector3 Input::get_acceleration() { return s_GetAcceleration.Get()(); }
+int32_t Input::get_accelerationEventCount() { return s_GetAccelerationEventCount.Get()(); }
+AccelerationEvent Input::GetAccelerationEvent(int32_t index) { return s_GetAccelerationEvent.Get()(index); }
+
+brevix::Array<AccelerationEvent>* Input::get_accelerationEvents()
+{
+    int32_t count = get_accelerationEventCount();
+    brevix::Array<AccelerationEvent>* events = brevix::NewArray<AccelerationEvent>(count > 0 ? count : 0);
+    for (int32_t i = 0; i < count; ++i)
+        (*events)[i] = GetAccelerationEvent(i);
+    return events;
+}
+
+Gyroscope* Input::get_gyro() { return brevix::New<Gyroscope>(); }
+Compass* Input::get_compass() { return brevix::New<Compass>(); }
+LocationService* Input::get_location() { return brevix::New<LocationService>(); }
 
 brevix::Array<Touch>* Input::get_touches()
 {
@@ -122,6 +143,13 @@ BREVIX_DEFINE_CLASS(Input, brevix::Object, kEngineImage, kEngineNamespace, "Inpu
     AddBinding<&Input::GetTouch>(d, "GetTouch", kMethodPublic, {"index"});
     d.AddMethod<&Input::get_touches>("get_touches", kGetter);
     AddBinding<&Input::get_multiTouchEnabled>(d, "get_multiTouchEnabled", kGetter);
+    AddBinding<&Input::get_acceleration>(d, "get_acceleration", kGetter);
+    AddBinding<&Input::get_accelerationEventCount>(d, "get_accelerationEventCount", kGetter);
+    AddBinding<&Input::GetAccelerationEvent>(d, "GetAccelerationEvent", kMethodPublic, {"index"});
+    d.AddMethod<&Input::get_accelerationEvents>("get_accelerationEvents", kGetter);
+    d.AddMethod<&Input::get_gyro>("get_gyro", kGetter);
+    d.AddMethod<&Input::get_compass>("get_compass", kGetter);
+    d.AddMethod<&Input::get_location>("get_location", kGetter);
     AddBinding<&Input::set_imeCompositionMode>(d, "set_imeCompositionMode", kSetter, {"value"});
     AddBinding<&Input::get_compositionString>(d, "get_compositionString", kGetter);
     d.AddMethod<&Input::set_compositionCursorPos>("set_compositionCursorPos", kSetter, {"value"});

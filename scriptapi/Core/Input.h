@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/script_runtime/Describe.h"
+#include "scriptapi/Core/InputSensors.h"
 #include "scriptapi/Core/KeyCode.h"
 #include "scriptapi/Math/Vector2.h"
 #include "scriptapi/Math/Vector3.h"
@@ -86,6 +87,19 @@ struct Input : brevix::Object
     static void set_imeCompositionMode(IMECompositionMode value);
     static brevix::String* get_compositionString();
     static void set_compositionCursorPos(Vector2 value);
+
+    // The accelerometer in g, turned into the content's orientation: the last sample, and
+    // every sample of the input frame with the time since the one before.
+    static Vector3 get_acceleration();
+    static int32_t get_accelerationEventCount();
+    // Raises OrmelException "Index out of bounds." outside 0 to accelerationEventCount - 1.
+    static AccelerationEvent GetAccelerationEvent(int32_t index);
+    // A new array on every read.
+    static brevix::Array<AccelerationEvent>* get_accelerationEvents();
+    // A new object on every read; they all read the one device.
+    static Gyroscope* get_gyro();
+    static Compass* get_compass();
+    static LocationService* get_location();
 
     static bool GetKeyInt(int32_t key);
     static bool GetKeyDownInt(int32_t key);

@@ -12,8 +12,10 @@
 #include "Classes/OmnitureAnalyticsPlugin.h"
 #include "Classes/OrmelAppController.h"
 #include "Classes/ShellStartup.h"
+#include "Runtime/iOS/iPhoneInput.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/NotificationCenter.h"
+#include "platform/apple/UIKitViews.h"
 #include "platform/plugins/Analytics.h"
 
 namespace
@@ -26,6 +28,7 @@ public:
     void InitEngineNoGraphics(const std::string&) override { s_Operations.push_back("no graphics"); }
     void CreateViewHierarchy() override { s_Operations.push_back("views"); }
     void InitEngineGraphics() override { s_Operations.push_back("graphics"); }
+    void UpdateOrientationFromSplash() override { s_Operations.push_back("splash orientation"); }
     void LoadFirstLevel() override { s_Operations.push_back("first level"); }
     void ShowGameUI() override { s_Operations.push_back("game ui"); }
     void RenderFirstFrame() override { s_Operations.push_back("first frame"); }
@@ -94,7 +97,10 @@ TEST(AppController, TheFirstActivationStartsTheEngineOnTheNextTurnOnceThenPauses
     std::unique_ptr<apple::UIApplication> application = MakeApplication();
     OrmelAppController& controller = Controller(*application);
     testing::internal::CaptureStdout();
+    while (apple::IsGeneratingDeviceOrientationNotifications())
+        apple::EndGeneratingDeviceOrientationNotifications();
     application->Launch(apple::LaunchOptions());
+    EXPECT_TRUE(apple::IsGeneratingDeviceOrientationNotifications()) << "launching starts them";
     application->BecomeActive();
     EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "views"}));
     // A second activation before the start runs schedules nothing more, and a resignation in
@@ -107,8 +113,9 @@ TEST(AppController, TheFirstActivationStartsTheEngineOnTheNextTurnOnceThenPauses
     EXPECT_TRUE(apple::RunApplicationLoopTurn(*application));
     EXPECT_TRUE(s_Assertions.empty());
     EXPECT_TRUE(controller.IsEngineRunning());
-    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "views", "graphics", "first level", "game ui",
-                                                      "first frame", "display link", "focus true"}));
+    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "views", "graphics", "splash orientation",
+                                                      "first level", "game ui", "first frame", "display link",
+                                                      "focus true"}));
 
     s_Operations.clear();
     application->ResignActive();
@@ -125,6 +132,9 @@ TEST(AppController, TheFirstActivationStartsTheEngineOnTheNextTurnOnceThenPauses
                                                      "[OrmelAppController startOrmel:] called after Ormel has been initialized"});
     apple::SetAssertionHandler(nullptr);
     testing::internal::GetCapturedStdout();
+    // The input's shut-down ends them.
+    InputShutdown();
+    EXPECT_FALSE(apple::IsGeneratingDeviceOrientationNotifications());
 }
 
 TEST(AppController, NotificationsArePostedWithTheDelegateAndQueuedLaunchOptionsOnlyQueued)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
@@ -203,7 +204,7 @@ TEST(PlayerDisplayScene, FourSamplesOnOpenGLES3AreResolvedIntoTheSystemFramebuff
     EXPECT_EQ(surface.msaaFramebuffer, 0u);
 }
 
-TEST(PlayerDisplayScene, APauseWritesThePreferencesAndItsTicksOnlyCheckTheSurfaces)
+TEST(PlayerDisplayScene, PausingAndResumingWriteThePreferencesAndPausedTicksOnlyCheckTheSurfaces)
 {
     struct stat before = {};
     const std::string path = apple::GetUserDefaultsPath();
@@ -221,7 +222,10 @@ TEST(PlayerDisplayScene, APauseWritesThePreferencesAndItsTicksOnlyCheckTheSurfac
     EXPECT_EQ(GetTimeManager().GetFrameCount(), frames) << "no frame";
     EXPECT_EQ(apple::GetPresentedFrameCount(), presented);
 
+    // Resuming writes them too.
+    std::remove(path.c_str());
     ShellSetPaused(false);
+    EXPECT_EQ(stat(path.c_str(), &before), 0) << "written again on resuming: " << path;
     Ticks(1);
     EXPECT_EQ(apple::GetPresentedFrameCount(), presented + 1);
 }
@@ -265,6 +269,43 @@ TEST(PlayerDisplayScene, AnExternalScreensRequestWaitsForItsPresentAndItsCameras
     camera->SetTargetBuffersRaw(nullptr, 1, &mainColor, mainDepth, nullptr);
     DetachCamerasFromSurfaces(color, depth);
     EXPECT_EQ(camera->GetTargetColorBuffer(0), mainColor);
+    Ticks(1);
+}
+
+TEST(PlayerDisplayScene, ACameraOnAnExternalScreenFillsThatScreensOwnViewport)
+{
+    // The main display renders at 160 x 240 here (the pause test asked for it); the external
+    // screen's picture is wider than that and must not be cut to the main display's size.
+    ShellRequestResolution(160, 240);
+    Ticks(1);
+    apple::Screen* external = apple::ConnectScreen(200, 150);
+    ASSERT_NE(external, nullptr);
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    DisplayRenderingBuffers(external, &color, &depth);
+    ASSERT_NE(color, nullptr);
+    Camera* camera = Find<Camera>("Display Camera");
+    ASSERT_NE(camera, nullptr);
+    RenderSurfaceBase* mainColor = camera->GetTargetColorBuffer(0);
+    RenderSurfaceBase* mainDepth = camera->GetTargetDepthBuffer();
+    camera->SetTargetBuffersRaw(nullptr, 1, &color, depth, nullptr);
+    const Rectf rect = camera->GetRenderRectangle(true);
+    EXPECT_EQ(rect.width, 200.0f);
+    EXPECT_EQ(rect.height, 150.0f);
+    Ticks(1);
+
+    auto* surface = static_cast<OrmelDisplaySurfaceGLES*>(DisplayManager::Instance().Display(external)->GetSurface());
+    const GLuint framebuffer = surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer;
+    // The level's camera clears to (0.1, 0.1, 0.2): every edge of the screen shows it.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{199, 0}, std::pair{0, 149}, std::pair{199, 149},
+                               std::pair{180, 75}, std::pair{100, 149}})
+    {
+        const std::array<uint8_t, 4> pixel = PixelOf(framebuffer, x, y);
+        EXPECT_NEAR(pixel[0], 26, 2) << x << "," << y;
+        EXPECT_NEAR(pixel[2], 51, 2) << x << "," << y;
+    }
+    camera->SetTargetBuffersRaw(nullptr, 1, &mainColor, mainDepth, nullptr);
+    apple::DisconnectScreen(external);
     Ticks(1);
 }
 } // namespace

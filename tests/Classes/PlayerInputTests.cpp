@@ -1,13 +1,16 @@
 // The player, headless and in this process, on the demo data folder, fed keys and touches
 // through the shell's in-process input source tick by tick. A script on its own game object
 // logs, every frame, what Input reports: the touches of the frame, the mouse that the touches
-// drive, and two keys. The lines are the script's view of each frame.
+// drive, and two keys; a second script logs the accelerometer's samples, the gyroscope, the
+// compass and the location service, fed as sensor readings through the same source. The lines
+// are the scripts' view of each frame.
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -30,6 +33,7 @@
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
+#include "scriptapi/Core/InputSensors.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
@@ -78,6 +82,63 @@ BREVIX_DEFINE_CLASS(InputProbe, OrmelEngine::BrevixBehaviour, "Game.dll", "Playe
 {
     d.AddMethod<&InputProbe::Update>("Update", brevix::kMethodPrivate);
 }
+
+const char* const kSensorPrefix = "SensorProbe: ";
+
+// Logs one line a frame with what the sensors report; switches them on in its first frame.
+struct SensorProbe : OrmelEngine::BrevixBehaviour
+{
+    void Update();
+    bool started = false;
+    BREVIX_CLASS(SensorProbe)
+};
+
+std::string Text(const OrmelEngine::Vector3& v)
+{
+    std::ostringstream text;
+    text << v.x << "," << v.y << "," << v.z;
+    return text.str();
+}
+
+void SensorProbe::Update()
+{
+    using namespace OrmelEngine;
+    if (!started)
+    {
+        started = true;
+        Input::get_location()->Start(5.0f, 2.0f);
+        Input::get_compass()->set_enabled(true);
+        Input::get_gyro()->set_updateInterval(0.25f);
+    }
+    std::ostringstream line;
+    line << kSensorPrefix << "acc " << Text(Input::get_acceleration()) << " events "
+         << Input::get_accelerationEvents()->Count();
+    for (int32_t i = 0; i < Input::get_accelerationEventCount(); ++i)
+        line << " [" << Text(Input::GetAccelerationEvent(i).get_acceleration()) << " d"
+             << Input::GetAccelerationEvent(i).get_deltaTime() << "]";
+    Gyroscope* gyro = Input::get_gyro();
+    Quaternion attitude = gyro->get_attitude();
+    line << " gyro " << gyro->get_enabled() << " " << gyro->get_updateInterval() << " rate "
+         << Text(gyro->get_rotationRate()) << " unbiased " << Text(gyro->get_rotationRateUnbiased()) << " gravity "
+         << Text(gyro->get_gravity()) << " user " << Text(gyro->get_userAcceleration()) << " attitude "
+         << attitude.x << "," << attitude.y << "," << attitude.z << "," << attitude.w;
+    Compass* compass = Input::get_compass();
+    line << " compass " << compass->get_enabled() << " " << compass->get_magneticHeading() << " "
+         << compass->get_trueHeading() << " " << Text(compass->get_rawVector()) << " t" << compass->get_timestamp();
+    OrmelEngine::LocationService* location = Input::get_location();
+    OrmelEngine::LocationInfo fix = location->get_lastData();
+    line << " location " << location->get_isEnabledByUser() << " " << (int)location->get_status() << " "
+         << fix.get_latitude() << "," << fix.get_longitude() << "," << fix.get_altitude() << " "
+         << fix.get_horizontalAccuracy() << "," << fix.get_verticalAccuracy() << " t" << fix.get_timestamp();
+    Debug::Log(brevix::NewStringUtf8(line.str()));
+}
+
+BREVIX_DEFINE_CLASS(SensorProbe, OrmelEngine::BrevixBehaviour, "Game.dll", "PlayerInputTest", "SensorProbe",
+                    brevix::kTypePublic)
+{
+    d.AddField("started", &SensorProbe::started, brevix::kFieldPrivate);
+    d.AddMethod<&SensorProbe::Update>("Update", brevix::kMethodPrivate);
+}
 } // namespace PlayerInputTest
 
 namespace
@@ -88,7 +149,67 @@ std::vector<std::string> ProbeLines(const LogRecorder& log)
 }
 } // namespace
 
-TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
+namespace
+{
+// The sensor probe's view, frame by frame, of sensor readings fed through the source.
+void ExpectTheSensorsReachAScript(InputDeviceSource* source)
+{
+    auto* probe = brevix::New<OrmelEngine::GameObject>();
+    probe->ctor_name(brevix::NewStringUtf8("Sensors"));
+    ASSERT_NE(nullptr, probe->AddComponent(OrmelEngine::SystemTypeOf<PlayerInputTest::SensorProbe>()));
+    OrmelEngine::Object::DontDestroyOnLoad(probe);
+
+    LogRecorder log;
+    // Before the script switches anything on, a heading and a fix reach nobody.
+    source->Heading(HeadingInfo{10.0f, 12.0f, 1.0f, 2.0f, 3.0f, 100.0});
+    source->Location(LocationInfo{100.0, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
+    ShellProcessInput();
+    ASSERT_TRUE(ShellFrameStep());
+    std::vector<std::string> lines = ProbeLines(log, PlayerInputTest::kSensorPrefix);
+    ASSERT_EQ(lines.size(), 1u) << log.Texts();
+    EXPECT_EQ(lines[0], "acc 0,0,0 events 0 gyro 1 0.25 rate 0,0,0 unbiased 0,0,0 gravity 0,0,0 user 0,0,0 attitude "
+                        "0,0,0,1 compass 1 0 0 0,0,0 t0 location 1 1 0,0,0 0,0 t0")
+        << "the first frame switched the compass and the location on and asked for the interval";
+
+    // The content shows in portrait (orientation 1): the device's axes are the content's.
+    apple::CMGyroData gyro;
+    gyro.rotationRate = {0.5, -0.25, 1.0};
+    apple::CMDeviceMotion motion;
+    motion.rotationRate = {0.25, 0.5, -1.0};
+    motion.userAcceleration = {0.125, 0.0, -0.5};
+    motion.gravity = {0.0, -1.0, 0.0};
+    motion.attitude = {0.0, 0.0, 0.6, 0.8};
+    log.Clear();
+    source->Acceleration(Vector3f(0.5f, -0.5f, -1.0f), 10.0);
+    source->Acceleration(Vector3f(0.25f, -0.75f, -1.0f), 10.5);
+    source->Motion(gyro, motion);
+    source->Heading(HeadingInfo{90.0f, 92.0f, 10.0f, -20.0f, 30.0f, 1500000000.0});
+    source->Location(LocationInfo{1500000001.0, 48.5f, 2.25f, 35.0f, 5.0f, 8.0f});
+    source->Acceleration(Vector3f(NAN, 0.0f, 0.0f), 11.0);
+    ShellProcessInput();
+    ASSERT_TRUE(ShellFrameStep());
+    lines = ProbeLines(log, PlayerInputTest::kSensorPrefix);
+    ASSERT_EQ(lines.size(), 1u) << log.Texts();
+    EXPECT_EQ(lines[0], "acc 0.25,-0.75,-1 events 2 [0.5,-0.5,-1 d0] [0.25,-0.75,-1 d0.5] gyro 1 0.25 rate "
+                        "0.5,-0.25,1 unbiased 0.25,0.5,-1 gravity 0,-1,0 user 0.125,0,-0.5 attitude 0,0,0.6,0.8 "
+                        "compass 1 90 92 10,-20,30 t1.5e+09 location 1 2 48.5,2.25,35 5,8 t1.5e+09");
+
+    // A failure of the location service fails the compass too; the last values stay, and so
+    // do the acceleration events until the next sample.
+    log.Clear();
+    source->LocationFailed();
+    ShellProcessInput();
+    ASSERT_TRUE(ShellFrameStep());
+    lines = ProbeLines(log, PlayerInputTest::kSensorPrefix);
+    ASSERT_EQ(lines.size(), 1u) << log.Texts();
+    EXPECT_NE(lines[0].find("acc 0.25,-0.75,-1 events 2 "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("compass 0 90 92"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("location 1 3 48.5,2.25,35"), std::string::npos) << lines[0];
+
+}
+} // namespace
+
+TEST(PlayerInput, AScriptSeesTheKeysTouchesSensorsAndLocationFedThroughTheShellFrameByFrame)
 {
     TemporaryDirectory bundle;
     ASSERT_EQ(0, WriteDemoBundle(bundle.path));
@@ -167,6 +288,8 @@ TEST(PlayerInput, AScriptSeesTheKeysAndTouchesFedThroughTheShellFrameByFrame)
     EXPECT_FALSE(apple::KeyboardIsActive());
     ASSERT_TRUE(ShellFrameStep());
     apple::KeyboardReset();
+
+    ExpectTheSensorsReachAScript(source);
 
     ShellSetInputSource(nullptr);
     ShellShutdown();

@@ -218,15 +218,16 @@ TEST(ShellTick, APausedTickCarriesOutTheOrientationRequestAndRunsNoFrame)
     if (GetScreenManagerPtr() == nullptr)
         CreateScreenManager();
     ScreenManager& screen = GetScreenManager();
+    const int shown = screen.GetScreenOrientation();
     screen.RequestOrientation(kPortrait);
     ASSERT_TRUE(RepaintTick(true, true));
     s_Steps.clear();
     SetPlayerState(kPlayerPaused);
     EXPECT_TRUE(ShellIsPaused());
-    // Resigned, nothing happens: the scripts' request waits.
+    // Resigned, nothing happens: the scripts' requests wait.
     screen.RequestOrientation(kLandscapeLeft);
     ASSERT_TRUE(RepaintTick(true, true));
-    EXPECT_EQ(screen.GetScreenOrientation(), kPortrait);
+    EXPECT_EQ(screen.GetScreenOrientation(), shown);
     // Paused, the request is carried out and nothing more.
     ASSERT_TRUE(RepaintTick(false, true));
     EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft);

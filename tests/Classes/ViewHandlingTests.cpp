@@ -107,6 +107,31 @@ TEST(ViewHandling, ALandscapeRequestInstallsItsControllerAtTheNextTickOrTheAutor
     apple::SetBuiltInScreenSize(0, 0);
 }
 
+TEST(ViewHandling, TheMainViewIsMadeAtTheScreensNativeScaleOverTheScreensPixels)
+{
+    struct Case
+    {
+        double scale, nativeScale, expected;
+    } cases[] = {{1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}, {3.0, 2.608, 2.608}, {2.0, 0.0, 2.0}};
+    for (const Case& c : cases)
+    {
+        apple::MainScreenInfo info;
+        info.scale = c.scale;
+        info.nativeScale = c.nativeScale;
+        apple::SetMainScreenInfo(info);
+        FreshScreen();
+        apple::SetBuiltInScreenSize(1080, 1920);
+        CreateViewHierarchy();
+        ASSERT_NE(GetMainView(), nullptr);
+        EXPECT_EQ(GetMainView()->contentScaleFactor, c.expected) << c.nativeScale;
+        EXPECT_EQ(GetMainView()->GetPixelWidth(), 1080u) << c.nativeScale;
+        EXPECT_EQ(GetMainView()->GetPixelHeight(), 1920u) << c.nativeScale;
+        ReleaseViewHierarchy();
+    }
+    apple::SetMainScreenInfo(apple::MainScreenInfo());
+    apple::SetBuiltInScreenSize(0, 0);
+}
+
 TEST(ViewHandling, AutoRotationAskedTwiceInstallsTheAutorotatingControllerOnce)
 {
     apple::SetSystemVersionText("8.0");
@@ -375,6 +400,17 @@ TEST(SplashScreen, ALandscapeOnlyPhoneTurnsTheStoryboardTo3AndKeepsTheImageIn1)
                                            [](const apple::UIViewController&) { return 0; }));
         HideSplashScreen();
         EXPECT_FALSE(GetSplashScreen().shown);
+        EXPECT_EQ(GetSplashScreenController(), nullptr);
+    }
+    // Its controller shows in the status bar's orientation, which the engine takes at its start.
+    {
+        PlistBundle bundle(landscape);
+        apple::SetStatusBarOrientation(apple::UIInterfaceOrientationLandscapeLeft);
+        ShowSplashScreen();
+        ASSERT_NE(GetSplashScreenController(), nullptr);
+        EXPECT_EQ(GetSplashScreenController()->interfaceOrientation, apple::UIInterfaceOrientationLandscapeLeft);
+        HideSplashScreen();
+        apple::SetStatusBarOrientation(apple::UIInterfaceOrientationPortrait);
     }
     apple::SetSystemVersionText("8.1");
     apple::SetMainScreenInfo(apple::MainScreenInfo());

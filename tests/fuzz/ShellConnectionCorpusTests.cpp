@@ -40,7 +40,8 @@ std::vector<ShellSeed> ShellSeeds()
         {"early_close", "\x01HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", "RDX"},
         {"header_block", "\x01HTTP/1.1 200 OK\r\nA: 1\r\n b: folded\r\nC:\r\nContent-Length: 0\r\n\r\n", "RF"},
         {"not_http", "\x01garbage\r\n\r\n", "X"},
-        {"repeated_401", "\x03" + kUnauthorized + "\n--\n" + kUnauthorized, "SR"},
+        // The second challenge is cancelled: the connection fails, without a status or response.
+        {"repeated_401", "\x03" + kUnauthorized + "\n--\n" + kUnauthorized, "X"},
         {"401_then_ok", "\x03" + kUnauthorized + "\n--\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "RDF"},
         {"escaper", std::string("\x00", 1) + "Apple A7 GPU/1 \"x\" @#%+\x7f\xff", nullptr},
     };

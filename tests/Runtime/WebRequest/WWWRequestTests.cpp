@@ -354,7 +354,8 @@ TEST_F(WWWRequest, CredentialsInTheUrlAreOfferedOnceAndNeverShown)
         url.insert(url.find("//") + 2, "ann:secret@");
         auto request = Get(url);
         ASSERT_TRUE(RunUntilDone(request));
-        EXPECT_EQ(ErrorOf(request.get()), "401: unauthorized");
+        // The second challenge is cancelled, which fails the connection.
+        EXPECT_EQ(ErrorOf(request.get()), apple::kWWWConnectionAuthenticationCancelledText);
         EXPECT_EQ(request->GetUrl().find("secret"), std::string::npos);
         EXPECT_EQ(server.GetRequests().size(), 2u);
     }
@@ -365,7 +366,7 @@ TEST_F(WWWRequest, CredentialsInTheUrlAreOfferedOnceAndNeverShown)
         url.insert(url.find("//") + 2, "ann@");
         auto request = Get(url);
         ASSERT_TRUE(RunUntilDone(request));
-        EXPECT_EQ(ErrorOf(request.get()), "401: unauthorized");
+        EXPECT_EQ(ErrorOf(request.get()), apple::kWWWConnectionAuthenticationCancelledText);
         EXPECT_EQ(request->GetUrl(), server.Url("/in"));
         EXPECT_EQ(server.GetRequests().size(), 1u);
     }

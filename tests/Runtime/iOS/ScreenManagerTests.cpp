@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/iOS/iPhoneSystemInfo.h"
+#include "platform/apple/DeviceInfo.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
 
 namespace
@@ -129,7 +135,7 @@ TEST(ScreenManagerIPhone, ARequestedResolutionTakesTheShapeOfTheRequestedOrCurre
         screen.RequestResolution(1024, 768, 1, -1);
         EXPECT_EQ(screen.GetShellRequestedWidth(), 768);
         EXPECT_EQ(screen.GetShellRequestedHeight(), 1024);
-        EXPECT_EQ(screen.GetScreenOrientation(), kPortrait) << "the request alone turns nothing";
+        EXPECT_EQ(screen.GetScreenOrientation(), 0) << "the request alone turns nothing";
     }
     // With auto-rotation the current orientation decides.
     for (int current : {kPortrait, kLandscapeRight})
@@ -183,4 +189,49 @@ TEST(ScreenManagerIPhone, TheViewsReportCorrectsTheOrientationToItsShapeAndSizes
     screen.GetTargetSurfaceSize(width, height);
     EXPECT_EQ(width, 480);
     EXPECT_TRUE(screen.IsAutorotationAllowed(0) == false);
+}
+
+namespace
+{
+std::vector<std::string> s_ConsoleLines;
+int KeepConsoleLine(int, const char* format, va_list arguments)
+{
+    char line[256];
+    vsnprintf(line, sizeof(line), format, arguments);
+    s_ConsoleLines.push_back(line);
+    return 0;
+}
+} // namespace
+
+TEST(ScreenManagerIPhone, StartsWithoutAnOrientationTheDensityIsTheGenerationsAndOnlyTheShellTurns)
+{
+    ScreenManagerIPhone screen;
+    EXPECT_EQ(screen.GetScreenOrientation(), 0);
+    EXPECT_EQ(screen.GetWidth(), 0);
+    EXPECT_EQ(screen.GetShellRequestedWidth(), -1);
+    EXPECT_EQ(screen.GetShellRequestedOrientation(), 0);
+
+    const struct
+    {
+        const char* model;
+        float dpi;
+    } devices[] = {{"iPad2,1", 132.0f}, {"iPhone7,1", 401.0f}, {"iPhone7,2", 326.0f}, {"iPad5,3", 264.0f},
+                   {"iPod3,1", 163.0f}, {"x86_64", -1.0f}};
+    for (const auto& device : devices)
+    {
+        apple::SetDeviceModel(device.model);
+        ios::ResetDeviceDPI();
+        EXPECT_EQ(screen.GetDPI(), device.dpi) << device.model;
+    }
+    apple::SetDeviceModel("");
+    ios::ResetDeviceDPI();
+
+    // The warning goes through the console, where the log's hook sees it.
+    screen.ReportViewSurfaceSize(1136, 640, kLandscapeLeft);
+    s_ConsoleLines.clear();
+    SetConsoleOutputHook(KeepConsoleLine);
+    screen.SetScreenOrientation(kPortrait);
+    SetConsoleOutputHook(nullptr);
+    EXPECT_EQ(s_ConsoleLines, std::vector<std::string>{"DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n"});
+    EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft);
 }

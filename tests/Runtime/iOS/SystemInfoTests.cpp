@@ -28,7 +28,11 @@ TEST(SystemInfo, ModelsGiveTheirGenerationAndDensity)
         {"iPhone7,2", 21, 326}, {"iPhone7,1", 22, 401}, {"iPhone5,3", 17, 326}, {"iPhone5,2", 13, 326},
         {"iPod4,1", 9, 326},    {"iPad2,5", 15, 163},   {"iPad2,4", 10, 132},   {"iPad3,1", 12, 264},
         {"iPad4,3", 19, 264},   {"iPad4,7", 23, 326},   {"iPad5,1", 10002, 264}, {"iPhone9,1", 10001, 326},
-        {"iPad1,1", 7, 132},    {"", 0, -1},           {"Pixel", 0, -1},
+        {"iPad1,1", 7, 132},    {"iPad2,1", 10, 132},   {"iPhone1,1", 10001, 326}, {"iPod5,2", 14, 326},
+        {"iPhone4,2", 11, 326}, {"iPad3,7", 16, 264},   {"iPad4,10", 23, 326},  {"iPad5,5", 24, 264},
+        {"iPhone2,1", 3, 163},  {"iPod1,1", 4, 163},    {"iPod2,1", 5, 163},    {"iPod3,1", 6, 163},
+        {"iPhone3,1", 8, 326},  {"iPhone6,1", 18, 326}, {"iPad4,4", 20, 326}, {"iPod9,1", 10003, 326},
+        {"", 0, -1},            {"Pixel", 0, -1},
     };
     for (const Case& c : cases)
     {
@@ -50,6 +54,21 @@ TEST(SystemInfo, ModelsGiveTheirGenerationAndDensity)
     EXPECT_EQ(ios::GetDeviceDPI(), 264) << "kept";
     apple::SetDeviceModel("");
     ios::ResetDeviceDPI();
+}
+
+TEST(SystemInfo, EveryGenerationHasItsDensity)
+{
+    // Generation by generation: 1-6 and 15 163, 7 and 10 132, 12 16 19 24 10002 264, 22 401,
+    // the rest of the named ones 326, anything else unknown.
+    const int expected[25] = {-1,  163, 163, 163, 163, 163, 163, 132, 326, 326, 132, 326, 264,
+                              326, 326, 163, 264, 326, 326, 264, 326, 326, 401, 326, 264};
+    for (int generation = 0; generation <= 24; ++generation)
+        EXPECT_EQ(ios::DeviceDPIForGeneration(generation), expected[generation]) << generation;
+    EXPECT_EQ(ios::DeviceDPIForGeneration(10001), 326);
+    EXPECT_EQ(ios::DeviceDPIForGeneration(10002), 264);
+    EXPECT_EQ(ios::DeviceDPIForGeneration(10003), 326);
+    for (int other : {25, 10000, 10004, -1})
+        EXPECT_EQ(ios::DeviceDPIForGeneration(other), -1) << other;
 }
 
 TEST(SystemInfo, TheFirstPreferredLanguageGivesItsNumber)

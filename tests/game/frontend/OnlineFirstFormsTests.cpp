@@ -19,6 +19,7 @@
 #include "game/save/GhostPrefs.h"
 #include "game/save/SavedKeys.h"
 #include "platform/plugins/Plugins.h"
+#include "scriptapi/Core/SystemInfo.h"
 #include "support/GameProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
@@ -269,8 +270,10 @@ TEST_F(OnlineTest, TheRecordsNameAndIdentifierDefaultToTheDevicesAndKeepWhatIsSe
     ASSERT_EQ(gethostname(host, sizeof(host) - 1), 0);
     EXPECT_EQ(U(Game::UserInfo::get_userName()), host);
     std::string id = U(Game::UserInfo::get_userID());
-    EXPECT_EQ(id.size(), 32u);
-    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    // The installation's identifier in a vendor identifier's form (8-4-4-4-12 upper-case digits).
+    EXPECT_EQ(id.size(), 36u) << id;
+    EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF-"), std::string::npos) << id;
+    EXPECT_EQ(id, U(OrmelEngine::SystemInfo::get_deviceUniqueIdentifier()));
     EXPECT_EQ(U(Game::UserInfo::get_userID()), id) << "the same installation";
     Game::UserInfo::set_userName(T("Turbo Pim"));
     Game::UserInfo::set_userID(T("abc"));

@@ -8,6 +8,8 @@
 
 #include "game/uikit/VEXAMath.h"
 #include "game/uikit/VEXATools.h"
+#include "Runtime/iOS/iPhoneSystemInfo.h"
+#include "platform/apple/DeviceInfo.h"
 #include "scriptapi/Core/Screen.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
@@ -211,9 +213,14 @@ TEST_F(VEXAMathCameras, WithoutACameraForTheLayerScreenPointsStayAndTheLayerIsNa
 
 TEST(VEXAMath, HeightsScaleFrom96DotsPerInchAndComeOutEven)
 {
-    // The player's screen reports the device's 326 dots per inch.
+    // The screen reports the density of the device's generation: 326 dots per inch on an
+    // iPhone 6.
+    apple::SetDeviceModel("iPhone7,2");
+    ios::ResetDeviceDPI();
     ASSERT_EQ(OrmelEngine::Screen::get_dpi(), 326.0f);
     EXPECT_EQ(VEXAMath::AdjustByDPI(100), 30) << "29.45 rounds to 29, which is odd";
     EXPECT_EQ(VEXAMath::AdjustByDPI(55), 16);
+    apple::SetDeviceModel("");
+    ios::ResetDeviceDPI();
 }
 } // namespace uikittest

@@ -111,30 +111,50 @@ TEST(DeviceInfo, MemTotalIsReadInWholeMegabytesAndAnythingElseIsRefused)
         EXPECT_EQ(apple::ParseMemTotalMB(c.text), c.megabytes) << c.text;
 }
 
-TEST(DeviceInfo, TheInstallationsIdentifierIsDrawnOnceAndKept)
+namespace
+{
+// "XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX" in upper-case hexadecimal, Y one of 8, 9, A, B.
+bool IsRandomUUID(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        bool hyphen = at == 8 || at == 13 || at == 18 || at == 23;
+        if (hyphen != (text[at] == '-'))
+            return false;
+        if (!hyphen && std::string("0123456789ABCDEF").find(text[at]) == std::string::npos)
+            return false;
+    }
+    return text[14] == '4' && std::string("89AB").find(text[19]) != std::string::npos;
+}
+} // namespace
+
+TEST(DeviceInfo, TheInstallationsIdentifierIsARandomUUIDDrawnOnceAndKept)
 {
     TemporaryFolder folder;
     std::string path = folder.path + "/ormel/DeviceIdentifier";
     std::string first = apple::LoadOrCreateInstallationIdentifier(path);
-    EXPECT_EQ(first.size(), 32u);
-    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    EXPECT_TRUE(IsRandomUUID(first)) << first;
     EXPECT_EQ(apple::LoadOrCreateInstallationIdentifier(path), first) << "the next run reads it";
+    EXPECT_TRUE(IsRandomUUID(apple::GetDeviceUniqueIdentifier())) << apple::GetDeviceUniqueIdentifier();
 
-    // A file that does not hold an identifier is replaced by a new one.
-    for (const char* damaged : {"", "0123456789abcdef", "0123456789ABCDEF0123456789ABCDEF\n",
-                                "0123456789abcdef0123456789abcdeg\n"})
+    // A file that does not hold an identifier is replaced by a new one: the former 32 digits
+    // too, lower case, a hyphen out of place, a digit that is not hexadecimal.
+    for (const char* damaged : {"", "0123456789abcdef0123456789abcdef\n", "e621e1f8-c36c-495a-93fc-0c247a3e6e5f\n",
+                                "E621E1F8C-36C-495A-93FC-0C247A3E6E5F\n", "E621E1F8-C36C-495A-93FC-0C247A3E6E5G\n",
+                                "E621E1F8-C36C-495A-93FC-0C247A3E6E5"})
     {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
         std::string replaced = apple::LoadOrCreateInstallationIdentifier(path);
-        EXPECT_EQ(replaced.size(), 32u);
+        EXPECT_TRUE(IsRandomUUID(replaced)) << replaced;
         EXPECT_NE(replaced, first);
         EXPECT_EQ(apple::LoadOrCreateInstallationIdentifier(path), replaced);
     }
     EXPECT_FALSE(fs::exists(path + ".new"));
 
     // Where nothing can be written the identifier still is one, for this run.
-    std::string unwritable = apple::LoadOrCreateInstallationIdentifier("/proc/ormel/DeviceIdentifier");
-    EXPECT_EQ(unwritable.size(), 32u);
+    EXPECT_TRUE(IsRandomUUID(apple::LoadOrCreateInstallationIdentifier("/proc/ormel/DeviceIdentifier")));
 }
 
 TEST(SystemLanguage, LanguageNamesMapToTheirValues)
@@ -144,10 +164,17 @@ TEST(SystemLanguage, LanguageNamesMapToTheirValues)
         const char* name;
         int value;
     } cases[] = {
-        {"af", 0},   {"ar", 1},         {"en", 10},     {"EN-us", 10},       {"en_GB.UTF-8", 10}, {"de_DE@euro", 15},
-        {"hu", 18},  {"id", 20},        {"zh-Hans", 6}, {"zh_TW", 6},        {"nb", 26},          {"nn-NO", 26},
-        {"pt-BR", 28}, {"ru", 30},      {"sr", 31},     {"hr", 31},          {"vi", 39},          {"", 40},
-        {"e", 40},   {"eng", 40},       {"tlh", 40},    {"-en", 40},
+        // Every row of the table, in its order.
+        {"af", 0},  {"ar", 1},  {"eu", 2},  {"be", 3},  {"bg", 4},  {"ca", 5},  {"zh", 6},  {"hr", 31},
+        {"cs", 7},  {"da", 8},  {"nl", 9},  {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14},
+        {"de", 15}, {"el", 16}, {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20},
+        {"it", 21}, {"ja", 22}, {"ko", 23}, {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"pl", 27},
+        {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sr", 31}, {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35},
+        {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
+        // The first two letters count, as they stand.
+        {"pt-BR", 28}, {"zh-Hans", 6}, {"en_GB.UTF-8", 10}, {"de_DE@euro", 15}, {"eng", 10},
+        {"EN-us", 40}, {"En", 40},     {"sh", 40},          {"bs", 40},         {"nn-NO", 40},
+        {"gsw", 40},   {"", 40},       {"e", 40},           {"-en", 40},
     };
     for (const Case& c : cases)
         EXPECT_EQ(apple::SystemLanguageFromName(c.name), c.value) << "'" << c.name << "'";

@@ -10,6 +10,7 @@
 #include "platform/apple/GameCenter.h"
 #include "platform/apple/GameKit.h"
 #include "platform/apple/RunLoop.h"
+#include "platform/apple/SystemLog.h"
 
 using namespace apple;
 
@@ -382,4 +383,55 @@ TEST_F(GameCenterLayer, UnavailableTheQueriesAnswerNothing)
     GameCenterShowAchievementsUI();
     GameCenterShowSpecificLeaderboardUI("laps", 1);
     EXPECT_EQ(std::vector<std::string>({"achievements", "leaderboard laps 1"}), GameKitShownScreens());
+}
+
+TEST_F(GameCenterLayer, LoadsLogEachRecordTheyGotAndTheErrorOfAFailure)
+{
+    SignIn();
+    GameKitService& service = GameKitGetService();
+    service.achievements = {GameKitAchievement{"a1", 100.0, true, false, 1425211200},
+                            GameKitAchievement{"a2", 20.0, false, false, 0}};
+    service.leaderboards[0].scores[2].date = 1425211200;
+    StartRecordingSystemLog();
+    GameCenterLoadAchievements();
+    GameKitLeaderboardQuery query;
+    query.category = "laps";
+    query.rangeFrom = 1;
+    query.rangeCount = 2;
+    GcLeaderboardRecord* record = GcLeaderboardRecordLoad(query, 3);
+    GameCenterLoadAchievementDescriptions();
+    GameKitAnswerAllRequests();
+    RunMainRunLoopPerforms();
+    EXPECT_EQ(RecordedSystemLog(), (std::vector<std::string>{
+                                       "Nr 0: a1 - 1 - 2015-03-01 12:00:00 +0000\n",
+                                       "Nr 1: a2 - 0 - 1970-01-01 00:00:00 +0000\n",
+                                       "Nr 0: G:4 - 90 - 2015-03-01 12:00:00 +0000\n",
+                                       "Nr 1: G:1 - 70 - 1970-01-01 00:00:00 +0000\n",
+                                   }));
+    GcLeaderboardRecordRelease(record);
+    StopRecordingSystemLog();
+
+    // Failures name the service's error; a failed achievement load hands on no achievements.
+    service.errorDescription = "The Internet connection appears to be offline.";
+    StartRecordingSystemLog();
+    answers.Take();
+    GameCenterLoadAchievements();
+    GameCenterLoadScoresForCategory("laps");
+    record = GcLeaderboardRecordLoad(query, 4);
+    GameCenterLoadAchievementDescriptions();
+    GameKitAnswerAllRequests(true);
+    RunMainRunLoopPerforms();
+    EXPECT_EQ(RecordedSystemLog(), (std::vector<std::string>{
+                                       "Failed to load achievements The Internet connection appears to be offline.\n",
+                                       "Failed to load scores The Internet connection appears to be offline.\n",
+                                       "Failed to load scores The Internet connection appears to be offline.\n",
+                                       "Failed to load achievement descriptions The Internet connection appears to "
+                                       "be offline.\n",
+                                   }));
+    const std::vector<std::string> lines = answers.Take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Achievements");
+    EXPECT_EQ(lines[1], "Scores");
+    GcLeaderboardRecordRelease(record);
+    StopRecordingSystemLog();
 }

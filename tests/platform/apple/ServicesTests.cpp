@@ -14,17 +14,29 @@
 
 using namespace apple;
 
-TEST(DeviceGeneration, KnownModelsTheirFamiliesAndEverythingElse)
+TEST(DeviceGeneration, EveryRuleOfTheModelTableInItsOrder)
 {
     const struct
     {
         const char* model;
         int generation;
     } cases[] = {
-        {"iPhone1,1", 1},       {"iPhone3,3", 8},       {"iPhone5,4", 17},   {"iPhone7,2", 21},  {"iPhone7,1", 22},
-        {"iPod5,1", 14},        {"iPad2,5", 15},        {"iPad3,4", 16},     {"iPad4,9", 23},    {"iPad5,4", 24},
-        {"iPhone9,1", 10001},   {"iPad13,1", 10002},    {"iPod9,1", 10003},  {"iPhone", 10001},  {"x86_64", 0},
-        {"", 0},                {"iphone7,2", 0},       {"iPhone7,2 ", 10001},
+        // One row per rule, and the bounds of the numbered ones.
+        {"iPhone2,1", 3},      {"iPhone2,2", 10001},   {"iPhone3,1", 8},      {"iPhone3,", 8},
+        {"iPhone4,1", 11},     {"iPhone4,2", 11},      {"iPhone5,1", 13},     {"iPhone5,2", 13},
+        {"iPhone5,3", 17},     {"iPhone5,", 13},       {"iPhone6,1", 18},     {"iPhone6,3", 18},
+        {"iPhone7,2", 21},     {"iPhone7,2x", 21},     {"iPhone7,1", 22},     {"iPhone7,10", 22},
+        {"iPod1,1", 4},        {"iPod2,1", 5},         {"iPod3,1", 6},        {"iPod4,1", 9},
+        {"iPod4,2", 10003},    {"iPod5,1", 14},        {"iPod5,2", 14},       {"iPad1,1", 7},
+        {"iPad1,2", 10002},    {"iPad2,4", 10},        {"iPad2,5", 15},       {"iPad2,8", 15},
+        {"iPad3,3", 12},       {"iPad3,4", 16},        {"iPad3,7", 16},       {"iPad4,3", 19},
+        {"iPad4,4", 20},       {"iPad4,6", 20},        {"iPad4,7", 23},       {"iPad4,10", 23},
+        {"iPad5,2", 10002},    {"iPad5,3", 24},        {"iPad5,5", 24},
+        // The families' fallbacks and what is none of them.
+        {"iPhone1,1", 10001},  {"iPhone9,1", 10001},   {"iPhone", 10001},     {"iPad13,1", 10002},
+        {"iPod9,1", 10003},    {"x86_64", 0},          {"", 0},               {"iphone7,2", 0},
+        // The number is read as atoi reads it, without overflowing.
+        {"iPad2,-3", 10},      {"iPad2,99999999999999999999", 15}, {"iPad4,x", 19},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.generation, DeviceGenerationFromModel(c.model)) << c.model;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -333,7 +334,8 @@ TEST_F(WWWConnection, URLCredentialsAnswerTheFirstChallengeOnlyAndOnlyWhereTheyC
         EXPECT_EQ(apple::MayOfferURLCredential(c.url), c.offered) << c.url;
 
     // The server wants "ann:pw": the right pair gets through after one challenge; a wrong one
-    // brings a second challenge, which is not answered again.
+    // brings a second challenge, which is cancelled and fails the connection without a
+    // response, as does a challenge with no pair to offer.
     LoopbackHttpServer server([](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
         if (request.Header("Authorization") == "Basic YW5uOnB3")
             connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, "secret"));
@@ -349,7 +351,8 @@ TEST_F(WWWConnection, URLCredentialsAnswerTheFirstChallengeOnlyAndOnlyWhereTheyC
     };
     const Attempt attempts[] = {
         {"ann:pw@", {"response 200", "data", "finished"}, 2},
-        {"ann:wrong@", {"status 401 unauthorized", "response 401"}, 4},
+        {"ann:wrong@", {"failure"}, 4},
+        {"", {"failure"}, 5},
     };
     for (const Attempt& a : attempts)
     {
@@ -360,6 +363,10 @@ TEST_F(WWWConnection, URLCredentialsAnswerTheFirstChallengeOnlyAndOnlyWhereTheyC
         auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, url.c_str());
         ASSERT_TRUE(RunUntilEnded(recorder));
         EXPECT_EQ(recorder.events, a.events);
+        if (recorder.events.back() == "failure")
+        {
+            EXPECT_EQ(recorder.error, apple::kWWWConnectionAuthenticationCancelledText);
+        }
         EXPECT_STREQ(apple::WWWConnectionGetURL(connection),
                      ("http://127.0.0.1:" + std::to_string(server.GetPort()) + "/p?q=1").c_str());
         apple::WWWConnectionDestroy(connection);
@@ -636,4 +643,107 @@ TEST_F(WWWConnection, NoBytesBeforeTheFirstChunkAndAnAbortWithTheLastOneKeepsThe
     EXPECT_EQ(late.lengthAtResponse, 0);
     EXPECT_EQ(Received(late.connection), "hello");
     apple::WWWConnectionDestroy(late.connection);
+}
+
+TEST_F(WWWConnection, A401WithoutAChallengeIsAStatusErrorAndAnAbortedTransferReportsNothingMore)
+{
+    std::atomic<bool> release{false};
+    LoopbackHttpServer server([&](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+        if (request.target == "/plain401")
+            connection.Send(LoopbackHttpServer::Reply(401, "Unauthorized", {}, "no"));
+        else
+        {
+            // Part of the body, then nothing until the test lets go: the transfer stalls.
+            connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nfirst");
+            connection.WaitUntil([&] { return release.load(); }, 10);
+        }
+    });
+    {
+        Recorder recorder;
+        auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, server.Url("/plain401").c_str());
+        ASSERT_TRUE(RunUntilEnded(recorder));
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"status 401 unauthorized", "response 401"}));
+        apple::WWWConnectionDestroy(connection);
+    }
+    Recorder recorder;
+    auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, {}, server.Url("/stall").c_str());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Received(connection) != "first" && std::chrono::steady_clock::now() < until)
+        apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    ASSERT_EQ(Received(connection), "first");
+    EXPECT_TRUE(apple::WWWConnectionRequestAbort(connection)) << "the transfer will stop";
+    for (int pass = 0; pass < 5; ++pass)
+        apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200", "data"})) << "nothing after the cancel";
+    EXPECT_EQ(apple::GetRunningWWWConnectionCount(), 0);
+    EXPECT_FALSE(apple::WWWConnectionRequestAbort(connection)) << "already stopped";
+    EXPECT_EQ(Received(connection), "first") << "what came stays readable";
+    release = true;
+    apple::WWWConnectionDestroy(connection);
+}
+
+namespace
+{
+void SignedRequestProvider(const std::string& method, const std::string& url, const apple::HeaderDictionary& headers,
+                           apple::WWWRequest& request)
+{
+    request.method = method;
+    request.url = url;
+    request.fields = headers;
+    request.fields.emplace_back("X-Signed", method + " " + url.substr(url.rfind('/')));
+}
+} // namespace
+
+TEST_F(WWWConnection, TheRequestProviderClassBuildsTheRequestAndMustImplementTheProtocol)
+{
+    std::vector<std::string> seen;
+    std::mutex seenLock;
+    LoopbackHttpServer server([&](const HttpRequestRecord& request, LoopbackHttpConnection& connection) {
+        {
+            std::lock_guard<std::mutex> lock(seenLock);
+            seen.push_back(request.Header("X-Game") + "|" + request.Header("X-Signed"));
+        }
+        connection.Send(LoopbackHttpServer::Reply(200, "OK", {}, "ok"));
+    });
+    const apple::HeaderDictionary headers = {{"X-Game", "kart"}};
+    apple::RegisterWWWRequestProviderClass("SignedProvider", SignedRequestProvider);
+    apple::RegisterWWWRequestProviderClass("NoProtocol", nullptr);
+    struct Case
+    {
+        const char* provider;
+        std::string seen;
+        bool asserted;
+    } cases[] = {
+        {nullptr, "kart|", false},
+        {"SignedProvider", "kart|GET /p", false},
+        {"NoProtocol", "kart|", true},
+        {"NoSuchProvider", "kart|", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.provider != nullptr ? c.provider : "default");
+        apple::SetWWWRequestProviderClassName(c.provider);
+        apple::SetAssertionHandler(RecordConnectionAssertion);
+        s_ConnectionAssertions.clear();
+        // Looked up once: the second start asks nothing again.
+        for (int start = 0; start < 2; ++start)
+        {
+            Recorder recorder;
+            auto* connection = apple::WWWConnectionStartGet(&recorder, kEntryPoints, headers, server.Url("/p").c_str());
+            ASSERT_TRUE(RunUntilEnded(recorder));
+            EXPECT_EQ(recorder.events.back(), "finished");
+            apple::WWWConnectionDestroy(connection);
+        }
+        apple::SetAssertionHandler(nullptr);
+        EXPECT_EQ(s_ConnectionAssertions,
+                  c.asserted ? std::vector<std::string>{"Classes/Ormel/WWWConnection:101 You MUST implement "
+                                                        "OrmelWWWRequestProvider protocol"}
+                             : std::vector<std::string>{});
+        std::lock_guard<std::mutex> lock(seenLock);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0], c.seen);
+        EXPECT_EQ(seen[1], c.seen);
+        seen.clear();
+    }
+    apple::SetWWWRequestProviderClassName(nullptr);
 }

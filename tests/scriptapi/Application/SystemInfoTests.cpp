@@ -2,6 +2,8 @@
 // calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,8 +74,14 @@ TEST(ScriptSystemInfo, TheDevicesFactsComeFromTheRunningSystem)
     EXPECT_GE(SystemInfo::get_processorCount(), 1);
     EXPECT_GT(SystemInfo::get_systemMemorySize(), 0);
     std::string identifier = U(SystemInfo::get_deviceUniqueIdentifier());
-    EXPECT_EQ(identifier.size(), 32u);
-    EXPECT_EQ(identifier.find_first_not_of("0123456789abcdef"), std::string::npos) << identifier;
+    // A vendor identifier's form: upper-case hexadecimal in groups of 8-4-4-4-12.
+    ASSERT_EQ(identifier.size(), 36u) << identifier;
+    for (size_t at : {8u, 13u, 18u, 23u})
+        EXPECT_EQ(identifier[at], '-') << identifier;
+    std::string digits = identifier;
+    digits.erase(std::remove(digits.begin(), digits.end(), '-'), digits.end());
+    EXPECT_EQ(digits.size(), 32u);
+    EXPECT_EQ(digits.find_first_not_of("0123456789ABCDEF"), std::string::npos) << identifier;
     EXPECT_EQ(U(SystemInfo::get_deviceUniqueIdentifier()), identifier);
 }
 
