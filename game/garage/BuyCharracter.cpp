@@ -193,10 +193,10 @@ void BuyCharracter::CongratulationsAppears()
     int32_t balance = Money::get_GameDiamonds();
     if (balance < price)
     {
-        // Refused: the message says why, and the pop-up stays open taking taps (its close button
-        // and a later purchase) again.
+        // Refused: the message says why; the pop-up stays open and takes taps (its close button
+        // and a later purchase) again once the message has closed (the message pop-up holds the
+        // purchase pop-ups while it is up).
         IM::RaiseShowPopUp(static_cast<int32_t>(PopUpBasic::PredefMessage::NoDiamonds));
-        CanInteractuate = true;
         return;
     }
     Money::set_GameDiamonds(balance - price);

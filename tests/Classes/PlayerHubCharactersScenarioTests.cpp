@@ -118,11 +118,16 @@ TEST(PlayerHubCharactersScenario, TheGridItsSecondPageAndAPurchaseThatMakesTheBo
     EXPECT_FALSE(Game::OptionsController::canInteractuate);
 
     // A diamond short: the buy button is refused with the game's message, nothing is paid or
-    // unlocked, and the pop-up stays open taking taps again.
+    // unlocked, and the pop-up stays open; while the message is up it holds the pop-up, which
+    // takes taps again once the message has gone.
     Game::Money::set_GameDiamonds(299);
     scenarioRun.RunTo(115);
-    EXPECT_NE(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the game's message";
-    scenarioRun.RunTo(140);
+    Game::PopUpBasic* message = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(message, nullptr) << "the game's message";
+    EXPECT_TRUE(message->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(popUp->CanInteractuate) << "held while the message is up";
+    scenarioRun.RunTo(175);
+    EXPECT_FALSE(message->get_gameObject()->get_activeSelf()) << "the message has gone";
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 299) << "nothing paid";
     EXPECT_TRUE(hc::Record(grid, "Hagmor")->get_locked());
     EXPECT_TRUE(popUp->get_gameObject()->get_activeSelf()) << "the pop-up stays open";
