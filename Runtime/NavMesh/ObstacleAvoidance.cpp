@@ -11,10 +11,6 @@ namespace
 {
 constexpr float kPi = 3.14159265f;
 
-float Dot2D(const Vector3f& a, const Vector3f& b)
-{
-    return a.x * b.x + a.z * b.z;
-}
 float Length2DSq(const Vector3f& a)
 {
     return a.x * a.x + a.z * a.z;
@@ -32,35 +28,6 @@ float DistancePointSegmentSq2D(const Vector3f& p, const Vector3f& a, const Vecto
     return ex * ex + ez * ez;
 }
 
-// The times at which a circle moving by v from the origin meets the circle of radius r at s.
-bool SweepCircleCircle(const Vector3f& s, float r, const Vector3f& v, float& t0, float& t1)
-{
-    const float a = Length2DSq(v);
-    const float b = Dot2D(v, s);
-    const float disc = b * b - a * (Length2DSq(s) - r * r);
-    if (disc < 0.0f)
-        return false;
-    const float root = std::sqrt(disc);
-    t0 = (b - root) / a;
-    t1 = (b + root) / a;
-    return true;
-}
-
-// The time along the ray from p by v at which it crosses the segment a-b.
-bool IntersectRaySegment(const Vector3f& p, const Vector3f& v, const Vector3f& a, const Vector3f& b, float& t)
-{
-    const Vector3f d = b - a;
-    const Vector3f w = p - a;
-    const float o = d.x * v.z - d.z * v.x;
-    if (std::fabs(o) < 0.000001f)
-        return false;
-    const float inv = 1.0f / o;
-    t = (d.z * w.x - d.x * w.z) * inv;
-    if (t < 0.0f)
-        return false;
-    const float u = (w.x * v.z - w.z * v.x) * inv;
-    return u >= 0.0f && u <= 1.0f;
-}
 } // namespace
 
 void ObstacleAvoidanceQuery::AddCircle(const Vector3f& position, const Vector3f& velocity,
@@ -115,24 +82,35 @@ void ObstacleAvoidanceQuery::Prepare(const Vector3f& position, const Vector3f& d
     m_InverseMaxSpeed = maxSpeed > 0.0f ? 1.0f / maxSpeed : 0.0f;
 }
 
+// Scalar arithmetic on x and z: this runs for every candidate of every agent.
 ObstacleAvoidanceQuery::Score ObstacleAvoidanceQuery::ScoreCandidate(const Vector3f& v, const Vector3f& position,
                                                                      float radius, const Vector3f& velocity,
                                                                      const Vector3f& desiredVelocity) const
 {
+    const float vx = v.x, vz = v.z, ux = velocity.x, uz = velocity.z;
     float side = 0.0f;
     float circleMin = m_Params.horizonTime;
     for (int i = 0; i < m_CircleCount; ++i)
     {
         const Circle& c = m_Circles[i];
-        Vector3f vab = v - (velocity + (c.velocity - velocity) * c.weight);
-        vab.y = 0.0f;
-        float term = std::fmin(Dot2D(c.direction, vab) * 0.5f + 0.5f, Dot2D(c.sideNormal, vab) * 2.0f);
+        const float abx = vx - (ux + (c.velocity.x - ux) * c.weight);
+        const float abz = vz - (uz + (c.velocity.z - uz) * c.weight);
+        const float term = std::fmin((c.direction.x * abx + c.direction.z * abz) * 0.5f + 0.5f,
+                                     (c.sideNormal.x * abx + c.sideNormal.z * abz) * 2.0f);
         side += term < 0.0f ? 0.0f : (term > 1.0f ? 1.0f : term);
-        if (Length2DSq(vab) < 0.0001f)
+        const float a = abx * abx + abz * abz;
+        if (a < 0.0001f)
             continue;
-        float t0 = 0.0f, t1 = 0.0f;
-        if (!SweepCircleCircle(c.position - position, c.radius + radius, vab, t0, t1))
+        // Sweep: when does the circle moving by vab from here meet the other one?
+        const float sx = c.position.x - position.x, sz = c.position.z - position.z;
+        const float r = c.radius + radius;
+        const float b = abx * sx + abz * sz;
+        const float disc = b * b - a * (sx * sx + sz * sz - r * r);
+        if (disc < 0.0f)
             continue;
+        const float root = std::sqrt(disc);
+        float t0 = (b - root) / a;
+        const float t1 = (b + root) / a;
         // Already overlapping: steer out quickly, harder the deeper.
         if (t0 < 0.0f && t1 > 0.0f)
             t0 = -t0 * 0.5f;
@@ -146,26 +124,32 @@ ObstacleAvoidanceQuery::Score ObstacleAvoidanceQuery::ScoreCandidate(const Vecto
     for (int i = 0; i < m_SegmentCount; ++i)
     {
         const Segment& s = m_Segments[i];
-        float t = 0.0f;
+        const float dx = s.end.x - s.start.x, dz = s.end.z - s.start.z;
         if (s.touching != 0)
         {
             // Moving away from a wall the agent touches costs nothing; into it, everything.
-            if ((s.end.z - s.start.z) * v.x - (s.end.x - s.start.x) * v.z > 0.0f)
+            if (dz * vx - dx * vz > 0.0f)
                 continue;
             segmentMin = 0.0f;
             break;
         }
-        if (IntersectRaySegment(position, v, s.start, s.end, t) && t < segmentMin)
+        const float o = dx * vz - dz * vx;
+        if (std::fabs(o) < 0.000001f)
+            continue;
+        const float wx = position.x - s.start.x, wz = position.z - s.start.z;
+        const float t = (dz * wx - dx * wz) / o;
+        const float u = (wx * vz - wz * vx) / o;
+        if (t >= 0.0f && u >= 0.0f && u <= 1.0f && t < segmentMin)
             segmentMin = t;
     }
     const float toi = std::fmin(2.0f * segmentMin, circleMin);
-    const Vector3f toDesired = v - desiredVelocity;
-    const Vector3f toCurrent = v - velocity;
+    const float ddx = vx - desiredVelocity.x, ddz = vz - desiredVelocity.z;
+    const float dux = vx - ux, duz = vz - uz;
     Score score;
     score.timeOfImpact = toi;
     score.side = side;
-    score.penalty = m_Params.desiredVelocityWeight * std::sqrt(Length2DSq(toDesired)) * m_InverseMaxSpeed +
-                    m_Params.currentVelocityWeight * std::sqrt(Length2DSq(toCurrent)) * m_InverseMaxSpeed +
+    score.penalty = m_Params.desiredVelocityWeight * std::sqrt(ddx * ddx + ddz * ddz) * m_InverseMaxSpeed +
+                    m_Params.currentVelocityWeight * std::sqrt(dux * dux + duz * duz) * m_InverseMaxSpeed +
                     m_Params.sideWeight * side + m_Params.timeOfImpactWeight / (toi * m_InverseHorizonTime + 0.1f);
     return score;
 }
