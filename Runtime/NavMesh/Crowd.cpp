@@ -895,6 +895,7 @@ void CrowdManager::TakeSnapshot()
         const CrowdAgent& agent = m_Agents[m_ActiveAgents[i]];
         m_Snapshot[i].position = agent.position;
         m_Snapshot[i].velocity = agent.velocity;
+        m_Snapshot[i].desiredVelocity = agent.desiredVelocity;
     }
 }
 

@@ -213,11 +213,13 @@ private:
         int count;
         dtNavMeshQuery* query;
     };
-    // Positions and velocities of the active agents as a phase began.
+    // What other agents read of an active agent, as it stood when the phase began: braking
+    // agents rewrite their desired velocity while integrating.
     struct AgentSnapshot
     {
         Vector3f position;
         Vector3f velocity;
+        Vector3f desiredVelocity;
     };
 
     bool GrowAgents(int capacity);

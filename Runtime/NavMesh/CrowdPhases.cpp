@@ -360,7 +360,7 @@ void CrowdManager::AvoidanceAndIntegration(const Slice& slice)
             if (index < m_ActiveAgentCount)
             {
                 const CrowdAgent& other = m_Agents[m_ActiveAgents[index]];
-                query.AddCircle(m_Snapshot[index].position, m_Snapshot[index].velocity, other.desiredVelocity,
+                query.AddCircle(m_Snapshot[index].position, m_Snapshot[index].velocity, m_Snapshot[index].desiredVelocity,
                                 other.params.radius, GiveWay(agent.params.priority, other.params.priority));
             }
             else
