@@ -850,10 +850,10 @@ void* CrowdManager::RunSlice(void* data)
     CrowdManager& crowd = *slice.crowd;
     switch (slice.phase)
     {
-    case Phase::Neighbours:
+    case Phase::NeighboursAndCorners:
+        // One job for both: the corners phase changes no position or velocity that another
+        // slice's neighbour search reads, so the two need no wait between them.
         crowd.NeighboursAndBoundaries(slice);
-        break;
-    case Phase::Corners:
         crowd.CornersAndValidity(slice);
         break;
     case Phase::Steering:
@@ -942,11 +942,10 @@ void CrowdManager::Update(CrowdProfiler* profiler, float timeStep)
     int counts[kCrowdMaxJobs];
     ComputeSlices(m_ActiveAgentCount, m_JobCount, counts);
     for (int j = 0, first = 0; j < m_JobCount; first += counts[j], ++j)
-        m_Slices[j] = Slice{this, Phase::Neighbours, first, counts[j], m_JobQueries[j]};
+        m_Slices[j] = Slice{this, Phase::NeighboursAndCorners, first, counts[j], m_JobQueries[j]};
 
     TakeSnapshot();
-    RunPhase(Phase::Neighbours);
-    RunPhase(Phase::Corners);
+    RunPhase(Phase::NeighboursAndCorners);
     TriggerLinks();
     TakeSnapshot();
     RunPhase(Phase::Steering);

@@ -199,8 +199,7 @@ public:
 private:
     enum class Phase
     {
-        Neighbours,
-        Corners,
+        NeighboursAndCorners,
         Steering,
         Avoidance,
         Final,

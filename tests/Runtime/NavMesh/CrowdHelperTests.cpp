@@ -88,7 +88,9 @@ TEST(CrowdPathQueue, AFinishedPathWaitsTwoUpdatesAndTheBudgetHolderIsServedFirst
         queue.Update(3);
         EXPECT_LE(queue.GetLastIterations(), 3);
         if (!dtStatusSucceed(queue.GetRequestStatus(first)))
+        {
             EXPECT_EQ(queue.GetRequestStatus(second), 0u) << "update " << updates;
+        }
     }
     EXPECT_GT(updates, 2);
     dtPolyRef path[256];

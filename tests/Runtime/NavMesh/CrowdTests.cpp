@@ -234,7 +234,9 @@ TEST(Crowd, OneTopologyOptimisationAndAtMostAHundredSearchIterationsPerUpdate)
                 ++reset;
         EXPECT_LE(reset, 1) << "update " << step;
         if (step >= 5)
+        {
             EXPECT_EQ(reset, 1) << "update " << step;
+        }
     }
 }
 
