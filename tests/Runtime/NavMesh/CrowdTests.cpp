@@ -322,6 +322,49 @@ TEST(CrowdPhases, AnAgentOfQualityZeroIsAvoidedButAvoidsNothing)
     EXPECT_GT(c.Agent(seeing).position.x, 4.1f);
 }
 
+TEST(CrowdPhases, AnAgentTeleportedFarAwayEntersNoCellForThatUpdate)
+{
+    Crowd c(8);
+    const int far = c.Add(3.5f, 3.5f, Params());
+    const int near = c.Add(4.1f, 3.5f, Params());
+    ASSERT_TRUE(c.Request(far, 6.5f, 3.5f));
+    c.Update();
+    ASSERT_EQ(c.Agent(near).neighbourCount, 1);
+    // Walking, so the corridor catches up only at the end of the update.
+    c.crowd.MoveAgent(far, Vector3f(1e30f, 0.0f, 3.5f));
+    c.Update();
+    EXPECT_EQ(c.Agent(far).neighbourCount, 0);
+    EXPECT_EQ(c.Agent(near).neighbourCount, 0);
+    EXPECT_LE(c.Agent(far).position.x, 8.0f) << "back on the mesh";
+    EXPECT_TRUE(std::isfinite(c.Agent(far).position.x));
+}
+
+TEST(CrowdPhases, AgentsGiveWayFullyToObstacles)
+{
+    Crowd c(8);
+    std::vector<int> obstacles;
+    for (int i = 0; i < 5; ++i)
+    {
+        int handle = -1;
+        ASSERT_TRUE(c.crowd.AddObstacle(handle));
+        obstacles.push_back(handle);
+        c.crowd.SetObstaclePosition(handle, Vector3f(0.5f + (float)i, 0.0f, 7.5f));
+        c.crowd.SetObstacleSize(handle, 0.3f, 2.0f);
+    }
+    c.crowd.SetObstaclePosition(obstacles[4], Vector3f(4.0f, 0.0f, 3.5f));
+    c.crowd.SetObstacleSize(obstacles[4], 0.5f, 2.0f);
+    const int a = c.Add(3.4f, 3.5f, Params());
+    c.Update();
+    ASSERT_EQ(c.Agent(a).neighbourCount, 1);
+    EXPECT_EQ(c.Agent(a).neighbours[0].index, c.crowd.GetActiveAgentCount() + 4);
+    EXPECT_LT(c.Agent(a).position.x, 3.4f - 0.2f) << "weight 1 against an obstacle";
+    int removed = obstacles[4];
+    c.crowd.RemoveObstacle(removed);
+    EXPECT_EQ(removed, -1);
+    c.Update();
+    EXPECT_EQ(c.Agent(a).neighbourCount, 0);
+}
+
 // A tile with a connection whose area costs a tenth of the ground for the agents, so their
 // paths take it.
 struct LinkCrowd : Crowd
