@@ -240,6 +240,32 @@ TEST(Crowd, OneTopologyOptimisationAndAtMostAHundredSearchIterationsPerUpdate)
     }
 }
 
+TEST(Crowd, ReplacingAnAgentAfterTheMeshChangedKeepsOneCornerOrResetsIt)
+{
+    Crowd c(4, {crowdtest::TileAt{0, 0}, crowdtest::TileAt{1, 0}, crowdtest::TileAt{3, 0}});
+    const int walker = c.Add(0.5f, 0.5f);
+    const int stranded = c.Add(13.5f, 1.5f);
+    ASSERT_TRUE(c.Request(walker, 7.5f, 3.5f));
+    c.Update();
+    ASSERT_GT(c.Agent(walker).cornerCount, 0);
+    EXPECT_GT(c.crowd.GetRemainingDistance(walker), 7.0f);
+    EXPECT_TRUE(std::isfinite(c.crowd.GetRemainingDistance(walker)));
+
+    ASSERT_TRUE(c.crowd.ReplaceAgent(walker));
+    const CrowdAgent& a = c.Agent(walker);
+    EXPECT_TRUE(a.corridor.IsStale());
+    EXPECT_TRUE(a.corridor.IsPartial());
+    ASSERT_EQ(a.cornerCount, 1);
+    EXPECT_EQ(a.cornerFlags[0], Ormel::kStraightPathEnd);
+
+    const Ormel::dtMeshTile* tile = c.grid.mesh.getTileAt(3, 0, 0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(c.grid.mesh.removeTile(c.grid.mesh.getTileRef(tile), nullptr, nullptr), DT_SUCCESS);
+    EXPECT_FALSE(c.crowd.ReplaceAgent(stranded));
+    EXPECT_EQ(c.Agent(stranded).state, CrowdAgentState::Idle);
+    EXPECT_FALSE(c.Agent(stranded).corridor.IsValid());
+}
+
 TEST(CrowdPhases, BrakingSnapsOntoTheTargetWithinOneStep)
 {
     Crowd c(8);
