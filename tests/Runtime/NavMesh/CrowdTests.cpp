@@ -467,6 +467,16 @@ TEST(CrowdThreads, TwoHundredAgentsEndTheSameForAnyNumberOfWorkers)
     {
         ScopedJobScheduler scheduler(workers);
         Crowd c(24);
+        // The levels the navigation manager sets: divisions, rings and depth.
+        const uint8_t levels[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        for (int level = 1; level <= 4; ++level)
+        {
+            Ormel::ObstacleAvoidanceParams params;
+            params.adaptiveDivisions = levels[level - 1][0];
+            params.adaptiveRings = levels[level - 1][1];
+            params.adaptiveDepth = levels[level - 1][2];
+            c.crowd.SetAvoidanceParams(level, params);
+        }
         std::vector<int> agents;
         for (int i = 0; i < 200; ++i)
         {
