@@ -49,6 +49,12 @@ T* AllocatePlain(int count)
     return count > 0 ? static_cast<T*>(NavMeshAllocate(sizeof(T) * (size_t)count)) : nullptr;
 }
 
+// Scripts hand positions in: a non-finite one would poison the queries and the grid.
+bool IsFinite(const Vector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 dtQueryFilter MakeFilter(uint32_t mask)
 {
     dtQueryFilter filter;
@@ -292,7 +298,7 @@ bool CrowdManager::AddAgent(const Vector3f& position, const CrowdAgentParams& pa
     const dtQueryFilter filter = MakeFilter(params.walkableMask);
     dtPolyRef ref = 0;
     float nearest[3] = {position.x, position.y, position.z};
-    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
+    if (!IsFinite(position) ||
         dtStatusFailed(m_MainQuery->findNearestPoly(&position.x, &m_PlacementExtents.x, &filter, &ref, nearest)) ||
         ref == 0)
         return false;
@@ -399,7 +405,7 @@ void CrowdManager::UpdateAgentParams(int handle, const CrowdAgentParams& params)
 
 void CrowdManager::MoveAgent(int handle, const Vector3f& position)
 {
-    if (!ValidAgent(handle))
+    if (!ValidAgent(handle) || !IsFinite(position))
         return;
     CrowdAgent& agent = m_Agents[handle];
     agent.position = position;
@@ -414,7 +420,7 @@ void CrowdManager::MoveAgent(int handle, const Vector3f& position)
 
 bool CrowdManager::RequestMoveTarget(int handle, dtPolyRef ref, const Vector3f& position)
 {
-    if (!ValidAgent(handle))
+    if (!ValidAgent(handle) || !IsFinite(position))
         return false;
     MoveRequest* request = FindRequest(handle);
     if (request == nullptr && (request = AppendRequest(handle)) == nullptr)
@@ -434,7 +440,7 @@ bool CrowdManager::RequestMoveTarget(int handle, dtPolyRef ref, const Vector3f& 
 
 bool CrowdManager::AdjustMoveTarget(int handle, dtPolyRef ref, const Vector3f& position)
 {
-    if (!ValidAgent(handle))
+    if (!ValidAgent(handle) || !IsFinite(position))
         return false;
     MoveRequest* request = FindRequest(handle);
     if (request == nullptr)
@@ -601,13 +607,13 @@ void CrowdManager::RemoveObstacle(int& handle)
 
 void CrowdManager::SetObstaclePosition(int handle, const Vector3f& position)
 {
-    if (ValidObstacle(handle))
+    if (ValidObstacle(handle) && IsFinite(position))
         m_Obstacles[handle].position = position;
 }
 
 void CrowdManager::SetObstacleVelocity(int handle, const Vector3f& velocity)
 {
-    if (ValidObstacle(handle))
+    if (ValidObstacle(handle) && IsFinite(velocity))
         m_Obstacles[handle].velocity = velocity;
 }
 

@@ -8,7 +8,8 @@
 // writes only its own agents and reads the others as they stood when the phase began, so
 // the result does not depend on the number of worker threads.
 //
-// Driven from the main thread only. Handles are slot indices, -1 meaning none.
+// Driven from the main thread only. Handles are slot indices, -1 meaning none. Positions that
+// are not finite are refused: placement and requests answer false, moves are ignored.
 
 #include <cstdint>
 

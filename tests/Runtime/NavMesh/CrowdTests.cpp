@@ -112,6 +112,12 @@ TEST(Crowd, PlacementFindsAPolygonOrAnswersFalseAndMinusOne)
     EXPECT_EQ(removed, -1);
     EXPECT_EQ(c.crowd.GetAgent(handles[2]), nullptr);
     EXPECT_EQ(c.Add(3.5f, 3.5f), handles[2]);
+
+    // Not finite: refused, and nothing moves.
+    EXPECT_FALSE(c.crowd.RequestMoveTarget(handles[0], c.PolyAt(1.5f, 1.5f), Vector3f(1.5f, INFINITY, 1.5f)));
+    EXPECT_EQ(c.crowd.GetMoveRequestCount(), 0);
+    c.crowd.MoveAgent(handles[0], Vector3f(NAN, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(c.Agent(handles[0]).position.x, 0.5f);
 }
 
 TEST(Crowd, JobsAreSlicesOfFiftyAgentsAtLeast)
