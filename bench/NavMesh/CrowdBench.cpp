@@ -77,7 +77,10 @@ struct WarmCrowd
     bool ok = false;
     WarmCrowd()
     {
-        ok = crowd.Init(kAgents, 4, 100) && crowd.AttachNavMesh(&s_Mesh, 1.0f);
+        // A search budget without limit: the 8 path-queue slots deliver every path within the
+        // warm-up, so that all agents walk while measured (waiting ones cost next to nothing
+        // and would leave the first slices with all the work).
+        ok = crowd.Init(kAgents, 4, 1 << 20) && crowd.AttachNavMesh(&s_Mesh, 1.0f);
         for (int i = 0; ok && i < kAgents; ++i)
         {
             Ormel::CrowdAgentParams params;
@@ -148,13 +151,13 @@ int main(int argc, char** argv)
         return 1;
     // The same crowd without the scheduler must walk: otherwise the ratios measure nothing.
     WarmCrowd check;
-    float remaining = 0.0f;
+    int walking = 0;
     for (int i = 0; i < kAgents; ++i)
         if (const Ormel::CrowdAgent* agent = check.crowd.GetAgent(i))
-            remaining += agent->state == Ormel::CrowdAgentState::Walking ? 1.0f : 0.0f;
-    std::printf("%d tiles, %d agents, %d walking after warming up\n", s_Mesh.getLoadedTileCount(), kAgents,
-                (int)remaining);
-    if (!check.ok || remaining < kAgents / 2)
+            walking += agent->state == Ormel::CrowdAgentState::Walking && agent->desiredSpeed > 0.0f ? 1 : 0;
+    std::printf("%d tiles, %d agents, %d walking after warming up, %d requests left\n", s_Mesh.getLoadedTileCount(),
+                kAgents, walking, check.crowd.GetMoveRequestCount());
+    if (!check.ok || walking < kAgents * 3 / 4)
         return 1;
     // Speed-up of at least 2 with four workers: a ratio of at most 0.5.
     return ormel::bench::RunWithRatios(argc, argv,
