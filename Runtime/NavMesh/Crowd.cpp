@@ -666,7 +666,7 @@ void CrowdManager::UpdateMoveRequests()
                 agent.corridor.MoveTargetPosition(request.adjustedPosition, m_MainQuery, &filter);
                 request.state = MoveRequestState::Done;
             }
-            else
+            else if (request.pathCount > 0)
             {
                 float reached[3];
                 dtPolyRef visited[16];

@@ -159,6 +159,28 @@ TEST(Crowd, ASecondRequestReplacesThePendingTarget)
     EXPECT_EQ(c.Agent(a).corridor.GetLastPoly(), c.PolyAt(0.5f, 6.5f));
 }
 
+TEST(Crowd, AdjustingMovesTheTargetOfAPathOrOfARequestInFlight)
+{
+    Crowd c(8);
+    const int walker = c.Add(0.5f, 0.5f);
+    ASSERT_TRUE(c.Request(walker, 6.5f, 0.5f));
+    c.Update();
+    ASSERT_TRUE(c.crowd.AdjustMoveTarget(walker, c.PolyAt(6.5f, 2.5f), Vector3f(6.5f, 0.0f, 2.5f)));
+    c.Update();
+    EXPECT_EQ(c.crowd.GetMoveRequestCount(), 0);
+    EXPECT_FLOAT_EQ(c.Agent(walker).corridor.GetTarget().z, 2.5f);
+    EXPECT_EQ(c.Agent(walker).corridor.GetLastPoly(), c.PolyAt(6.5f, 2.5f));
+
+    // Adjusted before the search ran: the search heads for the moved target.
+    const int other = c.Add(0.5f, 7.5f);
+    ASSERT_TRUE(c.Request(other, 4.5f, 7.5f));
+    ASSERT_TRUE(c.crowd.AdjustMoveTarget(other, c.PolyAt(5.5f, 6.5f), Vector3f(5.5f, 0.0f, 6.5f)));
+    c.Update();
+    EXPECT_FLOAT_EQ(c.Agent(other).corridor.GetTarget().x, 5.5f);
+    EXPECT_FLOAT_EQ(c.Agent(other).corridor.GetTarget().z, 6.5f);
+    EXPECT_EQ(c.Agent(other).corridor.GetLastPoly(), c.PolyAt(5.5f, 6.5f));
+}
+
 TEST(Crowd, APathThatCannotReachItsPolygonEndsAtTheClosestPointOfItsLastPolygon)
 {
     // Two tiles with a gap between them.
