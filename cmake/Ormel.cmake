@@ -14,8 +14,12 @@ if(ORMEL_SHARED_LIBS)
   add_link_options(LINKER:--no-as-needed)
   # Inline member functions (the containers', the templates') stay inside the library that uses
   # them: exported, they are some nine in ten of the symbols, and every program start looks each
-  # of them up again. No code compares the addresses of inline methods across libraries.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+  # of them up again. No code compares the addresses of inline methods across libraries. Only
+  # with clang (the sanitizer builds, whose starts cost the most): GCC then warns that the
+  # script runtime's coroutine frames hold fields of hidden types, and its warnings are errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
+  endif()
 else()
   set(ORMEL_LIBRARY_TYPE STATIC)
 endif()
