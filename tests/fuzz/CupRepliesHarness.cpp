@@ -6,8 +6,8 @@
 
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Fonts/Font.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/GameScripts.h"
 #include "game/framework/Localization.h"
