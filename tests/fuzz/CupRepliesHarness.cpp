@@ -4,8 +4,10 @@
 #include <exception>
 #include <regex>
 
+#include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/GameScripts.h"
 #include "game/framework/Localization.h"
@@ -36,6 +38,19 @@ const char kRanking[] = "{\"success\":true,\"tournament\":{\"week\":5,\"currentD
                         "\"u-1\",\"userName\":\"Pim\",\"time\":75.5}]}],[{\"users\":[{\"userName\":\"Ann\"},{}]},"
                         "{\"users\":[{},{},{\"userName\":\"Kim\"}]}]]}";
 
+// The font of the screen's text meshes, as the game's screens give each text mesh its own: a
+// text mesh without one lays out in the built-in font, which a process without the built-in
+// resources file looks up, fails to find and logs, with a stack trace, for every text of every
+// row. A font as a new asset has (no characters): the texts lay out empty, as they did without
+// a font. Made with the screen and kept as long as it lives.
+OrmelEngine::Font* ScreenFont()
+{
+    auto* font = static_cast<Font*>(CreateObjectOfClass(kClassFont, 0, kMemFont, kCreateObjectDefault));
+    font->Reset();
+    font->SetName("Screen");
+    return static_cast<OrmelEngine::Font*>(ScriptObjectFor(font));
+}
+
 // The screen: five cups with four circuits each, no client (requests are dropped), no notice
 // banner, no label (the countdown's text is read from its span). Made once a process and set
 // back before each input, as a reply finds it between two weeks.
@@ -50,6 +65,17 @@ CupsManager* Screen()
         auto* go = brevix::New<OrmelEngine::GameObject>();
         go->ctor_name(brevix::NewString(name));
         return go;
+    };
+    // A text mesh with its renderer and the screen's font, given before the text is first laid
+    // out (on activation).
+    OrmelEngine::Font* font = ScreenFont();
+    auto textMesh = [font](OrmelEngine::GameObject* go) {
+        go->SetActive(false);
+        go->AddComponent<OrmelEngine::MeshRenderer>();
+        auto* text = go->AddComponent<OrmelEngine::TextMesh>();
+        text->set_font(font);
+        go->SetActive(true);
+        return text;
     };
     OrmelEngine::GameObject* root = object(u"Cups");
     auto* cups = root->AddComponent<CupsManager>();
@@ -80,8 +106,7 @@ CupsManager* Screen()
         {
             OrmelEngine::GameObject* mesh = object(u"Text");
             mesh->get_transform()->SetParent(badge->get_transform());
-            mesh->AddComponent<OrmelEngine::MeshRenderer>();
-            *text = mesh->AddComponent<OrmelEngine::TextMesh>();
+            *text = textMesh(mesh);
         }
         frame->UserBadge = badge->get_transform();
         (*cups->Frames)[i] = frame;
@@ -93,8 +118,7 @@ CupsManager* Screen()
     auto* popUp = finish->AddComponent<Game::CupFinish>();
     popUp->cupSprite = object(u"Cup")->AddComponent<OrmelEngine::SpriteRenderer>();
     OrmelEngine::GameObject* won = object(u"Won");
-    won->AddComponent<OrmelEngine::MeshRenderer>();
-    popUp->wonDescription = won->AddComponent<OrmelEngine::TextMesh>();
+    popUp->wonDescription = textMesh(won);
     popUp->Setup();
     cups->Setup();
     made = cups->GetInstanceID();
@@ -242,12 +266,8 @@ CupRepliesReport RunCupRepliesInput(const uint8_t* data, size_t size)
         {
             RunRanking(cups, reply, report);
         }
-        // This process has no built-in resources: the rows' text meshes, laid out in the built-in
-        // font, say so whatever the reply.
-        const std::string missing = " could not be loaded from the resource file!";
         for (const LoggedMessage& message : log.GetMessages())
-            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0 &&
-                !(message.text.rfind("The resource ", 0) == 0 && message.text.find(missing) != std::string::npos))
+            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0)
                 Fault(report, "an error was logged: " + message.text);
     }
     catch (const brevix::ScriptException& e)

@@ -20,11 +20,45 @@ namespace
     abort();
 }
 
+// The opening less the closing braces and parentheses of a text, in one pass over its bytes:
+// the texts are long, and four counts through iterators cost as much as generating them in the
+// unoptimised sanitizer build.
+struct FixedFunctionTextBalance
+{
+    long braces = 0;
+    long parentheses = 0;
+};
+
+FixedFunctionTextBalance FixedFunctionBalanceOf(const std::string& text)
+{
+    FixedFunctionTextBalance balance;
+    const char* const end = text.data() + text.size();
+    for (const char* c = text.data(); c != end; ++c)
+        switch (*c)
+        {
+        case '{':
+            ++balance.braces;
+            break;
+        case '}':
+            --balance.braces;
+            break;
+        case '(':
+            ++balance.parentheses;
+            break;
+        case ')':
+            --balance.parentheses;
+            break;
+        default:
+            break;
+        }
+    return balance;
+}
+
 void CheckText(const std::string& text, bool versionLine)
 {
     if (text.size() < 2 || text.compare(text.size() - 2, 2, "}\n") != 0)
         Broken("ends with the closing brace of main", text);
-    if (std::count(text.begin(), text.end(), '{') != std::count(text.begin(), text.end(), '}'))
+    if (FixedFunctionBalanceOf(text).braces != 0)
         Broken("braces balance", text);
     if ((text.rfind("#version 300 es\n", 0) == 0) != versionLine || (text.find("#version") != std::string::npos) != versionLine)
         Broken("the version line stands first and only where the version asks for it", text);
@@ -43,8 +77,8 @@ void CheckMetalText(const std::string& text, const FixedFunctionState& key)
 {
     if (text.size() < 3 || text.compare(text.size() - 3, 3, "};\n") != 0)
         Broken("the Metal library ends with the fragment function", text);
-    if (std::count(text.begin(), text.end(), '{') != std::count(text.begin(), text.end(), '}') ||
-        std::count(text.begin(), text.end(), '(') != std::count(text.begin(), text.end(), ')'))
+    const FixedFunctionTextBalance balance = FixedFunctionBalanceOf(text);
+    if (balance.braces != 0 || balance.parentheses != 0)
         Broken("braces and parentheses balance in the Metal library", text);
     const std::vector<std::pair<std::string, mtl::FunctionType>> entries = mtl::FindEntryPoints(text);
     if (entries.size() != 2 || entries[0].first != "ffpMtlVProgMain" || entries[0].second != mtl::kFunctionTypeVertex ||

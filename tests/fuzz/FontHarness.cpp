@@ -193,8 +193,10 @@ FontFuzzReport RunFolderFile(const uint8_t* data, size_t size)
     for (auto& face : faces)
         if (face.second != nullptr)
             FT_Done_Face(face.second);
+    // Back to no folders, not to the machine's: the next inputs' lookups would otherwise build the
+    // map of the machine's fonts and search it for every character their own faces lack.
     DestroySystemFontMap();
-    apple::ResetLinuxFontFolders();
+    apple::SetLinuxFontFolders({});
     return report;
 }
 } // namespace

@@ -262,7 +262,9 @@ ParticleSystemFuzzReport EvaluateParticleSystemInput(const uint8_t* data, size_t
     ParticleSystemFuzzReport report;
     OwnedSystem owned;
     ParticleSystem& system = *owned.system;
-    report.outOfBounds = ReadSystem(system, data, size);
+    // Where the system's stored form ends (StoredParticleSystemLength), from this read of it.
+    size_t storedEnd = 0;
+    report.outOfBounds = ReadSystem(system, data, size, &storedEnd);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
@@ -291,7 +293,7 @@ ParticleSystemFuzzReport EvaluateParticleSystemInput(const uint8_t* data, size_t
 
     // The bytes after the system, when there are any: a renderer's stored form, drawn with the
     // system.
-    if (StoredParticleSystemLength(data, size) < size)
+    if (storedEnd < size)
         DrawStoredRenderer(data, size, report);
     return report;
 }
