@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Animator/corvane/RuntimeMath.h"
+#include "Runtime/Animator/corvane/ValueRuns.h"
 
 namespace corvane
 {
@@ -302,6 +303,11 @@ void CopyMasked(const T* source, T* destination, const bool* flags, uint32_t cou
         destination[i] = flags[i] ? source[i] : destination[i];
 }
 
+void CopyMasked(const float* source, float* destination, const bool* flags, uint32_t count)
+{
+    valueruns::SelectFloats(source, destination, flags, count);
+}
+
 // One value of the given type from the source array to the destination array.
 void CopyValue(const ValueConstant& from, const ValueArray& source, const ValueConstant& to, ValueArray& destination)
 {
@@ -493,8 +499,10 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
 
     BlendLinear(output.m_ScaleValues.Get(), output.m_ScaleCount, mask.m_ScaleValues.Get(), defaults, inputs, weights,
                 count, weightSum, [](const ValueArray& a) { return a.m_ScaleValues.Get(); });
-    BlendLinear(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(), defaults, inputs, weights,
-                count, weightSum, [](const ValueArray& a) { return a.m_FloatValues.Get(); });
+    valueruns::BlendFloats(
+        output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
+        [inputs](uint32_t k) { return inputs[k]->m_FloatValues.Get(); }, weights, count,
+        defaults != nullptr && weightSum < 1.0f ? defaults->m_FloatValues.Get() : nullptr, 1.0f - weightSum);
 
     uint32_t heaviest = 0;
     for (uint32_t k = 1; k < count; ++k)
@@ -543,11 +551,9 @@ void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, c
          });
     walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
          layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
-    walk(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(), output.m_FloatCount,
-         layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(),
-         [a = floatWeight, b = floatBase, whole = !additive && !(w < 1.0f)](float base, float v) {
-             return whole ? v : v * a + b * base;
-         });
+    valueruns::LayerBlendFloats(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(),
+                                output.m_FloatCount, layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(),
+                                floatWeight, floatBase, !additive && !(w < 1.0f));
     walk(defaults.m_IntValues.Get(), layer.m_IntValues.Get(), output.m_IntValues.Get(), output.m_IntCount,
          layerMask.m_IntValues.Get(), untouched.m_IntValues.Get(),
          [w](int32_t base, int32_t v) { return w > 0.5f ? v : base; });
