@@ -1,7 +1,6 @@
 #include "Runtime/Animator/corvane/ControllerEvaluation.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "Runtime/Animator/corvane/AvatarOutputSteps.h"
 #include "Runtime/Animator/corvane/ClipRootMotion.h"
@@ -139,46 +138,6 @@ template <class Index>
 int32_t CurveOf(const Index* indices, uint32_t value)
 {
     return indices != nullptr ? (int32_t)indices[value] : -1;
-}
-
-// The float values from their curves' samples, four at a time so that the flags are written
-// as the blocks the blends read: a value whose curve lies among the samples reads it, the
-// others take the default.
-void FloatsFromSamples(const int16_t* curves, uint32_t count, const float* samples, uint32_t sampleCount,
-                       const float* defaults, float* values, bool* clipFlags, bool* layerFlags)
-{
-    if (curves == nullptr)
-    {
-        for (uint32_t i = 0; i < count; ++i)
-            values[i] = defaults[i], clipFlags[i] = false;
-        return;
-    }
-    uint32_t i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        uint8_t bound[4];
-        for (uint32_t j = 0; j < 4; ++j)
-        {
-            // One unsigned compare: -1 wraps past every limit.
-            const uint32_t c = (uint32_t)(int32_t)curves[i + j];
-            bound[j] = c < sampleCount;
-            values[i + j] = bound[j] ? samples[c] : defaults[i + j];
-        }
-        uint32_t word;
-        std::memcpy(&word, bound, sizeof(word));
-        valueruns::StoreFlags4(clipFlags + i, word);
-        if (layerFlags != nullptr)
-            valueruns::StoreFlags4(layerFlags + i, valueruns::LoadFlags4(layerFlags + i) | word);
-    }
-    for (; i < count; ++i)
-    {
-        const uint32_t c = (uint32_t)(int32_t)curves[i];
-        const bool bound = c < sampleCount;
-        values[i] = bound ? samples[c] : defaults[i];
-        clipFlags[i] = bound;
-        if (layerFlags != nullptr)
-            layerFlags[i] = layerFlags[i] | bound;
-    }
 }
 
 // The object-reference table entry a sampled int names, or the default when the sample names
@@ -339,10 +298,15 @@ void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uin
          defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), clipMask.m_ScaleValues.Get(),
          layerMask != nullptr ? layerMask->m_ScaleValues.Get() : none,
          [samples](uint32_t c, const float4&) { return float4{samples[c], samples[c + 1], samples[c + 2], 1.0f}; });
-    FloatsFromSamples(clip.m_FloatIndex,
-                      count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount),
-                      samples, sampleCount, defaults.m_FloatValues.Get(), destination.m_FloatValues.Get(),
-                      clipMask.m_FloatValues.Get(), layerMask != nullptr ? layerMask->m_FloatValues.Get() : none);
+    const uint32_t floats =
+        count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount);
+    if (clip.m_FloatIndex == nullptr)
+        for (uint32_t i = 0; i < floats; ++i)
+            destination.m_FloatValues.Get()[i] = defaults.m_FloatValues.Get()[i], clipMask.m_FloatValues.Get()[i] = false;
+    else
+        valueruns::FloatsFromSamples(clip.m_FloatIndex, floats, samples, sampleCount, defaults.m_FloatValues.Get(),
+                                     destination.m_FloatValues.Get(), clipMask.m_FloatValues.Get(),
+                                     layerMask != nullptr ? layerMask->m_FloatValues.Get() : none);
     walk(clip.m_IntIndex, 1,
          count(destination.m_IntCount, clipMask.m_IntCount, layerMask, &ValueArrayMask::m_IntCount),
          defaults.m_IntValues.Get(), destination.m_IntValues.Get(), clipMask.m_IntValues.Get(),

@@ -262,8 +262,10 @@ void ForEachFlagKind(Mask& mask, Flag* (&flags)[5], uint32_t (&counts)[5])
     flags[4] = mask.m_ScaleValues.Get(), counts[4] = mask.m_ScaleCount;
 }
 
-template <class Op>
-void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op)
+// op combines one flag with the source's (false past the source's flags), block sixteen of
+// them at a time.
+template <class Op, class BlockOp>
+void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op, BlockOp block)
 {
     bool* to[5];
     uint32_t toCounts[5];
@@ -272,15 +274,24 @@ void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op
     uint32_t fromCounts[5] = {};
     if (source != nullptr)
         ForEachFlagKind(*source, from, fromCounts);
-    // Two plain runs per kind, so that the flags are combined many at a time.
     for (int kind = 0; kind < 5; ++kind)
     {
-        const uint32_t shared = fromCounts[kind] < toCounts[kind] ? fromCounts[kind] : toCounts[kind];
+        const uint32_t count = toCounts[kind];
+        const uint32_t shared = fromCounts[kind] < count ? fromCounts[kind] : count;
         bool* flags = to[kind];
         const bool* other = from[kind];
-        for (uint32_t i = 0; i < shared; ++i)
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        for (; i + valueruns::kBlock <= shared; i += valueruns::kBlock)
+            valueruns::StoreFlags(flags + i, block(valueruns::LoadFlags(flags + i), valueruns::LoadFlags(other + i)));
+#endif
+        for (; i < shared; ++i)
             flags[i] = op(flags[i], other[i]);
-        for (uint32_t i = shared; i < toCounts[kind]; ++i)
+#if defined(__SSE2__)
+        for (; i + valueruns::kBlock <= count; i += valueruns::kBlock)
+            valueruns::StoreFlags(flags + i, block(valueruns::LoadFlags(flags + i), _mm_setzero_si128()));
+#endif
+        for (; i < count; ++i)
             flags[i] = op(flags[i], false);
     }
 }
@@ -387,30 +398,42 @@ ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uin
     return constant;
 }
 
+#if defined(__SSE2__)
+#define CORVANE_FLAG_BLOCK(expression) [=](__m128i to, __m128i from) { return expression; }
+#else
+#define CORVANE_FLAG_BLOCK(expression) 0
+#endif
+
 void SetValueArrayMask(ValueArrayMask& mask, bool value)
 {
-    valuearrayops::ApplyMasks(mask, nullptr, [value](bool, bool) { return value; });
+    valuearrayops::ApplyMasks(mask, nullptr, [value](bool, bool) { return value; },
+                              CORVANE_FLAG_BLOCK(((void)to, (void)from, _mm_set1_epi8(value ? 1 : 0))));
 }
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool, bool from) { return from; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool, bool from) { return from; },
+                              CORVANE_FLAG_BLOCK(((void)to, from)));
 }
 
 void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to | from; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to | from; },
+                              CORVANE_FLAG_BLOCK(_mm_or_si128(to, from)));
 }
 
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to & from; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to & from; },
+                              CORVANE_FLAG_BLOCK(_mm_and_si128(to, from)));
 }
 
 void InvertValueArrayMask(ValueArrayMask& mask)
 {
-    valuearrayops::ApplyMasks(mask, nullptr, [](bool to, bool) { return !to; });
+    valuearrayops::ApplyMasks(mask, nullptr, [](bool to, bool) { return !to; },
+                              CORVANE_FLAG_BLOCK(((void)from, _mm_xor_si128(to, _mm_set1_epi8(1)))));
 }
+#undef CORVANE_FLAG_BLOCK
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
 {
@@ -499,10 +522,23 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
 
     BlendLinear(output.m_ScaleValues.Get(), output.m_ScaleCount, mask.m_ScaleValues.Get(), defaults, inputs, weights,
                 count, weightSum, [](const ValueArray& a) { return a.m_ScaleValues.Get(); });
-    valueruns::BlendFloats(
-        output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
-        [inputs](uint32_t k) { return inputs[k]->m_FloatValues.Get(); }, weights, count,
-        defaults != nullptr && weightSum < 1.0f ? defaults->m_FloatValues.Get() : nullptr, 1.0f - weightSum);
+    // The inputs' float arrays held locally: read through the records, every store to the
+    // output could have moved them, and the compiler would fetch them again for each block.
+    const float* floatDefaults = defaults != nullptr && weightSum < 1.0f ? defaults->m_FloatValues.Get() : nullptr;
+    const uint32_t kHeld = 8;
+    if (count <= kHeld)
+    {
+        const float* floats[kHeld];
+        for (uint32_t k = 0; k < count; ++k)
+            floats[k] = inputs[k]->m_FloatValues.Get();
+        valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
+                               [&floats](uint32_t k) { return floats[k]; }, weights, count, floatDefaults,
+                               1.0f - weightSum);
+    }
+    else
+        valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
+                               [inputs](uint32_t k) { return inputs[k]->m_FloatValues.Get(); }, weights, count,
+                               floatDefaults, 1.0f - weightSum);
 
     uint32_t heaviest = 0;
     for (uint32_t k = 1; k < count; ++k)
