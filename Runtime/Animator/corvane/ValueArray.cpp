@@ -265,7 +265,7 @@ void ForEachFlagKind(Mask& mask, Flag* (&flags)[5], uint32_t (&counts)[5])
 // op combines one flag with the source's (false past the source's flags), block sixteen of
 // them at a time.
 template <class Op, class BlockOp>
-void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op, BlockOp block)
+void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op, BlockOp block, int skippedKind = -1)
 {
     bool* to[5];
     uint32_t toCounts[5];
@@ -276,6 +276,8 @@ void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op
         ForEachFlagKind(*source, from, fromCounts);
     for (int kind = 0; kind < 5; ++kind)
     {
+        if (kind == skippedKind)
+            continue;
         const uint32_t count = toCounts[kind];
         const uint32_t shared = fromCounts[kind] < count ? fromCounts[kind] : count;
         bool* flags = to[kind];
@@ -314,7 +316,7 @@ void CopyMasked(const T* source, T* destination, const bool* flags, uint32_t cou
         destination[i] = flags[i] ? source[i] : destination[i];
 }
 
-void CopyMasked(const float* source, float* destination, const bool* flags, uint32_t count)
+inline void CopyMasked(const float* source, float* destination, const bool* flags, uint32_t count)
 {
     valueruns::SelectFloats(source, destination, flags, count);
 }
@@ -548,16 +550,21 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                output.m_IntCount);
 }
 
-void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
-                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+namespace valuearrayops
 {
-    using namespace valuearrayops;
+// The layer blend; with a limit, the layer mask's float flags are cut down to it as they are
+// read (the caller has cut the other kinds).
+void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                const ValueArrayMask* limit, bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+{
     const float w = weight;
     // The same walk for every kind: the base is the default while untouched, the blend is
     // the kind's own.
     const auto walk = [](const auto* defaultValues, const auto* layerValues, auto* outputValues, uint32_t count,
                          const bool* flags, bool* untouchedFlags, auto blend) {
         // Selects rather than branches, so that runs of values blend together.
+        if (count == 0)
+            return;
         for (uint32_t i = 0; i < count; ++i)
         {
             const bool written = flags[i];
@@ -588,11 +595,42 @@ void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, c
     walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
          layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
     valueruns::LayerBlendFloats(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(),
-                                output.m_FloatCount, layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(),
+                                // Written through only with a limit, whose callers hand a mask of their own.
+                                output.m_FloatCount, const_cast<bool*>(layerMask.m_FloatValues.Get()),
+                                limit != nullptr ? limit->m_FloatValues.Get() : nullptr, untouched.m_FloatValues.Get(),
                                 floatWeight, floatBase, !additive && !(w < 1.0f));
     walk(defaults.m_IntValues.Get(), layer.m_IntValues.Get(), output.m_IntValues.Get(), output.m_IntCount,
          layerMask.m_IntValues.Get(), untouched.m_IntValues.Get(),
          [w](int32_t base, int32_t v) { return w > 0.5f ? v : base; });
+}
+} // namespace valuearrayops
+
+void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+{
+    valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+}
+
+void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& layer, ValueArrayMask& layerMask,
+                                 const ValueArrayMask& limit, bool additive, ValueArray& output,
+                                 ValueArrayMask& untouched, float weight)
+{
+    // The floats' flags are cut in the blend's own walk when it reads every one of them.
+    if (limit.m_FloatCount < layerMask.m_FloatCount || layerMask.m_FloatCount != output.m_FloatCount)
+    {
+        AndValueArrayMask(layerMask, limit);
+        valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+        return;
+    }
+    valuearrayops::ApplyMasks(
+        layerMask, &limit, [](bool to, bool from) { return to & from; },
+#if defined(__SSE2__)
+        [](__m128i to, __m128i from) { return _mm_and_si128(to, from); },
+#else
+        0,
+#endif
+        1);
+    valuearrayops::LayerBlend(defaults, layer, layerMask, &limit, additive, output, untouched, weight);
 }
 
 void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)

@@ -101,9 +101,11 @@ inline void BlendFloats(float* output, uint32_t count, const bool* flags, Input 
 }
 
 // One layer's floats into the output where the layer writes: from the default while the value
-// is still untouched, v a + b base (or v whole), and the untouched flag cleared.
+// is still untouched, v a + b base (or v whole), and the untouched flag cleared. With a limit,
+// the layer writes only where the limit's flag is set too, and written takes the flags it wrote
+// with (written and limit then hold count flags).
 inline void LayerBlendFloats(const float* defaults, const float* layer, float* output, uint32_t count,
-                             const bool* written, bool* untouched, float a, float b, bool whole)
+                             bool* written, const bool* limit, bool* untouched, float a, float b, bool whole)
 {
     uint32_t i = 0;
 #if defined(__SSE2__)
@@ -111,7 +113,12 @@ inline void LayerBlendFloats(const float* defaults, const float* layer, float* o
     const __m128 bLanes = _mm_set1_ps(b);
     for (; i + kBlock <= count; i += kBlock)
     {
-        const __m128i writtenBlock = LoadFlags(written + i);
+        __m128i writtenBlock = LoadFlags(written + i);
+        if (limit != nullptr)
+        {
+            writtenBlock = _mm_and_si128(writtenBlock, LoadFlags(limit + i));
+            StoreFlags(written + i, writtenBlock);
+        }
         const __m128i untouchedBlock = LoadFlags(untouched + i);
         // The untouched lanes' masks, a quarter at a time beside the written ones.
         __m128 untouchedLanes[4] = {FlagLanes<0>(untouchedBlock), FlagLanes<1>(untouchedBlock),
@@ -129,6 +136,8 @@ inline void LayerBlendFloats(const float* defaults, const float* layer, float* o
 #endif
     for (; i < count; ++i)
     {
+        if (limit != nullptr)
+            written[i] = written[i] & limit[i];
         const bool set = written[i];
         const float base = untouched[i] ? defaults[i] : output[i];
         const float blended = whole ? layer[i] : layer[i] * a + b * base;
