@@ -376,6 +376,35 @@ TEST_F(ValueArrayTest, LongFloatRunsMatchTheOneValueFormulasToTheBit)
             expectBits(*output, expected, c.name);
             for (uint32_t i = 0; i < count; ++i)
                 EXPECT_EQ(untouched->m_FloatValues.Get()[i], stillUntouched[i]) << c.name << " flag " << i;
+
+            // Cutting the layer's mask to a limit in the same walk gives what the cut and the
+            // blend give one after the other.
+            ValueArrayMask* limit = CreateValueArrayMask(*constant, allocator);
+            for (uint32_t i = 0; i < count; ++i)
+                limit->m_FloatValues.Get()[i] = i % 4 != 1;
+            ValueArrayMask* cut = CreateValueArrayMask(*constant, allocator);
+            ValueArrayMask* fused = CreateValueArrayMask(*constant, allocator);
+            ValueArrayMask* cutUntouched = CreateValueArrayMask(*constant, allocator);
+            ValueArrayMask* fusedUntouched = CreateValueArrayMask(*constant, allocator);
+            for (ValueArrayMask* m : {cut, fused})
+                CopyValueArrayMask(*m, *flags);
+            for (ValueArrayMask* m : {cutUntouched, fusedUntouched})
+                CopyValueArrayMask(*m, *other);
+            ValueArray* cutOutput = fresh(7.0f);
+            ValueArray* fusedOutput = fresh(7.0f);
+            AndValueArrayMask(*cut, *limit);
+            ValueArrayLayerBlend(*defaults, *b, *cut, c.additive, *cutOutput, *cutUntouched, c.weight);
+            ValueArrayLimitedLayerBlend(*defaults, *b, *fused, *limit, c.additive, *fusedOutput, *fusedUntouched,
+                                        c.weight);
+            expectBits(*fusedOutput, std::vector<float>(cutOutput->m_FloatValues.Get(),
+                                                         cutOutput->m_FloatValues.Get() + count),
+                       c.name);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(fused->m_FloatValues.Get()[i], cut->m_FloatValues.Get()[i]) << c.name << " limited " << i;
+                EXPECT_EQ(fusedUntouched->m_FloatValues.Get()[i], cutUntouched->m_FloatValues.Get()[i])
+                    << c.name << " limited untouched " << i;
+            }
         }
 
         // The mask operations, flag by flag.
