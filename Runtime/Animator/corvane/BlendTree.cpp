@@ -33,9 +33,9 @@ void Free(void* pointer, memory::Allocator& allocator)
         allocator.Deallocate(pointer);
 }
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
-void Compute1dWeights(const Blend1dDataConstant& data, float* weights, uint32_t count, float x)
+inline void Compute1dWeights(const Blend1dDataConstant& data, float* weights, uint32_t count, float x)
 {
     const float* t = data.m_ChildThresholdArray.Get();
     const uint32_t n = data.m_ChildCount < count ? data.m_ChildCount : count;
@@ -262,7 +262,7 @@ void ComputeFreeformCartesian2dWeights(const Blend2dDataConstant& data, BlendTre
         weights[i] = sum > 0.0f ? weights[i] * (1.0f / sum) : 1.0f / (float)n;
 }
 
-const BlendTreeNodeConstant* NodeAt(const BlendTreeConstant& tree, uint32_t index)
+inline const BlendTreeNodeConstant* NodeAt(const BlendTreeConstant& tree, uint32_t index)
 {
     return tree.m_NodeArray.Get()[index].Get();
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Animator/corvane/ClipRootMotion.h"
 #include "Runtime/Animator/corvane/HumanPoseOps.h"
 #include "Runtime/Animator/corvane/MotionOutputOps.h"
+#include "Runtime/Animator/corvane/ValueRuns.h"
 
 namespace corvane
 {
@@ -15,39 +16,39 @@ namespace controllereval
 {
 const float kUnitWeightTolerance = 0.000001f;
 
-bool HasHuman(const AvatarConstant& avatar) { return IsHumanoid(&avatar); }
-bool HasMotion(const AvatarConstant& avatar) { return HasHuman(avatar) || avatar.m_RootMotionBoneIndex != -1; }
+inline bool HasHuman(const AvatarConstant& avatar) { return IsHumanoid(&avatar); }
+inline bool HasMotion(const AvatarConstant& avatar) { return HasHuman(avatar) || avatar.m_RootMotionBoneIndex != -1; }
 
-bool HasClips(const StateOutput& state, uint32_t motionSet, uint32_t motionSetCount)
+inline bool HasClips(const StateOutput& state, uint32_t motionSet, uint32_t motionSetCount)
 {
     return state.m_MotionSetClipList != nullptr && motionSet < motionSetCount &&
            state.m_MotionSetClipList[motionSet].m_Count != 0;
 }
 
-bool IsUnitWeight(float weight) { return std::fabs(weight - 1.0f) < kUnitWeightTolerance; }
+inline bool IsUnitWeight(float weight) { return std::fabs(weight - 1.0f) < kUnitWeightTolerance; }
 
-const StateMachineMemory* MachineMemory(const ControllerMemory& memory, uint32_t index)
+inline const StateMachineMemory* MachineMemory(const ControllerMemory& memory, uint32_t index)
 {
     if (index >= memory.m_StateMachineCount || memory.m_StateMachineMemory.IsNull())
         return nullptr;
     return memory.m_StateMachineMemory.Get()[index].Get();
 }
 
-StateMachineMemory* MachineMemory(ControllerMemory& memory, uint32_t index)
+inline StateMachineMemory* MachineMemory(ControllerMemory& memory, uint32_t index)
 {
     if (index >= memory.m_StateMachineCount || memory.m_StateMachineMemory.IsNull())
         return nullptr;
     return memory.m_StateMachineMemory.Get()[index].Get();
 }
 
-const StateMachineConstant* MachineConstant(const ControllerConstant& controller, uint32_t index)
+inline const StateMachineConstant* MachineConstant(const ControllerConstant& controller, uint32_t index)
 {
     if (index >= controller.m_StateMachineCount || controller.m_StateMachineArray.IsNull())
         return nullptr;
     return controller.m_StateMachineArray.Get()[index].Get();
 }
 
-bool RootInSkeletonMask(const ControllerBindings& bindings, uint32_t layer)
+inline bool RootInSkeletonMask(const ControllerBindings& bindings, uint32_t layer)
 {
     return bindings.m_Avatar->m_RootMotionBoneIndex != -1 && bindings.m_RootMotionLayerMask != nullptr &&
            bindings.m_RootMotionLayerMask[layer] != 0;
@@ -64,7 +65,7 @@ void FootSpeeds(const xform& prev, const xform& now, float dt, float& linear, fl
     angular = math::length3(turned) / dt;
 }
 
-void KeepLargest(float& stored, float value)
+inline void KeepLargest(float& stored, float value)
 {
     if (value > stored)
         stored = value;
@@ -254,6 +255,8 @@ void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uin
     // samples reads them, the others take the default. Selects rather than branches.
     const auto walk = [sampleCount](const int16_t* curves, uint32_t components, uint32_t count, const auto* defaultValues,
                                     auto* values, bool* clipFlags, bool* layerFlags, auto read) {
+        if (count == 0)
+            return;
         if (curves == nullptr)
         {
             for (uint32_t i = 0; i < count; ++i)
@@ -297,11 +300,15 @@ void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uin
          defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), clipMask.m_ScaleValues.Get(),
          layerMask != nullptr ? layerMask->m_ScaleValues.Get() : none,
          [samples](uint32_t c, const float4&) { return float4{samples[c], samples[c + 1], samples[c + 2], 1.0f}; });
-    walk(clip.m_FloatIndex, 1,
-         count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount),
-         defaults.m_FloatValues.Get(), destination.m_FloatValues.Get(), clipMask.m_FloatValues.Get(),
-         layerMask != nullptr ? layerMask->m_FloatValues.Get() : none,
-         [samples](uint32_t c, float) { return samples[c]; });
+    const uint32_t floats =
+        count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount);
+    if (clip.m_FloatIndex == nullptr)
+        for (uint32_t i = 0; i < floats; ++i)
+            destination.m_FloatValues.Get()[i] = defaults.m_FloatValues.Get()[i], clipMask.m_FloatValues.Get()[i] = false;
+    else
+        valueruns::FloatsFromSamples(clip.m_FloatIndex, floats, samples, sampleCount, defaults.m_FloatValues.Get(),
+                                     destination.m_FloatValues.Get(), clipMask.m_FloatValues.Get(),
+                                     layerMask != nullptr ? layerMask->m_FloatValues.Get() : none);
     walk(clip.m_IntIndex, 1,
          count(destination.m_IntCount, clipMask.m_IntCount, layerMask, &ValueArrayMask::m_IntCount),
          defaults.m_IntValues.Get(), destination.m_IntValues.Get(), clipMask.m_IntValues.Get(),
@@ -712,15 +719,20 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
             bool skipped = false;
             const uint32_t n = EvaluateLayer(bindings, input, i, memory, scratch, i == 0 ? result.m_Values : nullptr,
                                              clipMemories, skipped);
-            // c.
-            if (table->m_LayerMasks != nullptr && i < table->m_LayerCount && table->m_LayerMasks[i] != nullptr)
-                AndValueArrayMask(*cs.m_LayerMask, *table->m_LayerMasks[i]);
-            // d.
-            if (!skipped)
+            // c, d. The layer's mask cut to what the layer may animate, then the layer blended
+            // under it (the two in one walk).
+            const ValueArrayMask* limit =
+                table->m_LayerMasks != nullptr && i < table->m_LayerCount ? table->m_LayerMasks[i] : nullptr;
+            if (!skipped && limit != nullptr)
+                ValueArrayLimitedLayerBlend(*bindings.m_DefaultValues, *cs.m_LayerValues, *cs.m_LayerMask, *limit,
+                                            additive, *result.m_Values, *cs.m_UntouchedMask, weight);
+            else if (!skipped)
                 ValueArrayLayerBlend(*bindings.m_DefaultValues, *cs.m_LayerValues, *cs.m_LayerMask, additive,
                                      *result.m_Values, *cs.m_UntouchedMask, weight);
             else
             {
+                if (limit != nullptr)
+                    AndValueArrayMask(*cs.m_LayerMask, *limit);
                 CopyValueArrayMask(*cs.m_UntouchedMask, *cs.m_LayerMask);
                 InvertValueArrayMask(*cs.m_UntouchedMask);
             }

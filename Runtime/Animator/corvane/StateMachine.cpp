@@ -26,14 +26,14 @@ T* NewRecord(memory::Allocator& allocator, size_t alignment)
 using records::Free;
 using records::NewZeroedArray;
 
-const StateConstant* StateAt(const StateMachineConstant& constant, uint32_t index)
+inline const StateConstant* StateAt(const StateMachineConstant& constant, uint32_t index)
 {
     if (index >= constant.m_StateConstantCount || constant.m_StateConstantArray.IsNull())
         return nullptr;
     return constant.m_StateConstantArray.Get()[index].Get();
 }
 
-const TransitionConstant* TransitionAt(const OffsetPtr<OffsetPtr<TransitionConstant>>& array, uint32_t count,
+inline const TransitionConstant* TransitionAt(const OffsetPtr<OffsetPtr<TransitionConstant>>& array, uint32_t count,
                                        uint32_t index)
 {
     if (index >= count || array.IsNull())
@@ -41,14 +41,14 @@ const TransitionConstant* TransitionAt(const OffsetPtr<OffsetPtr<TransitionConst
     return array.Get()[index].Get();
 }
 
-const ConditionConstant* ConditionAt(const TransitionConstant& transition, uint32_t index)
+inline const ConditionConstant* ConditionAt(const TransitionConstant& transition, uint32_t index)
 {
     if (index >= transition.m_ConditionConstantCount || transition.m_ConditionConstantArray.IsNull())
         return nullptr;
     return transition.m_ConditionConstantArray.Get()[index].Get();
 }
 
-const BlendTreeConstant* StateBlendTree(const StateConstant& state, uint32_t motionSet)
+inline const BlendTreeConstant* StateBlendTree(const StateConstant& state, uint32_t motionSet)
 {
     if (motionSet >= state.m_BlendTreeCount || state.m_BlendTreeConstantIndexArray.IsNull())
         return nullptr;
@@ -59,11 +59,11 @@ const BlendTreeConstant* StateBlendTree(const StateConstant& state, uint32_t mot
 }
 
 // A duration of exactly 0 counts as 1 for time steps.
-float StepDuration(float duration) { return duration == 0.0f ? 1.0f : duration; }
+inline float StepDuration(float duration) { return duration == 0.0f ? 1.0f : duration; }
 
 // A zero (or unreadable) speed stands the state still: its duration is infinite, so its time
 // steps are 0 rather than the 0/0 a zero blended duration would give.
-float ScaledDuration(float blended, float speed)
+inline float ScaledDuration(float blended, float speed)
 {
     const float magnitude = std::fabs(speed);
     if (!(magnitude > 0.0f))
@@ -73,7 +73,7 @@ float ScaledDuration(float blended, float speed)
 }
 
 // Normalized times from outside (requests, offsets) that are not numbers start at 0.
-float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+inline float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 bool ExitTimeReached(float previous, float time, float exitTime, float& overshoot)
 {
@@ -157,7 +157,7 @@ bool ConditionHolds(const ConditionConstant& condition, const TransitionConditio
     }
 }
 
-void ClearClipLists(StateOutput& output, uint32_t count)
+inline void ClearClipLists(StateOutput& output, uint32_t count)
 {
     for (uint32_t i = 0; output.m_MotionSetClipList != nullptr && i < count; ++i)
         output.m_MotionSetClipList[i].m_Count = 0;
@@ -170,7 +170,7 @@ void ZeroAutoWeights(StateMachineMemory& memory)
         weights[i] = 0.0f;
 }
 
-bool HasClips(const StateOutput& output, uint32_t motionSet, uint32_t count)
+inline bool HasClips(const StateOutput& output, uint32_t motionSet, uint32_t count)
 {
     return output.m_MotionSetClipList != nullptr && motionSet < count &&
            output.m_MotionSetClipList[motionSet].m_Count != 0;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Animator/corvane/RuntimeMath.h"
+#include "Runtime/Animator/corvane/ValueRuns.h"
 
 namespace corvane
 {
@@ -261,8 +262,10 @@ void ForEachFlagKind(Mask& mask, Flag* (&flags)[5], uint32_t (&counts)[5])
     flags[4] = mask.m_ScaleValues.Get(), counts[4] = mask.m_ScaleCount;
 }
 
-template <class Op>
-void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op)
+// op combines one flag with the source's (false past the source's flags), block sixteen of
+// them at a time.
+template <class Op, class BlockOp>
+void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op, BlockOp block, int skippedKind = -1)
 {
     bool* to[5];
     uint32_t toCounts[5];
@@ -271,15 +274,26 @@ void ApplyMasks(ValueArrayMask& destination, const ValueArrayMask* source, Op op
     uint32_t fromCounts[5] = {};
     if (source != nullptr)
         ForEachFlagKind(*source, from, fromCounts);
-    // Two plain runs per kind, so that the flags are combined many at a time.
     for (int kind = 0; kind < 5; ++kind)
     {
-        const uint32_t shared = fromCounts[kind] < toCounts[kind] ? fromCounts[kind] : toCounts[kind];
+        if (kind == skippedKind)
+            continue;
+        const uint32_t count = toCounts[kind];
+        const uint32_t shared = fromCounts[kind] < count ? fromCounts[kind] : count;
         bool* flags = to[kind];
         const bool* other = from[kind];
-        for (uint32_t i = 0; i < shared; ++i)
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        for (; i + valueruns::kBlock <= shared; i += valueruns::kBlock)
+            valueruns::StoreFlags(flags + i, block(valueruns::LoadFlags(flags + i), valueruns::LoadFlags(other + i)));
+#endif
+        for (; i < shared; ++i)
             flags[i] = op(flags[i], other[i]);
-        for (uint32_t i = shared; i < toCounts[kind]; ++i)
+#if defined(__SSE2__)
+        for (; i + valueruns::kBlock <= count; i += valueruns::kBlock)
+            valueruns::StoreFlags(flags + i, block(valueruns::LoadFlags(flags + i), _mm_setzero_si128()));
+#endif
+        for (; i < count; ++i)
             flags[i] = op(flags[i], false);
     }
 }
@@ -300,6 +314,11 @@ void CopyMasked(const T* source, T* destination, const bool* flags, uint32_t cou
     // A select rather than a branch: every value is read and written back.
     for (uint32_t i = 0; i < count; ++i)
         destination[i] = flags[i] ? source[i] : destination[i];
+}
+
+inline void CopyMasked(const float* source, float* destination, const bool* flags, uint32_t count)
+{
+    valueruns::SelectFloats(source, destination, flags, count);
 }
 
 // One value of the given type from the source array to the destination array.
@@ -381,30 +400,42 @@ ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uin
     return constant;
 }
 
+#if defined(__SSE2__)
+#define CORVANE_FLAG_BLOCK(expression) [=](__m128i to, __m128i from) { return expression; }
+#else
+#define CORVANE_FLAG_BLOCK(expression) 0
+#endif
+
 void SetValueArrayMask(ValueArrayMask& mask, bool value)
 {
-    valuearrayops::ApplyMasks(mask, nullptr, [value](bool, bool) { return value; });
+    valuearrayops::ApplyMasks(mask, nullptr, [value](bool, bool) { return value; },
+                              CORVANE_FLAG_BLOCK(((void)to, (void)from, _mm_set1_epi8(value ? 1 : 0))));
 }
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool, bool from) { return from; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool, bool from) { return from; },
+                              CORVANE_FLAG_BLOCK(((void)to, from)));
 }
 
 void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to | from; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to | from; },
+                              CORVANE_FLAG_BLOCK(_mm_or_si128(to, from)));
 }
 
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to & from; });
+    valuearrayops::ApplyMasks(destination, &source, [](bool to, bool from) { return to & from; },
+                              CORVANE_FLAG_BLOCK(_mm_and_si128(to, from)));
 }
 
 void InvertValueArrayMask(ValueArrayMask& mask)
 {
-    valuearrayops::ApplyMasks(mask, nullptr, [](bool to, bool) { return !to; });
+    valuearrayops::ApplyMasks(mask, nullptr, [](bool to, bool) { return !to; },
+                              CORVANE_FLAG_BLOCK(((void)from, _mm_xor_si128(to, _mm_set1_epi8(1)))));
 }
+#undef CORVANE_FLAG_BLOCK
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
 {
@@ -493,8 +524,23 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
 
     BlendLinear(output.m_ScaleValues.Get(), output.m_ScaleCount, mask.m_ScaleValues.Get(), defaults, inputs, weights,
                 count, weightSum, [](const ValueArray& a) { return a.m_ScaleValues.Get(); });
-    BlendLinear(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(), defaults, inputs, weights,
-                count, weightSum, [](const ValueArray& a) { return a.m_FloatValues.Get(); });
+    // The inputs' float arrays held locally: read through the records, every store to the
+    // output could have moved them, and the compiler would fetch them again for each block.
+    const float* floatDefaults = defaults != nullptr && weightSum < 1.0f ? defaults->m_FloatValues.Get() : nullptr;
+    const uint32_t kHeld = 8;
+    if (count <= kHeld)
+    {
+        const float* floats[kHeld];
+        for (uint32_t k = 0; k < count; ++k)
+            floats[k] = inputs[k]->m_FloatValues.Get();
+        valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
+                               [&floats](uint32_t k) { return floats[k]; }, weights, count, floatDefaults,
+                               1.0f - weightSum);
+    }
+    else
+        valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
+                               [inputs](uint32_t k) { return inputs[k]->m_FloatValues.Get(); }, weights, count,
+                               floatDefaults, 1.0f - weightSum);
 
     uint32_t heaviest = 0;
     for (uint32_t k = 1; k < count; ++k)
@@ -504,16 +550,21 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                output.m_IntCount);
 }
 
-void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
-                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+namespace valuearrayops
 {
-    using namespace valuearrayops;
+// The layer blend; with a limit, the layer mask's float flags are cut down to it as they are
+// read (the caller has cut the other kinds).
+void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                const ValueArrayMask* limit, bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+{
     const float w = weight;
     // The same walk for every kind: the base is the default while untouched, the blend is
     // the kind's own.
     const auto walk = [](const auto* defaultValues, const auto* layerValues, auto* outputValues, uint32_t count,
                          const bool* flags, bool* untouchedFlags, auto blend) {
         // Selects rather than branches, so that runs of values blend together.
+        if (count == 0)
+            return;
         for (uint32_t i = 0; i < count; ++i)
         {
             const bool written = flags[i];
@@ -543,14 +594,43 @@ void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, c
          });
     walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
          layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
-    walk(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(), output.m_FloatCount,
-         layerMask.m_FloatValues.Get(), untouched.m_FloatValues.Get(),
-         [a = floatWeight, b = floatBase, whole = !additive && !(w < 1.0f)](float base, float v) {
-             return whole ? v : v * a + b * base;
-         });
+    valueruns::LayerBlendFloats(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(),
+                                // Written through only with a limit, whose callers hand a mask of their own.
+                                output.m_FloatCount, const_cast<bool*>(layerMask.m_FloatValues.Get()),
+                                limit != nullptr ? limit->m_FloatValues.Get() : nullptr, untouched.m_FloatValues.Get(),
+                                floatWeight, floatBase, !additive && !(w < 1.0f));
     walk(defaults.m_IntValues.Get(), layer.m_IntValues.Get(), output.m_IntValues.Get(), output.m_IntCount,
          layerMask.m_IntValues.Get(), untouched.m_IntValues.Get(),
          [w](int32_t base, int32_t v) { return w > 0.5f ? v : base; });
+}
+} // namespace valuearrayops
+
+void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+{
+    valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+}
+
+void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& layer, ValueArrayMask& layerMask,
+                                 const ValueArrayMask& limit, bool additive, ValueArray& output,
+                                 ValueArrayMask& untouched, float weight)
+{
+    // The floats' flags are cut in the blend's own walk when it reads every one of them.
+    if (limit.m_FloatCount < layerMask.m_FloatCount || layerMask.m_FloatCount != output.m_FloatCount)
+    {
+        AndValueArrayMask(layerMask, limit);
+        valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+        return;
+    }
+    valuearrayops::ApplyMasks(
+        layerMask, &limit, [](bool to, bool from) { return to & from; },
+#if defined(__SSE2__)
+        [](__m128i to, __m128i from) { return _mm_and_si128(to, from); },
+#else
+        0,
+#endif
+        1);
+    valuearrayops::LayerBlend(defaults, layer, layerMask, &limit, additive, output, untouched, weight);
 }
 
 void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)

@@ -139,6 +139,11 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
 // holds; a value still flagged untouched blends from its default, and its flag is cleared.
 void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
                           bool additive, ValueArray& output, ValueArrayMask& untouched, float weight);
+// AndValueArrayMask(layerMask, limit) followed by ValueArrayLayerBlend under the cut mask, in
+// one walk where the layouts allow it.
+void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& layer, ValueArrayMask& layerMask,
+                                 const ValueArrayMask& limit, bool additive, ValueArray& output,
+                                 ValueArrayMask& untouched, float weight);
 // The masked values become their difference from the reference (rotations conj(r) v).
 void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask);
 // The masked values of output gain weight × (a − b) (rotations the weighted conj(b) a).

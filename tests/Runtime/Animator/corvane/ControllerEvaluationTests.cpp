@@ -613,6 +613,51 @@ TEST(ClipSamples, IntValuesReadTheObjectTableAndNumbersPastItKeepTheDefault)
     }
 }
 
+// Floats read a run of consecutive curves as a block: a run broken by one curve, one reaching
+// past the samples and unbound values among them each give what reading value by value does,
+// and the layer flags keep what they held.
+TEST(ClipSamples, FloatRunsReadAsBlocksGiveWhatEachCurveGives)
+{
+    const uint32_t kValues = 37, kSamples = 40;
+    memory::ChainedAllocator allocator{1 << 13};
+    ValueArrayConstant* layout = CreateValueArrayConstant(kFloatType, kValues, allocator);
+    ValueArray* defaults = CreateValueArray(*layout, allocator);
+    float samples[kSamples];
+    for (uint32_t i = 0; i < kSamples; ++i)
+        samples[i] = 0.5f * (float)i - 3.0f;
+    for (uint32_t i = 0; i < kValues; ++i)
+        defaults->m_FloatValues.Get()[i] = -100.0f - (float)i;
+    std::vector<int16_t> broken(kValues), pastTheEnd(kValues);
+    for (uint32_t i = 0; i < kValues; ++i)
+    {
+        broken[i] = (int16_t)(i < 16 ? 3 + i : 4 + i);
+        pastTheEnd[i] = (int16_t)(25 + i);
+    }
+    broken[20] = 7;
+    broken[32] = -1;
+    broken[33] = (int16_t)kSamples;
+    broken[34] = 0;
+    for (std::vector<int16_t>* curves : {&broken, &pastTheEnd})
+    {
+        ValueArray* values = CreateValueArray(*layout, allocator);
+        ValueArrayMask* clipMask = CreateValueArrayMask(*layout, allocator);
+        ValueArrayMask* layerMask = CreateValueArrayMask(*layout, allocator);
+        for (uint32_t i = 0; i < kValues; i += 3)
+            layerMask->m_FloatValues.Get()[i] = true;
+        ClipSetEntry clip;
+        clip.m_FloatIndex = curves->data();
+        ValuesFromClipSamples(*defaults, samples, kSamples, clip, 0, *values, *clipMask, layerMask);
+        for (uint32_t i = 0; i < kValues; ++i)
+        {
+            const int32_t c = (*curves)[i];
+            const bool bound = c >= 0 && c < (int32_t)kSamples;
+            EXPECT_EQ(values->m_FloatValues.Get()[i], bound ? samples[c] : defaults->m_FloatValues.Get()[i]) << i;
+            EXPECT_EQ(clipMask->m_FloatValues.Get()[i], bound) << i;
+            EXPECT_EQ(layerMask->m_FloatValues.Get()[i], bound || i % 3 == 0) << i;
+        }
+    }
+}
+
 TEST(FeetPivot, ThePivotMovesToTheSlowerFoot)
 {
     struct Case

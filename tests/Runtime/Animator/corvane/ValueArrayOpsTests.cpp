@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Animator/corvane/ChainedAllocator.h"
@@ -274,5 +276,162 @@ TEST_F(ValueArrayTest, SubtractThenAddDifferenceRestoresTheValues)
     ExpectNear4(output->m_QuaternionValues.Get()[0], original->m_QuaternionValues.Get()[0], "rotation");
     ExpectNear4(output->m_ScaleValues.Get()[0], original->m_ScaleValues.Get()[0], "scale");
     EXPECT_NEAR(output->m_FloatValues.Get()[0], 5.0f, kTolerance);
+}
+
+uint32_t Bits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// Long runs of floats go through the blends many values at a time: every value must still be
+// what the one-value formula gives, to the bit, across whole blocks and the values after them.
+TEST_F(ValueArrayTest, LongFloatRunsMatchTheOneValueFormulasToTheBit)
+{
+    for (uint32_t count : {16u, 37u})
+    {
+        ValueArrayConstant* constant = CreateValueArrayConstant(kFloatType, count, allocator);
+        ValueArray* a = CreateValueArray(*constant, allocator);
+        ValueArray* b = CreateValueArray(*constant, allocator);
+        ValueArray* defaults = CreateValueArray(*constant, allocator);
+        ValueArrayMask* flags = CreateValueArrayMask(*constant, allocator);
+        ValueArrayMask* other = CreateValueArrayMask(*constant, allocator);
+        uint32_t seed = 12345u + count;
+        const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            a->m_FloatValues.Get()[i] = i == 3 ? std::nanf("") : (float)(int32_t)(next() % 2001 - 1000) / 7.0f;
+            b->m_FloatValues.Get()[i] = i == 5 ? -0.0f : (float)(int32_t)(next() % 2001 - 1000) / 3.0f;
+            defaults->m_FloatValues.Get()[i] = (float)(int32_t)(next() % 201 - 100) / 9.0f;
+            flags->m_FloatValues.Get()[i] = (next() >> 16) % 3 != 0;
+            other->m_FloatValues.Get()[i] = (next() >> 16) % 2 != 0;
+        }
+        const auto fresh = [&](float start) {
+            ValueArray* out = CreateValueArray(*constant, allocator);
+            for (uint32_t i = 0; i < count; ++i)
+                out->m_FloatValues.Get()[i] = start + (float)i;
+            return out;
+        };
+        const auto expectBits = [count](const ValueArray& actual, const std::vector<float>& expected, const char* what) {
+            for (uint32_t i = 0; i < count; ++i)
+                EXPECT_EQ(Bits(actual.m_FloatValues.Get()[i]), Bits(expected[i])) << what << " value " << i << " of "
+                                                                                  << count;
+        };
+        const float* av = a->m_FloatValues.Get();
+        const float* bv = b->m_FloatValues.Get();
+        const float* dv = defaults->m_FloatValues.Get();
+        const bool* fv = flags->m_FloatValues.Get();
+        const bool* ov = other->m_FloatValues.Get();
+
+        ValueArray* copied = fresh(100.0f);
+        std::vector<float> expected(count);
+        for (uint32_t i = 0; i < count; ++i)
+            expected[i] = fv[i] ? av[i] : 100.0f + (float)i;
+        ValueArrayMaskedCopy(*a, *copied, *flags);
+        expectBits(*copied, expected, "masked copy");
+
+        const ValueArray* inputs[] = {a, b};
+        const float weights[] = {0.3f, 0.45f};
+        for (bool withDefaults : {true, false})
+        {
+            ValueArray* blended = fresh(-40.0f);
+            float weightSum = 0.0f;
+            weightSum += weights[0];
+            weightSum += weights[1];
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                float sum = av[i] * weights[0];
+                sum = sum + bv[i] * weights[1];
+                if (withDefaults)
+                    sum = sum + dv[i] * (1.0f - weightSum);
+                expected[i] = fv[i] ? sum : -40.0f + (float)i;
+            }
+            ValueArrayBlend(withDefaults ? defaults : nullptr, *blended, inputs, weights, 2, *flags);
+            expectBits(*blended, expected, withDefaults ? "blend with defaults" : "blend");
+        }
+
+        struct LayerCase
+        {
+            const char* name;
+            bool additive;
+            float weight;
+        } layerCases[] = {{"override 0.6", false, 0.6f}, {"override 1", false, 1.0f}, {"additive 0.3", true, 0.3f}};
+        for (const LayerCase& c : layerCases)
+        {
+            ValueArray* output = fresh(7.0f);
+            ValueArrayMask* untouched = CreateValueArrayMask(*constant, allocator);
+            CopyValueArrayMask(*untouched, *other);
+            const float w = c.additive || c.weight < 1.0f ? c.weight : 1.0f;
+            const float base = c.additive ? 1.0f : 1.0f - w;
+            const bool whole = !c.additive && !(c.weight < 1.0f);
+            std::vector<bool> stillUntouched(count);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const float from = ov[i] ? dv[i] : 7.0f + (float)i;
+                expected[i] = fv[i] ? (whole ? bv[i] : bv[i] * w + base * from) : 7.0f + (float)i;
+                stillUntouched[i] = ov[i] && !fv[i];
+            }
+            ValueArrayLayerBlend(*defaults, *b, *flags, c.additive, *output, *untouched, c.weight);
+            expectBits(*output, expected, c.name);
+            for (uint32_t i = 0; i < count; ++i)
+                EXPECT_EQ(untouched->m_FloatValues.Get()[i], stillUntouched[i]) << c.name << " flag " << i;
+
+            // Cutting the layer's mask to a limit in the same walk gives what the cut and the
+            // blend give one after the other.
+            ValueArrayMask* limit = CreateValueArrayMask(*constant, allocator);
+            for (uint32_t i = 0; i < count; ++i)
+                limit->m_FloatValues.Get()[i] = i % 4 != 1;
+            ValueArrayMask* cut = CreateValueArrayMask(*constant, allocator);
+            ValueArrayMask* fused = CreateValueArrayMask(*constant, allocator);
+            ValueArrayMask* cutUntouched = CreateValueArrayMask(*constant, allocator);
+            ValueArrayMask* fusedUntouched = CreateValueArrayMask(*constant, allocator);
+            for (ValueArrayMask* m : {cut, fused})
+                CopyValueArrayMask(*m, *flags);
+            for (ValueArrayMask* m : {cutUntouched, fusedUntouched})
+                CopyValueArrayMask(*m, *other);
+            ValueArray* cutOutput = fresh(7.0f);
+            ValueArray* fusedOutput = fresh(7.0f);
+            AndValueArrayMask(*cut, *limit);
+            ValueArrayLayerBlend(*defaults, *b, *cut, c.additive, *cutOutput, *cutUntouched, c.weight);
+            ValueArrayLimitedLayerBlend(*defaults, *b, *fused, *limit, c.additive, *fusedOutput, *fusedUntouched,
+                                        c.weight);
+            expectBits(*fusedOutput, std::vector<float>(cutOutput->m_FloatValues.Get(),
+                                                         cutOutput->m_FloatValues.Get() + count),
+                       c.name);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(fused->m_FloatValues.Get()[i], cut->m_FloatValues.Get()[i]) << c.name << " limited " << i;
+                EXPECT_EQ(fusedUntouched->m_FloatValues.Get()[i], cutUntouched->m_FloatValues.Get()[i])
+                    << c.name << " limited untouched " << i;
+            }
+        }
+
+        // The mask operations, flag by flag.
+        ValueArrayMask* result = CreateValueArrayMask(*constant, allocator);
+        struct MaskCase
+        {
+            const char* name;
+            void (*op)(ValueArrayMask&, const ValueArrayMask&);
+            bool (*expected)(bool, bool);
+        } maskCases[] = {
+            {"copy", CopyValueArrayMask, [](bool, bool from) { return from; }},
+            {"or", OrValueArrayMask, [](bool to, bool from) { return to || from; }},
+            {"and", AndValueArrayMask, [](bool to, bool from) { return to && from; }},
+        };
+        for (const MaskCase& c : maskCases)
+        {
+            CopyValueArrayMask(*result, *flags);
+            c.op(*result, *other);
+            for (uint32_t i = 0; i < count; ++i)
+                EXPECT_EQ(result->m_FloatValues.Get()[i], c.expected(fv[i], ov[i])) << c.name << " flag " << i;
+        }
+        InvertValueArrayMask(*result);
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_EQ(result->m_FloatValues.Get()[i], !(fv[i] && ov[i])) << "invert flag " << i;
+        SetValueArrayMask(*result, false);
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_FALSE(result->m_FloatValues.Get()[i]) << "cleared flag " << i;
+    }
 }
 } // namespace valuearrayopstest

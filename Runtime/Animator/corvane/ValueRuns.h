@@ -1,0 +1,207 @@
+#pragma once
+// The float runs of the value blends, sixteen values at a time: the controller evaluation
+// walks every animated float several times a frame (clip samples into values, the clip blend,
+// the mask, the layer blend, the defaults), so each walk reads its flags as one block of
+// sixteen and selects rather than branches. Each lane multiplies and adds in the order of the
+// one-value formula, so the results are those of a value-by-value loop to the bit.
+//
+// Flags are the masks' bools (0 or 1). Every walk reads and writes them in the same blocks of
+// sixteen from the start of the array: flags written in smaller pieces and then read as a
+// larger block stall on the hand-over from the store to the load. The values past the last
+// whole block go one at a time.
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace corvane
+{
+namespace animation
+{
+namespace valueruns
+{
+#if defined(__SSE2__)
+const uint32_t kBlock = 16;
+
+inline __m128i LoadFlags(const bool* flags) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags)); }
+inline void StoreFlags(bool* flags, __m128i block) { _mm_storeu_si128(reinterpret_cast<__m128i*>(flags), block); }
+
+// All ones in the lanes of values 4q .. 4q + 3 of the block whose flag is set.
+template <int q>
+inline __m128 FlagLanes(__m128i block)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = q < 2 ? _mm_unpacklo_epi8(block, zero) : _mm_unpackhi_epi8(block, zero);
+    const __m128i quarter = q % 2 == 0 ? _mm_unpacklo_epi16(half, zero) : _mm_unpackhi_epi16(half, zero);
+    return _mm_castsi128_ps(_mm_cmpgt_epi32(quarter, zero));
+}
+
+inline __m128 Select(__m128 lanes, __m128 ifSet, __m128 ifClear)
+{
+    return _mm_or_ps(_mm_and_ps(lanes, ifSet), _mm_andnot_ps(lanes, ifClear));
+}
+
+// f(q, lanes) for the four quarters of a block of flags.
+template <class F>
+inline void ForQuarters(__m128i block, F f)
+{
+    f(0, FlagLanes<0>(block));
+    f(4, FlagLanes<1>(block));
+    f(8, FlagLanes<2>(block));
+    f(12, FlagLanes<3>(block));
+}
+#endif
+
+// destination[i] = flags[i] ? source[i] : destination[i].
+inline void SelectFloats(const float* source, float* destination, const bool* flags, uint32_t count)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + kBlock <= count; i += kBlock)
+        ForQuarters(LoadFlags(flags + i), [&](uint32_t q, __m128 lanes) {
+            float* out = destination + i + q;
+            _mm_storeu_ps(out, Select(lanes, _mm_loadu_ps(source + i + q), _mm_loadu_ps(out)));
+        });
+#endif
+    for (; i < count; ++i)
+        destination[i] = flags[i] ? source[i] : destination[i];
+}
+
+// output[i] = Σ_k input(k)[i] w_k (+ defaults[i] rest when defaults are given) where the
+// flag is set; the sum starts from the first input's product. input(k) gives input k's floats.
+template <class Input>
+inline void BlendFloats(float* output, uint32_t count, const bool* flags, Input input, const float* weights,
+                        uint32_t inputCount, const float* defaults, float rest)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 restLanes = _mm_set1_ps(rest);
+    for (; i + kBlock <= count; i += kBlock)
+        ForQuarters(LoadFlags(flags + i), [&](uint32_t q, __m128 lanes) {
+            const uint32_t at = i + q;
+            __m128 sum = _mm_mul_ps(_mm_loadu_ps(input(0) + at), _mm_set1_ps(weights[0]));
+            for (uint32_t k = 1; k < inputCount; ++k)
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(input(k) + at), _mm_set1_ps(weights[k])));
+            if (defaults != nullptr)
+                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(defaults + at), restLanes));
+            _mm_storeu_ps(output + at, Select(lanes, sum, _mm_loadu_ps(output + at)));
+        });
+#endif
+    for (; i < count; ++i)
+    {
+        float sum = input(0)[i] * weights[0];
+        for (uint32_t k = 1; k < inputCount; ++k)
+            sum = sum + input(k)[i] * weights[k];
+        if (defaults != nullptr)
+            sum = sum + defaults[i] * rest;
+        output[i] = flags[i] ? sum : output[i];
+    }
+}
+
+// One layer's floats into the output where the layer writes: from the default while the value
+// is still untouched, v a + b base (or v whole), and the untouched flag cleared. With a limit,
+// the layer writes only where the limit's flag is set too, and written takes the flags it wrote
+// with (written and limit then hold count flags).
+inline void LayerBlendFloats(const float* defaults, const float* layer, float* output, uint32_t count,
+                             bool* written, const bool* limit, bool* untouched, float a, float b, bool whole)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 aLanes = _mm_set1_ps(a);
+    const __m128 bLanes = _mm_set1_ps(b);
+    for (; i + kBlock <= count; i += kBlock)
+    {
+        __m128i writtenBlock = LoadFlags(written + i);
+        if (limit != nullptr)
+        {
+            writtenBlock = _mm_and_si128(writtenBlock, LoadFlags(limit + i));
+            StoreFlags(written + i, writtenBlock);
+        }
+        const __m128i untouchedBlock = LoadFlags(untouched + i);
+        // The untouched lanes' masks, a quarter at a time beside the written ones.
+        __m128 untouchedLanes[4] = {FlagLanes<0>(untouchedBlock), FlagLanes<1>(untouchedBlock),
+                                    FlagLanes<2>(untouchedBlock), FlagLanes<3>(untouchedBlock)};
+        ForQuarters(writtenBlock, [&](uint32_t q, __m128 lanes) {
+            const uint32_t at = i + q;
+            const __m128 out = _mm_loadu_ps(output + at);
+            const __m128 base = Select(untouchedLanes[q / 4], _mm_loadu_ps(defaults + at), out);
+            const __m128 v = _mm_loadu_ps(layer + at);
+            const __m128 blended = whole ? v : _mm_add_ps(_mm_mul_ps(v, aLanes), _mm_mul_ps(bLanes, base));
+            _mm_storeu_ps(output + at, Select(lanes, blended, out));
+        });
+        StoreFlags(untouched + i, _mm_andnot_si128(writtenBlock, untouchedBlock));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        if (limit != nullptr)
+            written[i] = written[i] & limit[i];
+        const bool set = written[i];
+        const float base = untouched[i] ? defaults[i] : output[i];
+        const float blended = whole ? layer[i] : layer[i] * a + b * base;
+        output[i] = set ? blended : output[i];
+        untouched[i] = untouched[i] & !set;
+    }
+}
+
+// The float values from their curves' samples: a value whose curve lies among the samples
+// reads it and is flagged in the clip flags (and the layer flags, when given), the others take
+// the default and are cleared in the clip flags. A block whose curves are a run of consecutive
+// samples, as a clip's bindings mostly are, is copied whole.
+inline void FloatsFromSamples(const int16_t* curves, uint32_t count, const float* samples, uint32_t sampleCount,
+                              const float* defaults, float* values, bool* clipFlags, bool* layerFlags)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i steps = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    for (; i + kBlock <= count; i += kBlock)
+    {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curves + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curves + i + 8));
+        const int32_t first = curves[i];
+        const __m128i start = _mm_add_epi16(_mm_set1_epi16((int16_t)first), steps);
+        // first + 15 fits an int16 when the run's last curve equals it.
+        const bool run = first >= 0 && (uint32_t)first + kBlock <= sampleCount && first <= 32767 - 15 &&
+                         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(low, start),
+                                                         _mm_cmpeq_epi16(high, _mm_add_epi16(start, _mm_set1_epi16(8))))) ==
+                             0xFFFF;
+        __m128i bound;
+        if (run)
+        {
+            for (uint32_t q = 0; q < kBlock; q += 4)
+                _mm_storeu_ps(values + i + q, _mm_loadu_ps(samples + first + q));
+            bound = ones;
+        }
+        else
+        {
+            alignas(16) uint8_t flags[kBlock];
+            for (uint32_t j = 0; j < kBlock; ++j)
+            {
+                // One unsigned compare: -1 wraps past every limit.
+                const uint32_t c = (uint32_t)(int32_t)curves[i + j];
+                flags[j] = c < sampleCount;
+                values[i + j] = flags[j] ? samples[c] : defaults[i + j];
+            }
+            bound = _mm_load_si128(reinterpret_cast<const __m128i*>(flags));
+        }
+        StoreFlags(clipFlags + i, bound);
+        if (layerFlags != nullptr)
+            StoreFlags(layerFlags + i, _mm_or_si128(LoadFlags(layerFlags + i), bound));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        const uint32_t c = (uint32_t)(int32_t)curves[i];
+        const bool bound = c < sampleCount;
+        values[i] = bound ? samples[c] : defaults[i];
+        clipFlags[i] = bound;
+        if (layerFlags != nullptr)
+            layerFlags[i] = layerFlags[i] | bound;
+    }
+}
+} // namespace valueruns
+} // namespace animation
+} // namespace corvane
