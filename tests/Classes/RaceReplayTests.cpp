@@ -3,7 +3,9 @@
 // runs of one recording trace every kart's position, velocity, lap and place at every fixed
 // step bit for bit alike; one input frame changed changes the trace and the result (exit 1); a
 // damaged, truncated or oversized recording, or one without "go", is refused at once, naming the
-// file (exit 1); one that cannot finish fails as soon as its circuit is there, saying why.
+// file (exit 1); one that cannot finish fails as soon as its circuit is there, saying why. On the
+// game's bundle the autopilot races its circuits to every kart's finish, and the recording of
+// each race replays to its result.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "Classes/RaceRecording.h"
+#include "tools/databuilder/GameCircuits.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 
@@ -223,4 +226,83 @@ TEST_F(RaceReplay, ARecordingThatCannotFinishFailsAsSoonAsItsCircuitIsThereSayin
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("Race replay: frame "), std::string::npos) << "failed before racing";
+}
+
+namespace
+{
+// The game's bundle, written once, whose circuits the autopilot races.
+class GameCircuitRace : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Bundle = new TemporaryFolder();
+        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -game '" + s_Bundle->path + "'";
+        s_Built = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Built); }
+
+    TemporaryFolder m_Folder;
+    static TemporaryFolder* s_Bundle;
+    static bool s_Built;
+};
+
+TemporaryFolder* GameCircuitRace::s_Bundle = nullptr;
+bool GameCircuitRace::s_Built = false;
+
+// Under the sanitizers a race takes half a minute: the sanitizer build races a day and a night
+// circuit, the release build every one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEveryCircuit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kEveryCircuit = false;
+#else
+constexpr bool kEveryCircuit = true;
+#endif
+#else
+constexpr bool kEveryCircuit = true;
+#endif
+} // namespace
+
+TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesInPlaceOrderAndReplaysToItsResult)
+{
+    std::vector<std::string> circuits;
+    for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
+        if (kEveryCircuit || std::string(circuit.name) == "StarRing" || std::string(circuit.name) == "Circuit12")
+            circuits.push_back(circuit.name);
+    ASSERT_FALSE(circuits.empty());
+    for (const std::string& circuit : circuits)
+    {
+        SCOPED_TRACE(circuit);
+        const std::string path = m_Folder.path + "/" + circuit + ".recording";
+        PlayerRun race = RunPlayer(s_Bundle->path, "-autopilot -level '" + circuit + "' -record '" + path + "'");
+        ASSERT_EQ(race.status, 0) << race.output;
+        RaceRecording recording;
+        std::string error;
+        ASSERT_TRUE(ReadRaceRecording(path, recording, error)) << error;
+        EXPECT_EQ(recording.level, circuit);
+        ASSERT_TRUE(recording.hasResult);
+        // Every kart of the grid finished, each place once, the places in the order of the times.
+        ASSERT_EQ(recording.finish.size(), 5u) << race.output;
+        std::vector<RaceFinish> byPlace = recording.finish;
+        std::sort(byPlace.begin(), byPlace.end(), [](const RaceFinish& a, const RaceFinish& b) { return a.place < b.place; });
+        for (size_t place = 0; place < byPlace.size(); ++place)
+        {
+            EXPECT_EQ(byPlace[place].place, (int32_t)place) << byPlace[place].kart;
+            EXPECT_GT(byPlace[place].time, 5.0f) << byPlace[place].kart << " raced a lap";
+            if (place > 0)
+                EXPECT_LE(byPlace[place - 1].time, byPlace[place].time) << byPlace[place].kart;
+        }
+        EXPECT_EQ(WithoutMissingMemberReports(race.output).find("Exception"), std::string::npos) << race.output;
+        // The recording plays back to the same race.
+        PlayerRun replay = RunPlayer(s_Bundle->path, "-replay '" + path + "'");
+        EXPECT_EQ(replay.status, 0) << replay.output;
+        EXPECT_NE(replay.output.find("Race replay: the result matches the recording's"), std::string::npos);
+    }
 }

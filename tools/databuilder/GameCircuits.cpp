@@ -126,10 +126,15 @@ CircuitDescription Row(const char* name, int laps, bool night, ColorRGBA32 road,
 }
 
 // A ring of the points round the centre, the start on its left side heading +z.
-std::vector<float> Ring12()
+// A ring of twelve points round its centre, the start on its left side heading +z, stretched
+// across by the factor.
+std::vector<float> Ring12(float across)
 {
-    return {0, 0, 3.75f, 14, 14, 24.25f, 28, 28, 42, 24.25f, 52.25f, 14, 56, 0,
-            52.25f, -14, 42, -24.25f, 28, -28, 14, -24.25f, 3.75f, -14};
+    std::vector<float> ring = {0, 0, 3.75f, 14, 14, 24.25f, 28, 28, 42, 24.25f, 52.25f, 14, 56, 0,
+                               52.25f, -14, 42, -24.25f, 28, -28, 14, -24.25f, 3.75f, -14};
+    for (size_t i = 0; i < ring.size(); i += 2)
+        ring[i] *= across;
+    return ring;
 }
 } // namespace
 
@@ -159,7 +164,7 @@ const std::vector<CircuitDescription>& GameCircuits()
                 {0, 0, 0, 50, 18, 65, 38, 52, 40, 28, 58, 15, 52, -8, 18, -15}),
             Row("SunCliff", 1, false, Rgb(140, 110, 90), Rgb(200, 150, 90), Rgb(60, 120, 240),
                 {0, 0, 0, 32, 20, 46, 44, 44, 56, 26, 52, 6, 38, -10, 16, -14}),
-            Row("MoonCrater", 1, false, Rgb(90, 90, 110), Rgb(160, 160, 170), Rgb(250, 220, 60), Ring12()),
+            Row("MoonCrater", 1, false, Rgb(90, 90, 110), Rgb(160, 160, 170), Rgb(250, 220, 60), Ring12(1.0f)),
             Row("MoonDust", 1, false, Rgb(80, 80, 95), Rgb(185, 180, 165), Rgb(90, 90, 250),
                 {0, 0, 0, 44, 16, 56, 32, 46, 32, 28, 40, 14, 32, -4, 12, -12}),
             Row("MoonRidge", 1, false, Rgb(70, 75, 95), Rgb(140, 145, 160), Rgb(250, 130, 40),
@@ -170,13 +175,13 @@ const std::vector<CircuitDescription>& GameCircuits()
                 {0, 0, 0, 24, 12, 38, 28, 42, 40, 34, 54, 32, 64, 16, 54, -2, 28, -12, 8, -12}),
             Row("StarField", 1, false, Rgb(60, 50, 80), Rgb(90, 60, 140), Rgb(80, 250, 250),
                 {0, 0, 0, 62, 22, 78, 45, 65, 45, 28, 65, 12, 58, -12, 18, -18}),
-            Row("StarRing", 1, false, Rgb(80, 60, 90), Rgb(150, 90, 170), Rgb(250, 250, 250), Ring12()),
+            Row("StarRing", 1, false, Rgb(80, 60, 90), Rgb(150, 90, 170), Rgb(250, 250, 250), Ring12(1.3f)),
             Row("StarDock", 1, false, Rgb(75, 65, 85), Rgb(100, 80, 150), Rgb(250, 140, 200),
                 {0, 0, 0, 30, 16, 42, 40, 42, 50, 26, 48, 4, 30, -10, 10, -12}),
             Row("StarNova", 1, false, Rgb(85, 55, 85), Rgb(140, 60, 130), Rgb(250, 200, 60),
                 {0, 0, 0, 30, 10, 44, 26, 52, 40, 42, 56, 36, 58, 18, 50, 2, 32, -8, 14, -14}),
             Row("StarForge", 1, false, Rgb(90, 60, 60), Rgb(130, 70, 90), Rgb(250, 110, 40),
-                {0, 0, 0, 34, 22, 46, 46, 36, 48, 6, 24, -14}),
+                {0, 0, 0, 34, 22, 48, 46, 38, 48, 6, 24, -14}),
         };
         // The ring circuits run wider: MoonCrater's and StarRing's roads.
         for (CircuitDescription& c : all)
