@@ -255,7 +255,7 @@ protected:
 TemporaryFolder* GameCircuitRace::s_Bundle = nullptr;
 bool GameCircuitRace::s_Built = false;
 
-// Under the sanitizers a race takes half a minute: the sanitizer build races a day and a night
+// Under the sanitizers a race and its replay take half a minute: the sanitizer build races one
 // circuit, the release build every one.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kEveryCircuit = false;
@@ -274,7 +274,7 @@ TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesIn
 {
     std::vector<std::string> circuits;
     for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
-        if (kEveryCircuit || std::string(circuit.name) == "StarRing" || std::string(circuit.name) == "Circuit12")
+        if (kEveryCircuit || std::string(circuit.name) == "StarRing")
             circuits.push_back(circuit.name);
     ASSERT_FALSE(circuits.empty());
     for (const std::string& circuit : circuits)

@@ -10,6 +10,8 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/databuilder/UnlitColorShader.h"
@@ -385,6 +387,20 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
            PlaceColouredMesh(scene, (name + " Road").c_str(), road, material);
 }
 } // namespace
+
+bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources)
+{
+    auto* list = scene.Asset<TextAsset>(kClassTextAsset, "ListLevels");
+    if (list == nullptr)
+        return false;
+    std::string text;
+    for (const CircuitDescription& circuit : GameCircuits())
+        text += std::string(circuit.name) + "\n";
+    list->SetScriptText(text);
+    // Resource paths are kept in lower case, as the look-up asks for them.
+    resources.m_Container.insert({"listlevels", PPtr<Object>(list)});
+    return true;
+}
 
 bool PlaceGameCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitDescription& circuit)
 {

@@ -12,6 +12,8 @@
 #include "Runtime/Math/Color.h"
 #include "tools/databuilder/RaceDataParts.h"
 
+class ResourceManager;
+
 namespace databuilder
 {
 struct CircuitPoint
@@ -41,6 +43,10 @@ bool CheckCircuit(const CircuitDescription& circuit, std::string& error);
 
 // The circuit's track: its centre line smoothed through the points and walked by distance.
 CircuitTrack MakeCircuitTrack(const CircuitDescription& circuit);
+
+// The quick race's list "ListLevels" naming every circuit of the table, one a line, into the
+// builder's current file and the resources; false with the builder's reason.
+bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources);
 
 // The circuit scene into the builder's current file: the race along its track and the road, the
 // ground and at night the lamps that show it; false with the builder's reason.

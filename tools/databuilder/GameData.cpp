@@ -165,6 +165,9 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     auto* hudFontMaterial = static_cast<Ormel::Material*>(fontAssets.back());
     if (!PlaceGameLanguages(writer, made, scene, *resources, error) || !PlaceGameSounds(scene, *resources, error))
         return false;
+    // The hub's quick race draws from the game's circuits (the hub's own list is the demo's).
+    if (!PlaceQuickRaceCircuitList(scene, *resources))
+        return (error = scene.GetError(), false);
 
     scene.SetFile("mainData");
     if (!level::PlaceIntro(writer, scene, made, error))
@@ -194,9 +197,11 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     for (int k = 0; k < circuitScenes && placed; ++k)
     {
         scene.SetFile("level" + std::to_string(6 + k));
-        placed = PlaceGameCircuit(scene, race, GameCircuits()[(size_t)k]) &&
+        const CircuitDescription& circuit = GameCircuits()[(size_t)k];
+        const CircuitTrack track = MakeCircuitTrack(circuit);
+        placed = PlaceGameCircuit(scene, race, circuit) &&
                  PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
-                 PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false);
+                 PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false, &track);
     }
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);

@@ -117,9 +117,10 @@ bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Fo
                   Game::GUIManager** manager = nullptr);
 // The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
 // the font, the place as a text mesh in the mesh font drawn with its material; false with the
-// builder's reason. With demoLog the demo's script logs what the wheel tells the race.
+// builder's reason. With demoLog the demo's script logs what the wheel tells the race. The
+// mini-map outlines the track when given, the demo's oval otherwise.
 bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial,
-                       bool demoLog = true);
+                       bool demoLog = true, const CircuitTrack* track = nullptr);
 // The race's end screens over the race HUD of the manager (the level "Results demo"): the cup
 // ranking, the end-of-race and league panels with their texts in the font, the demo cup and the
 // script that plays the panels' animation events; false with the builder's reason.
