@@ -7,13 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
@@ -402,13 +405,81 @@ bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources)
     return true;
 }
 
+namespace
+{
+// A kart's body: a box of the kart's size in the slot's colour with a darker seat and a white
+// stripe on its bonnet, so that a child tells the karts apart.
+Mesh* MakeKartBody(SceneBuilder& scene, int slot)
+{
+    static const ColorRGBA32 kColours[] = {ColorRGBA32(250, 200, 30, 255), ColorRGBA32(230, 60, 60, 255),
+                                           ColorRGBA32(60, 130, 240, 255), ColorRGBA32(70, 200, 90, 255),
+                                           ColorRGBA32(200, 90, 220, 255)};
+    const ColorRGBA32 paint = kColours[slot % 5], side = Dimmed(paint, 0.7f);
+    ColouredMesh body;
+    const float x = 0.75f, y0 = -0.15f, y1 = 0.45f, z = 1.25f;
+    const Vector3f c[8] = {{-x, y0, -z}, {x, y0, -z}, {x, y1, -z}, {-x, y1, -z},
+                           {-x, y0, z},  {x, y0, z},  {x, y1, z},  {-x, y1, z}};
+    body.Quad(c[3], c[7], c[6], c[2], paint); // top
+    body.Quad(c[0], c[3], c[2], c[1], side);  // back
+    body.Quad(c[5], c[6], c[7], c[4], side);  // front
+    body.Quad(c[4], c[7], c[3], c[0], side);  // left
+    body.Quad(c[1], c[2], c[6], c[5], side);  // right
+    const Vector3f up(0, 0.01f, 0);
+    body.Quad(Vector3f(-0.15f, y1, 0.2f) + up, Vector3f(-0.15f, y1, z) + up, Vector3f(0.15f, y1, z) + up,
+              Vector3f(0.15f, y1, 0.2f) + up, Rgb(250, 250, 250));
+    body.Quad(Vector3f(-0.45f, y1, -0.9f) + up, Vector3f(-0.45f, y1, -0.2f) + up, Vector3f(0.45f, y1, -0.2f) + up,
+              Vector3f(0.45f, y1, -0.9f) + up, Rgb(30, 30, 40));
+    auto* mesh = scene.Asset<Mesh>(kClassMesh, ("Kart Body " + std::to_string(slot + 1)).c_str());
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetVertices(body.vertices.data(), (uint32_t)body.vertices.size());
+    mesh->SetColors32(body.colours.data(), (uint32_t)body.colours.size());
+    if (!mesh->SetTriangles(body.triangles.data(), (uint32_t)body.triangles.size(), 0, kPrimitiveTriangles, 0))
+        return (scene.Fail("the kart body's triangles cannot be set"), nullptr);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+} // namespace
+
 bool PlaceGameCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitDescription& circuit)
 {
     std::string error;
     if (!CheckCircuit(circuit, error))
         return (scene.Fail(error), false);
-    const CircuitTrack track = MakeCircuitTrack(circuit);
-    return PlaceCircuit(scene, assets, track, circuit.laps, false) && PlaceScenery(scene, circuit, track) &&
+    CircuitTrack track = MakeCircuitTrack(circuit);
+    // The karts are drawn unlit at full light, night or day: a child finds their own at once.
+    auto* shader = scene.Asset<Shader>(kClassShader, "Demo/UnlitColor");
+    auto* paint = scene.Asset<Ormel::Material>(kClassMaterial, "Kart Paint");
+    if (shader == nullptr || paint == nullptr)
+        return false;
+    shader->SetScriptText(kUnlitColorShader);
+    paint->SetShader(shader);
+    paint->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    track.dressKart = [paint](SceneBuilder& builder, Ormel::GameObject* kart, int slot) {
+        Mesh* mesh = MakeKartBody(builder, slot);
+        if (mesh == nullptr)
+            return false;
+        Ormel::GameObject* body = builder.Make("Body", kart->GetTransform()->GetWorldPosition(), kart);
+        auto* filter = builder.Add<MeshFilter>(body, kClassMeshFilter);
+        auto* renderer = builder.Add<MeshRenderer>(body, kClassMeshRenderer);
+        if (filter == nullptr || renderer == nullptr)
+            return false;
+        filter->SetSharedMesh(mesh->GetInstanceID());
+        renderer->SetMaterialAt(paint->GetInstanceID(), 0);
+        return true;
+    };
+    // Its own music: a looped tone of a pitch of its own, a step up the scale for each circuit
+    // of the table.
+    RaceAssets own = assets;
+    int step = 0;
+    for (size_t i = 0; i < GameCircuits().size(); ++i)
+        if (std::string(GameCircuits()[i].name) == circuit.name)
+            step = (int)i;
+    own.music = scene.Asset<AudioClip>(kClassAudioClip, (std::string(circuit.name) + " Music").c_str());
+    if (own.music == nullptr)
+        return false;
+    GiveDemoTone(*own.music, 10.0f, 8000, 196.0f * std::pow(2.0f, (float)step / 12.0f));
+    return PlaceCircuit(scene, own, track, circuit.laps, false) && PlaceScenery(scene, circuit, track) &&
            !scene.Failed();
 }
 } // namespace databuilder

@@ -279,7 +279,13 @@ Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets, const Circ
     const char* names[] = {"StartEffect", "StartMusic", "RaceMusic", "ResultsMusic"};
     OrmelEngine::AudioSource* sources[4] = {};
     for (int i = 0; i < 4; ++i)
-        sources[i] = Sound(scene, scene.Make(names[i], Vector3f(0, 0, 0), music), i == 2 ? assets.music : assets.clip, 0.8f);
+    {
+        Ormel::GameObject* object = scene.Make(names[i], Vector3f(0, 0, 0), music);
+        sources[i] = Sound(scene, object, i == 2 ? assets.music : assets.clip, 0.8f);
+        // The race's music plays for as long as the race lasts.
+        if (i == 2 && sources[i] != nullptr)
+            object->QueryComponent<AudioSource>()->SetLoop(true);
+    }
     sequencesMusic->audioEffectStart = sources[0];
     sequencesMusic->musicStart = sources[1];
     sequencesMusic->musicGame = sources[2];
@@ -518,7 +524,7 @@ bool PlaceCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitTr
     {
         slotAt = track.gridSlot(slot);
         placed.push_back(PlaceKart(scene, assets, karts, slot, slotAt));
-        if (placed.back() == nullptr)
+        if (placed.back() == nullptr || (track.dressKart && !track.dressKart(scene, placed.back(), slot)))
             return false;
     }
     if ((tyreTracks && !PlaceTyreTracks(scene, placed)) || !PlaceRaceButtons(scene, assets))

@@ -96,6 +96,8 @@ struct CircuitTrack
     Vector3f groundSize = Vector3f(120, 1, 120);
     // The race camera's clear colour; none (alpha 0) leaves the camera's own.
     ColorRGBAf sky = ColorRGBAf(0, 0, 0, 0);
+    // Gives the kart of the grid slot what shows it, when set; false with the builder's reason.
+    std::function<bool(SceneBuilder&, Ormel::GameObject*, int)> dressKart;
 };
 
 // The circuit scene racing the laps along the track into the builder's current file; false with

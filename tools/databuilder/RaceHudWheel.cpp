@@ -196,7 +196,7 @@ Camera* PlaceMiniMapCamera(SceneBuilder& builder, const CircuitTrack* track)
 } // namespace racehudwheel
 
 bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial,
-                       bool demoLog, const CircuitTrack* track)
+                       bool demoLog, const CircuitTrack* circuitTrack)
 {
     namespace level = racehudwheel;
     using OrmelEngine::Color;
@@ -210,7 +210,7 @@ bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* m
     flat->SetShader(shader);
 
     Camera* hudCamera = level::PlaceHudCamera(builder);
-    if (hudCamera == nullptr || level::PlaceMiniMapCamera(builder, track) == nullptr)
+    if (hudCamera == nullptr || level::PlaceMiniMapCamera(builder, circuitTrack) == nullptr)
         return false;
 
     // The second canvas, drawn by the HUD camera (under the race HUD's overlay, whose pause menu
@@ -392,7 +392,7 @@ bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* m
     Ormel::GameObject* subMarker = level::PlaceMeshObject(builder, "OpponentMarker", Vector3f(0, 0, 0), map,
                                                           opponentMesh, flat, kRaceMiniMapLayer);
     Ormel::GameObject* oval = level::PlaceMeshObject(builder, "Oval", Vector3f(0, level::kMapHeight - 1.0f, 0), map,
-                                                     level::MakeOvalMesh(builder, track), flat, kRaceMiniMapLayer);
+                                                     level::MakeOvalMesh(builder, circuitTrack), flat, kRaceMiniMapLayer);
     auto* miniMap = builder.Script<Game::MiniMap>(map, "MiniMap");
     auto* log = demoLog ? builder.Script<Demo::HudWheelLog>(root, "HudWheelLog", "Demo") : nullptr;
     if (mainMarker == nullptr || subMarker == nullptr || oval == nullptr || miniMap == nullptr || (demoLog && log == nullptr))
