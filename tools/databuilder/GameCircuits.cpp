@@ -328,13 +328,18 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
         return false;
     shader->SetScriptText(kUnlitColorShader);
     material->SetShader(shader);
-    const float light = circuit.night ? 0.45f : 1.0f;
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(light, light, light, 1.0f));
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    // At night the ground and the road lie in the dark, the lamps and their pools of light shine.
+    const float light = circuit.night ? 0.5f : 1.0f;
+    CircuitDescription lit = circuit;
+    lit.road = Dimmed(circuit.road, light);
+    lit.ground = Dimmed(circuit.ground, light);
+    lit.kerb = Dimmed(circuit.kerb, light);
 
     ColouredMesh ground, road;
     const Vector3f g = track.groundCentre, half = track.groundSize * 0.5f;
     ground.Quad(g + Vector3f(-half.x, 0, -half.z), g + Vector3f(-half.x, 0, half.z), g + Vector3f(half.x, 0, half.z),
-                g + Vector3f(half.x, 0, -half.z), circuit.ground);
+                g + Vector3f(half.x, 0, -half.z), lit.ground);
 
     const SampledLine line(circuit.line);
     const Vector3f roadUp(0, 0.03f, 0), kerbUp(0, 0.05f, 0);
@@ -348,9 +353,9 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
         const Vector3f r0 = RightOf(line.HeadingAt(d0)) * (0.5f * line.WidthAt(d0));
         const Vector3f r1 = RightOf(line.HeadingAt(d1)) * (0.5f * line.WidthAt(d1));
         // Light and dark bands of road every few metres show the speed.
-        const ColorRGBA32 asphalt = (i / 4) % 2 == 0 ? circuit.road : Dimmed(circuit.road, 0.88f);
+        const ColorRGBA32 asphalt = (i / 4) % 2 == 0 ? lit.road : Dimmed(lit.road, 0.88f);
         road.Quad(c0 - r0 + roadUp, c1 - r1 + roadUp, c1 + r1 + roadUp, c0 + r0 + roadUp, asphalt);
-        const ColorRGBA32 kerb = i % 2 == 0 ? circuit.kerb : Rgb(245, 245, 245);
+        const ColorRGBA32 kerb = i % 2 == 0 ? lit.kerb : Dimmed(Rgb(245, 245, 245), light);
         for (float side : {-1.0f, 1.0f})
         {
             const Vector3f in0 = c0 + r0 * side, in1 = c1 + r1 * side;
@@ -377,13 +382,13 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
             // A post and its lamp's glow, facing across the road.
             const Vector3f h = line.HeadingAt(d), at = line.At(d) + RightOf(h) * (0.5f * line.WidthAt(d) + 2.0f);
             road.Quad(at - h * 0.15f, at - h * 0.15f + Vector3f(0, 4, 0), at + h * 0.15f + Vector3f(0, 4, 0), at + h * 0.15f,
-                      Rgb(120, 120, 130));
+                      Rgb(90, 90, 100));
             road.Quad(at - h * 0.6f + Vector3f(0, 3.8f, 0), at - h * 0.6f + Vector3f(0, 4.8f, 0),
                       at + h * 0.6f + Vector3f(0, 4.8f, 0), at + h * 0.6f + Vector3f(0, 3.8f, 0), Rgb(255, 240, 160));
             // The pool of light it throws on the road.
             const Vector3f pool = line.At(d) + Vector3f(0, 0.04f, 0), across = RightOf(h) * (0.35f * line.WidthAt(d));
             road.Quad(pool - h * 2.0f - across, pool + h * 2.0f - across, pool + h * 2.0f + across,
-                      pool - h * 2.0f + across, Dimmed(Rgb(255, 240, 170), 0.5f + 0.5f * circuit.road.r / 255.0f));
+                      pool - h * 2.0f + across, Rgb(150, 140, 100));
         }
     const std::string name = circuit.name;
     return PlaceColouredMesh(scene, (name + " Ground").c_str(), ground, material) &&
