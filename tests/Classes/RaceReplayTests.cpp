@@ -297,7 +297,9 @@ TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesIn
             EXPECT_EQ(byPlace[place].place, (int32_t)place) << byPlace[place].kart;
             EXPECT_GT(byPlace[place].time, 5.0f) << byPlace[place].kart << " raced a lap";
             if (place > 0)
+            {
                 EXPECT_LE(byPlace[place - 1].time, byPlace[place].time) << byPlace[place].kart;
+            }
         }
         EXPECT_EQ(WithoutMissingMemberReports(race.output).find("Exception"), std::string::npos) << race.output;
         // The recording plays back to the same race.

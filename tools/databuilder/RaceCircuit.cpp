@@ -138,7 +138,7 @@ Ormel::GameObject* PlaceCheckpoints(SceneBuilder& scene, const CircuitTrack& tra
     for (int k = 0; k < track.checkpoints; ++k)
     {
         float t = 2.0f * kPi * (float)k / (float)track.checkpoints;
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof(name), "CP%02d", k);
         Ormel::GameObject* checkpoint = scene.Make(name, track.point(t) + Vector3f(0, 1, 0), parent);
         Face(checkpoint, track.heading(t));
