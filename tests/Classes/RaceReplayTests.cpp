@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -255,26 +256,21 @@ protected:
 TemporaryFolder* GameCircuitRace::s_Bundle = nullptr;
 bool GameCircuitRace::s_Built = false;
 
-// Under the sanitizers a race and its replay take half a minute: the sanitizer build races one
-// circuit, the release build every one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kEveryCircuit = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kEveryCircuit = false;
-#else
-constexpr bool kEveryCircuit = true;
-#endif
-#else
-constexpr bool kEveryCircuit = true;
-#endif
+// A race and its replay cost the player some fifty seconds of processor time in the release
+// build and more under the sanitizers: the suite races one circuit, and ORMEL_RACE_EVERY_CIRCUIT=1
+// races every circuit of the game (some fifteen minutes on two cores).
+bool RacesCircuit(const std::string& circuit)
+{
+    const char* every = std::getenv("ORMEL_RACE_EVERY_CIRCUIT");
+    return circuit == "StarRing" || (every != nullptr && std::string(every) == "1");
+}
 } // namespace
 
 TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesInPlaceOrderAndReplaysToItsResult)
 {
     std::vector<std::string> circuits;
     for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
-        if (kEveryCircuit || std::string(circuit.name) == "StarRing")
+        if (RacesCircuit(circuit.name))
             circuits.push_back(circuit.name);
     ASSERT_FALSE(circuits.empty());
     for (const std::string& circuit : circuits)
