@@ -20,6 +20,7 @@
 #include "game/demo/RaceBoot.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/LoadCircuit.h"
 #include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
 #include "game/race/WheelRound.h"
@@ -335,7 +336,12 @@ void RaceReplay::AfterFrame()
         // The circuit scene has run its first frame once the race state has its karts.
         if (GM::cars == nullptr || GM::mainCar == nullptr)
         {
-            if (++m_LoadingFrames > kMaxLoadingFrames)
+            // A bundle whose first scene opens no race (the game's, which opens its intro) is
+            // taken to the circuit through the loading scene, as the hub's race buttons take it.
+            if (++m_LoadingFrames == 1 &&
+                brevix::ToUtf8(Game::LoadCircuit::levelName) != m_Recording.level)
+                Game::LoadCircuit::Show(brevix::NewStringUtf8(m_Recording.level), brevix::Intern(u""));
+            if (m_LoadingFrames > kMaxLoadingFrames)
                 Fail("Race replay: the circuit scene " + m_Recording.level + " did not come within " +
                      std::to_string(kMaxLoadingFrames) + " frames");
             return;

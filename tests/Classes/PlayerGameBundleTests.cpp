@@ -9,7 +9,8 @@
 // circuit card lead into the circuit. The hub entered as after a race opens on its menu: a repair
 // with too few diamonds shows the message and the energy pop-up closes after it; CONFIG opens the
 // configuration pop-up, which closes; ADVENTURE brings the options menu and the garage's tutorial
-// card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads the circuit.
+// card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads one of the
+// game's circuits.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
@@ -511,7 +512,14 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_NE(FindPath({"Icons"}), nullptr) << "the hub's menu brought the home's icons back";
     EXPECT_NE(FindPath({"Money Counter"}), nullptr) << "and the coin line";
     ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
-    ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 300)) << Joined(game.Levels());
+    // The quick race draws one of the game's circuits from "ListLevels": a scene of its own with
+    // its own road, through the loading scene.
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    for (int frame = 0; frame < 300 && GetLoadedLevelName() == "LoadCircuit"; ++frame)
+        game.Frames(1);
+    const std::string circuit = GetLoadedLevelName();
+    EXPECT_NE(circuit, "DemoCircuit") << "the demo's oval is not among the game's circuits";
+    EXPECT_NE(FindPath({(circuit + " Road").c_str()}), nullptr) << circuit << " has its road";
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
     const std::vector<std::string>& levels = game.Levels();
     ASSERT_GE(levels.size(), 2u);

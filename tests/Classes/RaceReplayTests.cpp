@@ -4,11 +4,14 @@
 // step bit for bit alike; one input frame changed changes the trace and the result (exit 1); a
 // damaged, truncated or oversized recording, or one without "go", is refused at once, naming the
 // file (exit 1); one that cannot finish fails as soon as its circuit is there, saying why. A
-// screenshot taken on the way leaves the race to go on to its finish and its comparison.
+// screenshot taken on the way leaves the race to go on to its finish and its comparison. On the
+// game's bundle the autopilot races its circuits to every kart's finish, and the recording of
+// each race replays to its result.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "Classes/RaceRecording.h"
+#include "tools/databuilder/GameCircuits.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 
@@ -230,4 +234,80 @@ TEST_F(RaceReplay, ARecordingThatCannotFinishFailsAsSoonAsItsCircuitIsThereSayin
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("Race replay: frame "), std::string::npos) << "failed before racing";
+}
+
+namespace
+{
+// The game's bundle, written once, whose circuits the autopilot races.
+class GameCircuitRace : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Bundle = new TemporaryFolder();
+        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -game '" + s_Bundle->path + "'";
+        s_Built = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Built); }
+
+    TemporaryFolder m_Folder;
+    static TemporaryFolder* s_Bundle;
+    static bool s_Built;
+};
+
+TemporaryFolder* GameCircuitRace::s_Bundle = nullptr;
+bool GameCircuitRace::s_Built = false;
+
+// A race and its replay cost the player some fifty seconds of processor time in the release
+// build and more under the sanitizers: the suite races one circuit, and ORMEL_RACE_EVERY_CIRCUIT=1
+// races every circuit of the game (some fifteen minutes on two cores).
+bool RacesCircuit(const std::string& circuit)
+{
+    const char* every = std::getenv("ORMEL_RACE_EVERY_CIRCUIT");
+    return circuit == "StarRing" || (every != nullptr && std::string(every) == "1");
+}
+} // namespace
+
+TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesInPlaceOrderAndReplaysToItsResult)
+{
+    std::vector<std::string> circuits;
+    for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
+        if (RacesCircuit(circuit.name))
+            circuits.push_back(circuit.name);
+    ASSERT_FALSE(circuits.empty());
+    for (const std::string& circuit : circuits)
+    {
+        SCOPED_TRACE(circuit);
+        const std::string path = m_Folder.path + "/" + circuit + ".recording";
+        PlayerRun race = RunPlayer(s_Bundle->path, "-autopilot -level '" + circuit + "' -record '" + path + "'");
+        ASSERT_EQ(race.status, 0) << race.output;
+        RaceRecording recording;
+        std::string error;
+        ASSERT_TRUE(ReadRaceRecording(path, recording, error)) << error;
+        EXPECT_EQ(recording.level, circuit);
+        ASSERT_TRUE(recording.hasResult);
+        // Every kart of the grid finished, each place once, the places in the order of the times.
+        ASSERT_EQ(recording.finish.size(), 5u) << race.output;
+        std::vector<RaceFinish> byPlace = recording.finish;
+        std::sort(byPlace.begin(), byPlace.end(), [](const RaceFinish& a, const RaceFinish& b) { return a.place < b.place; });
+        for (size_t place = 0; place < byPlace.size(); ++place)
+        {
+            EXPECT_EQ(byPlace[place].place, (int32_t)place) << byPlace[place].kart;
+            EXPECT_GT(byPlace[place].time, 5.0f) << byPlace[place].kart << " raced a lap";
+            if (place > 0)
+            {
+                EXPECT_LE(byPlace[place - 1].time, byPlace[place].time) << byPlace[place].kart;
+            }
+        }
+        EXPECT_EQ(WithoutMissingMemberReports(race.output).find("Exception"), std::string::npos) << race.output;
+        // The recording plays back to the same race.
+        PlayerRun replay = RunPlayer(s_Bundle->path, "-replay '" + path + "'");
+        EXPECT_EQ(replay.status, 0) << replay.output;
+        EXPECT_NE(replay.output.find("Race replay: the result matches the recording's"), std::string::npos);
+    }
 }

@@ -29,10 +29,10 @@ TEST(DataBuilderFolders, ARelativeBundleFolderThatIsNotThereYetIsMadeWithTheGame
     const ormel::support::ProgramRun run = RunBuilder(work.path, "-game b/game");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::filesystem::path data = std::filesystem::path(work.path) / "b" / "game" / "Data";
-    for (const char* file : {"mainData", "level0", "level5", "sharedassets0.assets", "sharedassets6.assets",
+    for (const char* file : {"mainData", "level0", "level5", "level25", "sharedassets0.assets", "sharedassets26.assets",
                              "Raw/QvLogoMov.mov"})
         EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
-    EXPECT_FALSE(std::filesystem::exists(data / "level6")) << "seven scenes";
+    EXPECT_FALSE(std::filesystem::exists(data / "level26")) << "seven scenes and the twenty circuits";
     EXPECT_TRUE(std::filesystem::is_regular_file(data.parent_path() / "Info.plist"));
     // Every word the game's screens show has its entry in the game's languages.
     EXPECT_EQ(run.output.find("has no entry in the game's languages"), std::string::npos) << run.output;

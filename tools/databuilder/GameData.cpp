@@ -27,6 +27,7 @@
 #include "tools/databuilder/DemoData.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/GameCircuits.h"
 #include "tools/databuilder/GameLanguages.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
@@ -257,10 +258,13 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     ResourceManager* resources = nullptr;
     ScriptMapper* shaderNames = nullptr;
     PlayerSettings* settings = nullptr;
-    if (!PlaceMainDataManagers(writer, made, *scripts,
-                               {kGameIntroScene, "LogosScene", "LoadCircuit", kTutorial, "MainUI", "InteractiveInterface",
-                                kDemoCircuit},
-                               error, &resources, &shaderNames, &settings))
+    // The catalogue's circuits follow the hub's quick-race circuit, scene 7 on.
+    std::vector<std::string> sceneNames = {kGameIntroScene, "LogosScene", "LoadCircuit", kTutorial, "MainUI",
+                                           "InteractiveInterface", kDemoCircuit};
+    for (const CircuitDescription& circuit : GameCircuits())
+        sceneNames.push_back(circuit.name);
+    const int circuitScenes = (int)GameCircuits().size();
+    if (!PlaceMainDataManagers(writer, made, *scripts, sceneNames, error, &resources, &shaderNames, &settings))
         return false;
     if (resources == nullptr || settings == nullptr)
         return (error = "no resource manager or player settings", false);
@@ -286,13 +290,16 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     auto* hudFontMaterial = static_cast<Ormel::Material*>(fontAssets.back());
     if (!PlaceGameLanguages(writer, made, scene, *resources, error) || !PlaceGameSounds(scene, *resources, error))
         return false;
+    // The hub's quick race draws from the game's circuits (the hub's own list is the demo's).
+    if (!PlaceQuickRaceCircuitList(scene, *resources))
+        return (error = scene.GetError(), false);
 
     scene.SetFile("mainData");
     if (!level::PlaceIntro(writer, scene, made, error))
         return false;
 
     // Scene n after the first is "level<n - 1>" with "sharedassets<n>.assets".
-    for (int n = 1; n <= 6; ++n)
+    for (int n = 1; n <= 6 + circuitScenes; ++n)
         if (!PlaceLevelManagers(writer, "level" + std::to_string(n - 1), made, error))
             return false;
     if (!PlaceGameLogosScene(writer, made, DemoLevelFiles{"level0", "sharedassets1.assets", resources}, error))
@@ -317,6 +324,16 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              level::ScaleRaceCanvases(scene, scaledCanvases);
+    for (int k = 0; k < circuitScenes && placed; ++k)
+    {
+        scene.SetFile("level" + std::to_string(6 + k));
+        const CircuitDescription& circuit = GameCircuits()[(size_t)k];
+        const CircuitTrack track = MakeCircuitTrack(circuit);
+        placed = PlaceGameCircuit(scene, race, circuit) &&
+                 PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
+                 PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false, &track) &&
+                 level::ScaleRaceCanvases(scene, scaledCanvases);
+    }
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
     if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
@@ -326,13 +343,19 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;
     // The scenes the race's builder made keep their assets with the first scene's.
-    for (int n : {2, 3, 6})
+    std::vector<int> raceScenes = {2, 3, 6};
+    for (int k = 0; k < circuitScenes; ++k)
+        raceScenes.push_back(7 + k);
+    for (int n : raceScenes)
     {
         auto* preload = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
         writer.Place(*preload, "sharedassets" + std::to_string(n) + ".assets", 1);
     }
     std::vector<std::string> untranslated;
-    for (const char* file : {"mainData", "level0", "level1", "level2", "level3", "level4", "level5"})
+    std::vector<std::string> files = {"mainData", "level0", "level1", "level2", "level3", "level4", "level5"};
+    for (int k = 0; k < circuitScenes; ++k)
+        files.push_back("level" + std::to_string(6 + k));
+    for (const std::string& file : files)
         if (!LocaliseGameScene(scene, writer, file, untranslated, error))
             return false;
     FindUntranslatedKeys(*resources, untranslated);

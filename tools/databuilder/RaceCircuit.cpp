@@ -54,7 +54,6 @@ constexpr float kPi = 3.14159265f;
 // The oval's half-width across x and half-length along z.
 constexpr float kRadiusX = 11.0f;
 constexpr float kRadiusZ = 18.0f;
-constexpr int kCheckpoints = 8;
 constexpr int kKarts = 5;
 constexpr int kKartLayer = 8;
 constexpr int kGroundLayer = 9;
@@ -75,6 +74,22 @@ Vector3f OvalHeading(float t)
 {
     Vector3f heading(-kRadiusX * std::sin(t), 0.0f, kRadiusZ * std::cos(t));
     return heading / Magnitude(heading);
+}
+
+// The demo's oval as a track: the grid in two columns behind the start, the camera behind the
+// grid, the finish's views beside the start and across the oval.
+CircuitTrack OvalTrack()
+{
+    CircuitTrack oval;
+    oval.point = OvalPoint;
+    oval.heading = OvalHeading;
+    oval.gridSlot = [](int slot) {
+        return Vector3f(kRadiusX + (slot % 2 == 0 ? -1.5f : 1.5f), 0.7f, -3.0f - 2.5f * (float)slot);
+    };
+    oval.camera = Vector3f(kRadiusX, 4, -12);
+    oval.viewStart = OvalPoint(0.0f) + Vector3f(6, 3, 4);
+    oval.viewFar = OvalPoint(kPi) + Vector3f(-6, 3, 0);
+    return oval;
 }
 
 void Face(Ormel::GameObject* gameObject, const Vector3f& forward)
@@ -117,17 +132,17 @@ BoxCollider* Trigger(SceneBuilder& scene, Ormel::GameObject* gameObject, Vector3
     return box;
 }
 
-Ormel::GameObject* PlaceCheckpoints(SceneBuilder& scene)
+Ormel::GameObject* PlaceCheckpoints(SceneBuilder& scene, const CircuitTrack& track)
 {
     Ormel::GameObject* parent = scene.Make("Checkpoints", Vector3f(0, 0, 0));
-    for (int k = 0; k < kCheckpoints; ++k)
+    for (int k = 0; k < track.checkpoints; ++k)
     {
-        float t = 2.0f * kPi * (float)k / (float)kCheckpoints;
-        char name[8];
+        float t = 2.0f * kPi * (float)k / (float)track.checkpoints;
+        char name[16];
         std::snprintf(name, sizeof(name), "CP%02d", k);
-        Ormel::GameObject* checkpoint = scene.Make(name, OvalPoint(t) + Vector3f(0, 1, 0), parent);
-        Face(checkpoint, OvalHeading(t));
-        Trigger(scene, checkpoint, Vector3f(16, 6, 2), "CP");
+        Ormel::GameObject* checkpoint = scene.Make(name, track.point(t) + Vector3f(0, 1, 0), parent);
+        Face(checkpoint, track.heading(t));
+        Trigger(scene, checkpoint, Vector3f(track.checkpointWidth, 6, 2), "CP");
     }
     return parent;
 }
@@ -210,10 +225,10 @@ Ormel::GameObject* PlaceKart(SceneBuilder& scene, const RaceAssets& assets, Orme
 
 // The race camera: a rig with its camera, the opening's two flights over the oval, the orbit
 // helper, the music and the finish viewpoints.
-Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets)
+Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets, const CircuitTrack& circuit)
 {
-    Ormel::GameObject* rig = scene.Make("RaceCamera", Vector3f(kRadiusX, 4, -12));
-    Ormel::GameObject* view = scene.Make("View", Vector3f(kRadiusX, 4, -12), rig);
+    Ormel::GameObject* rig = scene.Make("RaceCamera", circuit.camera);
+    Ormel::GameObject* view = scene.Make("View", circuit.camera, rig);
     view->SetTag(5);
     auto* camera = scene.Add<Camera>(view, kClassCamera);
     auto* cam = scene.Script<Game::Cam>(rig, "Cam");
@@ -222,6 +237,11 @@ Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets)
     // The HUD camera's world and the mini-map's markers are drawn by their own cameras.
     camera->SetCullingMask(~((1u << kRaceHudLayer) | (1u << kRaceMiniMapLayer)));
     cam->cam = Twin<OrmelEngine::Camera>(camera);
+    if (circuit.sky.a > 0.0f)
+    {
+        camera->SetClearFlags(Camera::kSolidColor);
+        camera->SetBackgroundColor(circuit.sky);
+    }
 
     Ormel::GameObject* opening = scene.Make("Opening", Vector3f(0, 0, 0));
     auto* intro = scene.Script<Game::IntroAnimation>(opening, "IntroAnimation");
@@ -237,8 +257,10 @@ Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets)
         {
             float t = flights[f][0] + (flights[f][1] - flights[f][0]) * (float)p / 3.0f;
             std::string pointName = "P" + std::to_string(p);
-            Ormel::GameObject* point = scene.Make(pointName.c_str(), OvalPoint(t) * 1.4f + Vector3f(0, 8, 0), track);
-            Face(point, Vector3f(0, 0, 0) - OvalPoint(t) + Vector3f(0, -6, 0));
+            const Vector3f out = circuit.point(t) - circuit.centre;
+            Ormel::GameObject* point =
+                scene.Make(pointName.c_str(), circuit.centre + out * 1.4f + Vector3f(0, 8, 0), track);
+            Face(point, circuit.centre - circuit.point(t) + Vector3f(0, -6, 0));
         }
         auto* sequence = brevix::New<Game::AnimationSequence>();
         sequence->time = 3.0f;
@@ -257,7 +279,13 @@ Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets)
     const char* names[] = {"StartEffect", "StartMusic", "RaceMusic", "ResultsMusic"};
     OrmelEngine::AudioSource* sources[4] = {};
     for (int i = 0; i < 4; ++i)
-        sources[i] = Sound(scene, scene.Make(names[i], Vector3f(0, 0, 0), music), i == 2 ? assets.music : assets.clip, 0.8f);
+    {
+        Ormel::GameObject* object = scene.Make(names[i], Vector3f(0, 0, 0), music);
+        sources[i] = Sound(scene, object, i == 2 ? assets.music : assets.clip, 0.8f);
+        // The race's music plays for as long as the race lasts.
+        if (i == 2 && sources[i] != nullptr)
+            object->QueryComponent<AudioSource>()->SetLoop(true);
+    }
     sequencesMusic->audioEffectStart = sources[0];
     sequencesMusic->musicStart = sources[1];
     sequencesMusic->musicGame = sources[2];
@@ -268,34 +296,36 @@ Game::Cam* PlaceCamera(SceneBuilder& scene, const RaceAssets& assets)
     if (finishCamera == nullptr)
         return nullptr;
     finishCamera->radius = 9.0f;
-    scene.Make("ViewStart", OvalPoint(0.0f) + Vector3f(6, 3, 4), finish);
-    scene.Make("ViewFar", OvalPoint(kPi) + Vector3f(-6, 3, 0), finish);
+    scene.Make("ViewStart", circuit.viewStart, finish);
+    scene.Make("ViewFar", circuit.viewFar, finish);
     return cam;
 }
 
 // Rows of item boxes and a line of coins on the track, and in the last grid slot's lane a box
 // and two coins that only the kart starting there meets.
-void PlacePickUps(SceneBuilder& scene, Vector3f lastSlot)
+void PlacePickUps(SceneBuilder& scene, const CircuitTrack& track, Vector3f lastSlot)
 {
     Ormel::GameObject* items = scene.Make("Items", Vector3f(0, 0, 0));
     // Clear of the kart in front of the last slot.
-    Ormel::GameObject* laneBox = scene.Make("ItemBox", lastSlot + Vector3f(0, 0.1f, 2.2f), items);
+    const Vector3f ahead0 = track.heading(0.0f);
+    Ormel::GameObject* laneBox = scene.Make("ItemBox", lastSlot + ahead0 * 2.2f + Vector3f(0, 0.1f, 0), items);
     Trigger(scene, laneBox, Vector3f(1, 1, 1), "PU");
     scene.Script<Game::PowerUpIten>(laneBox, "PowerUpIten");
     for (float ahead : {1.3f, 1.7f})
-        Trigger(scene, scene.Make("Coin", lastSlot + Vector3f(0, -0.1f, ahead), items), Vector3f(0.8f, 0.8f, 0.8f), "C");
+        Trigger(scene, scene.Make("Coin", lastSlot + ahead0 * ahead + Vector3f(0, -0.1f, 0), items),
+                Vector3f(0.8f, 0.8f, 0.8f), "C");
     for (float t : {0.5f * kPi, 1.3f * kPi})
         for (float side : {-2.5f, 0.0f, 2.5f})
         {
-            Vector3f across = Cross(OvalHeading(t), Vector3f(0, 1, 0));
-            Ormel::GameObject* box = scene.Make("ItemBox", OvalPoint(t) + across * side + Vector3f(0, 0.8f, 0), items);
+            Vector3f across = Cross(track.heading(t), Vector3f(0, 1, 0));
+            Ormel::GameObject* box = scene.Make("ItemBox", track.point(t) + across * side + Vector3f(0, 0.8f, 0), items);
             Trigger(scene, box, Vector3f(1, 1, 1), "PU");
             scene.Script<Game::PowerUpIten>(box, "PowerUpIten");
         }
     for (int c = 0; c < 6; ++c)
     {
         float t = 0.15f * kPi + 0.04f * (float)c;
-        Ormel::GameObject* coin = scene.Make("Coin", OvalPoint(t) + Vector3f(0, 0.6f, 0), items);
+        Ormel::GameObject* coin = scene.Make("Coin", track.point(t) + Vector3f(0, 0.6f, 0), items);
         Trigger(scene, coin, Vector3f(0.8f, 0.8f, 0.8f), "C");
     }
 }
@@ -303,14 +333,14 @@ void PlacePickUps(SceneBuilder& scene, Vector3f lastSlot)
 // The pick-ups laid out each lap: two item segments along the track with the manager and its
 // layouts, two turbo boxes that the placement hangs over the racing line when touched, three
 // marked spots for the lap's diamond and a placer that drops two coins a lap near three spots.
-bool PlaceLapPickUps(SceneBuilder& scene, const RaceAssets& assets)
+bool PlaceLapPickUps(SceneBuilder& scene, const RaceAssets& assets, const CircuitTrack& track)
 {
     Ormel::GameObject* laps = scene.Make("LapPickUps", Vector3f(0, 0, 0));
     for (float t : {0.75f * kPi, 1.7f * kPi})
     {
         // The layouts' coins and boxes float 0.6 above the road.
-        Ormel::GameObject* object = scene.Make("ItemSegment", OvalPoint(t) + Vector3f(0, 0.6f, 0), laps);
-        Face(object, OvalHeading(t));
+        Ormel::GameObject* object = scene.Make("ItemSegment", track.point(t) + Vector3f(0, 0.6f, 0), laps);
+        Face(object, track.heading(t));
         auto* segment = scene.Script<Game::ItenSegment>(object, "ItenSegment");
         if (segment == nullptr)
             return false;
@@ -328,7 +358,7 @@ bool PlaceLapPickUps(SceneBuilder& scene, const RaceAssets& assets)
     scene.Script<Game::ItenPlacement>(scene.Make("ItenPlacement", Vector3f(0, 0, 0), laps), "ItenPlacement");
     for (float t : {0.35f * kPi, 1.1f * kPi})
     {
-        Ormel::GameObject* box = scene.Make("TurboBox", OvalPoint(t) + Vector3f(0, 0.8f, 0), laps);
+        Ormel::GameObject* box = scene.Make("TurboBox", track.point(t) + Vector3f(0, 0.8f, 0), laps);
         // No tag: the karts take nothing from it; it only moves on.
         if (auto* trigger = scene.Add<BoxCollider>(box, kClassBoxCollider))
         {
@@ -340,7 +370,7 @@ bool PlaceLapPickUps(SceneBuilder& scene, const RaceAssets& assets)
 
     Ormel::GameObject* diamonds = scene.Make("DiamondSpots", Vector3f(0, 0, 0), laps);
     for (float t : {0.6f * kPi, 1.0f * kPi, 1.45f * kPi})
-        scene.Make("Spot", OvalPoint(t) + Vector3f(0, 0.7f, 0), diamonds);
+        scene.Make("Spot", track.point(t) + Vector3f(0, 0.7f, 0), diamonds);
     auto* diamond = scene.Script<Game::SecondaryCoinPlacement>(diamonds, "SecondaryCoinPlacement");
     if (diamond == nullptr)
         return false;
@@ -348,7 +378,7 @@ bool PlaceLapPickUps(SceneBuilder& scene, const RaceAssets& assets)
 
     Ormel::GameObject* placerObject = scene.Make("CoinPlacer", Vector3f(0, 0, 0), laps);
     for (float t : {0.2f * kPi, 0.9f * kPi, 1.55f * kPi})
-        scene.Make("Spot", OvalPoint(t) + Vector3f(0, 1.0f, 0), placerObject)->GetTransform()->SetLocalScale(Vector3f(1, 0, 1));
+        scene.Make("Spot", track.point(t) + Vector3f(0, 1.0f, 0), placerObject)->GetTransform()->SetLocalScale(Vector3f(1, 0, 1));
     auto* placer = scene.Script<Game::RandomObjectPlacer>(placerObject, "RandomObjectPlacer");
     if (placer == nullptr)
         return false;
@@ -474,12 +504,17 @@ bool PlaceRaceButtons(SceneBuilder& scene, const RaceAssets& assets)
 
 bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, bool tyreTracks)
 {
-    Ormel::GameObject* ground = scene.Make("Ground", Vector3f(0, -0.5f, 0));
+    return PlaceCircuit(scene, assets, OvalTrack(), laps, tyreTracks);
+}
+
+bool PlaceCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitTrack& track, int laps, bool tyreTracks)
+{
+    Ormel::GameObject* ground = scene.Make("Ground", track.groundCentre + Vector3f(0, -0.5f, 0));
     ground->SetLayer(kGroundLayer);
     if (auto* box = scene.Add<BoxCollider>(ground, kClassBoxCollider))
-        box->SetSize(Vector3f(120, 1, 120));
+        box->SetSize(track.groundSize);
     SceneBuilder::Tag(ground, "RA");
-    Ormel::GameObject* checkpoints = PlaceCheckpoints(scene);
+    Ormel::GameObject* checkpoints = PlaceCheckpoints(scene, track);
 
     // The grid: two columns behind the start, the pole first; the names sort in slot order.
     Ormel::GameObject* karts = scene.Make("Karts", Vector3f(0, 0, 0));
@@ -487,15 +522,15 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, b
     std::vector<Ormel::GameObject*> placed;
     for (int slot = 0; slot < kKarts; ++slot)
     {
-        slotAt = Vector3f(kRadiusX + (slot % 2 == 0 ? -1.5f : 1.5f), 0.7f, -3.0f - 2.5f * (float)slot);
+        slotAt = track.gridSlot(slot);
         placed.push_back(PlaceKart(scene, assets, karts, slot, slotAt));
-        if (placed.back() == nullptr)
+        if (placed.back() == nullptr || (track.dressKart && !track.dressKart(scene, placed.back(), slot)))
             return false;
     }
     if ((tyreTracks && !PlaceTyreTracks(scene, placed)) || !PlaceRaceButtons(scene, assets))
         return false;
 
-    Game::Cam* cam = PlaceCamera(scene, assets);
+    Game::Cam* cam = PlaceCamera(scene, assets, track);
     if (cam == nullptr)
         return false;
 
@@ -536,7 +571,7 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, b
     // The steering wheel's driver of the touch table.
     scene.Script<Game::Reposition>(manager, "Reposition");
 
-    PlacePickUps(scene, slotAt);
-    return PlaceLapPickUps(scene, assets);
+    PlacePickUps(scene, track, slotAt);
+    return PlaceLapPickUps(scene, assets, track);
 }
 } // namespace databuilder

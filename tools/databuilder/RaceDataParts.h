@@ -2,7 +2,10 @@
 // The race bundle's pieces shared between its files: the assets the circuit scene refers to,
 // made in the shared assets first, and the circuit scene itself.
 
+#include <functional>
 #include <vector>
+
+#include "Runtime/Math/Color.h"
 
 #include "tools/databuilder/LanguageStrings.h"
 #include "tools/databuilder/SceneBuilder.h"
@@ -71,8 +74,37 @@ bool PlaceLoadingCircuitScene(SceneBuilder& scene);
 // A curve through (0, start) and (1, end).
 OrmelEngine::AnimationCurve* MakeCurve(float start, float end);
 
-// The circuit scene racing the laps into the builder's current file; false with the builder's
-// reason. With tyreTracks the karts lay tracks through the demo's own layer script.
+// The shape a circuit scene is laid out along: where its checkpoints, pick-ups, grid, cameras and
+// ground go.
+struct CircuitTrack
+{
+    // The centre line at t (radians round the lap, 0 on the start line) and the unit direction
+    // of travel there.
+    std::function<Vector3f(float)> point;
+    std::function<Vector3f(float)> heading;
+    int checkpoints = 8;
+    // The checkpoints' triggers reach this far across the road.
+    float checkpointWidth = 16.0f;
+    // The grid slot's position, the pole 0.
+    std::function<Vector3f(int)> gridSlot;
+    // The race camera's rig before the opening, and the finish's two viewpoints.
+    Vector3f camera, viewStart, viewFar;
+    // What the opening's flights circle.
+    Vector3f centre = Vector3f(0, 0, 0);
+    // The ground's collider box: its top's centre and its size.
+    Vector3f groundCentre = Vector3f(0, 0, 0);
+    Vector3f groundSize = Vector3f(120, 1, 120);
+    // The race camera's clear colour; none (alpha 0) leaves the camera's own.
+    ColorRGBAf sky = ColorRGBAf(0, 0, 0, 0);
+    // Gives the kart of the grid slot what shows it, when set; false with the builder's reason.
+    std::function<bool(SceneBuilder&, Ormel::GameObject*, int)> dressKart;
+};
+
+// The circuit scene racing the laps along the track into the builder's current file; false with
+// the builder's reason. With tyreTracks the karts lay tracks through the demo's own layer script.
+bool PlaceCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitTrack& track, int laps,
+                  bool tyreTracks);
+// The demo's oval circuit.
 bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, bool tyreTracks = true);
 // The layers of the HUD camera's world and of the mini-map, which the race camera leaves out.
 inline constexpr int kRaceHudLayer = 5;
@@ -87,9 +119,10 @@ bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Fo
                   Game::GUIManager** manager = nullptr);
 // The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
 // the font, the place as a text mesh in the mesh font drawn with its material; false with the
-// builder's reason. With demoLog the demo's script logs what the wheel tells the race.
+// builder's reason. With demoLog the demo's script logs what the wheel tells the race. The
+// mini-map outlines the track when given, the demo's oval otherwise.
 bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial,
-                       bool demoLog = true);
+                       bool demoLog = true, const CircuitTrack* track = nullptr);
 // The race's end screens over the race HUD of the manager (the level "Results demo"): the cup
 // ranking, the end-of-race and league panels with their texts in the font, the demo cup and the
 // script that plays the panels' animation events; false with the builder's reason.

@@ -7,6 +7,7 @@
 // and the oval's outline from a corner of the screen. The wheel's log script writes what the
 // wheel tells the race core.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,17 +82,25 @@ Mesh* MakeMarkerMesh(SceneBuilder& builder, const char* name, float side, ColorR
                             std::vector<ColorRGBA32>(4, colour), {0, 1, 2, 0, 2, 3});
 }
 
-// The oval's outline, a band 1.2 wide along the track's middle.
-Mesh* MakeOvalMesh(SceneBuilder& builder)
+// The track's outline (the oval's without one), a band 1.2 wide along the track's middle.
+Mesh* MakeOvalMesh(SceneBuilder& builder, const CircuitTrack* track)
 {
-    constexpr int kSegments = 48;
+    const int kSegments = track != nullptr ? 160 : 48;
     std::vector<Vector3f> vertices;
     std::vector<uint32_t> triangles;
     for (int i = 0; i < kSegments; ++i)
     {
         const float t = 6.2831853f * (float)i / (float)kSegments;
         for (float band : {-0.6f, 0.6f})
-            vertices.push_back(Vector3f((kOvalX + band) * std::sin(t), 0.0f, (kOvalZ + band) * std::cos(t)));
+        {
+            if (track == nullptr)
+            {
+                vertices.push_back(Vector3f((kOvalX + band) * std::sin(t), 0.0f, (kOvalZ + band) * std::cos(t)));
+                continue;
+            }
+            const Vector3f ahead = track->heading(t);
+            vertices.push_back(track->point(t) + Vector3f(ahead.z, 0.0f, -ahead.x) * band);
+        }
         const uint32_t a = (uint32_t)(2 * i), b = (uint32_t)(2 * ((i + 1) % kSegments));
         triangles.insert(triangles.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
@@ -157,15 +166,24 @@ Camera* PlaceHudCamera(SceneBuilder& builder)
 
 // The mini-map: a camera straight above the oval, drawing its markers' layer into the right
 // top of the screen over a dark green.
-Camera* PlaceMiniMapCamera(SceneBuilder& builder)
+Camera* PlaceMiniMapCamera(SceneBuilder& builder, const CircuitTrack* track)
 {
-    Ormel::GameObject* view = builder.Make("MiniMapCamera", Vector3f(0.0f, kMapHeight + 50.0f, 0.0f));
+    // Over the track's middle, seeing all of it.
+    Vector3f middle(0, 0, 0);
+    float reach = kOvalZ;
+    if (track != nullptr)
+    {
+        middle = Vector3f(track->groundCentre.x, 0.0f, track->groundCentre.z);
+        // The ground reaches 30 past the track on every side.
+        reach = 0.5f * std::max(track->groundSize.x, track->groundSize.z) - 30.0f;
+    }
+    Ormel::GameObject* view = builder.Make("MiniMapCamera", middle + Vector3f(0.0f, kMapHeight + 50.0f, 0.0f));
     view->GetTransform()->SetLocalRotation(Facing(Vector3f(0, -1, 0), Vector3f(0, 0, 1)));
     auto* camera = builder.Add<Camera>(view, kClassCamera);
     if (camera == nullptr)
         return nullptr;
     camera->SetOrthographic(true);
-    camera->SetOrthographicSize(kOvalZ + 3.0f);
+    camera->SetOrthographicSize(reach + 3.0f);
     camera->SetNear(1.0f);
     camera->SetFar(100.0f);
     camera->SetClearFlags(Camera::kSolidColor);
@@ -178,7 +196,7 @@ Camera* PlaceMiniMapCamera(SceneBuilder& builder)
 } // namespace racehudwheel
 
 bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* meshFont, Ormel::Material* meshFontMaterial,
-                       bool demoLog)
+                       bool demoLog, const CircuitTrack* circuitTrack)
 {
     namespace level = racehudwheel;
     using OrmelEngine::Color;
@@ -192,7 +210,7 @@ bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* m
     flat->SetShader(shader);
 
     Camera* hudCamera = level::PlaceHudCamera(builder);
-    if (hudCamera == nullptr || level::PlaceMiniMapCamera(builder) == nullptr)
+    if (hudCamera == nullptr || level::PlaceMiniMapCamera(builder, circuitTrack) == nullptr)
         return false;
 
     // The second canvas, drawn by the HUD camera (under the race HUD's overlay, whose pause menu
@@ -374,7 +392,7 @@ bool PlaceRaceHudWheel(SceneBuilder& builder, OrmelEngine::Font* font, ::Font* m
     Ormel::GameObject* subMarker = level::PlaceMeshObject(builder, "OpponentMarker", Vector3f(0, 0, 0), map,
                                                           opponentMesh, flat, kRaceMiniMapLayer);
     Ormel::GameObject* oval = level::PlaceMeshObject(builder, "Oval", Vector3f(0, level::kMapHeight - 1.0f, 0), map,
-                                                     level::MakeOvalMesh(builder), flat, kRaceMiniMapLayer);
+                                                     level::MakeOvalMesh(builder, circuitTrack), flat, kRaceMiniMapLayer);
     auto* miniMap = builder.Script<Game::MiniMap>(map, "MiniMap");
     auto* log = demoLog ? builder.Script<Demo::HudWheelLog>(root, "HudWheelLog", "Demo") : nullptr;
     if (mainMarker == nullptr || subMarker == nullptr || oval == nullptr || miniMap == nullptr || (demoLog && log == nullptr))

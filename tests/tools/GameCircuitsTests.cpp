@@ -1,0 +1,106 @@
+// The game's circuit descriptions: every circuit the game names is there once, passes the shape
+// check and has a shape of its own; the check refuses a line that crosses itself, one too short,
+// a turn too tight and a road too narrow, naming the circuit; the track walked from a description
+// starts on its first point heading to the second, puts the grid behind the start line on the
+// road and closes its lap.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "tools/databuilder/GameCircuits.h"
+
+namespace
+{
+databuilder::CircuitDescription Described(const char* name, std::initializer_list<float> xz, float width = 9.0f)
+{
+    databuilder::CircuitDescription circuit;
+    circuit.name = name;
+    for (auto it = xz.begin(); it != xz.end(); it += 2)
+        circuit.line.push_back(databuilder::CircuitPoint{*it, *(it + 1), width});
+    return circuit;
+}
+
+float LapLength(const databuilder::CircuitTrack& track)
+{
+    constexpr int kSteps = 2000;
+    float length = 0;
+    for (int i = 0; i < kSteps; ++i)
+        length += Magnitude(track.point(6.2831853f * (float)(i + 1) / kSteps) - track.point(6.2831853f * (float)i / kSteps));
+    return length;
+}
+} // namespace
+
+TEST(GameCircuits, EveryNamedCircuitIsThereOncePassesTheCheckAndHasAShapeOfItsOwn)
+{
+    const char* const named[] = {"Circuit30", "Circuit26", "Circuit18N", "Circuit52", "Circuit19", "Circuit12",
+                                 "Circuit15", "SunBay", "SunHill", "SunCliff", "MoonCrater", "MoonDust", "MoonRidge",
+                                 "MoonValley", "StarGate", "StarField", "StarRing", "StarDock", "StarNova", "StarForge"};
+    std::set<std::string> names;
+    std::set<int> lengths;
+    for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
+    {
+        SCOPED_TRACE(circuit.name);
+        EXPECT_TRUE(names.insert(circuit.name).second) << "named twice";
+        std::string error;
+        EXPECT_TRUE(databuilder::CheckCircuit(circuit, error)) << error;
+        // Lap lengths to the decimetre tell the shapes apart.
+        EXPECT_TRUE(lengths.insert((int)std::lround(LapLength(databuilder::MakeCircuitTrack(circuit)) * 10)).second)
+            << "the same lap as another circuit";
+    }
+    for (const char* name : named)
+        EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+TEST(GameCircuits, TheCheckRefusesABadLineNamingTheCircuit)
+{
+    struct Case
+    {
+        databuilder::CircuitDescription circuit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Described("Eight", {0, 0, 30, 30, 60, 0, 60, 30, 30, 0, 0, 30}), "crosses itself"},
+        {Described("Tiny", {0, 0, 0, 10, 10, 10, 10, 0}), "shorter than"},
+        {Described("Hairpin", {0, 0, 0, 60, 4, 62, 8, 60, 8, 0, 4, -2}), "tighter than"},
+        {Described("Narrow", {0, 0, 0, 40, 40, 40, 40, 0}, 3.0f), "narrower than"},
+        {Described("Three", {0, 0, 0, 40, 40, 40}), "at least four points"},
+        {Described("Lost", {0, 0, 0, 40, NAN, 40, 40, 0}), "off the ground"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.circuit.name);
+        std::string error;
+        EXPECT_FALSE(databuilder::CheckCircuit(c.circuit, error));
+        EXPECT_NE(error.find(std::string("the circuit ") + c.circuit.name), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(GameCircuits, TheTrackStartsOnTheFirstPointWithTheGridBehindItOnTheRoadAndClosesItsLap)
+{
+    const databuilder::CircuitDescription square =
+        Described("Square", {0, 0, 0, 40, 10, 50, 40, 50, 50, 40, 50, 0, 40, -10, 10, -10});
+    std::string error;
+    ASSERT_TRUE(databuilder::CheckCircuit(square, error)) << error;
+    const databuilder::CircuitTrack track = databuilder::MakeCircuitTrack(square);
+    EXPECT_LT(Magnitude(track.point(0.0f) - Vector3f(0, 0, 0)), 1e-3f);
+    EXPECT_GT(track.heading(0.0f).z, 0.95f) << "heading from the first point towards the second";
+    EXPECT_LT(Magnitude(track.point(6.2831853f) - track.point(0.0f)), 0.01f) << "the lap closes";
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        const Vector3f at = track.gridSlot(slot);
+        EXPECT_LT(at.z, -2.0f) << "slot " << slot << " behind the line";
+        // Beside the centre line in its column, well inside the 9 m road.
+        float nearest = 1e9f;
+        for (int i = 0; i < 4000; ++i)
+            nearest = std::min(nearest, Magnitude(track.point(6.2831853f * (float)i / 4000) + Vector3f(0, 0.7f, 0) - at));
+        EXPECT_NEAR(nearest, 1.5f, 0.1f) << "slot " << slot;
+        EXPECT_FLOAT_EQ(at.y, 0.7f);
+    }
+    EXPECT_GT(track.checkpoints, 8) << "a checkpoint every dozen metres of a 170 m lap";
+    EXPECT_FLOAT_EQ(track.checkpointWidth, 15.0f);
+}

@@ -1,0 +1,490 @@
+// The game's circuits (GameCircuits.h).
+
+#include "tools/databuilder/GameCircuits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "tools/databuilder/RaceData.h"
+#include "tools/databuilder/UnlitColorShader.h"
+
+namespace databuilder
+{
+namespace
+{
+constexpr float kCircuitPi = 3.14159265f;
+// Samples of the smoothed line between two of its points.
+constexpr int kSamplesPerPoint = 24;
+// The sharpest turn a kart takes at speed, as the radius of the centre line.
+constexpr float kTightestTurn = 6.0f;
+constexpr float kShortestLap = 80.0f;
+constexpr float kNarrowest = 6.0f;
+constexpr float kWidest = 20.0f;
+
+ColorRGBA32 Rgb(int r, int g, int b) { return ColorRGBA32((uint8_t)r, (uint8_t)g, (uint8_t)b, 255); }
+
+// The centre line smoothed through its points (a closed Catmull-Rom curve) and walked by
+// distance: samples with the distance run to each and the road's width there.
+struct SampledLine
+{
+    std::vector<Vector3f> points;
+    std::vector<float> widths;
+    std::vector<float> run;
+    float length = 0;
+
+    explicit SampledLine(const std::vector<CircuitPoint>& line)
+    {
+        const int n = (int)line.size();
+        for (int i = 0; i < n; ++i)
+        {
+            const CircuitPoint& p0 = line[(i + n - 1) % n];
+            const CircuitPoint& p1 = line[i];
+            const CircuitPoint& p2 = line[(i + 1) % n];
+            const CircuitPoint& p3 = line[(i + 2) % n];
+            for (int s = 0; s < kSamplesPerPoint; ++s)
+            {
+                const float u = (float)s / (float)kSamplesPerPoint, u2 = u * u, u3 = u2 * u;
+                auto blend = [&](float a, float b, float c, float d) {
+                    return 0.5f * (2.0f * b + (c - a) * u + (2.0f * a - 5.0f * b + 4.0f * c - d) * u2 +
+                                   (3.0f * b - a - 3.0f * c + d) * u3);
+                };
+                points.push_back(Vector3f(blend(p0.x, p1.x, p2.x, p3.x), 0.0f, blend(p0.z, p1.z, p2.z, p3.z)));
+                widths.push_back(p1.width + (p2.width - p1.width) * u);
+            }
+        }
+        run.push_back(0.0f);
+        for (size_t i = 1; i <= points.size(); ++i)
+            run.push_back(run.back() + Magnitude(points[i % points.size()] - points[i - 1]));
+        length = run.back();
+    }
+
+    // The sample index and the fraction towards the next at the distance (any, wrapped).
+    void Locate(float distance, size_t& index, float& fraction) const
+    {
+        distance = std::fmod(distance, length);
+        if (distance < 0)
+            distance += length;
+        index = (size_t)(std::upper_bound(run.begin(), run.end(), distance) - run.begin());
+        index = index == 0 ? 0 : std::min(index - 1, points.size() - 1);
+        const float span = run[index + 1] - run[index];
+        fraction = span > 0 ? (distance - run[index]) / span : 0.0f;
+    }
+    Vector3f At(float distance) const
+    {
+        size_t i = 0;
+        float f = 0;
+        Locate(distance, i, f);
+        const Vector3f& a = points[i];
+        return a + (points[(i + 1) % points.size()] - a) * f;
+    }
+    float WidthAt(float distance) const
+    {
+        size_t i = 0;
+        float f = 0;
+        Locate(distance, i, f);
+        return widths[i] + (widths[(i + 1) % widths.size()] - widths[i]) * f;
+    }
+    Vector3f HeadingAt(float distance) const
+    {
+        const Vector3f d = At(distance + 0.5f) - At(distance - 0.5f);
+        const float m = Magnitude(d);
+        return m > 0 ? d / m : Vector3f(0, 0, 1);
+    }
+};
+
+// To the right of the direction of travel, on the ground.
+Vector3f RightOf(const Vector3f& heading) { return Vector3f(heading.z, 0.0f, -heading.x); }
+
+bool SegmentsCross(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d)
+{
+    auto side = [](const Vector3f& p, const Vector3f& q, const Vector3f& r) {
+        return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x);
+    };
+    const float s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    return ((s1 > 0) != (s2 > 0)) && ((s3 > 0) != (s4 > 0));
+}
+
+CircuitDescription Row(const char* name, int laps, bool night, ColorRGBA32 road, ColorRGBA32 ground, ColorRGBA32 kerb,
+                       const std::vector<float>& xz, float width = 9.0f)
+{
+    CircuitDescription circuit;
+    circuit.name = name;
+    circuit.laps = laps;
+    circuit.night = night;
+    circuit.road = road;
+    circuit.ground = ground;
+    circuit.kerb = kerb;
+    for (size_t i = 0; i + 1 < xz.size(); i += 2)
+        circuit.line.push_back(CircuitPoint{xz[i], xz[i + 1], width});
+    return circuit;
+}
+
+// A ring of the points round the centre, the start on its left side heading +z.
+// A ring of twelve points round its centre, the start on its left side heading +z, stretched
+// across by the factor.
+std::vector<float> Ring12(float across)
+{
+    std::vector<float> ring = {0, 0, 3.75f, 14, 14, 24.25f, 28, 28, 42, 24.25f, 52.25f, 14, 56, 0,
+                               52.25f, -14, 42, -24.25f, 28, -28, 14, -24.25f, 3.75f, -14};
+    for (size_t i = 0; i < ring.size(); i += 2)
+        ring[i] *= across;
+    return ring;
+}
+} // namespace
+
+const std::vector<CircuitDescription>& GameCircuits()
+{
+    // Each in colours of its own: the night circuits on dark grounds, Sun's on sand and grass,
+    // Moon's on grey dust, Star's on violet.
+    static const std::vector<CircuitDescription> circuits = [] {
+        std::vector<CircuitDescription> all = {
+            Row("Circuit30", 2, true, Rgb(60, 60, 75), Rgb(20, 40, 30), Rgb(240, 200, 40),
+                {0, 0, 0, 30, 12, 44, 30, 44, 42, 30, 42, 0, 30, -14, 12, -14}),
+            Row("Circuit26", 2, true, Rgb(70, 55, 60), Rgb(35, 25, 45), Rgb(250, 90, 90),
+                {0, 0, 0, 35, 15, 50, 35, 40, 50, 10, 35, -10, 12, -14}),
+            Row("Circuit18N", 2, true, Rgb(55, 65, 80), Rgb(15, 30, 50), Rgb(90, 200, 250),
+                {0, 0, 0, 30, 15, 45, 32, 40, 36, 22, 48, 10, 44, -8, 22, -16, 6, -12}),
+            Row("Circuit52", 2, true, Rgb(65, 65, 65), Rgb(40, 30, 20), Rgb(250, 150, 40),
+                {0, 0, 0, 50, 15, 62, 30, 50, 30, 0, 15, -12}),
+            Row("Circuit19", 2, true, Rgb(60, 70, 60), Rgb(25, 45, 25), Rgb(200, 250, 90),
+                {0, 0, 0, 50, 15, 65, 35, 60, 40, 38, 60, 32, 70, 15, 58, -8, 18, -15}),
+            Row("Circuit12", 2, true, Rgb(75, 60, 75), Rgb(45, 20, 40), Rgb(250, 120, 220),
+                {0, 0, 0, 24, 20, 40, 42, 28, 44, 4, 22, -14}),
+            Row("Circuit15", 2, true, Rgb(60, 60, 90), Rgb(20, 20, 55), Rgb(250, 250, 250),
+                {0, 0, 0, 35, 12, 52, 35, 58, 50, 42, 48, 20, 62, 0, 48, -18, 15, -18}),
+            Row("SunBay", 1, false, Rgb(120, 120, 130), Rgb(230, 205, 140), Rgb(240, 60, 50),
+                {0, 0, 0, 25, 18, 40, 38, 32, 44, 8, 26, -12, 8, -12}),
+            Row("SunHill", 1, false, Rgb(110, 110, 110), Rgb(110, 190, 80), Rgb(250, 250, 250),
+                {0, 0, 0, 50, 18, 65, 38, 52, 40, 28, 58, 15, 52, -8, 18, -15}),
+            Row("SunCliff", 1, false, Rgb(140, 110, 90), Rgb(200, 150, 90), Rgb(60, 120, 240),
+                {0, 0, 0, 32, 20, 46, 44, 44, 56, 26, 52, 6, 38, -10, 16, -14}),
+            Row("MoonCrater", 1, false, Rgb(90, 90, 110), Rgb(160, 160, 170), Rgb(250, 220, 60), Ring12(1.0f)),
+            Row("MoonDust", 1, false, Rgb(80, 80, 95), Rgb(185, 180, 165), Rgb(90, 90, 250),
+                {0, 0, 0, 44, 16, 56, 32, 46, 32, 28, 40, 14, 32, -4, 12, -12}),
+            Row("MoonRidge", 1, false, Rgb(70, 75, 95), Rgb(140, 145, 160), Rgb(250, 130, 40),
+                {0, 0, 0, 38, 10, 55, 30, 62, 45, 50, 65, 52, 80, 32, 65, 8, 35, -10, 10, -15}),
+            Row("MoonValley", 1, false, Rgb(95, 85, 105), Rgb(120, 130, 150), Rgb(120, 250, 160),
+                {0, 0, 0, 45, 22, 62, 48, 50, 48, 22, 70, 10, 62, -15, 22, -20}),
+            Row("StarGate", 1, false, Rgb(70, 50, 90), Rgb(120, 70, 160), Rgb(250, 230, 80),
+                {0, 0, 0, 24, 12, 38, 28, 42, 40, 34, 54, 32, 64, 16, 54, -2, 28, -12, 8, -12}),
+            Row("StarField", 1, false, Rgb(60, 50, 80), Rgb(90, 60, 140), Rgb(80, 250, 250),
+                {0, 0, 0, 62, 22, 78, 45, 65, 45, 28, 65, 12, 58, -12, 18, -18}),
+            Row("StarRing", 1, false, Rgb(80, 60, 90), Rgb(150, 90, 170), Rgb(250, 250, 250), Ring12(1.3f)),
+            Row("StarDock", 1, false, Rgb(75, 65, 85), Rgb(100, 80, 150), Rgb(250, 140, 200),
+                {0, 0, 0, 30, 16, 42, 40, 42, 50, 26, 48, 4, 30, -10, 10, -12}),
+            Row("StarNova", 1, false, Rgb(85, 55, 85), Rgb(140, 60, 130), Rgb(250, 200, 60),
+                {0, 0, 0, 30, 10, 44, 26, 52, 40, 42, 56, 36, 58, 18, 50, 2, 32, -8, 14, -14}),
+            Row("StarForge", 1, false, Rgb(90, 60, 60), Rgb(130, 70, 90), Rgb(250, 110, 40),
+                {0, 0, 0, 34, 22, 48, 46, 38, 48, 6, 24, -14}),
+        };
+        // The ring circuits run wider: MoonCrater's and StarRing's roads.
+        for (CircuitDescription& c : all)
+            if (std::string(c.name) == "StarRing" || std::string(c.name) == "MoonCrater")
+                for (CircuitPoint& p : c.line)
+                    p.width = c.name[0] == 'S' ? 11.0f : 10.0f;
+        return all;
+    }();
+    return circuits;
+}
+
+bool CheckCircuit(const CircuitDescription& circuit, std::string& error)
+{
+    const std::string name = circuit.name;
+    if (circuit.line.size() < 4)
+        return (error = "the circuit " + name + " needs at least four points on its line", false);
+    for (const CircuitPoint& p : circuit.line)
+        if (!(p.width >= kNarrowest && p.width <= kWidest) || !std::isfinite(p.x) || !std::isfinite(p.z))
+            return (error = "the circuit " + name + " has a point off the ground or a road narrower than " +
+                            std::to_string((int)kNarrowest) + " or wider than " + std::to_string((int)kWidest),
+                    false);
+    if (circuit.laps < 1 || circuit.laps > 9)
+        return (error = "the circuit " + name + " races 1 to 9 laps", false);
+    const SampledLine line(circuit.line);
+    if (line.length < kShortestLap)
+        return (error = "the circuit " + name + " is shorter than " + std::to_string((int)kShortestLap) + " m", false);
+    const size_t n = line.points.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j)
+            if ((j + 1) % n != i &&
+                SegmentsCross(line.points[i], line.points[(i + 1) % n], line.points[j], line.points[(j + 1) % n]))
+                return (error = "the circuit " + name + "'s line crosses itself", false);
+    // The turn's radius over a few metres of road at every sample.
+    constexpr float kStep = 2.0f;
+    for (float d = 0; d < line.length; d += 1.0f)
+    {
+        const Vector3f a = line.HeadingAt(d - kStep), b = line.HeadingAt(d + kStep);
+        const float turned = std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f));
+        if (turned > 0 && 2.0f * kStep / turned < kTightestTurn)
+            return (error = "the circuit " + name + " turns tighter than " + std::to_string((int)kTightestTurn) +
+                            " m at " + std::to_string((int)d) + " m",
+                    false);
+    }
+    return true;
+}
+
+CircuitTrack MakeCircuitTrack(const CircuitDescription& circuit)
+{
+    auto line = std::make_shared<const SampledLine>(circuit.line);
+    const float length = line->length;
+    auto distance = [length](float t) { return t / (2.0f * kCircuitPi) * length; };
+    CircuitTrack track;
+    track.point = [line, distance](float t) { return line->At(distance(t)); };
+    track.heading = [line, distance](float t) { return line->HeadingAt(distance(t)); };
+    // A checkpoint every 12 m or so, never fewer than the demo's eight.
+    track.checkpoints = std::max(8, (int)(length / 12.0f));
+    float widest = 0;
+    for (const CircuitPoint& p : circuit.line)
+        widest = std::max(widest, p.width);
+    track.checkpointWidth = widest + 6.0f;
+    // The grid in two columns behind the start line along the road, the pole on the left.
+    track.gridSlot = [line](int slot) {
+        const float back = -3.0f - 2.5f * (float)slot;
+        return line->At(back) + RightOf(line->HeadingAt(back)) * (slot % 2 == 0 ? -1.5f : 1.5f) + Vector3f(0, 0.7f, 0);
+    };
+    const Vector3f up(0, 1, 0);
+    track.camera = line->At(-12.0f) + up * 4.0f;
+    const Vector3f start = line->At(0.0f), ahead = line->HeadingAt(0.0f);
+    track.viewStart = start + RightOf(ahead) * 6.0f + up * 3.0f + ahead * 4.0f;
+    track.viewFar = line->At(0.5f * length) + RightOf(line->HeadingAt(0.5f * length)) * 6.0f + up * 3.0f;
+    Vector3f low(1e9f, 0, 1e9f), high(-1e9f, 0, -1e9f), sum(0, 0, 0);
+    for (const Vector3f& p : line->points)
+    {
+        low = Vector3f(std::min(low.x, p.x), 0, std::min(low.z, p.z));
+        high = Vector3f(std::max(high.x, p.x), 0, std::max(high.z, p.z));
+        sum += p;
+    }
+    track.centre = sum / (float)line->points.size();
+    track.groundCentre = (low + high) * 0.5f;
+    track.groundSize = Vector3f(high.x - low.x + 60.0f, 1.0f, high.z - low.z + 60.0f);
+    track.sky = circuit.night ? ColorRGBAf(0.03f, 0.04f, 0.12f, 1.0f) : ColorRGBAf(0.55f, 0.75f, 0.95f, 1.0f);
+    return track;
+}
+
+namespace
+{
+// A mesh of coloured triangles built up piece by piece.
+struct ColouredMesh
+{
+    std::vector<Vector3f> vertices;
+    std::vector<ColorRGBA32> colours;
+    std::vector<uint32_t> triangles;
+
+    void Quad(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d, ColorRGBA32 colour)
+    {
+        const uint32_t base = (uint32_t)vertices.size();
+        for (const Vector3f& v : {a, b, c, d})
+        {
+            vertices.push_back(v);
+            colours.push_back(colour);
+        }
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            triangles.push_back(base + i);
+    }
+};
+
+ColorRGBA32 Dimmed(ColorRGBA32 c, float by)
+{
+    return ColorRGBA32((uint8_t)(c.r * by), (uint8_t)(c.g * by), (uint8_t)(c.b * by), 255);
+}
+
+bool PlaceColouredMesh(SceneBuilder& scene, const char* name, const ColouredMesh& shape, Ormel::Material* material)
+{
+    auto* mesh = scene.Asset<Mesh>(kClassMesh, name);
+    if (mesh == nullptr)
+        return false;
+    mesh->SetVertices(shape.vertices.data(), (uint32_t)shape.vertices.size());
+    mesh->SetColors32(shape.colours.data(), (uint32_t)shape.colours.size());
+    if (!mesh->SetTriangles(shape.triangles.data(), (uint32_t)shape.triangles.size(), 0, kPrimitiveTriangles, 0))
+        return (scene.Fail(std::string("the triangles of ") + name + " cannot be set"), false);
+    mesh->RecalculateBounds();
+    Ormel::GameObject* object = scene.Make(name, Vector3f(0, 0, 0));
+    auto* filter = scene.Add<MeshFilter>(object, kClassMeshFilter);
+    auto* renderer = scene.Add<MeshRenderer>(object, kClassMeshRenderer);
+    if (filter == nullptr || renderer == nullptr)
+        return false;
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    renderer->SetMaterialAt(material->GetInstanceID(), 0);
+    return true;
+}
+
+// The ground, the road with its kerbs and a chequered start line, and at night a lamp every
+// 15 m on the road's right.
+bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const CircuitTrack& track)
+{
+    auto* shader = scene.Asset<Shader>(kClassShader, "Demo/UnlitColor");
+    auto* material = scene.Asset<Ormel::Material>(kClassMaterial, (std::string(circuit.name) + " Scenery").c_str());
+    if (shader == nullptr || material == nullptr)
+        return false;
+    shader->SetScriptText(kUnlitColorShader);
+    material->SetShader(shader);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    // At night the ground and the road lie in the dark, the lamps and their pools of light shine.
+    const float light = circuit.night ? 0.5f : 1.0f;
+    CircuitDescription lit = circuit;
+    lit.road = Dimmed(circuit.road, light);
+    lit.ground = Dimmed(circuit.ground, light);
+    lit.kerb = Dimmed(circuit.kerb, light);
+
+    ColouredMesh ground, road;
+    const Vector3f g = track.groundCentre, half = track.groundSize * 0.5f;
+    ground.Quad(g + Vector3f(-half.x, 0, -half.z), g + Vector3f(-half.x, 0, half.z), g + Vector3f(half.x, 0, half.z),
+                g + Vector3f(half.x, 0, -half.z), lit.ground);
+
+    const SampledLine line(circuit.line);
+    const Vector3f roadUp(0, 0.03f, 0), kerbUp(0, 0.05f, 0);
+    constexpr float kStep = 1.5f, kKerb = 0.8f;
+    const int pieces = std::max(8, (int)(line.length / kStep));
+    const float step = line.length / (float)pieces;
+    for (int i = 0; i < pieces; ++i)
+    {
+        const float d0 = step * (float)i, d1 = step * (float)(i + 1);
+        const Vector3f c0 = line.At(d0), c1 = line.At(d1);
+        const Vector3f r0 = RightOf(line.HeadingAt(d0)) * (0.5f * line.WidthAt(d0));
+        const Vector3f r1 = RightOf(line.HeadingAt(d1)) * (0.5f * line.WidthAt(d1));
+        // Light and dark bands of road every few metres show the speed.
+        const ColorRGBA32 asphalt = (i / 4) % 2 == 0 ? lit.road : Dimmed(lit.road, 0.88f);
+        road.Quad(c0 - r0 + roadUp, c1 - r1 + roadUp, c1 + r1 + roadUp, c0 + r0 + roadUp, asphalt);
+        const ColorRGBA32 kerb = i % 2 == 0 ? lit.kerb : Dimmed(Rgb(245, 245, 245), light);
+        for (float side : {-1.0f, 1.0f})
+        {
+            const Vector3f in0 = c0 + r0 * side, in1 = c1 + r1 * side;
+            const Vector3f out0 = in0 + r0 * (side * kKerb / Magnitude(r0)), out1 = in1 + r1 * (side * kKerb / Magnitude(r1));
+            road.Quad(in0 + kerbUp, in1 + kerbUp, out1 + kerbUp, out0 + kerbUp, kerb);
+        }
+    }
+    // The start line: two rows of squares across the road.
+    const Vector3f start = line.At(0.0f), ahead = line.HeadingAt(0.0f), right = RightOf(ahead);
+    const float width = line.WidthAt(0.0f);
+    const int squares = (int)width;
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < squares; ++k)
+        {
+            const float across = -0.5f * width + (float)k * width / (float)squares, next = across + width / (float)squares;
+            const Vector3f a = start + ahead * (0.8f * (float)row) + Vector3f(0, 0.06f, 0);
+            const Vector3f b = a + ahead * 0.8f;
+            road.Quad(a + right * across, b + right * across, b + right * next, a + right * next,
+                      (row + k) % 2 == 0 ? Rgb(250, 250, 250) : Rgb(25, 25, 25));
+        }
+    if (circuit.night)
+        for (float d = 0; d < line.length - 5.0f; d += 15.0f)
+        {
+            // A post and its lamp's glow, facing across the road.
+            const Vector3f h = line.HeadingAt(d), at = line.At(d) + RightOf(h) * (0.5f * line.WidthAt(d) + 2.0f);
+            road.Quad(at - h * 0.15f, at - h * 0.15f + Vector3f(0, 4, 0), at + h * 0.15f + Vector3f(0, 4, 0), at + h * 0.15f,
+                      Rgb(90, 90, 100));
+            road.Quad(at - h * 0.6f + Vector3f(0, 3.8f, 0), at - h * 0.6f + Vector3f(0, 4.8f, 0),
+                      at + h * 0.6f + Vector3f(0, 4.8f, 0), at + h * 0.6f + Vector3f(0, 3.8f, 0), Rgb(255, 240, 160));
+            // The pool of light it throws on the road.
+            const Vector3f pool = line.At(d) + Vector3f(0, 0.04f, 0), across = RightOf(h) * (0.35f * line.WidthAt(d));
+            road.Quad(pool - h * 2.0f - across, pool + h * 2.0f - across, pool + h * 2.0f + across,
+                      pool - h * 2.0f + across, Rgb(150, 140, 100));
+        }
+    const std::string name = circuit.name;
+    return PlaceColouredMesh(scene, (name + " Ground").c_str(), ground, material) &&
+           PlaceColouredMesh(scene, (name + " Road").c_str(), road, material);
+}
+} // namespace
+
+bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources)
+{
+    auto* list = scene.Asset<TextAsset>(kClassTextAsset, "ListLevels");
+    if (list == nullptr)
+        return false;
+    std::string text;
+    for (const CircuitDescription& circuit : GameCircuits())
+        text += std::string(circuit.name) + "\n";
+    list->SetScriptText(text);
+    // Resource paths are kept in lower case, as the look-up asks for them.
+    resources.m_Container.insert({"listlevels", PPtr<Object>(list)});
+    return true;
+}
+
+namespace
+{
+// A kart's body: a box of the kart's size in the slot's colour with a darker seat and a white
+// stripe on its bonnet, so that a child tells the karts apart.
+Mesh* MakeKartBody(SceneBuilder& scene, int slot)
+{
+    static const ColorRGBA32 kColours[] = {ColorRGBA32(250, 200, 30, 255), ColorRGBA32(230, 60, 60, 255),
+                                           ColorRGBA32(60, 130, 240, 255), ColorRGBA32(70, 200, 90, 255),
+                                           ColorRGBA32(200, 90, 220, 255)};
+    const ColorRGBA32 paint = kColours[slot % 5], side = Dimmed(paint, 0.7f);
+    ColouredMesh body;
+    const float x = 0.75f, y0 = -0.15f, y1 = 0.45f, z = 1.25f;
+    const Vector3f c[8] = {{-x, y0, -z}, {x, y0, -z}, {x, y1, -z}, {-x, y1, -z},
+                           {-x, y0, z},  {x, y0, z},  {x, y1, z},  {-x, y1, z}};
+    body.Quad(c[3], c[7], c[6], c[2], paint); // top
+    body.Quad(c[0], c[3], c[2], c[1], side);  // back
+    body.Quad(c[5], c[6], c[7], c[4], side);  // front
+    body.Quad(c[4], c[7], c[3], c[0], side);  // left
+    body.Quad(c[1], c[2], c[6], c[5], side);  // right
+    const Vector3f up(0, 0.01f, 0);
+    body.Quad(Vector3f(-0.15f, y1, 0.2f) + up, Vector3f(-0.15f, y1, z) + up, Vector3f(0.15f, y1, z) + up,
+              Vector3f(0.15f, y1, 0.2f) + up, Rgb(250, 250, 250));
+    body.Quad(Vector3f(-0.45f, y1, -0.9f) + up, Vector3f(-0.45f, y1, -0.2f) + up, Vector3f(0.45f, y1, -0.2f) + up,
+              Vector3f(0.45f, y1, -0.9f) + up, Rgb(30, 30, 40));
+    auto* mesh = scene.Asset<Mesh>(kClassMesh, ("Kart Body " + std::to_string(slot + 1)).c_str());
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetVertices(body.vertices.data(), (uint32_t)body.vertices.size());
+    mesh->SetColors32(body.colours.data(), (uint32_t)body.colours.size());
+    if (!mesh->SetTriangles(body.triangles.data(), (uint32_t)body.triangles.size(), 0, kPrimitiveTriangles, 0))
+        return (scene.Fail("the kart body's triangles cannot be set"), nullptr);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+} // namespace
+
+bool PlaceGameCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitDescription& circuit)
+{
+    std::string error;
+    if (!CheckCircuit(circuit, error))
+        return (scene.Fail(error), false);
+    CircuitTrack track = MakeCircuitTrack(circuit);
+    // The karts are drawn unlit at full light, night or day: a child finds their own at once.
+    auto* shader = scene.Asset<Shader>(kClassShader, "Demo/UnlitColor");
+    auto* paint = scene.Asset<Ormel::Material>(kClassMaterial, "Kart Paint");
+    if (shader == nullptr || paint == nullptr)
+        return false;
+    shader->SetScriptText(kUnlitColorShader);
+    paint->SetShader(shader);
+    paint->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    track.dressKart = [paint](SceneBuilder& builder, Ormel::GameObject* kart, int slot) {
+        Mesh* mesh = MakeKartBody(builder, slot);
+        if (mesh == nullptr)
+            return false;
+        Ormel::GameObject* body = builder.Make("Body", kart->GetTransform()->GetWorldPosition(), kart);
+        auto* filter = builder.Add<MeshFilter>(body, kClassMeshFilter);
+        auto* renderer = builder.Add<MeshRenderer>(body, kClassMeshRenderer);
+        if (filter == nullptr || renderer == nullptr)
+            return false;
+        filter->SetSharedMesh(mesh->GetInstanceID());
+        renderer->SetMaterialAt(paint->GetInstanceID(), 0);
+        return true;
+    };
+    // Its own music: a looped tone of a pitch of its own, a step up the scale for each circuit
+    // of the table.
+    RaceAssets own = assets;
+    int step = 0;
+    for (size_t i = 0; i < GameCircuits().size(); ++i)
+        if (std::string(GameCircuits()[i].name) == circuit.name)
+            step = (int)i;
+    own.music = scene.Asset<AudioClip>(kClassAudioClip, (std::string(circuit.name) + " Music").c_str());
+    if (own.music == nullptr)
+        return false;
+    GiveDemoTone(*own.music, 10.0f, 8000, 196.0f * std::pow(2.0f, (float)step / 12.0f));
+    return PlaceCircuit(scene, own, track, circuit.laps, false) && PlaceScenery(scene, circuit, track) &&
+           !scene.Failed();
+}
+} // namespace databuilder

@@ -1,0 +1,54 @@
+#pragma once
+// The game's circuits, each made from a small description: a closed centre line through a few
+// points with the road's width at each, the laps, whether it is raced at night and its colours.
+// Adding a circuit is a row of the table in GameCircuits.cpp. Each becomes a circuit scene of its
+// own (RaceDataParts.h): its checkpoints, racing line and the drivers' route round the line, its
+// pick-ups, grid and opening flights, and a road drawn over a ground of its own colour (dark,
+// with lamps along the road, at night).
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Math/Color.h"
+#include "tools/databuilder/RaceDataParts.h"
+
+class ResourceManager;
+
+namespace databuilder
+{
+struct CircuitPoint
+{
+    float x = 0, z = 0;
+    // The road's width there.
+    float width = 9;
+};
+
+struct CircuitDescription
+{
+    const char* name = "";
+    // The centre line's points in driving order, the start line on the first; the line closes
+    // back to it.
+    std::vector<CircuitPoint> line;
+    int laps = 1;
+    bool night = false;
+    ColorRGBA32 road, ground, kerb;
+};
+
+// Every circuit the game's catalogue names: the night list and the tournaments' circuits.
+const std::vector<CircuitDescription>& GameCircuits();
+
+// The checked shape: the centre line's length, whether it closes without crossing itself and
+// every turn is wide enough for a kart; false with the reason.
+bool CheckCircuit(const CircuitDescription& circuit, std::string& error);
+
+// The circuit's track: its centre line smoothed through the points and walked by distance.
+CircuitTrack MakeCircuitTrack(const CircuitDescription& circuit);
+
+// The quick race's list "ListLevels" naming every circuit of the table, one a line, into the
+// builder's current file and the resources; false with the builder's reason.
+bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources);
+
+// The circuit scene into the builder's current file: the race along its track and the road, the
+// ground and at night the lamps that show it; false with the builder's reason.
+bool PlaceGameCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitDescription& circuit);
+} // namespace databuilder
