@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Runtime/Misc/LevelFiles.h"
+#include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
@@ -511,9 +512,11 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Capture("game_hub_menu_again");
     EXPECT_NE(FindPath({"Icons"}), nullptr) << "the hub's menu brought the home's icons back";
     EXPECT_NE(FindPath({"Money Counter"}), nullptr) << "and the coin line";
+    // The quick race draws one of the game's circuits from "ListLevels" (a scene of its own with
+    // its own road, through the loading scene); the draw is seeded so that the circuit, and so its
+    // reference frame, is the same in every run.
+    GetScriptingRand().SetSeed(7);
     ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
-    // The quick race draws one of the game's circuits from "ListLevels": a scene of its own with
-    // its own road, through the loading scene.
     ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
     for (int frame = 0; frame < 300 && GetLoadedLevelName() == "LoadCircuit"; ++frame)
         game.Frames(1);
