@@ -5,6 +5,7 @@
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -13,6 +14,7 @@
 #include "platform/apple/Exception.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/MetalDisplay.h"
+#include "platform/apple/UIKitViews.h"
 
 namespace
 {
@@ -102,14 +104,61 @@ void DisplayConnection::CreateView(bool, bool showRightAway)
 {
     if (m_HasView)
         return;
-    m_HasView = true;
-    if (OrmelSelectedRenderingAPI() == apiMetal)
-        m_MetalLayer = mtl::MakeRef<mtl::MetalLayer>();
+    const apple::MainScreenInfo& info = apple::GetMainScreenInfo();
+    const double scale = info.nativeScale > 0.0 ? info.nativeScale : info.scale > 0.0 ? info.scale : 1.0;
+    int width = 0, height = 0;
+    DisplayScreenPixelSize(m_Screen, width, height);
+    const double pointWidth = m_Screen->builtIn ? width / scale : width;
+    const double pointHeight = m_Screen->builtIn ? height / scale : height;
+    m_Window = std::make_unique<apple::UIView>();
+    m_Window->width = pointWidth;
+    m_Window->height = pointHeight;
+    if (m_Screen == apple::GetBuiltInScreen())
+    {
+        apple::UIView* view = InitOrmelView();
+        const bool ormelView = dynamic_cast<OrmelView*>(view) != nullptr;
+        ORMEL_PLATFORM_ASSERT(ormelView, "-[DisplayConnection createView:showRightAway:]", kDisplayManagerFile, 92,
+                              "You MUST use OrmelView subclass as ormel view");
+        if (!ormelView)
+        {
+            ReleaseOrmelView();
+            m_Window.reset();
+            return;
+        }
+        m_View = view;
+    }
     else
-        m_Layer = std::make_unique<apple::EAGLLayer>();
-    UpdateScreenSize();
+    {
+        m_OwnView = std::make_unique<apple::UIView>();
+        m_OwnView->width = pointWidth;
+        m_OwnView->height = pointHeight;
+        m_View = m_OwnView.get();
+    }
+    m_HasView = true;
+    EnsureLayer();
     if (showRightAway)
         m_WindowShown = true;
+}
+
+void DisplayConnection::EnsureLayer()
+{
+    if (OrmelSelectedRenderingAPI() == apiMetal)
+    {
+        if (!m_MetalLayer)
+            m_MetalLayer = mtl::MakeRef<mtl::MetalLayer>();
+    }
+    else if (m_Layer == nullptr)
+        m_Layer = std::make_unique<apple::EAGLLayer>();
+    UpdateScreenSize();
+}
+
+void DisplayConnection::ForgetView()
+{
+    m_View = nullptr;
+    m_OwnView.reset();
+    m_Window.reset();
+    m_HasView = false;
+    m_WindowShown = false;
 }
 
 void DisplayConnection::ShouldShowWindow(bool show)

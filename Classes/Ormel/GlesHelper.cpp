@@ -15,7 +15,8 @@
 #include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
+#include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/GLESContext.h"
@@ -29,7 +30,6 @@ const char* const kGlesHelperFile = "Classes/Ormel/GlesHelper";
 
 GLESSurfaceCapabilities s_GlesSurfaceCaps;
 // The engine texture the upscale blits, by identifier: the engine may destroy its objects.
-InstanceID s_UpscaleTextureID = 0;
 
 int GlesSurfaceContextAPI(const OrmelDisplaySurfaceGLES* surface)
 {
@@ -114,14 +114,6 @@ bool GlesInDeviceContext(const OrmelDisplaySurfaceGLES* surface)
     return main == nullptr || surface->glContext == nullptr || surface->glContext == main;
 }
 
-Texture2D* GlesUpscaleTexture()
-{
-    if (Texture2D* texture = dynamic_pptr_cast<Texture2D>(PPtrToObject(s_UpscaleTextureID)))
-        return texture;
-    Texture2D* texture = CreateTexture2DObject(kMemTexture);
-    s_UpscaleTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
-    return texture;
-}
 } // namespace
 
 const GLESSurfaceCapabilities& GetGLESSurfaceCapabilities()
@@ -537,10 +529,9 @@ void BeginFrameGLES(OrmelDisplaySurfaceGLES* mainDisplay)
 
 void UpscaleToSystemSurfaceGLES(GLuint texture, int renderWidth, int renderHeight, int systemWidth, int systemHeight)
 {
-    BlitOverSystemSurface(GlesUpscaleTexture(), systemWidth, systemHeight, [&](Texture2D& blit, GfxDevice&) {
-        // The texture stands for the GL texture: its identifier maps to it, at the render size.
-        if (blit.GetDataWidth() != renderWidth || blit.GetDataHeight() != renderHeight)
-            blit.InitTexture(renderWidth, renderHeight, kTexFormatRGBA32, 0, 1, (intptr_t)texture);
+    BlitOverSystemSurface(ShellLowerResBlitTexture(), renderWidth, renderHeight, false, systemWidth, systemHeight,
+                          [&](LowerResBlitTexture& blit, GfxDevice&) {
+        // The texture stands for the GL texture: its identifier maps to it.
         InitTextureIdMap();
         RegisterTextureIdMapEntry(blit.GetTextureID(), (intptr_t)texture);
     });
@@ -548,13 +539,10 @@ void UpscaleToSystemSurfaceGLES(GLuint texture, int renderWidth, int renderHeigh
 
 void ReleaseUpscaleTextureGLES()
 {
-    if (Texture2D* texture = dynamic_pptr_cast<Texture2D>(PPtrToObject(s_UpscaleTextureID)))
-    {
-        // The GL texture is the display's: the identifier lets go of it first.
+    // The GL texture is the display's and goes with it; the blit texture stays with the screen
+    // manager and only lets go of the name.
+    if (LowerResBlitTexture* texture = FindShellLowerResBlitTexture())
         RemoveTextureIdMapEntry(texture->GetTextureID());
-        DestroyObjectHighLevel(texture);
-    }
-    s_UpscaleTextureID = 0;
 }
 
 #undef ORMEL_GLES_CHECK
