@@ -56,7 +56,13 @@ public:
     void CreateMainDisplayView() override { ::CreateMainDisplayView(); }
     // The main view and its root controller under the splash screen.
     void CreateViewHierarchy() override { ::CreateViewHierarchy(); }
-    void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
+    // The splash's launch image shows while the first level loads, where the window would
+    // otherwise stay black.
+    void InitEngineGraphics() override
+    {
+        ShellStartApplicationGraphics();
+        DrawSplashScreen();
+    }
     void UpdateOrientationFromSplash() override
     {
         if (apple::UIViewController* splash = GetSplashScreenController())

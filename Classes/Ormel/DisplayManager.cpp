@@ -142,12 +142,11 @@ void DisplayConnection::CreateView(bool, bool showRightAway)
 
 void DisplayConnection::EnsureLayer()
 {
+    if (m_Layer != nullptr || m_MetalLayer)
+        return;
     if (OrmelSelectedRenderingAPI() == apiMetal)
-    {
-        if (!m_MetalLayer)
-            m_MetalLayer = mtl::MakeRef<mtl::MetalLayer>();
-    }
-    else if (m_Layer == nullptr)
+        m_MetalLayer = mtl::MakeRef<mtl::MetalLayer>();
+    else
         m_Layer = std::make_unique<apple::EAGLLayer>();
     UpdateScreenSize();
 }
@@ -462,8 +461,15 @@ apple::EAGLContext* MainDisplayGLContext()
 
 void DisplayEnsureSurface(DisplayConnection* connection)
 {
+    // The main display's view is made at launch, or never (the shell driven without its
+    // application delegate); another screen's is made on its first use.
     if (!connection->HasView())
-        connection->CreateView(true);
+    {
+        if (connection->GetScreen() == apple::GetBuiltInScreen())
+            connection->EnsureLayer();
+        else
+            connection->CreateView(true);
+    }
     OrmelDisplaySurfaceBase* surface = connection->GetSurface();
     const bool missing = surface == nullptr ||
                          (IsGLESRecord(surface) ? connection->SurfaceGLES()->systemFramebuffer == 0

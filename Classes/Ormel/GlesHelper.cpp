@@ -537,6 +537,45 @@ void UpscaleToSystemSurfaceGLES(GLuint texture, int renderWidth, int renderHeigh
     });
 }
 
+void DrawPictureOverSystemSurfaceGLES(OrmelDisplaySurfaceGLES* surface, const uint8_t* rgba, int width, int height,
+                                      int x, int y, int drawWidth, int drawHeight)
+{
+    if (surface == nullptr || surface->systemFramebuffer == 0)
+        return;
+    GLint drawn = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer);
+    gGL.glViewport(0, 0, (GLsizei)surface->systemWidth, (GLsizei)surface->systemHeight);
+    gGL.glDisable(GL_SCISSOR_TEST);
+    gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    ORMEL_GLES_CHECK();
+    if (rgba != nullptr && width > 0 && height > 0 && drawWidth > 0 && drawHeight > 0)
+    {
+        // The picture goes through a texture of its own and a framebuffer's stretch: no engine
+        // state is touched while the engine has not drawn its first frame.
+        GLuint texture = 0, framebuffer = 0;
+        gGL.glGenTextures(1, &texture);
+        gGL.glBindTexture(GL_TEXTURE_2D, texture);
+        gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gGL.glGenFramebuffers(1, &framebuffer);
+        gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gGL.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->systemFramebuffer);
+        gGL.glBlitFramebuffer(0, 0, width, height, x, y, x + drawWidth, y + drawHeight, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        ORMEL_GLES_CHECK();
+        gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gGL.glDeleteFramebuffers(1, &framebuffer);
+        gGL.glBindTexture(GL_TEXTURE_2D, 0);
+        gGL.glDeleteTextures(1, &texture);
+    }
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)drawn);
+}
+
 void ReleaseUpscaleTextureGLES()
 {
     // The GL texture is the display's and goes with it; the blit texture stays with the screen

@@ -3,7 +3,8 @@
 // for half the screen's size). One player runs through the tests in order: frame 30 of the
 // display-link ticks against the reference picture; the surface rebuilds of a new sample count
 // and a new screen size; a checkerboard drawn at 320 x 480 stretched over a 640 x 960 screen;
-// the multisample resolve; the pause; an external screen's request and its cameras.
+// the multisample resolve; the pause; an external screen's request and its cameras; the splash's
+// launch image at the device sizes.
 
 #include "tests/Classes/PlayerSceneSupport.h"
 
@@ -17,6 +18,7 @@
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
@@ -24,8 +26,10 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "platform/apple/Displays.h"
+#include "platform/apple/SharedApplication.h"
 #include "platform/apple/UserDefaults.h"
 #include "scriptapi/Graphics/Display.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
 {
@@ -307,6 +311,80 @@ TEST(PlayerDisplayScene, ACameraOnAnExternalScreenFillsThatScreensOwnViewport)
     camera->SetTargetBuffersRaw(nullptr, 1, &mainColor, mainDepth, nullptr);
     apple::DisconnectScreen(external);
     Ticks(1);
+}
+
+// The system surface's pixels into "player_<name>.png" and back, as the window shows them.
+bool ReadSystemFrame(const std::string& name, PlayerFrame& frame)
+{
+    OrmelDisplaySurfaceGLES& surface = MainSurface();
+    ImageBuffer pixels((int)surface.systemWidth, (int)surface.systemHeight, kTexFormatRGBA32);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFramebuffer);
+    gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gGL.glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.pixels);
+    const std::string path = PlayerSceneOutputFolder() + "/player_" + name + ".png";
+    return EncodePNGToFile(pixels, path) && ReadTestPNG(path, frame.width, frame.height, frame.rgba);
+}
+
+void ResizeMainSurface(int width, int height)
+{
+    apple::SetBuiltInScreenSize(width, height);
+    RenderingSurfaceParams params;
+    params.renderW = width;
+    params.renderH = height;
+    params.use32bitColor = true;
+    params.use24bitDepth = true;
+    DisplayManager::Instance().MainDisplay()->RecreateSurface(params);
+}
+
+// The moment between the graphics' start and the first level shows the bundle's launch image
+// fitted into the window over black, at each of the device sizes; a damaged image is reported by
+// name and leaves the window black.
+TEST(PlayerDisplayScene, TheSplashShowsTheBundlesLaunchImageFittedIntoTheWindowAtEachDeviceSize)
+{
+    const int savedWidth = (int)MainSurface().systemWidth, savedHeight = (int)MainSurface().systemHeight;
+    apple::SetApplicationBundlePath(s_DisplayPlayer->BundlePath());
+    ShowSplashScreen();
+    ASSERT_EQ(GetSplashScreen().imageName, "LaunchImage-700");
+    struct Case
+    {
+        int width, height;
+    };
+    for (const Case& c : {Case{1136, 640}, Case{1334, 750}, Case{1024, 768}, Case{2048, 1536}})
+    {
+        ResizeMainSurface(c.width, c.height);
+        ASSERT_EQ((int)MainSurface().systemWidth, c.width);
+        EXPECT_TRUE(DrawSplashScreen()) << c.width;
+        const std::string name = "splash_" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        PlayerFrame frame;
+        ASSERT_TRUE(ReadSystemFrame(name, frame)) << name;
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/" + name + ".png", name);
+    }
+    const SplashRect fitted = FitSplashPicture(1136, 640, 1024, 768);
+    EXPECT_EQ(fitted.width, 1024);
+    EXPECT_EQ(fitted.height, 577);
+    EXPECT_EQ(fitted.y, 95) << "black bands above and below, of the same height";
+
+    const std::string image = s_DisplayPlayer->BundlePath() + "/LaunchImage-700.png";
+    std::filesystem::resize_file(image, 100);
+    {
+        LogRecorder log;
+        EXPECT_FALSE(DrawSplashScreen());
+        ASSERT_EQ(log.Count(), 1u) << log.Texts();
+        EXPECT_NE(log.GetMessages()[0].text.find("The launch image '" + image + "'"), std::string::npos)
+            << log.Texts();
+    }
+    const std::array<uint8_t, 4> black = PixelOf(MainSurface().systemFramebuffer, 1024, 768);
+    EXPECT_EQ(black[0] + black[1] + black[2], 0) << "the window stays black";
+    std::filesystem::remove(image);
+    {
+        LogRecorder log;
+        EXPECT_FALSE(DrawSplashScreen());
+        EXPECT_NE(log.Texts().find("cannot be opened"), std::string::npos) << log.Texts();
+    }
+    HideSplashScreen();
+    EXPECT_FALSE(DrawSplashScreen()) << "nothing once the splash is gone";
+    ResizeMainSurface(savedWidth, savedHeight);
+    apple::SetApplicationBundlePath("");
 }
 } // namespace
 
