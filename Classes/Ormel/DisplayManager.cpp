@@ -5,6 +5,7 @@
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/DesktopSurfaces.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
@@ -286,6 +287,10 @@ void DisplayConnection::Present()
     if (IsGLESRecord(m_Surface.get()))
     {
         PreparePresentGLES(SurfaceGLES());
+        // The device's own surfaces (banners, the in-app page, the keyboard's bar) lie over
+        // the main screen's picture.
+        if (m_Screen == apple::GetBuiltInScreen())
+            DrawDesktopSurfacesGLES(SurfaceGLES());
         PresentSurfaceGLES(SurfaceGLES());
     }
     else

@@ -4,7 +4,8 @@
 // display-link ticks against the reference picture; the surface rebuilds of a new sample count
 // and a new screen size; a checkerboard drawn at 320 x 480 stretched over a 640 x 960 screen;
 // the multisample resolve; the pause; an external screen's request and its cameras; the splash's
-// launch image at the device sizes.
+// launch image at the device sizes; the banner, the in-app page and the keyboard's bar drawn over the
+// game's picture.
 
 #include "tests/Classes/PlayerSceneSupport.h"
 
@@ -18,14 +19,19 @@
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/DesktopSurfaces.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/WebViewController.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/iOS/ScreenManager.h"
+#include "platform/apple/AdBanner.h"
 #include "platform/apple/Displays.h"
+#include "platform/apple/Keyboard.h"
+#include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
 #include "platform/apple/UserDefaults.h"
 #include "scriptapi/Graphics/Display.h"
@@ -385,6 +391,52 @@ TEST(PlayerDisplayScene, TheSplashShowsTheBundlesLaunchImageFittedIntoTheWindowA
     EXPECT_FALSE(DrawSplashScreen()) << "nothing once the splash is gone";
     ResizeMainSurface(savedWidth, savedHeight);
     apple::SetApplicationBundlePath("");
+}
+
+// Over the game's picture the window shows the device's own surfaces where the shell placed
+// them: an ad banner's strip along the bottom, the in-app page with its address and its Close
+// button, and the keyboard's bar with the text typed and its buttons.
+TEST(PlayerDisplayScene, BannersTheInAppPageAndTheKeyboardBarAreDrawnOverTheGamesPicture)
+{
+    ResizeMainSurface(1136, 640);
+    apple::AdBannerSetRootViewSize(1136.0f, 640.0f);
+    PlayerFrame frame;
+    {
+        apple::AdBanner* banner = apple::AdBannerCreate(apple::kAdBannerTypeBanner, 1);
+        apple::AdBannerLoadAd(banner);
+        apple::AdBannerShow(banner, true);
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_banner", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_banner.png", "desktop_banner");
+        // The strip spans the bottom 50 points; the picture above it is the game's.
+        const std::array<uint8_t, 4> strip = PixelOf(MainSurface().systemFramebuffer, 20, 25);
+        EXPECT_EQ(strip[0], 30);
+        EXPECT_EQ(strip[2], 120);
+        apple::AdBannerDestroy(banner);
+        apple::AdBannerTakeEvents();
+    }
+    {
+        WebViewController page;
+        page.Load("http://example.com/help?page=2");
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_webview", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_webview.png", "desktop_webview");
+        page.Action();
+    }
+    {
+        apple::KeyboardDelegate::Initialize();
+        apple::KeyboardShowParams params;
+        params.text = "Kart racer 7";
+        apple::KeyboardDelegate::Instance()->Show(params);
+        // The bar comes up on the run loop's next turn, over the system keyboard.
+        apple::RunMainRunLoopOnce();
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_keyboard", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_keyboard.png", "desktop_keyboard");
+        apple::KeyboardDelegate::Instance()->Hide();
+        apple::KeyboardDelegate::Destroy();
+    }
+    EXPECT_TRUE(CollectDesktopSurfaces(1136, 640, 1.0).empty()) << "nothing once they are gone";
 }
 } // namespace
 
