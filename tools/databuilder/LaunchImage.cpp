@@ -30,8 +30,9 @@ LaunchColour LaunchMix(LaunchColour a, LaunchColour b, float t)
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
 }
 
-// The colour at (x, y), y from the bottom.
-LaunchColour LaunchPixel(int x, int y)
+// The colour at (x, y), y from the bottom, with the hills' heights over the column given: every
+// bundle the builder writes has the image, so the per-pixel work stays a few comparisons.
+LaunchColour LaunchPixel(int x, int y, float hillA, float hillB)
 {
     const float w = (float)kLaunchImageWidth;
     const float h = (float)kLaunchImageHeight;
@@ -49,16 +50,14 @@ LaunchColour LaunchPixel(int x, int y)
     if (fx >= kartX - 60.0f && fx <= kartX - 30.0f && fy > kartY + 60.0f && fy <= kartY + 120.0f)
         return {250, 200, 40};
     // The road across the bottom, with a dashed white middle line.
-    if (fy < h * 0.3f)
+    const float horizon = h * 0.3f;
+    if (fy < horizon)
     {
-        if (std::fabs(fy - h * 0.08f) < 5.0f && ((int)fx / 60) % 2 == 0)
+        if (std::fabs(fy - h * 0.08f) < 5.0f && (x / 60) % 2 == 0)
             return {245, 245, 245};
         return {90, 90, 100};
     }
-    // Two green hills over the horizon.
-    const float horizon = h * 0.3f;
-    const float hillA = horizon + 150.0f * std::max(0.0f, 1.0f - std::pow((fx - w * 0.25f) / (w * 0.35f), 2.0f));
-    const float hillB = horizon + 110.0f * std::max(0.0f, 1.0f - std::pow((fx - w * 0.75f) / (w * 0.3f), 2.0f));
+    // Two green hills over the horizon, the left one in front.
     if (fy < hillA)
         return {90, 185, 70};
     if (fy < hillB)
@@ -68,6 +67,13 @@ LaunchColour LaunchPixel(int x, int y)
     if (sx * sx + sy * sy <= 55.0f * 55.0f)
         return {255, 220, 70};
     return LaunchMix({190, 230, 250}, {70, 150, 230}, (fy - horizon) / (h - horizon));
+}
+
+// A hill's top over the column: a parabola of the height around its middle, over the horizon.
+float LaunchHill(int x, float middle, float halfWidth, float height)
+{
+    const float t = ((float)x - middle) / halfWidth;
+    return (float)kLaunchImageHeight * 0.3f + height * std::max(0.0f, 1.0f - t * t);
 }
 } // namespace
 
@@ -79,12 +85,19 @@ bool WriteBundleLaunchImage(const std::string& bundleFolder, std::string& error)
         error = "no memory for the launch image";
         return false;
     }
+    float hillA[kLaunchImageWidth];
+    float hillB[kLaunchImageWidth];
+    for (int x = 0; x < kLaunchImageWidth; ++x)
+    {
+        hillA[x] = LaunchHill(x, kLaunchImageWidth * 0.25f, kLaunchImageWidth * 0.35f, 150.0f);
+        hillB[x] = LaunchHill(x, kLaunchImageWidth * 0.75f, kLaunchImageWidth * 0.3f, 110.0f);
+    }
     for (int y = 0; y < kLaunchImageHeight; ++y)
     {
         uint8_t* row = image.pixels + (size_t)y * image.rowBytes;
         for (int x = 0; x < kLaunchImageWidth; ++x)
         {
-            const LaunchColour colour = LaunchPixel(x, y);
+            const LaunchColour colour = LaunchPixel(x, y, hillA[x], hillB[x]);
             row[x * 4 + 0] = colour.r;
             row[x * 4 + 1] = colour.g;
             row[x * 4 + 2] = colour.b;
