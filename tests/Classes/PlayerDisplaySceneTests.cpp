@@ -20,6 +20,7 @@
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/DesktopSurfaces.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/WebViewController.h"
 #include "Runtime/Camera/Camera.h"
@@ -424,7 +425,8 @@ TEST(PlayerDisplayScene, BannersTheInAppPageAndTheKeyboardBarAreDrawnOverTheGame
         page.Action();
     }
     {
-        apple::KeyboardDelegate::Initialize();
+        // The keyboard lies over the main view, made as launching makes it.
+        CreateMainDisplayView();
         apple::KeyboardShowParams params;
         params.text = "Kart racer 7";
         apple::KeyboardDelegate::Instance()->Show(params);
@@ -434,7 +436,7 @@ TEST(PlayerDisplayScene, BannersTheInAppPageAndTheKeyboardBarAreDrawnOverTheGame
         ASSERT_TRUE(ReadSystemFrame("desktop_keyboard", frame));
         ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_keyboard.png", "desktop_keyboard");
         apple::KeyboardDelegate::Instance()->Hide();
-        apple::KeyboardDelegate::Destroy();
+        ReleaseViewHierarchy();
     }
     EXPECT_TRUE(CollectDesktopSurfaces(1136, 640, 1.0).empty()) << "nothing once they are gone";
 }
