@@ -366,6 +366,9 @@ void SetOrmelViewMaker(OrmelViewMaker maker)
 
 apple::UIView* InitOrmelView()
 {
+    // A view the hierarchy's controllers show stays: a display manager made again takes it.
+    if (s_Views.view != nullptr && s_Views.rootController != nullptr)
+        return s_Views.view.get();
     ReleaseOrmelView();
     // The view's points at the screen's native scale, so that its pixels are the screen's.
     const apple::MainScreenInfo& info = apple::GetMainScreenInfo();

@@ -514,6 +514,14 @@ TEST(ViewHandling, TheHierarchyNeedsTheMainDisplaysWindowAndAnOrmelViewMadeBefor
     ASSERT_NE(GetRootViewController(), nullptr);
     EXPECT_EQ(GetRootViewController()->view, GetMainView());
     EXPECT_TRUE(GetSplashScreen().shown);
+    // A display manager made again while the hierarchy stands takes the view it shows.
+    OrmelView* shown = GetMainView();
+    DisplayManager::Destroy();
+    CreateMainDisplayView();
+    main = DisplayManager::Instance().MainDisplay();
+    EXPECT_EQ(main->GetView(), shown);
+    EXPECT_EQ(GetMainView(), shown);
+    EXPECT_EQ(GetRootViewController()->view, shown);
     ReleaseViewHierarchy();
     EXPECT_EQ(main->GetView(), nullptr) << "the connection lets go of the view the hierarchy released";
     EXPECT_FALSE(main->HasView());
