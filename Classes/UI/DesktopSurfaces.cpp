@@ -7,6 +7,7 @@
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "platform/apple/AdBanner.h"
+#include "platform/apple/AdInterstitial.h"
 #include "platform/apple/Keyboard.h"
 #include "platform/apple/WebView.h"
 
@@ -118,6 +119,25 @@ void AddBanners(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
     }
 }
 
+// A presented interstitial covers the whole screen until the user closes it.
+void AddInterstitials(std::vector<DesktopSurfaceRect>& rects, int surfaceWidth, int surfaceHeight, int size)
+{
+    for (const apple::ADInterstitialAd* ad : apple::ADInterstitialAdsAlive())
+    {
+        if (ad->presentedFrom == nullptr)
+            continue;
+        AddDesktopRect(rects, 0, 0, surfaceWidth, surfaceHeight, 25, 30, 60);
+        const std::string word = "ADVERTISEMENT";
+        const int big = 3 * size;
+        AddDesktopText(rects, word, (surfaceWidth - DesktopTextWidth(word, big)) / 2, (surfaceHeight - 7 * big) / 2,
+                       big, surfaceWidth, 255, 255, 255);
+        // Its close box in the top right corner.
+        const int box = 11 * size;
+        AddDesktopRect(rects, surfaceWidth - box - 4 * size, 4 * size, box, box, 240, 240, 240);
+        AddDesktopText(rects, "X", surfaceWidth - box - size, 6 * size, size, box, 25, 30, 60);
+    }
+}
+
 void AddWebPage(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
 {
     for (const apple::UIView* view : apple::KeyWindowSubviews())
@@ -220,6 +240,7 @@ std::vector<DesktopSurfaceRect> CollectDesktopSurfaces(int surfaceWidth, int sur
     AddBanners(rects, scale, size);
     AddWebPage(rects, scale, size);
     AddKeyboardBar(rects, scale, size);
+    AddInterstitials(rects, surfaceWidth, surfaceHeight, size);
     // Kept inside the surface: scissor boxes must not run off it.
     std::vector<DesktopSurfaceRect> inside;
     inside.reserve(rects.size());

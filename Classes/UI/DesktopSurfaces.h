@@ -1,8 +1,8 @@
 #pragma once
 // What a desktop window shows of the device's own surfaces over the game's picture: each visible
 // ad banner as a strip (or the medium rectangle) where the shell placed it, the in-app page as a
-// white panel with its address and its Close button, and the on-screen keyboard's bar with the
-// text being typed and its buttons. They are drawn into the main display's system surface just
+// white panel with its address and its Close button, the on-screen keyboard's bar with the text
+// being typed and its buttons, and a presented interstitial ad over the whole screen. They are drawn into the main display's system surface just
 // before it is presented, so a headless run reads them back as a window shows them. Main thread
 // only.
 

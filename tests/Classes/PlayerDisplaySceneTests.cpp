@@ -30,6 +30,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "platform/apple/AdBanner.h"
+#include "platform/apple/AdInterstitial.h"
 #include "platform/apple/Displays.h"
 #include "platform/apple/Keyboard.h"
 #include "platform/apple/RunLoop.h"
@@ -396,8 +397,9 @@ TEST(PlayerDisplayScene, TheSplashShowsTheBundlesLaunchImageFittedIntoTheWindowA
 
 // Over the game's picture the window shows the device's own surfaces where the shell placed
 // them: an ad banner's strip along the bottom, the in-app page with its address and its Close
-// button, and the keyboard's bar with the text typed and its buttons.
-TEST(PlayerDisplayScene, BannersTheInAppPageAndTheKeyboardBarAreDrawnOverTheGamesPicture)
+// button, the keyboard's bar with the text typed and its buttons, a presented interstitial over
+// everything.
+TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDrawnOverTheGamesPicture)
 {
     ResizeMainSurface(1136, 640);
     apple::AdBannerSetRootViewSize(1136.0f, 640.0f);
@@ -437,6 +439,17 @@ TEST(PlayerDisplayScene, BannersTheInAppPageAndTheKeyboardBarAreDrawnOverTheGame
         ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_keyboard.png", "desktop_keyboard");
         apple::KeyboardDelegate::Instance()->Hide();
         ReleaseViewHierarchy();
+    }
+    {
+        apple::ADInterstitialAd* ad = apple::ADInterstitialAdCreate(nullptr);
+        apple::ADInterstitialAdServiceLoad(ad);
+        apple::UIViewController over;
+        ASSERT_TRUE(apple::ADInterstitialAdPresentFromViewController(ad, &over));
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_interstitial", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_interstitial.png", "desktop_interstitial");
+        apple::ADInterstitialAdUserFinish(ad);
+        apple::ADInterstitialAdRelease(ad);
     }
     EXPECT_TRUE(CollectDesktopSurfaces(1136, 640, 1.0).empty()) << "nothing once they are gone";
 }
