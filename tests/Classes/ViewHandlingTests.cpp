@@ -18,6 +18,7 @@
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "platform/apple/Exception.h"
 #include "platform/apple/InfoPlist.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/SharedApplication.h"
