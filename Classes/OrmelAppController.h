@@ -126,6 +126,7 @@ public:
     // Launching: the engine without graphics on the bundle, then the rendering interface, the
     // main display's window and view, the keyboard and the view hierarchy with the splash.
     virtual void InitEngineNoGraphics(const std::string& bundlePath) = 0;
+    virtual void CreateMainDisplayView() = 0;
     virtual void CreateViewHierarchy() = 0;
     // The start on the first activation: graphics, the display list, the first level, the
     // game's view with its first frame, and the display link.

@@ -52,9 +52,17 @@ public:
         s_LaunchOptions.ended = false;
         ShellLaunchApplication(s_LaunchOptions.wantWindow, std::move(s_LaunchOptions.driver));
     }
+    // The display manager, the main display's window and view (not shown yet), the keyboard.
+    void CreateMainDisplayView() override { ::CreateMainDisplayView(); }
     // The main view and its root controller under the splash screen.
     void CreateViewHierarchy() override { ::CreateViewHierarchy(); }
-    void InitEngineGraphics() override { ShellStartApplicationGraphics(); }
+    // The splash's launch image shows while the first level loads, where the window would
+    // otherwise stay black.
+    void InitEngineGraphics() override
+    {
+        ShellStartApplicationGraphics();
+        DrawSplashScreen();
+    }
     void UpdateOrientationFromSplash() override
     {
         if (apple::UIViewController* splash = GetSplashScreenController())
@@ -182,6 +190,7 @@ bool OrmelAppController::DidFinishLaunchingWithOptions(apple::UIApplication&, co
     if (!apple::IsGeneratingDeviceOrientationNotifications())
         apple::BeginGeneratingDeviceOrientationNotifications();
     m_Operations->InitEngineNoGraphics(apple::GetApplicationBundlePath());
+    m_Operations->CreateMainDisplayView();
     m_Operations->CreateViewHierarchy();
     PreStartOrmel();
     return true;

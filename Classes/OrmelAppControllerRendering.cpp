@@ -91,8 +91,7 @@ void RecreateMainSurface(RenderingSurfaceParams params)
     DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     if (main == nullptr)
         return;
-    if (!main->HasView())
-        main->CreateView(true, false);
+    main->EnsureLayer();
     CallRenderDelegateBeforeSurfaceRecreate(&params);
     main->RecreateSurface(params);
     const OrmelDisplaySurfaceBase* surface = main->GetSurface();
@@ -319,8 +318,7 @@ bool InitMainDisplayRendering(int& width, int& height)
     GetRequestedResolution(width, height);
     ShellRequestResolution((unsigned)width, (unsigned)height);
     DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-    if (!main->HasView())
-        main->CreateView(true, false);
+    main->EnsureLayer();
     main->InitRendering();
     if (IsGLESInterface(OrmelSelectedRenderingAPI()))
         SetCurrentGLContext(MainDisplayGLContext());

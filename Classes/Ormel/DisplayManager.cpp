@@ -5,6 +5,8 @@
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/DesktopSurfaces.h"
+#include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -13,6 +15,7 @@
 #include "platform/apple/Exception.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/MetalDisplay.h"
+#include "platform/apple/UIKitViews.h"
 
 namespace
 {
@@ -102,14 +105,60 @@ void DisplayConnection::CreateView(bool, bool showRightAway)
 {
     if (m_HasView)
         return;
+    const apple::MainScreenInfo& info = apple::GetMainScreenInfo();
+    const double scale = info.nativeScale > 0.0 ? info.nativeScale : info.scale > 0.0 ? info.scale : 1.0;
+    int width = 0, height = 0;
+    DisplayScreenPixelSize(m_Screen, width, height);
+    const double pointWidth = m_Screen->builtIn ? width / scale : width;
+    const double pointHeight = m_Screen->builtIn ? height / scale : height;
+    m_Window = std::make_unique<apple::UIView>();
+    m_Window->width = pointWidth;
+    m_Window->height = pointHeight;
+    if (m_Screen == apple::GetBuiltInScreen())
+    {
+        apple::UIView* view = InitOrmelView();
+        const bool ormelView = dynamic_cast<OrmelView*>(view) != nullptr;
+        ORMEL_PLATFORM_ASSERT(ormelView, "-[DisplayConnection createView:showRightAway:]", kDisplayManagerFile, 92,
+                              "You MUST use OrmelView subclass as ormel view");
+        if (!ormelView)
+        {
+            ReleaseOrmelView();
+            m_Window.reset();
+            return;
+        }
+        m_View = view;
+    }
+    else
+    {
+        m_OwnView = std::make_unique<apple::UIView>();
+        m_OwnView->width = pointWidth;
+        m_OwnView->height = pointHeight;
+        m_View = m_OwnView.get();
+    }
     m_HasView = true;
+    EnsureLayer();
+    if (showRightAway)
+        m_WindowShown = true;
+}
+
+void DisplayConnection::EnsureLayer()
+{
+    if (m_Layer != nullptr || m_MetalLayer)
+        return;
     if (OrmelSelectedRenderingAPI() == apiMetal)
         m_MetalLayer = mtl::MakeRef<mtl::MetalLayer>();
     else
         m_Layer = std::make_unique<apple::EAGLLayer>();
     UpdateScreenSize();
-    if (showRightAway)
-        m_WindowShown = true;
+}
+
+void DisplayConnection::ForgetView()
+{
+    m_View = nullptr;
+    m_OwnView.reset();
+    m_Window.reset();
+    m_HasView = false;
+    m_WindowShown = false;
 }
 
 void DisplayConnection::ShouldShowWindow(bool show)
@@ -238,6 +287,10 @@ void DisplayConnection::Present()
     if (IsGLESRecord(m_Surface.get()))
     {
         PreparePresentGLES(SurfaceGLES());
+        // The device's own surfaces (banners, the in-app page, the keyboard's bar) lie over
+        // the main screen's picture.
+        if (m_Screen == apple::GetBuiltInScreen())
+            DrawDesktopSurfacesGLES(SurfaceGLES());
         PresentSurfaceGLES(SurfaceGLES());
     }
     else
@@ -413,8 +466,15 @@ apple::EAGLContext* MainDisplayGLContext()
 
 void DisplayEnsureSurface(DisplayConnection* connection)
 {
+    // The main display's view is made at launch, or never (the shell driven without its
+    // application delegate); another screen's is made on its first use.
     if (!connection->HasView())
-        connection->CreateView(true);
+    {
+        if (connection->GetScreen() == apple::GetBuiltInScreen())
+            connection->EnsureLayer();
+        else
+            connection->CreateView(true);
+    }
     OrmelDisplaySurfaceBase* surface = connection->GetSurface();
     const bool missing = surface == nullptr ||
                          (IsGLESRecord(surface) ? connection->SurfaceGLES()->systemFramebuffer == 0

@@ -19,6 +19,7 @@ namespace apple
 {
 struct Screen;
 struct EAGLLayer;
+struct UIView;
 } // namespace apple
 
 class DisplayConnection
@@ -32,9 +33,18 @@ public:
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
-    // Only while there is no view: a window with the screen's bounds and the view; shown when
-    // asked.
+    // Only while there is no view: a window with the screen's bounds and the view, the view's
+    // layer of the screen's pixel size; shown when asked. The main screen's view is the
+    // application's main view (InitOrmelView), which must be an OrmelView, else "You MUST use
+    // OrmelView subclass as ormel view" fails and the connection keeps no view; another
+    // screen's is a plain view of its own.
     void CreateView(bool useForRendering, bool showRightAway = true);
+    // The layer alone, when there is none: a player driven without the application delegate
+    // (tests starting the shell's steps directly) has no views to make.
+    void EnsureLayer();
+    // The view hierarchy let go of the main view: the connection no longer names it and may
+    // make a view again.
+    void ForgetView();
     void ShouldShowWindow(bool show);
     // Only while there is no record: a zeroed record for the interface in use, its layer the
     // view's, on OpenGL ES its own context in the main context's share group, on Metal the
@@ -53,6 +63,8 @@ public:
 
     apple::Screen* GetScreen() const { return m_Screen; }
     bool HasView() const { return m_HasView; }
+    apple::UIView* GetView() const { return m_View; }
+    apple::UIView* GetWindow() const { return m_Window.get(); }
     bool IsWindowShown() const { return m_WindowShown; }
     int GetScreenWidth() const { return (int)m_ScreenWidth; }
     int GetScreenHeight() const { return (int)m_ScreenHeight; }
@@ -70,6 +82,10 @@ private:
     apple::Screen* m_Screen = nullptr;
     bool m_HasView = false;
     bool m_WindowShown = false;
+    std::unique_ptr<apple::UIView> m_Window;
+    // Another screen's view; the main screen's belongs to the view hierarchy.
+    std::unique_ptr<apple::UIView> m_OwnView;
+    apple::UIView* m_View = nullptr;
     std::unique_ptr<apple::EAGLLayer> m_Layer;
     mtl::Ref<mtl::MetalLayer> m_MetalLayer;
     double m_ScreenWidth = 0.0;

@@ -15,7 +15,8 @@
 #include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
+#include "Runtime/iOS/ScreenManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/GLESContext.h"
@@ -29,7 +30,6 @@ const char* const kGlesHelperFile = "Classes/Ormel/GlesHelper";
 
 GLESSurfaceCapabilities s_GlesSurfaceCaps;
 // The engine texture the upscale blits, by identifier: the engine may destroy its objects.
-InstanceID s_UpscaleTextureID = 0;
 
 int GlesSurfaceContextAPI(const OrmelDisplaySurfaceGLES* surface)
 {
@@ -114,14 +114,6 @@ bool GlesInDeviceContext(const OrmelDisplaySurfaceGLES* surface)
     return main == nullptr || surface->glContext == nullptr || surface->glContext == main;
 }
 
-Texture2D* GlesUpscaleTexture()
-{
-    if (Texture2D* texture = dynamic_pptr_cast<Texture2D>(PPtrToObject(s_UpscaleTextureID)))
-        return texture;
-    Texture2D* texture = CreateTexture2DObject(kMemTexture);
-    s_UpscaleTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
-    return texture;
-}
 } // namespace
 
 const GLESSurfaceCapabilities& GetGLESSurfaceCapabilities()
@@ -537,24 +529,59 @@ void BeginFrameGLES(OrmelDisplaySurfaceGLES* mainDisplay)
 
 void UpscaleToSystemSurfaceGLES(GLuint texture, int renderWidth, int renderHeight, int systemWidth, int systemHeight)
 {
-    BlitOverSystemSurface(GlesUpscaleTexture(), systemWidth, systemHeight, [&](Texture2D& blit, GfxDevice&) {
-        // The texture stands for the GL texture: its identifier maps to it, at the render size.
-        if (blit.GetDataWidth() != renderWidth || blit.GetDataHeight() != renderHeight)
-            blit.InitTexture(renderWidth, renderHeight, kTexFormatRGBA32, 0, 1, (intptr_t)texture);
+    BlitOverSystemSurface(ShellLowerResBlitTexture(), renderWidth, renderHeight, false, systemWidth, systemHeight,
+                          [&](LowerResBlitTexture& blit, GfxDevice&) {
+        // The texture stands for the GL texture: its identifier maps to it.
         InitTextureIdMap();
         RegisterTextureIdMapEntry(blit.GetTextureID(), (intptr_t)texture);
     });
 }
 
+void DrawPictureOverSystemSurfaceGLES(OrmelDisplaySurfaceGLES* surface, const uint8_t* rgba, int width, int height,
+                                      int x, int y, int drawWidth, int drawHeight)
+{
+    if (surface == nullptr || surface->systemFramebuffer == 0)
+        return;
+    GLint drawn = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer);
+    gGL.glViewport(0, 0, (GLsizei)surface->systemWidth, (GLsizei)surface->systemHeight);
+    gGL.glDisable(GL_SCISSOR_TEST);
+    gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    ORMEL_GLES_CHECK();
+    if (rgba != nullptr && width > 0 && height > 0 && drawWidth > 0 && drawHeight > 0)
+    {
+        // The picture goes through a texture of its own and a framebuffer's stretch: no engine
+        // state is touched while the engine has not drawn its first frame.
+        GLuint texture = 0, framebuffer = 0;
+        gGL.glGenTextures(1, &texture);
+        gGL.glBindTexture(GL_TEXTURE_2D, texture);
+        gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gGL.glGenFramebuffers(1, &framebuffer);
+        gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        gGL.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface->systemFramebuffer);
+        gGL.glBlitFramebuffer(0, 0, width, height, x, y, x + drawWidth, y + drawHeight, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        ORMEL_GLES_CHECK();
+        gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gGL.glDeleteFramebuffers(1, &framebuffer);
+        gGL.glBindTexture(GL_TEXTURE_2D, 0);
+        gGL.glDeleteTextures(1, &texture);
+    }
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)drawn);
+}
+
 void ReleaseUpscaleTextureGLES()
 {
-    if (Texture2D* texture = dynamic_pptr_cast<Texture2D>(PPtrToObject(s_UpscaleTextureID)))
-    {
-        // The GL texture is the display's: the identifier lets go of it first.
+    // The GL texture is the display's and goes with it; the blit texture stays with the screen
+    // manager and only lets go of the name.
+    if (LowerResBlitTexture* texture = FindShellLowerResBlitTexture())
         RemoveTextureIdMapEntry(texture->GetTextureID());
-        DestroyObjectHighLevel(texture);
-    }
-    s_UpscaleTextureID = 0;
 }
 
 #undef ORMEL_GLES_CHECK

@@ -42,6 +42,10 @@ void BeginFrameGLES(OrmelDisplaySurfaceGLES* mainDisplay);
 void UpscaleToSystemSurfaceGLES(GLuint texture, int renderWidth, int renderHeight, int systemWidth, int systemHeight);
 // The engine texture the upscale blits, made on first use; released with the graphics.
 void ReleaseUpscaleTextureGLES();
+// Black over the whole system surface, then the RGBA picture (rows from the bottom) stretched
+// into the rectangle (x, y from the bottom left, in the surface's pixels), smoothly.
+void DrawPictureOverSystemSurfaceGLES(OrmelDisplaySurfaceGLES* surface, const uint8_t* rgba, int width, int height,
+                                      int x, int y, int drawWidth, int drawHeight);
 
 // Prints "OpenGLES error 0x%04X in %s:%i\n" when GL reports an error; never stops.
 void CheckGLError(const char* file, int line);

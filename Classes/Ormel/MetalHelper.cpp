@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Metal/MetalFrames.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
 #include "Runtime/Player/Screenshot.h"
 #include "platform/apple/CoreVideo.h"
 #include "platform/apple/Exception.h"
@@ -25,7 +25,6 @@ bool s_MetalMsaaAvailable = false;
 // Incremented with a barrier at each frame start; the completion handler reads the value of
 // the frame it was added for.
 std::atomic<uint32_t> s_MetalFrameCounter{0};
-int s_MetalUpscaleTextureID = 0;
 
 // The descriptor class is found once in the framework's bundle.
 const mtl::Class* MetalHelperTextureDescriptorClass()
@@ -83,26 +82,14 @@ void MetalHelperSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* dep
     ApplyMetalRenderTargets(targets);
 }
 
-Texture2D* MetalHelperUpscaleTexture()
-{
-    if (Texture2D* texture = dynamic_pptr_cast<Texture2D>(PPtrToObject(s_MetalUpscaleTextureID)))
-        return texture;
-    Texture2D* texture = CreateTexture2DObject(kMemTexture);
-    s_MetalUpscaleTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
-    return texture;
-}
 } // namespace
-
-Texture2D* PeekMetalUpscaleTexture()
-{
-    return dynamic_pptr_cast<Texture2D>(PPtrToObject(s_MetalUpscaleTextureID));
-}
 
 void ReleaseUpscaleTextureMTL()
 {
-    if (Texture2D* texture = PeekMetalUpscaleTexture())
-        DestroyObjectHighLevel(texture);
-    s_MetalUpscaleTextureID = 0;
+    // The blit texture stays with the screen manager; the native texture it named is gone.
+    if (LowerResBlitTexture* texture = FindShellLowerResBlitTexture())
+        if (GfxDevice* device = PeekGfxDevice())
+            device->DeleteTexture(texture->GetTextureID());
 }
 
 void EnableMetalMultisampling(bool available)
@@ -353,14 +340,10 @@ void UpscaleToSystemSurfaceMTL(mtl::Texture* texture, int renderWidth, int rende
                                int systemHeight)
 {
     if (texture != nullptr)
-        BlitOverSystemSurface(MetalHelperUpscaleTexture(), systemWidth, systemHeight,
-                              [&](Texture2D& blit, GfxDevice& device) {
-                                  if (blit.GetDataWidth() != renderWidth || blit.GetDataHeight() != renderHeight)
-                                      blit.InitTexture(renderWidth, renderHeight, kTexFormatRGBA32, 0, 1, 0);
-                                  // Metal's rows run from the top: the blit reads them upside down.
-                                  blit.SetTexelSize(1.0f / (float)renderWidth, -1.0f / (float)renderHeight);
+        // Metal's rows run from the top: the blit reads them upside down.
+        BlitOverSystemSurface(ShellLowerResBlitTexture(), renderWidth, renderHeight, true, systemWidth, systemHeight,
+                              [&](LowerResBlitTexture& blit, GfxDevice& device) {
                                   device.RegisterNativeTexture(blit.GetTextureID(), (intptr_t)texture);
-                                  blit.ApplySettings();
                               });
     EndMetalRenderPass();
 }

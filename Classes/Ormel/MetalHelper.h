@@ -33,10 +33,8 @@ void PresentSurfaceMTL(OrmelDisplaySurfaceMTL* surface);
 // (1 / render width, -1 / render height), then ends the device's render pass.
 void UpscaleToSystemSurfaceMTL(mtl::Texture* texture, int renderWidth, int renderHeight, int systemWidth,
                                int systemHeight);
-// The engine texture the upscale blits, made on first use (null before).
-class Texture2D;
-Texture2D* PeekMetalUpscaleTexture();
-// Released with the graphics.
+// The device lets go of the native texture the screen manager's blit texture named; the blit
+// texture itself stays. Called when the graphics are released.
 void ReleaseUpscaleTextureMTL();
 
 // The engine's surface records over Metal textures. A description is the size, the sample

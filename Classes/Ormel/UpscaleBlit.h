@@ -7,7 +7,15 @@
 #include <functional>
 
 class GfxDevice;
-class Texture2D;
+class LowerResBlitTexture;
 
-void BlitOverSystemSurface(Texture2D* blit, int systemWidth, int systemHeight,
-                           const std::function<void(Texture2D&, GfxDevice&)>& attach);
+// The screen manager's lower-resolution blit texture; null when it cannot be made.
+LowerResBlitTexture* ShellLowerResBlitTexture();
+// The same when it was made already; never makes one.
+LowerResBlitTexture* FindShellLowerResBlitTexture();
+
+// The blit texture takes the off-screen surface's size and texel size (negative height: its rows
+// run from the top) before attach points it at the native texture.
+void BlitOverSystemSurface(LowerResBlitTexture* blit, int renderWidth, int renderHeight, bool rowsFromTop,
+                           int systemWidth, int systemHeight,
+                           const std::function<void(LowerResBlitTexture&, GfxDevice&)>& attach);

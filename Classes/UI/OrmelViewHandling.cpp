@@ -70,6 +70,9 @@ void PostWithObject(const char* name, const void* object)
 struct ViewHierarchy
 {
     std::unique_ptr<OrmelView> view;
+    // A maker's view that is not an OrmelView, kept until the connection refuses it.
+    std::unique_ptr<apple::UIView> refusedView;
+    OrmelViewMaker maker;
     std::unique_ptr<apple::UIViewController> rootController;
     bool autorotatingRootInstalled = false;
 };
@@ -356,25 +359,82 @@ bool OrmelDefaultViewController::ShouldAutorotate() const
 
 // ---- View handling ------------------------------------------------------------------------------
 
+void SetOrmelViewMaker(OrmelViewMaker maker)
+{
+    s_Views.maker = std::move(maker);
+}
+
+apple::UIView* InitOrmelView()
+{
+    // A view the hierarchy's controllers show stays: a display manager made again takes it.
+    if (s_Views.view != nullptr && s_Views.rootController != nullptr)
+        return s_Views.view.get();
+    ReleaseOrmelView();
+    // The view's points at the screen's native scale, so that its pixels are the screen's.
+    const apple::MainScreenInfo& info = apple::GetMainScreenInfo();
+    const double scale = info.nativeScale > 0.0 ? info.nativeScale : info.scale > 0.0 ? info.scale : 1.0;
+    apple::UIView* view = nullptr;
+    if (s_Views.maker)
+    {
+        std::unique_ptr<apple::UIView> made = s_Views.maker();
+        if (made == nullptr)
+            return nullptr;
+        if (auto* ormel = dynamic_cast<OrmelView*>(made.get()))
+        {
+            made.release();
+            s_Views.view.reset(ormel);
+        }
+        else
+            s_Views.refusedView = std::move(made);
+        view = s_Views.view != nullptr ? static_cast<apple::UIView*>(s_Views.view.get()) : s_Views.refusedView.get();
+    }
+    else
+    {
+        int width = 0, height = 0;
+        const apple::Screen* main = apple::GetBuiltInScreen();
+        width = main->width;
+        height = main->height;
+        if (width <= 0 || height <= 0)
+            apple::GetHeadlessGLESSurfaceSize(width, height);
+        s_Views.view = std::make_unique<OrmelView>(width / scale, height / scale, scale);
+        view = s_Views.view.get();
+    }
+    view->contentScaleFactor = scale;
+    view->autoresizingMask = 18;
+    return view;
+}
+
+void ReleaseOrmelView()
+{
+    s_Views.view.reset();
+    s_Views.refusedView.reset();
+}
+
+void CreateMainDisplayView()
+{
+    if (DisplayManager::InstancePtr() == nullptr)
+        DisplayManager::Initialize();
+    if (DisplayConnection* main = DisplayManager::Instance().MainDisplay())
+        main->CreateView(true, false);
+    // The keyboard is made over the shell's main view.
+    apple::SetKeyboardHost(&s_KeyboardHost);
+    if (apple::KeyboardDelegate::Existing() == nullptr)
+        apple::KeyboardDelegate::Initialize();
+}
+
 void CreateViewHierarchy()
 {
     AddAutorotationMethods("OrmelDefaultViewController");
     AddStatusBarMethods("OrmelDefaultViewController");
-    int width = 0, height = 0;
-    const apple::Screen* main = apple::GetBuiltInScreen();
-    width = main->width;
-    height = main->height;
-    if (width <= 0 || height <= 0)
-        apple::GetHeadlessGLESSurfaceSize(width, height);
-    // The view's points at the screen's native scale, so that its pixels are the screen's.
-    const apple::MainScreenInfo& info = apple::GetMainScreenInfo();
-    const double scale = info.nativeScale > 0.0 ? info.nativeScale : info.scale > 0.0 ? info.scale : 1.0;
-    s_Views.view = std::make_unique<OrmelView>(width / scale, height / scale, scale);
-    s_Views.view->autoresizingMask = 18;
-    // The keyboard is made with the views, over the shell's main view.
-    apple::SetKeyboardHost(&s_KeyboardHost);
-    if (apple::KeyboardDelegate::Existing() == nullptr)
-        apple::KeyboardDelegate::Initialize();
+    DisplayManager* displays = DisplayManager::InstancePtr();
+    DisplayConnection* main = displays != nullptr ? displays->MainDisplay() : nullptr;
+    const bool window = main != nullptr && main->GetWindow() != nullptr;
+    ORMEL_PLATFORM_ASSERT(s_Views.view != nullptr, "-[OrmelAppController(ViewHandling) createViewHierarchy]",
+                          "Classes/UI/OrmelAppController+ViewHandling", 68, "_ormelView should be inited at this point");
+    ORMEL_PLATFORM_ASSERT(window, "-[OrmelAppController(ViewHandling) createViewHierarchy]",
+                          "Classes/UI/OrmelAppController+ViewHandling", 69, "_window should be inited at this point");
+    if (s_Views.view == nullptr || !window)
+        return;
     s_Views.rootController = CreateRootViewController();
     ORMEL_PLATFORM_ASSERT(s_Views.rootController != nullptr, "-[OrmelAppController(ViewHandling) createViewHierarchy]",
                           "Classes/UI/OrmelAppController+ViewHandling", 73,
@@ -385,6 +445,8 @@ void CreateViewHierarchy()
         s_Views.rootController->view = s_Views.view.get();
     }
     s_Views.autorotatingRootInstalled = false;
+    // The window becomes key and visible.
+    main->ShouldShowWindow(true);
     // The splash screen and its indicator stay until the game's view shows.
     apple::SetViewAnimationsEnabled(false);
     ShowSplashScreen();
@@ -397,7 +459,13 @@ void ReleaseViewHierarchy()
     HideSplashScreen();
     apple::KeyboardDelegate::Destroy();
     apple::SetKeyboardHost(nullptr);
+    if (DisplayManager* displays = DisplayManager::InstancePtr())
+        if (DisplayConnection* main = displays->MainDisplay())
+            if (main->GetView() != nullptr && main->GetView() == static_cast<apple::UIView*>(s_Views.view.get()))
+                main->ForgetView();
+    OrmelViewMaker maker = std::move(s_Views.maker);
     s_Views = ViewHierarchy();
+    s_Views.maker = std::move(maker);
 }
 
 void ShowGameViewHierarchy()

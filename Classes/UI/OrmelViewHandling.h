@@ -8,6 +8,7 @@
 // reports its pixel size to the screen manager and rebuilds the main display's surfaces when
 // its bounds changed. Main thread only.
 
+#include <functional>
 #include <memory>
 
 #include "platform/apple/UIKitViews.h"
@@ -132,9 +133,23 @@ public:
 };
 
 // ---- The controller's view handling -------------------------------------------------------------
-// The main view over the main screen (its pixels at scale 1) and the root controller, then the
-// splash screen with the Info.plist's loading indicator over it, view animations off.
+// The main view, asked for by the main display connection when it makes its view (launching,
+// before the view hierarchy): the maker's view, by default an OrmelView over the main screen's
+// pixels at the screen's native scale; content scale that scale, autoresizing mask 18. The
+// connection refuses a view that is not an OrmelView and lets go of it (ReleaseOrmelView).
+apple::UIView* InitOrmelView();
+void ReleaseOrmelView();
+// Where a test puts a view of another kind; null: the OrmelView.
+using OrmelViewMaker = std::function<std::unique_ptr<apple::UIView>()>;
+void SetOrmelViewMaker(OrmelViewMaker maker);
+// The main view and the main display's window must exist ("_ormelView should be inited at this
+// point", "_window should be inited at this point"; without them nothing is built); then the
+// root controller over the main view, the splash screen with the Info.plist's loading indicator
+// over it, view animations off.
 void CreateViewHierarchy();
+// Launching's steps before the hierarchy: the display manager, the main display's view made
+// without showing it, and the on-screen keyboard's controller.
+void CreateMainDisplayView();
 void ReleaseViewHierarchy();
 // The game's view in place of the splash screen and its indicator, oriented as its root
 // controller and its surfaces rebuilt (the engine not running yet); view animations on again.

@@ -4,8 +4,19 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <fstream>
+#include <vector>
+
+#include "Classes/Ormel/DisplayManager.h"
+#include "Classes/Ormel/GlesHelper.h"
 #include "Classes/UI/OrmelViewHandling.h"
+#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Graphics/Image/ImageDescription.h"
+#include "Runtime/Graphics/Texture/LoadImageIntoTexture.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Scene/GameObjectDestruction.h"
 #include "platform/apple/InfoPlist.h"
+#include "platform/apple/SharedApplication.h"
 #include "platform/apple/SystemVersion.h"
 
 namespace
@@ -209,4 +220,84 @@ int LoadingActivityIndicatorStyleSetting()
     if (found->second.kind == apple::PlistValue::Kind::Integer)
         return (int)found->second.integer;
     return found->second.text.empty() ? -1 : std::atoi(found->second.text.c_str());
+}
+
+SplashRect FitSplashPicture(int pictureWidth, int pictureHeight, int surfaceWidth, int surfaceHeight)
+{
+    SplashRect rect;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0)
+        return rect;
+    const double scale = std::min((double)surfaceWidth / pictureWidth, (double)surfaceHeight / pictureHeight);
+    rect.width = std::clamp((int)std::lround(pictureWidth * scale), 1, surfaceWidth);
+    rect.height = std::clamp((int)std::lround(pictureHeight * scale), 1, surfaceHeight);
+    rect.x = (surfaceWidth - rect.width) / 2;
+    rect.y = (surfaceHeight - rect.height) / 2;
+    return rect;
+}
+
+namespace
+{
+// The launch image's RGBA pixels, rows from the bottom; false, reported, when it cannot be read.
+bool ReadLaunchImage(const std::string& path, ImageBuffer& pixels)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+    {
+        ErrorString(("The launch image '" + path + "' cannot be opened").c_str());
+        return false;
+    }
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || (uint64_t)size > kMaxLaunchImageBytes)
+    {
+        ErrorString(("The launch image '" + path + "' is empty or larger than " +
+                     std::to_string(kMaxLaunchImageBytes) + " bytes")
+                        .c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes((size_t)size);
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+    {
+        ErrorString(("The launch image '" + path + "' cannot be read").c_str());
+        return false;
+    }
+    Texture2D* texture = CreateTexture2DObject(kMemTexture);
+    if (texture == nullptr)
+        return false;
+    std::string failure;
+    bool read = DecodePNGIntoTexture(*texture, bytes.data(), bytes.size(), &failure);
+    if (read)
+    {
+        pixels.SetDimensions(texture->GetDataWidth(), texture->GetDataHeight(), kTexFormatRGBA32, true);
+        read = pixels.pixels != nullptr && texture->ExtractImage(pixels, 0);
+        if (!read)
+            failure = "its pixels cannot be taken";
+    }
+    DestroyObjectHighLevel(texture);
+    if (!read)
+        ErrorString(("The launch image '" + path + "' is not a picture the player can show: " + failure).c_str());
+    return read;
+}
+} // namespace
+
+bool DrawSplashScreen()
+{
+    const SplashScreenState& state = s_Splash.state;
+    if (!state.shown || state.imageName.empty())
+        return false;
+    DisplayManager* displays = DisplayManager::InstancePtr();
+    DisplayConnection* main = displays != nullptr ? displays->MainDisplay() : nullptr;
+    OrmelDisplaySurfaceBase* record = main != nullptr ? main->GetSurface() : nullptr;
+    if (record == nullptr || record->api == apiMetal)
+        return false;
+    auto* surface = static_cast<OrmelDisplaySurfaceGLES*>(record);
+    ImageBuffer pixels;
+    const bool read = ReadLaunchImage(apple::GetApplicationBundlePath() + "/" + state.imageName + ".png", pixels);
+    const SplashRect rect = read ? FitSplashPicture(pixels.width, pixels.height, (int)surface->systemWidth,
+                                                    (int)surface->systemHeight)
+                                 : SplashRect();
+    DrawPictureOverSystemSurfaceGLES(surface, read ? pixels.pixels : nullptr, pixels.width, pixels.height, rect.x,
+                                     rect.y, rect.width, rect.height);
+    PresentSurfaceGLES(surface);
+    return read;
 }

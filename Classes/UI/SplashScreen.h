@@ -47,6 +47,21 @@ const SplashScreenState& GetSplashScreen();
 // level loads.
 apple::UIViewController* GetSplashScreenController();
 
+// What a desktop player shows in the black moment between the graphics' start and the first
+// level: the launch image (the bundle's "<image name>.png") fitted into the main display's
+// system surface over black, centred, and presented. Nothing without a shown splash or a
+// launch image name, a main display surface on OpenGL ES, or a readable image: a file that is
+// missing, larger than kMaxLaunchImageBytes or not a PNG is reported naming it, and the
+// surface stays black. True when the picture was drawn.
+constexpr size_t kMaxLaunchImageBytes = 32u << 20;
+bool DrawSplashScreen();
+// The rectangle a picture of that size takes, fitted whole and centred, in a surface.
+struct SplashRect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+SplashRect FitSplashPicture(int pictureWidth, int pictureHeight, int surfaceWidth, int surfaceHeight);
+
 // Shown over the parent when the style is 0 or more and none is shown; "Hide" removes it.
 void ShowActivityIndicator(int style);
 void HideActivityIndicator();

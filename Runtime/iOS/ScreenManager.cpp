@@ -6,6 +6,28 @@ namespace
 {
 ScreenManager* s_ScreenManager = nullptr;
 ScreenManager::AttemptRotationFunction s_AttemptRotation = nullptr;
+ILowerResBlitTextureMaker* s_LowerResBlitTextureMaker = nullptr;
+}
+
+void SetLowerResBlitTextureMaker(ILowerResBlitTextureMaker* maker)
+{
+    s_LowerResBlitTextureMaker = maker;
+}
+
+Object* ScreenManager::GetLowerResBlitTexture()
+{
+    // Held by identifier: should anything destroy it, a dangling pointer is never handed out.
+    if (Object* texture = PPtrToObject(m_LowerResBlitTexture))
+        return texture;
+    m_LowerResBlitTexture = 0;
+    if (s_LowerResBlitTextureMaker == nullptr)
+        return nullptr;
+    Object* texture = s_LowerResBlitTextureMaker->MakeLowerResBlitTexture();
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetHideFlags(13);
+    m_LowerResBlitTexture = texture->GetInstanceID();
+    return texture;
 }
 
 void ScreenManager::SetAttemptRotationFunction(AttemptRotationFunction function)

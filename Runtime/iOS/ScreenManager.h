@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/BaseClasses/Object.h"
+
 struct Resolution
 {
     int32_t width = 0;
@@ -24,6 +26,20 @@ enum ScreenOrientation
     kLandscapeRight = 4,
     kAutoRotation = 5
 };
+
+// Makes the engine texture that stands for the shell's off-screen colour surface (a texture
+// without data of its own, one mip, of the size the shell gives it). Textures live above the
+// screen manager: the graphics register their maker with SetLowerResBlitTextureMaker when their
+// library is in the program.
+class ILowerResBlitTextureMaker
+{
+public:
+    virtual ~ILowerResBlitTextureMaker() = default;
+    // A new texture with its run-time instance identifier, reset and after-loaded; null when
+    // there is no memory.
+    virtual Object* MakeLowerResBlitTexture() = 0;
+};
+void SetLowerResBlitTextureMaker(ILowerResBlitTextureMaker* maker);
 
 class ScreenManager
 {
@@ -80,6 +96,13 @@ public:
     int GetRequestedFullscreen() const { return m_RequestedFullscreen; }
     int GetRequestedRefreshRate() const { return m_RequestedRefreshRate; }
 
+    // The lower-resolution blit texture, made on first use with hide flags 13; the object
+    // registry owns it and the screen manager never destroys it. Null without a maker, or
+    // once something else destroyed it and no new one could be made.
+    Object* GetLowerResBlitTexture();
+    // The texture when it was made and still exists; never makes one.
+    Object* FindLowerResBlitTexture() const { return PPtrToObject(m_LowerResBlitTexture); }
+
     // Where the interface is asked to re-evaluate its orientation; null: nobody listens.
     typedef void (*AttemptRotationFunction)();
     static void SetAttemptRotationFunction(AttemptRotationFunction function);
@@ -97,6 +120,7 @@ protected:
     int32_t m_AllowedOrientations = 0;
     int32_t m_ScreenOrientation = kPortrait;
     int32_t m_RequestedOrientation = kOrientationUnknown;
+    InstanceID m_LowerResBlitTexture = 0;
 };
 
 // The platform's screen manager becomes the global one; once, while the engine starts.

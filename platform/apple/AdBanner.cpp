@@ -264,6 +264,12 @@ void SetAdBannerHost(AdBannerHost* host)
     s_BannerHost = host != nullptr ? host : &s_DefaultBannerHost;
 }
 
+std::vector<const AdBanner*> AdBannerAll()
+{
+    const std::vector<AdBanner*>& banners = GetBannerState().banners;
+    return std::vector<const AdBanner*>(banners.begin(), banners.end());
+}
+
 std::vector<AdBannerEvent> AdBannerTakeEvents()
 {
     std::vector<AdBannerEvent> events;

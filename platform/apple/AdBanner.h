@@ -71,6 +71,8 @@ int AdBannerGetLayout(const AdBanner* banner);
 void AdBannerGetMovedTo(const AdBanner* banner, float& x, float& y);
 int AdBannerGetType(const AdBanner* banner);
 bool AdBannerIsVisible(const AdBanner* banner);
+// Every banner made and not destroyed, in the order they were made.
+std::vector<const AdBanner*> AdBannerAll();
 
 // The root view every banner stands in, in points; the shell sets it from the screen
 // (320 x 480 until it does). A change lays every banner out again.

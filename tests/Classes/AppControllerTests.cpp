@@ -26,6 +26,7 @@ class RecordingOperations : public OrmelShellOperations
 {
 public:
     void InitEngineNoGraphics(const std::string&) override { s_Operations.push_back("no graphics"); }
+    void CreateMainDisplayView() override { s_Operations.push_back("main view"); }
     void CreateViewHierarchy() override { s_Operations.push_back("views"); }
     void InitEngineGraphics() override { s_Operations.push_back("graphics"); }
     void UpdateOrientationFromSplash() override { s_Operations.push_back("splash orientation"); }
@@ -88,7 +89,7 @@ TEST(AppController, EachMethodPrintsItsLineAndTheWindowTakesEveryOrientation)
               "-> applicationWillEnterForeground()\nWARNING -> applicationDidReceiveMemoryWarning()\n"
               "-> applicationDidBecomeActive()\n-> applicationWillResignActive()\n-> applicationWillTerminate()\n");
     // The memory warning and the background only print; the foreground checks the surface.
-    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "views", "surface check", "shutdown"}));
+    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "main view", "views", "surface check", "shutdown"}));
     EXPECT_EQ(controller.SupportedInterfaceOrientationsForWindow(*application, nullptr), 30);
 }
 
@@ -102,7 +103,7 @@ TEST(AppController, TheFirstActivationStartsTheEngineOnTheNextTurnOnceThenPauses
     application->Launch(apple::LaunchOptions());
     EXPECT_TRUE(apple::IsGeneratingDeviceOrientationNotifications()) << "launching starts them";
     application->BecomeActive();
-    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "views"}));
+    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "main view", "views"}));
     // A second activation before the start runs schedules nothing more, and a resignation in
     // between touches no pause.
     application->ResignActive();
@@ -113,7 +114,7 @@ TEST(AppController, TheFirstActivationStartsTheEngineOnTheNextTurnOnceThenPauses
     EXPECT_TRUE(apple::RunApplicationLoopTurn(*application));
     EXPECT_TRUE(s_Assertions.empty());
     EXPECT_TRUE(controller.IsEngineRunning());
-    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "views", "graphics", "splash orientation",
+    EXPECT_EQ(s_Operations, (std::vector<std::string>{"no graphics", "main view", "views", "graphics", "splash orientation",
                                                       "first level", "game ui", "first frame", "display link",
                                                       "focus true"}));
 

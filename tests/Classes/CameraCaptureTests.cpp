@@ -260,6 +260,7 @@ TEST_F(CameraCapture, FramesComeOnTheRunLoopIntoTheRecordAndReadIntoMemoryLastRo
 TEST_F(CameraCapture, TheRotationFollowsTheContentOrientationAndTheCamerasSide)
 {
     CreateScreenManager();
+    CreateMainDisplayView();
     CreateViewHierarchy();
     ScreenManagerIPhone& screen = static_cast<ScreenManagerIPhone&>(GetScreenManager());
     CameraCaptureController* back = CameraCaptureStart(0, 640, 480, 30, nullptr);

@@ -10,10 +10,13 @@
 
 #include "Classes/Ormel/CVTextureCache.h"
 #include "Classes/Ormel/MetalHelper.h"
+#include "Classes/Ormel/UpscaleBlit.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Runtime/GfxDevice/Metal/MetalFrames.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/iOS/ScreenManager.h"
 #include "platform/apple/CoreVideo.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/MetalDisplay.h"
@@ -44,6 +47,12 @@ protected:
         s_Resolved = 0;
         SetRenderDelegate(std::make_shared<ResolveCounter>());
         apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
+        // The upscale draws through the screen manager's blit texture.
+        if (GetScreenManagerPtr() == nullptr)
+        {
+            CreateScreenManager();
+            m_OwnScreen = true;
+        }
     }
     ~ShellMetalSurfaces() override
     {
@@ -55,6 +64,13 @@ protected:
         ReleaseDepthBufferMTL(&m_Surface);
         mtl::WaitForCompletionThreadIdle();
         apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
+        if (m_OwnScreen)
+        {
+            // The registry owns the texture; the test's registry ends with the test.
+            if (Object* blit = GetScreenManager().FindLowerResBlitTexture())
+                DeleteObject(blit);
+            ReleaseScreenManager();
+        }
     }
 
     void Build(uint32_t systemWidth, uint32_t systemHeight, uint32_t renderWidth, uint32_t renderHeight, int samples)
@@ -74,6 +90,7 @@ protected:
 
     mtl::Ref<mtl::MetalLayer> m_Layer;
     OrmelDisplaySurfaceMTL m_Surface;
+    bool m_OwnScreen = false;
 };
 } // namespace
 
@@ -164,10 +181,13 @@ TEST_F(ShellMetalSurfaces, EachSizeAndSampleCountRendersIntoItsOwnTargets)
 TEST_F(ShellMetalSurfaces, AtScreenSizeNothingIsUpscaledAndTheFrameIsStillResolved)
 {
     Build(320, 480, 320, 480, 0);
+    LowerResBlitTexture* blit = ShellLowerResBlitTexture();
+    ASSERT_NE(blit, nullptr);
+    blit->SetSize(7, 7);
     AcquireDrawableMTL(&m_Surface);
     PreparePresentMTL(&m_Surface);
     EXPECT_EQ(s_Resolved, 1);
-    EXPECT_EQ(PeekMetalUpscaleTexture(), nullptr);
+    EXPECT_EQ(blit->GetDataWidth(), 7) << "the blit texture was not used";
 }
 
 TEST_F(ShellMetalSurfaces, ALowerResolutionIsStretchedWithUpsideDownTexels)
@@ -177,8 +197,10 @@ TEST_F(ShellMetalSurfaces, ALowerResolutionIsStretchedWithUpsideDownTexels)
     BeginFrameMTL(&m_Surface);
     PreparePresentMTL(&m_Surface);
     EXPECT_EQ(s_Resolved, 1);
-    Texture2D* blit = PeekMetalUpscaleTexture();
+    LowerResBlitTexture* blit = ShellLowerResBlitTexture();
     ASSERT_NE(blit, nullptr);
+    EXPECT_EQ(blit->GetDataWidth(), 160);
+    EXPECT_EQ(blit->GetDataHeight(), 240);
     EXPECT_FLOAT_EQ(blit->GetTexelSizeX(), 1.0f / 160.0f);
     EXPECT_FLOAT_EQ(blit->GetTexelSizeY(), -1.0f / 240.0f);
     ReleaseDrawableMTL(&m_Surface);

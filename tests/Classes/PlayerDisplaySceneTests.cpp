@@ -3,7 +3,9 @@
 // for half the screen's size). One player runs through the tests in order: frame 30 of the
 // display-link ticks against the reference picture; the surface rebuilds of a new sample count
 // and a new screen size; a checkerboard drawn at 320 x 480 stretched over a 640 x 960 screen;
-// the multisample resolve; the pause; an external screen's request and its cameras.
+// the multisample resolve; the pause; an external screen's request and its cameras; the splash's
+// launch image at the device sizes; the banner, the in-app page and the keyboard's bar drawn over the
+// game's picture.
 
 #include "tests/Classes/PlayerSceneSupport.h"
 
@@ -17,15 +19,25 @@
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/DesktopSurfaces.h"
+#include "Classes/UI/OrmelViewHandling.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/WebViewController.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/iOS/ScreenManager.h"
+#include "platform/apple/AdBanner.h"
+#include "platform/apple/AdInterstitial.h"
 #include "platform/apple/Displays.h"
+#include "platform/apple/Keyboard.h"
+#include "platform/apple/RunLoop.h"
+#include "platform/apple/SharedApplication.h"
 #include "platform/apple/UserDefaults.h"
 #include "scriptapi/Graphics/Display.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 
 namespace
 {
@@ -307,6 +319,139 @@ TEST(PlayerDisplayScene, ACameraOnAnExternalScreenFillsThatScreensOwnViewport)
     camera->SetTargetBuffersRaw(nullptr, 1, &mainColor, mainDepth, nullptr);
     apple::DisconnectScreen(external);
     Ticks(1);
+}
+
+// The system surface's pixels into "player_<name>.png" and back, as the window shows them.
+bool ReadSystemFrame(const std::string& name, PlayerFrame& frame)
+{
+    OrmelDisplaySurfaceGLES& surface = MainSurface();
+    ImageBuffer pixels((int)surface.systemWidth, (int)surface.systemHeight, kTexFormatRGBA32);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFramebuffer);
+    gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gGL.glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.pixels);
+    const std::string path = PlayerSceneOutputFolder() + "/player_" + name + ".png";
+    return EncodePNGToFile(pixels, path) && ReadTestPNG(path, frame.width, frame.height, frame.rgba);
+}
+
+void ResizeMainSurface(int width, int height)
+{
+    apple::SetBuiltInScreenSize(width, height);
+    RenderingSurfaceParams params;
+    params.renderW = width;
+    params.renderH = height;
+    params.use32bitColor = true;
+    params.use24bitDepth = true;
+    DisplayManager::Instance().MainDisplay()->RecreateSurface(params);
+}
+
+// The moment between the graphics' start and the first level shows the bundle's launch image
+// fitted into the window over black, at each of the device sizes; a damaged image is reported by
+// name and leaves the window black.
+TEST(PlayerDisplayScene, TheSplashShowsTheBundlesLaunchImageFittedIntoTheWindowAtEachDeviceSize)
+{
+    const int savedWidth = (int)MainSurface().systemWidth, savedHeight = (int)MainSurface().systemHeight;
+    apple::SetApplicationBundlePath(s_DisplayPlayer->BundlePath());
+    ShowSplashScreen();
+    ASSERT_EQ(GetSplashScreen().imageName, "LaunchImage-700");
+    struct Case
+    {
+        int width, height;
+    };
+    for (const Case& c : {Case{1136, 640}, Case{1334, 750}, Case{1024, 768}, Case{2048, 1536}})
+    {
+        ResizeMainSurface(c.width, c.height);
+        ASSERT_EQ((int)MainSurface().systemWidth, c.width);
+        EXPECT_TRUE(DrawSplashScreen()) << c.width;
+        const std::string name = "splash_" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        PlayerFrame frame;
+        ASSERT_TRUE(ReadSystemFrame(name, frame)) << name;
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/" + name + ".png", name);
+    }
+    const SplashRect fitted = FitSplashPicture(1136, 640, 1024, 768);
+    EXPECT_EQ(fitted.width, 1024);
+    EXPECT_EQ(fitted.height, 577);
+    EXPECT_EQ(fitted.y, 95) << "black bands above and below, of the same height";
+
+    const std::string image = s_DisplayPlayer->BundlePath() + "/LaunchImage-700.png";
+    std::filesystem::resize_file(image, 100);
+    {
+        LogRecorder log;
+        EXPECT_FALSE(DrawSplashScreen());
+        ASSERT_EQ(log.Count(), 1u) << log.Texts();
+        EXPECT_NE(log.GetMessages()[0].text.find("The launch image '" + image + "'"), std::string::npos)
+            << log.Texts();
+    }
+    const std::array<uint8_t, 4> black = PixelOf(MainSurface().systemFramebuffer, 1024, 768);
+    EXPECT_EQ(black[0] + black[1] + black[2], 0) << "the window stays black";
+    std::filesystem::remove(image);
+    {
+        LogRecorder log;
+        EXPECT_FALSE(DrawSplashScreen());
+        EXPECT_NE(log.Texts().find("cannot be opened"), std::string::npos) << log.Texts();
+    }
+    HideSplashScreen();
+    EXPECT_FALSE(DrawSplashScreen()) << "nothing once the splash is gone";
+    ResizeMainSurface(savedWidth, savedHeight);
+    apple::SetApplicationBundlePath("");
+}
+
+// Over the game's picture the window shows the device's own surfaces where the shell placed
+// them: an ad banner's strip along the bottom, the in-app page with its address and its Close
+// button, the keyboard's bar with the text typed and its buttons, a presented interstitial over
+// everything.
+TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDrawnOverTheGamesPicture)
+{
+    ResizeMainSurface(1136, 640);
+    apple::AdBannerSetRootViewSize(1136.0f, 640.0f);
+    PlayerFrame frame;
+    {
+        apple::AdBanner* banner = apple::AdBannerCreate(apple::kAdBannerTypeBanner, 1);
+        apple::AdBannerLoadAd(banner);
+        apple::AdBannerShow(banner, true);
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_banner", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_banner.png", "desktop_banner");
+        // The strip spans the bottom 50 points; the picture above it is the game's.
+        const std::array<uint8_t, 4> strip = PixelOf(MainSurface().systemFramebuffer, 20, 25);
+        EXPECT_EQ(strip[0], 30);
+        EXPECT_EQ(strip[2], 120);
+        apple::AdBannerDestroy(banner);
+        apple::AdBannerTakeEvents();
+    }
+    {
+        WebViewController page;
+        page.Load("http://example.com/help?page=2");
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_webview", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_webview.png", "desktop_webview");
+        page.Action();
+    }
+    {
+        // The keyboard lies over the main view, made as launching makes it.
+        CreateMainDisplayView();
+        apple::KeyboardShowParams params;
+        params.text = "Kart racer 7";
+        apple::KeyboardDelegate::Instance()->Show(params);
+        // The bar comes up on the run loop's next turn, over the system keyboard.
+        apple::RunMainRunLoopOnce();
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_keyboard", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_keyboard.png", "desktop_keyboard");
+        apple::KeyboardDelegate::Instance()->Hide();
+        ReleaseViewHierarchy();
+    }
+    {
+        apple::ADInterstitialAd* ad = apple::ADInterstitialAdCreate(nullptr);
+        apple::ADInterstitialAdServiceLoad(ad);
+        apple::UIViewController over;
+        ASSERT_TRUE(apple::ADInterstitialAdPresentFromViewController(ad, &over));
+        Ticks(1);
+        ASSERT_TRUE(ReadSystemFrame("desktop_interstitial", frame));
+        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_interstitial.png", "desktop_interstitial");
+        apple::ADInterstitialAdUserFinish(ad);
+        apple::ADInterstitialAdRelease(ad);
+    }
+    EXPECT_TRUE(CollectDesktopSurfaces(1136, 640, 1.0).empty()) << "nothing once they are gone";
 }
 } // namespace
 

@@ -279,6 +279,7 @@ protected:
         m_StateBefore = GetPlayerState();
         SetPlayerState(kPlayerRunning);
         CreateScreenManager();
+        CreateMainDisplayView();
         CreateViewHierarchy();
         apple::SetFullScreenMovieHandler(&GetShellMovieHandler());
     }

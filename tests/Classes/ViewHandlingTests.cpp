@@ -1,7 +1,8 @@
 // The main view and its controllers without a player: the orientation table and masks, the
 // root controller a request installs at the next tick on system 8.0 and 7.1, auto-rotation
 // installed once, the view's pixel size, its rebuild mark and rotation notifications, a resized
-// window's size given to the view, and the status bar settings of the Info.plist.
+// window's size given to the view, the status bar settings of the Info.plist, and the main
+// display's window and view that must exist before the hierarchy.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Ormel/DisplayManager.h"
 #include "Classes/OrmelAppController.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Runtime/iOS/ScreenManagerIPhone.h"
+#include "platform/apple/Exception.h"
 #include "platform/apple/InfoPlist.h"
 #include "platform/apple/NotificationCenter.h"
 #include "platform/apple/SharedApplication.h"
@@ -85,6 +88,7 @@ TEST(ViewHandling, ALandscapeRequestInstallsItsControllerAtTheNextTickOrTheAutor
         apple::ClassResetAddedMethods();
         ScreenManagerIPhone& screen = FreshScreen();
         apple::SetBuiltInScreenSize(640, 1136);
+        CreateMainDisplayView();
         CreateViewHierarchy();
         ASSERT_NE(GetMainView(), nullptr);
         EXPECT_EQ(GetMainView()->ContentOrientation(), kPortrait);
@@ -121,6 +125,7 @@ TEST(ViewHandling, TheMainViewIsMadeAtTheScreensNativeScaleOverTheScreensPixels)
         apple::SetMainScreenInfo(info);
         FreshScreen();
         apple::SetBuiltInScreenSize(1080, 1920);
+        CreateMainDisplayView();
         CreateViewHierarchy();
         ASSERT_NE(GetMainView(), nullptr);
         EXPECT_EQ(GetMainView()->contentScaleFactor, c.expected) << c.nativeScale;
@@ -136,6 +141,7 @@ TEST(ViewHandling, AutoRotationAskedTwiceInstallsTheAutorotatingControllerOnce)
 {
     apple::SetSystemVersionText("8.0");
     ScreenManagerIPhone& screen = FreshScreen();
+    CreateMainDisplayView();
     CreateViewHierarchy();
     screen.RequestOrientation(kAutoRotation);
     ShellCheckOrientationRequest(false);
@@ -205,6 +211,7 @@ TEST(ViewHandling, AResizedWindowGivesTheMainViewItsSizeMarksItAndAsksForTheNewS
     apple::SetSystemVersionText("8.0");
     ScreenManagerIPhone& screen = FreshScreen();
     apple::SetBuiltInScreenSize(1136, 640);
+    CreateMainDisplayView();
     CreateViewHierarchy();
     OrmelView* view = GetMainView();
     ASSERT_NE(view, nullptr);
@@ -245,6 +252,7 @@ TEST(ViewHandling, AResizedWindowGivesTheMainViewItsSizeMarksItAndAsksForTheNewS
 TEST(ViewHandling, TheMainViewsNotificationsCarryTheRootController)
 {
     FreshScreen();
+    CreateMainDisplayView();
     CreateViewHierarchy();
     RotationObserver observer;
     const char* names[] = {"kOrmelMainViewWillAppear", "kOrmelMainViewDidAppear", "kOrmelMainViewWillDisappear",
@@ -429,6 +437,7 @@ TEST(SplashScreen, TheIndicatorShowsOnlyForAStyleOf0OrMore)
     {
         PlistBundle bundle(c.entries);
         FreshScreen();
+        CreateMainDisplayView();
         CreateViewHierarchy();
         EXPECT_EQ(IsActivityIndicatorShown(), c.shown) << c.entries;
         EXPECT_TRUE(GetSplashScreen().shown);
@@ -441,3 +450,85 @@ TEST(SplashScreen, TheIndicatorShowsOnlyForAStyleOf0OrMore)
     }
 }
 } // namespace
+
+namespace
+{
+std::vector<std::string> s_ViewAssertions;
+void RecordViewAssertion(const char*, const char*, int line, const char* description)
+{
+    s_ViewAssertions.push_back(std::to_string(line) + " " + description);
+}
+} // namespace
+
+// Launching makes the main display's window and view before the hierarchy: the hierarchy refuses
+// to build without them, and the connection refuses a main view that is not an OrmelView.
+TEST(ViewHandling, TheHierarchyNeedsTheMainDisplaysWindowAndAnOrmelViewMadeBeforeIt)
+{
+    apple::SetAssertionHandler(RecordViewAssertion);
+    FreshScreen();
+    apple::SetBuiltInScreenSize(640, 1136);
+    DisplayManager::Destroy();
+
+    s_ViewAssertions.clear();
+    CreateViewHierarchy();
+    EXPECT_EQ(s_ViewAssertions, (std::vector<std::string>{"68 _ormelView should be inited at this point",
+                                                          "69 _window should be inited at this point"}));
+    EXPECT_EQ(GetRootViewController(), nullptr) << "nothing is built";
+    EXPECT_FALSE(GetSplashScreen().shown);
+    ReleaseViewHierarchy();
+
+    // A plain view in the OrmelView's place.
+    SetOrmelViewMaker([]() { return std::make_unique<apple::UIView>(); });
+    s_ViewAssertions.clear();
+    CreateMainDisplayView();
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(s_ViewAssertions, (std::vector<std::string>{"92 You MUST use OrmelView subclass as ormel view"}));
+    EXPECT_FALSE(main->HasView());
+    EXPECT_EQ(main->GetWindow(), nullptr);
+    EXPECT_EQ(GetMainView(), nullptr);
+    s_ViewAssertions.clear();
+    CreateViewHierarchy();
+    EXPECT_EQ(s_ViewAssertions.size(), 2u);
+    ReleaseViewHierarchy();
+    SetOrmelViewMaker(nullptr);
+
+    apple::MainScreenInfo info;
+    info.scale = 2.0;
+    info.nativeScale = 2.0;
+    apple::SetMainScreenInfo(info);
+    s_ViewAssertions.clear();
+    CreateMainDisplayView();
+    EXPECT_TRUE(s_ViewAssertions.empty());
+    ASSERT_TRUE(main->HasView());
+    EXPECT_EQ(main->GetView(), GetMainView()) << "the connection's view is the main view";
+    ASSERT_NE(main->GetWindow(), nullptr);
+    EXPECT_EQ(main->GetWindow()->width, 320.0);
+    EXPECT_EQ(main->GetWindow()->height, 568.0);
+    EXPECT_EQ(GetMainView()->contentScaleFactor, 2.0);
+    EXPECT_EQ(GetMainView()->autoresizingMask, 18);
+    EXPECT_FALSE(main->IsWindowShown()) << "not shown before the hierarchy";
+    EXPECT_EQ(GetRootViewController(), nullptr);
+    CreateViewHierarchy();
+    EXPECT_TRUE(s_ViewAssertions.empty());
+    EXPECT_TRUE(main->IsWindowShown());
+    ASSERT_NE(GetRootViewController(), nullptr);
+    EXPECT_EQ(GetRootViewController()->view, GetMainView());
+    EXPECT_TRUE(GetSplashScreen().shown);
+    // A display manager made again while the hierarchy stands takes the view it shows.
+    OrmelView* shown = GetMainView();
+    DisplayManager::Destroy();
+    CreateMainDisplayView();
+    main = DisplayManager::Instance().MainDisplay();
+    EXPECT_EQ(main->GetView(), shown);
+    EXPECT_EQ(GetMainView(), shown);
+    EXPECT_EQ(GetRootViewController()->view, shown);
+    ReleaseViewHierarchy();
+    EXPECT_EQ(main->GetView(), nullptr) << "the connection lets go of the view the hierarchy released";
+    EXPECT_FALSE(main->HasView());
+
+    DisplayManager::Destroy();
+    apple::SetMainScreenInfo(apple::MainScreenInfo());
+    apple::SetBuiltInScreenSize(0, 0);
+    apple::SetAssertionHandler(nullptr);
+}

@@ -1,5 +1,5 @@
 // The in-app page: its views on the key window, the error page of a failed load, closing, and
-// URLs handed to the platform.
+// URLs handed to the platform; what a desktop window draws of it and of the other device surfaces.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/DesktopSurfaces.h"
 #include "Classes/UI/WebViewController.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "platform/apple/SharedApplication.h"
@@ -84,4 +85,40 @@ TEST(WebView, URLsGoToThePlatform)
     ShellOpenURL("https://example.org/store");
     apple::SetOpenURLHandler(nullptr);
     EXPECT_EQ(s_OpenedURLs, (std::vector<std::string>{"https://example.org/store"}));
+}
+
+TEST(DesktopSurfaces, TextStopsAtItsWidthUnknownCharactersAreBoxesAndNothingRunsOffTheSurface)
+{
+    const auto cells = [](const std::string& text, int maxWidth) {
+        std::vector<DesktopSurfaceRect> rects;
+        AddDesktopText(rects, text, 0, 0, 1, maxWidth, 0, 0, 0);
+        return rects.size();
+    };
+    EXPECT_EQ(cells("I", 100), 11u);
+    EXPECT_EQ(cells("i", 100), 11u) << "small letters are drawn as capitals";
+    EXPECT_EQ(cells("II", 8), 11u) << "the second glyph does not fit";
+    EXPECT_EQ(cells("\xC3\xA9", 100), 40u) << "each byte of a character without a glyph is a box";
+    EXPECT_EQ(cells("", 100), 0u);
+
+    EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 1.0).empty());
+    {
+        WebViewController page;
+        page.WebView().x = -40.0;
+        page.Load("http://example.com/a/very/long/address/that/runs/past/the/panel");
+        const std::vector<DesktopSurfaceRect> rects = CollectDesktopSurfaces(100, 100, 1.0);
+        ASSERT_FALSE(rects.empty());
+        for (const DesktopSurfaceRect& rect : rects)
+        {
+            EXPECT_GE(rect.x, 0);
+            EXPECT_GE(rect.y, 0);
+            EXPECT_LE(rect.x + rect.width, 100);
+            EXPECT_LE(rect.y + rect.height, 100);
+            EXPECT_GT(rect.width, 0);
+            EXPECT_GT(rect.height, 0);
+        }
+        EXPECT_TRUE(CollectDesktopSurfaces(0, 100, 1.0).empty());
+        EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 0.0).empty());
+        page.Action();
+    }
+    EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 1.0).empty()) << "closed, the page draws nothing";
 }

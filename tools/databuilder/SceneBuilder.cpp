@@ -265,6 +265,6 @@ bool WriteBundleInfoPlist(const std::string& bundleFolder, std::string& error)
         error = "cannot write '" + path + "'";
         return false;
     }
-    return true;
+    return WriteBundleLaunchImage(bundleFolder, error);
 }
 } // namespace databuilder

@@ -49,7 +49,12 @@ bool PlaceMainDataManagers(DataFileWriter& writer, MadeObjects& made, BrevixMana
                            PlayerSettings** playerSettings = nullptr);
 // The bundle's "Info.plist" beside its "Data": the bundle's versions and the orientations the
 // application supports, as the shell reads them.
+// With it, the launch image (WriteBundleLaunchImage).
 bool WriteBundleInfoPlist(const std::string& bundleFolder, std::string& error);
+// The launch image a phone on system 7 or later asks for, which the desktop player is: the
+// game's landscape picture at 1136 x 640 as "<name>.png" beside "Data".
+constexpr const char* kBundleLaunchImageName = "LaunchImage-700";
+bool WriteBundleLaunchImage(const std::string& bundleFolder, std::string& error);
 // The per-scene managers of a level file.
 bool PlaceLevelManagers(DataFileWriter& writer, const std::string& file, MadeObjects& made, std::string& error);
 // An active game object with a transform, placed with its components.

@@ -1,11 +1,13 @@
-// Cube maps, volume textures and sparse textures: their creation and its refusals, uploads
+// Cube maps, volume textures, sparse textures and the screen manager's lower-resolution blit texture: their creation and its refusals, uploads
 // on the recording device, mip rebuilds, stored forms and the stored forms refused.
 
 #include <cstring>
 
 #include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
 #include "Runtime/Graphics/Texture/SparseTexture.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
+#include "Runtime/iOS/ScreenManager.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -323,4 +325,45 @@ TEST_F(SparseTextureTest, StoresItsDescriptionAndIsNeverUploaded)
     for (const char* name : {"UploadTexture2D", "UploadTextureCube", "UploadTexture3D", "DeleteTexture"})
         EXPECT_EQ(Calls().Count(name), 0) << name;
     EXPECT_EQ(CallsFor(Calls(), "FreeTextureID", identifier).size(), 1u);
+}
+
+TEST_F(SparseTextureTest, TheScreenManagersBlitTextureIsMadeOnceWithoutDataAndAnswersAsATexture)
+{
+    const bool ownScreen = GetScreenManagerPtr() == nullptr;
+    if (ownScreen)
+        CreateScreenManager();
+    Calls().Clear();
+    Object* made = GetScreenManager().GetLowerResBlitTexture();
+    auto* blit = dynamic_cast<LowerResBlitTexture*>(made);
+    ASSERT_NE(blit, nullptr);
+    EXPECT_EQ(GetScreenManager().GetLowerResBlitTexture(), made) << "made on first use only";
+    EXPECT_EQ(blit->GetClassID(), 27);
+    EXPECT_EQ(blit->GetHideFlags(), 13);
+    EXPECT_LT(blit->GetInstanceID(), 0) << "a run-time instance identifier";
+    EXPECT_EQ(PPtrToObject(blit->GetInstanceID()), made);
+    EXPECT_EQ(blit->GetDimension(), kTexDim2D);
+    EXPECT_FALSE(blit->HasMipMap());
+    EXPECT_EQ(blit->CountMipmaps(), 1);
+    EXPECT_EQ(blit->GetDataWidth(), 0);
+    blit->SetSize(568, 320);
+    EXPECT_EQ(blit->GetDataWidth(), 568);
+    EXPECT_EQ(blit->GetDataHeight(), 320);
+    ImageBuffer image(4, 4, kTexFormatRGBA32);
+    EXPECT_FALSE(blit->ExtractImage(image, 0));
+    // The native texture is the shell's: nothing of the device's texture calls reaches it.
+    blit->ApplySettings();
+    blit->UnloadFromDevice(true);
+    blit->ReloadToDevice();
+    for (const char* name : {"UploadTexture2D", "SetTextureParams", "DeleteTexture"})
+        EXPECT_EQ(CallsFor(Calls(), name, blit->GetTextureID()).size(), 0u) << name;
+
+    // Should something destroy it, the screen manager hands out a new one, never the old pointer.
+    const InstanceID first = blit->GetInstanceID();
+    DeleteObject(made);
+    Object* again = GetScreenManager().GetLowerResBlitTexture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetInstanceID(), first);
+    DeleteObject(again);
+    if (ownScreen)
+        ReleaseScreenManager();
 }

@@ -1,0 +1,299 @@
+#include "Classes/UI/DesktopSurfaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/Ormel/DisplaySurface.h"
+#include "Classes/UI/OrmelViewHandling.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "platform/apple/AdBanner.h"
+#include "platform/apple/AdInterstitial.h"
+#include "platform/apple/Keyboard.h"
+#include "platform/apple/WebView.h"
+
+namespace
+{
+// The 5 x 7 capitals from the space to the underscore, rows from the top, bit 4 the left column.
+const uint8_t kDesktopGlyphs[64][7] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, //  
+    {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}, // !
+    {0x0A, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00}, // "
+    {0x0A, 0x1F, 0x0A, 0x0A, 0x0A, 0x1F, 0x0A}, // #
+    {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}, // $
+    {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}, // %
+    {0x0C, 0x12, 0x14, 0x08, 0x15, 0x12, 0x0D}, // &
+    {0x04, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00}, // '
+    {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02}, // (
+    {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}, // )
+    {0x00, 0x04, 0x15, 0x0E, 0x15, 0x04, 0x00}, // *
+    {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}, // +
+    {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}, // ,
+    {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}, // -
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}, // .
+    {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x00}, // /
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, // 0
+    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}, // 1
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, // 2
+    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}, // 3
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, // 4
+    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}, // 5
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, // 6
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}, // 7
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, // 8
+    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}, // 9
+    {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}, // :
+    {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x04, 0x08}, // ;
+    {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}, // <
+    {0x00, 0x00, 0x1F, 0x00, 0x1F, 0x00, 0x00}, // =
+    {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}, // >
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}, // ?
+    {0x0E, 0x11, 0x01, 0x0D, 0x15, 0x15, 0x0E}, // @
+    {0x0E, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11}, // A
+    {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}, // B
+    {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}, // C
+    {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}, // D
+    {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}, // E
+    {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}, // F
+    {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}, // G
+    {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, // H
+    {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, // I
+    {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}, // J
+    {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}, // K
+    {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}, // L
+    {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}, // M
+    {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}, // N
+    {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, // O
+    {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}, // P
+    {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}, // Q
+    {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}, // R
+    {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}, // S
+    {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}, // T
+    {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, // U
+    {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}, // V
+    {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, // W
+    {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}, // X
+    {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}, // Y
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}, // Z
+    {0x0E, 0x08, 0x08, 0x08, 0x08, 0x08, 0x0E}, // [
+    {0x00, 0x10, 0x08, 0x04, 0x02, 0x01, 0x00}, // backslash
+    {0x0E, 0x02, 0x02, 0x02, 0x02, 0x02, 0x0E}, // ]
+    {0x04, 0x0A, 0x11, 0x00, 0x00, 0x00, 0x00}, // ^
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}, // _
+};
+// What a character without a glyph shows.
+const uint8_t kDesktopBoxGlyph[7] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
+
+int DesktopPixels(double points, double scale)
+{
+    return (int)std::lround(points * scale);
+}
+
+void AddDesktopRect(std::vector<DesktopSurfaceRect>& rects, int x, int y, int width, int height, uint8_t r, uint8_t g,
+                    uint8_t b)
+{
+    if (width > 0 && height > 0)
+        rects.push_back({x, y, width, height, r, g, b});
+}
+
+// The text's width in pixels at the size.
+int DesktopTextWidth(const std::string& text, int size)
+{
+    return (int)text.size() * 6 * size;
+}
+
+void AddBanners(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
+{
+    for (const apple::AdBanner* banner : apple::AdBannerAll())
+    {
+        if (!apple::AdBannerIsVisible(banner))
+            continue;
+        const apple::AdBannerFrame frame = apple::AdBannerGetFrame(banner);
+        const int x = DesktopPixels(frame.x, scale), y = DesktopPixels(frame.y, scale);
+        const int width = DesktopPixels(frame.width, scale), height = DesktopPixels(frame.height, scale);
+        // A dark strip with a light edge; an ad that came shows its word in the middle.
+        AddDesktopRect(rects, x, y, width, height, 200, 200, 210);
+        AddDesktopRect(rects, x + size, y + size, width - 2 * size, height - 2 * size, 30, 50, 120);
+        const std::string word = apple::AdBannerIsLoaded(banner) ? "ADVERTISEMENT" : "AD";
+        AddDesktopText(rects, word, x + (width - DesktopTextWidth(word, size)) / 2, y + (height - 7 * size) / 2, size,
+                       width - 2 * size, 255, 255, 255);
+    }
+}
+
+// A presented interstitial covers the whole screen until the user closes it.
+void AddInterstitials(std::vector<DesktopSurfaceRect>& rects, int surfaceWidth, int surfaceHeight, int size)
+{
+    for (const apple::ADInterstitialAd* ad : apple::ADInterstitialAdsAlive())
+    {
+        if (ad->presentedFrom == nullptr)
+            continue;
+        AddDesktopRect(rects, 0, 0, surfaceWidth, surfaceHeight, 25, 30, 60);
+        const std::string word = "ADVERTISEMENT";
+        const int big = 3 * size;
+        AddDesktopText(rects, word, (surfaceWidth - DesktopTextWidth(word, big)) / 2, (surfaceHeight - 7 * big) / 2,
+                       big, surfaceWidth, 255, 255, 255);
+        // Its close box in the top right corner.
+        const int box = 11 * size;
+        AddDesktopRect(rects, surfaceWidth - box - 4 * size, 4 * size, box, box, 240, 240, 240);
+        AddDesktopText(rects, "X", surfaceWidth - box - size, 6 * size, size, box, 25, 30, 60);
+    }
+}
+
+void AddWebPage(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
+{
+    for (const apple::UIView* view : apple::KeyWindowSubviews())
+    {
+        if (const auto* page = dynamic_cast<const apple::UIWebView*>(view))
+        {
+            const int x = DesktopPixels(page->x, scale), y = DesktopPixels(page->y, scale);
+            const int width = DesktopPixels(page->width, scale), height = DesktopPixels(page->height, scale);
+            AddDesktopRect(rects, x, y, width, height, 255, 255, 255);
+            // The address along the top, on a grey bar.
+            const int bar = 11 * size;
+            AddDesktopRect(rects, x, y, width, bar, 220, 220, 225);
+            AddDesktopText(rects, page->requestedURL, x + 2 * size, y + 2 * size, size, width - 4 * size, 40, 40, 40);
+            // A page that failed shows its error in red.
+            if (!page->loadedHTML.empty())
+                AddDesktopText(rects, "AN ERROR OCCURRED", x + 2 * size, y + bar + 4 * size, size, width - 4 * size, 220,
+                               30, 30);
+        }
+        else if (const auto* button = dynamic_cast<const apple::UIButton*>(view))
+        {
+            const int x = DesktopPixels(button->x, scale), y = DesktopPixels(button->y, scale);
+            const int width = DesktopPixels(button->width, scale), height = DesktopPixels(button->height, scale);
+            AddDesktopRect(rects, x, y, width, height, 60, 60, 70);
+            AddDesktopText(rects, button->normalTitle, x + (width - DesktopTextWidth(button->normalTitle, size)) / 2,
+                           y + (height - 7 * size) / 2, size, width, 255, 255, 255);
+        }
+    }
+}
+
+void AddKeyboardBar(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
+{
+    apple::KeyboardDelegate* keyboard = apple::KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->IsActive() || keyboard->IsInputHidden())
+        return;
+    const auto* bar = dynamic_cast<const apple::UIToolbar*>(keyboard->editView);
+    if (bar == nullptr || bar->hidden)
+        return;
+    const int x = DesktopPixels(bar->x, scale), y = DesktopPixels(bar->y, scale);
+    const int width = DesktopPixels(bar->width, scale), height = DesktopPixels(bar->height, scale);
+    AddDesktopRect(rects, x, y, width, height, 200, 203, 210);
+    // The buttons from the right edge; the field takes the rest.
+    int right = x + width - 2 * size;
+    for (auto item = bar->items.rbegin(); item != bar->items.rend(); ++item)
+    {
+        if (*item == "textField")
+            continue;
+        const int buttonWidth = DesktopTextWidth(*item, size) + 6 * size;
+        right -= buttonWidth;
+        AddDesktopRect(rects, right, y + 2 * size, buttonWidth, height - 4 * size, 245, 245, 248);
+        AddDesktopText(rects, *item, right + 3 * size, y + (height - 7 * size) / 2, size, buttonWidth, 20, 90, 200);
+        right -= 2 * size;
+    }
+    const int fieldX = x + 2 * size;
+    const int fieldWidth = right - fieldX;
+    AddDesktopRect(rects, fieldX, y + 2 * size, fieldWidth, height - 4 * size, 255, 255, 255);
+    std::string text = keyboard->GetText();
+    const bool placeholder = text.empty();
+    if (placeholder)
+        text = keyboard->Placeholder();
+    else if (keyboard->textField.secureTextEntry && !keyboard->IsMultiline())
+        text.assign(text.size(), '*');
+    // The end of a long text shows, where the typing goes on.
+    const size_t fits = (size_t)std::max(0, (fieldWidth - 4 * size) / (6 * size));
+    if (text.size() > fits)
+        text = text.substr(text.size() - fits);
+    const uint8_t shade = placeholder ? 160 : 20;
+    AddDesktopText(rects, text, fieldX + 2 * size, y + (height - 7 * size) / 2, size, fieldWidth - 4 * size, shade,
+                   shade, shade);
+}
+} // namespace
+
+void AddDesktopText(std::vector<DesktopSurfaceRect>& rects, const std::string& text, int x, int y, int size,
+                    int maxWidth, uint8_t r, uint8_t g, uint8_t b)
+{
+    if (size <= 0)
+        return;
+    int cursor = x;
+    for (unsigned char ch : text)
+    {
+        if (cursor + 5 * size > x + maxWidth)
+            break;
+        if (ch >= 'a' && ch <= 'z')
+            ch = (unsigned char)(ch - 'a' + 'A');
+        const uint8_t* glyph = ch >= 32 && ch < 96 ? kDesktopGlyphs[ch - 32] : kDesktopBoxGlyph;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 5; ++column)
+                if (glyph[row] & (0x10 >> column))
+                    AddDesktopRect(rects, cursor + column * size, y + row * size, size, size, r, g, b);
+        cursor += 6 * size;
+    }
+}
+
+std::vector<DesktopSurfaceRect> CollectDesktopSurfaces(int surfaceWidth, int surfaceHeight, double scale)
+{
+    std::vector<DesktopSurfaceRect> rects;
+    if (surfaceWidth <= 0 || surfaceHeight <= 0 || !(scale > 0.0))
+        return rects;
+    // Text as tall as a 10-point line of the views.
+    const int size = std::max(1, (int)std::lround(scale * 1.5));
+    AddBanners(rects, scale, size);
+    AddWebPage(rects, scale, size);
+    AddKeyboardBar(rects, scale, size);
+    AddInterstitials(rects, surfaceWidth, surfaceHeight, size);
+    // Kept inside the surface: scissor boxes must not run off it.
+    std::vector<DesktopSurfaceRect> inside;
+    inside.reserve(rects.size());
+    for (DesktopSurfaceRect rect : rects)
+    {
+        const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+        const int right = std::min(rect.x + rect.width, surfaceWidth), bottom = std::min(rect.y + rect.height, surfaceHeight);
+        if (right <= left || bottom <= top)
+            continue;
+        rect.x = left;
+        rect.y = top;
+        rect.width = right - left;
+        rect.height = bottom - top;
+        inside.push_back(rect);
+    }
+    return inside;
+}
+
+void DrawDesktopSurfacesGLES(OrmelDisplaySurfaceGLES* surface)
+{
+    if (surface == nullptr || surface->systemFramebuffer == 0)
+        return;
+    const OrmelView* view = GetMainView();
+    const double scale = view != nullptr && view->contentScaleFactor > 0.0 ? view->contentScaleFactor : 1.0;
+    const int width = (int)surface->systemWidth, height = (int)surface->systemHeight;
+    const std::vector<DesktopSurfaceRect> rects = CollectDesktopSurfaces(width, height, scale);
+    if (rects.empty())
+        return;
+    // Filled rectangles as scissored clears: no program, no buffer, and the state the engine's
+    // device keeps is put back as it was.
+    GLint framebuffer = 0;
+    GLint box[4] = {};
+    GLfloat clear[4] = {};
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    gGL.glGetIntegerv(GL_SCISSOR_BOX, box);
+    gGL.glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLint scissor = 0;
+    gGL.glGetIntegerv(GL_SCISSOR_TEST, &scissor);
+    GLint mask[4] = {};
+    gGL.glGetIntegerv(GL_COLOR_WRITEMASK, mask);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, surface->systemFramebuffer);
+    gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gGL.glEnable(GL_SCISSOR_TEST);
+    for (const DesktopSurfaceRect& rect : rects)
+    {
+        gGL.glScissor(rect.x, height - rect.y - rect.height, rect.width, rect.height);
+        gGL.glClearColor(rect.r / 255.0f, rect.g / 255.0f, rect.b / 255.0f, 1.0f);
+        gGL.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    gGL.glColorMask((GLboolean)mask[0], (GLboolean)mask[1], (GLboolean)mask[2], (GLboolean)mask[3]);
+    gGL.glScissor(box[0], box[1], box[2], box[3]);
+    gGL.glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor == 0)
+        gGL.glDisable(GL_SCISSOR_TEST);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+}
