@@ -261,7 +261,16 @@ void WriteAnimatedProperties(Animator& animator)
     }
 }
 
-void RunFirstHalf(Animator* const* animators, size_t count, float delta, float unscaledDelta)
+Animator* ResolveAnimator(InstanceID id)
+{
+    Object* object = PPtrToObject(id);
+    return object != nullptr && object->IsDerivedFrom(kClassAnimator) ? static_cast<Animator*>(object) : nullptr;
+}
+
+// Event and root-motion handlers may destroy any animator of the batch: after the jobs, the
+// batch reaches its animators only through their identifiers.
+void RunFirstHalf(Animator* const* animators, size_t count, float delta, float unscaledDelta,
+                  dynamic_array<InstanceID>& ids)
 {
     dynamic_array<Animator*> listed(kMemTempAlloc);
     listed.reserve(count);
@@ -273,22 +282,15 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
         animator->GetBoundRecords().input->m_DeltaTime =
             animator->GetUpdateMode() == Animator::kUnscaledTime && playing ? unscaledDelta : delta;
     RunWave(listed, EvaluateControllerJob);
-    for (Animator* animator : listed)
-        if (animator->HasBoundController())
-            FireAnimationEvents(*animator);
-    // An event may have destroyed an animator of the list: only those still alive are
-    // visited (their identifiers were taken before any handler ran).
-    dynamic_array<InstanceID> ids(kMemTempAlloc);
-    ids.reserve(listed.size());
+    ids.clear();
     for (Animator* animator : listed)
         ids.push_back(animator->GetInstanceID());
     for (InstanceID id : ids)
-    {
-        Object* object = PPtrToObject(id);
-        if (object != nullptr && object->IsDerivedFrom(kClassAnimator) &&
-            static_cast<Animator*>(object)->HasBoundController())
-            ApplyRootMotion(*static_cast<Animator*>(object));
-    }
+        if (Animator* animator = ResolveAnimator(id); animator != nullptr && animator->HasBoundController())
+            FireAnimationEvents(*animator);
+    for (InstanceID id : ids)
+        if (Animator* animator = ResolveAnimator(id); animator != nullptr && animator->HasBoundController())
+            ApplyRootMotion(*animator);
 }
 
 void SetBytes(const dynamic_array<Animator*>& animators, bool value)
@@ -464,10 +466,28 @@ void RunAnimatorBatch(Animator* const* animators, size_t count, bool firstHalf, 
                       float unscaledDelta)
 {
     animatormanager::s_Batches.fetch_add(1, std::memory_order_relaxed);
-    if (firstHalf)
-        animatormanager::RunFirstHalf(animators, count, delta, unscaledDelta);
-    if (secondHalf)
-        animatormanager::RunSecondHalf(animators, count, delta);
+    if (!firstHalf)
+    {
+        if (secondHalf)
+            animatormanager::RunSecondHalf(animators, count, delta);
+        return;
+    }
+    dynamic_array<InstanceID> given(kMemTempAlloc);
+    given.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        given.push_back(animators[i]->GetInstanceID());
+    dynamic_array<InstanceID> bound(kMemTempAlloc);
+    bound.reserve(count);
+    animatormanager::RunFirstHalf(animators, count, delta, unscaledDelta, bound);
+    if (!secondHalf)
+        return;
+    // The first half's handlers may have destroyed animators: only those still alive go on.
+    dynamic_array<Animator*> alive(kMemTempAlloc);
+    alive.reserve(count);
+    for (InstanceID id : given)
+        if (Animator* animator = animatormanager::ResolveAnimator(id))
+            alive.push_back(animator);
+    animatormanager::RunSecondHalf(alive.data(), alive.size(), delta);
 }
 
 AnimatorBatchCounters TakeAnimatorBatchCounters()

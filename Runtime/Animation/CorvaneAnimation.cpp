@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animator/corvane/CorvaneAllocator.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -63,6 +64,10 @@ bool CorvaneAnimation::GetBoneMatrices(Ormel::Component& animator, const uint16_
         return corvaneanimation::FillFromPose(*pose, skeletonIndices, count, out);
 
     const corvane::animation::AvatarConstant* avatar = found->GetAvatarConstant();
+    // An animator that cannot bind (inactive) still has its avatar's skeleton.
+    if (avatar == nullptr)
+        if (Avatar* asset = found->GetAvatar())
+            avatar = asset->GetAsset();
     const corvane::skeleton::Skeleton* skeleton = avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
     if (skeleton == nullptr || skeleton->m_Count == 0)
         return false;
