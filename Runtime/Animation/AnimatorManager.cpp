@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -154,8 +155,26 @@ void RunWave(const dynamic_array<Animator*>& animators, JobFunc job)
 
 // ---- Main-thread steps -----------------------------------------------------------------------
 
-// Event handlers may deactivate or destroy the animator: after each handler it is looked up
-// again by its identifier and the walk stops when it is gone or no longer bound.
+Animator* ResolveAnimator(InstanceID id)
+{
+    Object* object = PPtrToObject(id);
+    return object != nullptr && object->IsDerivedFrom(kClassAnimator) ? static_cast<Animator*>(object) : nullptr;
+}
+
+// Whether the event at index i of the clip lies in the window from -> to, as the clip's own
+// walk decides it: from below to fires from < time <= to (and an event at 0 when from is 0);
+// from above to (wrapped past the end) fires time > from, then time < to.
+bool EventInWindow(const AnimationClip::Events& events, size_t i, float from, float to, bool wrappedSecondPass)
+{
+    const float time = events[i].time;
+    if (from < to)
+        return (from < time && time <= to) || (i == 0 && from == 0.0f && time == 0.0f);
+    return wrappedSecondPass ? time < to : time > from;
+}
+
+// Event handlers may deactivate or destroy the animator (and the clip): the events are fired
+// one at a time, and after each handler both are looked up again by their identifiers; the
+// walk ends when the animator is gone or no longer bound.
 void FireAnimationEvents(Animator& start)
 {
     const InstanceID id = start.GetInstanceID();
@@ -172,17 +191,28 @@ void FireAnimationEvents(Animator& start)
         const ClipInfoEntry entry = cs->m_ClipInfos[i];
         if (entry.m_ClipIndex < 0 || (size_t)entry.m_ClipIndex >= clips.size())
             continue;
-        AnimationClip* clip = clips[(size_t)entry.m_ClipIndex].Resolve();
+        const PPtr<AnimationClip> clipReference = clips[(size_t)entry.m_ClipIndex];
+        AnimationClip* clip = clipReference.Resolve();
         if (clip == nullptr || !clip->HasAnimationEvents())
             continue;
-        if (entry.m_Reverse)
-            clip->FireAnimationEvents(*animator, entry.m_Time, entry.m_PreviousTime);
-        else
-            clip->FireAnimationEvents(*animator, entry.m_PreviousTime, entry.m_Time);
-        Object* again = PPtrToObject(id);
-        animator = again != nullptr && again->IsDerivedFrom(kClassAnimator) ? static_cast<Animator*>(again) : nullptr;
-        if (animator == nullptr || !animator->HasBoundController())
-            return;
+        const float from = entry.m_Reverse ? entry.m_Time : entry.m_PreviousTime;
+        const float to = entry.m_Reverse ? entry.m_PreviousTime : entry.m_Time;
+        if (from == to)
+            continue;
+        const int passes = from < to ? 1 : 2;
+        for (int pass = 0; pass < passes; ++pass)
+            for (size_t e = 0; clip != nullptr && e < clip->GetEvents().size(); ++e)
+            {
+                if (!EventInWindow(clip->GetEvents(), e, from, to, pass == 1))
+                    continue;
+                // The handler may change the list: fire a copy.
+                AnimationEvent event = clip->GetEvents()[e];
+                FireEvent(event, nullptr, *animator);
+                animator = ResolveAnimator(id);
+                if (animator == nullptr || !animator->HasBoundController())
+                    return;
+                clip = clipReference.Resolve();
+            }
     }
 }
 
@@ -259,12 +289,6 @@ void WriteAnimatedProperties(Animator& animator)
         ApplyFloatValues(*r.genericBindings, *r.result->m_Values);
         ApplyReferenceValues(*r.genericBindings, *r.result->m_Values);
     }
-}
-
-Animator* ResolveAnimator(InstanceID id)
-{
-    Object* object = PPtrToObject(id);
-    return object != nullptr && object->IsDerivedFrom(kClassAnimator) ? static_cast<Animator*>(object) : nullptr;
 }
 
 // Event and root-motion handlers may destroy any animator of the batch: after the jobs, the

@@ -77,6 +77,8 @@ StateConstant* LoopState(const char* name, uint32_t clipIndex, TransitionConstan
     *leafIDs = clipIndex;
     leaves->m_IDArray.Set(leafIDs);
     leaves->m_Count = 1;
+    // Where the state's clips start in the clip set: without it every state plays clip 0.
+    leaves->m_IndexOffset = clipIndex;
     state->m_LeafInfoArray.Set(leaves);
     state->m_BlendTreeCount = 1;
     return state;

@@ -79,6 +79,7 @@ StateConstant* ClipState(const char* name, uint32_t clip, const std::vector<Tran
     *leafIDs = clip;
     leaves->m_IDArray.Set(leafIDs);
     leaves->m_Count = 1;
+    leaves->m_IndexOffset = clip;
     state->m_LeafInfoArray.Set(leaves);
     state->m_BlendTreeCount = 1;
     return state;
@@ -476,6 +477,7 @@ TEST_F(AnimatorTest, OnlyTheIKLayerCallsOnAnimatorIKAndUpdateZeroKeepsTheFirstEv
     Add("Spine", hips);
     Animator* animator = AddAnimator(Controller(3, 1u << 1));
     animator->SetAvatarReference(avatar.get());
+    animator->Bind();
     CreateAndAddComponent(*m_Root->GetGameObject(), kClassLight, nullptr);
     ASSERT_TRUE(animator->IsBound());
     ASSERT_TRUE(animator->IsHumanoid());
@@ -542,7 +544,8 @@ TEST_F(AnimatorTest, AnEventThatDestroysItsGameObjectEndsTheWalk)
     m_Root = nullptr;
     (void)animator;
     Frame(0.02);
-    Frame(0.5);
+    Frame(0.05);
+    Frame(0.3);
     SetAnimationEventFireFunction(previous);
     EXPECT_EQ(s_Fired, 1);
     EXPECT_TRUE(Manager().GetNormalList().empty());
