@@ -416,7 +416,7 @@ TEST_F(AnimatorTest, StateControlChecksLayersStatesAndParameters)
     Animator* animator = AddAnimator(Controller(2));
     animatortest::LogCapture log;
     AnimatorStateInfo info{};
-    // Unbound and unbindable: nothing.
+    // Layer -1 of a bound animator: reported, and the info stays zeroed.
     EXPECT_FALSE(GetAnimatorStateInfo(*animator, -1, info));
     ASSERT_EQ(log.Lines(), (std::vector<std::string>{"Invalid Layer Index"}));
     EXPECT_EQ(info.m_Name, 0);
