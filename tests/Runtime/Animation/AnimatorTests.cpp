@@ -26,6 +26,8 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "tests/Runtime/Animation/AnimationBindingTestSupport.h"
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "tests/Runtime/Animator/corvane/ConstantTestBuilders.h"
@@ -563,4 +565,74 @@ TEST_F(AnimatorTest, ASkeletonMatchingNoTransformKeepsTheAnimatorsOwnTransformAs
     Add("elsewhere", rig);
     animator->Bind();
     EXPECT_EQ(animator->GetAvatarRoot(), rig);
+}
+
+// The clip moves "cube", the avatar's root-motion bone: the root moves by the bone's motion.
+// Without a body the animator places the transform at its avatar transform; a kinematic body
+// takes the motion itself and the animator leaves the transform alone.
+TEST_F(AnimatorTest, ABodyTakesTheBuiltInRootMotionAndTheTransformIsLeftToIt)
+{
+    auto* physics = static_cast<PhysicsManager*>(CreateGameManagerFromCode(kClassPhysicsManager));
+    SetManagerInContext(kPhysicsManagerSlot, physics);
+    physics->AfterLoad(kAfterLoadDefault);
+    OwnedAvatar avatar = GenericAvatar({"cube"}, 1);
+    Animator* animator = AddAnimator(Controller());
+    animator->SetAvatarReference(avatar.get());
+    ASSERT_TRUE((animator->Bind(), animator->IsBound()));
+    ASSERT_TRUE(animator->HasRootMotionSource());
+    Frame(0.02);
+    // Where the evaluation believes the root to be, away from the transform.
+    animator->GetBoundRecords().memory->m_AvatarX.t = {5, 0, 0, 0};
+    Frame(0.1);
+    EXPECT_GE(m_Root->GetWorldPosition().x, 5.0f);
+
+    Frame(0.02);
+    m_Root->SetWorldPosition(Vector3f(0, 0, 0));
+    auto* body = static_cast<Rigidbody*>(CreateAndAddComponent(*m_Root->GetGameObject(), kClassRigidbody, nullptr));
+    body->SetIsKinematic(true);
+    animator->Bind();
+    Frame(0.02);
+    animator->GetBoundRecords().memory->m_AvatarX.t = {5, 0, 0, 0};
+    Frame(0.1);
+    EXPECT_LT(m_Root->GetWorldPosition().x, 1.0f) << "the transform is the body's";
+    EXPECT_NEAR(m_Root->GetWorldPosition().x, body->GetPosition().x, 1e-4f);
+    DestroyObjectHighLevel(body);
+    SetManagerInContext(kPhysicsManagerSlot, nullptr);
+    DestroyObjectHighLevel(physics);
+    PhysicsManager::ResetSceneIfEmpty();
+}
+
+// Culling mode 1 with an invisible renderer: events fire and the root is moved, the pose is
+// not written; becoming visible writes it at once.
+TEST_F(AnimatorTest, AnInvisibleAnimatorFiresEventsAndMovesItsRootButWritesNoPose)
+{
+    static int s_Fired = 0;
+    s_Fired = 0;
+    const AnimationEventFireFunction previous = GetAnimationEventFireFunction();
+    SetAnimationEventFireFunction([](AnimationEvent&, AnimationState*, Ormel::Component&) { return ++s_Fired, true; });
+    Animator* animator = AddAnimator(Controller(1, 0, {0.1f}));
+    CreateAndAddComponent(*m_Root->GetGameObject(), kClassLight, nullptr);
+    Object* renderer = CreateAndAddComponent(*m_Cube->GetGameObject(), kClassMeshRenderer, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    animator->SetCullingMode(Animator::kBasedOnRenderers);
+    animator->AfterLoad(kAfterLoadDefault);
+    // Visible keeps its value until a renderer reports.
+    renderer->InvokeEventCallbacks(kObjectEventBecameInvisible);
+    EXPECT_FALSE(animator->IsVisible());
+    Frame(0.02);
+    Frame(0.02);
+    Frame(0.2);
+    SetAnimationEventFireFunction(previous);
+    EXPECT_EQ(s_Fired, 1);
+    // The root moves once per evaluation; nothing is written.
+    const AnimatorBatchCounters counters = TakeAnimatorBatchCounters();
+    EXPECT_GE(counters.evaluations, 2u);
+    EXPECT_EQ((uint32_t)std::count(animatortest::Calls().begin(), animatortest::Calls().end(), "OnAnimatorMove"),
+              counters.evaluations);
+    EXPECT_EQ(counters.skeletonWrites, 0u);
+    EXPECT_FLOAT_EQ(m_Cube->GetLocalPosition().x, 0.0f);
+
+    renderer->InvokeEventCallbacks(kObjectEventBecameVisible);
+    EXPECT_TRUE(animator->IsVisible());
+    EXPECT_GT(m_Cube->GetLocalPosition().x, 0.1f);
 }
