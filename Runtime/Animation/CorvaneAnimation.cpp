@@ -118,12 +118,16 @@ bool CorvaneAnimation::MapBonesToSkeleton(Ormel::Component& animator, const uint
         // Node indices are 16-bit: a node past them cannot be skinned either.
         if (node < 0 || node > 0xFFFF)
         {
+            // Named after the avatar and attached to it; an animator bound without one (its own
+            // default constant) names itself.
+            const Avatar* asset = found->GetAvatar();
+            const Object& named = asset != nullptr ? static_cast<const Object&>(*asset) : animator;
             ReportLogMessage(FormatString("The input bones do not match the skeleton of the Avatar(%s).\nPlease "
                                           "check if the Avatar is generated in optimized mode, or if the Avatar is "
                                           "valid for the attached SkinnedMeshRenderer.",
-                                          animator.GetName())
+                                          named.GetName())
                                  .c_str(),
-                             0, "", __LINE__, kLogModeError, animator.GetInstanceID(), 0);
+                             0, "", __LINE__, kLogModeError, named.GetInstanceID(), 0);
             return false;
         }
         outSkeletonIndices[i] = (uint16_t)node;

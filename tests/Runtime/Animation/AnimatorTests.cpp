@@ -15,6 +15,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/AnimatorStateControl.h"
 #include "Runtime/Animation/CorvaneAnimation.h"
 #include "Runtime/Animation/Avatar.h"
@@ -635,4 +636,80 @@ TEST_F(AnimatorTest, AnInvisibleAnimatorFiresEventsAndMovesItsRootButWritesNoPos
     renderer->InvokeEventCallbacks(kObjectEventBecameVisible);
     EXPECT_TRUE(animator->IsVisible());
     EXPECT_GT(m_Cube->GetLocalPosition().x, 0.1f);
+}
+
+// The override controller lets its bindings go when one of its clips changes, after telling
+// its animators: the animator drops everything that pointed into them and binds afresh at its
+// next update (a use of the freed bindings fails under AddressSanitizer).
+TEST_F(AnimatorTest, AnOverrideControllersClipChangeUnbindsItsAnimatorsBeforeTheBindingsGo)
+{
+    AnimatorController* base = Controller();
+    bindingtest::OwnedClip replacement = MoveClip(20.0f);
+    auto* override = static_cast<AnimatorOverrideController*>(
+        CreateObjectOfClass(kClassAnimatorOverrideController, 0, kMemBaseObject, kCreateObjectDefault));
+    override->SetController(base);
+    override->GetClips().push_back(AnimationClipOverride{base->GetClipList()[0], PPtr<AnimationClip>(replacement.get())});
+    override->AfterLoad(kAfterLoadDefault);
+    Animator* animator = AddAnimator(override);
+    Frame(0.02);
+    Frame(0.1);
+    ASSERT_TRUE(animator->HasBoundController());
+    EXPECT_GE(m_Cube->GetLocalPosition().x, 20.0f);
+    const AnimationSetBindings* before = override->PeekAnimationSetBindings();
+    ASSERT_EQ(animator->GetBoundRecords().animationSetBindings, before);
+
+    replacement->NotifyDependents();
+    EXPECT_FALSE(animator->HasBoundController());
+    EXPECT_EQ(animator->GetBoundRecords().animationSetBindings, nullptr);
+    Frame(0.1);
+    EXPECT_TRUE(animator->HasBoundController());
+    EXPECT_EQ(animator->GetBoundRecords().animationSetBindings, override->PeekAnimationSetBindings());
+    EXPECT_GE(m_Cube->GetLocalPosition().x, 20.0f);
+    DestroyObjectHighLevel(m_Root->GetGameObject());
+    m_Root = nullptr;
+    DestroyObjectHighLevel(override);
+}
+
+// An optimised hierarchy keeps its pose in the animator: before the first update the
+// animation interface answers with the avatar's default pose placed at the animator, after it
+// with the evaluated global pose; bones map to skeleton nodes, and an unknown bone is
+// reported once, naming the avatar.
+TEST_F(AnimatorTest, AnOptimisedHierarchyAnswersTheAnimationInterfaceFromItsPose)
+{
+    OwnedAvatar avatar = GenericAvatar({"cube"});
+    m_Root->SetWorldPosition(Vector3f(0, 2, 0));
+    Animator* animator = AddAnimator(Controller());
+    animator->SetHasTransformHierarchy(false);
+    animator->SetAvatarReference(avatar.get());
+    animator->Bind();
+    IAnimation& animation = *GetCorvaneAnimation();
+    const uint16_t nodes[] = {0, 1};
+    Matrix4x4f matrices[2];
+    ASSERT_TRUE(animation.GetBoneMatrices(*animator, nodes, 2, matrices));
+    EXPECT_FLOAT_EQ(matrices[1].Get(1, 3), 2.0f) << "the default pose below the animator";
+    EXPECT_EQ(animation.GetSkeletonPose(*animator), nullptr);
+
+    Frame(0.02);
+    Frame(0.25);
+    ASSERT_NE(animation.GetSkeletonPose(*animator), nullptr);
+    ASSERT_TRUE(animation.GetBoneMatrices(*animator, nodes, 2, matrices));
+    EXPECT_GT(matrices[1].Get(0, 3), 0.0f) << "the clip moves the cube's node";
+    EXPECT_FLOAT_EQ(matrices[1].Get(1, 3), 2.0f);
+
+    const uint32_t known[] = {Crc32OfName("cube")};
+    uint16_t mapped[2] = {7, 7};
+    EXPECT_TRUE(animation.MapBonesToSkeleton(*animator, known, 1, mapped));
+    EXPECT_EQ(mapped[0], 1);
+    animatortest::LogCapture log;
+    const uint32_t unknown[] = {Crc32OfName("cube"), Crc32OfName("tail")};
+    EXPECT_FALSE(animation.MapBonesToSkeleton(*animator, unknown, 2, mapped));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Avatar(Test Avatar)"), std::string::npos) << log.Lines()[0];
+
+    // With a hierarchy, nothing is mapped and nothing said.
+    log.Clear();
+    animator->SetHasTransformHierarchy(true);
+    animator->Bind();
+    EXPECT_FALSE(animation.MapBonesToSkeleton(*animator, known, 1, mapped));
+    EXPECT_TRUE(log.Lines().empty());
 }
