@@ -1,5 +1,5 @@
 // The animator update batch over 200 animators (two layers of two looping states, four clips
-// of eight moving transforms each) with both halves, on four threads (three workers and the
+// of 32 moving transforms each) with both halves, on four threads (three workers and the
 // waiting main thread) against the same batch on the main thread alone (goal: a speed-up of at
 // least 2.5, a time ratio of at most 0.4, on a machine with four free cores).
 #include <benchmark/benchmark.h>
@@ -18,7 +18,8 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Transfer/BinaryWriteTransfer.h"
-#include "Runtime/Core/Transfer/MemoryCacheWriter.h"
+#include "Runtime/Core/Transfer/MemoryCacheReader.h"
+#include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "Runtime/Scene/Transform.h"
@@ -31,8 +32,8 @@ using namespace corvane;
 using namespace corvane::animation;
 
 const int kAnimators = 200;
-const int kBones = 8;
-const int kFrames = 8;
+const int kBones = 32;
+const int kFrames = 31;
 
 template <class T>
 T* Make(memory::Allocator& a)
@@ -111,14 +112,14 @@ AnimatorController* MakeController(const std::vector<AnimationClip*>& clips)
     return controller;
 }
 
-// Dense positions of the eight bones over a second.
+// Dense positions of the bones over a second.
 AnimationClip* MakeClip(int k)
 {
     auto* clip =
         static_cast<AnimationClip*>(CreateObjectOfClass(kClassAnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
     {
         // Writing gives the clip its muscle constant.
-        ByteBuffer buffer;
+        dynamic_array<uint8_t> buffer;
         MemoryCacheWriter sink(buffer);
         BinaryWriteTransfer transfer(kNoTransferFlags);
         transfer.GetCachedWriter().Begin(sink);
@@ -212,5 +213,5 @@ BENCHMARK(MainThreadOnly)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"FourThreads", "MainThreadOnly", 0.4}});
+    return ormel::bench::RunWithRatios(argc, argv, {{"FourThreads/real_time", "MainThreadOnly/real_time", 0.4}});
 }
