@@ -317,6 +317,14 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
             ApplyRootMotion(*animator);
 }
 
+void ResolveAlive(const dynamic_array<InstanceID>& ids, dynamic_array<Animator*>& animators)
+{
+    animators.clear();
+    for (InstanceID id : ids)
+        if (Animator* animator = ResolveAnimator(id))
+            animators.push_back(animator);
+}
+
 void SetBytes(const dynamic_array<Animator*>& animators, bool value)
 {
     for (Animator* animator : animators)
@@ -354,23 +362,44 @@ void RunSecondHalf(Animator* const* animators, size_t count, float delta)
     RunWave(humans, RetargetJob);
     RunWave(humans, IKAndSkeletonJob);
     RunWave(humans, WriteSkeletonJob);
+    // "OnAnimatorIK" handlers may destroy animators of the batch: after a layer that called
+    // any, the lists are rebuilt from the identifiers of those still alive.
+    dynamic_array<InstanceID> humanIds(kMemTempAlloc);
+    dynamic_array<InstanceID> allIds(kMemTempAlloc);
+    humanIds.reserve(humans.size());
+    allIds.reserve(all.size());
+    for (Animator* animator : humans)
+        humanIds.push_back(animator->GetInstanceID());
+    for (Animator* animator : all)
+        allIds.push_back(animator->GetInstanceID());
     for (uint32_t layer = 0; layer < layers; ++layer)
     {
-        for (Animator* animator : humans)
+        bool called = false;
+        for (InstanceID id : humanIds)
         {
-            if (!animator->HasBoundController())
+            Animator* animator = ResolveAnimator(id);
+            if (animator == nullptr || !animator->HasBoundController())
                 continue;
             const ControllerConstant& controller = *animator->GetBoundRecords().controllerConstant;
             const LayerConstant* constant = layer < controller.m_LayerCount ? GetLayer(controller, layer) : nullptr;
             const bool ikLayer = constant != nullptr && constant->m_IKPass;
             if (ikLayer)
+            {
                 SendOnAnimatorIK(*animator, (int)layer);
-            // The handler may have unbound it.
-            if (!animator->HasBoundController())
+                called = true;
+                animator = ResolveAnimator(id);
+            }
+            // The handler may have unbound or destroyed it.
+            if (animator == nullptr || !animator->HasBoundController())
                 continue;
             ControllerScratch& cs = *animator->GetBoundRecords().scratch->m_ControllerScratch;
             cs.m_DoRetargetIK = ikLayer;
             cs.m_DoWrite = ikLayer;
+        }
+        if (called)
+        {
+            ResolveAlive(humanIds, humans);
+            ResolveAlive(allIds, all);
         }
         RunWave(humans, IKAndSkeletonJob);
         RunWave(humans, WriteSkeletonJob);

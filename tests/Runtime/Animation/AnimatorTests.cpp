@@ -494,6 +494,7 @@ TEST_F(AnimatorTest, OnlyTheIKLayerCallsOnAnimatorIKAndUpdateZeroKeepsTheFirstEv
     EXPECT_EQ(counters.ikSolves, 2u);
     EXPECT_EQ(counters.retargets, 1u);
     EXPECT_EQ(counters.skeletonWrites, 2u);
+
 }
 
 TEST_F(AnimatorTest, UpdateZeroWritesThePoseWithoutAdvancingOrEndingTheFirstEvaluation)
