@@ -110,7 +110,8 @@ public:
     bool IsVisible() const { return m_Visible; }
     // Collects the renderers below the animator (culling mode 1) or becomes visible.
     void RefreshVisibility();
-    // A change to visible while playing updates the animator at once (Part of culling).
+    // Becoming visible while the world plays updates the animator at once: a full update while
+    // it is still in its first evaluation, else its pose written.
     void SetVisible(bool visible);
 
     // ---- What the update batch and the state control read ---------------------------------

@@ -473,7 +473,7 @@ TEST_F(AnimatorTest, StateControlChecksLayersStatesAndParameters)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(AnimatorTest, OnlyTheIKLayerCallsOnAnimatorIKAndUpdateZeroKeepsTheFirstEvaluation)
+TEST_F(AnimatorTest, OnlyTheIKLayerCallsOnAnimatorIKAndItsIKAndWriteJobsRunASecondTime)
 {
     OwnedAvatar avatar = HumanoidAvatar();
     Transform* hips = Child("Hips");
@@ -494,7 +494,6 @@ TEST_F(AnimatorTest, OnlyTheIKLayerCallsOnAnimatorIKAndUpdateZeroKeepsTheFirstEv
     EXPECT_EQ(counters.ikSolves, 2u);
     EXPECT_EQ(counters.retargets, 1u);
     EXPECT_EQ(counters.skeletonWrites, 2u);
-
 }
 
 TEST_F(AnimatorTest, UpdateZeroWritesThePoseWithoutAdvancingOrEndingTheFirstEvaluation)
