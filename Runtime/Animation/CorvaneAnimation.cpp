@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animator/corvane/CorvaneAllocator.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -63,6 +64,10 @@ bool CorvaneAnimation::GetBoneMatrices(Ormel::Component& animator, const uint16_
         return corvaneanimation::FillFromPose(*pose, skeletonIndices, count, out);
 
     const corvane::animation::AvatarConstant* avatar = found->GetAvatarConstant();
+    // An animator that cannot bind (inactive) still has its avatar's skeleton.
+    if (avatar == nullptr)
+        if (Avatar* asset = found->GetAvatar())
+            avatar = asset->GetAsset();
     const corvane::skeleton::Skeleton* skeleton = avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
     if (skeleton == nullptr || skeleton->m_Count == 0)
         return false;
@@ -113,12 +118,16 @@ bool CorvaneAnimation::MapBonesToSkeleton(Ormel::Component& animator, const uint
         // Node indices are 16-bit: a node past them cannot be skinned either.
         if (node < 0 || node > 0xFFFF)
         {
+            // Named after the avatar and attached to it; an animator bound without one (its own
+            // default constant) names itself.
+            const Avatar* asset = found->GetAvatar();
+            const Object& named = asset != nullptr ? static_cast<const Object&>(*asset) : animator;
             ReportLogMessage(FormatString("The input bones do not match the skeleton of the Avatar(%s).\nPlease "
                                           "check if the Avatar is generated in optimized mode, or if the Avatar is "
                                           "valid for the attached SkinnedMeshRenderer.",
-                                          animator.GetName())
+                                          named.GetName())
                                  .c_str(),
-                             0, "", __LINE__, kLogModeError, animator.GetInstanceID(), 0);
+                             0, "", __LINE__, kLogModeError, named.GetInstanceID(), 0);
             return false;
         }
         outSkeletonIndices[i] = (uint16_t)node;

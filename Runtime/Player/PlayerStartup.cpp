@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Misc/IAudio.h"
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/BrevixScript.h"
@@ -313,10 +314,20 @@ void SetLegacyAnimationLoopHook(bool installed)
     SetLegacyAnimationLoopEntry(installed ? &GetPlayerLoopHooks().LegacyAnimationUpdateHook : nullptr);
 }
 
+// The animator manager fills the loop's four animator entries for as long as it exists.
+void SetAnimatorLoopHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    const AnimatorLoopEntries entries = {&hooks.AnimatorFixedEvaluateHook, &hooks.AnimatorFixedApplyHook,
+                                         &hooks.AnimatorEvaluateHook, &hooks.AnimatorApplyHook};
+    SetAnimatorLoopEntries(installed ? &entries : nullptr);
+}
+
 void InstallPlayerHooks()
 {
     SetProceduralTextureLoopHook(true);
     SetLegacyAnimationLoopHook(true);
+    SetAnimatorLoopHooks(true);
     SetPhysicsLoopHooks(true);
     SetGameObjectQueryScriptHooks(&kGameObjectQueryScriptHooks);
     SetPluginMessageDeliveryHooks(&kPluginMessageDelivery);
@@ -334,6 +345,7 @@ void UninstallPlayerHooks()
 {
     SetProceduralTextureLoopHook(false);
     SetLegacyAnimationLoopHook(false);
+    SetAnimatorLoopHooks(false);
     SetPhysicsLoopHooks(false);
     SetGameObjectQueryScriptHooks(nullptr);
     SetPluginMessageDeliveryHooks(nullptr);

@@ -1,6 +1,6 @@
 // The animator demo's avatar and controller as the data builder makes them: both pass the
 // load checks after a round trip through their stored forms, the avatar's skeleton follows the
-// hierarchy's paths, and the controller's two states loop its two clips and change on "Speed".
+// hierarchy's paths, and the controller's two states loop its two clips and Idle goes to Move on the trigger "Go".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,11 +61,18 @@ TEST(AnimatorDemoAssets, TheAvatarAndControllerReadBackWholeWithTheirSkeletonSta
         const corvane::animation::StateConstant& state = *machine.m_StateConstantArray.Get()[s].Get();
         EXPECT_EQ(controller->StringFromID(state.m_NameID), s == 0 ? "Idle" : "Move");
         EXPECT_TRUE(state.m_Loop);
-        const corvane::animation::TransitionConstant& transition = *state.m_TransitionConstantArray.Get()[0].Get();
-        EXPECT_EQ(transition.m_DestinationState, 1 - s);
-        const corvane::animation::ConditionConstant& condition = *transition.m_ConditionConstantArray.Get()[0].Get();
-        EXPECT_EQ(condition.m_ConditionMode, s == 0 ? 3u : 4u);
-        EXPECT_EQ(controller->StringFromID(condition.m_EventID), "Speed");
+        // Idle goes to Move on the trigger "Go"; Move stays.
+        ASSERT_EQ(state.m_TransitionConstantCount, s == 0 ? 1u : 0u);
+        if (s == 0)
+        {
+            const corvane::animation::TransitionConstant& transition = *state.m_TransitionConstantArray.Get()[0].Get();
+            EXPECT_EQ(transition.m_DestinationState, 1u);
+            const corvane::animation::ConditionConstant& condition =
+                *transition.m_ConditionConstantArray.Get()[0].Get();
+            EXPECT_EQ(condition.m_ConditionMode, 1u);
+            EXPECT_EQ(controller->StringFromID(condition.m_EventID), "Go");
+        }
+        EXPECT_EQ(state.m_LeafInfoArray.Get()->m_IndexOffset, s);
         const corvane::animation::BlendTreeConstant& tree = *state.m_BlendTreeConstantArray.Get()[0].Get();
         EXPECT_EQ(tree.m_NodeArray.Get()[0].Get()->m_ClipIndex, s);
     }

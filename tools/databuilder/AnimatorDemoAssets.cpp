@@ -38,14 +38,13 @@ void DemoPointers(OffsetPtr<OffsetPtr<T>>& array, uint32_t& count, std::initiali
     count = (uint32_t)records.size();
 }
 
-// From the state to the other one once "Speed" is above (mode 3) or below (mode 4) 0.5, over
-// a quarter of a second.
-TransitionConstant* SpeedTransition(uint32_t destination, uint32_t mode, memory::Allocator& a)
+// To the destination state as soon as the trigger "Go" is set, over a quarter of a second; the
+// transition consumes the trigger.
+TransitionConstant* GoTransition(uint32_t destination, memory::Allocator& a)
 {
     auto* condition = DemoRecord<ConditionConstant>(a);
-    condition->m_ConditionMode = mode;
-    condition->m_EventID = Crc32OfName("Speed");
-    condition->m_EventThreshold = 0.5f;
+    condition->m_ConditionMode = 1;
+    condition->m_EventID = Crc32OfName("Go");
     auto* transition = DemoRecord<TransitionConstant>(a);
     DemoPointers(transition->m_ConditionConstantArray, transition->m_ConditionConstantCount, {condition}, a);
     transition->m_DestinationState = destination;
@@ -61,7 +60,8 @@ StateConstant* LoopState(const char* name, uint32_t clipIndex, TransitionConstan
     state->m_NameID = Crc32OfName(name);
     state->m_PathID = Crc32OfName((std::string("Base Layer.") + name).c_str());
     state->m_Loop = true;
-    DemoPointers(state->m_TransitionConstantArray, state->m_TransitionConstantCount, {transition}, a);
+    if (transition != nullptr)
+        DemoPointers(state->m_TransitionConstantArray, state->m_TransitionConstantCount, {transition}, a);
     BlendTreeNodeConstant* node = CreateBlendTreeNodeConstant(a, 8);
     node->m_ClipID = clipIndex;
     node->m_ClipIndex = clipIndex;
@@ -77,6 +77,8 @@ StateConstant* LoopState(const char* name, uint32_t clipIndex, TransitionConstan
     *leafIDs = clipIndex;
     leaves->m_IDArray.Set(leafIDs);
     leaves->m_Count = 1;
+    // Where the state's clips start in the clip set: without it every state plays clip 0.
+    leaves->m_IndexOffset = clipIndex;
     state->m_LeafInfoArray.Set(leaves);
     state->m_BlendTreeCount = 1;
     return state;
@@ -127,16 +129,16 @@ void BuildDemoController(AnimatorController& controller)
     constant->m_LayerArray.Get()[0].Get()->m_DefaultWeight = 1.0f;
     auto* machine = DemoRecord<StateMachineConstant>(a);
     DemoPointers(machine->m_StateConstantArray, machine->m_StateConstantCount,
-                 {LoopState("Idle", 0, SpeedTransition(1, 3, a), a), LoopState("Move", 1, SpeedTransition(0, 4, a), a)},
+                 {LoopState("Idle", 0, GoTransition(1, a), a), LoopState("Move", 1, nullptr, a)},
                  a);
     machine->m_MotionSetCount = 1;
     DemoPointers(constant->m_StateMachineArray, constant->m_StateMachineCount, {machine}, a);
-    ValueArrayConstant* values = CreateValueArrayConstant(kFloatType, 1, a);
-    values->m_ValueArray.Get()[0].m_ID = Crc32OfName("Speed");
+    ValueArrayConstant* values = CreateValueArrayConstant(kTriggerType, 1, a);
+    values->m_ValueArray.Get()[0].m_ID = Crc32OfName("Go");
     constant->m_Values.Set(values);
     constant->m_DefaultValues.Set(CreateValueArray(*values, a));
     data.m_Controller = constant;
-    for (const char* text : {"Base Layer", "Idle", "Move", "Base Layer.Idle", "Base Layer.Move", "Speed"})
+    for (const char* text : {"Base Layer", "Idle", "Move", "Base Layer.Idle", "Base Layer.Move", "Go"})
         data.m_TOS[Crc32OfName(text)] = text;
 }
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The avatar and controller of the animator demo, made with the runtime's own records: a
 // generic avatar over a hierarchy of named transforms, and a controller of one layer whose
-// state machine goes from "Idle" to "Move" while the float parameter "Speed" is above 0.5 and
-// back while it is below, each state looping one clip.
+// state machine goes from "Idle" to "Move" when the trigger "Go" is set, each state looping one
+// clip.
 
 #include <string>
 #include <vector>

@@ -956,6 +956,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Trophies demo", PlaceTrophiesDemoLevel},
         {"Tournaments demo", PlaceTournamentsDemoLevel},
         {"Hub interface demo", PlaceHubInterfaceLevel},
+        {"Animator demo", PlaceAnimatorLevel},
     };
     return levels;
 }

@@ -317,6 +317,10 @@ Font* MakeDemoTextFont(const char* name, MadeObjects& made, std::vector<Object*>
 // or damaged).
 Font* MakeDemoTextFontOfFile(const char* name, const char* path, const char* package, MadeObjects& made,
                              std::vector<Object*>& assets);
+// "Animator demo" (AnimatorDemoLevel.cpp): a cube of coloured corners below an animator playing
+// the demo controller: "Idle" holds it on the left until the trigger "Go" moves it to "Move",
+// which sweeps it from left to right once a second.
+bool PlaceAnimatorLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceLegacyAnimationLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                                std::string& error);
 bool PlaceUIDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);

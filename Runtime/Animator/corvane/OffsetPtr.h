@@ -25,8 +25,13 @@ public:
     {
         if (m_Offset == 0)
             return nullptr;
-        m_Pointer = reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + (intptr_t)m_Offset);
-        return m_Pointer;
+        T* target = reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + (intptr_t)m_Offset);
+        // Refreshed only when it is stale (a block copied or read in): the constants are read by
+        // every evaluation job at once, and a store on each read would pull their cache lines
+        // from core to core.
+        if (m_Pointer != target)
+            m_Pointer = target;
+        return target;
     }
     void Set(T* target)
     {

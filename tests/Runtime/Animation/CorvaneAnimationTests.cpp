@@ -60,13 +60,14 @@ TEST(CorvaneAnimation, TheSkinningJobMultipliesBaseNodeAndBindPoseForEveryBone)
     ExpectPoint(Point(output[1], Vector3f(0, 0, 0)), Vector3f(11, 0, 5));
 }
 
+// The animator module's start-up has registered it.
 TEST(CorvaneAnimation, StartUpRegistersTheInterfaceAndShutdownTakesItAway)
 {
-    ASSERT_EQ(GetCorvaneAnimation(), nullptr);
-    RegisterCorvaneAnimation();
     EXPECT_NE(dynamic_cast<CorvaneAnimation*>(GetCorvaneAnimation()), nullptr);
     UnregisterCorvaneAnimation();
     EXPECT_EQ(GetCorvaneAnimation(), nullptr);
+    RegisterCorvaneAnimation();
+    EXPECT_NE(dynamic_cast<CorvaneAnimation*>(GetCorvaneAnimation()), nullptr);
 }
 
 class AnimatorSkeletonTest : public bindingtest::BindingScene

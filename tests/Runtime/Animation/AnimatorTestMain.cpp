@@ -1,0 +1,57 @@
+// The animator tests run on an engine started as the player starts it, with lights given
+// handlers for "OnAnimatorMove" and "OnAnimatorIK" before the registry is built: a light on an
+// animator's game object stands in for a script that receives them.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
+#include "Runtime/Core/Messages/MessageRegistry.h"
+#include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "tests/Runtime/Animation/AnimatorTestSupport.h"
+
+std::vector<std::string>& animatortest::Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+std::function<void()>& animatortest::OnMove()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+namespace
+{
+void RecordMove(Object*, int, MessageData&)
+{
+    animatortest::Calls().push_back("OnAnimatorMove");
+    if (animatortest::OnMove())
+        animatortest::OnMove()();
+}
+
+void RecordIK(Object*, int, MessageData& data)
+{
+    animatortest::Calls().push_back("OnAnimatorIK " + std::to_string(data.GetData<int>()));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    EngineProcessSetup();
+    RegisterAllClasses();
+    RunClassRegistrations();
+    CreateMessageRegistry();
+    RunClassInitHooks();
+    RegisterMessageHandler(kClassLight, kAnimatorMove, RecordMove, kMessageParameterNone);
+    RegisterMessageHandler(kClassLight, kAnimatorIK, RecordIK, kMessageParameterInt);
+    RunClassGraphicsInitHooks();
+    BuildMessageRegistry();
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    RunClassCleanupHooks();
+    FreeMessageDefinitions();
+    EngineProcessTeardown();
+    return result;
+}
