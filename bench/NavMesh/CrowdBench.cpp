@@ -3,6 +3,16 @@
 // phases run as plain loops without the job scheduler (goal: at most 1.1 times as slow).
 // Each measured iteration runs 20 updates of a crowd that was set up and warmed up untimed,
 // so every benchmark measures the same agents on the same paths.
+//
+// What the first ratio can reach: 200 agents make 4 jobs of 50 with either worker count, and
+// the updating thread runs untaken jobs while it waits, so with 1 worker each phase already
+// runs on two threads (2 slices each) and with 4 workers at best 1 slice per thread. The
+// speed-up is therefore below 2 even with no scheduling cost: the slices differ in cost (the
+// slowest one sets each phase's end) and the calling thread's own work between the phases
+// (grid, move requests, collisions, link traversal) is the same in both. Measured slice costs
+// put that ceiling at about 1.8. On a machine whose processors are busy with other work, the
+// kernel may also place the woken workers on the processor of the thread that woke them, and
+// the jobs then run one after another.
 
 #include <benchmark/benchmark.h>
 

@@ -201,6 +201,11 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         while (TakeJobs(group, first, end))
             ran += RunJobs(group, first, end);
         ReportFinished(group, ran);
+        // The workers' last jobs mostly end within microseconds of the caller's: look for the
+        // end for as long as a worker looks for new jobs before sleeping, so that the caller
+        // does not pay a kernel wake-up at every group. The last finisher still signals, and
+        // the wait below then takes that signal without sleeping.
+        SpinUntil([&group] { return group.pending.load(std::memory_order_acquire) == 0; });
         group.doneSemaphore.WaitForSignal();
     }
     group.claimed.store(false, std::memory_order_relaxed);
