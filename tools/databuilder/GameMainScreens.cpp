@@ -14,6 +14,7 @@
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/GameSettings.h"
+#include "game/frontend/ShowAndHide.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UITexture.h"
 #include "scriptapi/Core/Transform.h"
@@ -168,6 +169,18 @@ bool PlaceSettingsPages(frontendkit::KitLevel& scene, const MainUIParts& parts, 
     MoveTo(language, -18, -70);
     MoveTo(age, 112, -70);
 
+    // The title bar names the page shown (help, credits) over every page, so it stands on the
+    // screen rather than on the main page, and goes up out of sight when hidden; the main page
+    // keeps its own heading.
+    Ormel::GameObject* title = ObjectBelow(s.page->GetTransform(), "Title");
+    auto* titleMover = title != nullptr ? Twin<OrmelEngine::GameObject>(title)->GetComponent<Game::ShowAndHide>() : nullptr;
+    if (titleMover == nullptr)
+        return (error = "the settings page has no title bar", false);
+    title->GetTransform()->SetParent(screen, false);
+    MoveTo(title, 0, 62);
+    titleMover->dest = OrmelEngine::Vector3{0.0f, 3.0f, 0.0f};
+    kit.Label("Settings Heading", s.page, 0, 62, 200, 21, "Settings", 16);
+
     // The help page: what a child needs to start.
     Ormel::GameObject* help = ObjectBelow(ObjectBelow(screen, "Help Page")->GetTransform(), "Center");
     kit.Box("Help Board", help, 0, -12, 290, 190, 20, Rgb(0.1f, 0.35f, 0.4f));
@@ -176,17 +189,17 @@ bool PlaceSettingsPages(frontendkit::KitLevel& scene, const MainUIParts& parts, 
           "Coins and diamonds buy new parts.",
           11);
 
-    // The credits page: the credits scroll up over its board.
+    // The credits page: the credits stand on their board under the title. The page's scroll
+    // moves its list in world units (to y 14 over 30 s), which on this root, two units high,
+    // would carry the text past the board in a second: the list stays empty below the board.
     Ormel::GameObject* credits = ObjectBelow(ObjectBelow(screen, "Credits Page")->GetTransform(), "Center");
-    Ormel::GameObject* creditsText = ObjectBelow(screen, "Credits Text");
-    if (credits == nullptr || creditsText == nullptr)
-        return (error = "the settings screen has no credits page or text", false);
+    Ormel::GameObject* creditsList = ObjectBelow(screen, "Credits Text");
+    if (credits == nullptr || creditsList == nullptr)
+        return (error = "the settings screen has no credits page or list", false);
     kit.Box("Credits Board", credits, 0, -12, 290, 190, 20, Rgb(0.1f, 0.35f, 0.4f));
-    creditsText->GetTransform()->SetParent(credits->GetTransform(), false);
-    MoveTo(creditsText, 0, -100);
-    Lines(kit, "Credits Lines", creditsText, 0, 0, 260, 21,
+    Lines(kit, "Credits Lines", credits, 0, -28, 260, 21,
           "ORMEL KARTS\n\nGame\nThe Ormel team\n\nEngine\nOrmel\n\nMusic and sounds\nThe Ormel team\n\nThank you for playing!",
-          10);
+          9);
 
     // The language page over the settings page: the twelve languages, each in its own name, the
     // chosen one marked at its left; OK reloads the scene in it.
