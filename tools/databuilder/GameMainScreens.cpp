@@ -182,7 +182,9 @@ bool PlaceSettingsPages(frontendkit::KitLevel& scene, const MainUIParts& parts, 
     kit.Label("Settings Heading", s.page, 0, 62, 200, 21, "Settings", 16);
 
     // The help page: what a child needs to start.
-    Ormel::GameObject* help = ObjectBelow(ObjectBelow(screen, "Help Page")->GetTransform(), "Center");
+    Ormel::GameObject* help = ObjectBelow(Below(screen, "Help Page"), "Center");
+    if (help == nullptr)
+        return (error = "the settings screen has no help page", false);
     kit.Box("Help Board", help, 0, -12, 290, 190, 20, Rgb(0.1f, 0.35f, 0.4f));
     Lines(kit, "Help Text", help, 0, 0, 270, 21,
           "Tap PLAY to race.\nBuild your kart in the garage.\nHold the wheel to drive,\nturn it to steer.\n"
@@ -192,7 +194,7 @@ bool PlaceSettingsPages(frontendkit::KitLevel& scene, const MainUIParts& parts, 
     // The credits page: the credits stand on their board under the title. The page's scroll
     // moves its list in world units (to y 14 over 30 s), which on this root, two units high,
     // would carry the text past the board in a second: the list stays empty below the board.
-    Ormel::GameObject* credits = ObjectBelow(ObjectBelow(screen, "Credits Page")->GetTransform(), "Center");
+    Ormel::GameObject* credits = ObjectBelow(Below(screen, "Credits Page"), "Center");
     Ormel::GameObject* creditsList = ObjectBelow(screen, "Credits Text");
     if (credits == nullptr || creditsList == nullptr)
         return (error = "the settings screen has no credits page or list", false);
