@@ -439,6 +439,12 @@ void GameSettings::OnDestroy()
         gameSettings = nullptr;
 }
 
+void LanguageItem::OnClick()
+{
+    if (OrmelEngine::Object::op_Implicit(GameSettings::gameSettings))
+        GameSettings::gameSettings->OnLanguageChanged(get_transform());
+}
+
 // ---- Descriptions -------------------------------------------------------------------------------
 
 BREVIX_DEFINE_CLASS(SettingsTitle, OrmelEngine::BrevixBehaviour, kGameImage, "", "SettingsTitle", brevix::kTypePublic)
@@ -523,6 +529,11 @@ BREVIX_DEFINE_CLASS(GameSettings, OrmelEngine::BrevixBehaviour, kGameImage, "", 
     d.AddMethod<&Self::OnClickChangeAge>("OnClickChangeAge");
     d.AddMethod<&Self::OnClickChangeLanguage>("OnClickChangeLanguage");
     d.AddMethod<&Self::ChangeLanguage>("ChangeLanguage");
+}
+
+BREVIX_DEFINE_CLASS(LanguageItem, OrmelEngine::BrevixBehaviour, kGameImage, "", "LanguageItem", brevix::kTypePublic)
+{
+    d.AddMethod<&LanguageItem::OnClick>("OnClick", brevix::kMethodPrivate);
 }
 } // namespace Game
 

@@ -141,6 +141,14 @@ struct GameSettings : OrmelEngine::BrevixBehaviour
     void ChangeLanguage();
     BREVIX_CLASS(GameSettings)
 };
+
+// An item of the settings' language list: a tap on it (the kit's click) chooses its language on
+// the live settings screen, which marks it (`OnLanguageChanged` with the item's transform).
+struct LanguageItem : OrmelEngine::BrevixBehaviour
+{
+    void OnClick();
+    BREVIX_CLASS(LanguageItem)
+};
 } // namespace Game
 
 BREVIX_ENUM_DECL(Game::Setting)

@@ -50,6 +50,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/garage/PurchaseUpgrade.h"
 #include "game/online/ToonUserName.h"
+#include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
@@ -184,6 +185,14 @@ public:
             return;
         if ((kWidth == 1136 && kHeight == 640) || (kWidth == 2048 && kHeight == 1536))
             ExpectLikeReference(frame, std::string(ORMEL_TEST_DATA) + "/player/game/" + sized + ".png", sized);
+    }
+    // The device's back key, Escape on a desktop: down for two frames, up, a frame.
+    void PressBack()
+    {
+        run.source->KeyPressed(27, 0);
+        Frames(2);
+        run.source->KeyReleased(27, 0);
+        Frames(1);
     }
     // The window resized as a desktop's user resizes it: the shell hears of the new size, its next
     // tick rebuilds the surfaces, then frames run.
@@ -339,12 +348,80 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Confirm"}));
     game.Frames(30);
     game.Capture("game_main");
-    // The settings page, and back.
+    // The settings page, its pages and pop-ups, and back; the back key closes the frontmost
+    // pop-up first, else takes the page's BACK, else does nothing.
     ASSERT_TRUE(game.TapOn({"Header", "Settings Button"}));
     game.Frames(60);
     game.Capture("game_main_settings");
-    ASSERT_TRUE(game.TapOn({"Back"})) << "the settings page's back button";
+    Game::GameSettings* settings = Game::GameSettings::gameSettings;
+    ASSERT_NE(settings, nullptr);
+    struct Page
+    {
+        const char* button;
+        Game::Setting area;
+        const char* shown;
+    };
+    for (const Page& page : {Page{"Help Button", Game::Setting::Helps, "Help Page"},
+                             Page{"Credits Button", Game::Setting::Credits, "Credits Page"}})
+    {
+        SCOPED_TRACE(page.button);
+        ASSERT_TRUE(game.TapOn({"Settings Page", page.button}));
+        game.Frames(30);
+        EXPECT_EQ(Game::GameSettings::SettingsArea, page.area);
+        EXPECT_NE(FindPath({page.shown}), nullptr) << "its page shows";
+        EXPECT_EQ(FindPath({"Settings Page"}), nullptr) << "in place of the main page";
+        if (page.area == Game::Setting::Helps)
+            EXPECT_TRUE(game.TapOn({"Back"})) << "the settings screen's BACK";
+        else
+            game.PressBack();
+        // The page scales in and punches for 1.1 s.
+        game.Frames(40);
+        EXPECT_EQ(Game::GameSettings::SettingsArea, Game::Setting::Main) << "back on the main page";
+        EXPECT_NE(FindPath({"Settings Page"}), nullptr);
+        EXPECT_EQ(FindPath({page.shown}), nullptr);
+    }
+    // The language page: a tap on a language marks it; the back key closes the page (its close
+    // wins over the screen's BACK), the settings stay.
+    ASSERT_TRUE(game.TapOn({"Settings Page", "Change Language"}));
+    game.Frames(40);
+    ASSERT_NE(FindPath({"Languages Page"}), nullptr);
+    ASSERT_TRUE(game.TapOn({"Languages Page", "Japanese"})) << "the list's items show";
+    game.Frames(5);
+    ASSERT_NE(settings->currentLanguage, nullptr);
+    EXPECT_EQ(brevix::ToUtf8(settings->currentLanguage->get_name()), "Japanese") << "the tapped item is chosen";
+    EXPECT_EQ(settings->languageMarker->get_parent(), settings->currentLanguage) << "and marked";
+    game.PressBack();
     game.Frames(30);
+    EXPECT_EQ(FindPath({"Languages Page"}), nullptr) << "the back key closed the language page";
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Settings) << "and left the settings open";
+    // The age pop-up: its arrows change the age, OK keeps it; its close answers the back key too.
+    ASSERT_TRUE(game.TapOn({"Settings Page", "Change Age"}));
+    game.Frames(40);
+    ASSERT_NE(FindPath({"Age PopUp"}), nullptr);
+    const int32_t age = Game::UserInfo::get_Age();
+    ASSERT_TRUE(game.TapOn({"Age PopUp", "Older"}));
+    game.Frames(3);
+    EXPECT_EQ(Game::UserInfo::get_Age(), age + 1);
+    ASSERT_TRUE(game.TapOn({"Age PopUp", "Age OK"}));
+    game.Frames(30);
+    EXPECT_EQ(FindPath({"Age PopUp"}), nullptr) << "OK closed the age pop-up";
+    EXPECT_EQ(brevix::ToUtf8(settings->txUserAge->get_text()), std::to_string(age + 1)) << "the page shows the age";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("AgeValidated")), 1);
+    ASSERT_TRUE(game.TapOn({"Settings Page", "Change Age"}));
+    game.Frames(30);
+    game.PressBack();
+    game.Frames(30);
+    EXPECT_EQ(FindPath({"Age PopUp"}), nullptr) << "the back key closed the age pop-up";
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Settings);
+    // No pop-up open: the back key takes the settings screen's BACK; then nothing answers it.
+    game.PressBack();
+    game.Frames(30);
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main) << "the back key left the settings";
+    EXPECT_EQ(FindPath({"Settings Page"}), nullptr);
+    game.PressBack();
+    game.Frames(5);
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main) << "nothing to go back from";
+    EXPECT_NE(FindPath({"Main Panel", "Play"}), nullptr);
     // Play, the adventure, then go through the garage's areas into the hub.
     ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
     game.Frames(30);
@@ -396,7 +473,11 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
             }
             EXPECT_TRUE(refused) << "the diamonds ran out";
             EXPECT_GT(bought, 0);
-            // The refused offer stays open; the go button still answers.
+            // The refused offer stays open; the back key closes it, and the go button answers.
+            ASSERT_NE(FindPath({"Purchase Upgrade"}), nullptr);
+            game.PressBack();
+            game.Frames(20);
+            EXPECT_EQ(FindPath({"Purchase Upgrade"}), nullptr) << "the back key closed the purchase pop-up";
         }
         ASSERT_TRUE(game.TapOn({"Custom", "Go"})) << "the go button, tap " << tap << ", zone "
                                                  << (int)Game::UIManager::UIZone;
@@ -493,6 +574,13 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Configuration", "Close Button"}));
     game.Frames(20);
     EXPECT_FALSE(config->get_gameObject()->get_activeSelf()) << "closed";
+    // Opened again, the back key closes it: the frontmost pop-up's close wins.
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Config Button"}));
+    game.Frames(25);
+    ASSERT_TRUE(config->get_gameObject()->get_activeSelf());
+    game.PressBack();
+    game.Frames(20);
+    EXPECT_FALSE(config->get_gameObject()->get_activeSelf()) << "the back key closed the configuration pop-up";
     // ADVENTURE brings the options menu in; its menu button goes back to the hub's menu.
     ASSERT_TRUE(game.TapOn({"MainMenu", "Adventure Button"}));
     game.Frames(60);
@@ -507,7 +595,13 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Frames(30);
     EXPECT_FALSE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the card closed";
     game.Capture("game_hub_options_home");
-    ASSERT_TRUE(game.TapOn({"Options Menu", "Main Menu Button"})) << "its menu button is on the screen";
+    {
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* menu = FindPath({"Options Menu", "Main Menu Button"});
+        EXPECT_TRUE(menu != nullptr && ScreenPointOf(menu, x, y)) << "its menu button is on the screen";
+    }
+    // No pop-up open: the back key is the options menu's MENU.
+    game.PressBack();
     game.Frames(60);
     game.Capture("game_hub_menu_again");
     EXPECT_NE(FindPath({"Icons"}), nullptr) << "the hub's menu brought the home's icons back";

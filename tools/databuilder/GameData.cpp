@@ -29,6 +29,7 @@
 #include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/GameCircuits.h"
 #include "tools/databuilder/GameLanguages.h"
+#include "tools/databuilder/GameMainScreens.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/RaceDataParts.h"
@@ -135,7 +136,7 @@ bool PlaceSettingsBackAtTheTop(frontendkit::KitLevel& scene, std::string& error)
 bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
 {
     if (!GiveMessageIcons(scene, parts, made, error) || !CentreStatRows(scene, error) ||
-        !PlaceSettingsBackAtTheTop(scene, error))
+        !PlaceSettingsBackAtTheTop(scene, error) || !AddGameMainScreens(scene, parts, error))
         return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;

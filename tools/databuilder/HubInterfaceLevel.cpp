@@ -39,6 +39,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/GameMainScreens.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/HubParts.h"
 
@@ -678,6 +679,8 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
+        if (!AddGameHubDeviceBack(builder, config, hub.tutorial, overlay.backToMain, error))
+            return false;
         // The garage's CHARACTER fills its button edge to edge at the demo's size.
         Transform* word = panels.garage->GetTransform()->FindByPath("CurrentCustomInterface/pvt_Select/Character Word");
         auto* text = word != nullptr ? word->GetGameObject()->QueryComponent<TextMesh>() : nullptr;

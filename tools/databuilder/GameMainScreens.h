@@ -1,0 +1,28 @@
+#pragma once
+// The game's main UI beyond its demo level: the settings page's help, credits, language and age
+// buttons with the pages they open (the help text, the scrolling credits, the twelve languages
+// each in its own name with OK, the age between its arrows with OK), a close button at the upper
+// right of each pop-up that had none (the language page, the age pop-up, the stat purchase), and
+// the device's back key ("DeviceBack"): those pop-ups' closes, frontmost first, else the settings
+// screen's BACK.
+
+#include <string>
+
+#include "tools/databuilder/FrontEndKit.h"
+
+namespace Game
+{
+struct BasicButton;
+struct ConfigManager;
+struct TutorialManager;
+} // namespace Game
+
+namespace databuilder
+{
+bool AddGameMainScreens(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error);
+
+// The hub's back key: the configuration pop-up's, the energy pop-up's and the tutorial card's
+// closes, else the options menu's MENU (the way back to the hub's menu).
+bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
+                          Game::BasicButton* menuButton, std::string& error);
+} // namespace databuilder
