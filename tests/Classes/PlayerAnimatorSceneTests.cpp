@@ -53,7 +53,9 @@ TEST(PlayerAnimatorScene, TheTriggerTakesTheCubeFromIdleToMoveAndTheFrameMatches
             s_SceneClock += kFrameSeconds;
             player.Frames(1);
             if (frame == 10)
+            {
                 EXPECT_EQ(SetTriggerByHash(*animator, AnimatorStringToHash("Go")), kParameterWriteDone);
+            }
             const std::string name = CurrentStateName(*animator);
             if (states.empty() || states.back() != name)
             {
