@@ -88,10 +88,12 @@ run_suite() {
   fi
 }
 
+# The last awk reads the whole list (no head): a reader that stops early leaves sort writing to a
+# closed pipe, and under pipefail its SIGPIPE would end the run after its tests had passed.
 slowest() {
   echo "The ten slowest test programs of $1:"
-  grep -E 'Test +#[0-9]+: .* sec$' "$1/ctest.log" | awk '{ print $(NF-1), $4 }' | sort -rn | head -10 |
-    awk '{ printf "  %8.1f s  %s\n", $1, $2 }'
+  grep -E 'Test +#[0-9]+: .* sec$' "$1/ctest.log" | awk '{ print $(NF-1), $4 }' | sort -rn |
+    awk 'NR <= 10 { printf "  %8.1f s  %s\n", $1, $2 }'
 }
 
 if [ "$release_only" -eq 0 ]; then
