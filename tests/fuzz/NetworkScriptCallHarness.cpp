@@ -49,7 +49,9 @@ struct FuzzReceiver : OrmelEngine::BrevixBehaviour
     {
         ++s_Ran;
     }
-    // Observed by its view: its state through the bit stream of each value type.
+    // Observed by its view: its state through the bit stream of each value type. Only a state
+    // read counts: the server also writes the observed state out whenever its send interval has
+    // passed on the real clock, which on a busy machine falls inside one input or another.
     void OnSerializeNetworkView(OrmelEngine::BitStream* stream, OrmelEngine::NetworkMessageInfo)
     {
         stream->Serialize(boosting);
@@ -57,7 +59,8 @@ struct FuzzReceiver : OrmelEngine::BrevixBehaviour
         stream->Serialize(speed, 0.01f);
         stream->Serialize(place, 0.001f);
         stream->Serialize(heading, 0.001f);
-        ++s_Ran;
+        if (stream->get_isReading())
+            ++s_Ran;
     }
     bool boosting = false;
     int32_t lap = 0;
