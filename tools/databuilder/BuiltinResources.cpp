@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -113,17 +112,10 @@ Font* MakeDynamicFontOfFile(const char* path, const char* package, Texture2D*& t
 {
     texture = nullptr;
     // Every byte goes into the bundle: a file far larger than any font is refused, not read.
-    constexpr std::streamoff kLargestFont = 32 << 20;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff length = file ? (std::streamoff)file.tellg() : -1;
-    std::vector<char> bytes;
-    if (length > 0 && length <= kLargestFont)
-    {
-        bytes.resize((size_t)length);
-        file.seekg(0);
-        if (!file.read(bytes.data(), length))
-            bytes.clear();
-    }
+    constexpr int64_t kLargestFont = 32 << 20;
+    static const std::vector<char> kNoBytes;
+    const int64_t length = GetFileLength(path);
+    const std::vector<char>& bytes = length > 0 && length <= kLargestFont ? FontFileBytes(path) : kNoBytes;
     float lineSpacing = 0.0f, ascent = 0.0f;
     if (bytes.empty() || !MeasureFont(bytes, kBuiltinFontSize, lineSpacing, ascent))
     {
