@@ -113,8 +113,15 @@ void LogStackTraceProvider(std::string&, std::string& processedStackTrace, std::
     if (t_ProvidingStackTrace || !Thread::CurrentThreadIsMainThread() || ScriptCurrentThread() == nullptr ||
         (mode & kLogModeNoStackTrace) != 0)
         return;
-    ScriptingClassPtr utility = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "StackTraceUtility");
-    ScriptingMethodPtr extract = utility != nullptr ? ScriptClassFindMethod(utility, "ExtractStackTrace", 0, 0) : nullptr;
+    // The method as the domain's table holds it: found by name only when the table has none,
+    // since every message logged on the main thread comes here.
+    const CommonScriptingClasses* common = CommonClasses();
+    ScriptingMethodPtr extract = common != nullptr ? common->extractStackTrace : nullptr;
+    if (extract == nullptr)
+    {
+        ScriptingClassPtr utility = FindScriptClass(ORMEL_ENGINE_ASSEMBLY, "OrmelEngine", "StackTraceUtility");
+        extract = utility != nullptr ? ScriptClassFindMethod(utility, "ExtractStackTrace", 0, 0) : nullptr;
+    }
     if (extract == nullptr)
         return;
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,9 +108,23 @@ struct FontCornerLess
 };
 typedef std::set<FontCorner, FontCornerLess> FontCornerSet;
 
+// (family name, style) keys in the order of std::pair's own comparison, found also by a
+// (string_view, style) pair: a face is looked up for every character a font lays out, and a
+// key built for each look-up copied the family name every time.
+struct FontFaceKeyLess
+{
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const
+    {
+        const int order = std::string_view(a.first).compare(std::string_view(b.first));
+        return order != 0 ? order < 0 : a.second < b.second;
+    }
+};
+
 // A font's open FreeType faces by (family name, style); a null face is a key that was tried
 // and could not be opened.
-typedef std::map<std::pair<std::string, int32_t>, FT_FaceRec_*> FontFaceMap;
+typedef std::map<std::pair<std::string, int32_t>, FT_FaceRec_*, FontFaceKeyLess> FontFaceMap;
 
 class Font : public NamedObject
 {

@@ -176,8 +176,13 @@ void DestroySystemFontMap()
     s_SystemFontMap = nullptr;
 }
 
-FT_FaceRec_* FindFace(FontFaceMap& faces, const std::pair<std::string, int32_t>& key,
-                      const std::vector<PPtr<Font>>& fallbacks)
+namespace
+{
+// A (family name, style) key that refers to its name: the faces' maps compare it with their
+// own keys as they are.
+typedef std::pair<std::string_view, int32_t> FaceKey;
+
+FT_FaceRec_* FindFaceByKey(FontFaceMap& faces, const FaceKey& key, const std::vector<PPtr<Font>>& fallbacks)
 {
     auto own = faces.find(key);
     if (own != faces.end())
@@ -200,24 +205,37 @@ FT_FaceRec_* FindFace(FontFaceMap& faces, const std::pair<std::string, int32_t>&
         FT_New_Face(library, system->second.first.c_str(), system->second.second, &face) != 0)
         face = nullptr;
     // Kept also when it failed, so that the key is not tried again for this font.
-    faces[key] = face;
+    faces[std::make_pair(std::string(key.first), key.second)] = face;
     return face;
 }
 
-FT_FaceRec_* FindFaceWithGlyph(FontFaceMap& faces, const std::pair<std::string, int32_t>& key,
-                               const std::vector<PPtr<Font>>& fallbacks, uint32_t character)
+FT_FaceRec_* FindFaceWithGlyphByKey(FontFaceMap& faces, const FaceKey& key, const std::vector<PPtr<Font>>& fallbacks,
+                                    uint32_t character)
 {
-    FT_Face face = FindFace(faces, key, fallbacks);
+    FT_Face face = FindFaceByKey(faces, key, fallbacks);
     if (HasGlyph(face, character))
         return face;
     if (key.second != 0)
     {
         // A plain face is slanted or widened by the glyph rendering.
-        face = FindFace(faces, std::make_pair(key.first, 0), fallbacks);
+        face = FindFaceByKey(faces, FaceKey(key.first, 0), fallbacks);
         if (HasGlyph(face, character))
             return face;
     }
     return nullptr;
+}
+} // namespace
+
+FT_FaceRec_* FindFace(FontFaceMap& faces, const std::pair<std::string, int32_t>& key,
+                      const std::vector<PPtr<Font>>& fallbacks)
+{
+    return FindFaceByKey(faces, FaceKey(key.first, key.second), fallbacks);
+}
+
+FT_FaceRec_* FindFaceWithGlyph(FontFaceMap& faces, const std::pair<std::string, int32_t>& key,
+                               const std::vector<PPtr<Font>>& fallbacks, uint32_t character)
+{
+    return FindFaceWithGlyphByKey(faces, FaceKey(key.first, key.second), fallbacks, character);
 }
 
 FT_FaceRec_* FindFaceForCharacter(FontFaceMap& faces, const std::vector<std::string>& names,
@@ -225,19 +243,23 @@ FT_FaceRec_* FindFaceForCharacter(FontFaceMap& faces, const std::vector<std::str
 {
     for (const std::string& name : names)
     {
-        if (FT_Face face = FindFaceWithGlyph(faces, std::make_pair(name, style), fallbacks, character))
+        if (FT_Face face = FindFaceWithGlyphByKey(faces, FaceKey(name, style), fallbacks, character))
             return face;
+        // The name without its first " Bold" and " Italic", those styles added: a name that
+        // has neither is the key just tried, which would find what it found.
+        if (name.find(" Bold") == std::string::npos && name.find(" Italic") == std::string::npos)
+            continue;
         std::string shortened = name;
         int32_t shortenedStyle = style;
         if (RemoveFirst(shortened, " Bold"))
             shortenedStyle |= kFontStyleBold;
         if (RemoveFirst(shortened, " Italic"))
             shortenedStyle |= kFontStyleItalic;
-        if (FT_Face face = FindFaceWithGlyph(faces, std::make_pair(shortened, shortenedStyle), fallbacks, character))
+        if (FT_Face face = FindFaceWithGlyphByKey(faces, FaceKey(shortened, shortenedStyle), fallbacks, character))
             return face;
     }
     for (const std::string& name : GetFallbackFontNames())
-        if (FT_Face face = FindFaceWithGlyph(faces, std::make_pair(name, style), fallbacks, character))
+        if (FT_Face face = FindFaceWithGlyphByKey(faces, FaceKey(name, style), fallbacks, character))
             return face;
     return nullptr;
 }

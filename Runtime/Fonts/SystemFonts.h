@@ -16,7 +16,7 @@
 #include "Runtime/Fonts/Font.h"
 
 // (family name, style) -> (file path, face index), style as FontStyle bits.
-typedef std::map<std::pair<std::string, int32_t>, std::pair<std::string, int32_t>> SystemFontMap;
+typedef std::map<std::pair<std::string, int32_t>, std::pair<std::string, int32_t>, FontFaceKeyLess> SystemFontMap;
 
 FT_FaceRec_* FindFaceForCharacter(FontFaceMap& faces, const std::vector<std::string>& names,
                                   const std::vector<PPtr<Font>>& fallbacks, int32_t style, uint32_t character);
