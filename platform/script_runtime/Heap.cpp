@@ -244,31 +244,37 @@ String* NewStringUtf8(std::string_view utf8) { return NewString(Utf8ToUtf16(utf8
 String* EmptyString() { return Intern(u""); }
 
 std::string ToUtf8(std::u16string_view in) {
-    std::string out;
-    out.reserve(in.size() * 3);
+    // Written through a pointer into room for the longest form (three bytes a unit; a pair of
+    // surrogates takes four for two) and cut to what was written: text is converted here all
+    // the time, and a push_back per byte was most of it.
+    std::string out(in.size() * 3, '\0');
+    char* to = out.data();
     for (size_t i = 0; i < in.size(); ++i) {
         uint32_t c = in[i];
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
             ++i;
         }
         // A lone surrogate is written as the three-byte form of its own value.
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *to++ = static_cast<char>(0xF0 | (c >> 18));
+            *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 
@@ -276,16 +282,18 @@ std::string ToUtf8(const String* text) { return text ? ToUtf8(text->View()) : st
 
 std::u16string Utf8ToUtf16(std::string_view in) {
     // Malformed bytes become U+FFFD; the three-byte form of a surrogate comes back as that
-    // unit, so that text holding a lone surrogate survives a round trip.
+    // unit, so that text holding a lone surrogate survives a round trip. No byte gives more
+    // than one unit (four bytes give two), so the units go through a pointer into room for as
+    // many as there are bytes.
     static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    std::u16string out;
-    out.reserve(in.size());
+    std::u16string out(in.size(), u'\0');
+    char16_t* to = out.data();
     const auto* p = reinterpret_cast<const uint8_t*>(in.data());
     const size_t n = in.size();
     for (size_t i = 0; i < n;) {
         uint32_t c = p[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char16_t>(c));
+            *to++ = static_cast<char16_t>(c);
             ++i;
             continue;
         }
@@ -298,28 +306,38 @@ std::u16string Utf8ToUtf16(std::string_view in) {
         }
         if (extra == 0 || k <= extra || v < kMin[extra] || v > 0x10FFFF) {
             // One replacement for the lead byte and the continuation bytes that followed it.
-            out.push_back(0xFFFD);
+            *to++ = 0xFFFD;
             i += extra == 0 ? 1 : k;
             continue;
         }
         if (v >= 0x10000) {
             v -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+            *to++ = static_cast<char16_t>(0xD800 + (v >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(v));
+            *to++ = static_cast<char16_t>(v);
         }
         i += extra + 1;
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
+
+namespace {
+// The interned table is looked up by the text as it is given: the code asks for its literals
+// here over and over, and a key string made for every look-up was most of the cost.
+struct InternedTextHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+}  // namespace
 
 String* Intern(std::u16string_view text) {
     // Interned strings live as long as the process: their handles are never freed.
     static std::mutex mutex;
-    static auto* table = new std::unordered_map<std::u16string, uint32_t>();
+    static auto* table = new std::unordered_map<std::u16string, uint32_t, InternedTextHash, std::equal_to<>>();
     std::lock_guard lock(mutex);
-    auto it = table->find(std::u16string(text));
+    auto it = table->find(text);
     if (it != table->end()) return static_cast<String*>(GCHandleTarget(it->second));
     String* s = NewString(text);
     table->emplace(std::u16string(text), GCHandleNew(s));

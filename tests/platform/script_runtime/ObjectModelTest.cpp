@@ -174,6 +174,8 @@ TEST(ObjectModel, StringsRoundTripUtf8AndUtf16) {
         {u"\u20ac", "\xe2\x82\xac"},
         {u"\U0001F600", "\xf0\x9f\x98\x80"},
         {std::u16string(1, char16_t(0xD800)), "\xed\xa0\x80"}, // a lone surrogate keeps its own three bytes
+        {u"\u20ac\u0800\uffff", "\xe2\x82\xac\xe0\xa0\x80\xef\xbf\xbf"}, // three bytes for every unit
+        {u"a\U0001F600\u00e9\U0010FFFFz", "a\xf0\x9f\x98\x80\xc3\xa9\xf4\x8f\xbf\xbfz"},
     };
     for (const Case& c : cases) {
         String* s = NewString(c.utf16);
@@ -186,6 +188,9 @@ TEST(ObjectModel, StringsRoundTripUtf8AndUtf16) {
     EXPECT_EQ(Utf8ToUtf16("\xe2\x82"), u"\ufffd");        // a truncated sequence is one replacement
     EXPECT_EQ(Utf8ToUtf16("\xe2\x82" "a"), u"\ufffda");
     EXPECT_EQ(Intern(u"same"), Intern(u"same"));
+    // A view is looked up by its own length, not up to a terminator.
+    EXPECT_EQ(Intern(std::u16string_view(u"samesuffix", 4)), Intern(u"same"));
+    EXPECT_NE(Intern(u"samesuffix"), Intern(u"same"));
     EXPECT_EQ(NewString(u"xy")->chars[2], u'\0');
 }
 
