@@ -205,13 +205,24 @@ JSONNode* JSONNode::Empty()
     return s_Empty;
 }
 
+// The last reply parsed and its tree. A reply's handlers each parse it again (the cups'
+// screen reads one ranking in eleven places), and a tree is never changed once built, so the
+// same text gives the same tree. Both are held here, where the collector sees them.
+brevix::String* JSONNode::s_LastText = nullptr;
+JSONNode* JSONNode::s_LastTree = nullptr;
+
 JSONNode* JSONNode::Parse(brevix::String* text)
 {
     if (text == nullptr)
         return jsonnode::Failed("there is no text");
     if (text->length > kMaxTextLength)
         return jsonnode::Failed("the text is longer than " + std::to_string(kMaxTextLength) + " characters");
-    return jsonnode::ParseUtf8(brevix::ToUtf8(text));
+    if (s_LastTree != nullptr && (s_LastText == text || s_LastText->View() == text->View()))
+        return s_LastTree;
+    JSONNode* tree = jsonnode::ParseUtf8(brevix::ToUtf8(text));
+    s_LastText = text;
+    s_LastTree = tree;
+    return tree;
 }
 
 JSONNode* JSONNode::Parse(const char* utf8)

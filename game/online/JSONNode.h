@@ -47,12 +47,15 @@ struct JSONNode : brevix::Object
     // Of the root of a failed parse: why. Null otherwise.
     brevix::String* parseError;
 
-    // Never null. A null text fails like an empty one.
+    // Never null. A null text fails like an empty one. The text parsed last gives the tree it
+    // gave (trees are never changed).
     static JSONNode* Parse(brevix::String* text);
     static JSONNode* Parse(const char* utf8);
     // The node that reads as nothing; shared, never changed.
     static JSONNode* Empty();
     static JSONNode* s_Empty;
+    static brevix::String* s_LastText;
+    static JSONNode* s_LastTree;
 
     // Member by key (objects only) and element by position (arrays only); the empty node when
     // there is none. Never null.

@@ -147,5 +147,30 @@ TEST(JSONNodeTest, TextsThatAreNotJsonOrTooLargeAreRefusedWithTheReason)
     EXPECT_EQ(JSONNode::Parse(most.c_str())->get_ParseError(), nullptr);
     EXPECT_EQ(JSONNode::Parse(most.c_str())->get_Count(), JSONNode::kMaxNodes - 1);
 }
+TEST(JSONNodeTest, AReplyParsedAgainReadsAsItsOwnText)
+{
+    // The handlers of one reply each parse it: the same text, as the same string or an equal one,
+    // reads the same; another text in between, a refused one among them, reads as itself.
+    brevix::String* first = brevix::NewStringUtf8("{\"trace\":2,\"name\":\"a\"}");
+    JSONNode* tree = JSONNode::Parse(first);
+    EXPECT_EQ(JSONNode::Parse(first), tree);
+    EXPECT_EQ(JSONNode::Parse(brevix::NewStringUtf8("{\"trace\":2,\"name\":\"a\"}")), tree);
+    struct Case
+    {
+        const char* json;
+        int trace;
+        bool refused;
+    };
+    const Case cases[] = {{"{\"trace\":3}", 3, false}, {"{\"trace\":3", 0, true}, {"{\"trace\":2,\"name\":\"a\"}", 2, false},
+                          {"{\"trace\":2,\"name\":\"b\"}", 2, false}, {"", 0, true}};
+    for (const Case& c : cases)
+    {
+        JSONNode* node = JSONNode::Parse(brevix::NewStringUtf8(c.json));
+        EXPECT_EQ(node->get_Item("trace")->get_AsInt(), c.trace) << c.json;
+        EXPECT_EQ(node->get_ParseError() != nullptr, c.refused) << c.json;
+    }
+    EXPECT_EQ(U(JSONNode::Parse(brevix::NewStringUtf8("{\"name\":\"c\"}"))->get_Item("name")->get_Value()), "c");
+    EXPECT_EQ(U(JSONNode::Parse(first)->get_Item("name")->get_Value()), "a");
+}
 } // namespace jsonnodetests
 } // namespace onlinetest
