@@ -1349,7 +1349,14 @@ GLESProfile GLESProfile::GLES30()
                         {GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, 16},   {GL_MAX_COLOR_ATTACHMENTS, 4},
                         {GL_MAX_SAMPLES, 4},                       {GL_MAX_UNIFORM_BLOCK_SIZE, 16384},
                         {GL_MAX_VERTEX_UNIFORM_COMPONENTS, 1024}};
-    AddCoreEntryPoints(profile.entryPoints);
+    // Built once: a profile is made for every input of the fuzz harnesses, and a copy of the
+    // set costs no comparisons.
+    static const std::set<std::string> kCoreEntryPoints = [] {
+        std::set<std::string> names;
+        AddCoreEntryPoints(names);
+        return names;
+    }();
+    profile.entryPoints = kCoreEntryPoints;
     return profile;
 }
 

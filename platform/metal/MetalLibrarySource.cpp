@@ -18,6 +18,11 @@ bool IsIdentifierChar(char c)
 size_t SkipIgnored(std::string_view text, size_t i)
 {
     size_t n = text.size();
+    // Every character of a source comes here: one that starts nothing is let through before
+    // any comparison.
+    const char first = text[i];
+    if (first != '/' && first != '[' && first != '"' && first != '\'')
+        return i;
     if (text.compare(i, 2, "//") == 0)
     {
         size_t end = text.find('\n', i);

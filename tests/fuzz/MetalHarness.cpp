@@ -50,8 +50,23 @@ GfxDeviceMetal& Device()
 std::unique_ptr<uint8_t[]> Data(const uint8_t* pattern, size_t patternSize, uint64_t size)
 {
     std::unique_ptr<uint8_t[]> data(new uint8_t[std::max<uint64_t>(size, 1)]);
-    for (uint64_t i = 0; i < size; ++i)
-        data[i] = patternSize > 0 ? pattern[i % patternSize] : (uint8_t)i;
+    uint8_t* to = data.get();
+    if (patternSize == 0)
+    {
+        for (uint64_t i = 0; i < size; ++i)
+            to[i] = (uint8_t)i;
+        return data;
+    }
+    // The pattern once, then what is written so far copied after itself (uploads are
+    // megabytes, and a byte at a time was most of an input's time).
+    uint64_t written = std::min<uint64_t>(patternSize, size);
+    std::memcpy(to, pattern, (size_t)written);
+    while (written < size)
+    {
+        const uint64_t chunk = std::min(written, size - written);
+        std::memcpy(to + written, to, (size_t)chunk);
+        written += chunk;
+    }
     return data;
 }
 
