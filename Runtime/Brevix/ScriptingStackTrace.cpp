@@ -6,6 +6,7 @@
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "platform/script_runtime/StackFrames.h"
 
 namespace
 {
@@ -112,6 +113,11 @@ void LogStackTraceProvider(std::string&, std::string& processedStackTrace, std::
 {
     if (t_ProvidingStackTrace || !Thread::CurrentThreadIsMainThread() || ScriptCurrentThread() == nullptr ||
         (mode & kLogModeNoStackTrace) != 0)
+        return;
+    // No script method runs on this thread: the trace would hold the extracting method's own
+    // frame alone, which it leaves out, so it would be empty. Native code logs this way for
+    // every damaged file it reads.
+    if (brevix::FrameDepth() == 0)
         return;
     // The method as the domain's table holds it: found by name only when the table has none,
     // since every message logged on the main thread comes here.

@@ -193,8 +193,7 @@ bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder&
         ->SetScriptText(hubparts::BuiltinVariant("Font.shader", "GUI/Text Shader", "Demo/Text",
                                        {{"Tags { ", "Tags { \"Queue\" = \"Transparent\" "}, {"ZTest Always", "ZTest LEqual"}}));
     // A translation its fonts cannot draw would show boxes: the build names it instead.
-    std::ifstream builtinFile(kBuiltinFontSourceFile, std::ios::binary);
-    const std::vector<char> builtinBytes((std::istreambuf_iterator<char>(builtinFile)), std::istreambuf_iterator<char>());
+    const std::vector<char>& builtinBytes = FontFileBytes(kBuiltinFontSourceFile);
     const std::vector<char> cjkBytes(cjk->GetFontData().begin(), cjk->GetFontData().end());
     const std::vector<std::string> undrawable = gamelanguages::UndrawableCharacters(cjkBytes, builtinBytes);
     if (!undrawable.empty())
