@@ -58,11 +58,15 @@ TEST(NetworkFuzzSeeds, EveryFirstByteAtEveryTruncation)
             continue;
         std::vector<uint8_t> packet(bytes);
         for (size_t length = 1; length <= packet.size(); length += (length < 12 ? 1 : 5))
+        {
             for (int first = 0; first < 256; ++first)
             {
                 packet[1] = static_cast<uint8_t>(first);
                 DispatchNetworkInput(packet.data(), length);
             }
+            // Nothing here reads the lines: the record would hold hundreds of thousands.
+            quiet.Clear();
+        }
     }
 }
 
