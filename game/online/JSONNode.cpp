@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -217,9 +218,14 @@ JSONNode* JSONNode::Parse(brevix::String* text)
         return jsonnode::Failed("there is no text");
     if (text->length > kMaxTextLength)
         return jsonnode::Failed("the text is longer than " + std::to_string(kMaxTextLength) + " characters");
-    if (s_LastTree != nullptr && (s_LastText == text || s_LastText->View() == text->View()))
-        return s_LastTree;
+    static std::mutex lastMutex;
+    {
+        std::lock_guard<std::mutex> lock(lastMutex);
+        if (s_LastTree != nullptr && (s_LastText == text || s_LastText->View() == text->View()))
+            return s_LastTree;
+    }
     JSONNode* tree = jsonnode::ParseUtf8(brevix::ToUtf8(text));
+    std::lock_guard<std::mutex> lock(lastMutex);
     s_LastText = text;
     s_LastTree = tree;
     return tree;
