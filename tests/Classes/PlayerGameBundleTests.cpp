@@ -60,6 +60,7 @@
 #include "game/uikit/UIRoot.h"
 #include "Classes/ShellRendering.h"
 #include "game/save/CryptoPlayerPrefs.h"
+#include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/apple/AVPlayer.h"
@@ -600,6 +601,59 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
         OrmelEngine::GameObject* menu = FindPath({"Options Menu", "Main Menu Button"});
         EXPECT_TRUE(menu != nullptr && ScreenPointOf(menu, x, y)) << "its menu button is on the screen";
     }
+    // The chassis column sells a part for coins: a tap on its price tag opens the buy panel with
+    // the price and the player's coins. One coin short, BUY shows the game's message and spends
+    // nothing; the panel's close button answers after it. With exactly the price the part is
+    // bought: no coins left, the part owned and fitted, saved, its tag gone.
+    const auto tapPriceTag = [&] {
+        OrmelEngine::GameObject* item = FindPath({"Chasis List", "3_CHS-004_Verde"});
+        ASSERT_NE(item, nullptr) << "the chassis for sale";
+        OrmelEngine::GameObject* tag = FindBelow(item->get_transform(), "PriceBoxItems");
+        float x = 0, y = 0;
+        ASSERT_TRUE(tag != nullptr && ScreenPointOf(tag, x, y)) << "its price tag shows";
+        game.Tap(x, y);
+        game.Frames(15);
+        ASSERT_NE(FindPath({"Buy Part PopUp", "BuyItemButton"}), nullptr) << "the tag opened the buy panel";
+    };
+    const auto panelText = [](const char* name) {
+        OrmelEngine::GameObject* text = FindPath({"Buy Part PopUp", name});
+        return text != nullptr ? brevix::ToUtf8(text->GetComponent<OrmelEngine::TextMesh>()->get_text()) : "";
+    };
+    brevix::String* const sold = S("CHS-004");
+    ASSERT_NE(Game::GhostPrefs::GetInt(sold, 0), 1) << "a part not owned from the start";
+    const auto setCoins = [](int32_t coins) {
+        Game::Money::set_GameMoney(coins);
+        Game::Money::HeaderMoney(Game::IM::Manager->money);
+    };
+    setCoins(299);
+    tapPriceTag();
+    EXPECT_EQ(panelText("Price"), "300");
+    EXPECT_EQ(panelText("Money"), "299");
+    game.Capture("game_hub_part_panel");
+    ASSERT_TRUE(game.TapOn({"Buy Part PopUp", "BuyItemButton"}));
+    game.Frames(10);
+    auto* refusal = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(refusal, nullptr) << "the game's message for too few coins";
+    EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
+    EXPECT_EQ(Game::Money::get_GameMoney(), 299) << "nothing spent";
+    EXPECT_NE(Game::GhostPrefs::GetInt(sold, 0), 1);
+    game.Frames(90);
+    EXPECT_EQ(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the message went";
+    ASSERT_TRUE(game.TapOn({"Buy Part PopUp", "CloseButton"}));
+    game.Frames(15);
+    EXPECT_EQ(FindPath({"Buy Part PopUp"}), nullptr) << "the buy panel closed";
+    setCoins(300);
+    tapPriceTag();
+    ASSERT_TRUE(game.TapOn({"Buy Part PopUp", "BuyItemButton"}));
+    game.Frames(10);
+    EXPECT_NE(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the purchase's message";
+    EXPECT_EQ(Game::Money::get_GameMoney(), 0) << "the price taken";
+    EXPECT_EQ(Game::GhostPrefs::GetInt(sold, 0), 1) << "the part owned";
+    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoChasis()), "CHS-004") << "and fitted";
+    EXPECT_EQ(FindPath({"Chasis List", "3_CHS-004_Verde", "PriceBoxItems"}), nullptr) << "its tag gone";
+    game.Frames(90);
+    EXPECT_EQ(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the message went";
+    EXPECT_EQ(FindPath({"Buy Part PopUp"}), nullptr) << "the panel closed after the purchase";
     // No pop-up open: the back key is the options menu's MENU.
     game.PressBack();
     game.Frames(60);
