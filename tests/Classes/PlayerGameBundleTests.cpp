@@ -27,6 +27,7 @@
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Screen.h"
@@ -53,6 +54,8 @@
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
 #include "game/race/GM.h"
+#include "game/race/GUIManager.h"
+#include "game/race/PauseMenu.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
 #include "game/race/WheelRound.h"
@@ -506,6 +509,16 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE";
     game.Frames(105);
     game.Capture("game_hub_circuits");
+    // The back key is the area's return button: back to the drivers, and CHOOSE again.
+    auto* navigation = OnlyOfType<Game::CameraNavigation>();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->CameraPoint, Game::Module::Circ);
+    game.PressBack();
+    game.Frames(105);
+    EXPECT_EQ(navigation->CameraPoint, Game::Module::Char) << "the back key returned to the drivers";
+    ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE, after the back key";
+    game.Frames(105);
+    EXPECT_EQ(navigation->CameraPoint, Game::Module::Circ);
     ASSERT_TRUE(game.TapOn({"Demo Circuit Card"})) << "the circuit's card";
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 400)) << Joined(game.Levels());
     EXPECT_EQ(game.Levels()[game.Levels().size() - 2], "LoadCircuit");
@@ -724,6 +737,16 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.run.source->KeyReleased(275, 0);
     game.Frames(15);
     EXPECT_FALSE(wheel->pressing) << "released with the key";
+    // The race paused (the HUD's pause): the back key is the menu's Continue.
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    hud->pauseMenu->OnButtonPause();
+    game.Frames(2);
+    ASSERT_TRUE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the pause menu is up";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 0.0f);
+    game.PressBack();
+    EXPECT_FALSE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the back key continued the race";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
 }

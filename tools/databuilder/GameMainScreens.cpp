@@ -11,6 +11,7 @@
 #include "game/framework/BasicButton.h"
 #include "game/frontend/ConfigManager.h"
 #include "game/frontend/DeviceBack.h"
+#include "game/frontend/InterfaceController.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/GameSettings.h"
@@ -305,7 +306,7 @@ OrmelEngine::GameObject* ObjectOf(OrmelEngine::Component* component)
 } // namespace gamemainscreens
 
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
-                          Game::BasicButton* menuButton, std::string& error)
+                          Game::BasicButton* menuButton, Game::InterfaceButtons* areas, std::string& error)
 {
     using gamemainscreens::ObjectOf;
     // The hub's energy pop-up, the only one among the game's scenes.
@@ -315,7 +316,7 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
     for (Object* object : objects)
         if (auto* found = Twin<OrmelEngine::GameObject>(static_cast<Ormel::GameObject*>(object))->GetComponent<Game::EnergyPopUp>())
             energy = found;
-    if (configuration == nullptr || tutorial == nullptr || menuButton == nullptr || energy == nullptr ||
+    if (configuration == nullptr || tutorial == nullptr || menuButton == nullptr || areas == nullptr || energy == nullptr ||
         configuration->buttonClose == nullptr || tutorial->btnClose == nullptr || energy->btnClose == nullptr)
         return (error = "the hub lacks a pop-up or close button the back key answers with", false);
     Ormel::GameObject* holder = builder.Make("Device Back", Vector3f(0.0f, 0.0f, 0.0f));
@@ -334,8 +335,11 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
         (*back->popUps)[i] = popUps[i];
         (*back->closes)[i] = closes[i];
     }
-    back->backs = brevix::NewArray<OrmelEngine::GameObject*>(1);
+    // The options menu shows over the home only; away from home the area's return button is
+    // the way back (the interface buttons' object always stands, so it comes last).
+    back->backs = brevix::NewArray<OrmelEngine::GameObject*>(2);
     (*back->backs)[0] = ObjectOf(menuButton);
+    (*back->backs)[1] = ObjectOf(areas);
     return true;
 }
 } // namespace databuilder

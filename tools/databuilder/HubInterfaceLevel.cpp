@@ -906,7 +906,7 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
-        if (!AddGameHubDeviceBack(builder, config, hub.tutorial, overlay.backToMain, error) ||
+        if (!AddGameHubDeviceBack(builder, config, hub.tutorial, overlay.backToMain, buttons, error) ||
             !level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error))
             return false;
         // The garage's CHARACTER fills its button edge to edge at the demo's size.
