@@ -274,6 +274,31 @@ protected:
     playergamebundletest::GameRun& game = *s_game;
 };
 
+// The label's font draws every character of the text (and of `more`, words of other scripts
+// that the language mixes in): each comes out as a glyph with an extent, not as nothing or a box.
+::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label, const std::u16string& more = u"")
+{
+    OrmelEngine::Font* font = label->get_trueTypeFont();
+    if (font == nullptr)
+        return ::testing::AssertionFailure() << "no font";
+    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View()) + more;
+    constexpr int32_t kSize = 24;
+    font->RequestCharactersInTexture(brevix::NewString(text), kSize, OrmelEngine::FontStyle::Normal);
+    for (char16_t c : text)
+    {
+        OrmelEngine::CharacterInfo info{};
+        if (c != u' ' && c != u'\n' &&
+            (!font->GetCharacterInfo(c, info, kSize, OrmelEngine::FontStyle::Normal) || info.vert.m_Width <= 0.0f))
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", (unsigned)c);
+            return ::testing::AssertionFailure() << code << " of \"" << brevix::ToUtf8(brevix::NewString(text))
+                                                 << "\" has no glyph in " << brevix::ToUtf8(font->get_name());
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRacedIntoTheHubAndACircuit)
 {
     using namespace playergamebundletest;
@@ -389,6 +414,16 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Settings Page", "Change Language"}));
     game.Frames(40);
     ASSERT_NE(FindPath({"Languages Page"}), nullptr);
+    game.Capture("game_main_languages");
+    // The device names no language of the game's: the page names English, which the game reads
+    // then, and every language's own name draws in a font that has its glyphs.
+    EXPECT_EQ(brevix::ToUtf8(settings->txUserLanguage->get_text()), "English");
+    for (const char* language : {"Chinese", "Japanese", "Korean", "Arabic", "Russian"})
+    {
+        OrmelEngine::GameObject* name = FindPath({"Languages Page", language, "Label"});
+        ASSERT_NE(name, nullptr) << language;
+        EXPECT_TRUE(DrawsEveryCharacter(name->GetComponent<Game::UILabel>())) << language;
+    }
     ASSERT_TRUE(game.TapOn({"Languages Page", "Japanese"})) << "the list's items show";
     game.Frames(5);
     ASSERT_NE(settings->currentLanguage, nullptr);
@@ -751,31 +786,6 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     apple::SetApplicationBundlePath("");
 }
 
-// The label's font draws every character of the text (and of `more`, words of other scripts
-// that the language mixes in): each comes out as a glyph with an extent, not as nothing or a box.
-::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label, const std::u16string& more = u"")
-{
-    OrmelEngine::Font* font = label->get_trueTypeFont();
-    if (font == nullptr)
-        return ::testing::AssertionFailure() << "no font";
-    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View()) + more;
-    constexpr int32_t kSize = 24;
-    font->RequestCharactersInTexture(brevix::NewString(text), kSize, OrmelEngine::FontStyle::Normal);
-    for (char16_t c : text)
-    {
-        OrmelEngine::CharacterInfo info{};
-        if (c != u' ' && c != u'\n' &&
-            (!font->GetCharacterInfo(c, info, kSize, OrmelEngine::FontStyle::Normal) || info.vert.m_Width <= 0.0f))
-        {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", (unsigned)c);
-            return ::testing::AssertionFailure() << code << " of \"" << brevix::ToUtf8(brevix::NewString(text))
-                                                 << "\" has no glyph in " << brevix::ToUtf8(font->get_name());
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSound)
 {
     using namespace playergamebundletest;
@@ -797,7 +807,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
     ASSERT_NE(Game::PlaySound::audio, nullptr) << "a button sound played";
     auto* source = static_cast<AudioSource*>(ScriptTwinCachedPtr(Game::PlaySound::audio));
     ASSERT_NE(source, nullptr);
-    EXPECT_GE(source->GetOneShotCount(), 1) << "the sound is playing on the audio kit";
+    EXPECT_EQ(source->GetOneShotCount(), 1) << "the sound is playing on the audio kit, once";
     auto* clip = dynamic_cast<AudioClip*>(FindObjectByInstanceID(source->GetLastOneShotClip()));
     ASSERT_NE(clip, nullptr) << "a clip of the bundle";
     EXPECT_EQ(std::string(clip->GetName()), "ButtonGeneric");

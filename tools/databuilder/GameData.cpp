@@ -19,8 +19,10 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/race/GuidedRaceTournament.h"
+#include "game/race/TutorialRace.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransform.h"
 #include "scriptapi/Graphics/Font.h"
 #include "scriptapi/ui/CanvasScaler.h"
 #include "tools/databuilder/BuiltinShaders.h"
@@ -224,6 +226,28 @@ bool FitTipsCloseTouch()
     return true;
 }
 
+// The guided race's step banner stands between the player's kart and the progress bar at the
+// bottom: at its place above the middle it ran under the mini-map's corner (a camera's rectangle
+// at the upper right) and under the tips, which open over the middle.
+bool LowerTheStepBanner()
+{
+    dynamic_array<Object*> objects;
+    FindObjectsOfClass(kClassGameObject, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* gameObject = static_cast<Ormel::GameObject*>(object);
+        if (Twin<OrmelEngine::GameObject>(gameObject)->GetComponent<Game::TutorialInterface>() == nullptr)
+            continue;
+        Transform* step = FindBelow(*gameObject->GetTransform(), "Step");
+        auto* rect = step != nullptr ? dynamic_cast<UI::RectTransform*>(step) : nullptr;
+        if (rect == nullptr)
+            return false;
+        rect->SetAnchoredPosition(Vector2f(0.0f, -130.0f));
+        return true;
+    }
+    return false;
+}
+
 // The guided race's own tournament, which marks its circuit for the race's tips while no tournament
 // has been chosen (a fresh save comes from the logos).
 bool PlaceGuidedRaceTournament(SceneBuilder& scene)
@@ -319,7 +343,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false) &&
              level::PlaceGuidedRaceTournament(scene);
-    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch();
+    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch() &&
+             level::LowerTheStepBanner();
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&

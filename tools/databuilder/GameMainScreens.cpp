@@ -215,7 +215,8 @@ bool PlaceSettingsPages(frontendkit::KitLevel& scene, const MainUIParts& parts, 
     kit.Label("Languages Heading", languagesCenter, 0, 66, 220, 41, "Choose a language", 14);
     list->GetTransform()->SetParent(languagesCenter->GetTransform(), false);
     MoveTo(list, 0, 0);
-    const char* const ownNames[kGameLanguageCount] = {"العربية", "中文",      "English", "Français", "Deutsch", "Italiano",
+    // Arabic's name as the other languages' strings hold it: shaped, in the order it is seen.
+    const char* const ownNames[kGameLanguageCount] = {"\uFE94\uFEF4\uFE91\uFEAE\uFECC\uFEDF\uFE8D", "中文",      "English", "Français", "Deutsch", "Italiano",
                                                       "日本語",  "한국어", "Português", "Русский", "Español", "Türkçe"};
     for (int i = 0; i < kGameLanguageCount; ++i)
     {

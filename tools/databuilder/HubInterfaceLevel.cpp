@@ -915,6 +915,13 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         if (text == nullptr)
             return (error = "the garage's CHARACTER button has no word", false);
         text->SetCharacterSize(text->GetCharacterSize() * 0.8f);
+        // So does the configuration's GAME CENTER: a margin at either end.
+        Transform* centerWord =
+            static_cast<BrevixBehaviour*>(ScriptObjectCachedPtr(config->buttonGameCenter))->GetGameObject()->GetTransform()->FindByPath("Label");
+        auto* centerText = centerWord != nullptr ? centerWord->GetGameObject()->QueryComponent<TextMesh>() : nullptr;
+        if (centerText == nullptr)
+            return (error = "the configuration's GAME CENTER button has no word", false);
+        centerText->SetCharacterSize(centerText->GetCharacterSize() * 0.8f);
         // Clears the whole screen black below the hub's camera, whose band leaves the rest of a
         // 4:3 screen undrawn.
         Camera* letterbox = PlaceDemoCamera(writer, "Letterbox Camera", files.level, made, error);
