@@ -687,6 +687,10 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_NE(Game::GhostPrefs::GetInt(sold, 0), 1);
     game.Frames(90);
     EXPECT_EQ(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the message went";
+    // The open panel holds the back key: the options menu stays under it.
+    game.PressBack();
+    EXPECT_NE(FindPath({"Buy Part PopUp", "BuyItemButton"}), nullptr) << "the panel stays open";
+    EXPECT_NE(FindPath({"Options Menu", "Main Menu Button"}), nullptr) << "and the menu under it";
     ASSERT_TRUE(game.TapOn({"Buy Part PopUp", "CloseButton"}));
     game.Frames(15);
     EXPECT_EQ(FindPath({"Buy Part PopUp"}), nullptr) << "the buy panel closed";

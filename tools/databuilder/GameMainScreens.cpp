@@ -12,6 +12,7 @@
 #include "game/frontend/ConfigManager.h"
 #include "game/frontend/DeviceBack.h"
 #include "game/frontend/InterfaceController.h"
+#include "game/garage/BuyElement.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/GameSettings.h"
@@ -307,7 +308,8 @@ OrmelEngine::GameObject* ObjectOf(OrmelEngine::Component* component)
 } // namespace gamemainscreens
 
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
-                          Game::BasicButton* menuButton, Game::InterfaceButtons* areas, std::string& error)
+                          Game::BuyElement* partPanel, Game::BasicButton* menuButton, Game::InterfaceButtons* areas,
+                          std::string& error)
 {
     using gamemainscreens::ObjectOf;
     // The hub's energy pop-up, the only one among the game's scenes.
@@ -317,21 +319,25 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
     for (Object* object : objects)
         if (auto* found = Twin<OrmelEngine::GameObject>(static_cast<Ormel::GameObject*>(object))->GetComponent<Game::EnergyPopUp>())
             energy = found;
-    if (configuration == nullptr || tutorial == nullptr || menuButton == nullptr || areas == nullptr || energy == nullptr ||
+    if (configuration == nullptr || tutorial == nullptr || partPanel == nullptr || partPanel->CloseButton == nullptr ||
+        menuButton == nullptr || areas == nullptr || energy == nullptr ||
         configuration->buttonClose == nullptr || tutorial->btnClose == nullptr || energy->btnClose == nullptr)
         return (error = "the hub lacks a pop-up or close button the back key answers with", false);
     Ormel::GameObject* holder = builder.Make("Device Back", Vector3f(0.0f, 0.0f, 0.0f));
     auto* back = builder.Script<Game::DeviceBack>(holder, "DeviceBack");
     if (back == nullptr)
         return (error = builder.GetError(), false);
-    // Frontmost first: the configuration and energy pop-ups stand before everything, the tutorial
-    // card before the options menu, whose MENU is the way back to the hub's menu.
-    OrmelEngine::GameObject* const popUps[] = {ObjectOf(configuration), ObjectOf(energy), ObjectOf(tutorial)};
+    // Frontmost first: the configuration and energy pop-ups stand before everything, the part buy
+    // panel and the tutorial card before the options menu, whose MENU is the way back to the hub's
+    // menu. The part panel's close is no button the key can press: while the panel is open the
+    // key does nothing rather than take the menu away from under it.
+    OrmelEngine::GameObject* const popUps[] = {ObjectOf(configuration), ObjectOf(energy), ObjectOf(partPanel),
+                                               ObjectOf(tutorial)};
     OrmelEngine::GameObject* const closes[] = {ObjectOf(configuration->buttonClose), ObjectOf(energy->btnClose),
-                                               ObjectOf(tutorial->btnClose)};
-    back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(3);
-    back->closes = brevix::NewArray<OrmelEngine::GameObject*>(3);
-    for (int32_t i = 0; i < 3; ++i)
+                                               ObjectOf(partPanel->CloseButton), ObjectOf(tutorial->btnClose)};
+    back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(4);
+    back->closes = brevix::NewArray<OrmelEngine::GameObject*>(4);
+    for (int32_t i = 0; i < 4; ++i)
     {
         (*back->popUps)[i] = popUps[i];
         (*back->closes)[i] = closes[i];

@@ -906,8 +906,8 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
-        if (!AddGameHubDeviceBack(builder, config, hub.tutorial, overlay.backToMain, buttons, error) ||
-            !level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error))
+        if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) ||
+            !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, overlay.backToMain, buttons, error))
             return false;
         // The garage's CHARACTER fills its button edge to edge at the demo's size.
         Transform* word = panels.garage->GetTransform()->FindByPath("CurrentCustomInterface/pvt_Select/Character Word");
