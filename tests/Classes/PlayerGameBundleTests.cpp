@@ -153,6 +153,13 @@ public:
             Frame();
         return GetLoadedLevelName() == level;
     }
+    // Frames until the condition holds or the frames run out; whether it came.
+    bool RunUntil(const std::function<bool()>& done, int frames)
+    {
+        for (int frame = 0; frame < frames && !done(); ++frame)
+            Frame();
+        return done();
+    }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -549,10 +556,15 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(navigation->CameraPoint, Game::Module::Circ);
     game.PressBack();
-    game.Frames(105);
     EXPECT_EQ(navigation->CameraPoint, Game::Module::Char) << "the back key returned to the drivers";
+    const auto onScreen = [](std::initializer_list<const char*> path) {
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* object = FindPath(path);
+        return object != nullptr && ScreenPointOf(object, x, y);
+    };
+    ASSERT_TRUE(game.RunUntil([&] { return onScreen({"Choose Button"}); }, 150)) << "the drivers' CHOOSE shows";
     ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE, after the back key";
-    game.Frames(105);
+    ASSERT_TRUE(game.RunUntil([&] { return onScreen({"Demo Circuit Card"}); }, 150)) << "the circuit's card again";
     EXPECT_EQ(navigation->CameraPoint, Game::Module::Circ);
     ASSERT_TRUE(game.TapOn({"Demo Circuit Card"})) << "the circuit's card";
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 400)) << Joined(game.Levels());
@@ -685,8 +697,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
     EXPECT_EQ(Game::Money::get_GameMoney(), 299) << "nothing spent";
     EXPECT_NE(Game::GhostPrefs::GetInt(sold, 0), 1);
-    game.Frames(90);
-    EXPECT_EQ(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the message went";
+    EXPECT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
     // The open panel holds the back key: the options menu stays under it.
     game.PressBack();
     EXPECT_NE(FindPath({"Buy Part PopUp", "BuyItemButton"}), nullptr) << "the panel stays open";
@@ -703,9 +714,9 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_EQ(Game::GhostPrefs::GetInt(sold, 0), 1) << "the part owned";
     EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoChasis()), "CHS-004") << "and fitted";
     EXPECT_EQ(FindPath({"Chasis List", "3_CHS-004_Verde", "PriceBoxItems"}), nullptr) << "its tag gone";
-    game.Frames(90);
-    EXPECT_EQ(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the message went";
-    EXPECT_EQ(FindPath({"Buy Part PopUp"}), nullptr) << "the panel closed after the purchase";
+    EXPECT_TRUE(game.RunUntil([] { return FindPath({"Buy Part PopUp"}) == nullptr; }, 90))
+        << "the panel closed after the purchase";
+    EXPECT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
     // No pop-up open: the back key is the options menu's MENU.
     game.PressBack();
     game.Frames(60);
