@@ -472,6 +472,13 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
     game.Frames(30);
     game.Capture("game_main_modes");
+    // The modes' BACK, and the back key, lead back to the main page; PLAY again.
+    ASSERT_EQ(Game::UIManager::UIZone, Game::Zone::SelectMode);
+    game.PressBack();
+    game.Frames(2);
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main) << "the back key left the game modes";
+    ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
+    game.Frames(30);
     ASSERT_TRUE(game.TapOn({"Select Game", "Adventure"}));
     game.Frames(30);
     game.Capture("game_main_garage");
@@ -524,6 +531,11 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
             game.PressBack();
             game.Frames(20);
             EXPECT_EQ(FindPath({"Purchase Upgrade"}), nullptr) << "the back key closed the purchase pop-up";
+            // With no pop-up the back key is the garage's BACK: back to the vehicle's area.
+            ASSERT_NE(FindPath({"Custom", "Garage Back"}), nullptr) << "the garage's BACK shows";
+            game.PressBack();
+            game.Frames(10);
+            EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Vehicle) << "the back key left the stat screen";
         }
         ASSERT_TRUE(game.TapOn({"Custom", "Go"})) << "the go button, tap " << tap << ", zone "
                                                  << (int)Game::UIManager::UIZone;

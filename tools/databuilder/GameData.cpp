@@ -15,6 +15,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "game/frontend/DeviceBack.h"
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
@@ -133,12 +134,42 @@ bool PlaceSettingsBackAtTheTop(frontendkit::KitLevel& scene, std::string& error)
     return true;
 }
 
+// The main UI's ways back from the game modes and the garage's areas: a BACK at the lower left,
+// across from the garage's GO (the stat screen's rows fill the upper left), which the back key
+// presses too (after the settings page's, whose screen stands over them). The modes' BACK lies
+// under the garage's backdrop, so that in the garage only the garage's shows.
+bool AddMainUIWaysBack(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error)
+{
+    frontendkit::Kit& kit = scene.kit;
+    const OrmelEngine::Color red = frontendkit::Rgb(0.8f, 0.25f, 0.2f);
+    Ormel::GameObject* modes = nullptr;
+    Ormel::GameObject* garage = nullptr;
+    kit.Button("Modes Back", parts.selectGamePanel, -125, -95, 60, 26, 5, red, "BACK", parts.managerObject, "OnClickReturn",
+               &modes);
+    kit.Button("Garage Back", parts.garagePanel, -125, -95, 60, 26, 30, red, "BACK", parts.managerObject, "OnClickReturn",
+               &garage);
+    Transform* holder = FindBelow(*scene.root->GetTransform(), "Device Back");
+    auto* back = holder != nullptr ? Twin<OrmelEngine::GameObject>(holder->GetGameObject())->GetComponent<Game::DeviceBack>()
+                                   : nullptr;
+    if (kit.failed || modes == nullptr || garage == nullptr || back == nullptr || back->backs == nullptr)
+        return (error = "the main UI's ways back cannot be made", false);
+    const int32_t count = back->backs->Count();
+    auto* backs = brevix::NewArray<OrmelEngine::GameObject*>(count + 2);
+    for (int32_t i = 0; i < count; ++i)
+        (*backs)[i] = (*back->backs)[i];
+    (*backs)[count] = Twin<OrmelEngine::GameObject>(garage);
+    (*backs)[count + 1] = Twin<OrmelEngine::GameObject>(modes);
+    back->backs = backs;
+    return true;
+}
+
 // The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
 // and the garage's go button walks its areas into the hub.
 bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
 {
     if (!GiveMessageIcons(scene, parts, made, error) || !CentreStatRows(scene, error) ||
-        !PlaceSettingsBackAtTheTop(scene, error) || !AddGameMainScreens(scene, parts, error))
+        !PlaceSettingsBackAtTheTop(scene, error) || !AddGameMainScreens(scene, parts, error) ||
+        !AddMainUIWaysBack(scene, parts, error))
         return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;
