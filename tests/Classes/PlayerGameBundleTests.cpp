@@ -9,8 +9,10 @@
 // circuit card lead into the circuit. The hub entered as after a race opens on its menu: a repair
 // with too few diamonds shows the message and the energy pop-up closes after it; CONFIG opens the
 // configuration pop-up, which closes; ADVENTURE brings the options menu and the garage's tutorial
-// card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads one of the
-// game's circuits.
+// card, which closes, and the chassis column sells its part for coins (refused one coin short,
+// bought with exactly the price), and the menu's MENU brings the hub's menu back; QUICK RACE
+// loads one of the game's circuits. The back key (Escape) closes pop-ups, leaves the game modes,
+// the stat screen and the hub's areas, and continues a paused race.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
