@@ -2,6 +2,7 @@
 
 #include "game/framework/BasicButton.h"
 #include "scriptapi/Core/Input.h"
+#include "scriptapi/ui/Button.h"
 
 namespace Game
 {
@@ -48,6 +49,14 @@ bool DeviceBack::Press(OrmelEngine::GameObject* button)
         if (touch->block || !touch->get_enabled())
             return false;
         Raise(touch->onClick);
+        return true;
+    }
+    // A canvas button (the race's menus) is clicked as a pointer's click clicks it.
+    if (auto* canvasButton = button->GetComponent<OrmelEngine::UI::Button>(); OrmelEngine::Object::op_Implicit(canvasButton))
+    {
+        if (!canvasButton->CallIsActive() || !canvasButton->CallIsInteractable())
+            return false;
+        canvasButton->Press();
         return true;
     }
     // A kit button (and its message senders) answers the click a tap on its collider gives.

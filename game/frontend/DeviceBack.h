@@ -4,7 +4,7 @@
 // its pop-ups frontmost first, each with its close button, and its screens' back buttons; a
 // pop-up is open while its object is active, a back button answers while its object is shown.
 // A button is pressed as a tap on it would press it: a kit button gets the click a tap gives it
-// ("OnClick"), a 3D touch button raises its click event.
+// ("OnClick"), a 3D touch button raises its click event, a canvas button is clicked.
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"
 

@@ -70,10 +70,17 @@ const char16_t* OwnNameKey(SystemLanguage language)
     }
 }
 
+// The language the game reads its words in: the one in use, or English (whose strings the game
+// falls back to) when the device's language is none of the game's.
+SystemLanguage ShownLanguage()
+{
+    const SystemLanguage language = LocalizationManager::get_UseLanguage();
+    return OwnNameKey(language) != nullptr ? language : SystemLanguage::English;
+}
+
 String* LanguageName()
 {
-    return brevix::detail::EnumValueText(brevix::ClassOf<SystemLanguage>(),
-                                         static_cast<int64_t>(LocalizationManager::get_UseLanguage()));
+    return brevix::detail::EnumValueText(brevix::ClassOf<SystemLanguage>(), static_cast<int64_t>(ShownLanguage()));
 }
 
 // The entry's font on the label when the font store has it.
@@ -208,7 +215,7 @@ void GameSettings::Setup()
 
 void GameSettings::LocalizedLanguage()
 {
-    const OrmelEngine::SystemLanguage language = LocalizationManager::get_UseLanguage();
+    const OrmelEngine::SystemLanguage language = gsd::ShownLanguage();
     const char16_t* key = gsd::OwnNameKey(language);
     LocationText* entry = key != nullptr ? LocalizationManager::GetText(gsd::Text(key)) : nullptr;
     UILabel* label = brevix::NotNull(txUserLanguage);

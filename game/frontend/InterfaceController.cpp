@@ -409,12 +409,44 @@ bool InterfaceButtons::RaycastImpact(OrmelEngine::Collider* c)
 {
     OrmelEngine::Vector3 pointer = OrmelEngine::Input::get_mousePosition();
     brevix::NotNull(c);
+    if (returnByKey)
+    {
+        if (c != ReturnButton)
+            return false;
+        brevix::NotNull(ButtonSound)->Play();
+        return true;
+    }
     OrmelEngine::RaycastHit hit{};
     bool hitNow = c->Raycast(brevix::NotNull(Camera3D)->ScreenPointToRay(pointer), hit, kRayLength) ||
                   c->Raycast(brevix::NotNull(Camera2D)->ScreenPointToRay(pointer), hit, kRayLength);
     if (hitNow)
         brevix::NotNull(ButtonSound)->Play();
     return hitNow;
+}
+
+void InterfaceButtons::OnClick()
+{
+    if (!OrmelEngine::Object::op_Implicit(ReturnButton) || !ReturnButton->get_enabled())
+        return;
+    returnByKey = true;
+    switch (brevix::NotNull(CameraControl)->CameraPoint)
+    {
+    case Module::Mult:
+        Mult();
+        break;
+    case Module::Custom:
+        Custom();
+        break;
+    case Module::Char:
+        Char();
+        break;
+    case Module::Circ:
+        Circ();
+        break;
+    default:
+        break;
+    }
+    returnByKey = false;
 }
 
 void InterfaceButtons::ModuleCustomEntry() { brevix::NotNull(InterfaceControl)->CustomizeInterface(true); }
@@ -619,5 +651,6 @@ BREVIX_DEFINE_CLASS(InterfaceButtons, OrmelEngine::BrevixBehaviour, kGameImage, 
     d.AddMethod<&Self::RaycastImpact>("RaycastImpact", kMethodPublic, {"c"});
     d.AddMethod<&Self::ModuleCustomEntry>("ModuleCustomEntry");
     d.AddMethod<&Self::CustomIsSaved>("CustomIsSaved");
+    d.AddMethod<&Self::OnClick>("OnClick", kMethodPublic);
 }
 } // namespace Game

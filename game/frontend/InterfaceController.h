@@ -104,7 +104,14 @@ struct InterfaceButtons : OrmelEngine::BrevixBehaviour
     void ModuleCustomEntry();
     // The garage's confirm step saved a part choice.
     void CustomIsSaved();
+    // The device's back key pressed the return button (the message a tap on a kit button sends):
+    // the area answers as to a tap on it, while it takes taps (its collider is off during the
+    // camera's flights); at home there is nothing to return from.
+    void OnClick();
     BREVIX_CLASS(InterfaceButtons)
+
+    // The back key's press stands for a tap on the return button alone while the area answers.
+    bool returnByKey = false;
 
 private:
     void Home();

@@ -9,8 +9,10 @@
 // circuit card lead into the circuit. The hub entered as after a race opens on its menu: a repair
 // with too few diamonds shows the message and the energy pop-up closes after it; CONFIG opens the
 // configuration pop-up, which closes; ADVENTURE brings the options menu and the garage's tutorial
-// card, which closes, and the menu's MENU brings the hub's menu back; QUICK RACE loads one of the
-// game's circuits.
+// card, which closes, and the chassis column sells its part for coins (refused one coin short,
+// bought with exactly the price), and the menu's MENU brings the hub's menu back; QUICK RACE
+// loads one of the game's circuits. The back key (Escape) closes pop-ups, leaves the game modes,
+// the stat screen and the hub's areas, and continues a paused race.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
@@ -27,6 +29,7 @@
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Screen.h"
@@ -53,6 +56,8 @@
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
 #include "game/race/GM.h"
+#include "game/race/GUIManager.h"
+#include "game/race/PauseMenu.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
 #include "game/race/WheelRound.h"
@@ -60,6 +65,7 @@
 #include "game/uikit/UIRoot.h"
 #include "Classes/ShellRendering.h"
 #include "game/save/CryptoPlayerPrefs.h"
+#include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/apple/AVPlayer.h"
@@ -148,6 +154,13 @@ public:
         for (int frame = 0; frame < frames && GetLoadedLevelName() != level; ++frame)
             Frame();
         return GetLoadedLevelName() == level;
+    }
+    // Frames until the condition holds or the frames run out; whether it came.
+    bool RunUntil(const std::function<bool()>& done, int frames)
+    {
+        for (int frame = 0; frame < frames && !done(); ++frame)
+            Frame();
+        return done();
     }
     void Frames(int count)
     {
@@ -270,6 +283,31 @@ protected:
     playergamebundletest::GameRun& game = *s_game;
 };
 
+// The label's font draws every character of the text (and of `more`, words of other scripts
+// that the language mixes in): each comes out as a glyph with an extent, not as nothing or a box.
+::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label, const std::u16string& more = u"")
+{
+    OrmelEngine::Font* font = label->get_trueTypeFont();
+    if (font == nullptr)
+        return ::testing::AssertionFailure() << "no font";
+    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View()) + more;
+    constexpr int32_t kSize = 24;
+    font->RequestCharactersInTexture(brevix::NewString(text), kSize, OrmelEngine::FontStyle::Normal);
+    for (char16_t c : text)
+    {
+        OrmelEngine::CharacterInfo info{};
+        if (c != u' ' && c != u'\n' &&
+            (!font->GetCharacterInfo(c, info, kSize, OrmelEngine::FontStyle::Normal) || info.vert.m_Width <= 0.0f))
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", (unsigned)c);
+            return ::testing::AssertionFailure() << code << " of \"" << brevix::ToUtf8(brevix::NewString(text))
+                                                 << "\" has no glyph in " << brevix::ToUtf8(font->get_name());
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRacedIntoTheHubAndACircuit)
 {
     using namespace playergamebundletest;
@@ -385,6 +423,16 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Settings Page", "Change Language"}));
     game.Frames(40);
     ASSERT_NE(FindPath({"Languages Page"}), nullptr);
+    game.Capture("game_main_languages");
+    // The device names no language of the game's: the page names English, which the game reads
+    // then, and every language's own name draws in a font that has its glyphs.
+    EXPECT_EQ(brevix::ToUtf8(settings->txUserLanguage->get_text()), "English");
+    for (const char* language : {"Chinese", "Japanese", "Korean", "Arabic", "Russian"})
+    {
+        OrmelEngine::GameObject* name = FindPath({"Languages Page", language, "Label"});
+        ASSERT_NE(name, nullptr) << language;
+        EXPECT_TRUE(DrawsEveryCharacter(name->GetComponent<Game::UILabel>())) << language;
+    }
     ASSERT_TRUE(game.TapOn({"Languages Page", "Japanese"})) << "the list's items show";
     game.Frames(5);
     ASSERT_NE(settings->currentLanguage, nullptr);
@@ -426,6 +474,13 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
     game.Frames(30);
     game.Capture("game_main_modes");
+    // The modes' BACK, and the back key, lead back to the main page; PLAY again.
+    ASSERT_EQ(Game::UIManager::UIZone, Game::Zone::SelectMode);
+    game.PressBack();
+    game.Frames(2);
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main) << "the back key left the game modes";
+    ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
+    game.Frames(30);
     ASSERT_TRUE(game.TapOn({"Select Game", "Adventure"}));
     game.Frames(30);
     game.Capture("game_main_garage");
@@ -478,6 +533,11 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
             game.PressBack();
             game.Frames(20);
             EXPECT_EQ(FindPath({"Purchase Upgrade"}), nullptr) << "the back key closed the purchase pop-up";
+            // With no pop-up the back key is the garage's BACK: back to the vehicle's area.
+            ASSERT_NE(FindPath({"Custom", "Garage Back"}), nullptr) << "the garage's BACK shows";
+            game.PressBack();
+            game.Frames(10);
+            EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Vehicle) << "the back key left the stat screen";
         }
         ASSERT_TRUE(game.TapOn({"Custom", "Go"})) << "the go button, tap " << tap << ", zone "
                                                  << (int)Game::UIManager::UIZone;
@@ -505,6 +565,21 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE";
     game.Frames(105);
     game.Capture("game_hub_circuits");
+    // The back key is the area's return button: back to the drivers, and CHOOSE again.
+    auto* navigation = OnlyOfType<Game::CameraNavigation>();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->CameraPoint, Game::Module::Circ);
+    game.PressBack();
+    EXPECT_EQ(navigation->CameraPoint, Game::Module::Char) << "the back key returned to the drivers";
+    const auto onScreen = [](std::initializer_list<const char*> path) {
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* object = FindPath(path);
+        return object != nullptr && ScreenPointOf(object, x, y);
+    };
+    ASSERT_TRUE(game.RunUntil([&] { return onScreen({"Choose Button"}); }, 150)) << "the drivers' CHOOSE shows";
+    ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE, after the back key";
+    ASSERT_TRUE(game.RunUntil([&] { return onScreen({"Demo Circuit Card"}); }, 150)) << "the circuit's card again";
+    EXPECT_EQ(navigation->CameraPoint, Game::Module::Circ);
     ASSERT_TRUE(game.TapOn({"Demo Circuit Card"})) << "the circuit's card";
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 400)) << Joined(game.Levels());
     EXPECT_EQ(game.Levels()[game.Levels().size() - 2], "LoadCircuit");
@@ -600,6 +675,62 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
         OrmelEngine::GameObject* menu = FindPath({"Options Menu", "Main Menu Button"});
         EXPECT_TRUE(menu != nullptr && ScreenPointOf(menu, x, y)) << "its menu button is on the screen";
     }
+    // The chassis column sells a part for coins: a tap on its price tag opens the buy panel with
+    // the price and the player's coins. One coin short, BUY shows the game's message and spends
+    // nothing; the panel's close button answers after it. With exactly the price the part is
+    // bought: no coins left, the part owned and fitted, saved, its tag gone.
+    const auto tapPriceTag = [&] {
+        OrmelEngine::GameObject* item = FindPath({"Chasis List", "3_CHS-004_Verde"});
+        ASSERT_NE(item, nullptr) << "the chassis for sale";
+        OrmelEngine::GameObject* tag = FindBelow(item->get_transform(), "PriceBoxItems");
+        float x = 0, y = 0;
+        ASSERT_TRUE(tag != nullptr && ScreenPointOf(tag, x, y)) << "its price tag shows";
+        game.Tap(x, y);
+        game.Frames(15);
+        ASSERT_NE(FindPath({"Buy Part PopUp", "BuyItemButton"}), nullptr) << "the tag opened the buy panel";
+    };
+    const auto panelText = [](const char* name) {
+        OrmelEngine::GameObject* text = FindPath({"Buy Part PopUp", name});
+        return text != nullptr ? brevix::ToUtf8(text->GetComponent<OrmelEngine::TextMesh>()->get_text()) : "";
+    };
+    brevix::String* const sold = S("CHS-004");
+    ASSERT_NE(Game::GhostPrefs::GetInt(sold, 0), 1) << "a part not owned from the start";
+    const auto setCoins = [](int32_t coins) {
+        Game::Money::set_GameMoney(coins);
+        Game::Money::HeaderMoney(Game::IM::Manager->money);
+    };
+    setCoins(299);
+    tapPriceTag();
+    EXPECT_EQ(panelText("Price"), "300");
+    EXPECT_EQ(panelText("Money"), "299");
+    game.Capture("game_hub_part_panel");
+    ASSERT_TRUE(game.TapOn({"Buy Part PopUp", "BuyItemButton"}));
+    game.Frames(10);
+    auto* refusal = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(refusal, nullptr) << "the game's message for too few coins";
+    EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
+    EXPECT_EQ(Game::Money::get_GameMoney(), 299) << "nothing spent";
+    EXPECT_NE(Game::GhostPrefs::GetInt(sold, 0), 1);
+    EXPECT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
+    // The open panel holds the back key: the options menu stays under it.
+    game.PressBack();
+    EXPECT_NE(FindPath({"Buy Part PopUp", "BuyItemButton"}), nullptr) << "the panel stays open";
+    EXPECT_NE(FindPath({"Options Menu", "Main Menu Button"}), nullptr) << "and the menu under it";
+    ASSERT_TRUE(game.TapOn({"Buy Part PopUp", "CloseButton"}));
+    game.Frames(15);
+    EXPECT_EQ(FindPath({"Buy Part PopUp"}), nullptr) << "the buy panel closed";
+    setCoins(300);
+    tapPriceTag();
+    ASSERT_TRUE(game.TapOn({"Buy Part PopUp", "BuyItemButton"}));
+    game.Frames(10);
+    EXPECT_NE(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the purchase's message";
+    EXPECT_EQ(Game::Money::get_GameMoney(), 0) << "the price taken";
+    EXPECT_EQ(Game::GhostPrefs::GetInt(sold, 0), 1) << "the part owned";
+    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoChasis()), "CHS-004") << "and fitted";
+    EXPECT_EQ(FindPath({"Chasis List", "3_CHS-004_Verde", "PriceBoxItems"}), nullptr) << "its tag gone";
+    EXPECT_TRUE(game.RunUntil([] { return FindPath({"Buy Part PopUp"}) == nullptr; }, 90))
+        << "the panel closed after the purchase";
+    EXPECT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
     // No pop-up open: the back key is the options menu's MENU.
     game.PressBack();
     game.Frames(60);
@@ -670,33 +801,18 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.run.source->KeyReleased(275, 0);
     game.Frames(15);
     EXPECT_FALSE(wheel->pressing) << "released with the key";
+    // The race paused (the HUD's pause): the back key is the menu's Continue.
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    hud->pauseMenu->OnButtonPause();
+    game.Frames(2);
+    ASSERT_TRUE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the pause menu is up";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 0.0f);
+    game.PressBack();
+    EXPECT_FALSE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the back key continued the race";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");
-}
-
-// The label's font draws every character of the text (and of `more`, words of other scripts
-// that the language mixes in): each comes out as a glyph with an extent, not as nothing or a box.
-::testing::AssertionResult DrawsEveryCharacter(Game::UILabel* label, const std::u16string& more = u"")
-{
-    OrmelEngine::Font* font = label->get_trueTypeFont();
-    if (font == nullptr)
-        return ::testing::AssertionFailure() << "no font";
-    const std::u16string text = std::u16string(brevix::NotNull(label->get_text())->View()) + more;
-    constexpr int32_t kSize = 24;
-    font->RequestCharactersInTexture(brevix::NewString(text), kSize, OrmelEngine::FontStyle::Normal);
-    for (char16_t c : text)
-    {
-        OrmelEngine::CharacterInfo info{};
-        if (c != u' ' && c != u'\n' &&
-            (!font->GetCharacterInfo(c, info, kSize, OrmelEngine::FontStyle::Normal) || info.vert.m_Width <= 0.0f))
-        {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", (unsigned)c);
-            return ::testing::AssertionFailure() << code << " of \"" << brevix::ToUtf8(brevix::NewString(text))
-                                                 << "\" has no glyph in " << brevix::ToUtf8(font->get_name());
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSound)
@@ -720,7 +836,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
     ASSERT_NE(Game::PlaySound::audio, nullptr) << "a button sound played";
     auto* source = static_cast<AudioSource*>(ScriptTwinCachedPtr(Game::PlaySound::audio));
     ASSERT_NE(source, nullptr);
-    EXPECT_GE(source->GetOneShotCount(), 1) << "the sound is playing on the audio kit";
+    EXPECT_EQ(source->GetOneShotCount(), 1) << "the sound is playing on the audio kit, once";
     auto* clip = dynamic_cast<AudioClip*>(FindObjectByInstanceID(source->GetLastOneShotClip()));
     ASSERT_NE(clip, nullptr) << "a clip of the bundle";
     EXPECT_EQ(std::string(clip->GetName()), "ButtonGeneric");

@@ -15,12 +15,15 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "game/frontend/DeviceBack.h"
 #include "game/frontend/IntroVideo.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
 #include "game/race/GuidedRaceTournament.h"
+#include "game/race/TutorialRace.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransform.h"
 #include "scriptapi/Graphics/Font.h"
 #include "scriptapi/ui/CanvasScaler.h"
 #include "tools/databuilder/BuiltinShaders.h"
@@ -131,12 +134,42 @@ bool PlaceSettingsBackAtTheTop(frontendkit::KitLevel& scene, std::string& error)
     return true;
 }
 
+// The main UI's ways back from the game modes and the garage's areas: a BACK at the lower left,
+// across from the garage's GO (the stat screen's rows fill the upper left), which the back key
+// presses too (after the settings page's, whose screen stands over them). The modes' BACK lies
+// under the garage's backdrop, so that in the garage only the garage's shows.
+bool AddMainUIWaysBack(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error)
+{
+    frontendkit::Kit& kit = scene.kit;
+    const OrmelEngine::Color red = frontendkit::Rgb(0.8f, 0.25f, 0.2f);
+    Ormel::GameObject* modes = nullptr;
+    Ormel::GameObject* garage = nullptr;
+    kit.Button("Modes Back", parts.selectGamePanel, -125, -95, 60, 26, 5, red, "BACK", parts.managerObject, "OnClickReturn",
+               &modes);
+    kit.Button("Garage Back", parts.garagePanel, -125, -95, 60, 26, 30, red, "BACK", parts.managerObject, "OnClickReturn",
+               &garage);
+    Transform* holder = FindBelow(*scene.root->GetTransform(), "Device Back");
+    auto* back = holder != nullptr ? Twin<OrmelEngine::GameObject>(holder->GetGameObject())->GetComponent<Game::DeviceBack>()
+                                   : nullptr;
+    if (kit.failed || modes == nullptr || garage == nullptr || back == nullptr || back->backs == nullptr)
+        return (error = "the main UI's ways back cannot be made", false);
+    const int32_t count = back->backs->Count();
+    auto* backs = brevix::NewArray<OrmelEngine::GameObject*>(count + 2);
+    for (int32_t i = 0; i < count; ++i)
+        (*backs)[i] = (*back->backs)[i];
+    (*backs)[count] = Twin<OrmelEngine::GameObject>(garage);
+    (*backs)[count + 1] = Twin<OrmelEngine::GameObject>(modes);
+    back->backs = backs;
+    return true;
+}
+
 // The main UI's ways on: the play button's zone offers the adventure, which opens the garage,
 // and the garage's go button walks its areas into the hub.
 bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
 {
     if (!GiveMessageIcons(scene, parts, made, error) || !CentreStatRows(scene, error) ||
-        !PlaceSettingsBackAtTheTop(scene, error) || !AddGameMainScreens(scene, parts, error))
+        !PlaceSettingsBackAtTheTop(scene, error) || !AddGameMainScreens(scene, parts, error) ||
+        !AddMainUIWaysBack(scene, parts, error))
         return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;
@@ -224,6 +257,28 @@ bool FitTipsCloseTouch()
     return true;
 }
 
+// The guided race's step banner stands between the player's kart and the progress bar at the
+// bottom: at its place above the middle it ran under the mini-map's corner (a camera's rectangle
+// at the upper right) and under the tips, which open over the middle.
+bool LowerTheStepBanner()
+{
+    dynamic_array<Object*> objects;
+    FindObjectsOfClass(kClassGameObject, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* gameObject = static_cast<Ormel::GameObject*>(object);
+        if (Twin<OrmelEngine::GameObject>(gameObject)->GetComponent<Game::TutorialInterface>() == nullptr)
+            continue;
+        Transform* step = FindBelow(*gameObject->GetTransform(), "Step");
+        auto* rect = step != nullptr ? dynamic_cast<UI::RectTransform*>(step) : nullptr;
+        if (rect == nullptr)
+            return false;
+        rect->SetAnchoredPosition(Vector2f(0.0f, -130.0f));
+        return true;
+    }
+    return false;
+}
+
 // The guided race's own tournament, which marks its circuit for the race's tips while no tournament
 // has been chosen (a fresh save comes from the logos).
 bool PlaceGuidedRaceTournament(SceneBuilder& scene)
@@ -280,7 +335,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     scene.SetFile(level::kSharedAssets);
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload0, level::kSharedAssets, 1);
-    if (!PlaceRaceSharedAssets(scene, *resources, race))
+    if (!PlaceRaceSharedAssets(scene, *resources, race) || !PlaceShopPartPrefabs(scene, *resources))
         return (error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError(), false);
     std::vector<Object*> fontAssets;
     ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);
@@ -319,7 +374,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false) &&
              level::PlaceGuidedRaceTournament(scene);
-    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch();
+    placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch() &&
+             level::LowerTheStepBanner();
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&

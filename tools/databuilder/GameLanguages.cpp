@@ -86,13 +86,17 @@ bool NeedsCJKFont(const char* language, const char* text)
     return false;
 }
 
-// A text shows words when it holds two letters; counters, prices, blanks and the "X" of a close
+// A text shows words when it holds two letters (a character beyond ASCII counts as one: the
+// languages' own names, "日本語", are words too); counters, prices, blanks and the "X" of a close
 // button are left to the scripts.
 bool ShowsWords(const std::string& text)
 {
     int letters = 0;
     for (char c : text)
-        letters += std::isalpha((unsigned char)c) ? 1 : 0;
+    {
+        const auto byte = (unsigned char)c;
+        letters += std::isalpha(byte) || byte >= 0xC0 ? 1 : 0;
+    }
     return letters >= 2;
 }
 

@@ -11,6 +11,8 @@
 #include "game/framework/BasicButton.h"
 #include "game/frontend/ConfigManager.h"
 #include "game/frontend/DeviceBack.h"
+#include "game/frontend/InterfaceController.h"
+#include "game/garage/BuyElement.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/GameSettings.h"
@@ -214,7 +216,8 @@ bool PlaceSettingsPages(frontendkit::KitLevel& scene, const MainUIParts& parts, 
     kit.Label("Languages Heading", languagesCenter, 0, 66, 220, 41, "Choose a language", 14);
     list->GetTransform()->SetParent(languagesCenter->GetTransform(), false);
     MoveTo(list, 0, 0);
-    const char* const ownNames[kGameLanguageCount] = {"العربية", "中文",      "English", "Français", "Deutsch", "Italiano",
+    // Arabic's name as the other languages' strings hold it: shaped, in the order it is seen.
+    const char* const ownNames[kGameLanguageCount] = {"\uFE94\uFEF4\uFE91\uFEAE\uFECC\uFEDF\uFE8D", "中文",      "English", "Français", "Deutsch", "Italiano",
                                                       "日本語",  "한국어", "Português", "Русский", "Español", "Türkçe"};
     for (int i = 0; i < kGameLanguageCount; ++i)
     {
@@ -305,7 +308,8 @@ OrmelEngine::GameObject* ObjectOf(OrmelEngine::Component* component)
 } // namespace gamemainscreens
 
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
-                          Game::BasicButton* menuButton, std::string& error)
+                          Game::BuyElement* partPanel, Game::BasicButton* menuButton, Game::InterfaceButtons* areas,
+                          std::string& error)
 {
     using gamemainscreens::ObjectOf;
     // The hub's energy pop-up, the only one among the game's scenes.
@@ -315,27 +319,34 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
     for (Object* object : objects)
         if (auto* found = Twin<OrmelEngine::GameObject>(static_cast<Ormel::GameObject*>(object))->GetComponent<Game::EnergyPopUp>())
             energy = found;
-    if (configuration == nullptr || tutorial == nullptr || menuButton == nullptr || energy == nullptr ||
+    if (configuration == nullptr || tutorial == nullptr || partPanel == nullptr || partPanel->CloseButton == nullptr ||
+        menuButton == nullptr || areas == nullptr || energy == nullptr ||
         configuration->buttonClose == nullptr || tutorial->btnClose == nullptr || energy->btnClose == nullptr)
         return (error = "the hub lacks a pop-up or close button the back key answers with", false);
     Ormel::GameObject* holder = builder.Make("Device Back", Vector3f(0.0f, 0.0f, 0.0f));
     auto* back = builder.Script<Game::DeviceBack>(holder, "DeviceBack");
     if (back == nullptr)
         return (error = builder.GetError(), false);
-    // Frontmost first: the configuration and energy pop-ups stand before everything, the tutorial
-    // card before the options menu, whose MENU is the way back to the hub's menu.
-    OrmelEngine::GameObject* const popUps[] = {ObjectOf(configuration), ObjectOf(energy), ObjectOf(tutorial)};
+    // Frontmost first: the configuration and energy pop-ups stand before everything, the part buy
+    // panel and the tutorial card before the options menu, whose MENU is the way back to the hub's
+    // menu. The part panel's close is no button the key can press: while the panel is open the
+    // key does nothing rather than take the menu away from under it.
+    OrmelEngine::GameObject* const popUps[] = {ObjectOf(configuration), ObjectOf(energy), ObjectOf(partPanel),
+                                               ObjectOf(tutorial)};
     OrmelEngine::GameObject* const closes[] = {ObjectOf(configuration->buttonClose), ObjectOf(energy->btnClose),
-                                               ObjectOf(tutorial->btnClose)};
-    back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(3);
-    back->closes = brevix::NewArray<OrmelEngine::GameObject*>(3);
-    for (int32_t i = 0; i < 3; ++i)
+                                               ObjectOf(partPanel->CloseButton), ObjectOf(tutorial->btnClose)};
+    back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(4);
+    back->closes = brevix::NewArray<OrmelEngine::GameObject*>(4);
+    for (int32_t i = 0; i < 4; ++i)
     {
         (*back->popUps)[i] = popUps[i];
         (*back->closes)[i] = closes[i];
     }
-    back->backs = brevix::NewArray<OrmelEngine::GameObject*>(1);
+    // The options menu shows over the home only; away from home the area's return button is
+    // the way back (the interface buttons' object always stands, so it comes last).
+    back->backs = brevix::NewArray<OrmelEngine::GameObject*>(2);
     (*back->backs)[0] = ObjectOf(menuButton);
+    (*back->backs)[1] = ObjectOf(areas);
     return true;
 }
 } // namespace databuilder

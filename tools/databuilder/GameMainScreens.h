@@ -15,6 +15,8 @@ namespace Game
 struct BasicButton;
 struct ConfigManager;
 struct TutorialManager;
+struct InterfaceButtons;
+struct BuyElement;
 } // namespace Game
 
 namespace databuilder
@@ -22,7 +24,10 @@ namespace databuilder
 bool AddGameMainScreens(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error);
 
 // The hub's back key: the configuration pop-up's, the energy pop-up's and the tutorial card's
-// closes, else the options menu's MENU (the way back to the hub's menu).
+// closes (the part buy panel, whose close its script tests by ray, holds the key while it is
+// open), else the options menu's MENU (the way back to the hub's menu), else the return button of
+// the area the hub's camera stands at (through the hub's interface buttons).
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
-                          Game::BasicButton* menuButton, std::string& error);
+                          Game::BuyElement* partPanel, Game::BasicButton* menuButton, Game::InterfaceButtons* areas,
+                          std::string& error);
 } // namespace databuilder

@@ -18,6 +18,7 @@
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/TextMesh.h"
+#include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
@@ -34,12 +35,14 @@
 #include "game/frontend/InterfaceMenu.h"
 #include "game/frontend/MultiplayerEntry.h"
 #include "game/frontend/OptionsController.h"
+#include "game/garage/CustomPart.h"
 #include "game/garage/GarageFirstForms.h"
 #include "game/garage/SelectCharracter.h"
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/GameMainScreens.h"
+#include "tools/databuilder/GarageDemoParts.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/HubParts.h"
 
@@ -449,9 +452,185 @@ struct Overlay
     Game::InterfaceMenu* interfaceMenu = nullptr;
     Game::BasicButton* run = nullptr;
     Game::BasicButton* backToMain = nullptr;
+    // The options menu's part lists (chassis, wheels, exhausts); the parts area the game's columns
+    // are dragged by.
+    Ormel::GameObject* lists[3] = {};
+    BoxCollider* partsArea = nullptr;
 };
 
-bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, std::string& error)
+// ---- The game's part shop -------------------------------------------------------------------
+
+// A part of the options menu's lists: the carousel item's name ("<order>_<identifier>_<name>"),
+// its colour and its price in coins (0: owned from the start, no price tag).
+struct ShopPart
+{
+    const char* item;
+    ColorRGBA32 colour;
+    int price;
+};
+
+// The identifier within the item's name.
+std::string IdentifierOf(const char* item)
+{
+    const std::string name = item;
+    const size_t first = name.find('_'), second = name.find('_', first + 1);
+    return name.substr(first + 1, second - first - 1);
+}
+
+// The part's picture, a small drawing of its kind in its colour, among the level's assets and
+// the resources as "Items/<identifier>" (the buy panel shows it from there).
+Texture2D* PartPicture(Kit& kit, const DemoLevelFiles& files, const std::string& identifier, ColorRGBA32 colour,
+                       std::string& error)
+{
+    const ColorRGBA32 clear(0, 0, 0, 0), dark(35, 35, 40, 255);
+    const char kind = identifier[0];
+    Texture2D* picture = MakePixelTexture(("Items " + identifier).c_str(), 32, 24, [&](int x, int y) {
+        if (kind == 'W')
+        {
+            // A tyre round its coloured hub.
+            const int dx = x - 16, dy = y - 12, r = dx * dx + dy * dy;
+            return r <= 20 ? colour : r <= 110 ? dark : clear;
+        }
+        if (kind == 'E')
+            // A pipe widening to its mouth at the right.
+            return (y >= 9 && y <= 14 && x >= 3 && x <= 24) || (y >= 6 && y <= 17 && x >= 24 && x <= 29) ? colour
+                                                                                                    : clear;
+        // A kart's body with its seat.
+        if (y >= 5 && y <= 12 && x >= 2 && x <= 29)
+            return colour;
+        return y > 12 && y <= 18 && x >= 11 && x <= 18 ? dark : clear;
+    }, kit.made, error);
+    if (picture == nullptr || files.resources == nullptr)
+        return (error = error.empty() ? "the part pictures need the resources" : error, nullptr);
+    kit.assets.push_back(picture);
+    garagedemolevel::AddResource(*files.resources, "Items/" + identifier, picture);
+    return picture;
+}
+
+// A coin: a gold disc with a darker rim, for every price in coins.
+Texture2D* CoinPicture(Kit& kit, std::string& error)
+{
+    Texture2D* coin = MakePixelTexture("Shop Coin", 16, 16, [](int x, int y) {
+        const int dx = 2 * x - 15, dy = 2 * y - 15, r = dx * dx + dy * dy;
+        return r <= 120 ? ColorRGBA32(255, 215, 50, 255) : r <= 225 ? ColorRGBA32(200, 140, 20, 255)
+                                                                     : ColorRGBA32(0, 0, 0, 0);
+    }, kit.made, error);
+    if (coin != nullptr)
+        kit.assets.push_back(coin);
+    return coin;
+}
+
+// The three lists as columns of the part carousel at the menu's left, under the stat rows and
+// over the part buttons: each item its picture (its collider fits an owned part), a part for sale
+// with its price tag at its right ("PriceBoxItems", a coin and "PriceTextChar"), which opens the
+// buy panel.
+bool PlacePartColumns(Kit& kit, const DemoLevelFiles& files, Ormel::GameObject* menu, float y0, float z,
+                      Ormel::GameObject* (&lists)[3], std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    const ShopPart chassis[] = {{"1_CHS-001_Azul", ColorRGBA32(50, 110, 220, 255), 0},
+                                {"2_CHS-002_Naranja", ColorRGBA32(240, 120, 30, 255), 0},
+                                {"3_CHS-004_Verde", ColorRGBA32(60, 200, 90, 255), 300}};
+    const ShopPart wheels[] = {{"1_WHL-001_Basic", ColorRGBA32(200, 200, 205, 255), 0},
+                               {"2_WHL-004_Racer", ColorRGBA32(40, 200, 240, 255), 150}};
+    const ShopPart exhausts[] = {{"1_ESC-001_Plata", ColorRGBA32(180, 180, 190, 255), 0},
+                                 {"2_ESC-002_Oro", ColorRGBA32(220, 170, 50, 255), 200}};
+    const struct
+    {
+        const char* name;
+        const ShopPart* parts;
+        int count;
+    } kinds[] = {{"Chasis List", chassis, 3}, {"Wheels List", wheels, 2}, {"Escape List", exhausts, 2}};
+    Texture2D* coin = CoinPicture(kit, error);
+    if (coin == nullptr)
+        return false;
+    const Vector3f top(-2.7f, y0 - 0.45f, z);
+    for (int i = 0; i < 3; ++i)
+    {
+        lists[i] = builder.Make(kinds[i].name, top, menu);
+        for (int j = 0; j < kinds[i].count; ++j)
+        {
+            const ShopPart& part = kinds[i].parts[j];
+            const std::string identifier = IdentifierOf(part.item);
+            Texture2D* picture = PartPicture(kit, files, identifier, part.colour, error);
+            if (picture == nullptr)
+                return false;
+            // The carousel stacks the items down from the column's place; each stands there first.
+            Ormel::GameObject* item = builder.Make(part.item, top, lists[i]);
+            item->SetLayer(hubparts::kTouchLayer);
+            auto* box = builder.Add<BoxCollider>(item, kClassBoxCollider);
+            if (box == nullptr ||
+                PlaceQuad(kit, "Item Back", item, top + Vector3f(0, 0, 0.01f), ColorRGBAf(0.16f, 0.2f, 0.34f, 1),
+                          Vector2f(0.62f, 0.44f)) == nullptr ||
+                PlaceTexturedQuad(kit, "Item Picture", item, top, picture, Vector2f(0.56f, 0.42f)) == nullptr)
+                return (error = builder.GetError(), false);
+            box->SetSize(Vector3f(0.62f, 0.44f, 0.1f));
+            Ormel::GameObject* tag = builder.Make("PriceBoxItems", top + Vector3f(0.62f, 0.0f, -0.02f), item);
+            tag->SetLayer(hubparts::kTouchLayer);
+            auto* tagBox = builder.Add<BoxCollider>(tag, kClassBoxCollider);
+            if (tagBox == nullptr ||
+                PlaceQuad(kit, "Tag", tag, top + Vector3f(0.62f, 0.0f, -0.02f), ColorRGBAf(0.98f, 0.85f, 0.3f, 1),
+                          Vector2f(0.58f, 0.3f)) == nullptr ||
+                PlaceTexturedQuad(kit, "Coin", tag, top + Vector3f(0.44f, 0.0f, -0.03f), coin, Vector2f(0.16f, 0.16f)) ==
+                    nullptr ||
+                PlaceText(kit, "PriceTextChar", tag, top + Vector3f(0.69f, 0.0f, -0.04f), 0.09f,
+                          ColorRGBA32(40, 30, 10, 255), std::to_string(part.price).c_str()) == nullptr)
+                return (error = builder.GetError(), false);
+            tagBox->SetSize(Vector3f(0.58f, 0.3f, 0.1f));
+        }
+    }
+    return true;
+}
+
+// The part buy panel in front of the options menu: a dimmed backdrop ("BG"), a board with the
+// part's picture ("ItemIMG"), its price in coins ("Price"), the player's coins ("MyMoney" with
+// "Money") and the BUY and close buttons, which it tests by ray. The board and the buttons are
+// opaque: blended, they would be drawn in the order of their centres' distances, the board over
+// the picture and the corner's close button.
+bool PlacePartBuyPanel(Kit& kit, Ormel::GameObject& eye, Panels& p, Camera& camera, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    const Vector3f at(0.0f, 1.1f, -6.4f);
+    Ormel::GameObject* panel = p.buyPart;
+    panel->GetTransform()->SetParent(eye.GetTransform(), true);
+    panel->GetTransform()->SetWorldPosition(at);
+    Texture2D* coin = CoinPicture(kit, error);
+    if (coin == nullptr)
+        return false;
+    Ormel::GameObject* money = builder.Make("MyMoney", at + Vector3f(-1.1f, 0.72f, -0.02f), panel);
+    Ormel::GameObject* buy = nullptr;
+    Ormel::GameObject* close = nullptr;
+    if (PlaceQuad(kit, "BG", panel, at + Vector3f(0, 0, 0.05f), ColorRGBAf(0, 0, 0, 0.5f), Vector2f(10.0f, 6.0f),
+                  nullptr, true) == nullptr ||
+        PlaceQuad(kit, "Board", panel, at + Vector3f(0, 0, 0.02f), ColorRGBAf(0.2f, 0.3f, 0.55f, 1),
+                  Vector2f(3.2f, 2.0f)) == nullptr ||
+        PlaceTexturedQuad(kit, "Money Coin", money, at + Vector3f(-1.35f, 0.72f, -0.02f), coin, Vector2f(0.2f, 0.2f)) ==
+            nullptr ||
+        PlaceText(kit, "Money", money, at + Vector3f(-1.2f, 0.72f, -0.02f), 0.09f, kWhiteText, "", kTextAnchorMiddleLeft) ==
+            nullptr ||
+        PlaceTexturedQuad(kit, "ItemIMG", panel, at + Vector3f(-0.65f, 0.05f, -0.02f), nullptr, Vector2f(1.2f, 0.9f)) ==
+            nullptr ||
+        PlaceTexturedQuad(kit, "Price Coin", panel, at + Vector3f(0.35f, 0.1f, -0.02f), coin, Vector2f(0.3f, 0.3f)) ==
+            nullptr ||
+        PlaceText(kit, "Price", panel, at + Vector3f(0.55f, 0.1f, -0.02f), 0.16f, ColorRGBA32(255, 220, 80, 255), "",
+                  kTextAnchorMiddleLeft) == nullptr ||
+        (buy = PlaceHitQuad(kit, "BuyItemButton", panel, at + Vector3f(0.65f, -0.6f, -0.02f), Vector2f(1.1f, 0.42f),
+                            ColorRGBAf(0.2f, 0.7f, 0.3f, 1))) == nullptr ||
+        PlaceText(kit, "Buy Word", panel, at + Vector3f(0.65f, -0.6f, -0.04f), 0.14f, kWhiteText, "BUY") == nullptr ||
+        (close = PlaceHitQuad(kit, "CloseButton", panel, at + Vector3f(1.42f, 0.82f, -0.02f), Vector2f(0.34f, 0.34f),
+                              ColorRGBAf(0.85f, 0.2f, 0.2f, 1))) == nullptr ||
+        PlaceText(kit, "Close Word", panel, at + Vector3f(1.42f, 0.82f, -0.04f), 0.14f, kWhiteText, "X") == nullptr)
+        return (error = builder.GetError(), false);
+    // Laid out small about its centre, then grown to a good third of the screen.
+    panel->GetTransform()->SetLocalScale(Vector3f(1.4f, 1.4f, 1.0f));
+    p.partPopUp->CloseButton = ColliderOf(close);
+    p.partPopUp->BuyItemButton = ColliderOf(buy);
+    p.partPopUp->MyCam = Twin<OrmelEngine::Camera>(&camera);
+    return true;
+}
+
+bool PlaceOverlay(Kit& kit, const DemoLevelFiles& files, bool game, Ormel::GameObject& eye, Panels& panels, Overlay& o,
+                  std::string& error)
 {
     SceneBuilder& builder = kit.builder;
     // The camera's home: 1 up, 10 back; the overlay 4 ahead of it.
@@ -506,27 +685,44 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
         o.backToMain == nullptr || c.CustomChasis == nullptr || c.CustomWheels == nullptr || c.CustomEscape == nullptr)
         return (error = builder.GetError(), false);
 
-    // Each part's list: a strip of its three parts over the part buttons.
+    // Each part's list: in the game a column of the part carousel with the kind's parts (the
+    // owned ones and those for sale under their price tags); in the demo level a strip of three
+    // parts over the part buttons.
     Ormel::GameObject* lists[3] = {};
     const char* listNames[] = {"Chasis List", "Wheels List", "Escape List"};
-    const ColorRGBAf listColours[] = {ColorRGBAf(0.85f, 0.2f, 0.2f, 1), ColorRGBAf(0.15f, 0.15f, 0.15f, 1),
-                                      ColorRGBAf(0.6f, 0.6f, 0.65f, 1)};
+    if (game)
+    {
+        if (!PlacePartColumns(kit, files, o.menu, y0, z, lists, error))
+            return false;
+    }
+    else
+    {
+        const ColorRGBAf listColours[] = {ColorRGBAf(0.85f, 0.2f, 0.2f, 1), ColorRGBAf(0.15f, 0.15f, 0.15f, 1),
+                                          ColorRGBAf(0.6f, 0.6f, 0.65f, 1)};
+        for (int i = 0; i < 3; ++i)
+        {
+            lists[i] = builder.Make(listNames[i], Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
+            for (int j = 0; j < 3; ++j)
+                if (PlaceQuad(kit, (std::string(listNames[i]) + " " + std::to_string(j)).c_str(), lists[i],
+                              Vector3f(-2.7f + 0.68f * (float)j, y0 - 1.55f, z), listColours[i], Vector2f(0.5f, 0.35f)) ==
+                    nullptr)
+                    return (error = builder.GetError(), false);
+        }
+    }
     for (int i = 0; i < 3; ++i)
     {
-        lists[i] = builder.Make(listNames[i], Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
-        for (int j = 0; j < 3; ++j)
-            if (PlaceQuad(kit, (std::string(listNames[i]) + " " + std::to_string(j)).c_str(), lists[i],
-                          Vector3f(-2.7f + 0.68f * (float)j, y0 - 1.55f, z), listColours[i], Vector2f(0.5f, 0.35f)) ==
-                nullptr)
-                return (error = builder.GetError(), false);
+        o.lists[i] = lists[i];
         lists[i]->SetActive(false);
     }
-    Ormel::GameObject* partsArea = builder.Make("Parts Area", Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
+    // In the game the parts area stands behind the column, which is dragged by it.
+    Ormel::GameObject* partsArea = builder.Make("Parts Area", game ? Vector3f(-2.4f, y0 - 0.95f, z + 0.05f)
+                                                                   : Vector3f(-2.02f, y0 - 1.55f, z), o.menu);
     auto* partsBox = builder.Add<BoxCollider>(partsArea, kClassBoxCollider);
     if (partsBox == nullptr)
         return (error = builder.GetError(), false);
-    partsBox->SetSize(Vector3f(2.2f, 0.4f, 0.1f));
+    partsBox->SetSize(game ? Vector3f(1.5f, 1.5f, 0.1f) : Vector3f(2.2f, 0.4f, 0.1f));
     partsArea->SetLayer(hubparts::kTouchLayer);
+    o.partsArea = partsBox;
 
     // The stat upgrades, each beside its "ButtonColor" bar, which punches.
     struct Stat
@@ -585,6 +781,37 @@ bool PlaceOverlay(Kit& kit, Ormel::GameObject& eye, Panels& panels, Overlay& o, 
 
 namespace hubinterfacelevel
 {
+// The game's part shop: the options menu's columns are part carousels that fit an owned part on
+// the garage's kart and open the buy panel at a price tag; the panel sells the part for coins.
+bool PlacePartShop(Kit& kit, Ormel::GameObject& eye, Camera& camera, Panels& panels, Overlay& overlay,
+                   std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    if (!PlacePartBuyPanel(kit, eye, panels, camera, error))
+        return false;
+    // The kart the parts are fitted on, at its mounting point; it shows in the garage's area.
+    builder.Make("pivot_master", panels.kart->GetTransform()->GetWorldPosition(), panels.kart);
+    for (Ormel::GameObject* list : overlay.lists)
+    {
+        auto* column = builder.Script<Game::CustomPart>(list, "CustomPart");
+        if (column == nullptr)
+            return (error = builder.GetError(), false);
+        column->BuyPopUp = Twin<OrmelEngine::GameObject>(panels.buyPart);
+        column->MyMoto = Twin<OrmelEngine::Transform>(panels.kart->GetTransform());
+        column->BuyPropieties = panels.partPopUp;
+        column->StaticCollider = Twin<OrmelEngine::Collider>(overlay.partsArea);
+        column->SlideCam = Twin<OrmelEngine::Camera>(&camera);
+        // Each item's holder is a unit high: the items stand half a unit apart. Every item shows
+        // at once, so the column keeps its place.
+        column->DivisorLine = -0.5f;
+        column->YLimit = list->GetTransform()->GetWorldPosition().y;
+    }
+    return true;
+}
+} // namespace hubinterfacelevel
+
+namespace hubinterfacelevel
+{
 // The hub with its interface; the game's hub sets its own pop-ups up, the demo level its
 // configuration pop-up and its circuit through the demo's script.
 bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, bool game,
@@ -601,7 +828,7 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
     level::Overlay overlay;
     if (!level::PlaceGarage(kit, panels, error) ||
         !level::PlaceCharacters(kit, *hub.camera, *hub.navigation, *hub.points[3], panels, error) ||
-        !level::PlaceCircuits(kit, panels, error) || !level::PlaceOverlay(kit, eye, panels, overlay, error))
+        !level::PlaceCircuits(kit, panels, error) || !level::PlaceOverlay(kit, files, game, eye, panels, overlay, error))
         return false;
     Game::ConfigManager* config = level::PlaceConfiguration(kit, error);
     if (config == nullptr)
@@ -679,7 +906,8 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
-        if (!AddGameHubDeviceBack(builder, config, hub.tutorial, overlay.backToMain, error))
+        if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) ||
+            !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, overlay.backToMain, buttons, error))
             return false;
         // The garage's CHARACTER fills its button edge to edge at the demo's size.
         Transform* word = panels.garage->GetTransform()->FindByPath("CurrentCustomInterface/pvt_Select/Character Word");
@@ -687,6 +915,13 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         if (text == nullptr)
             return (error = "the garage's CHARACTER button has no word", false);
         text->SetCharacterSize(text->GetCharacterSize() * 0.8f);
+        // So does the configuration's GAME CENTER: a margin at either end.
+        Transform* centerWord =
+            static_cast<BrevixBehaviour*>(ScriptObjectCachedPtr(config->buttonGameCenter))->GetGameObject()->GetTransform()->FindByPath("Label");
+        auto* centerText = centerWord != nullptr ? centerWord->GetGameObject()->QueryComponent<TextMesh>() : nullptr;
+        if (centerText == nullptr)
+            return (error = "the configuration's GAME CENTER button has no word", false);
+        centerText->SetCharacterSize(centerText->GetCharacterSize() * 0.8f);
         // Clears the whole screen black below the hub's camera, whose band leaves the rest of a
         // 4:3 screen undrawn.
         Camera* letterbox = PlaceDemoCamera(writer, "Letterbox Camera", files.level, made, error);

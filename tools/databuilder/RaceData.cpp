@@ -43,6 +43,8 @@ namespace
 const char* const kSharedAssets = "sharedassets0.assets";
 const char* const kTags[] = {"CP", "OUT", "PU", "PUA", "C", "D", "RA", "RD", "RW", "WR", "RR",
                              "CHS-001", "CHS-002", "ESC-001", "WHL-001"};
+// The parts the game's hub sells, besides the race's own.
+const char* const kShopParts[] = {"CHS-004", "ESC-002", "WHL-004"};
 const char* const kDrivers[] = {"Pimbrook", "Kiwi", "Roo", "Zed", "Ami", "Bo"};
 constexpr int kLoadingPictures = 6;
 const char* const kHubLevel = "InteractiveInterface";
@@ -336,6 +338,25 @@ bool PlaceRaceSharedAssets(SceneBuilder& assets, ResourceManager& resources, Rac
 {
     ResourceList list(resources);
     return PlaceRaceAssets(assets, list, race);
+}
+
+bool PlaceShopPartPrefabs(SceneBuilder& assets, ResourceManager& resources)
+{
+    uint32_t next = kFirstUserTag;
+    for (const char* tag : kShopParts)
+    {
+        if (StringToTag(tag) >= 0)
+            continue;
+        while (TagToString(next)[0] != '\0')
+            ++next;
+        RegisterTag(next, tag);
+    }
+    ResourceList list(resources);
+    PlacePart(assets, list, "Moto/Parts/Chasis/CHS-004", "CHS-004", true);
+    PlacePart(assets, list, "Moto/Parts/Escape/ESC-002", "ESC-002", false);
+    PlacePart(assets, list, "Moto/Parts/Wheels/WHL-004_FR", "WHL-004", false);
+    PlacePart(assets, list, "Moto/Parts/Wheels/WHL-004_BK", "WHL-004", false);
+    return !assets.Failed();
 }
 
 bool PlaceLoadingCircuitScene(SceneBuilder& scene) { return PlaceLoadingScene(scene); }

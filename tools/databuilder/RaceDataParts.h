@@ -67,6 +67,9 @@ void RegisterRaceTagsAndLayers();
 // part prefabs, the drivers and their voices, the loading pictures, the music, the guided race's
 // English strings); false with the builder's reason.
 bool PlaceRaceSharedAssets(SceneBuilder& assets, ResourceManager& resources, RaceAssets& race);
+// The prefabs of the parts the game's hub sells (tagged, among the resources) into the builder's
+// current file; false with the builder's reason.
+bool PlaceShopPartPrefabs(SceneBuilder& assets, ResourceManager& resources);
 // The loading scene "LoadCircuit" into the builder's current file: the background, three tips,
 // the language message, the badge and the spinner.
 bool PlaceLoadingCircuitScene(SceneBuilder& scene);

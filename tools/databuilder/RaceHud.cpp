@@ -13,6 +13,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "game/demo/HudDemo.h"
+#include "game/frontend/DeviceBack.h"
 #include "game/race/GUIManager.h"
 #include "scriptapi/ui/Button.h"
 #include "scriptapi/ui/GraphicRaycaster.h"
@@ -63,9 +64,11 @@ OrmelEngine::UI::Text* PlaceHudText(SceneBuilder& builder, Ormel::GameObject* el
 
 // A button of the menu: a coloured plate with its label, calling the menu's method by name.
 bool PlaceMenuButton(SceneBuilder& builder, Ormel::GameObject* group, const char* label, float y, Color colour,
-                     Game::PauseMenu* menu, const char* method, OrmelEngine::Font* font)
+                     Game::PauseMenu* menu, const char* method, OrmelEngine::Font* font, Ormel::GameObject** placed = nullptr)
 {
     Ormel::GameObject* plate = PlaceHudElement(builder, label, group, Vector2f(0.0f, y), Vector2f(120.0f, 28.0f));
+    if (placed != nullptr)
+        *placed = plate;
     if (PlaceHudImage(builder, plate, colour) == nullptr)
         return false;
     auto* button = builder.EngineScript<OrmelEngine::UI::Button>(plate, "Button", "OrmelEngine.UI");
@@ -141,15 +144,26 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
     if (menu == nullptr || !made)
         return false;
     const Color green{0.2f, 0.65f, 0.3f, 1.0f}, blue{0.2f, 0.4f, 0.8f, 1.0f}, orange{0.85f, 0.45f, 0.15f, 1.0f};
-    made = level::PlaceMenuButton(builder, simple, "Continue", 36.0f, green, menu, "Continue", font) &&
+    Ormel::GameObject* continues[2] = {};
+    made = level::PlaceMenuButton(builder, simple, "Continue", 36.0f, green, menu, "Continue", font, &continues[0]) &&
            level::PlaceMenuButton(builder, simple, "Again", 0.0f, blue, menu, "Again", font) &&
            level::PlaceMenuButton(builder, simple, "Menu", -36.0f, orange, menu, "Menu", font) &&
-           level::PlaceMenuButton(builder, tournament, "Continue", 36.0f, green, menu, "Continue", font) &&
+           level::PlaceMenuButton(builder, tournament, "Continue", 36.0f, green, menu, "Continue", font, &continues[1]) &&
            level::PlaceMenuButton(builder, tournament, "Tournament", 0.0f, blue, menu, "Tournament", font) &&
            level::PlaceMenuButton(builder, tournament, "Menu", -36.0f, orange, menu, "Menu", font);
     menu->buttonsSimple = Twin<OrmelEngine::GameObject>(simple);
     menu->buttonsTournament = Twin<OrmelEngine::GameObject>(tournament);
     menu->pauseText = Twin<OrmelEngine::GameObject>(title);
+    // The device's back key continues the paused race: the shown group's Continue.
+    auto* back = builder.Script<Game::DeviceBack>(menuObject, "DeviceBack");
+    if (!made || back == nullptr)
+        return false;
+    back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(2);
+    back->closes = brevix::NewArray<OrmelEngine::GameObject*>(2);
+    (*back->popUps)[0] = Twin<OrmelEngine::GameObject>(simple);
+    (*back->popUps)[1] = Twin<OrmelEngine::GameObject>(tournament);
+    (*back->closes)[0] = Twin<OrmelEngine::GameObject>(continues[0]);
+    (*back->closes)[1] = Twin<OrmelEngine::GameObject>(continues[1]);
 
     auto* score = builder.Script<Game::EndGameGUI>(builder.MakeUI("Score", root), "EndGameGUI");
     auto* league = builder.Script<Game::EndLeagueGUI>(builder.MakeUI("League", root), "EndLeagueGUI");
