@@ -6,6 +6,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
 #include "Runtime/Math/MathConstants.h"
@@ -19,7 +20,7 @@
 namespace
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr Ormel::dtPolyRef kNoTargetPolygon = 0xFFFFFFFFu;
+constexpr dtPolyRef kNoTargetPolygon = 0xFFFFFFFFu;
 
 Ormel::CrowdManager* NavigationCrowd()
 {
@@ -220,7 +221,7 @@ bool NavMeshAgent::SetDestination(const Vector3f& point)
     m_RuntimeFlags |= kHasDestination;
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
         return false;
-    Ormel::dtPolyRef found = 0;
+    dtPolyRef found = 0;
     float nearest[3];
     if (dtStatusFailed(crowd->GetMainQuery()->findNearestPoly(&point.x, &crowd->GetPlacementExtents().x,
                                                               crowd->GetFilter(m_CrowdHandle), &found, nearest)) ||
@@ -288,7 +289,7 @@ bool NavMeshAgent::IsPathStale() const
     return stamp == 0 || stamp != manager->GetCrowdNavMesh()->getChangeStamp();
 }
 
-Ormel::dtPolyRef NavMeshAgent::GetCurrentLinkConnection() const
+dtPolyRef NavMeshAgent::GetCurrentLinkConnection() const
 {
     const Ormel::CrowdManager* crowd = NavigationCrowd();
     if (!InCrowd() || crowd == nullptr)
@@ -296,7 +297,7 @@ Ormel::dtPolyRef NavMeshAgent::GetCurrentLinkConnection() const
     return crowd->GetLinkTraversal(m_CrowdHandle)->connection;
 }
 
-void NavMeshAgent::SetCurrentLinkConnection(Ormel::dtPolyRef connection)
+void NavMeshAgent::SetCurrentLinkConnection(dtPolyRef connection)
 {
     if (Ormel::CrowdManager* crowd = NavigationCrowd(); crowd != nullptr && InCrowd())
         crowd->SetLinkConnection(m_CrowdHandle, connection);

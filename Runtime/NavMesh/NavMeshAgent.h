@@ -34,7 +34,7 @@ public:
     void Reset() override;
     // Radius 0.5, height 2 and base offset 0: fitting to the object's bounds needs the
     // renderers, which sit beside navigation.
-    void ResetDefaults();
+    void ResetDefaults() override;
     // Priority into 0 to 99, speed into 0 to 1e15 (a value that is not a number becomes 0),
     // stopping distance, acceleration and angular speed 0 unless positive, radius and height
     // at least 0.00001 (and finite), base offset finite.
@@ -50,8 +50,8 @@ public:
     bool IsPathValid() const;
     bool IsPathPartial() const;
     bool IsPathStale() const;
-    Ormel::dtPolyRef GetCurrentLinkConnection() const;
-    void SetCurrentLinkConnection(Ormel::dtPolyRef connection);
+    dtPolyRef GetCurrentLinkConnection() const;
+    void SetCurrentLinkConnection(dtPolyRef connection);
     void SetBaseOffset(float offset);
     void UpdateCrowdParams();
     Ormel::CrowdAgentParams BuildCrowdParams() const;
@@ -117,7 +117,7 @@ private:
     float m_StoppingDistance;
     int m_CrowdHandle = -1;
     int m_ManagerIndex = -1;
-    Ormel::dtPolyRef m_TargetPolygon;
+    dtPolyRef m_TargetPolygon;
     int m_ObstacleAvoidanceType;
     uint32_t m_WalkableMask;
     int m_AvoidancePriority;

@@ -206,7 +206,7 @@ void NavMeshManager::Update()
     dynamic_array<LinkTraversalRecord> traversals(kMemTempAlloc);
     for (size_t i = 0; i < m_Agents.size(); ++i)
     {
-        const Ormel::dtPolyRef connection = m_Agents[i]->GetCurrentLinkConnection();
+        const dtPolyRef connection = m_Agents[i]->GetCurrentLinkConnection();
         if (connection == 0)
             continue;
         LinkTraversalRecord record{(int)i, m_Mesh->decodePolyIdTile(connection),
@@ -240,7 +240,7 @@ void NavMeshManager::Update()
     {
         if ((size_t)record.agent >= m_Agents.size())
             continue;
-        Ormel::dtPolyRef rebuilt = 0;
+        dtPolyRef rebuilt = 0;
         bool resolved = false;
         if (record.userId != 0)
             for (size_t i = 0; i < m_Links.size() && !resolved; ++i)

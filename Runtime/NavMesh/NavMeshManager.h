@@ -25,7 +25,7 @@ class NavMeshLinkClient
 public:
     virtual ~NavMeshLinkClient() = default;
     // The link's current run-time connection, 0 when it has none.
-    virtual Ormel::dtPolyRef GetConnection() const = 0;
+    virtual dtPolyRef GetConnection() const = 0;
     // The mesh went away: the reference is dropped without touching the mesh.
     virtual void ForgetConnection() = 0;
     virtual void MarkForRebuild() = 0;

@@ -33,20 +33,20 @@ Ormel::dtNavMesh* NavMeshSettings::GetSceneNavMesh() const
     return asset != nullptr ? asset->GetNavMesh() : nullptr;
 }
 
-bool NavMeshSettings::SetOffMeshConnectionUserId(Ormel::dtPolyRef ref, uint32_t userId)
+bool NavMeshSettings::SetOffMeshConnectionUserId(dtPolyRef ref, uint32_t userId)
 {
     Ormel::dtNavMesh* mesh = GetSceneNavMesh();
     return mesh != nullptr && mesh->getOffMeshConnectionByRef(ref) != nullptr &&
            dtStatusSucceed(mesh->setConnectionUserId(ref, userId));
 }
 
-void NavMeshSettings::SetOffMeshConnectionCost(Ormel::dtPolyRef ref, float cost)
+void NavMeshSettings::SetOffMeshConnectionCost(dtPolyRef ref, float cost)
 {
     if (Ormel::dtNavMesh* mesh = GetSceneNavMesh())
         mesh->setConnectionCost(ref, cost);
 }
 
-void NavMeshSettings::SetOffMeshConnectionActive(Ormel::dtPolyRef ref, bool active)
+void NavMeshSettings::SetOffMeshConnectionActive(dtPolyRef ref, bool active)
 {
     if (Ormel::dtNavMesh* mesh = GetSceneNavMesh())
         mesh->setConnectionActive(ref, active);

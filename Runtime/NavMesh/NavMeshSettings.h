@@ -34,9 +34,9 @@ public:
 
     // Each does nothing without an asset or a mesh. The cost and activation change the mesh's
     // change stamp; the user identifier does not. A negative cost is kept as -1 (no override).
-    bool SetOffMeshConnectionUserId(Ormel::dtPolyRef ref, uint32_t userId);
-    void SetOffMeshConnectionCost(Ormel::dtPolyRef ref, float cost);
-    void SetOffMeshConnectionActive(Ormel::dtPolyRef ref, bool active);
+    bool SetOffMeshConnectionUserId(dtPolyRef ref, uint32_t userId);
+    void SetOffMeshConnectionCost(dtPolyRef ref, float cost);
+    void SetOffMeshConnectionActive(dtPolyRef ref, bool active);
 
     static void InitializeClass();
     static void CleanupClass();

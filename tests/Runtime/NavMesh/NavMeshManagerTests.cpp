@@ -34,6 +34,11 @@ namespace navmanagertests
 {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+bool Same(const Vector3f& a, const Vector3f& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 double s_Clock = 0.0;
 double Clock()
 {
@@ -43,10 +48,10 @@ double Clock()
 // A link component the manager keeps: it counts what it is told.
 struct FakeLink : NavMeshLinkClient
 {
-    Ormel::dtPolyRef connection = 0;
+    dtPolyRef connection = 0;
     InstanceID id = 0;
     int forgotten = 0, marked = 0, refreshed = 0;
-    Ormel::dtPolyRef GetConnection() const override { return connection; }
+    dtPolyRef GetConnection() const override { return connection; }
     void ForgetConnection() override { ++forgotten; }
     void MarkForRebuild() override { ++marked; }
     void RefreshLink(bool) override { ++refreshed; }
@@ -217,16 +222,16 @@ TEST_F(NavScene, SettingsWithoutAnAssetUnloadTheMeshAndConnectionCostsBelowZeroA
     const std::vector<uint8_t> set =
         navmeshtest::MakeSet({{navmeshtest::SlotRef(0, 0, 5), navmeshtest::MakeTile(shape)}}, 1, 32, 4.0f);
     asset->SetMeshData(set.data(), set.size());
-    asset->AfterLoad(kDidLoadFromDisk);
+    asset->AfterLoad(kAfterLoadFromDisk);
     ASSERT_NE(asset->GetNavMesh(), nullptr);
     settings->SetNavMesh(asset);
-    settings->AfterLoad(kDidLoadFromDisk);
+    settings->AfterLoad(kAfterLoadFromDisk);
     ASSERT_NE(manager->GetCrowdNavMesh(), nullptr);
     EXPECT_EQ(manager->GetCrowdNavMesh(), asset->GetNavMesh());
 
     const float a[3] = {0.5f, 0.0f, 0.5f}, b[3] = {3.5f, 0.0f, 3.5f};
     Ormel::dtNavMesh* mesh = settings->GetSceneNavMesh();
-    const Ormel::dtPolyRef link = mesh->addRuntimeConnection(a, b, 0, true, 0);
+    const dtPolyRef link = mesh->addRuntimeConnection(a, b, 0, true, 0);
     ASSERT_NE(link, 0u);
     const int32_t stamp = mesh->getChangeStamp();
     settings->SetOffMeshConnectionCost(link, -5.0f);
@@ -269,8 +274,8 @@ TEST_F(NavScene, WithoutAMeshOrWithoutTimeNothingMoves)
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(link.refreshed, 3);
-    EXPECT_EQ(Crowd(agent).position, Vector3f(1.5f, 0.0f, 1.5f));
-    EXPECT_EQ(TransformOf(agent).GetWorldPosition(), Vector3f(1.5f, 0.0f, 1.5f));
+    EXPECT_PRED2(Same, Crowd(agent).position, Vector3f(1.5f, 0.0f, 1.5f));
+    EXPECT_PRED2(Same, TransformOf(agent).GetWorldPosition(), Vector3f(1.5f, 0.0f, 1.5f));
     time->SetTimeScale(1.0f);
 
     manager->UnloadNavMesh();
@@ -279,7 +284,7 @@ TEST_F(NavScene, WithoutAMeshOrWithoutTimeNothingMoves)
     EXPECT_EQ(manager->GetAgents().size(), 1u) << "unloading keeps the registration";
     Frame();
     EXPECT_EQ(link.refreshed, 3);
-    EXPECT_EQ(TransformOf(agent).GetWorldPosition(), Vector3f(1.5f, 0.0f, 1.5f));
+    EXPECT_PRED2(Same, TransformOf(agent).GetWorldPosition(), Vector3f(1.5f, 0.0f, 1.5f));
     manager->UnregisterOffMeshLink(linkIndex);
     EXPECT_EQ(linkIndex, -1);
 }
@@ -309,7 +314,7 @@ TEST_F(NavScene, ASecondMeshKeepsTheCrowdReplacesAgentsRebuildsLinksAndSetsLevel
     EXPECT_LT(std::hypot(Crowd(agent).position.x - 6.5f, Crowd(agent).position.z - 6.5f), 0.1f);
 
     // The placement box is ten times the first tile's walkable radius (0.5).
-    EXPECT_EQ(crowd->GetPlacementExtents(), Vector3f(10.0f, 7.5f, 10.0f));
+    EXPECT_PRED2(Same, crowd->GetPlacementExtents(), Vector3f(10.0f, 7.5f, 10.0f));
     const uint8_t expected[5][3] = {{7, 3, 3}, {5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int level = 0; level < 5; ++level)
     {
@@ -403,12 +408,12 @@ TEST_F(NavScene, ADestinationInTheTargetPolygonAdjustsUnlessThePathIsStale)
     ASSERT_TRUE(agent->SetDestination(Vector3f(6.7f, 0.0f, 6.7f)));
     ASSERT_EQ(crowd->GetMoveRequestCount(), 1);
     EXPECT_EQ(crowd->GetMoveRequest(0)->state, Ormel::MoveRequestState::Adjusting);
-    EXPECT_EQ(agent->GetSteeringTarget(), Vector3f(6.7f, 0.0f, 6.7f));
+    EXPECT_PRED2(Same, agent->GetSteeringTarget(), Vector3f(6.7f, 0.0f, 6.7f));
     Frame();
 
     // A stale path is searched again even for the same polygon.
     const float a[3] = {0.5f, 0.0f, 7.5f}, b[3] = {7.5f, 0.0f, 0.5f};
-    const Ormel::dtPolyRef link = grid.mesh.addRuntimeConnection(a, b, 0, true, 0);
+    const dtPolyRef link = grid.mesh.addRuntimeConnection(a, b, 0, true, 0);
     ASSERT_NE(link, 0u);
     ASSERT_TRUE(agent->IsPathStale());
     ASSERT_TRUE(agent->SetDestination(Vector3f(6.6f, 0.0f, 6.6f)));
@@ -420,7 +425,7 @@ TEST_F(NavScene, MovingTheTransformTeleportsButTheWriteBackDoesNot)
 {
     NavMeshAgent* agent = Agent(1.5f, 1.5f);
     TransformOf(agent).SetWorldPosition(Vector3f(4.5f, 0.0f, 4.5f));
-    EXPECT_EQ(Crowd(agent).position, Vector3f(4.5f, 0.0f, 4.5f));
+    EXPECT_PRED2(Same, Crowd(agent).position, Vector3f(4.5f, 0.0f, 4.5f));
 
     // The write-back puts the transform where the crowd has the agent; had the agent heard it,
     // MoveAgent would have marked the remaining distance as not computed (-1).
@@ -429,7 +434,7 @@ TEST_F(NavScene, MovingTheTransformTeleportsButTheWriteBackDoesNot)
         Frame();
     const Vector3f walked = Crowd(agent).position;
     EXPECT_GT(walked.x, 4.6f);
-    EXPECT_EQ(TransformOf(agent).GetWorldPosition(), walked);
+    EXPECT_PRED2(Same, TransformOf(agent).GetWorldPosition(), walked);
     EXPECT_GT(Crowd(agent).remainingDistance, 0.0f);
     EXPECT_LT(Crowd(agent).remainingDistance, 3.0f);
 
@@ -501,7 +506,7 @@ TEST_F(NavScene, AnAgentOnALinkWhoseComponentIsGoneFinishesAtTheRecordedEnd)
     for (int i = 0; i < 40 && !agent->IsOnOffMeshLink(); ++i)
         Frame();
     ASSERT_TRUE(agent->IsOnOffMeshLink());
-    const Ormel::dtPolyRef traversed = agent->GetCurrentLinkConnection();
+    const dtPolyRef traversed = agent->GetCurrentLinkConnection();
     EXPECT_EQ(traversed, link.connection);
 
     // While its component is registered the link's current connection is taken.
