@@ -49,6 +49,12 @@ void NavMeshLayers::CheckConsistency()
     }
 }
 
+void NavMeshLayers::AfterLoad(AfterLoadMode mode)
+{
+    Super::AfterLoad(mode);
+    CheckConsistency();
+}
+
 float NavMeshLayers::GetLayerCost(unsigned index) const
 {
     if (index >= (unsigned)kLayerCount)

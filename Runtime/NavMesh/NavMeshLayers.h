@@ -44,6 +44,8 @@ public:
     // Costs that are not finite or negative become 1, edit types outside 0 to 3 lose the
     // bits above: a search must not meet a cost that is not a real, positive number.
     void CheckConsistency() override;
+    // Runs CheckConsistency: the table is read from a file.
+    void AfterLoad(AfterLoadMode mode) override;
 
     // The cost of the layer; an index of 32 or more reports "Index out of bounds" and gives 0.
     float GetLayerCost(unsigned index) const;

@@ -27,6 +27,16 @@ void NavMeshSettings::AfterLoad(AfterLoadMode mode)
     manager->LoadNavMesh(nullptr, nullptr);
 }
 
+void NavMeshSettings::SetNavMesh(NavMesh* navMesh)
+{
+    m_NavMesh = navMesh;
+}
+
+NavMesh* NavMeshSettings::GetNavMeshAsset() const
+{
+    return m_NavMesh;
+}
+
 Ormel::dtNavMesh* NavMeshSettings::GetSceneNavMesh() const
 {
     NavMesh* asset = m_NavMesh;

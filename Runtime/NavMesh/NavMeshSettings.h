@@ -27,8 +27,8 @@ public:
 
     void AfterLoad(AfterLoadMode mode) override;
 
-    void SetNavMesh(NavMesh* navMesh) { m_NavMesh = navMesh; }
-    NavMesh* GetNavMeshAsset() const { return m_NavMesh; }
+    void SetNavMesh(NavMesh* navMesh);
+    NavMesh* GetNavMeshAsset() const;
     // The asset's live mesh (the asset is loaded if needed), or null.
     Ormel::dtNavMesh* GetSceneNavMesh() const;
 
