@@ -153,7 +153,9 @@ TEST(NavigationLayers, ResetTableCostsAndTheStoredFormsNamesAndMarks)
         EXPECT_EQ(layer.editType, i < 3 ? editTypes[i] : 3) << i;
         EXPECT_EQ(layers->GetLayerCost((unsigned)i), i == 2 ? 2.0f : 1.0f) << i;
         if (i < 3)
+        {
             EXPECT_EQ(std::string(layer.name.c_str()), names[i]);
+        }
     }
     {
         LogRecorder log;
