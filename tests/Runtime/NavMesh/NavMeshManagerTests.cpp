@@ -271,13 +271,17 @@ TEST_F(NavScene, WithoutAMeshOrWithoutTimeNothingMoves)
     int linkIndex = -1;
     manager->RegisterOffMeshLink(link, linkIndex);
 
-    // Time scale 0: the links still refresh, the agent neither moves nor is written back.
+    // Time scale 0: the links still refresh, the agent neither moves nor is written back (a
+    // write-back would replace the tilt by a turn about y alone).
+    const Quaternionf tilt(std::sin(0.25f), 0.0f, 0.0f, std::cos(0.25f));
+    TransformOf(agent).SetWorldRotation(tilt);
     time->SetTimeScale(0.0f);
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(link.refreshed, 3);
     EXPECT_PRED2(Same, Crowd(agent).position, Vector3f(1.5f, 0.0f, 1.5f));
     EXPECT_PRED2(Same, TransformOf(agent).GetWorldPosition(), Vector3f(1.5f, 0.0f, 1.5f));
+    EXPECT_NEAR(TransformOf(agent).GetWorldRotation().x, tilt.x, 1e-6f);
     time->SetTimeScale(1.0f);
 
     manager->UnloadNavMesh();
