@@ -250,10 +250,10 @@ TEST_F(PlayerRunTest, TheNavigationDemosAgentArrivesAndTheRunLogsTheFrame)
     EXPECT_EQ(Count(run.output, "Failed to create agent"), 0) << run.output;
     const size_t at = run.output.find("NavigationDemo: arrived at frame ");
     ASSERT_NE(at, std::string::npos);
-    // Some 13 m at 3.5 m/s take more than 3.7 s: over ten frames even at the longest frame
-    // the time manager allows (a third of a second); the script gives up at frame 1200.
+    // Some 9 m at 3.5 m/s take over 2.5 s: more than five frames even at the longest frame the time
+    // manager allows (a third of a second); the script gives up at frame 1200.
     const int frame = std::atoi(run.output.c_str() + at + std::strlen("NavigationDemo: arrived at frame "));
-    EXPECT_GT(frame, 10) << run.output;
+    EXPECT_GT(frame, 5) << run.output;
     EXPECT_LT(frame, 1200) << run.output;
 }
 

@@ -126,7 +126,7 @@
 // the script Terrain, whose stored settings build the terrain instance when it is enabled.
 // "Navigation demo" (NavigationDemoLevel.cpp): the terrain demo's ground as a baked navigation
 // mesh that the level's navigation settings name, and an agent whose script "Demo.NavigationDemo"
-// sends it some 13 m across the hills, logs "NavigationDemo: arrived at frame <n>" when it is
+// sends it some 9 m across the hills, logs "NavigationDemo: arrived at frame <n>" when it is
 // there and quits.
 // "UI text demo" (UITextDemoLevel.cpp): kit labels on a pixel-perfect root before a dark
 // background: markup colours in the bitmap font, an outlined line in the built-in dynamic font,

@@ -1,6 +1,6 @@
 // The level "Navigation demo": the terrain demo's ground with its baked navigation mesh named by
 // the level's navigation settings, and one agent sent by its script from the middle of the hills
-// to a point some 13 m away on the mesh. The script logs the frame the agent arrives and quits.
+// to a point some 9 m away on the mesh. The script logs the frame the agent arrives and quits.
 #include <string>
 #include <vector>
 
@@ -59,7 +59,7 @@ bool PlaceNavigationDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
 
     Vector3f start, destination;
     if (!SnapToNavMesh(bake, Vector3f(120.0f, 20.0f, 120.0f), start, error) ||
-        !SnapToNavMesh(bake, Vector3f(130.0f, 20.0f, 128.0f), destination, error))
+        !SnapToNavMesh(bake, Vector3f(124.0f, 20.0f, 126.5f), destination, error))
         return false;
 
     SceneBuilder builder(writer, made);
