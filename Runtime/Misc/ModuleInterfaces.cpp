@@ -15,6 +15,8 @@ IProceduralTextureSystem* s_ProceduralTextures = nullptr;
 const IMaterialQueries* s_MaterialQueries = nullptr;
 ILightmapMerging* s_LightmapMerging = nullptr;
 ICanvasManager* s_CanvasManager = nullptr;
+NavigationUpdateFunction* s_NavigationEntry = nullptr;
+NavigationUpdateFunction s_NavigationUpdate = nullptr;
 const LegacyCurveRendererHooks* s_LegacyCurveRendererHooks = nullptr;
 }
 
@@ -40,6 +42,24 @@ ILightmapMerging* GetLightmapMerging() { return s_LightmapMerging; }
 ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging) { return s_LightmapMerging = merging; }
 ICanvasManager* GetCanvasManager() { return s_CanvasManager; }
 ICanvasManager* SetCanvasManager(ICanvasManager* manager) { return s_CanvasManager = manager; }
+
+void SetNavigationLoopEntry(NavigationUpdateFunction* entry)
+{
+    if (s_NavigationEntry != nullptr)
+        *s_NavigationEntry = nullptr;
+    s_NavigationEntry = entry;
+    if (s_NavigationEntry != nullptr)
+        *s_NavigationEntry = s_NavigationUpdate;
+}
+
+void SetNavigationUpdate(NavigationUpdateFunction update)
+{
+    s_NavigationUpdate = update;
+    if (s_NavigationEntry != nullptr)
+        *s_NavigationEntry = update;
+}
+
+NavigationUpdateFunction GetNavigationUpdate() { return s_NavigationUpdate; }
 const LegacyCurveRendererHooks* GetLegacyCurveRendererHooks() { return s_LegacyCurveRendererHooks; }
 const LegacyCurveRendererHooks* SetLegacyCurveRendererHooks(const LegacyCurveRendererHooks* hooks) { return s_LegacyCurveRendererHooks = hooks; }
 

@@ -48,6 +48,14 @@ ILightmapMerging* SetLightmapMerging(ILightmapMerging* merging);
 ICanvasManager* GetCanvasManager();
 ICanvasManager* SetCanvasManager(ICanvasManager* manager);
 
+// The player loop's navigation entry (after the fixed steps, before the scripts' Update). The
+// player names where the loop keeps it; the navigation manager hands in its update while it
+// exists. Whichever comes second fills the entry, and handing in null empties it.
+typedef void (*NavigationUpdateFunction)();
+void SetNavigationLoopEntry(NavigationUpdateFunction* entry);
+void SetNavigationUpdate(NavigationUpdateFunction update);
+NavigationUpdateFunction GetNavigationUpdate();
+
 // Bounds helpers of the ray-cast interface.
 inline constexpr float kSegmentBoundsInfinity = std::numeric_limits<float>::infinity();
 // Whether the box from minimum to maximum overlaps any of the count boxes, in order: the

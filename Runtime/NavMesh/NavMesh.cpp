@@ -5,6 +5,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
+#include "Runtime/NavMesh/NavMeshManager.h"
 
 NavMesh::NavMesh(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
@@ -17,7 +18,9 @@ NavMesh::~NavMesh()
 
 void NavMesh::Release()
 {
-    // The navigation manager, once it exists, is told to stop using the mesh here first.
+    // The navigation manager stops using the mesh first.
+    if (NavMeshManager* manager = GetNavMeshManager())
+        manager->UnloadIfUsing(m_NavMesh);
     Ormel::dtFreeNavMeshQuery(m_NavMeshQuery);
     Ormel::dtFreeNavMesh(m_NavMesh);
     if (m_HeightMeshQuery != nullptr)

@@ -11,4 +11,10 @@ public:
     explicit NavMeshObstacle(MemoryLabel label, ObjectCreationMode mode = kCreateObjectDefault) : Behaviour(label, mode) {}
 
     uint32_t GetSupportedMessages() override { return kSupportsNavMeshObstacle; }
+
+    // Its index in the navigation manager's obstacle list, -1 when not registered.
+    int& GetManagerIndexRef() { return m_ManagerIndex; }
+
+private:
+    int m_ManagerIndex = -1;
 };

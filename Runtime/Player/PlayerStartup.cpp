@@ -336,6 +336,8 @@ void InstallPlayerHooks()
     SetRenderingLoopHooks(true);
     SetParticleLoopHooks(true);
     SetCanvasLoopHooks(true);
+    // The navigation manager fills the entry for as long as it exists.
+    SetNavigationLoopEntry(&GetPlayerLoopHooks().NavigationUpdateHook);
     SetPluginRenderEventDispatch(DispatchPluginRenderEvent);
     InstallPlayerScripting();
     InstallScriptIMGUIHost(true);
@@ -354,6 +356,7 @@ void UninstallPlayerHooks()
     SetRenderingLoopHooks(false);
     SetParticleLoopHooks(false);
     SetCanvasLoopHooks(false);
+    SetNavigationLoopEntry(nullptr);
     SetPluginRenderEventDispatch(nullptr);
     RemovePlayerScripting();
     InstallScriptIMGUIHost(false);

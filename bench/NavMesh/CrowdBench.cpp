@@ -4,15 +4,17 @@
 // Each measured iteration runs 20 updates of a crowd that was set up and warmed up untimed,
 // so every benchmark measures the same agents on the same paths.
 //
-// What the first ratio can reach: 200 agents make 4 jobs of 50 with either worker count, and
-// the updating thread runs untaken jobs while it waits, so with 1 worker each phase already
-// runs on two threads (2 slices each) and with 4 workers at best 1 slice per thread. The
-// speed-up is therefore below 2 even with no scheduling cost: the slices differ in cost (the
-// slowest one sets each phase's end) and the calling thread's own work between the phases
-// (grid, move requests, collisions, link traversal) is the same in both. Measured slice costs
-// put that ceiling at about 1.8. On a machine whose processors are busy with other work, the
-// kernel may also place the woken workers on the processor of the thread that woke them, and
-// the jobs then run one after another.
+// What the first ratio can reach: 200 agents make 4 jobs of 50 with either worker count
+// (active agents / 50 bounds the job count), and the updating thread runs untaken jobs while
+// it waits, so with 1 worker each phase already runs on two threads (2 slices each) and with
+// 4 workers at best 1 slice per thread. With S the calling thread's own work (grid, move
+// requests, link triggers, collisions, link traversal) and p the cost of a slice, one worker
+// takes S + 2p and four take S + p, so the ratio stays above 0.5 for any S > 0 even with
+// perfectly even slices and no scheduling cost; uneven slices (the slowest sets each phase's
+// end) lower the ceiling to about 1.8. The third ratio, four workers against one thread,
+// shows what the jobs gain over a single processor; it has no goal. On a machine whose
+// processors are busy with other work, the kernel may also place the woken workers on the
+// processor of the thread that woke them, and the jobs then run one after another.
 
 #include <benchmark/benchmark.h>
 
@@ -172,5 +174,6 @@ int main(int argc, char** argv)
     // Speed-up of at least 2 with four workers: a ratio of at most 0.5.
     return ormel::bench::RunWithRatios(argc, argv,
                                        {{"BM_CrowdFourWorkers", "BM_CrowdOneWorker", 0.5},
-                                        {"BM_CrowdOneWorker", "BM_CrowdPlainLoops", 1.1}});
+                                        {"BM_CrowdOneWorker", "BM_CrowdPlainLoops", 1.1},
+                                        {"BM_CrowdFourWorkers", "BM_CrowdPlainLoops", 0.0}});
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,25 @@ TEST_F(PlayerRunTest, AFolderOfOneDemoLevelHoldsThatLevelAloneAndAnUnknownLevelI
     EXPECT_FALSE(databuilder::BuildDemoLevelFolder(other.path, std::vector<std::string>{}, error));
     EXPECT_EQ(error, "a folder of demo levels needs a level");
     EXPECT_FALSE(RegularFileExists(JoinPath(JoinPath(other.path, "Data"), "mainData")));
+}
+
+// The navigation demo's agent walks to its destination across the hills: the navigation
+// manager steps it from the loop, its script logs the frame it arrives and quits.
+TEST_F(PlayerRunTest, TheNavigationDemosAgentArrivesAndTheRunLogsTheFrame)
+{
+    std::string error;
+    ASSERT_TRUE(databuilder::BuildDemoLevelFolder(m_Bundle, "Navigation demo", error)) << error;
+    PlayerRun run = RunPlayer(m_Bundle);
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectInOrder(run.output, {"NavigationDemo: heading for (", "NavigationDemo: arrived at frame "});
+    EXPECT_EQ(Count(run.output, "Failed to create agent"), 0) << run.output;
+    const size_t at = run.output.find("NavigationDemo: arrived at frame ");
+    ASSERT_NE(at, std::string::npos);
+    // Some 9 m at 3.5 m/s take over 2.5 s: more than five frames even at the longest frame the time
+    // manager allows (a third of a second); the script gives up at frame 1200.
+    const int frame = std::atoi(run.output.c_str() + at + std::strlen("NavigationDemo: arrived at frame "));
+    EXPECT_GT(frame, 5) << run.output;
+    EXPECT_LT(frame, 1200) << run.output;
 }
 
 // The program's own operator new and delete are the engine's, which allocate through the

@@ -26,6 +26,7 @@
 #include "tests/fuzz/AudioSeeds.h"
 #include "tests/fuzz/CanvasSeeds.h"
 #include "tests/fuzz/ScriptEventHarness.h"
+#include "tests/fuzz/NavigationSeeds.h"
 #include "tests/fuzz/TerrainSeeds.h"
 
 namespace
@@ -1546,6 +1547,9 @@ SerializedFileSeeds MakeSerializedFileSeeds()
     SerializedFileWriter animatorAssets;
     AddAnimatorAssetSeeds(animatorAssets);
     seeds.emplace_back("animator_assets", Finish(animatorAssets));
+    SerializedFileWriter navigation;
+    AddNavigationSeeds(navigation);
+    seeds.emplace_back("navigation", Finish(navigation));
     return seeds;
 }
 

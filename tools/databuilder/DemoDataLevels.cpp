@@ -957,6 +957,7 @@ const std::vector<DemoLevel>& GetDemoLevels()
         {"Tournaments demo", PlaceTournamentsDemoLevel},
         {"Hub interface demo", PlaceHubInterfaceLevel},
         {"Animator demo", PlaceAnimatorLevel},
+        {"Navigation demo", PlaceNavigationDemoLevel},
     };
     return levels;
 }

@@ -124,6 +124,10 @@
 // before the camera, rock on the tops), waving grass billboards on the near flats, and trees of
 // one prefab, the nearest as meshes and the farther ones as billboards. Its game object carries
 // the script Terrain, whose stored settings build the terrain instance when it is enabled.
+// "Navigation demo" (NavigationDemoLevel.cpp): the terrain demo's ground as a baked navigation
+// mesh that the level's navigation settings name, and an agent whose script "Demo.NavigationDemo"
+// sends it some 9 m across the hills, logs "NavigationDemo: arrived at frame <n>" when it is
+// there and quits.
 // "UI text demo" (UITextDemoLevel.cpp): kit labels on a pixel-perfect root before a dark
 // background: markup colours in the bitmap font, an outlined line in the built-in dynamic font,
 // the atlas font's symbols ":)" and "<3", a gradient line in the dynamic font, the score in the
@@ -383,6 +387,8 @@ bool PlaceGUILayoutDemoLevel(DataFileWriter& writer, MadeObjects& made, const De
 bool PlaceLegacyParticleLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
                               std::string& error);
 bool PlaceTerrainDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
+bool PlaceNavigationDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error);
 bool PlaceUITextDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 bool PlaceUIInputDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 // A game object of the scene drawing the mesh with the material; null (the reason kept by the

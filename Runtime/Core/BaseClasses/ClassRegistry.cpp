@@ -266,7 +266,10 @@ void RegisterAllClasses()
 
 void QueueNavigationClasses()
 {
-    QueueModule(kModuleNavigation);
+    // The navigation module's own order: the layers, the mesh asset, the agent, the scene's
+    // settings (whose hooks make the navigation manager), the links and the obstacle.
+    for (ClassID classID : kNavigationModuleClasses)
+        QueueTableClass(classID);
 }
 
 void QueueAnimationClasses()

@@ -111,6 +111,9 @@ void RegisterAllClasses();
 // Queues the classes of one module of the class table (Navigation, Animation, Physics,
 // Terrain, Physics2D, Audio, UI): the modules' class-registration functions.
 void QueueNavigationClasses();
+// The classes the navigation module queues, in its order.
+inline constexpr ClassID kNavigationModuleClasses[] = {kClassNavMeshLayers, kClassNavMesh,         kClassNavMeshAgent,
+                                                      kClassNavMeshSettings, kClassOffMeshLink, kClassNavMeshObstacle};
 void QueueAnimationClasses();
 void QueuePhysicsClasses();
 void QueueTerrainClasses();

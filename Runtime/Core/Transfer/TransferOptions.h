@@ -37,6 +37,8 @@ enum : TransferMetaFlags
     // Carried by the "Array" of every string and by the two fields of a reference, and so
     // inherited by their children.
     kHideInEditorMask = 0x1,
+    // A field an editor shows but does not let anyone change.
+    kNotEditableMask = 0x10,
     // A reference whose target belongs with the referencing object: the reference
     // collector follows it.
     kStrongPPtrMask = 0x40,

@@ -1,0 +1,9 @@
+#pragma once
+// Navigation in serialized-file seeds: agents whose stored values are not numbers, huge or out
+// of range (priorities, avoidance types), layer tables with costs that are not numbers or are
+// negative and edit types out of range, and scene settings naming an asset that is not there
+// or an object of another class.
+
+class SerializedFileWriter;
+
+void AddNavigationSeeds(SerializedFileWriter& writer);
