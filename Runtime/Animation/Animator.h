@@ -24,6 +24,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/ObjectDependency.h"
 
+class AnimationClip;
 class Avatar;
 class RuntimeAnimatorController;
 class AnimatorManager;
@@ -132,6 +133,10 @@ public:
     };
     BoundRecords& GetBoundRecords() { return m_Records; }
     const BoundRecords& GetBoundRecords() const { return m_Records; }
+    // The controller's clips as they were when it was bound (in the order its clip indices
+    // name them): a change to them unbinds the animator. Empty when not bound or bound by
+    // SetBoundRecords.
+    const dynamic_array<PPtr<AnimationClip>>& GetBoundClips() const { return m_BoundClips; }
     bool IsHumanoid() const;
     bool HasRootMotionSource() const;
     Vector3f& GetWorldRootDelta() { return m_WorldRootDelta; }
@@ -162,6 +167,7 @@ private:
     Vector3f m_WorldRootDelta = Vector3f(0, 0, 0);
     bool m_ApplyRootMotion = true;
     dynamic_array<Object*> m_Renderers;
+    dynamic_array<PPtr<AnimationClip>> m_BoundClips;
     ObjectDependencyNode m_AvatarLink;
     ObjectDependencyNode m_ControllerLink;
     bool m_AllowConstantClipSamplingOptimization = true;

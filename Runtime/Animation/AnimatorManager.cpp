@@ -178,10 +178,22 @@ bool EventInWindow(const AnimationClip::Events& events, size_t i, float from, fl
 void FireAnimationEvents(Animator& start)
 {
     const InstanceID id = start.GetInstanceID();
-    RuntimeAnimatorController* controller = start.GetRuntimeAnimatorController();
-    if (controller == nullptr)
+    if (start.GetBoundRecords().scratch->m_ControllerScratch->m_ClipInfoCount == 0)
         return;
-    const RuntimeAnimatorController::AnimationClipVector clips = controller->GetAnimationClips();
+    // The list the animator was bound with; records bound by someone else take the
+    // controller's as it is now. A handler that rebinds the animator refills its list, so it is
+    // read through the animator each time.
+    RuntimeAnimatorController::AnimationClipVector ownList(kMemTempAlloc);
+    const RuntimeAnimatorController::AnimationClipVector* list = &start.GetBoundClips();
+    if (list->empty())
+    {
+        RuntimeAnimatorController* controller = start.GetRuntimeAnimatorController();
+        if (controller == nullptr)
+            return;
+        ownList = controller->GetAnimationClips();
+        list = &ownList;
+    }
+    const RuntimeAnimatorController::AnimationClipVector& clips = *list;
     Animator* animator = &start;
     for (uint32_t i = 0;; ++i)
     {
