@@ -130,6 +130,9 @@ public:
         AnimationSetBindings* animationSetBindings = nullptr;
         // The evaluation's view of the generic bindings.
         corvane::animation::ControllerBindings controllerBindings;
+        // Set by the write job when some transform it wrote must still be told of its change
+        // on the main thread (a listener, children below it); the flush clears it.
+        bool transformChangesLeft = false;
     };
     BoundRecords& GetBoundRecords() { return m_Records; }
     const BoundRecords& GetBoundRecords() const { return m_Records; }

@@ -97,6 +97,23 @@ void* IKAndSkeletonJob(void* data)
     return nullptr;
 }
 
+// The written transforms' changes that need no message are settled in the job, each by the
+// job of the animator that wrote it; false when some are left for the main thread's flush.
+bool SettleWrittenTransforms(const AnimatorGenericBindings& bindings, const Transform* excluded)
+{
+    bool settled = true;
+    for (uint32_t i = 0; i < bindings.transformBindingCount; ++i)
+    {
+        const BoundValueHandle& handle = bindings.transformBindings[i];
+        if (handle.bindType < 1 || handle.bindType > 3)
+            continue;
+        auto* transform = static_cast<Transform*>(handle.targetObject);
+        if (transform != nullptr && transform != excluded && !transform->SettlePendingChangeWithoutMessages())
+            settled = false;
+    }
+    return settled;
+}
+
 void* WriteSkeletonJob(void* data)
 {
     Animator& animator = *static_cast<Animator*>(data);
@@ -110,10 +127,20 @@ void* WriteSkeletonJob(void* data)
     const bool humanoid = IsHumanoid(&avatar);
     if (animator.GetHasTransformHierarchy())
     {
+        bool left = false;
         if (humanoid && r.skeletonBindings != nullptr && r.result->m_SkeletonPose != nullptr)
+        {
             WriteSkeletonLocalPose(*r.skeletonBindings, *r.result->m_SkeletonPose);
+            left = true;
+        }
         if (r.genericBindings != nullptr)
-            ApplyTransformValues(*r.genericBindings, *r.result->m_Values, OwnTransform(animator));
+        {
+            Transform* own = OwnTransform(animator);
+            ApplyTransformValues(*r.genericBindings, *r.result->m_Values, own);
+            left = !SettleWrittenTransforms(*r.genericBindings, own) || left;
+        }
+        if (left)
+            r.transformChangesLeft = true;
         return nullptr;
     }
     const corvane::skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
@@ -291,8 +318,10 @@ void WriteAnimatedProperties(Animator& animator)
     Animator::BoundRecords& r = animator.GetBoundRecords();
     if (animator.GetHasTransformHierarchy())
     {
-        if (Transform* root = OwnTransform(animator))
+        Transform* root = OwnTransform(animator);
+        if (r.transformChangesLeft && root != nullptr)
             FlushAnimatedTransforms(r.genericBindings, r.skeletonBindings, *root);
+        r.transformChangesLeft = false;
     }
     else if (r.avatarConstant != nullptr && r.memory->m_SkeletonPoseOutputReady && r.skeletonBindings != nullptr)
         WriteExposedWorldPose(*r.skeletonBindings, *r.result->m_SkeletonPose);

@@ -311,6 +311,17 @@ void Transform::FlushChangeMessages()
     });
 }
 
+bool Transform::SettlePendingChangeWithoutMessages()
+{
+    if (m_PendingChangeMask == 0)
+        return true;
+    if (m_WantsTransformChanged || (m_PendingChangeMask & (kParentChanged | kSiblingOrderChanged)) != 0 ||
+        !m_Children.empty())
+        return false;
+    NotifyChanged(0);
+    return true;
+}
+
 // ---- World values ------------------------------------------------------------------------------
 
 Vector3f Transform::GetWorldPosition() const

@@ -546,6 +546,20 @@ TEST_F(AnimatorTest, AnimatedBonesHearOneTransformChangeAFrame)
     EXPECT_FLOAT_EQ(arm->GetLocalPosition().x, hand->GetLocalPosition().x);
 }
 
+// A moved bone nothing listens to, without children, has its change settled where it was
+// written: its world matrix follows it all the same.
+TEST_F(AnimatorTest, AQuietBoneFollowsItsClipWithoutAFlush)
+{
+    AddAnimator(Controller());
+    Frame(0.02);
+    ASSERT_FALSE(m_Cube->WantsTransformChanged());
+    const float before = m_Cube->GetLocalToWorldMatrix().Get(0, 3);
+    Frame(0.25);
+    EXPECT_GT(m_Cube->GetLocalPosition().x, before);
+    EXPECT_EQ(m_Cube->GetPendingChangeMask(), 0);
+    EXPECT_FLOAT_EQ(m_Cube->GetLocalToWorldMatrix().Get(0, 3), m_Cube->GetLocalPosition().x);
+}
+
 TEST_F(AnimatorTest, UpdateZeroWritesThePoseWithoutAdvancingOrEndingTheFirstEvaluation)
 {
     Animator* animator = AddAnimator(Controller());
