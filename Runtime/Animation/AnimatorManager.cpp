@@ -157,26 +157,56 @@ void* WriteSkeletonJob(void* data)
     return nullptr;
 }
 
-// One job per animator of the list whose controller is still bound; the waiting main thread
-// takes jobs itself. Without a scheduler the jobs run here, in order.
+// A run of consecutive animators of a wave, done by one job.
+struct WaveSlice
+{
+    Animator* const* animators;
+    size_t count;
+    JobFunc job;
+};
+
+void* RunWaveSlice(void* data)
+{
+    const WaveSlice& slice = *static_cast<const WaveSlice*>(data);
+    for (size_t i = 0; i < slice.count; ++i)
+        if (slice.animators[i]->HasBoundController())
+            slice.job(slice.animators[i]);
+    return nullptr;
+}
+
+// The animators of the list whose controller is still bound, in a few slices per thread (the
+// waiting main thread takes slices itself): one job per animator cost more in claiming than
+// many animators' work, and neighbours in the list share their memory's neighbourhood. Without
+// a scheduler, or with one animator, they run here, in order.
 void RunWave(const dynamic_array<Animator*>& animators, JobFunc job)
 {
     if (animators.empty())
         return;
     JobScheduler* scheduler = GetJobScheduler();
-    if (scheduler == nullptr)
+    const size_t count = animators.size();
+    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count == 1)
     {
         for (Animator* animator : animators)
             if (animator->HasBoundController())
                 job(animator);
         return;
     }
-    const JobGroupID group = scheduler->BeginGroup((int)animators.size());
+    const size_t kSlicesPerThread = 4;
+    const size_t kMostSlices = 64;
+    size_t slices = ((size_t)scheduler->GetWorkerCount() + 1) * kSlicesPerThread;
+    slices = slices < kMostSlices ? slices : kMostSlices;
+    slices = slices < count ? slices : count;
+    WaveSlice work[kMostSlices];
+    const JobGroupID group = scheduler->BeginGroup((int)slices);
     if (group < 0)
         return;
-    for (Animator* animator : animators)
-        if (animator->HasBoundController())
-            scheduler->SubmitJob(group, job, animator, nullptr);
+    for (size_t k = 0; k < slices; ++k)
+    {
+        const size_t begin = count * k / slices;
+        const size_t end = count * (k + 1) / slices;
+        work[k] = WaveSlice{animators.data() + begin, end - begin, job};
+        scheduler->SubmitJob(group, RunWaveSlice, &work[k], nullptr);
+    }
     scheduler->WaitForGroup(group);
 }
 

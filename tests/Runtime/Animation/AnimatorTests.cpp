@@ -24,6 +24,7 @@
 #include "Runtime/Animator/corvane/StateMachine.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -558,6 +559,40 @@ TEST_F(AnimatorTest, AQuietBoneFollowsItsClipWithoutAFlush)
     EXPECT_GT(m_Cube->GetLocalPosition().x, before);
     EXPECT_EQ(m_Cube->GetPendingChangeMask(), 0);
     EXPECT_FLOAT_EQ(m_Cube->GetLocalToWorldMatrix().Get(0, 3), m_Cube->GetLocalPosition().x);
+}
+
+// A batch of several animators on worker threads, in slices: every animator is evaluated and
+// written once per half, and each ends where the same animator updated alone ends.
+TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
+{
+    ASSERT_EQ(GetJobScheduler(), nullptr);
+    AnimatorController* controller = Controller();
+    Animator* alone = AddAnimator(controller);
+    std::vector<Animator*> batch;
+    std::vector<Transform*> cubes;
+    for (int i = 0; i < 11; ++i)
+    {
+        Transform* rig = Add("rig", nullptr);
+        Keep(rig->GetGameObject());
+        cubes.push_back(Add("cube", rig));
+        auto* animator = static_cast<Animator*>(CreateAndAddComponent(*rig->GetGameObject(), kClassAnimator, nullptr));
+        animator->SetControllerReference(controller);
+        animator->AfterLoad(kAfterLoadDefault);
+        batch.push_back(animator);
+    }
+    for (float dt : {0.1f, 0.25f})
+        RunAnimatorBatch(&alone, 1, true, true, dt, 0.0f);
+    TakeAnimatorBatchCounters();
+    CreateJobScheduler(2);
+    for (float dt : {0.1f, 0.25f})
+        RunAnimatorBatch(batch.data(), batch.size(), true, true, dt, 0.0f);
+    DestroyJobScheduler();
+    const AnimatorBatchCounters counters = TakeAnimatorBatchCounters();
+    EXPECT_EQ(counters.evaluations, 2 * batch.size());
+    EXPECT_EQ(counters.skeletonWrites, 2 * batch.size());
+    ASSERT_GT(m_Cube->GetLocalPosition().x, 0.0f);
+    for (Transform* cube : cubes)
+        EXPECT_EQ(cube->GetLocalPosition().x, m_Cube->GetLocalPosition().x);
 }
 
 TEST_F(AnimatorTest, UpdateZeroWritesThePoseWithoutAdvancingOrEndingTheFirstEvaluation)
