@@ -128,9 +128,9 @@ if [ "$release_only" -eq 0 ]; then
   # property names registered from many threads, the Metal stand-in's completion thread and the
   # particle systems' update jobs, the animator batch's jobs, the navigation crowd's update
   # jobs, the network kit's peers with their service threads, and the accelerometer's samples
-  # arriving on the motion manager's queue thread while frames close. Only these programs and the libraries they link are built,
-  # with clang and unoptimised, which compiles in less than half the time -O1 takes and
-  # instruments the same accesses. Paths are below build/tsan/tests/Runtime.
+  # arriving on the motion manager's queue thread while frames close. Only these programs and
+  # the libraries they link are built, with clang and unoptimised, which compiles in less than
+  # half the time -O1 takes and instruments the same accesses. Paths are below build/tsan/tests/Runtime.
   tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
               Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
               WebRequest/test_web_request ../platform/apple/test_platform_apple_connection
