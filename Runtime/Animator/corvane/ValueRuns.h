@@ -11,6 +11,7 @@
 // whole block go one at a time.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -204,6 +205,37 @@ inline void FloatsFromSamples(const int16_t* curves, uint32_t count, const float
 #if defined(__SSE2__)
     const __m128i ones = _mm_set1_epi8(1);
     const __m128i steps = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    // The whole array one run of consecutive samples, as a clip bound in its curves' order is:
+    // checked eight curves at a time, then copied and flagged in one go.
+    if (count >= kBlock && curves[0] >= 0 && (uint32_t)curves[0] + count <= sampleCount &&
+        (uint32_t)curves[0] + count <= 32768u)
+    {
+        const int32_t first = curves[0];
+        __m128i expected = _mm_add_epi16(_mm_set1_epi16((int16_t)first), steps);
+        const __m128i eight = _mm_set1_epi16(8);
+        int same = 0xFFFF;
+        uint32_t j = 0;
+        for (; j + 8 <= count; j += 8, expected = _mm_add_epi16(expected, eight))
+            same &= _mm_movemask_epi8(
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(curves + j)), expected));
+        for (; j < count && same == 0xFFFF; ++j)
+            if ((int32_t)curves[j] != first + (int32_t)j)
+                same = 0;
+        if (same == 0xFFFF)
+        {
+            std::memcpy(values, samples + first, sizeof(float) * count);
+            std::memset(clipFlags, 1, count);
+            if (layerFlags != nullptr)
+            {
+                uint32_t b = 0;
+                for (; b + kBlock <= count; b += kBlock)
+                    StoreFlags(layerFlags + b, ones);
+                for (; b < count; ++b)
+                    layerFlags[b] = true;
+            }
+            return;
+        }
+    }
     for (; i + kBlock <= count; i += kBlock)
     {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curves + i));
