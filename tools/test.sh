@@ -126,19 +126,19 @@ if [ "$release_only" -eq 0 ]; then
   # 3D physics' batch ray casts, the textures' loading-thread upload queue, the graphics
   # device's skinning jobs, its worker thread, the procedural texture system's worker, shader
   # property names registered from many threads, the Metal stand-in's completion thread and the
-  # particle systems' update jobs, the navigation crowd's update jobs, the network kit's peers
-  # with their service threads, and the accelerometer's samples arriving on the motion manager's
-  # queue thread while frames close. Only these programs and the libraries they link are built,
-  # with clang and unoptimised, which compiles in less than half the time -O1 takes and
-  # instruments the same accesses. Paths are below build/tsan/tests/Runtime.
+  # particle systems' update jobs, the animator batch's jobs, the navigation crowd's update
+  # jobs, the network kit's peers with their service threads, and the accelerometer's samples
+  # arriving on the motion manager's queue thread while frames close. Only these programs and
+  # the libraries they link are built, with clang and unoptimised, which compiles in less than
+  # half the time -O1 takes and instruments the same accesses. Paths are below build/tsan/tests/Runtime.
   tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
               Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
               WebRequest/test_web_request ../platform/apple/test_platform_apple_connection
               Physics/test_physics_threads Graphics/Texture/test_graphics_texture
               GfxDevice/test_gfxdevice_batching GfxDevice/test_gfxdevice_threaded
               Graphics/Substance/test_graphics_substance Shaders/test_shaders_threads
-              ../platform/metal/test_platform_metal Particles/test_particles_jobs NavMesh/test_navmesh_crowd
-              Network/test_network ../Classes/test_shell_input)
+              ../platform/metal/test_platform_metal Particles/test_particles_jobs Animation/test_animator
+              NavMesh/test_navmesh_crowd Network/test_network ../Classes/test_shell_input)
   cmake -S . -B build/tsan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
     -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \

@@ -111,7 +111,7 @@ void OnComponentAdded(Object* receiver, int, MessageData& data)
 } // namespace animatorcomponent
 
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_Allocator(kMemAnimation), m_Renderers(kMemDynamicArray), m_AvatarLink(this),
+    : Behaviour(label, mode), m_Allocator(kMemAnimation), m_Renderers(kMemDynamicArray), m_BoundClips(kMemAnimation), m_AvatarLink(this),
       m_ControllerLink(this)
 {
 }
@@ -355,6 +355,9 @@ void Animator::BindController(const ControllerConstant* constant, AnimationSetBi
     }
     m_Records.genericBindings = generic;
     m_Records.animationSetBindings = &set;
+    // Read once here, not every frame: an override controller builds its list afresh.
+    if (RuntimeAnimatorController* controller = GetRuntimeAnimatorController())
+        m_BoundClips = controller->GetAnimationClips();
     m_Records.controllerConstant = constant;
     const AnimatorBindingMemory& bound = *generic->memory;
     const ClipSetTable& table = *set.clipSetTable;
@@ -416,6 +419,7 @@ void Animator::ClearBindings()
             DestroyAvatarConstant(const_cast<AvatarConstant*>(m_Records.avatarConstant), a);
     }
     m_Records = BoundRecords();
+    m_BoundClips.clear();
     m_OwnsAvatarConstant = false;
     m_ExternalRecords = false;
     m_AvatarRoot = nullptr;

@@ -24,6 +24,7 @@
 #include "Runtime/Scene/Behaviour.h"
 #include "Runtime/Scene/ObjectDependency.h"
 
+class AnimationClip;
 class Avatar;
 class RuntimeAnimatorController;
 class AnimatorManager;
@@ -129,9 +130,16 @@ public:
         AnimationSetBindings* animationSetBindings = nullptr;
         // The evaluation's view of the generic bindings.
         corvane::animation::ControllerBindings controllerBindings;
+        // Set by the write job when some transform it wrote must still be told of its change
+        // on the main thread (a listener, children below it); the flush clears it.
+        bool transformChangesLeft = false;
     };
     BoundRecords& GetBoundRecords() { return m_Records; }
     const BoundRecords& GetBoundRecords() const { return m_Records; }
+    // The controller's clips as they were when it was bound (in the order its clip indices
+    // name them): a change to them unbinds the animator. Empty when not bound or bound by
+    // SetBoundRecords.
+    const dynamic_array<PPtr<AnimationClip>>& GetBoundClips() const { return m_BoundClips; }
     bool IsHumanoid() const;
     bool HasRootMotionSource() const;
     Vector3f& GetWorldRootDelta() { return m_WorldRootDelta; }
@@ -162,6 +170,7 @@ private:
     Vector3f m_WorldRootDelta = Vector3f(0, 0, 0);
     bool m_ApplyRootMotion = true;
     dynamic_array<Object*> m_Renderers;
+    dynamic_array<PPtr<AnimationClip>> m_BoundClips;
     ObjectDependencyNode m_AvatarLink;
     ObjectDependencyNode m_ControllerLink;
     bool m_AllowConstantClipSamplingOptimization = true;

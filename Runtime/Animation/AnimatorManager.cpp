@@ -97,6 +97,23 @@ void* IKAndSkeletonJob(void* data)
     return nullptr;
 }
 
+// The written transforms' changes that need no message are settled in the job, each by the
+// job of the animator that wrote it; false when some are left for the main thread's flush.
+bool SettleWrittenTransforms(const AnimatorGenericBindings& bindings, const Transform* excluded)
+{
+    bool settled = true;
+    for (uint32_t i = 0; i < bindings.transformBindingCount; ++i)
+    {
+        const BoundValueHandle& handle = bindings.transformBindings[i];
+        if (handle.bindType < 1 || handle.bindType > 3)
+            continue;
+        auto* transform = static_cast<Transform*>(handle.targetObject);
+        if (transform != nullptr && transform != excluded && !transform->SettlePendingChangeWithoutMessages())
+            settled = false;
+    }
+    return settled;
+}
+
 void* WriteSkeletonJob(void* data)
 {
     Animator& animator = *static_cast<Animator*>(data);
@@ -110,10 +127,20 @@ void* WriteSkeletonJob(void* data)
     const bool humanoid = IsHumanoid(&avatar);
     if (animator.GetHasTransformHierarchy())
     {
+        bool left = false;
         if (humanoid && r.skeletonBindings != nullptr && r.result->m_SkeletonPose != nullptr)
+        {
             WriteSkeletonLocalPose(*r.skeletonBindings, *r.result->m_SkeletonPose);
+            left = true;
+        }
         if (r.genericBindings != nullptr)
-            ApplyTransformValues(*r.genericBindings, *r.result->m_Values, OwnTransform(animator));
+        {
+            Transform* own = OwnTransform(animator);
+            ApplyTransformValues(*r.genericBindings, *r.result->m_Values, own);
+            left = !SettleWrittenTransforms(*r.genericBindings, own) || left;
+        }
+        if (left)
+            r.transformChangesLeft = true;
         return nullptr;
     }
     const corvane::skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
@@ -130,26 +157,56 @@ void* WriteSkeletonJob(void* data)
     return nullptr;
 }
 
-// One job per animator of the list whose controller is still bound; the waiting main thread
-// takes jobs itself. Without a scheduler the jobs run here, in order.
+// A run of consecutive animators of a wave, done by one job.
+struct WaveSlice
+{
+    Animator* const* animators;
+    size_t count;
+    JobFunc job;
+};
+
+void* RunWaveSlice(void* data)
+{
+    const WaveSlice& slice = *static_cast<const WaveSlice*>(data);
+    for (size_t i = 0; i < slice.count; ++i)
+        if (slice.animators[i]->HasBoundController())
+            slice.job(slice.animators[i]);
+    return nullptr;
+}
+
+// The animators of the list whose controller is still bound, in a few slices per thread (the
+// waiting main thread takes slices itself): one job per animator cost more in claiming than
+// many animators' work, and neighbours in the list share their memory's neighbourhood. Without
+// a scheduler, or with one animator, they run here, in order.
 void RunWave(const dynamic_array<Animator*>& animators, JobFunc job)
 {
     if (animators.empty())
         return;
     JobScheduler* scheduler = GetJobScheduler();
-    if (scheduler == nullptr)
+    const size_t count = animators.size();
+    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count == 1)
     {
         for (Animator* animator : animators)
             if (animator->HasBoundController())
                 job(animator);
         return;
     }
-    const JobGroupID group = scheduler->BeginGroup((int)animators.size());
+    const size_t kSlicesPerThread = 4;
+    const size_t kMostSlices = 64;
+    size_t slices = ((size_t)scheduler->GetWorkerCount() + 1) * kSlicesPerThread;
+    slices = slices < kMostSlices ? slices : kMostSlices;
+    slices = slices < count ? slices : count;
+    WaveSlice work[kMostSlices];
+    const JobGroupID group = scheduler->BeginGroup((int)slices);
     if (group < 0)
         return;
-    for (Animator* animator : animators)
-        if (animator->HasBoundController())
-            scheduler->SubmitJob(group, job, animator, nullptr);
+    for (size_t k = 0; k < slices; ++k)
+    {
+        const size_t begin = count * k / slices;
+        const size_t end = count * (k + 1) / slices;
+        work[k] = WaveSlice{animators.data() + begin, end - begin, job};
+        scheduler->SubmitJob(group, RunWaveSlice, &work[k], nullptr);
+    }
     scheduler->WaitForGroup(group);
 }
 
@@ -178,10 +235,22 @@ bool EventInWindow(const AnimationClip::Events& events, size_t i, float from, fl
 void FireAnimationEvents(Animator& start)
 {
     const InstanceID id = start.GetInstanceID();
-    RuntimeAnimatorController* controller = start.GetRuntimeAnimatorController();
-    if (controller == nullptr)
+    if (start.GetBoundRecords().scratch->m_ControllerScratch->m_ClipInfoCount == 0)
         return;
-    const RuntimeAnimatorController::AnimationClipVector clips = controller->GetAnimationClips();
+    // The list the animator was bound with; records bound by someone else take the
+    // controller's as it is now. A handler that rebinds the animator refills its list, so it is
+    // read through the animator each time.
+    RuntimeAnimatorController::AnimationClipVector ownList(kMemTempAlloc);
+    const RuntimeAnimatorController::AnimationClipVector* list = &start.GetBoundClips();
+    if (list->empty())
+    {
+        RuntimeAnimatorController* controller = start.GetRuntimeAnimatorController();
+        if (controller == nullptr)
+            return;
+        ownList = controller->GetAnimationClips();
+        list = &ownList;
+    }
+    const RuntimeAnimatorController::AnimationClipVector& clips = *list;
     Animator* animator = &start;
     for (uint32_t i = 0;; ++i)
     {
@@ -279,8 +348,10 @@ void WriteAnimatedProperties(Animator& animator)
     Animator::BoundRecords& r = animator.GetBoundRecords();
     if (animator.GetHasTransformHierarchy())
     {
-        if (Transform* root = OwnTransform(animator))
+        Transform* root = OwnTransform(animator);
+        if (r.transformChangesLeft && root != nullptr)
             FlushAnimatedTransforms(r.genericBindings, r.skeletonBindings, *root);
+        r.transformChangesLeft = false;
     }
     else if (r.avatarConstant != nullptr && r.memory->m_SkeletonPoseOutputReady && r.skeletonBindings != nullptr)
         WriteExposedWorldPose(*r.skeletonBindings, *r.result->m_SkeletonPose);

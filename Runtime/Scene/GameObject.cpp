@@ -657,6 +657,10 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
     if (registry == nullptr)
         return;
     int messageID = message.messageID;
+    // Whether a handler destroyed this game object is told by the identifier map (for an
+    // object the map holds: one made outside it cannot be followed that way).
+    const InstanceID self = GetInstanceID();
+    const bool followed = FindObjectByInstanceID(self) == this;
     // A handler may add or remove components: the length is read again every time.
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
@@ -664,7 +668,12 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         if (!registry->HasMessageCallback(classID, messageID))
             continue;
         if (Component* component = m_Component[i].component.Resolve())
+        {
             registry->Dispatch(classID, component, messageID, data);
+            // A handler may have destroyed this game object: none of it may be read again.
+            if (followed && FindObjectByInstanceID(self) != this)
+                return;
+        }
     }
 }
 

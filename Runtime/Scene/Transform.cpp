@@ -301,10 +301,25 @@ void Transform::FlushChangeMessages()
     WalkHierarchyPreOrder(*this, [](Transform& transform) {
         if (transform.m_PendingChangeMask == 0)
             return true;
-        // Reaches the descendants too.
-        transform.SendChanged(0);
+        // Reaches the descendants too; a bone without children, as most animated ones are,
+        // is told directly.
+        if (transform.GetChildCount() == 0)
+            transform.NotifyChanged(0);
+        else
+            transform.SendChanged(0);
         return false;
     });
+}
+
+bool Transform::SettlePendingChangeWithoutMessages()
+{
+    if (m_PendingChangeMask == 0)
+        return true;
+    if (m_WantsTransformChanged || (m_PendingChangeMask & (kParentChanged | kSiblingOrderChanged)) != 0 ||
+        !m_Children.empty())
+        return false;
+    NotifyChanged(0);
+    return true;
 }
 
 // ---- World values ------------------------------------------------------------------------------

@@ -96,6 +96,11 @@ public:
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
     void FlushChangeMessages();
+    // For the thread that set this transform's deferred values (an animation job): when its
+    // pending change needs no message (nothing on its game object listens, its parent and
+    // order are unchanged and it has no children to tell), settles it as the flush would and
+    // answers true; false when the flush must still send it. Nothing pending answers true.
+    bool SettlePendingChangeWithoutMessages();
 
     // ---- World values -------------------------------------------------------------------------
     Vector3f GetWorldPosition() const;

@@ -25,6 +25,15 @@ inline bool HasClips(const StateOutput& state, uint32_t motionSet, uint32_t moti
            state.m_MotionSetClipList[motionSet].m_Count != 0;
 }
 
+// How many clips the state's motion set lists (no more than it can hold).
+inline uint32_t LeafCount(const StateOutput& state, uint32_t motionSet, uint32_t motionSetCount)
+{
+    if (!HasClips(state, motionSet, motionSetCount))
+        return 0;
+    const MotionSetClipList& list = state.m_MotionSetClipList[motionSet];
+    return list.m_Count < list.m_Capacity ? list.m_Count : list.m_Capacity;
+}
+
 inline bool IsUnitWeight(float weight) { return std::fabs(weight - 1.0f) < kUnitWeightTolerance; }
 
 inline const StateMachineMemory* MachineMemory(const ControllerMemory& memory, uint32_t index)
@@ -370,7 +379,7 @@ void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bin
 
 void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
                         bool additive, bool next, uint32_t& count, AvatarScratch& scratch, float stateWeight,
-                        ValueArray* resultValues, ClipMemorySet& clipMemories, float* weights)
+                        ValueArray* firstValues, ClipMemorySet& clipMemories, float* weights)
 {
     using namespace controllereval;
     const ControllerConstant& controller = *bindings.m_Controller;
@@ -423,7 +432,7 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
             EvaluateClipMotion(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
 
         // 2-4. The clip's values.
-        ValueArray& destination = resultValues != nullptr && c == 0 ? *resultValues : *buffers.m_Values[c];
+        ValueArray& destination = firstValues != nullptr && c == 0 ? *firstValues : *buffers.m_Values[c];
         float normalizedTime = 0.0f, cycles = 0.0f;
         const float clipTime = ComputeClipTime(clip.m_LoopTime, reverse, normalizedTime, cycles, state.m_Time,
                                                clip.m_StartTime, clip.m_StopTime,
@@ -535,9 +544,17 @@ uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInpu
     // 2. The current state, or the blend an interruption froze.
     const bool nextHasClips = HasClips(output.m_NextState, motionSet, output.m_MotionSetCount);
     const bool currentHasClips = HasClips(output.m_CurrentState, motionSet, output.m_MotionSetCount);
+    // Layer 0's first clip goes straight into the result; a higher layer that plays one clip
+    // alone samples it straight into the layer's values (no copy from a clip buffer after).
+    ValueArray* firstValues = resultValues;
+    if (firstValues == nullptr && !machineMemory->m_InInterruptedTransition &&
+        LeafCount(output.m_CurrentState, motionSet, output.m_MotionSetCount) +
+                LeafCount(output.m_NextState, motionSet, output.m_MotionSetCount) ==
+            1)
+        firstValues = cs.m_LayerValues.Get();
     if (!machineMemory->m_InInterruptedTransition)
         EvaluateStateClips(bindings, input, layerIndex, additive, false, count, scratch,
-                           nextHasClips ? 1.0f - f : 1.0f, resultValues, clipMemories, buffers.m_Weights);
+                           nextHasClips ? 1.0f - f : 1.0f, firstValues, clipMemories, buffers.m_Weights);
     else
     {
         buffers.m_Weights[0] = 1.0f - f;
@@ -552,16 +569,19 @@ uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInpu
 
     // 3. The next state.
     EvaluateStateClips(bindings, input, layerIndex, additive, true, count, scratch,
-                       currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, resultValues,
+                       currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, firstValues,
                        clipMemories, buffers.m_Weights);
 
     // 4-6. The layer's outputs, kept for an interruption while a transition runs.
     BlendingState* keep = machineMemory->m_InTransition ? &frozen : nullptr;
-    ValueArray* firstInPlace = resultValues != nullptr && count != 0 && !machineMemory->m_InInterruptedTransition
-                                   ? resultValues
+    ValueArray* firstInPlace = firstValues != nullptr && count != 0 && !machineMemory->m_InInterruptedTransition
+                                   ? firstValues
                                    : nullptr;
+    // (A blend of a clip sampled into the layer's values with the defaults runs in place,
+    // value by value.)
     skipped = BlendLayerClipValues(*bindings.m_DefaultValues, buffers, firstInPlace, count, *cs.m_LayerValues,
-                                   *cs.m_LayerMask, additive, keep);
+                                   *cs.m_LayerMask, additive, keep) &&
+              firstInPlace == resultValues;
     if (motion)
         BlendLayerClipMotion(buffers, count, *cs.m_LayerMotion, rootInMask, human, layer->m_BodyMask, keep);
     if (human)

@@ -69,10 +69,11 @@ void AccumulateLayerPose(const human::Human& human, const human::HumanPose& laye
 uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
                        AvatarMemory& memory, AvatarScratch& scratch, ValueArray* resultValues,
                        ClipMemorySet& clipMemories, bool& skipped);
-// The clips of the current (next false) or next state of the layer, appended from count.
+// The clips of the current (next false) or next state of the layer, appended from count; the
+// clip at 0 is sampled into firstValues when given, the others into the layer's clip buffers.
 void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
                         bool additive, bool next, uint32_t& count, AvatarScratch& scratch, float stateWeight,
-                        ValueArray* resultValues, ClipMemorySet& clipMemories, float* weights);
+                        ValueArray* firstValues, ClipMemorySet& clipMemories, float* weights);
 
 // The clip's sampled curves (sampleCount of them) as values; values without a curve take
 // the default and are cleared in the clip mask, the others set, and set in the layer mask

@@ -1,7 +1,7 @@
 #pragma once
 // The pointers of the animation runtime's constants: a signed 64-bit offset from the
-// pointer's own address to its target (0: none), beside a plain pointer refreshed whenever
-// the offset pointer is followed, which debuggers show. A constant whose records all point
+// pointer's own address to its target (0: none), beside a plain pointer which debuggers show
+// (set with the offset, and in unoptimised builds refreshed whenever the pointer is followed). A constant whose records all point
 // at each other this way can be moved or copied as one block of bytes; copying a single
 // offset pointer by value would point elsewhere, so it cannot be copied.
 //
@@ -23,14 +23,16 @@ public:
 
     T* Get() const
     {
-        if (m_Offset == 0)
-            return nullptr;
-        T* target = reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + (intptr_t)m_Offset);
+        // A select rather than a branch: the evaluation follows hundreds of these a frame.
+        T* target = m_Offset != 0 ? reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + (intptr_t)m_Offset)
+                                  : nullptr;
+#if !defined(NDEBUG)
         // Refreshed only when it is stale (a block copied or read in): the constants are read by
         // every evaluation job at once, and a store on each read would pull their cache lines
-        // from core to core.
+        // from core to core. Optimised builds leave it as Set wrote it.
         if (m_Pointer != target)
             m_Pointer = target;
+#endif
         return target;
     }
     void Set(T* target)

@@ -1,5 +1,6 @@
 #include "Runtime/Animator/corvane/ValueArray.h"
 
+#include <cstring>
 #include <new>
 
 #include "Runtime/Animator/corvane/RuntimeMath.h"
@@ -408,8 +409,18 @@ ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uin
 
 void SetValueArrayMask(ValueArrayMask& mask, bool value)
 {
-    valuearrayops::ApplyMasks(mask, nullptr, [value](bool, bool) { return value; },
-                              CORVANE_FLAG_BLOCK(((void)to, (void)from, _mm_set1_epi8(value ? 1 : 0))));
+    // Every kind but the bools, as the other mask operations; one fill a kind, since each
+    // layer clears its mask every frame.
+    const int byte = value ? 1 : 0;
+    const auto fill = [byte](const OffsetPtr<bool>& flags, uint32_t count) {
+        if (count != 0)
+            std::memset(flags.Get(), byte, count);
+    };
+    fill(mask.m_IntValues, mask.m_IntCount);
+    fill(mask.m_FloatValues, mask.m_FloatCount);
+    fill(mask.m_PositionValues, mask.m_PositionCount);
+    fill(mask.m_QuaternionValues, mask.m_QuaternionCount);
+    fill(mask.m_ScaleValues, mask.m_ScaleCount);
 }
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)

@@ -11,6 +11,7 @@
 // whole block go one at a time.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -69,22 +70,34 @@ inline void SelectFloats(const float* source, float* destination, const bool* fl
         destination[i] = flags[i] ? source[i] : destination[i];
 }
 
-// output[i] = Σ_k input(k)[i] w_k (+ defaults[i] rest when defaults are given) where the
-// flag is set; the sum starts from the first input's product. input(k) gives input k's floats.
-template <class Input>
-inline void BlendFloats(float* output, uint32_t count, const bool* flags, Input input, const float* weights,
-                        uint32_t inputCount, const float* defaults, float rest)
+namespace blendfloats
 {
+// The loop of BlendFloats; N > 0 fixes the number of inputs (unrolled), 0 reads it at run time.
+template <uint32_t N, bool WithDefaults, class Input>
+inline void Run(float* output, uint32_t count, const bool* flags, Input input, const float* weights,
+                uint32_t inputCount, const float* defaults, float rest)
+{
+    const uint32_t n = N != 0 ? N : inputCount;
     uint32_t i = 0;
 #if defined(__SSE2__)
     const __m128 restLanes = _mm_set1_ps(rest);
+    __m128 weightLanes[N != 0 ? N : 1];
+    for (uint32_t k = 0; k < (N != 0 ? N : 1); ++k)
+        weightLanes[k] = _mm_set1_ps(weights[k]);
+    const float* held[N != 0 ? N : 1];
+    for (uint32_t k = 0; k < (N != 0 ? N : 1); ++k)
+        held[k] = input(k);
     for (; i + kBlock <= count; i += kBlock)
         ForQuarters(LoadFlags(flags + i), [&](uint32_t q, __m128 lanes) {
             const uint32_t at = i + q;
-            __m128 sum = _mm_mul_ps(_mm_loadu_ps(input(0) + at), _mm_set1_ps(weights[0]));
-            for (uint32_t k = 1; k < inputCount; ++k)
-                sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(input(k) + at), _mm_set1_ps(weights[k])));
-            if (defaults != nullptr)
+            __m128 sum = _mm_mul_ps(_mm_loadu_ps(held[0] + at), weightLanes[0]);
+            if (N != 0)
+                for (uint32_t k = 1; k < N; ++k)
+                    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(held[k] + at), weightLanes[k]));
+            else
+                for (uint32_t k = 1; k < n; ++k)
+                    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(input(k) + at), _mm_set1_ps(weights[k])));
+            if (WithDefaults)
                 sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(defaults + at), restLanes));
             _mm_storeu_ps(output + at, Select(lanes, sum, _mm_loadu_ps(output + at)));
         });
@@ -92,12 +105,47 @@ inline void BlendFloats(float* output, uint32_t count, const bool* flags, Input 
     for (; i < count; ++i)
     {
         float sum = input(0)[i] * weights[0];
-        for (uint32_t k = 1; k < inputCount; ++k)
+        for (uint32_t k = 1; k < n; ++k)
             sum = sum + input(k)[i] * weights[k];
-        if (defaults != nullptr)
+        if (WithDefaults)
             sum = sum + defaults[i] * rest;
         output[i] = flags[i] ? sum : output[i];
     }
+}
+
+template <bool WithDefaults, class Input>
+inline void Dispatch(float* output, uint32_t count, const bool* flags, Input input, const float* weights,
+                     uint32_t inputCount, const float* defaults, float rest)
+{
+    switch (inputCount)
+    {
+    case 1:
+        return Run<1, WithDefaults>(output, count, flags, input, weights, inputCount, defaults, rest);
+    case 2:
+        return Run<2, WithDefaults>(output, count, flags, input, weights, inputCount, defaults, rest);
+    case 3:
+        return Run<3, WithDefaults>(output, count, flags, input, weights, inputCount, defaults, rest);
+    case 4:
+        return Run<4, WithDefaults>(output, count, flags, input, weights, inputCount, defaults, rest);
+    default:
+        return Run<0, WithDefaults>(output, count, flags, input, weights, inputCount, defaults, rest);
+    }
+}
+} // namespace blendfloats
+
+// output[i] = Σ_k input(k)[i] w_k (+ defaults[i] rest when defaults are given) where the
+// flag is set; the sum starts from the first input's product. input(k) gives input k's floats.
+// The usual small numbers of inputs run unrolled.
+template <class Input>
+inline void BlendFloats(float* output, uint32_t count, const bool* flags, Input input, const float* weights,
+                        uint32_t inputCount, const float* defaults, float rest)
+{
+    if (inputCount == 0 || count == 0)
+        return;
+    if (defaults != nullptr)
+        blendfloats::Dispatch<true>(output, count, flags, input, weights, inputCount, defaults, rest);
+    else
+        blendfloats::Dispatch<false>(output, count, flags, input, weights, inputCount, defaults, rest);
 }
 
 // One layer's floats into the output where the layer writes: from the default while the value
@@ -157,6 +205,37 @@ inline void FloatsFromSamples(const int16_t* curves, uint32_t count, const float
 #if defined(__SSE2__)
     const __m128i ones = _mm_set1_epi8(1);
     const __m128i steps = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    // The whole array one run of consecutive samples, as a clip bound in its curves' order is:
+    // checked eight curves at a time, then copied and flagged in one go.
+    if (count >= kBlock && curves[0] >= 0 && (uint32_t)curves[0] + count <= sampleCount &&
+        (uint32_t)curves[0] + count <= 32768u)
+    {
+        const int32_t first = curves[0];
+        __m128i expected = _mm_add_epi16(_mm_set1_epi16((int16_t)first), steps);
+        const __m128i eight = _mm_set1_epi16(8);
+        int same = 0xFFFF;
+        uint32_t j = 0;
+        for (; j + 8 <= count; j += 8, expected = _mm_add_epi16(expected, eight))
+            same &= _mm_movemask_epi8(
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(curves + j)), expected));
+        for (; j < count && same == 0xFFFF; ++j)
+            if ((int32_t)curves[j] != first + (int32_t)j)
+                same = 0;
+        if (same == 0xFFFF)
+        {
+            std::memcpy(values, samples + first, sizeof(float) * count);
+            std::memset(clipFlags, 1, count);
+            if (layerFlags != nullptr)
+            {
+                uint32_t b = 0;
+                for (; b + kBlock <= count; b += kBlock)
+                    StoreFlags(layerFlags + b, ones);
+                for (; b < count; ++b)
+                    layerFlags[b] = true;
+            }
+            return;
+        }
+    }
     for (; i + kBlock <= count; i += kBlock)
     {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curves + i));

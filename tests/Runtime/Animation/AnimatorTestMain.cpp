@@ -1,6 +1,7 @@
 // The animator tests run on an engine started as the player starts it, with lights given
 // handlers for "OnAnimatorMove" and "OnAnimatorIK" before the registry is built: a light on an
-// animator's game object stands in for a script that receives them.
+// animator's game object stands in for a script that receives them. Mesh filters, which have
+// no handler of their own for it, record the transform change messages their game object hears.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "Runtime/Scene/GameObject.h"
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
 
 std::vector<std::string>& animatortest::Calls()
@@ -17,6 +19,12 @@ std::vector<std::string>& animatortest::Calls()
 }
 
 std::function<void()>& animatortest::OnMove()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& animatortest::OnIK()
 {
     static std::function<void()> hook;
     return hook;
@@ -34,6 +42,14 @@ void RecordMove(Object*, int, MessageData&)
 void RecordIK(Object*, int, MessageData& data)
 {
     animatortest::Calls().push_back("OnAnimatorIK " + std::to_string(data.GetData<int>()));
+    if (animatortest::OnIK())
+        animatortest::OnIK()();
+}
+
+void RecordTransformChanged(Object* receiver, int, MessageData&)
+{
+    const Ormel::GameObject* gameObject = static_cast<Ormel::Component*>(receiver)->GetGameObject();
+    animatortest::Calls().push_back(std::string("TransformChanged ") + gameObject->GetName());
 }
 } // namespace
 
@@ -46,6 +62,7 @@ int main(int argc, char** argv)
     RunClassInitHooks();
     RegisterMessageHandler(kClassLight, kAnimatorMove, RecordMove, kMessageParameterNone);
     RegisterMessageHandler(kClassLight, kAnimatorIK, RecordIK, kMessageParameterInt);
+    RegisterMessageHandler(kClassMeshFilter, kTransformChanged, RecordTransformChanged, kMessageParameterInt);
     RunClassGraphicsInitHooks();
     BuildMessageRegistry();
     ::testing::InitGoogleTest(&argc, argv);

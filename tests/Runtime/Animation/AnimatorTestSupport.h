@@ -10,9 +10,11 @@
 
 namespace animatortest
 {
-// "OnAnimatorMove" and "OnAnimatorIK <layer>" in the order they came.
+// "OnAnimatorMove", "OnAnimatorIK <layer>" and "TransformChanged <game object>" in the order
+// they came; hooks run after the first two are recorded.
 std::vector<std::string>& Calls();
 std::function<void()>& OnMove();
+std::function<void()>& OnIK();
 
 // The first line of each error logged while it lives.
 class LogCapture

@@ -24,6 +24,7 @@
 #include "Runtime/Animator/corvane/StateMachine.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Messages/MessageIdentifiers.h"
 #include "Runtime/Misc/ModuleInterfaces.h"
@@ -124,19 +125,27 @@ void BuildController(AnimatorController& controller, uint32_t layerCount, uint32
     data.m_Controller = constant;
 }
 
-// A clip of one second moving "cube" along x from start to start + 1, with its events.
-bindingtest::OwnedClip MoveClip(float start, const std::vector<float>& eventTimes = {})
+// A clip of one second moving each path (by default "cube") along x from start to start + 1,
+// with its events.
+bindingtest::OwnedClip MoveClip(float start, const std::vector<float>& eventTimes = {},
+                                const std::vector<const char*>& paths = {"cube"})
 {
-    bindingtest::OwnedClip clip = bindingtest::MakeClip({bindingtest::TransformCurve("cube", 1)}, 0, {});
+    std::vector<GenericBinding> bindings;
+    for (const char* path : paths)
+        bindings.push_back(bindingtest::TransformCurve(path, 1));
+    bindingtest::OwnedClip clip = bindingtest::MakeClip(bindings, 0, {});
     ClipMuscleConstant& muscle = *clip->GetMuscleClipConstant();
     Clip& curves = *muscle.m_Clip.Get();
-    const float samples[] = {start, 0, 0, start + 1, 0, 0};
-    float* data = static_cast<float*>(clip->GetClipAllocator().Allocate(sizeof(samples), 4));
-    std::copy(std::begin(samples), std::end(samples), data);
+    std::vector<float> samples;
+    for (float x : {start, start + 1})
+        for (size_t p = 0; p < paths.size(); ++p)
+            samples.insert(samples.end(), {x, 0, 0});
+    float* data = static_cast<float*>(clip->GetClipAllocator().Allocate(sizeof(float) * samples.size(), 4));
+    std::copy(samples.begin(), samples.end(), data);
     curves.m_DenseClip.m_FrameCount = 2;
-    curves.m_DenseClip.m_CurveCount = 3;
+    curves.m_DenseClip.m_CurveCount = 3 * (uint32_t)paths.size();
     curves.m_DenseClip.m_SampleRate = 1.0f;
-    curves.m_DenseClip.m_SampleArraySize = 6;
+    curves.m_DenseClip.m_SampleArraySize = (uint32_t)samples.size();
     curves.m_DenseClip.m_SampleArray.Set(data);
     muscle.m_StopTime = 1.0f;
     muscle.m_LoopTime = true;
@@ -232,9 +241,10 @@ protected:
         TimeManager::SetRealtimeClock(nullptr);
     }
 
-    AnimatorController* Controller(uint32_t layers = 1, uint32_t ikLayers = 0, std::vector<float> events = {})
+    AnimatorController* Controller(uint32_t layers = 1, uint32_t ikLayers = 0, std::vector<float> events = {},
+                                   const std::vector<const char*>& paths = {"cube"})
     {
-        m_Clips.push_back(MoveClip(0.0f, events));
+        m_Clips.push_back(MoveClip(0.0f, events, paths));
         m_Clips.push_back(MoveClip(10.0f));
         auto* controller = static_cast<AnimatorController*>(
             CreateObjectOfClass(kClassAnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
@@ -494,6 +504,95 @@ TEST_F(AnimatorTest, OnlyTheIKLayerCallsOnAnimatorIKAndItsIKAndWriteJobsRunASeco
     EXPECT_EQ(counters.ikSolves, 2u);
     EXPECT_EQ(counters.retargets, 1u);
     EXPECT_EQ(counters.skeletonWrites, 2u);
+}
+
+// A handler that destroys its game object at once: the message walk over its components and
+// the IK layers after it stop touching it (AddressSanitizer), and the batch goes on without it.
+TEST_F(AnimatorTest, AnIKHandlerThatDestroysItsGameObjectLeavesTheBatch)
+{
+    OwnedAvatar avatar = HumanoidAvatar();
+    Transform* hips = Child("Hips");
+    Add("Spine", hips);
+    Animator* animator = AddAnimator(Controller(3, (1u << 0) | (1u << 2)));
+    animator->SetAvatarReference(avatar.get());
+    animator->Bind();
+    // A second light after the first: the walk must not reach it once the object is gone.
+    CreateAndAddComponent(*m_Root->GetGameObject(), kClassLight, nullptr);
+    CreateAndAddComponent(*m_Root->GetGameObject(), kClassLight, nullptr);
+    ASSERT_TRUE(animator->IsHumanoid());
+    Frame(0.02);
+    animatortest::Calls().clear();
+    animatortest::OnIK() = [this] { DestroyObjectHighLevel(std::exchange(m_Root, nullptr)->GetGameObject()); };
+    Frame(0.02);
+    animatortest::OnIK() = nullptr;
+    EXPECT_EQ(std::count_if(animatortest::Calls().begin(), animatortest::Calls().end(),
+                            [](const std::string& call) { return call.rfind("OnAnimatorIK", 0) == 0; }),
+              1);
+    EXPECT_TRUE(Manager().GetNormalList().empty());
+    Frame(0.02);
+}
+
+// Two bones, one under the other, both moved by the clip: each bone's game object hears one
+// transform change a frame, not one for every moved bone above it and one of its own.
+TEST_F(AnimatorTest, AnimatedBonesHearOneTransformChangeAFrame)
+{
+    Transform* arm = Child("arm", "MeshFilter");
+    Transform* hand = Add("hand", arm, "MeshFilter");
+    AddAnimator(Controller(1, 0, {}, {"arm", "arm/hand"}));
+    Frame(0.02);
+    animatortest::Calls().clear();
+    Frame(0.25);
+    EXPECT_EQ(animatortest::Calls(), (std::vector<std::string>{"TransformChanged arm", "TransformChanged hand"}));
+    EXPECT_GT(hand->GetLocalPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(arm->GetLocalPosition().x, hand->GetLocalPosition().x);
+}
+
+// A moved bone nothing listens to, without children, has its change settled where it was
+// written: its world matrix follows it all the same.
+TEST_F(AnimatorTest, AQuietBoneFollowsItsClipWithoutAFlush)
+{
+    AddAnimator(Controller());
+    Frame(0.02);
+    ASSERT_FALSE(m_Cube->WantsTransformChanged());
+    const float before = m_Cube->GetLocalToWorldMatrix().Get(0, 3);
+    Frame(0.25);
+    EXPECT_GT(m_Cube->GetLocalPosition().x, before);
+    EXPECT_EQ(m_Cube->GetPendingChangeMask(), 0);
+    EXPECT_FLOAT_EQ(m_Cube->GetLocalToWorldMatrix().Get(0, 3), m_Cube->GetLocalPosition().x);
+}
+
+// A batch of several animators on worker threads, in slices: every animator is evaluated and
+// written once per half, and each ends where the same animator updated alone ends.
+TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
+{
+    ASSERT_EQ(GetJobScheduler(), nullptr);
+    AnimatorController* controller = Controller();
+    Animator* alone = AddAnimator(controller);
+    std::vector<Animator*> batch;
+    std::vector<Transform*> cubes;
+    for (int i = 0; i < 11; ++i)
+    {
+        Transform* rig = Add("rig", nullptr);
+        Keep(rig->GetGameObject());
+        cubes.push_back(Add("cube", rig));
+        auto* animator = static_cast<Animator*>(CreateAndAddComponent(*rig->GetGameObject(), kClassAnimator, nullptr));
+        animator->SetControllerReference(controller);
+        animator->AfterLoad(kAfterLoadDefault);
+        batch.push_back(animator);
+    }
+    for (float dt : {0.1f, 0.25f})
+        RunAnimatorBatch(&alone, 1, true, true, dt, 0.0f);
+    TakeAnimatorBatchCounters();
+    CreateJobScheduler(2);
+    for (float dt : {0.1f, 0.25f})
+        RunAnimatorBatch(batch.data(), batch.size(), true, true, dt, 0.0f);
+    DestroyJobScheduler();
+    const AnimatorBatchCounters counters = TakeAnimatorBatchCounters();
+    EXPECT_EQ(counters.evaluations, 2 * batch.size());
+    EXPECT_EQ(counters.skeletonWrites, 2 * batch.size());
+    ASSERT_GT(m_Cube->GetLocalPosition().x, 0.0f);
+    for (Transform* cube : cubes)
+        EXPECT_EQ(cube->GetLocalPosition().x, m_Cube->GetLocalPosition().x);
 }
 
 TEST_F(AnimatorTest, UpdateZeroWritesThePoseWithoutAdvancingOrEndingTheFirstEvaluation)

@@ -627,17 +627,19 @@ TEST(ClipSamples, FloatRunsReadAsBlocksGiveWhatEachCurveGives)
         samples[i] = 0.5f * (float)i - 3.0f;
     for (uint32_t i = 0; i < kValues; ++i)
         defaults->m_FloatValues.Get()[i] = -100.0f - (float)i;
-    std::vector<int16_t> broken(kValues), pastTheEnd(kValues);
+    std::vector<int16_t> broken(kValues), pastTheEnd(kValues), whole(kValues), brokenInTheTail(kValues);
     for (uint32_t i = 0; i < kValues; ++i)
     {
         broken[i] = (int16_t)(i < 16 ? 3 + i : 4 + i);
         pastTheEnd[i] = (int16_t)(25 + i);
+        whole[i] = brokenInTheTail[i] = (int16_t)(2 + i);
     }
     broken[20] = 7;
     broken[32] = -1;
     broken[33] = (int16_t)kSamples;
     broken[34] = 0;
-    for (std::vector<int16_t>* curves : {&broken, &pastTheEnd})
+    brokenInTheTail[35] = -1;
+    for (std::vector<int16_t>* curves : {&broken, &pastTheEnd, &whole, &brokenInTheTail})
     {
         ValueArray* values = CreateValueArray(*layout, allocator);
         ValueArrayMask* clipMask = CreateValueArrayMask(*layout, allocator);
