@@ -119,7 +119,10 @@ function(ormel_test_pch_carrier)
   set_property(GLOBAL PROPERTY ORMEL_TEST_PCH_USE "${use}")
 endfunction()
 
-# A test program: one CTest entry per program, labelled with the program's name.
+include(${CMAKE_CURRENT_LIST_DIR}/TestCosts.cmake)
+
+# A test program: one CTest entry per program, labelled with the program's name; one of the
+# slowest starts ahead of the others (TestCosts.cmake).
 option(ORMEL_TEST_PROGRAMS_IN_ALL "Build the test programs with the default target" ON)
 function(ormel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -139,6 +142,7 @@ function(ormel_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS ${name})
+  ormel_test_apply_cost(${name})
 endfunction()
 
 function(ormel_bench name)

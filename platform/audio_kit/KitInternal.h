@@ -201,6 +201,9 @@ struct FmodChannelGroup
     FmodDsp* dsps = nullptr;
     // The group's mix of one block, dsp buffer length × output channels.
     float* buffer = nullptr;
+    // Whether a channel played into the group this block: a group nothing played into, with no
+    // heard child and no units of its own, holds silence, which its parent need not add.
+    bool heard = false;
     FmodChannelGroup* nextOfSystem = nullptr;
 };
 

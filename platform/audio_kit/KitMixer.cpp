@@ -220,6 +220,7 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
         if (matrix.in != inChannels)
             audiokit::BuildMixMatrix(placement, inChannels, system.outputChannels, matrix);
         audiokit::AddMixed(in, slot.group->buffer, at, length, matrix, 1.0f);
+        slot.group->heard = true;
         if (send > 0.0f)
             audiokit::AddMixed(in, system.scratch[2], at, length, matrix, send);
     };
@@ -307,20 +308,23 @@ void MixChannel(FmodSystem& system, int32_t index, uint32_t frames)
 void ClearGroups(FmodChannelGroup* group, size_t floats)
 {
     std::memset(group->buffer, 0, sizeof(float) * floats);
+    group->heard = false;
     for (FmodChannelGroup* child = group->firstChild; child != nullptr; child = child->nextSibling)
         ClearGroups(child, floats);
 }
 
 // Mixes the children into the group and runs its chain; the group's buffer holds the result.
-void FinishGroup(FmodSystem& system, FmodChannelGroup& group, uint32_t frames)
+// Whether it holds more than silence: a silent child is not added (most of a scene's sources'
+// groups are silent at any time, and adding their zeros was a mixer's block's longest loop).
+bool FinishGroup(FmodSystem& system, FmodChannelGroup& group, uint32_t frames)
 {
     const int32_t outChannels = system.outputChannels;
     const size_t floats = (size_t)frames * outChannels;
     for (FmodChannelGroup* child = group.firstChild; child != nullptr; child = child->nextSibling)
     {
-        FinishGroup(system, *child, frames);
-        if (child->paused)
+        if (!FinishGroup(system, *child, frames) || child->paused)
             continue;
+        group.heard = true;
         const float volume = child->volume;
         const float* in = child->buffer;
         float* out = group.buffer;
@@ -344,7 +348,10 @@ void FinishGroup(FmodSystem& system, FmodChannelGroup& group, uint32_t frames)
                 audiokit::AddMixed(result, group.buffer, 0, frames, matrix, 1.0f);
             }
         }
+        // A unit may make sound from silence (an echo's tail, an oscillator).
+        group.heard = true;
     }
+    return group.heard;
 }
 } // namespace
 

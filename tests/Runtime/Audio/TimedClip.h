@@ -4,8 +4,10 @@
 // manager in its context slot one is made and started on the no-sound output, mixed by hand,
 // and kept for the rest of the process.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Audio/AudioClip.h"
@@ -31,6 +33,7 @@ inline AudioManager& TimedClipAudioManager()
 inline std::string ConstantWav(uint32_t frames, uint32_t frequency, int16_t value)
 {
     std::string wav = "RIFF";
+    wav.reserve(44 + (size_t)frames * 2);
     auto put = [&wav](uint32_t word, int bytes) {
         for (int i = 0; i < bytes; ++i)
             wav += (char)(word >> (8 * i) & 0xFF);
@@ -46,8 +49,18 @@ inline std::string ConstantWav(uint32_t frames, uint32_t frequency, int16_t valu
     put(16, 2);
     wav += "data";
     put(frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-        put((uint16_t)value, 2);
+    // The samples: the first one's two bytes, then what is written so far copied after itself
+    // (a minute of sound is millions of samples, and a byte at a time took seconds under the
+    // sanitizers).
+    const size_t start = wav.size();
+    const size_t total = (size_t)frames * 2;
+    if (total == 0)
+        return wav;
+    wav.resize(start + total);
+    wav[start] = (char)((uint16_t)value & 0xFF);
+    wav[start + 1] = (char)((uint16_t)value >> 8);
+    for (size_t filled = 2; filled < total; filled *= 2)
+        std::memcpy(&wav[start + filled], &wav[start], std::min(filled, total - filled));
     return wav;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/apple/RunLoop.h"
+#include "platform/apple/WWWConnection.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace webtest
@@ -22,6 +23,15 @@ inline bool RunLoopUntil(const std::function<bool()>& condition, double seconds 
         apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(3));
     }
     return true;
+}
+
+// The main run loop between two frames: what has arrived, then up to the seconds while a
+// transfer is open. A reply reaches its request only through an open transfer: with none open
+// there is nothing to wait for, and the frames go on at once.
+inline void RunLoopWhileTransfersOpen(double seconds)
+{
+    apple::RunMainRunLoopOnce();
+    RunLoopUntil([] { return apple::GetRunningWWWConnectionCount() == 0; }, seconds);
 }
 
 // A handler that answers every request with 200 and the body.

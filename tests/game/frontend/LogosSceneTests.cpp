@@ -278,7 +278,7 @@ TEST_F(StartScenesTest, TheLegalLinksOpenTheNetworksPageOnlineAndTheLocalCopyOff
                 if (call.rfind("etcetera showWebPage ", 0) == 0)
                     return call;
             RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
         }
         return std::string("<none>");
     };

@@ -212,7 +212,7 @@ protected:
             if (done())
                 return true;
             ormel::support::RunFrame(seconds);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
         }
         return done();
     }
@@ -221,7 +221,7 @@ protected:
         for (int frame = 0; frame < 20; ++frame)
         {
             ormel::support::RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
         }
     }
 

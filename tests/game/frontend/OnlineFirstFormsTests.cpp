@@ -89,7 +89,7 @@ protected:
         for (int frame = 0; frame < 500; ++frame)
         {
             ormel::support::RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
             if (!OnlineProbe::Lines().empty())
                 return true;
         }

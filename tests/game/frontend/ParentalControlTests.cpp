@@ -138,7 +138,7 @@ protected:
             if (condition())
                 return true;
             ormel::support::RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
         }
         return condition();
     }
@@ -285,7 +285,7 @@ TEST_F(GateTest, ASecondShowReplacesActionAndQuestionAndAGateWithoutActionRunsNo
     for (int frame = 0; frame < 100; ++frame)
     {
         ormel::support::RunFrame(0.01);
-        webtest::RunLoopUntil([] { return false; }, 0.005);
+        webtest::RunLoopWhileTransfersOpen(0.005);
     }
     RunFor(0.5);
     EXPECT_TRUE(GateProbe::Lines().empty()) << "neither action runs without its own answer";

@@ -82,7 +82,7 @@ protected:
         for (int frame = 0; frame < 500 && ServicesProbe::Lines().empty(); ++frame)
         {
             ormel::support::RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
         }
         for (int frame = 0; frame < 5; ++frame)
             ormel::support::RunFrame(0.01);
@@ -163,7 +163,7 @@ TEST_F(ServicesTest, WithoutAPageOrAFailCallbackTheCheckFailsQuietlyAndAsksNothi
     for (int frame = 0; frame < 100 && log.CountContaining("Internet Connection Fail: ") == 0; ++frame)
     {
         ormel::support::RunFrame(0.01);
-        webtest::RunLoopUntil([] { return false; }, 0.005);
+        webtest::RunLoopWhileTransfersOpen(0.005);
     }
     EXPECT_EQ(log.CountContaining("Internet Connection Fail: "), 1) << log.Texts();
     EXPECT_TRUE(ServicesProbe::Lines().empty());

@@ -226,7 +226,7 @@ protected:
             if (done())
                 return true;
             ormel::support::RunFrame(seconds);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
         }
         return done();
     }
@@ -236,7 +236,7 @@ protected:
         for (int frame = 0; frame < 20; ++frame)
         {
             ormel::support::RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
         }
     }
     // The screen opened from the hub's cups: it asks for this week's ranking itself.
@@ -473,7 +473,7 @@ std::vector<double> RequestTimesOf(const std::function<size_t()>& count, int fra
     for (int frame = 0; frame < frames; ++frame)
     {
         ormel::support::RunFrame(seconds);
-        webtest::RunLoopUntil([] { return false; }, 0.002);
+        webtest::RunLoopWhileTransfersOpen(0.002);
         while (times.size() < count())
             times.push_back(OrmelEngine::Time::get_time());
     }

@@ -130,7 +130,7 @@ protected:
     static void Step()
     {
         ormel::support::RunFrame(0.02);
-        webtest::RunLoopUntil([] { return false; }, 0.005);
+        webtest::RunLoopWhileTransfersOpen(0.005);
     }
     static void ScreenSize(int width, int height)
     {

@@ -50,7 +50,7 @@ inline bool Logged(const std::string& line)
 inline void Step(double seconds = 0.01)
 {
     ormel::support::RunFrame(seconds);
-    webtest::RunLoopUntil([] { return false; }, 0.005);
+    webtest::RunLoopWhileTransfersOpen(0.005);
 }
 
 // Frames until the condition holds (at most 500: about five seconds unless the frames are
@@ -73,7 +73,7 @@ inline std::vector<double> RequestTimes(const fakeserver::FakeGameServer& fake, 
     for (int frame = 0; frame < frames; ++frame)
     {
         ormel::support::RunFrame(seconds);
-        webtest::RunLoopUntil([] { return false; }, 0.002);
+        webtest::RunLoopWhileTransfersOpen(0.002);
         while (times.size() < fake.RequestCount())
             times.push_back(OrmelEngine::Time::get_time());
     }

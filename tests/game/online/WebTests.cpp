@@ -151,13 +151,13 @@ protected:
         for (int frame = 0; frame < 500 && !reached; ++frame)
         {
             ormel::support::RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.005);
+            webtest::RunLoopWhileTransfersOpen(0.005);
             reached = WebProbe::Lines().size() >= events;
         }
         for (int frame = 0; frame < 5; ++frame)
         {
             ormel::support::RunFrame(0.01);
-            webtest::RunLoopUntil([] { return false; }, 0.002);
+            webtest::RunLoopWhileTransfersOpen(0.002);
         }
         return reached;
     }

@@ -201,6 +201,19 @@ TEST_F(AudioKitMixer, DspChainsRunInOrderOnChannelsAndGroupsAndBypassedUnitsAreS
     out = Mix(32);
     EXPECT_FLOAT_EQ(out[0], 0.25f);
     EXPECT_EQ(doubled, 3);
+
+    // A unit on a group that nothing plays into sounds through its silent parent all the same.
+    FmodChannelGroup* quiet = nullptr;
+    FmodChannelGroup* tail = nullptr;
+    FmodDsp* fromSilence = nullptr;
+    ASSERT_EQ(FmodSystemCreateChannelGroup(m_System, "quiet", &quiet), kFmodOk);
+    ASSERT_EQ(FmodSystemCreateChannelGroup(m_System, "tail", &tail), kFmodOk);
+    ASSERT_EQ(FmodChannelGroupAddGroup(quiet, tail), kFmodOk);
+    ASSERT_EQ(FmodSystemCreateDSP(m_System, &addOne, &fromSilence), kFmodOk);
+    ASSERT_EQ(FmodChannelGroupAddDSP(tail, fromSilence), kFmodOk);
+    FmodChannelGroupSetVolume(quiet, 0.5f);
+    out = Mix(32);
+    EXPECT_FLOAT_EQ(out[0], 0.25f + 0.5f);
 }
 
 // 1 while a block is held inside the mixer, 2 once the test lets it go, 3 when it waited in vain.
