@@ -13,6 +13,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ TEST(PlayerAnimatorScene, TheTriggerTakesTheCubeFromIdleToMoveAndTheFrameMatches
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -88,7 +89,7 @@ TEST(PlayerCameras, TheTextureCameraOfTheDemoSceneRendersBeforeTheScreenCameraEv
     SetRecordingDeviceCreation(false);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

@@ -12,6 +12,7 @@
 #include "Classes/InputDevices.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -87,7 +88,7 @@ TEST(PlayerCanvasGraphicsScene, MShowsTheMaskGraphicAndNUnclipsTheInnerWindowsCh
                       false);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "scriptapi/ui/Image.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -122,7 +123,7 @@ TEST(PlayerCanvasImagesScene, ArrowsRaiseTheRadialFillsAndSpaceFlipsThemRebuildi
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_images_demo_keys_frame.png", "canvas_images_demo_keys");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

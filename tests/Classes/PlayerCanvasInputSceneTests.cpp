@@ -13,6 +13,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -98,7 +99,7 @@ TEST(PlayerCanvasInputScene, TapsAndADragReachTheTriggersAndTheHandleInOrder)
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

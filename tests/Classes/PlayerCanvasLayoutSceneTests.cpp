@@ -20,6 +20,7 @@
 #include "Runtime/UI/RectTransformUtility.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -146,7 +147,7 @@ TEST(PlayerCanvasLayoutScene, AResizedWindowRescalesTheCanvasAndItsTilesAnswerWh
 }
 #endif
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

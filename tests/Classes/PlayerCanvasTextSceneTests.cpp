@@ -15,6 +15,7 @@
 #include "scriptapi/ui/Text.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -103,7 +104,7 @@ TEST(PlayerCanvasTextScene, ThePinTypedOnTheKeyboardReachesTheGateMaskedInTheFie
     apple::KeyboardReset();
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

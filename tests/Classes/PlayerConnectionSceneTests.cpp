@@ -17,6 +17,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ TEST(PlayerConnectionScene, FailedTriesOpenThePopUpAndItsRetryRunsAnotherRound)
     EXPECT_EQ(Text(status->get_text()), "Failed tries: 10");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "game/online/Tournaments.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ TEST(PlayerCupsScene, TheCountdownRunsOnTheEngineClockFromTheServersAndEveryFram
     ExpectLikeReference(shown, ORMEL_TEST_DATA "/player/cups_demo_countdown_frame.png", "cups_demo_countdown");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

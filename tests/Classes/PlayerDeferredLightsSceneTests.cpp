@@ -13,6 +13,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -161,7 +162,7 @@ TEST_F(PlayerDeferredLights, ThePointLampsCubeCookieLightsOnlyTowardsPlusX)
     EXPECT_LT(Sum(cookie, below) + 60, Sum(plain, below)) << "the closed face below";
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -38,6 +38,7 @@
 #include "platform/apple/UserDefaults.h"
 #include "scriptapi/Graphics/Display.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -455,7 +456,7 @@ TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDra
 }
 } // namespace
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     PlayerSceneOutputFolder() = std::filesystem::current_path().string();
     apple::LoadGLESDriver();

@@ -11,6 +11,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ TEST(PlayerEffectsScene, TheScriptsMeshShowsInItsOwnMaterialAndTheEffectPlays)
     EXPECT_LT(corner[0] + corner[1] + corner[2], 150) << "the camera's dark background";
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

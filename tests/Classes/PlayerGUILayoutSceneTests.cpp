@@ -18,6 +18,7 @@
 #include "game/demo/GUILayoutDemo.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -178,7 +179,7 @@ TEST(PlayerGUILayoutScene, TheWindowFollowsADragOfItsTitleAndNotOfItsBody)
     EXPECT_EQ(demo->windowRect.m_Width, before.m_Width) << "the layout keeps its size";
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -110,7 +111,7 @@ TEST(PlayerGUIScene, TheFramesShowTheShadowTheTextAndTheTextureAsTheReferenceDoe
 #undef ORMEL_GUI_FRAME_WIDTH
 #undef ORMEL_GUI_FRAME_HEIGHT
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

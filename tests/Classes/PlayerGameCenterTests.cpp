@@ -27,6 +27,7 @@
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "support/TestMain.h"
 
 namespace PlayerGameCenterTest
 {
@@ -222,7 +223,7 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
     apple::GameKitReset();
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

@@ -36,6 +36,7 @@
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "support/TestMain.h"
 
 namespace playerhubtest
 {
@@ -183,7 +184,7 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheSecondTryAndAQuickRace)
     Game::Web::gameServerBase = nullptr;
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

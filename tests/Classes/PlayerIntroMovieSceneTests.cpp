@@ -17,6 +17,7 @@
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ TEST(PlayerIntroMovieScene, TheFramesWaitForTheMovieShownOverBlackAndThenGoOn)
     apple::SetApplicationBundlePath("");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -22,6 +22,7 @@
 #include "scriptapi/Core/Application.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -161,7 +162,7 @@ TEST(PlayerLaterSceneClickLists, StoredDelegatesNameTheirScenesBehavioursAndATap
     ExpectTheButtonsBoardCalled(run, log);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

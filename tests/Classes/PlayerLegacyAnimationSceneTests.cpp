@@ -11,6 +11,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -77,7 +78,7 @@ TEST(PlayerLegacyAnimationScene, TheCubeSwaysAsTheReferencesShowAndItsEventsAreL
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -216,7 +217,7 @@ TEST_F(PlayerLitScene, OnPath2ThePrePassLightsTheCubeAsTheForwardLoopDoesAndTheF
     ExpectSame(lamp, sun, right, "the right face");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

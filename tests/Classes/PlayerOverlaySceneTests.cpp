@@ -7,6 +7,7 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Camera/Camera.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -58,7 +59,7 @@ TEST(PlayerOverlayScene, TheEffectInvertsThePictureAndTheLinesAreDrawnOverIt)
     EXPECT_GT(inverted[2], inverted[0] + 60);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -63,7 +64,7 @@ TEST(PlayerParticleScene, TheSparksRiseAsTheReferenceShowsAtFrame60)
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

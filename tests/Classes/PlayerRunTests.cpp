@@ -21,6 +21,7 @@
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoData.h"
 #include "tests/Classes/PlayerProbeSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -258,7 +259,7 @@ TEST(PlayerProgram, AllocatesEveryObjectThroughTheEnginesNewAndDelete)
         EXPECT_NE(symbols.find(symbol), std::string::npos) << symbol;
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     databuilder::StartDataBuilderEngine();
     ::testing::InitGoogleTest(&argc, argv);

@@ -13,6 +13,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ TEST(PlayerTerrainScene, TheHillsWithTheirSplatsGrassAndTreesShowAsTheReferenceA
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

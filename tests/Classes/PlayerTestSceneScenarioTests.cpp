@@ -10,6 +10,7 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/ScenarioRunner.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ TEST(PlayerTestSceneScenario, TheChooserLoadsTheTrackWithTheBackCameraAndTheFram
     ExpectLikeReference(*loaded, ORMEL_TEST_DATA "/player/test_scene_loaded_frame.png", "test_scene_loaded");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

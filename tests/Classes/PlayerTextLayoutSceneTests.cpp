@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -88,7 +89,7 @@ TEST(PlayerTextLayoutScene, TheFrameShowsTheMarkupAndTheCentredLinesAsTheReferen
     EXPECT_EQ(bands, 3);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "game/framework/BasicButton.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -104,7 +105,7 @@ TEST(PlayerTouchButtonScene, ATapADragOffAndASlideOnClickAsTheTouchTableSays)
                         "touch_button_demo_clicked");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

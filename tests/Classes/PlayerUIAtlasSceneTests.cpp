@@ -17,6 +17,7 @@
 #include "game/uikit/UIStretch.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -167,7 +168,7 @@ TEST(PlayerUIAtlasScene, KeysNameTheIconAndSwapTheCharacterAndAResizeMovesTheAnc
     ExpectColour(frame, kSurfaceWidth, kSurfaceHeight, -120, -60, kHeroB, "the other character");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

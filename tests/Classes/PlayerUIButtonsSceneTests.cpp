@@ -23,6 +23,7 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ TEST(PlayerUIButtonsScene, APressedButtonGrowsAndTintsItsClickWritesTheLabelAndA
     ExpectLikeReference(radio, ORMEL_TEST_DATA "/player/ui_buttons_demo_radio_frame.png", "ui_buttons_demo_radio");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "Classes/OrmelAppController.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ TEST(PlayerUIDelegatesScene, ATapRunsTheTriggersDelegatesTheForwarderAndTheListe
                         "ui_delegates_demo_clicked");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "scriptapi/Core/KeyCode.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -131,7 +132,7 @@ TEST(PlayerUIEventsScene, TapsKeysADragAPauseAndADoubleTapReachTheButtonsInTheir
     }
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

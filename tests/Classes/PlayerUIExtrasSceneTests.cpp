@@ -15,6 +15,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ TEST(PlayerUIExtrasScene, TheTypewriterRevealsTheTooltipFadesInAndTheBoardDragsT
     ExpectLikeReference(dragged, ORMEL_TEST_DATA "/player/ui_extras_demo_dragged_frame.png", "ui_extras_demo_dragged");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

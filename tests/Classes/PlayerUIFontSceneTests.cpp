@@ -21,6 +21,7 @@
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -236,7 +237,7 @@ TEST(PlayerUIFontScene, LabelsRedrawAfterALanguageSwitchReplacesTheirFontAndAfte
     EXPECT_EQ(OrangePixels(swapped, -60), 0) << "the dynamic font's line";
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -137,7 +138,7 @@ TEST(PlayerUIInventoryScene, AnItemCarriedToTheOtherShelfJoinsItsGridAndTheStrip
                         "ui_inventory_demo_wrapped");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

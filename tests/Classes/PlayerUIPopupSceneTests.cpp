@@ -23,6 +23,7 @@
 #include "scriptapi/Graphics/Camera.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -106,7 +107,7 @@ TEST(PlayerUIPopupScene, ATapOpensTheListATapOnHardChoosesItAndTheNextRunStartsO
     OrmelEngine::PlayerPrefs::DeleteKey(brevix::NewStringUtf8(kKey));
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

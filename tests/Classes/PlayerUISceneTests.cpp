@@ -18,6 +18,7 @@
 #include "game/uikit/UIPanel.h"
 #include "scriptapi/Graphics/Mesh.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -161,7 +162,7 @@ TEST(PlayerUIScene, TheRightArrowGrowsTheSweepsAloneAndSpaceTurnsTheFlippedPictu
     ExpectColour(frame, -70, -11, kLight, "the quarter sweep, at 0.6 past 45 degrees");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

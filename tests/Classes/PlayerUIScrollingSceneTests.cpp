@@ -18,6 +18,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -153,7 +154,7 @@ TEST(PlayerUIScrollingScene, TheListCoastsAndSpringsBackAndASwipeCentresTheNextC
                         "ui_scrolling_demo_swiped");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

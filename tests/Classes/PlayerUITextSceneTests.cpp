@@ -20,6 +20,7 @@
 #include "scriptapi/Graphics/Mesh.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -187,7 +188,7 @@ TEST(PlayerUITextScene, KeysCountTheScoreAndSwitchToNewGlyphsRefillingOnlyTheCha
     EXPECT_GT(CountNear(frame, -230, 230, -40, 30, {255, 235, 100}, 50), 10) << "the Greek letters' gradient";
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

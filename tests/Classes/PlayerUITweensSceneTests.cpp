@@ -14,6 +14,7 @@
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -99,7 +100,7 @@ TEST(PlayerUITweensScene, StoredTweenersRunWhileTimeStandsStillAndThePressScales
     EXPECT_EQ(press->get_direction(), Game::AnimationOrTween::Direction::Reverse);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

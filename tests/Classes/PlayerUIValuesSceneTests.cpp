@@ -19,6 +19,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -113,7 +114,7 @@ TEST(PlayerUIValuesScene, ATapAndAThumbDragSetTheSliderAndItsBarsAndTheSpringLan
     }
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

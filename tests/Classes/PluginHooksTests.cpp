@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "platform/apple/Application.h"
 #include "platform/apple/Exception.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -173,7 +174,7 @@ TEST(PluginHooks, ANativeRenderingPluginAddedWithADevicePresentGetsEvent0AtOnce)
     SetGfxDevice(before);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     // The recording device's records come from the engine's memory manager.
     EngineProcessSetup();

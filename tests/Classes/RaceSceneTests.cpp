@@ -37,6 +37,7 @@
 #include "game/race/VehicleManager.h"
 #include "platform/apple/SharedApplication.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -326,7 +327,7 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
         EXPECT_EQ(s_Frames[frame].karts, 5) << frame;
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

@@ -19,6 +19,7 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "tests/fuzz/GUICallHarness.h"
 #include "tests/fuzz/StoredFormSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -143,7 +144,7 @@ TEST(GUICallCorpus, CutAndChangedInputsRunSafely)
     SetConsoleOutputHook(nullptr);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     StartGUICallFuzzing();
     ::testing::InitGoogleTest(&argc, argv);

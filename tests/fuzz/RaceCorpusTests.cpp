@@ -13,6 +13,7 @@
 #include "tests/fuzz/RaceHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ TEST(RaceFuzzCorpus, EveryClockInputPrintsItsPattern)
     });
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

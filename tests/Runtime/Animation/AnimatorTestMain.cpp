@@ -9,6 +9,7 @@
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
+#include "support/TestMain.h"
 
 std::vector<std::string>& animatortest::Calls()
 {
@@ -37,7 +38,7 @@ void RecordIK(Object*, int, MessageData& data)
 }
 } // namespace
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     RegisterAllClasses();
