@@ -15,6 +15,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_animator_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -72,6 +74,8 @@ TEST(PlayerAnimatorScene, TheTriggerTakesTheCubeFromIdleToMoveAndTheFrameMatches
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_animator_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

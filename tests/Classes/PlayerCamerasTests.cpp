@@ -21,6 +21,8 @@
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "support/TestMain.h"
 
+namespace player_cameras
+{
 namespace
 {
 std::vector<std::string> Names(const RenderManager::CameraContainer& list)
@@ -88,6 +90,8 @@ TEST(PlayerCameras, TheTextureCameraOfTheDemoSceneRendersBeforeTheScreenCameraEv
     ShellShutdown();
     SetRecordingDeviceCreation(false);
 }
+
+} // namespace player_cameras
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -16,6 +16,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_controls_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -104,6 +106,8 @@ TEST(PlayerCanvasControlsScene, TapsClickAndSwitchTheControlsAndArrowKeysMoveThe
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_canvas_controls_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -14,6 +14,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_graphics_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -87,6 +89,8 @@ TEST(PlayerCanvasGraphicsScene, MShowsTheMaskGraphicAndNUnclipsTheInnerWindowsCh
     ExpectFrameColour(frame, kBeyondInnerX, kBeyondInnerY, kOuterWindow, "the gradient clipped by the outer window", 3,
                       false);
 }
+
+} // namespace player_canvas_graphics_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

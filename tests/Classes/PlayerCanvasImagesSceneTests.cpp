@@ -19,6 +19,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_images_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -122,6 +124,8 @@ TEST(PlayerCanvasImagesScene, ArrowsRaiseTheRadialFillsAndSpaceFlipsThemRebuildi
     ASSERT_TRUE(player->ReadFrame("canvas_images_demo_keys", frame));
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_images_demo_keys_frame.png", "canvas_images_demo_keys");
 }
+
+} // namespace player_canvas_images_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

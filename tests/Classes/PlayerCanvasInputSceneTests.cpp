@@ -15,6 +15,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_input_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -98,6 +100,8 @@ TEST(PlayerCanvasInputScene, TapsAndADragReachTheTriggersAndTheHandleInOrder)
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_canvas_input_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -22,6 +22,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_layout_scene
+{
 namespace
 {
 #ifdef ORMEL_CANVAS_LAYOUT_WIDE
@@ -146,6 +148,8 @@ TEST(PlayerCanvasLayoutScene, AResizedWindowRescalesTheCanvasAndItsTilesAnswerWh
     EXPECT_NEAR(canvas->GetScaleFactor(), kScale, 1e-4);
 }
 #endif
+
+} // namespace player_canvas_layout_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -17,6 +17,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -148,6 +150,8 @@ TEST(PlayerCanvasScene, ASuperSizedScreenshotHoldsTheCanvasesOfEveryModeTheCamer
             ExpectLikeReference(shot, ORMEL_TEST_DATA "/player/canvas_demo_supersize2_frame.png", name);
     }
 }
+
+} // namespace player_canvas_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

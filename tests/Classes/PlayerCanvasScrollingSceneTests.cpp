@@ -17,6 +17,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_scrolling_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -126,6 +128,8 @@ TEST(PlayerCanvasScrollingScene, AReleasedDragSlidesOnAndSlowsByTheDecelerationR
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_canvas_scrolling_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

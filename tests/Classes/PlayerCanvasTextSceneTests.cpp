@@ -17,6 +17,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_canvas_text_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -103,6 +105,8 @@ TEST(PlayerCanvasTextScene, ThePinTypedOnTheKeyboardReachesTheGateMaskedInTheFie
     }
     apple::KeyboardReset();
 }
+
+} // namespace player_canvas_text_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -19,6 +19,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_connection_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -78,6 +80,8 @@ TEST(PlayerConnectionScene, FailedTriesOpenThePopUpAndItsRetryRunsAnotherRound)
     EXPECT_TRUE(connection->get_gameObject()->get_activeSelf()) << "and the pop-up open again";
     EXPECT_EQ(Text(status->get_text()), "Failed tries: 10");
 }
+
+} // namespace player_connection_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

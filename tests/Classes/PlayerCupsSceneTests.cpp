@@ -12,6 +12,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_cups_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -50,6 +52,8 @@ TEST(PlayerCupsScene, TheCountdownRunsOnTheEngineClockFromTheServersAndEveryFram
     ASSERT_TRUE(run.player.ReadFrame("cups_demo_countdown", shown));
     ExpectLikeReference(shown, ORMEL_TEST_DATA "/player/cups_demo_countdown_frame.png", "cups_demo_countdown");
 }
+
+} // namespace player_cups_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -15,6 +15,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_deferred_lights_scene
+{
 namespace
 {
 const int kWidth = 160;
@@ -161,6 +163,8 @@ TEST_F(PlayerDeferredLights, ThePointLampsCubeCookieLightsOnlyTowardsPlusX)
     EXPECT_NEAR(Sum(cookie, side), Sum(plain, side), 6) << "the open face";
     EXPECT_LT(Sum(cookie, below) + 60, Sum(plain, below)) << "the closed face below";
 }
+
+} // namespace player_deferred_lights_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

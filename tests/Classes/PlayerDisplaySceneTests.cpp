@@ -40,6 +40,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_display_scene
+{
 namespace
 {
 PlayerOnDemoLevel* s_DisplayPlayer = nullptr;
@@ -456,6 +458,8 @@ TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDra
 }
 } // namespace
 
+} // namespace player_display_scene
+
 ORMEL_TEST_MAIN(int argc, char** argv)
 {
     PlayerSceneOutputFolder() = std::filesystem::current_path().string();
@@ -465,9 +469,9 @@ ORMEL_TEST_MAIN(int argc, char** argv)
     StartScriptRuntime();
     ::testing::InitGoogleTest(&argc, argv);
     auto player = std::make_unique<PlayerOnDemoLevel>("Display demo", 320, 480);
-    s_DisplayPlayer = player.get();
+    player_display_scene::s_DisplayPlayer = player.get();
     const int result = RUN_ALL_TESTS();
-    s_DisplayPlayer = nullptr;
+    player_display_scene::s_DisplayPlayer = nullptr;
     player.reset();
     return result;
 }

@@ -13,6 +13,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_effects_scene
+{
 namespace
 {
 const int kWidth = 160;
@@ -66,6 +68,8 @@ TEST(PlayerEffectsScene, TheScriptsMeshShowsInItsOwnMaterialAndTheEffectPlays)
     const uint8_t* corner = frame.At(2, 2);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 150) << "the camera's dark background";
 }
+
+} // namespace player_effects_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

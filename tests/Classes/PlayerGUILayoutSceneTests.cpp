@@ -20,6 +20,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_g_u_i_layout_scene
+{
 namespace
 {
 const int kWidth = 360;
@@ -178,6 +180,8 @@ TEST(PlayerGUILayoutScene, TheWindowFollowsADragOfItsTitleAndNotOfItsBody)
     EXPECT_EQ(demo->windowRect.m_YMin, before.m_YMin + 40.0f);
     EXPECT_EQ(demo->windowRect.m_Width, before.m_Width) << "the layout keeps its size";
 }
+
+} // namespace player_g_u_i_layout_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

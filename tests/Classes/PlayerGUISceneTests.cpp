@@ -14,6 +14,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_g_u_i_scene
+{
 namespace
 {
 // The program is built twice: at 240 x 160 and at 128 x 128, where the sun's shadow map is at
@@ -110,6 +112,8 @@ TEST(PlayerGUIScene, TheFramesShowTheShadowTheTextAndTheTextureAsTheReferenceDoe
 
 #undef ORMEL_GUI_FRAME_WIDTH
 #undef ORMEL_GUI_FRAME_HEIGHT
+
+} // namespace player_g_u_i_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

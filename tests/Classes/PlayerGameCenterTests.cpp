@@ -29,6 +29,8 @@
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "support/TestMain.h"
 
+namespace player_game_center
+{
 namespace PlayerGameCenterTest
 {
 using namespace OrmelEngine;
@@ -222,6 +224,8 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
     ShellShutdown();
     apple::GameKitReset();
 }
+
+} // namespace player_game_center
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -38,6 +38,8 @@
 #include "tests/game/online/FakeGameServer.h"
 #include "support/TestMain.h"
 
+namespace player_hub_scenario
+{
 namespace playerhubtest
 {
 const int kWidth = 480;
@@ -183,6 +185,8 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheSecondTryAndAQuickRace)
     EXPECT_GE(farthest(), 2.0f) << "no kart left the grid in " << raceFrames << " frames";
     Game::Web::gameServerBase = nullptr;
 }
+
+} // namespace player_hub_scenario
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

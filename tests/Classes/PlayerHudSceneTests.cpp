@@ -28,6 +28,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_hud_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -190,6 +192,8 @@ TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAnd
     ShellShutdown();
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_hud_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -27,6 +27,8 @@
 #include "platform/apple/GameController.h"
 #include "support/TestMain.h"
 
+namespace player_hud_wheel_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -201,6 +203,8 @@ TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTh
     ShellShutdown();
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_hud_wheel_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

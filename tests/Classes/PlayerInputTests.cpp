@@ -40,6 +40,8 @@
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "support/TestMain.h"
 
+namespace player_input
+{
 namespace PlayerInputTest
 {
 const char* const kPrefix = "InputProbe: ";
@@ -296,6 +298,8 @@ TEST(PlayerInput, AScriptSeesTheKeysTouchesSensorsAndLocationFedThroughTheShellF
     ShellShutdown();
     SetRecordingDeviceCreation(false);
 }
+
+} // namespace player_input
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -19,6 +19,8 @@
 #include "platform/apple/SharedApplication.h"
 #include "support/TestMain.h"
 
+namespace player_intro_movie_scene
+{
 namespace
 {
 void MovieTicks(int count)
@@ -78,6 +80,8 @@ TEST(PlayerIntroMovieScene, TheFramesWaitForTheMovieShownOverBlackAndThenGoOn)
     ExpectFrameColour(frame, 2, 2, FrameRgb{26, 26, 51}, "the level's background", 6);
     apple::SetApplicationBundlePath("");
 }
+
+} // namespace player_intro_movie_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

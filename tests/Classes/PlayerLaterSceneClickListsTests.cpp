@@ -24,6 +24,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_later_scene_click_lists
+{
 namespace
 {
 const int kWidth = 480;
@@ -161,6 +163,8 @@ TEST(PlayerLaterSceneClickLists, StoredDelegatesNameTheirScenesBehavioursAndATap
     SCOPED_TRACE("scene 1 loaded in the background");
     ExpectTheButtonsBoardCalled(run, log);
 }
+
+} // namespace player_later_scene_click_lists
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

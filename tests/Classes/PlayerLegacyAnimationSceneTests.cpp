@@ -13,6 +13,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_legacy_animation_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -77,6 +79,8 @@ TEST(PlayerLegacyAnimationScene, TheCubeSwaysAsTheReferencesShowAndItsEventsAreL
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_legacy_animation_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -13,6 +13,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_legacy_particle_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -75,6 +77,8 @@ TEST(PlayerLegacyParticleScene, TheEmbersFallAndBounceAsTheReferenceShowsAtFrame
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_legacy_particle_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

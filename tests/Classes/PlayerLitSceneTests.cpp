@@ -20,6 +20,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_lit_scene
+{
 namespace
 {
 const int kWidth = 160;
@@ -216,6 +218,8 @@ TEST_F(PlayerLitScene, OnPath2ThePrePassLightsTheCubeAsTheForwardLoopDoesAndTheF
     EXPECT_GT(Channel(lamp, left, 2) - Channel(sun, left, 2), Channel(lamp, left, 0) - Channel(sun, left, 0));
     ExpectSame(lamp, sun, right, "the right face");
 }
+
+} // namespace player_lit_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

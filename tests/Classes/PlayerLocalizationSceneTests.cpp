@@ -21,6 +21,8 @@
 #include "tests/Classes/TemporaryFolder.h"
 #include "support/TestMain.h"
 
+namespace player_localization_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -147,6 +149,8 @@ TEST(PlayerLocalizationScene, SpaceSwitchesToArabicAndEveryWidgetShowsItsShapedE
     EXPECT_GT(CountNear(frame, kHeight / 2, kHeight, kTitleColour), 50) << "the Arabic title";
     EXPECT_GT(CountNear(frame, 0, kHeight / 3, kLabelColour), 30) << "the Arabic label";
 }
+
+} // namespace player_localization_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -9,6 +9,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_overlay_scene
+{
 namespace
 {
 const int kWidth = 200;
@@ -58,6 +60,8 @@ TEST(PlayerOverlayScene, TheEffectInvertsThePictureAndTheLinesAreDrawnOverIt)
     EXPECT_LT(inverted[0], 60);
     EXPECT_GT(inverted[2], inverted[0] + 60);
 }
+
+} // namespace player_overlay_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -11,6 +11,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_particle_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -63,6 +65,8 @@ TEST(PlayerParticleScene, TheSparksRiseAsTheReferenceShowsAtFrame60)
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_particle_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -39,6 +39,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_results_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -288,6 +290,8 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
     ShellShutdown();
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_results_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

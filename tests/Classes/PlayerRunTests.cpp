@@ -23,6 +23,8 @@
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "support/TestMain.h"
 
+namespace player_run
+{
 namespace
 {
 // The player on the bundle folder, headless. A player that does not end is stopped after two
@@ -259,12 +261,17 @@ TEST(PlayerProgram, AllocatesEveryObjectThroughTheEnginesNewAndDelete)
         EXPECT_NE(symbols.find(symbol), std::string::npos) << symbol;
 }
 
+} // namespace player_run
+
 ORMEL_TEST_MAIN(int argc, char** argv)
 {
     databuilder::StartDataBuilderEngine();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace player_run
+{
 
 // In a window (SDL's off-screen video driver stands in for a display): the display demo's
 // frames present through the main display into the window until the screenshot of frame 30
@@ -285,3 +292,5 @@ TEST_F(PlayerRunTest, InAWindowTheDisplayLinksFramesPresentThroughTheMainDisplay
     EXPECT_EQ(Count(run.output, "OpenGLES error"), 0) << run.output;
     EXPECT_TRUE(RegularFileExists(shot)) << run.output;
 }
+
+} // namespace player_run

@@ -15,6 +15,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_terrain_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -67,6 +69,8 @@ TEST(PlayerTerrainScene, TheHillsWithTheirSplatsGrassAndTreesShowAsTheReferenceA
     }
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_terrain_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -12,6 +12,8 @@
 #include "tests/Classes/ScenarioRunner.h"
 #include "support/TestMain.h"
 
+namespace player_test_scene_scenario
+{
 namespace
 {
 std::u16string LoadedLevel()
@@ -78,6 +80,8 @@ TEST(PlayerTestSceneScenario, TheChooserLoadsTheTrackWithTheBackCameraAndTheFram
                         "test_scene_chooser_cameras");
     ExpectLikeReference(*loaded, ORMEL_TEST_DATA "/player/test_scene_loaded_frame.png", "test_scene_loaded");
 }
+
+} // namespace player_test_scene_scenario
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

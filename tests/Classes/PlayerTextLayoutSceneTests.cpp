@@ -12,6 +12,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_text_layout_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -88,6 +90,8 @@ TEST(PlayerTextLayoutScene, TheFrameShowsTheMarkupAndTheCentredLinesAsTheReferen
             ++bands;
     EXPECT_EQ(bands, 3);
 }
+
+} // namespace player_text_layout_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -14,6 +14,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_touch_button_scene
+{
 namespace
 {
 using Game::ButtonClickStates;
@@ -104,6 +106,8 @@ TEST(PlayerTouchButtonScene, ATapADragOffAndASlideOnClickAsTheTouchTableSays)
     ExpectLikeReference(clicked, ORMEL_TEST_DATA "/player/touch_button_demo_clicked_frame.png",
                         "touch_button_demo_clicked");
 }
+
+} // namespace player_touch_button_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -28,6 +28,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_tutorial_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -272,6 +274,8 @@ TEST(PlayerTutorialScene, TheGuidedRaceStartsBySideSavesItsValuesAndItsTipsSlowT
     ShellShutdown();
     TimeManager::SetRealtimeClock(nullptr);
 }
+
+} // namespace player_tutorial_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

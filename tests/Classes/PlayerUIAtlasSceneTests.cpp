@@ -19,6 +19,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_atlas_scene
+{
 namespace
 {
 const int kSurfaceWidth = 1024;
@@ -167,6 +169,8 @@ TEST(PlayerUIAtlasScene, KeysNameTheIconAndSwapTheCharacterAndAResizeMovesTheAnc
     ExpectColour(frame, kSurfaceWidth, kSurfaceHeight, 30, 120, kStar, "the icon named anew");
     ExpectColour(frame, kSurfaceWidth, kSurfaceHeight, -120, -60, kHeroB, "the other character");
 }
+
+} // namespace player_u_i_atlas_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -25,6 +25,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_buttons_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -109,6 +111,8 @@ TEST(PlayerUIButtonsScene, APressedButtonGrowsAndTintsItsClickWritesTheLabelAndA
     ASSERT_TRUE(run.player.ReadFrame("ui_buttons_demo_radio", radio));
     ExpectLikeReference(radio, ORMEL_TEST_DATA "/player/ui_buttons_demo_radio_frame.png", "ui_buttons_demo_radio");
 }
+
+} // namespace player_u_i_buttons_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

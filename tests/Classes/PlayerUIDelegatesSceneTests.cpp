@@ -14,6 +14,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_delegates_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -51,6 +53,8 @@ TEST(PlayerUIDelegatesScene, ATapRunsTheTriggersDelegatesTheForwarderAndTheListe
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/ui_delegates_demo_clicked_frame.png",
                         "ui_delegates_demo_clicked");
 }
+
+} // namespace player_u_i_delegates_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

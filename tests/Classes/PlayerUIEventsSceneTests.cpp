@@ -19,6 +19,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_events_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -131,6 +133,8 @@ TEST(PlayerUIEventsScene, TapsKeysADragAPauseAndADoubleTapReachTheButtonsInTheir
         }
     }
 }
+
+} // namespace player_u_i_events_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

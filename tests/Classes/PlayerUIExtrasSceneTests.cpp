@@ -17,6 +17,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_extras_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -109,6 +111,8 @@ TEST(PlayerUIExtrasScene, TheTypewriterRevealsTheTooltipFadesInAndTheBoardDragsT
     ASSERT_TRUE(run.player.ReadFrame("ui_extras_demo_dragged", dragged));
     ExpectLikeReference(dragged, ORMEL_TEST_DATA "/player/ui_extras_demo_dragged_frame.png", "ui_extras_demo_dragged");
 }
+
+} // namespace player_u_i_extras_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

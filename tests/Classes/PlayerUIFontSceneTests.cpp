@@ -23,6 +23,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_font_scene
+{
 namespace
 {
 PlayerOnDemoLevel* StartedPlayer()
@@ -236,6 +238,8 @@ TEST(PlayerUIFontScene, LabelsRedrawAfterALanguageSwitchReplacesTheirFontAndAfte
     EXPECT_GT(OrangePixels(swapped, 0, wordsFrom, wordsTo), 60) << "the atlas font's line";
     EXPECT_EQ(OrangePixels(swapped, -60), 0) << "the dynamic font's line";
 }
+
+} // namespace player_u_i_font_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

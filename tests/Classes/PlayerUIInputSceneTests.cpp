@@ -34,6 +34,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_input_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -271,6 +273,8 @@ TEST(PlayerUIInputScene, ATapTypingOnTheKeyboardAndDesktopKeysEditAndSubmitTheFi
     }
     apple::KeyboardReset();
 }
+
+} // namespace player_u_i_input_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

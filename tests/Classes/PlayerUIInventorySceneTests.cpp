@@ -19,6 +19,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_inventory_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -137,6 +139,8 @@ TEST(PlayerUIInventoryScene, AnItemCarriedToTheOtherShelfJoinsItsGridAndTheStrip
     ExpectLikeReference(wrapped, ORMEL_TEST_DATA "/player/ui_inventory_demo_wrapped_frame.png",
                         "ui_inventory_demo_wrapped");
 }
+
+} // namespace player_u_i_inventory_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -25,6 +25,8 @@
 #include "tests/Classes/SceneScriptObjects.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_popup_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -106,6 +108,8 @@ TEST(PlayerUIPopupScene, ATapOpensTheListATapOnHardChoosesItAndTheNextRunStartsO
     }
     OrmelEngine::PlayerPrefs::DeleteKey(brevix::NewStringUtf8(kKey));
 }
+
+} // namespace player_u_i_popup_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -20,6 +20,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -161,6 +163,8 @@ TEST(PlayerUIScene, TheRightArrowGrowsTheSweepsAloneAndSpaceTurnsTheFlippedPictu
     ExpectColour(frame, 106, 77, kRed, "the flipped checker's red corner, now at its top left");
     ExpectColour(frame, -70, -11, kLight, "the quarter sweep, at 0.6 past 45 degrees");
 }
+
+} // namespace player_u_i_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

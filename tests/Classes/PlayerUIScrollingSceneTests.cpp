@@ -20,6 +20,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_scrolling_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -153,6 +155,8 @@ TEST(PlayerUIScrollingScene, TheListCoastsAndSpringsBackAndASwipeCentresTheNextC
     ExpectLikeReference(swiped, ORMEL_TEST_DATA "/player/ui_scrolling_demo_swiped_frame.png",
                         "ui_scrolling_demo_swiped");
 }
+
+} // namespace player_u_i_scrolling_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

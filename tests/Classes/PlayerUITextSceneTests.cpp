@@ -22,6 +22,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_text_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -187,6 +189,8 @@ TEST(PlayerUITextScene, KeysCountTheScoreAndSwitchToNewGlyphsRefillingOnlyTheCha
     EXPECT_GT(CountNear(frame, -110, 110, -130, -100, {190, 215, 255}, 50), 20) << "the shrunk line after it";
     EXPECT_GT(CountNear(frame, -230, 230, -40, 30, {255, 235, 100}, 50), 10) << "the Greek letters' gradient";
 }
+
+} // namespace player_u_i_text_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -16,6 +16,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_tweens_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -99,6 +101,8 @@ TEST(PlayerUITweensScene, StoredTweenersRunWhileTimeStandsStillAndThePressScales
     EXPECT_FALSE(press->get_enabled());
     EXPECT_EQ(press->get_direction(), Game::AnimationOrTween::Direction::Reverse);
 }
+
+} // namespace player_u_i_tweens_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -21,6 +21,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "support/TestMain.h"
 
+namespace player_u_i_values_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -113,6 +115,8 @@ TEST(PlayerUIValuesScene, ATapAndAThumbDragSetTheSliderAndItsBarsAndTheSpringLan
         OrmelEngine::PlayerPrefs::DeleteKey(brevix::Intern(u"Sound"));
     }
 }
+
+} // namespace player_u_i_values_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -14,6 +14,8 @@
 #include "platform/apple/Exception.h"
 #include "support/TestMain.h"
 
+namespace plugin_hooks
+{
 namespace
 {
 std::vector<std::string> s_Heard;
@@ -173,6 +175,8 @@ TEST(PluginHooks, ANativeRenderingPluginAddedWithADevicePresentGetsEvent0AtOnce)
     ClearRenderingPlugins();
     SetGfxDevice(before);
 }
+
+} // namespace plugin_hooks
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -39,6 +39,8 @@
 #include "tests/Classes/TemporaryFolder.h"
 #include "support/TestMain.h"
 
+namespace race_scene
+{
 namespace
 {
 // What one frame left behind.
@@ -326,6 +328,8 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
     for (size_t frame = next; frame < s_Frames.size(); ++frame)
         EXPECT_EQ(s_Frames[frame].karts, 5) << frame;
 }
+
+} // namespace race_scene
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

@@ -21,6 +21,8 @@
 #include "tests/fuzz/StoredFormSupport.h"
 #include "support/TestMain.h"
 
+namespace gui_call_corpus
+{
 namespace
 {
 int Swallow(int, const char*, va_list)
@@ -143,6 +145,8 @@ TEST(GUICallCorpus, CutAndChangedInputsRunSafely)
     });
     SetConsoleOutputHook(nullptr);
 }
+
+} // namespace gui_call_corpus
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {

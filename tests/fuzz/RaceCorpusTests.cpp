@@ -15,6 +15,8 @@
 #include "tests/fuzz/StoredFormSupport.h"
 #include "support/TestMain.h"
 
+namespace race_corpus
+{
 namespace
 {
 // The physics kit reports the triggers that are not finite on every run.
@@ -82,6 +84,8 @@ TEST(RaceFuzzCorpus, EveryClockInputPrintsItsPattern)
         EXPECT_TRUE(IsRaceClockText(text)) << text;
     });
 }
+
+} // namespace race_corpus
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {
