@@ -181,11 +181,6 @@ int main(int argc, char** argv)
         }
         programMain = registered.main;
     }
-    if (programMain == nullptr)
-    {
-        std::fprintf(stderr, "%s: test program \"%s\" has no main function\n", argv[0], program->name);
-        return 2;
-    }
 
     // A process the program starts again from its own executable (a death test's, a test's run
     // of itself) runs as the same program.
@@ -202,5 +197,6 @@ int main(int argc, char** argv)
     argc = kept;
 
     GTEST_FLAG_SET(filter, ProgramFilter(*program, GTEST_FLAG_GET(filter)));
-    return programMain(argc, argv);
+    // A program without a main of its own links GoogleTest's, which runs every test case.
+    return programMain != nullptr ? programMain(argc, argv) : RUN_ALL_TESTS();
 }
