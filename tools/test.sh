@@ -131,6 +131,8 @@ if [ "$release_only" -eq 0 ]; then
   # arriving on the motion manager's queue thread while frames close. Only these programs and
   # the libraries they link are built, with clang and unoptimised, which compiles in less than
   # half the time -O1 takes and instruments the same accesses. Paths are below build/tsan/tests/Runtime.
+  # Each program is an executable of its own here (no folding): a folded executable would link,
+  # and so compile with ThreadSanitizer, the libraries of every program of its group.
   tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
               Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
               WebRequest/test_web_request ../platform/apple/test_platform_apple_connection
@@ -143,7 +145,7 @@ if [ "$release_only" -eq 0 ]; then
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
     -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-    -DORMEL_BUILD_TESTS=ON -DORMEL_SHARED_LIBS=ON >/dev/null
+    -DORMEL_BUILD_TESTS=ON -DORMEL_SHARED_LIBS=ON -DORMEL_FOLD_TESTS=OFF >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}" test_player_game_center
   step_done tsan-build
   # Mesa's software rasteriser shares its buffers with its own threads through synchronisation

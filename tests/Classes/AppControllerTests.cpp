@@ -18,6 +18,8 @@
 #include "platform/apple/UIKitViews.h"
 #include "platform/plugins/Analytics.h"
 
+namespace app_controller
+{
 namespace
 {
 std::vector<std::string> s_Operations;
@@ -232,3 +234,5 @@ TEST(AppController, ADefaultOrientationOfPortraitOrTurningBetweenPortraitsOnlyOp
         EXPECT_EQ(height, c.portrait ? 1136 : 640) << c.orientation << " " << c.portraitAllowed << c.landscapeAllowed;
     }
 }
+
+} // namespace app_controller

@@ -28,6 +28,8 @@
 #include "tests/Runtime/Video/VideoTestSupport.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 
+namespace camera_capture
+{
 namespace
 {
 const char* AppleBGRAExtension()
@@ -462,3 +464,5 @@ TEST(CameraCaptureCache, WithACacheEachFrameIsTheCachesTextureOfItsImage)
     apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
     mtl::SetSystemDefaultDevice(nullptr);
 }
+
+} // namespace camera_capture

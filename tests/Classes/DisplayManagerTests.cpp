@@ -32,6 +32,8 @@
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 
+namespace display_manager
+{
 namespace displaytest
 {
 struct DisplayListeners : brevix::Object
@@ -342,3 +344,5 @@ TEST_F(ShellDisplays, AnInterstitialPausesTheGameWhileItCoversTheMainViewAndRelo
     SetManagerInContext(kBuildSettingsSlot, nullptr);
     SetPlayerState(stateBefore);
 }
+
+} // namespace display_manager

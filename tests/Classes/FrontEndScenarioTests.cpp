@@ -8,6 +8,8 @@
 
 #include "Classes/FrontEndScenario.h"
 
+namespace front_end_scenario
+{
 namespace
 {
 const char* const kGood = "frontend scenario 1\n"
@@ -140,3 +142,5 @@ TEST(FrontEndScenario, AFileThatCannotBeReadIsNamed)
     EXPECT_FALSE(ReadFrontEndScenario("/nonexistent/tap.scenario", scenario, error));
     EXPECT_EQ(error, "Scenario '/nonexistent/tap.scenario': cannot be opened");
 }
+
+} // namespace front_end_scenario

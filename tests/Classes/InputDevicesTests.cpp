@@ -30,6 +30,8 @@
 #include "platform/apple/Keyboard.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
+namespace input_devices
+{
 namespace
 {
 std::vector<InputEvent> Drain(InputEventQueue& queue)
@@ -730,3 +732,5 @@ TEST_F(SdlEvents, TheWindowsTextInputIsTheEnginesOnceAnEntryEnds)
     apple::KeyboardReset();
     SDL_DestroyWindow(window);
 }
+
+} // namespace input_devices

@@ -24,6 +24,8 @@
 #include "platform/metal/MetalLayer.h"
 #include "tests/Runtime/GfxDevice/Metal/MetalDeviceFixture.h"
 
+namespace metal_surface
+{
 namespace
 {
 int s_Resolved = 0;
@@ -306,3 +308,5 @@ TEST_F(ShellMetalSurfaces, WithTheTextureCacheTheOffscreenTargetIsTheCachesTextu
     EXPECT_EQ(m_Surface.cachePixelBuffer, nullptr);
     EXPECT_FALSE(m_Surface.targetColorRT);
 }
+
+} // namespace metal_surface

@@ -13,7 +13,10 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_animator_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -72,7 +75,9 @@ TEST(PlayerAnimatorScene, TheTriggerTakesTheCubeFromIdleToMoveAndTheFrameMatches
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_animator_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "platform/script_runtime/Runtime.h"
 #include "support/InternalCallTexts.h"
+#include "support/TestMain.h"
 
 TEST(PlayerBindings, EveryDeclaredInternalCallIsRegisteredAtStartUp)
 {
@@ -44,7 +45,7 @@ TEST(PlayerBindings, EveryDeclaredInternalCallIsRegisteredAtStartUp)
     EXPECT_GT(declared, 200);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     StartScriptRuntime();

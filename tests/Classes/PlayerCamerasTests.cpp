@@ -19,7 +19,10 @@
 #include "platform/apple/RenderingSurface.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "support/TestMain.h"
 
+namespace player_cameras
+{
 namespace
 {
 std::vector<std::string> Names(const RenderManager::CameraContainer& list)
@@ -88,7 +91,9 @@ TEST(PlayerCameras, TheTextureCameraOfTheDemoSceneRendersBeforeTheScreenCameraEv
     SetRecordingDeviceCreation(false);
 }
 
-int main(int argc, char** argv)
+} // namespace player_cameras
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

@@ -14,7 +14,10 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_controls_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -104,7 +107,9 @@ TEST(PlayerCanvasControlsScene, TapsClickAndSwitchTheControlsAndArrowKeysMoveThe
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_canvas_controls_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

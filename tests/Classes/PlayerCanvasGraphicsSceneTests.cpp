@@ -12,7 +12,10 @@
 #include "Classes/InputDevices.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_graphics_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -87,7 +90,9 @@ TEST(PlayerCanvasGraphicsScene, MShowsTheMaskGraphicAndNUnclipsTheInnerWindowsCh
                       false);
 }
 
-int main(int argc, char** argv)
+} // namespace player_canvas_graphics_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -17,7 +17,10 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "scriptapi/ui/Image.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_images_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -122,7 +125,9 @@ TEST(PlayerCanvasImagesScene, ArrowsRaiseTheRadialFillsAndSpaceFlipsThemRebuildi
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/canvas_images_demo_keys_frame.png", "canvas_images_demo_keys");
 }
 
-int main(int argc, char** argv)
+} // namespace player_canvas_images_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

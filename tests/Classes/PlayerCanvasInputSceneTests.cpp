@@ -13,7 +13,10 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_input_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -98,7 +101,9 @@ TEST(PlayerCanvasInputScene, TapsAndADragReachTheTriggersAndTheHandleInOrder)
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_canvas_input_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

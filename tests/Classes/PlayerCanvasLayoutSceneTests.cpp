@@ -20,7 +20,10 @@
 #include "Runtime/UI/RectTransformUtility.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_layout_scene
+{
 namespace
 {
 #ifdef ORMEL_CANVAS_LAYOUT_WIDE
@@ -146,7 +149,9 @@ TEST(PlayerCanvasLayoutScene, AResizedWindowRescalesTheCanvasAndItsTilesAnswerWh
 }
 #endif
 
-int main(int argc, char** argv)
+} // namespace player_canvas_layout_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -15,7 +15,10 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_scene
+{
 namespace
 {
 const int kWidth = 256;
@@ -148,7 +151,9 @@ TEST(PlayerCanvasScene, ASuperSizedScreenshotHoldsTheCanvasesOfEveryModeTheCamer
     }
 }
 
-int main(int argc, char** argv)
+} // namespace player_canvas_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

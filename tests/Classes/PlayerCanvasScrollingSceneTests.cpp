@@ -15,7 +15,10 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_scrolling_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -126,7 +129,9 @@ TEST(PlayerCanvasScrollingScene, AReleasedDragSlidesOnAndSlowsByTheDecelerationR
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_canvas_scrolling_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -15,7 +15,10 @@
 #include "scriptapi/ui/Text.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_canvas_text_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -103,7 +106,9 @@ TEST(PlayerCanvasTextScene, ThePinTypedOnTheKeyboardReachesTheGateMaskedInTheFie
     apple::KeyboardReset();
 }
 
-int main(int argc, char** argv)
+} // namespace player_canvas_text_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -25,6 +25,7 @@
 #include "scriptapi/Graphics/Sprite.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace characterpanelscenario
 {
@@ -108,7 +109,7 @@ TEST(PlayerCharacterPanelScenario, ALockedCharacterBoughtWithCoinsBecomesTheHigh
     ExpectLikeReference(*bought, ORMEL_TEST_DATA "/player/character_panel_bought_frame.png", "character_panel_bought");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

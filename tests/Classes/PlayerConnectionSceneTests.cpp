@@ -17,7 +17,10 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_connection_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -78,7 +81,9 @@ TEST(PlayerConnectionScene, FailedTriesOpenThePopUpAndItsRetryRunsAnotherRound)
     EXPECT_EQ(Text(status->get_text()), "Failed tries: 10");
 }
 
-int main(int argc, char** argv)
+} // namespace player_connection_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -10,7 +10,10 @@
 #include "game/online/Tournaments.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_cups_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -50,7 +53,9 @@ TEST(PlayerCupsScene, TheCountdownRunsOnTheEngineClockFromTheServersAndEveryFram
     ExpectLikeReference(shown, ORMEL_TEST_DATA "/player/cups_demo_countdown_frame.png", "cups_demo_countdown");
 }
 
-int main(int argc, char** argv)
+} // namespace player_cups_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "support/TestMain.h"
 
 namespace playercupsscreentest
 {
@@ -121,7 +122,7 @@ TEST(PlayerCupsScreenScene, TheSettledScreenTheDragToTheSecondCupAndItsPaidRace)
     brevix::ClearFixedClock();
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -24,6 +24,7 @@
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace customisationscenario
 {
@@ -137,7 +138,7 @@ TEST(PlayerCustomisationScenario, TheWheelsListAWheelTapAndAStatPurchaseOnTheGar
     ExpectLikeReference(*bought, ORMEL_TEST_DATA "/player/customisation_stats_frame.png", "customisation_stats");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

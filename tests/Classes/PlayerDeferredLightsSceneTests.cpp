@@ -13,7 +13,10 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_deferred_lights_scene
+{
 namespace
 {
 const int kWidth = 160;
@@ -161,7 +164,9 @@ TEST_F(PlayerDeferredLights, ThePointLampsCubeCookieLightsOnlyTowardsPlusX)
     EXPECT_LT(Sum(cookie, below) + 60, Sum(plain, below)) << "the closed face below";
 }
 
-int main(int argc, char** argv)
+} // namespace player_deferred_lights_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -38,7 +38,10 @@
 #include "platform/apple/UserDefaults.h"
 #include "scriptapi/Graphics/Display.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_display_scene
+{
 namespace
 {
 PlayerOnDemoLevel* s_DisplayPlayer = nullptr;
@@ -455,7 +458,9 @@ TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDra
 }
 } // namespace
 
-int main(int argc, char** argv)
+} // namespace player_display_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     PlayerSceneOutputFolder() = std::filesystem::current_path().string();
     apple::LoadGLESDriver();
@@ -464,9 +469,9 @@ int main(int argc, char** argv)
     StartScriptRuntime();
     ::testing::InitGoogleTest(&argc, argv);
     auto player = std::make_unique<PlayerOnDemoLevel>("Display demo", 320, 480);
-    s_DisplayPlayer = player.get();
+    player_display_scene::s_DisplayPlayer = player.get();
     const int result = RUN_ALL_TESTS();
-    s_DisplayPlayer = nullptr;
+    player_display_scene::s_DisplayPlayer = nullptr;
     player.reset();
     return result;
 }

@@ -11,7 +11,10 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_effects_scene
+{
 namespace
 {
 const int kWidth = 160;
@@ -66,7 +69,9 @@ TEST(PlayerEffectsScene, TheScriptsMeshShowsInItsOwnMaterialAndTheEffectPlays)
     EXPECT_LT(corner[0] + corner[1] + corner[2], 150) << "the camera's dark background";
 }
 
-int main(int argc, char** argv)
+} // namespace player_effects_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

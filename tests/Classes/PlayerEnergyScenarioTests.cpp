@@ -22,6 +22,7 @@
 #include "scriptapi/Graphics/TextMesh.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace playerenergytest
 {
@@ -128,7 +129,7 @@ TEST(PlayerEnergyScenario, TheRepairOpensThePopUpAndPaysOnlyWithEnoughDiamonds)
     apple::LocalNotificationsReset();
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -24,6 +24,7 @@
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace playerfrontendstarttest
 {
@@ -115,7 +116,7 @@ TEST(PlayerFrontEndStartScenario, TermsNameAndSettingsFromAnEmptyStore)
     ExpectLikeReference(*settings, ORMEL_TEST_DATA "/player/front_end_settings_frame.png", "front_end_settings");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -18,7 +18,10 @@
 #include "game/demo/GUILayoutDemo.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_g_u_i_layout_scene
+{
 namespace
 {
 const int kWidth = 360;
@@ -178,7 +181,9 @@ TEST(PlayerGUILayoutScene, TheWindowFollowsADragOfItsTitleAndNotOfItsBody)
     EXPECT_EQ(demo->windowRect.m_Width, before.m_Width) << "the layout keeps its size";
 }
 
-int main(int argc, char** argv)
+} // namespace player_g_u_i_layout_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -12,7 +12,10 @@
 #include "Runtime/Scene/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_g_u_i_scene
+{
 namespace
 {
 // The program is built twice: at 240 x 160 and at 128 x 128, where the sun's shadow map is at
@@ -110,7 +113,9 @@ TEST(PlayerGUIScene, TheFramesShowTheShadowTheTextAndTheTextureAsTheReferenceDoe
 #undef ORMEL_GUI_FRAME_WIDTH
 #undef ORMEL_GUI_FRAME_HEIGHT
 
-int main(int argc, char** argv)
+} // namespace player_g_u_i_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

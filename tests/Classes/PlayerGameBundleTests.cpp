@@ -74,6 +74,7 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace playergamebundletest
 {
@@ -893,7 +894,7 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
     }
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "-screen" &&

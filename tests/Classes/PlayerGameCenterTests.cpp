@@ -27,7 +27,10 @@
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "support/TestMain.h"
 
+namespace player_game_center
+{
 namespace PlayerGameCenterTest
 {
 using namespace OrmelEngine;
@@ -222,7 +225,9 @@ TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
     apple::GameKitReset();
 }
 
-int main(int argc, char** argv)
+} // namespace player_game_center
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

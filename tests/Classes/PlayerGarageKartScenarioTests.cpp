@@ -11,6 +11,7 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/ScenarioRunner.h"
+#include "support/TestMain.h"
 
 namespace garagekartscenario
 {
@@ -82,7 +83,7 @@ TEST(PlayerGarageKartScenario, TheSavedKartAndItsDriverStandAndASwipeShowsTheNex
     ExpectLikeReference(*swiped, ORMEL_TEST_DATA "/player/garage_kart_swiped_frame.png", "garage_kart_swiped");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -25,6 +25,7 @@
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace hubcharactersscenario
 {
@@ -155,7 +156,7 @@ TEST(PlayerHubCharactersScenario, TheGridItsSecondPageAndAPurchaseThatMakesTheBo
     }
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

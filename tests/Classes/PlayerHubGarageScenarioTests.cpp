@@ -15,6 +15,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace hubgaragescenario
 {
@@ -74,7 +75,7 @@ TEST(PlayerHubGarageScenario, TheLineUpTheWheelsCarouselAFittedWheelAndAPurchase
     }
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -29,6 +29,7 @@
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace playerhubinterfacetest
 {
@@ -155,7 +156,7 @@ TEST(PlayerHubInterfaceScenario, ConfigurationCupRaceAndTheWayIntoTheCircuit)
     ExpectLikeReference(*garage, ORMEL_TEST_DATA "/player/hub_garage_options_frame.png", "hub_garage_options");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -36,7 +36,10 @@
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "support/TestMain.h"
 
+namespace player_hub_scenario
+{
 namespace playerhubtest
 {
 const int kWidth = 480;
@@ -183,7 +186,9 @@ TEST(PlayerHubScenario, TheOpeningTheIconsTheCupsOnTheSecondTryAndAQuickRace)
     Game::Web::gameServerBase = nullptr;
 }
 
-int main(int argc, char** argv)
+} // namespace player_hub_scenario
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

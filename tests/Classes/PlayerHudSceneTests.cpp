@@ -26,7 +26,10 @@
 #include "tests/Classes/PlayerRaceSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_hud_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -190,7 +193,9 @@ TEST(PlayerHudScene, TheBannerShowsTheStartsMessageThePauseMenuFreezesTheRaceAnd
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_hud_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

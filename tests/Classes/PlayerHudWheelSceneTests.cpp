@@ -25,7 +25,10 @@
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "platform/apple/GameController.h"
+#include "support/TestMain.h"
 
+namespace player_hud_wheel_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -201,7 +204,9 @@ TEST(PlayerHudWheelScene, TheReplaysSteeringTurnsTheWheelByTouchAndTheHudShowsTh
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_hud_wheel_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -38,7 +38,10 @@
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "support/TestMain.h"
 
+namespace player_input
+{
 namespace PlayerInputTest
 {
 const char* const kPrefix = "InputProbe: ";
@@ -296,7 +299,9 @@ TEST(PlayerInput, AScriptSeesTheKeysTouchesSensorsAndLocationFedThroughTheShellF
     SetRecordingDeviceCreation(false);
 }
 
-int main(int argc, char** argv)
+} // namespace player_input
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

@@ -17,7 +17,10 @@
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/RunLoop.h"
 #include "platform/apple/SharedApplication.h"
+#include "support/TestMain.h"
 
+namespace player_intro_movie_scene
+{
 namespace
 {
 void MovieTicks(int count)
@@ -78,7 +81,9 @@ TEST(PlayerIntroMovieScene, TheFramesWaitForTheMovieShownOverBlackAndThenGoOn)
     apple::SetApplicationBundlePath("");
 }
 
-int main(int argc, char** argv)
+} // namespace player_intro_movie_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

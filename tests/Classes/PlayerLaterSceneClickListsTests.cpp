@@ -22,7 +22,10 @@
 #include "scriptapi/Core/Application.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_later_scene_click_lists
+{
 namespace
 {
 const int kWidth = 480;
@@ -161,7 +164,9 @@ TEST(PlayerLaterSceneClickLists, StoredDelegatesNameTheirScenesBehavioursAndATap
     ExpectTheButtonsBoardCalled(run, log);
 }
 
-int main(int argc, char** argv)
+} // namespace player_later_scene_click_lists
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

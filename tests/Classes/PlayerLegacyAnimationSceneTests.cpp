@@ -11,7 +11,10 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_legacy_animation_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -77,7 +80,9 @@ TEST(PlayerLegacyAnimationScene, TheCubeSwaysAsTheReferencesShowAndItsEventsAreL
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_legacy_animation_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

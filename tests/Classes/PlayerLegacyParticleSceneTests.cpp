@@ -11,7 +11,10 @@
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleRenderer.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_legacy_particle_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -75,7 +78,9 @@ TEST(PlayerLegacyParticleScene, TheEmbersFallAndBounceAsTheReferenceShowsAtFrame
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_legacy_particle_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -18,7 +18,10 @@
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Scene/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_lit_scene
+{
 namespace
 {
 const int kWidth = 160;
@@ -216,7 +219,9 @@ TEST_F(PlayerLitScene, OnPath2ThePrePassLightsTheCubeAsTheForwardLoopDoesAndTheF
     ExpectSame(lamp, sun, right, "the right face");
 }
 
-int main(int argc, char** argv)
+} // namespace player_lit_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -19,7 +19,10 @@
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
+namespace player_localization_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -147,7 +150,9 @@ TEST(PlayerLocalizationScene, SpaceSwitchesToArabicAndEveryWidgetShowsItsShapedE
     EXPECT_GT(CountNear(frame, 0, kHeight / 3, kLabelColour), 30) << "the Arabic label";
 }
 
-int main(int argc, char** argv)
+} // namespace player_localization_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     // A first start on an English device: preferences of this run's own.
     TemporaryFolder preferences;

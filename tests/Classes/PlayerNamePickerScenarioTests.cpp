@@ -16,6 +16,7 @@
 #include "tests/Classes/OnlinePopUpsSceneSupport.h"
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 TEST(PlayerNamePickerScenario, ThePickerOpensWithTheServicesWordsAndTheScenarioStoresItsName)
 {
@@ -63,7 +64,7 @@ TEST(PlayerNamePickerScenario, ThePickerOpensWithTheServicesWordsAndTheScenarioS
     ExpectLikeReference(*stepped, ORMEL_TEST_DATA "/player/name_picker_stepped_frame.png", "name_picker_stepped");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -7,7 +7,10 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Camera/Camera.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_overlay_scene
+{
 namespace
 {
 const int kWidth = 200;
@@ -58,7 +61,9 @@ TEST(PlayerOverlayScene, TheEffectInvertsThePictureAndTheLinesAreDrawnOverIt)
     EXPECT_GT(inverted[2], inverted[0] + 60);
 }
 
-int main(int argc, char** argv)
+} // namespace player_overlay_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -9,7 +9,10 @@
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_particle_scene
+{
 namespace
 {
 const int kWidth = 240;
@@ -63,7 +66,9 @@ TEST(PlayerParticleScene, TheSparksRiseAsTheReferenceShowsAtFrame60)
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_particle_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

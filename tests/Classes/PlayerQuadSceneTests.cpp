@@ -3,6 +3,7 @@
 // frames; the back buffer read into a PNG matches the reference picture.
 
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
 TEST(PlayerQuadScene, ThreeFramesOfLevel1LookLikeTheReference)
 {
@@ -15,7 +16,7 @@ TEST(PlayerQuadScene, ThreeFramesOfLevel1LookLikeTheReference)
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/level1_frame.png", "level1");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -37,7 +37,10 @@
 #include "tests/Classes/PlayerRaceSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_results_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -288,7 +291,9 @@ TEST(PlayerResultsScene, TheCupRankingThenTheResultPanelsCountUpAndRetryLoadsThe
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_results_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -22,7 +22,10 @@
 #include "tools/databuilder/DataFileWriter.h"
 #include "tools/databuilder/DemoData.h"
 #include "tests/Classes/PlayerProbeSupport.h"
+#include "support/TestMain.h"
 
+namespace player_run
+{
 namespace
 {
 // The player on the bundle folder, headless. A player that does not end is stopped after two
@@ -278,12 +281,17 @@ TEST(PlayerProgram, AllocatesEveryObjectThroughTheEnginesNewAndDelete)
         EXPECT_NE(symbols.find(symbol), std::string::npos) << symbol;
 }
 
-int main(int argc, char** argv)
+} // namespace player_run
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     databuilder::StartDataBuilderEngine();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace player_run
+{
 
 // In a window (SDL's off-screen video driver stands in for a display): the display demo's
 // frames present through the main display into the window until the screenshot of frame 30
@@ -304,3 +312,5 @@ TEST_F(PlayerRunTest, InAWindowTheDisplayLinksFramesPresentThroughTheMainDisplay
     EXPECT_EQ(Count(run.output, "OpenGLES error"), 0) << run.output;
     EXPECT_TRUE(RegularFileExists(shot)) << run.output;
 }
+
+} // namespace player_run

@@ -15,6 +15,8 @@
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 
+namespace player_screenshot
+{
 namespace
 {
 struct Pixel
@@ -250,3 +252,5 @@ TEST(PlayerScreenSize, TheScreenTakesTheBundlesOrientationAtADevicesSizeOrTheSid
                                                                                                << run.output;
     }
 }
+
+} // namespace player_screenshot

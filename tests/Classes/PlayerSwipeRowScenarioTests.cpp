@@ -15,6 +15,7 @@
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
 TEST(PlayerSwipeRowScenario, ADragFollowsTheFingerAndTheFlickGlidesOntoTheNextItem)
 {
@@ -101,7 +102,7 @@ TEST(PlayerSwipeRowScenario, ADragFollowsTheFingerAndTheFlickGlidesOntoTheNextIt
     EXPECT_EQ(log.Exceptions(), "") << "no script raised an exception";
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -13,7 +13,10 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_terrain_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -67,7 +70,9 @@ TEST(PlayerTerrainScene, TheHillsWithTheirSplatsGrassAndTreesShowAsTheReferenceA
     TimeManager::SetRealtimeClock(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace player_terrain_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

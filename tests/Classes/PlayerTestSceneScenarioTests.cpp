@@ -10,7 +10,10 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/ScenarioRunner.h"
+#include "support/TestMain.h"
 
+namespace player_test_scene_scenario
+{
 namespace
 {
 std::u16string LoadedLevel()
@@ -78,7 +81,9 @@ TEST(PlayerTestSceneScenario, TheChooserLoadsTheTrackWithTheBackCameraAndTheFram
     ExpectLikeReference(*loaded, ORMEL_TEST_DATA "/player/test_scene_loaded_frame.png", "test_scene_loaded");
 }
 
-int main(int argc, char** argv)
+} // namespace player_test_scene_scenario
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

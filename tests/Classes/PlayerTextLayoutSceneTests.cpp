@@ -10,7 +10,10 @@
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Scene/GameObject.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_text_layout_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -88,7 +91,9 @@ TEST(PlayerTextLayoutScene, TheFrameShowsTheMarkupAndTheCentredLinesAsTheReferen
     EXPECT_EQ(bands, 3);
 }
 
-int main(int argc, char** argv)
+} // namespace player_text_layout_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "game/framework/BasicButton.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/ScenarioRunner.h"
+#include "support/TestMain.h"
 
 TEST(PlayerTouchButtonScenario, ATapFromTheScenarioClicksOnceAndTheFramesMatch)
 {
@@ -32,7 +33,7 @@ TEST(PlayerTouchButtonScenario, ATapFromTheScenarioClicksOnceAndTheFramesMatch)
                         "touch_button_scenario_tapped");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

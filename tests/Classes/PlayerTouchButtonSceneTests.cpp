@@ -12,7 +12,10 @@
 #include "game/framework/BasicButton.h"
 #include "scriptapi/Core/Object.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_touch_button_scene
+{
 namespace
 {
 using Game::ButtonClickStates;
@@ -104,7 +107,9 @@ TEST(PlayerTouchButtonScene, ATapADragOffAndASlideOnClickAsTheTouchTableSays)
                         "touch_button_demo_clicked");
 }
 
-int main(int argc, char** argv)
+} // namespace player_touch_button_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

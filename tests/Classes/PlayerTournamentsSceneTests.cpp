@@ -24,6 +24,7 @@
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "support/TestMain.h"
 
 namespace playertournamentstest
 {
@@ -131,7 +132,7 @@ TEST(PlayerTournamentsScene, TheArrowLastWeekAndPlayTapsOnTheMainMenusTournament
     brevix::ClearFixedClock();
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include "tests/Classes/ScenarioRunner.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "support/TestMain.h"
 
 namespace playertrophiestest
 {
@@ -78,7 +79,7 @@ TEST(PlayerTrophiesScene, ThePopUpShowsTheServersCountsAndItsRankingTabTheRows)
     Game::Web::gameServerBase = nullptr;
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -17,7 +17,10 @@
 #include "game/uikit/UIStretch.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_atlas_scene
+{
 namespace
 {
 const int kSurfaceWidth = 1024;
@@ -167,7 +170,9 @@ TEST(PlayerUIAtlasScene, KeysNameTheIconAndSwapTheCharacterAndAResizeMovesTheAnc
     ExpectColour(frame, kSurfaceWidth, kSurfaceHeight, -120, -60, kHeroB, "the other character");
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_atlas_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -23,7 +23,10 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_buttons_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -109,7 +112,9 @@ TEST(PlayerUIButtonsScene, APressedButtonGrowsAndTintsItsClickWritesTheLabelAndA
     ExpectLikeReference(radio, ORMEL_TEST_DATA "/player/ui_buttons_demo_radio_frame.png", "ui_buttons_demo_radio");
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_buttons_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -12,7 +12,10 @@
 #include "Classes/OrmelAppController.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_delegates_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -51,7 +54,9 @@ TEST(PlayerUIDelegatesScene, ATapRunsTheTriggersDelegatesTheForwarderAndTheListe
                         "ui_delegates_demo_clicked");
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_delegates_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

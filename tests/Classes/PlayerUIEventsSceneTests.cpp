@@ -17,7 +17,10 @@
 #include "scriptapi/Core/KeyCode.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_events_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -131,7 +134,9 @@ TEST(PlayerUIEventsScene, TapsKeysADragAPauseAndADoubleTapReachTheButtonsInTheir
     }
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_events_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

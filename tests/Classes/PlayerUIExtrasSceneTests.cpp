@@ -15,7 +15,10 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_extras_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -109,7 +112,9 @@ TEST(PlayerUIExtrasScene, TheTypewriterRevealsTheTooltipFadesInAndTheBoardDragsT
     ExpectLikeReference(dragged, ORMEL_TEST_DATA "/player/ui_extras_demo_dragged_frame.png", "ui_extras_demo_dragged");
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_extras_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

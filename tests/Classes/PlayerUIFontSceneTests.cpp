@@ -21,7 +21,10 @@
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_font_scene
+{
 namespace
 {
 PlayerOnDemoLevel* StartedPlayer()
@@ -236,7 +239,9 @@ TEST(PlayerUIFontScene, LabelsRedrawAfterALanguageSwitchReplacesTheirFontAndAfte
     EXPECT_EQ(OrangePixels(swapped, -60), 0) << "the dynamic font's line";
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_font_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

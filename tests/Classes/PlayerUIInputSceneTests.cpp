@@ -32,7 +32,10 @@
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_input_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -271,7 +274,9 @@ TEST(PlayerUIInputScene, ATapTypingOnTheKeyboardAndDesktopKeysEditAndSubmitTheFi
     apple::KeyboardReset();
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_input_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

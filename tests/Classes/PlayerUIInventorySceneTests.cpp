@@ -17,7 +17,10 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_inventory_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -137,7 +140,9 @@ TEST(PlayerUIInventoryScene, AnItemCarriedToTheOtherShelfJoinsItsGridAndTheStrip
                         "ui_inventory_demo_wrapped");
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_inventory_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

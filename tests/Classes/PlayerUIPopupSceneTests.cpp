@@ -23,7 +23,10 @@
 #include "scriptapi/Graphics/Camera.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_popup_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -106,7 +109,9 @@ TEST(PlayerUIPopupScene, ATapOpensTheListATapOnHardChoosesItAndTheNextRunStartsO
     OrmelEngine::PlayerPrefs::DeleteKey(brevix::NewStringUtf8(kKey));
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_popup_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -18,7 +18,10 @@
 #include "game/uikit/UIPanel.h"
 #include "scriptapi/Graphics/Mesh.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_scene
+{
 namespace
 {
 const int kWidth = 320;
@@ -161,7 +164,9 @@ TEST(PlayerUIScene, TheRightArrowGrowsTheSweepsAloneAndSpaceTurnsTheFlippedPictu
     ExpectColour(frame, -70, -11, kLight, "the quarter sweep, at 0.6 past 45 degrees");
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

@@ -18,7 +18,10 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_scrolling_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -153,7 +156,9 @@ TEST(PlayerUIScrollingScene, TheListCoastsAndSpringsBackAndASwipeCentresTheNextC
                         "ui_scrolling_demo_swiped");
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_scrolling_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

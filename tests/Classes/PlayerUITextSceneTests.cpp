@@ -20,7 +20,10 @@
 #include "scriptapi/Graphics/Mesh.h"
 #include "scriptapi/Graphics/Texture.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_text_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -187,7 +190,9 @@ TEST(PlayerUITextScene, KeysCountTheScoreAndSwitchToNewGlyphsRefillingOnlyTheCha
     EXPECT_GT(CountNear(frame, -230, 230, -40, 30, {255, 235, 100}, 50), 10) << "the Greek letters' gradient";
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_text_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunSharedPlayerSceneTests(argc, argv);
 }

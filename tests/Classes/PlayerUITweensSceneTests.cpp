@@ -14,7 +14,10 @@
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_tweens_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -99,7 +102,9 @@ TEST(PlayerUITweensScene, StoredTweenersRunWhileTimeStandsStillAndThePressScales
     EXPECT_EQ(press->get_direction(), Game::AnimationOrTween::Direction::Reverse);
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_tweens_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -19,7 +19,10 @@
 #include "scriptapi/Core/Transform.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "support/TestMain.h"
 
+namespace player_u_i_values_scene
+{
 namespace
 {
 const int kWidth = 480;
@@ -113,7 +116,9 @@ TEST(PlayerUIValuesScene, ATapAndAThumbDragSetTheSliderAndItsBarsAndTheSpringLan
     }
 }
 
-int main(int argc, char** argv)
+} // namespace player_u_i_values_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "tests/Classes/OnlinePopUpsSceneSupport.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 TEST(PlayerVersionScene, TheVersionPopUpOpensOnceABuild)
 {
@@ -59,7 +60,7 @@ TEST(PlayerVersionScene, TheVersionPopUpOpensOnceABuild)
     EXPECT_EQ(fake.RequestCount(), 2u);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return RunPlayerSceneTests(argc, argv);
 }

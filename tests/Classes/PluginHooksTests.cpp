@@ -12,7 +12,10 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "platform/apple/Application.h"
 #include "platform/apple/Exception.h"
+#include "support/TestMain.h"
 
+namespace plugin_hooks
+{
 namespace
 {
 std::vector<std::string> s_Heard;
@@ -173,7 +176,9 @@ TEST(PluginHooks, ANativeRenderingPluginAddedWithADevicePresentGetsEvent0AtOnce)
     SetGfxDevice(before);
 }
 
-int main(int argc, char** argv)
+} // namespace plugin_hooks
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     // The recording device's records come from the engine's memory manager.
     EngineProcessSetup();

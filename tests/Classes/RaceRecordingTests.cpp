@@ -10,6 +10,8 @@
 #include "Classes/RaceRecording.h"
 #include "tests/Classes/TemporaryFolder.h"
 
+namespace race_recording
+{
 namespace
 {
 
@@ -190,3 +192,5 @@ TEST(RaceRecording, FilesAreNamedWhenTheyCannotBeReadOrAreTooLargeOrDamaged)
     EXPECT_FALSE(WriteRaceRecordingFile(folder.path + "/no/such/folder.recording", recording, error));
     EXPECT_EQ(error, "Race recording '" + folder.path + "/no/such/folder.recording': cannot be written");
 }
+
+} // namespace race_recording

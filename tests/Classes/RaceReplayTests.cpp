@@ -24,6 +24,8 @@
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
 
+namespace race_replay
+{
 namespace
 {
 std::string ReadText(const std::string& path)
@@ -311,3 +313,5 @@ TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesIn
         EXPECT_NE(replay.output.find("Race replay: the result matches the recording's"), std::string::npos);
     }
 }
+
+} // namespace race_replay

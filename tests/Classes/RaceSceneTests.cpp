@@ -37,7 +37,10 @@
 #include "game/race/VehicleManager.h"
 #include "platform/apple/SharedApplication.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
+namespace race_scene
+{
 namespace
 {
 // What one frame left behind.
@@ -326,7 +329,9 @@ TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircu
         EXPECT_EQ(s_Frames[frame].karts, 5) << frame;
 }
 
-int main(int argc, char** argv)
+} // namespace race_scene
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

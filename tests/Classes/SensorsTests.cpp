@@ -23,6 +23,8 @@
 #include "platform/apple/CoreMotion.h"
 #include "platform/apple/GameController.h"
 
+namespace sensors
+{
 namespace
 {
 class Sensors : public ::testing::Test
@@ -344,3 +346,5 @@ TEST_F(Sensors, AnSdlGameControllerIsAnExtendedProfileController)
     }
     SDL_Quit();
 }
+
+} // namespace sensors

@@ -10,6 +10,8 @@
 #include "Runtime/Core/Log/LogMessage.h"
 #include "platform/apple/RenderingSurface.h"
 
+namespace shell_graphics
+{
 namespace
 {
 // The death test matches the child's standard error.
@@ -31,3 +33,5 @@ TEST(ShellGraphics, AChoiceWithoutADeviceEndsTheProcessWithStatus1AndTheShellsLi
         },
         ::testing::ExitedWithCode(1), "^   gfx device intialization failed\n$");
 }
+
+} // namespace shell_graphics

@@ -30,6 +30,8 @@
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESDeviceFixture.h"
 
+namespace shell_rendering
+{
 namespace
 {
 std::vector<std::string> s_ShellAssertions;
@@ -508,3 +510,5 @@ TEST_F(ShellSurfacesOnRecorder, AGLErrorIsPrintedWithItsPlaceAndTheRebuildGoesOn
     EXPECT_NE(m_Surface.renderDepthBuffer, nullptr);
 }
 } // namespace
+
+} // namespace shell_rendering

@@ -30,6 +30,8 @@
 #include "platform/apple/SystemVersion.h"
 #include "platform/apple/UserDefaults.h"
 
+namespace shell_startup
+{
 namespace
 {
 struct StateAtApplicationMain
@@ -219,3 +221,5 @@ TEST(ShellStartup, AnUncaughtExceptionIsLoggedThenTheEarlierHandlerCalledOnce)
     apple::StopRecordingSystemLog();
     apple::NSSetUncaughtExceptionHandler(nullptr);
 }
+
+} // namespace shell_startup

@@ -33,6 +33,8 @@
 #include "tests/Runtime/Core/ConsoleCapture.h"
 #include "tools/databuilder/TheoraMovie.h"
 
+namespace video_player
+{
 namespace
 {
 const char* VideoBGRAExtension()
@@ -455,3 +457,5 @@ TEST_F(FullScreenMovies, ResigningActiveStopsTheMovieAndAPinchZoomsNothing)
     EXPECT_EQ(GetPlayerState(), kPlayerRunning);
     apple::RunMainRunLoopPerforms();
 }
+
+} // namespace video_player

@@ -26,6 +26,8 @@
 #include "platform/apple/Displays.h"
 #include "platform/apple/UIKitViews.h"
 
+namespace view_handling
+{
 namespace
 {
 ScreenManagerIPhone& FreshScreen()
@@ -532,3 +534,5 @@ TEST(ViewHandling, TheHierarchyNeedsTheMainDisplaysWindowAndAnOrmelViewMadeBefor
     apple::SetBuiltInScreenSize(0, 0);
     apple::SetAssertionHandler(nullptr);
 }
+
+} // namespace view_handling

@@ -12,6 +12,8 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "platform/apple/SharedApplication.h"
 
+namespace web_view
+{
 namespace
 {
 std::vector<std::string> s_OpenedURLs;
@@ -122,3 +124,5 @@ TEST(DesktopSurfaces, TextStopsAtItsWidthUnknownCharactersAreBoxesAndNothingRuns
     }
     EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 1.0).empty()) << "closed, the page draws nothing";
 }
+
+} // namespace web_view

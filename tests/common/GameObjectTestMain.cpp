@@ -7,8 +7,9 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Messages/MessageRegistry.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     RegisterAllClasses();

@@ -11,6 +11,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/ButtonTouchHarness.h"
+#include "support/TestMain.h"
 
 TEST(ButtonTouchSeeds, EachSeedClicksAsAPlayersFingersWould)
 {
@@ -42,7 +43,7 @@ TEST(ButtonTouchCorpus, CutAndChangedStreamsRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

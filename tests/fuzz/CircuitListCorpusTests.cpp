@@ -12,6 +12,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/CircuitListHarness.h"
 #include "tests/fuzz/SeedFiles.h"
+#include "support/TestMain.h"
 
 TEST(CircuitListSeeds, EachSeedGivesItsCandidates)
 {
@@ -41,7 +42,7 @@ TEST(CircuitListCorpus, CutAndChangedListsRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

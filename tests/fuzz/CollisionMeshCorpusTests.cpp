@@ -18,6 +18,8 @@
 #include "tests/fuzz/CollisionMeshHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 
+namespace collision_mesh_corpus
+{
 namespace
 {
 class SeedMesh
@@ -204,3 +206,5 @@ TEST(CollisionMeshCorpus, CutAndChangedCookedStreamsReadSafely)
                                 [](const uint8_t* data, size_t size) { ReadCookedStream(data, size); }),
               0);
 }
+
+} // namespace collision_mesh_corpus

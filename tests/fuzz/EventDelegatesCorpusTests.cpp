@@ -11,6 +11,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/EventDelegatesHarness.h"
 #include "tests/fuzz/SeedFiles.h"
+#include "support/TestMain.h"
 
 TEST(EventDelegatesSeeds, EachSeedCallsItsHandlersAndMakesOnlyTheDelegatesReports)
 {
@@ -50,7 +51,7 @@ TEST(EventDelegatesCorpus, CutAndChangedDelegatesRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -12,6 +12,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/FrameworkTextHarness.h"
 #include "tests/fuzz/SeedFiles.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -112,7 +113,7 @@ TEST(FrameworkTextCorpus, CutAndChangedTextsRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

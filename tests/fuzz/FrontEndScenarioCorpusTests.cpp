@@ -17,6 +17,8 @@
 
 #include "tests/fuzz/FrontEndScenarioHarness.h"
 
+namespace front_end_scenario_corpus
+{
 namespace
 {
 FrontEndScenarioFuzzReport Read(const std::string& text)
@@ -65,3 +67,5 @@ TEST(FrontEndScenarioFuzzCorpus, EveryFileItsPrefixesAndOneByteChangesReadSafely
     }
     EXPECT_GE(files, 8);
 }
+
+} // namespace front_end_scenario_corpus

@@ -19,7 +19,10 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "tests/fuzz/GUICallHarness.h"
 #include "tests/fuzz/StoredFormSupport.h"
+#include "support/TestMain.h"
 
+namespace gui_call_corpus
+{
 namespace
 {
 int Swallow(int, const char*, va_list)
@@ -143,7 +146,9 @@ TEST(GUICallCorpus, CutAndChangedInputsRunSafely)
     SetConsoleOutputHook(nullptr);
 }
 
-int main(int argc, char** argv)
+} // namespace gui_call_corpus
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     StartGUICallFuzzing();
     ::testing::InitGoogleTest(&argc, argv);

@@ -20,6 +20,8 @@
 #include "tests/fuzz/GfxDeviceHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 
+namespace gfx_device_corpus
+{
 namespace
 {
 const uint8_t* Bytes(const std::string& bytes)
@@ -150,3 +152,5 @@ TEST(GfxDeviceCorpus, CutAndChangedInputsRunSafely)
                                 [](const uint8_t* data, size_t size) { ReadProgramText(data, size); }),
               0);
 }
+
+} // namespace gfx_device_corpus

@@ -12,6 +12,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/JSONReplyHarness.h"
 #include "tests/fuzz/SeedFiles.h"
+#include "support/TestMain.h"
 
 TEST(JSONReplySeeds, JsonSeedsReadAndTheOthersAreRefused)
 {
@@ -48,7 +49,7 @@ TEST(JSONReplyCorpus, CutAndChangedRepliesRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

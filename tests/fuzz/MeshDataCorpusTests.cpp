@@ -18,6 +18,8 @@
 #include "tests/fuzz/MeshDataHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 
+namespace mesh_data_corpus
+{
 namespace
 {
 struct Seed
@@ -242,3 +244,5 @@ TEST(MeshDataCorpus, CutAndChangedMeshesRunSafely)
         quiet.Clear();
     }
 }
+
+} // namespace mesh_data_corpus

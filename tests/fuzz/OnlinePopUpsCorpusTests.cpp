@@ -13,6 +13,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/OnlinePopUpsHarness.h"
 #include "tests/fuzz/SeedFiles.h"
+#include "support/TestMain.h"
 
 TEST(OnlinePopUpsSeeds, EachSeedHasItsOneOutcome)
 {
@@ -71,7 +72,7 @@ TEST(OnlinePopUpsCorpus, CutAndChangedRepliesRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -15,6 +15,8 @@
 
 #include "tests/fuzz/PlatformTextHarness.h"
 
+namespace platform_text_corpus
+{
 namespace
 {
 const uint8_t* Bytes(const std::string& text)
@@ -73,3 +75,5 @@ TEST(PlatformTextCorpus, CutAndChangedTextsReadSafely)
     }
     EXPECT_GT(files, 0) << ORMEL_PLATFORM_TEXT_CORPUS;
 }
+
+} // namespace platform_text_corpus

@@ -23,6 +23,8 @@
 #include "tests/fuzz/PlayerStoredFormHarness.h"
 #include "tests/fuzz/StoredFormSupport.h"
 
+namespace player_stored_form_corpus
+{
 namespace
 {
 int Swallow(int, const char*, va_list)
@@ -153,3 +155,5 @@ TEST(PlayerStoredFormCorpus, CutAndChangedFormsReadSafely)
                             [](const uint8_t* data, size_t size) { ReadTaggedPlayerStoredForm(data, size); });
     SetConsoleOutputHook(nullptr);
 }
+
+} // namespace player_stored_form_corpus

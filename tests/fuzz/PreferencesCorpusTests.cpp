@@ -18,6 +18,7 @@
 #include "tests/fuzz/PreferencesHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
+#include "support/TestMain.h"
 
 TEST(PreferencesFuzzSeeds, GoodInputsReadBackAndDamagedOnesReadAsDefaultsWithAnError)
 {
@@ -59,7 +60,7 @@ TEST(PreferencesFuzzCorpus, ValuesArraysFilesAndSettingsRunSafely)
                             });
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     std::string preferences =
         (std::filesystem::temp_directory_path() / ("ormel-prefs-fuzz-" + std::to_string(getpid()))).string();

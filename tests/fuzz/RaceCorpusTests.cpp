@@ -13,7 +13,10 @@
 #include "tests/fuzz/RaceHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
+#include "support/TestMain.h"
 
+namespace race_corpus
+{
 namespace
 {
 // The physics kit reports the triggers that are not finite on every run.
@@ -82,7 +85,9 @@ TEST(RaceFuzzCorpus, EveryClockInputPrintsItsPattern)
     });
 }
 
-int main(int argc, char** argv)
+} // namespace race_corpus
+
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

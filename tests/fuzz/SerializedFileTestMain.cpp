@@ -4,8 +4,9 @@
 
 #include "tests/fuzz/ScriptEventHarness.h"
 #include "tests/fuzz/SerializedFileHarness.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     StartEngineForSerializedFiles();
     ::testing::InitGoogleTest(&argc, argv);

@@ -21,6 +21,8 @@
 #include "tests/fuzz/SpriteStoredFormHarness.h"
 #include "tests/fuzz/StoredFormSupport.h"
 
+namespace sprite_stored_form_corpus
+{
 namespace
 {
 int Swallow(int, const char*, va_list)
@@ -126,3 +128,5 @@ TEST(SpriteStoredFormCorpus, CutAndChangedFormsReadAndTraceSafely)
                             });
     SetConsoleOutputHook(nullptr);
 }
+
+} // namespace sprite_stored_form_corpus

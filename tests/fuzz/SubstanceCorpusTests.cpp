@@ -24,6 +24,8 @@
 #include "tests/fuzz/StoredFormSupport.h"
 #include "tests/fuzz/SubstanceHarness.h"
 
+namespace substance_corpus
+{
 namespace
 {
 int Swallow(int, const char*, va_list)
@@ -207,3 +209,5 @@ TEST(SubstanceCorpus, CutAndChangedStoredFormsReadUseAndWriteSafely)
                                 EXPECT_TRUE(report.rewrittenReadsBack);
                             });
 }
+
+} // namespace substance_corpus

@@ -25,6 +25,8 @@
 #include "tests/fuzz/StoredFormSupport.h"
 #include "tests/fuzz/TextureStoredFormHarness.h"
 
+namespace texture_stored_form_corpus
+{
 namespace
 {
 int Swallow(int, const char*, va_list)
@@ -127,3 +129,5 @@ TEST(TextureStoredFormCorpus, CutAndChangedFormsReadUploadAndWriteSafely)
                             });
     SetConsoleOutputHook(nullptr);
 }
+
+} // namespace texture_stored_form_corpus

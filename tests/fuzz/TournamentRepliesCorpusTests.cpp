@@ -12,6 +12,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/TournamentRepliesHarness.h"
+#include "support/TestMain.h"
 
 TEST(TournamentRepliesSeeds, EachSeedHasItsOutcome)
 {
@@ -58,7 +59,7 @@ TEST(TournamentRepliesCorpus, CutAndChangedRepliesRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -12,6 +12,7 @@
 #include "support/GameProcess.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/UIEventsHarness.h"
+#include "support/TestMain.h"
 
 TEST(UIEventsSeeds, EachSeedReachesTheButtonsAndLeavesNoPointerBehind)
 {
@@ -50,7 +51,7 @@ TEST(UIEventsCorpus, CutAndChangedStreamsRunWithoutAFault)
     EXPECT_EQ(faults, 0);
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

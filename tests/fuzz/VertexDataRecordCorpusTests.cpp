@@ -18,6 +18,8 @@
 #include "tests/common/StoredFormBuilder.h"
 #include "tests/fuzz/VertexDataRecordHarness.h"
 
+namespace vertex_data_record_corpus
+{
 namespace
 {
 // A record of the mask in the layouts, every data byte from a counter.
@@ -117,3 +119,5 @@ TEST(VertexDataRecordCorpus, CutAndChangedRecordsRunSafely)
         quiet.Clear();
     }
 }
+
+} // namespace vertex_data_record_corpus

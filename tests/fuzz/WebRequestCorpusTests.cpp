@@ -17,6 +17,8 @@
 #include "support/ImageFixtures.h"
 #include "tests/fuzz/WebRequestHarness.h"
 
+namespace web_request_corpus
+{
 namespace
 {
 namespace fs = std::filesystem;
@@ -187,3 +189,5 @@ TEST_F(WebRequestCorpus, ImageSeedsDecodeAndEveryDamagedCopyGivesAnImageOrThePla
                              [](const std::string& bytes) { FuzzImageDecoding(Bytes(bytes), bytes.size()); });
     EXPECT_GE(files, 1) << ORMEL_IMAGE_DECODING_CORPUS;
 }
+
+} // namespace web_request_corpus

@@ -10,6 +10,7 @@
 
 #include "support/ProgramRun.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ TEST(DataBuilderFolders, ConflictingFoldersAndAFolderOverAFileAreRefused)
     EXPECT_NE(run.output.find("file/game/Data"), std::string::npos) << run.output;
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

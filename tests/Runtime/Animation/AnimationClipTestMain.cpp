@@ -12,6 +12,7 @@
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "tests/Runtime/Animation/AnimationClipTestSupport.h"
+#include "support/TestMain.h"
 
 std::vector<InstanceID>& MotionModifiedReceivers()
 {
@@ -47,7 +48,7 @@ void RecordAssetMessage(Object* receiver, int messageID, MessageData&)
 }
 } // namespace
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     RegisterAllClasses();

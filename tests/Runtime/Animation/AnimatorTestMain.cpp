@@ -11,6 +11,7 @@
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Scene/GameObject.h"
 #include "tests/Runtime/Animation/AnimatorTestSupport.h"
+#include "support/TestMain.h"
 
 std::vector<std::string>& animatortest::Calls()
 {
@@ -53,7 +54,7 @@ void RecordTransformChanged(Object* receiver, int, MessageData&)
 }
 } // namespace
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     RegisterAllClasses();

@@ -8,8 +8,9 @@
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "platform/script_runtime/Runtime.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     brevix::Initialize("Ormel Audio Tests", argc, argv);
     EngineProcessSetup();

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     bridgetest::SetUpBridgeProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

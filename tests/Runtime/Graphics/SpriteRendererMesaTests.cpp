@@ -43,6 +43,8 @@
 #include "tests/common/BuiltinResourcesEnvironment.h"
 #include "tools/databuilder/DemoDataLevels.h"
 
+namespace sprite_renderer_mesa
+{
 namespace
 {
 const int kWidth = 64;
@@ -295,3 +297,5 @@ TEST_P(SpritesOnMesa, AStoredSpriteRendererWithoutAMaterialDrawsItsTextureWithTh
 INSTANTIATE_TEST_SUITE_P(BothDevices, SpritesOnMesa,
                          ::testing::Values(apple::kRenderingAPIOpenGLES2, apple::kRenderingAPIOpenGLES3),
                          MesaChoiceName);
+
+} // namespace sprite_renderer_mesa

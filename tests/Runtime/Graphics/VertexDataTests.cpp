@@ -15,6 +15,8 @@
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/common/StoredFormBuilder.h"
 
+namespace vertex_data
+{
 namespace
 {
 const uint32_t kPosition = 1, kNormal = 2, kColor = 4, kUv0 = 8, kUv1 = 16, kTangent = 32;
@@ -612,3 +614,5 @@ TEST(VertexData, TheStoredFormIsDescribedFieldByField)
     EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_Channels.Array.data")->m_Type, "ChannelInfo");
     EXPECT_EQ(TypeTreeFindFieldByPath(tree, "m_Streams.Array.data")->m_Type, "StreamInfo");
 }
+
+} // namespace vertex_data

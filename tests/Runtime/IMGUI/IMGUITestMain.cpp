@@ -6,8 +6,9 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Misc/StartupCallbacks.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();

@@ -18,6 +18,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Network/FakePeer.h"
 
+namespace network_manager
+{
 using Ormel::GameObject;
 
 namespace
@@ -1238,3 +1240,5 @@ TEST_F(NetworkManagerTest, AServerReconnectsToAFacilitatorItLoses)
     EXPECT_EQ(peer->connects.size(), 1u);
     EXPECT_EQ(log.CountContaining("Connection lost to NAT facilitator, reconnecting."), 1);
 }
+
+} // namespace network_manager

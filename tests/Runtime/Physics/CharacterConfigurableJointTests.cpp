@@ -16,6 +16,8 @@
 #include "Runtime/Physics/SpringJoint.h"
 #include "tests/Runtime/Physics/JointTestSupport.h"
 
+namespace character_configurable_joint
+{
 namespace
 {
 const float kDegree = 3.14159265f / 180.0f;
@@ -434,3 +436,5 @@ TEST_F(JointKindTest, TheStoredFormsHoldTheJointHeadTheirOwnFieldsAndTheJointTai
         EXPECT_EQ(std::memcmp(written.data() + 8, stored.data() + 8, stored.size() - 8), 0);
     }
 }
+
+} // namespace character_configurable_joint

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "platform/physics_kit/KitRecord.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
+#include "support/TestMain.h"
 
 physkit::KitRecord& StartupKitRecord()
 {
@@ -16,7 +17,7 @@ physkit::KitRecord& StartupKitRecord()
     return record;
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     RegisterAllClasses();

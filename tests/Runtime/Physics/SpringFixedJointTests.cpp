@@ -12,6 +12,8 @@
 #include "Runtime/Physics/SpringJoint.h"
 #include "tests/Runtime/Physics/JointTestSupport.h"
 
+namespace spring_fixed_joint
+{
 namespace
 {
 float AnchorsApart(Rigidbody& a, Rigidbody& b)
@@ -198,3 +200,5 @@ TEST_F(JointKindTest, AFixedJointWithoutAConnectedBodyPinsItsBodyToTheWorldWhere
               (std::vector<std::string>{"m_GameObject:PPtr<GameObject>:65601", "m_ConnectedBody:PPtr<Rigidbody>:2048",
                                         "m_BreakForce:float", "m_BreakTorque:float", "m_EnableCollision:bool"}));
 }
+
+} // namespace spring_fixed_joint

@@ -13,6 +13,8 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+namespace collider2_d
+{
 using Ormel::GameObject;
 
 namespace
@@ -344,3 +346,5 @@ TEST(PolygonShape2D, OnlyConvexSetsTheLibraryAcceptsPass)
         EXPECT_EQ(IsValidPolygonShape2D(c.points.data(), (int)c.points.size()), c.valid) << c.what;
     EXPECT_FALSE(IsValidPolygonShape2D(nullptr, 0));
 }
+
+} // namespace collider2_d

@@ -10,6 +10,8 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+namespace contact_filter
+{
 using Ormel::GameObject;
 
 namespace
@@ -222,3 +224,5 @@ TEST_F(ContactFilterTest, AJointThatKeepsItsBodiesApartKeepsTheirTrackedTriggers
     Step();
     EXPECT_EQ(TakeContacts(), (std::vector<std::string>{"A OnTriggerExit2D B", "B OnTriggerExit2D A"}));
 }
+
+} // namespace contact_filter

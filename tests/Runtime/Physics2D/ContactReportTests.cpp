@@ -9,6 +9,8 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+namespace contact_report
+{
 using Ormel::GameObject;
 
 namespace
@@ -266,3 +268,5 @@ TEST_F(ContactPairTest, ChangeStopsCallbacksSilencesThePairsOtherTargets)
         DestroyGameObjectHierarchy(*b);
     }
 }
+
+} // namespace contact_report

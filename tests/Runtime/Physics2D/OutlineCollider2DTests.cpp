@@ -20,6 +20,8 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+namespace outline_collider2_d
+{
 using Ormel::GameObject;
 
 namespace
@@ -320,3 +322,5 @@ TEST(OutlineDecomposition2D, PointBuffersAreSizedWithoutOverflow)
     EXPECT_EQ(OutlinePathBufferSize(SIZE_MAX / 8 + 1), 0u);
     EXPECT_EQ(OutlinePathBufferSize(SIZE_MAX), 0u);
 }
+
+} // namespace outline_collider2_d

@@ -11,6 +11,8 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+namespace query
+{
 using Ormel::GameObject;
 
 namespace
@@ -288,3 +290,5 @@ TEST_F(Physics2DQueryTest, QueriesSeeCollidersOnRigidBodiesWhereTheBodiesAre)
     EXPECT_EQ(GetPhysics2DManager().OverlapPoint(Vector2f(1.0f, 0.0f), kAllLayers, -kInfinity, kInfinity),
               Get<BoxCollider2D>(crate));
 }
+
+} // namespace query

@@ -16,6 +16,8 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+namespace rigidbody2_d
+{
 using Ormel::GameObject;
 
 class Rigidbody2DTest : public Physics2DTest
@@ -364,3 +366,5 @@ TEST_F(Rigidbody2DTest, APoseThatIsNotFiniteNeverReachesTheLibrary)
     Step(20);
     EXPECT_NEAR(T(resting)->GetWorldPosition().y, 1.0f, 0.02f);
 }
+
+} // namespace rigidbody2_d

@@ -19,6 +19,8 @@
 #include "tests/Runtime/Physics2D/Physics2DStoredForms.h"
 #include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 
+namespace world_step
+{
 using Ormel::GameObject;
 
 namespace
@@ -300,3 +302,5 @@ TEST_F(WorldStepTest, DestroyingFromATriggerMessageIsRefusedUntilTheDispatchHasE
     Step();
     EXPECT_EQ(Contacts(), (std::vector<std::string>{"Ball OnTriggerStay2D Zone", "Zone OnTriggerStay2D Ball"}));
 }
+
+} // namespace world_step

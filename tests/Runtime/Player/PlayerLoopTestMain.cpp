@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "support/TestMain.h"
 
 std::string g_StartupConsole;
 std::vector<std::string> g_EngineSteps;
@@ -73,7 +74,7 @@ int CountThreadsNamed(const std::string& name)
 }
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     EngineProcessSetup();
     SetCommandLineArguments(argc, argv);

@@ -21,6 +21,8 @@
 #include "tests/Runtime/Shaders/PassTestSupport.h"
 #include "tests/Runtime/Shaders/ShaderNameMapSupport.h"
 
+namespace shader_asset
+{
 using namespace Glintmark;
 
 namespace
@@ -333,3 +335,5 @@ TEST_F(ShaderAsset, TheStoredFormHoldsTheDependenciesAndIsWrittenBaked)
     ASSERT_NE(baked, nullptr);
     EXPECT_EQ(baked->m_Type, "bool");
 }
+
+} // namespace shader_asset

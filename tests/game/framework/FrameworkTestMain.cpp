@@ -1,8 +1,9 @@
 // The framework's, front end's, garage's and online tests run in a process started as the
 // player starts it, without a data folder, on preferences of their own.
 #include "support/GameTestMain.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     return ormel::support::RunGameTestProgram(argc, argv, "game");
 }

@@ -13,6 +13,7 @@
 
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Scene/Transform.h"
 #include "game/GameScripts.h"
 #include "game/framework/BasicButton.h"
 #include "game/framework/Localization.h"

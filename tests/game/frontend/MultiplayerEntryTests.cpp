@@ -9,6 +9,7 @@
 
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Scene/Transform.h"
 #include "game/frontend/MultiplayerEntry.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"

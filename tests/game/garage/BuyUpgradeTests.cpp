@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "game/framework/ParentalGateState.h"

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "support/GameProcess.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ormel::support::StartGameProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -16,6 +16,8 @@
 #include "platform/apple/SharedApplication.h"
 #include "platform/apple/SystemLanguage.h"
 
+namespace device_info
+{
 namespace fs = std::filesystem;
 
 namespace
@@ -284,3 +286,5 @@ TEST(SharedApplication, URLsGoToTheHandlerAndAreDroppedWithoutOne)
     apple::OpenURL("https://example.org/dropped");
     EXPECT_EQ(s_Opened, (std::vector<std::string>{"https://example.org/a?b=c d", ""}));
 }
+
+} // namespace device_info

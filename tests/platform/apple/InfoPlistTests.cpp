@@ -10,6 +10,8 @@
 #include "platform/apple/SharedApplication.h"
 #include "tests/Classes/TemporaryFolder.h"
 
+namespace info_plist
+{
 namespace
 {
 const char kInfoPlist[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -85,3 +87,5 @@ TEST(InfoPlist, RefusedTextsNameTheFileAndGiveNothing)
     EXPECT_FALSE(apple::ReadPlistFile("/nonexistent/Info.plist", plist, error));
     EXPECT_NE(error.find("'/nonexistent/Info.plist'"), std::string::npos) << error;
 }
+
+} // namespace info_plist

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/script_runtime/Runtime.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv) {
+ORMEL_TEST_MAIN(int argc, char** argv) {
     brevix::Initialize("BREVIX Root Domain", argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

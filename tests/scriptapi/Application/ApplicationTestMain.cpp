@@ -9,8 +9,9 @@
 
 #include "platform/apple/UserDefaults.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() / ("ormel-application-" + std::to_string(getpid()));

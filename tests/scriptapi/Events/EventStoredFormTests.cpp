@@ -16,6 +16,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
 
+namespace event_stored_form
+{
 using namespace OrmelEngine::Events;
 using namespace eventtest;
 using Lines = std::vector<std::string>;
@@ -207,3 +209,5 @@ TEST_F(EventStoredForm, TheCurrentLayoutReadByItsOwnTreeEqualsAPlainRead)
     read->onClick->Invoke();
     EXPECT_EQ(Journal(), (Lines{"a.Ping()"}));
 }
+
+} // namespace event_stored_form

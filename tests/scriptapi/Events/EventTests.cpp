@@ -15,6 +15,8 @@
 #include "scriptapi/Math/Vector2.h"
 #include "tests/scriptapi/Events/EventTestClasses.h"
 
+namespace event
+{
 using namespace OrmelEngine::Events;
 using brevix::ClassOf;
 using brevix::NewStringUtf8;
@@ -408,3 +410,5 @@ TEST(EventGenericInstances, TheCompiledValueInstancesExistAndReferenceTypesShare
         }
     }
 }
+
+} // namespace event

@@ -9,6 +9,7 @@
 #include "platform/apple/RunLoop.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/scriptapi/GameCenter/GameCenterTestSupport.h"
+#include "support/TestMain.h"
 
 namespace gctest
 {
@@ -138,7 +139,7 @@ BREVIX_DEFINE_CLASS(gctest::Callbacks, brevix::Object, bridgetest::kImage, "Test
     d.AddMethod<&C::Scores>("Scores", brevix::kMethodPublic, {"value"});
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     bridgetest::SetUpBridgeProcess(argc, argv);
     CreateMessageRegistry();

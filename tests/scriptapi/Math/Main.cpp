@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Misc/ModuleRegistration.h"
 #include "platform/script_runtime/Runtime.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ void AddToRuntime(const char* name, const void* function)
 }
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     brevix::Initialize("BREVIX Root Domain", argc, argv);
     RegisterAllInternalCalls(AddToRuntime);

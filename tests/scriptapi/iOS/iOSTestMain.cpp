@@ -4,8 +4,9 @@
 
 #include "Runtime/iOS/ScreenManager.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
+#include "support/TestMain.h"
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     bridgetest::SetUpBridgeProcess(argc, argv);
     CreateScreenManager();

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "support/TestMain.h"
 
 // A block of an allocator that shutdown destroyed stays allocated for good; the leak
 // checker must see it held.
@@ -61,7 +62,7 @@ TEST(MemoryManagerLifecycle, FallbackThenAllocatorsThenFallbackForGood)
     EXPECT_FALSE(manager.IsActive());
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

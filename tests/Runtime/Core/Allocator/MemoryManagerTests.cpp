@@ -14,6 +14,7 @@
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -500,7 +501,7 @@ TEST(GpuMemoryRegistry, ASecondRegistrationIsReportedAndTheFirstRecordStays)
     EXPECT_FALSE(FindGpuMemory(0x1234, record));
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     s_BlockFromBeforeSetUp = MallocWithLabel(100, 16, kMemString, kAllocateOptionNone, "", __LINE__);
     Thread::SetCurrentThreadAsMainThread();

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "support/TestMain.h"
 
 #if ORMEL_ADDRESS_SANITIZER
 // A request the system heap cannot serve must come back as null, as it does without the
@@ -139,7 +140,7 @@ TEST(NewDelete, OverflowsOfObjectsAreStillCaughtUnderTheSanitizer)
     EXPECT_DEATH(((volatile char*)bytes.get())[24] = 1, "AddressSanitizer");
 }
 
-int main(int argc, char** argv)
+ORMEL_TEST_MAIN(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();

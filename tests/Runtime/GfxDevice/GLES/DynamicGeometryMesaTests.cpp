@@ -17,6 +17,8 @@
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 
+namespace dynamic_geometry_mesa
+{
 namespace
 {
 const int kSize = 16;
@@ -158,3 +160,5 @@ TEST_P(RingsOnMesa, TheRingsOfGLBuffersDrawTheSameFrame)
     Device().ReloadResources();
     ExpectQuarters(DrawFrame("rings_after_rebuild"));
 }
+
+} // namespace dynamic_geometry_mesa

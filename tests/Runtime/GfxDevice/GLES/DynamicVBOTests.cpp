@@ -15,6 +15,8 @@
 #include "Runtime/GfxDevice/GLES30/DynamicVBOGLES30.h"
 #include "tests/Runtime/GfxDevice/GLES/GLSLTestSupport.h"
 
+namespace dynamic_v_b_o
+{
 namespace
 {
 using Calls = std::vector<std::string>;
@@ -441,3 +443,5 @@ TEST_F(DynamicVBOTest, ReleasingMoreThanWasLentIsCutToTheRoom)
         EXPECT_EQ(Counters().vertices, 6) << gles30;
     }
 }
+
+} // namespace dynamic_v_b_o

@@ -6,6 +6,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/Substance/SubstanceTestSupport.h"
 
+namespace substance_linking
+{
 namespace
 {
 const float kGreen[4] = {0, 1, 0, 1};
@@ -212,3 +214,5 @@ TEST_F(SubstanceTest, SizeAndSeedLinkedAsConstantsAreLinkedAgainWhenTheyChange)
     EXPECT_EQ(texture->GetDataWidth(), 8);
     EXPECT_EQ(FirstPixel(*texture), Bytes(kRed));
 }
+
+} // namespace substance_linking

@@ -15,6 +15,8 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/Substance/SubstanceTestSupport.h"
 
+namespace substance_system
+{
 namespace
 {
 const float kTeal[4] = {0.0f, 0.5f, 0.5f, 1.0f};
@@ -309,3 +311,5 @@ TEST_F(SubstanceTest, TheWorkerRunsAtLowPriorityUnderItsNameAndIsJoinedWithTheSy
     }
     EXPECT_EQ(material->GetTextureCache()[0]->GetState(), ProceduralTexture::kStateGenerated);
 }
+
+} // namespace substance_system

@@ -21,6 +21,8 @@
 #include "support/GLESRecorder.h"
 #include "tests/Runtime/Core/ConsoleCapture.h"
 
+namespace builtin_textures
+{
 namespace
 {
 typedef std::vector<uint8_t> Bytes;
@@ -280,3 +282,5 @@ TEST(LightFalloff, TheCurveAndItsFade)
     EXPECT_EQ(LightFalloff(1.0f), 0.0f);
     EXPECT_EQ(LightFalloff(1.5f), 0.0f);
 }
+
+} // namespace builtin_textures
