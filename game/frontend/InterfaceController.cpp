@@ -383,6 +383,11 @@ void InterfaceButtons::Update()
 {
     if (!OrmelEngine::Input::GetMouseButtonDown(0))
         return;
+    AnswerArea();
+}
+
+void InterfaceButtons::AnswerArea()
+{
     switch (brevix::NotNull(CameraControl)->CameraPoint)
     {
     case Module::Home:
@@ -426,26 +431,11 @@ bool InterfaceButtons::RaycastImpact(OrmelEngine::Collider* c)
 
 void InterfaceButtons::OnClick()
 {
-    if (!OrmelEngine::Object::op_Implicit(ReturnButton) || !ReturnButton->get_enabled())
+    if (!OrmelEngine::Object::op_Implicit(ReturnButton) || !ReturnButton->get_enabled() ||
+        brevix::NotNull(CameraControl)->CameraPoint == Module::Home)
         return;
     returnByKey = true;
-    switch (brevix::NotNull(CameraControl)->CameraPoint)
-    {
-    case Module::Mult:
-        Mult();
-        break;
-    case Module::Custom:
-        Custom();
-        break;
-    case Module::Char:
-        Char();
-        break;
-    case Module::Circ:
-        Circ();
-        break;
-    default:
-        break;
-    }
+    AnswerArea();
     returnByKey = false;
 }
 

@@ -114,6 +114,8 @@ struct InterfaceButtons : OrmelEngine::BrevixBehaviour
     bool returnByKey = false;
 
 private:
+    // The area the camera stands at answers the pointer (or the back key) with its own checks.
+    void AnswerArea();
     void Home();
     void Mult();
     void Custom();
