@@ -70,12 +70,12 @@ const char16_t* OwnNameKey(SystemLanguage language)
     }
 }
 
-// The language the game reads its words in: the one in use, or English (whose strings the game
-// falls back to) when the device's language is none of the game's.
+// The language the page names: the one in use, or English (whose strings the game falls back to)
+// when the device names no language at all; another language keeps its own name.
 SystemLanguage ShownLanguage()
 {
     const SystemLanguage language = LocalizationManager::get_UseLanguage();
-    return OwnNameKey(language) != nullptr ? language : SystemLanguage::English;
+    return language == SystemLanguage::Unknown ? SystemLanguage::English : language;
 }
 
 String* LanguageName()
