@@ -592,6 +592,8 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
         ASSERT_TRUE(game.RunUntil([&] { return carousel->CharracterSlide; }, 40)) << "and comes to rest";
         ASSERT_EQ(shownText("CharracterName"), "Tobrin") << "a swipe to the left showed the next driver";
         EXPECT_EQ(shownText("CharracterPrice"), "100");
+        EXPECT_NE(FindPath({"Lock"}), nullptr) << "locked";
+        game.Capture("game_hub_driver_for_sale");
         brevix::String* const driver = S("Tobrin");
         ASSERT_NE(Game::GhostPrefs::GetInt(driver, 0), 1) << "a driver not owned from the start";
         const auto setDiamonds = [](int32_t diamonds) {

@@ -541,7 +541,12 @@ bool PlaceCharacters(Kit& kit, const DemoLevelFiles& files, bool game, Camera& c
                             ColorRGBAf(0.2f, 0.65f, 0.3f, 1))) == nullptr)
         return (error = builder.GetError(), false);
     TextMesh* name = PlaceText(kit, "CharracterName", nullptr, Vector3f(x, 3.2f, -0.1f), 0.35f, kWhiteText, "");
-    TextMesh* price = PlaceText(kit, "CharracterPrice", game ? buy : nullptr, Vector3f(x, -1.6f, -0.3f), 0.25f, kWhiteText, "");
+    TextMesh* price = PlaceText(kit, "CharracterPrice", game ? buy : nullptr, Vector3f(game ? x + 0.15f : x, -1.6f, -0.3f),
+                                0.25f, kWhiteText, "");
+    // The game's prices are in diamonds: the diamond before the number.
+    if (game && PlaceQuad(kit, "Price Diamond", buy, Vector3f(x - 0.45f, -1.6f, -0.3f), ColorRGBAf(0.3f, 0.85f, 1.0f, 1.0f),
+                          Vector2f(0.22f, 0.22f)) == nullptr)
+        return (error = builder.GetError(), false);
     p.carouselScript = builder.Script<Game::SelectCharracter>(p.carousel, "SelectCharracter");
     p.roster = builder.Script<Game::CharracterSelection>(game ? grid : p.carousel, "CharracterSelection");
     Ormel::GameObject* buyCharacter = builder.Make("Buy Character PopUp", Vector3f(x, 1.0f, game ? -3.0f : -2.0f));
