@@ -4,10 +4,10 @@
 
 #include "game/GameScripts.h"
 #include "game/garage/GarageFirstForms.h"
-#include "scriptapi/Core/Debug.h"
 #include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/iTween.h"
+#include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Material.h"
@@ -69,6 +69,7 @@ void SelectCharracter::ctor()
 {
     RendererCharacters = brevix::NewArray<OrmelEngine::Texture2D*>(16);
     CharracterSlide = true;
+    offerOpen = false;
 }
 
 namespace selectcharracter_detail

@@ -2,8 +2,9 @@
 // raycaster and an event system with the touch input module, holding the HUD manager (with its
 // animator, countdown sound and voice-over source), the pause menu (a dark veil, its title and
 // both button groups, whose buttons call the menu by name) over the message banner at the top, the
-// result panels and the parental gate; and the demo's script that posts two messages when the
-// race starts and logs the finish.
+// result panels and the parental gate; the device's back key (the paused menu's Continue, and in
+// the game's circuits the pause button beside the clock); and the demo's script that posts two
+// messages when the race starts and logs the finish.
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioClip.h"
