@@ -279,6 +279,21 @@ void CharracterSelection::UnlockCharacterSeed()
         SelectCharacter(lastCollider->get_transform()->GetComponent<OrmelEngine::Renderer>());
 }
 
+bool CharracterSelection::Offer(OrmelEngine::GameObject* entry)
+{
+    lastChar = nullptr;
+    lastCollider = nullptr;
+    OrmelEngine::Collider* collider =
+        OrmelEngine::Object::op_Implicit(entry) ? entry->GetComponent<OrmelEngine::Collider>() : nullptr;
+    CharDef* record = nullptr;
+    if (chars == nullptr || !OrmelEngine::Object::op_Implicit(collider) || !chars->TryGetValue(collider, record) ||
+        record == nullptr || !record->get_locked())
+        return false;
+    lastCollider = collider;
+    lastChar = record;
+    return true;
+}
+
 BREVIX_DEFINE_CLASS(CharDef, brevix::Object, kGameImage, "", "CharDef", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -326,6 +341,7 @@ BREVIX_DEFINE_CLASS(CharracterSelection, OrmelEngine::BrevixBehaviour, kGameImag
     d.AddMethod<&Self::Arrows>("Arrows", kMethodPublic, {"show"});
     d.AddMethod<&Self::SelectCharacter>("SelectCharacter", kMethodPublic, {"entry"});
     d.AddMethod<&Self::UnlockCharacterSeed>("UnlockCharacterSeed", kMethodPublic);
+    d.AddMethod<&Self::Offer>("Offer", kMethodPublic, {"entry"});
 }
 } // namespace Game
 

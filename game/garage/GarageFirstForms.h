@@ -147,6 +147,9 @@ struct CharracterSelection : OrmelEngine::BrevixBehaviour
     void Arrows(bool show);
     void SelectCharacter(OrmelEngine::Renderer* entry);
     void UnlockCharacterSeed();
+    // Makes the entry (one of the grid's, by its collider) the pop-up's offer, as a tap on it
+    // would; false, and no offer left, when the grid holds no locked entry of that object.
+    bool Offer(OrmelEngine::GameObject* entry);
     BREVIX_CLASS(CharracterSelection)
 };
 } // namespace Game

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "game/GameScripts.h"
+#include "game/garage/GarageFirstForms.h"
 #include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/tween/iTween.h"
+#include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Input.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Material.h"
@@ -67,6 +69,7 @@ void SelectCharracter::ctor()
 {
     RendererCharacters = brevix::NewArray<OrmelEngine::Texture2D*>(16);
     CharracterSlide = true;
+    offerOpen = false;
 }
 
 namespace selectcharracter_detail
@@ -145,6 +148,10 @@ void SelectCharracter::Start()
 void SelectCharracter::Update()
 {
     using OrmelEngine::Input;
+    const bool open = BuyPopUp != nullptr && BuyPopUp->get_activeInHierarchy();
+    if (offerOpen && !open && SlideLimit >= 0 && SlideLimit < get_transform()->get_childCount())
+        sc::Show(this, SlideLimit);
+    offerOpen = open;
     if (CameraNav == nullptr || CameraNav->CameraPoint != Module::Char)
         return;
     OrmelEngine::Camera* main = OrmelEngine::Camera::get_main();
@@ -159,6 +166,15 @@ void SelectCharracter::Update()
         {
             if (sc::Strings::Equals(hit.get_collider()->get_gameObject()->get_name(), brevix::Intern(u"btnBuy")))
             {
+                // The hub's pop-up sells its grid's offer: the entry shown here, or nothing.
+                BuyCharracter* popUp = BuyCharracter::inst;
+                if (OrmelEngine::Object::op_Implicit(popUp) && popUp->get_gameObject() == BuyPopUp &&
+                    OrmelEngine::Object::op_Implicit(popUp->CharSelect) && !popUp->CharSelect->Offer(MyCharracter))
+                {
+                    OrmelEngine::Debug::LogWarning(
+                        brevix::Intern(u"The character shown is not on sale in the purchase pop-up; it stays shut."));
+                    return;
+                }
                 sc::SetActive(BuyPopUp, true);
                 return;
             }

@@ -4,7 +4,10 @@
 // shown one at a time. A horizontal swipe in the hub's character module moves it one entry (to
 // the right the previous one, to the left the next, nothing past an end); a character not owned
 // shows its lock, the buy button and the price held in the name of its "Price-<price>" child. A
-// move holds input for 0.55 s. A press on "btnBuy" opens the purchase pop-up.
+// move holds input for 0.55 s. A press on "btnBuy" opens the purchase pop-up; when that is the
+// hub's character pop-up reading its offer from a grid over the carousel's entries, the shown
+// entry is made its offer first (a grid without it keeps the pop-up shut). When the pop-up has
+// closed the shown entry is shown again, so a bought character loses its lock and price.
 #include <cstdint>
 
 #include "game/frontend/CameraNavigation.h"
@@ -41,6 +44,8 @@ struct SelectCharracter : OrmelEngine::BrevixBehaviour
     bool CharracterSlide;
     OrmelEngine::GameObject* LockSpell;
     static OrmelEngine::GameObject* MyCharracter;
+    // Not stored: the purchase pop-up was open at the last frame.
+    bool offerOpen;
 
     void ctor();
     void Start();

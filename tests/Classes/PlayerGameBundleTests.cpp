@@ -6,13 +6,15 @@
 // save the intro and the logos lead straight to "MainUI". There the name picker, PLAY, ADVENTURE
 // and GO walk the garage into the hub, buying speed upgrades on the stat screen until the
 // diamonds run out (each purchase answered by the game's message); the hub's garage, driver and
-// circuit card lead into the circuit. The hub entered as after a race opens on its menu: a repair
+// circuit card lead into the circuit, the drivers' carousel selling its locked drivers for
+// diamonds on the way (refused one diamond short, bought with exactly the price, then chosen). The hub entered as after a race opens on its menu: a repair
 // with too few diamonds shows the message and the energy pop-up closes after it; CONFIG opens the
 // configuration pop-up, which closes; ADVENTURE brings the options menu and the garage's tutorial
 // card, which closes, and the chassis column sells its part for coins (refused one coin short,
 // bought with exactly the price), and the menu's MENU brings the hub's menu back; QUICK RACE
-// loads one of the game's circuits. The back key (Escape) closes pop-ups, leaves the game modes,
-// the stat screen and the hub's areas, and continues a paused race.
+// loads one of the game's circuits, whose HUD's pause button (and the back key) pauses the race
+// and whose paused menu's Continue (and the back key) lets it run again. The back key (Escape)
+// closes pop-ups and leaves the game modes, the stat screen and the hub's areas.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
@@ -52,6 +54,8 @@
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/PurchaseUpgrade.h"
+#include "game/garage/SelectCharracter.h"
+#include "game/garage/UpgradeStats.h"
 #include "game/online/ToonUserName.h"
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
@@ -563,7 +567,96 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Character Button"})) << "the garage's CHARACTER";
     game.Frames(105);
     game.Capture("game_hub_characters");
+    {
+        // The carousel offers the game's other drivers for diamonds: a swipe to the left shows
+        // the next, locked, with its price on the buy button, which opens the purchase pop-up on
+        // it. One diamond short, BUY shows the game's message and spends nothing, and the pop-up's
+        // close answers after it; with exactly the price the driver is bought (no diamonds left,
+        // owned, saved), the pop-up closes, its lock goes, and CHOOSE makes it the driver.
+        auto* carousel = OnlyOfType<Game::SelectCharracter>();
+        ASSERT_NE(carousel, nullptr);
+        const auto shownText = [](const char* name) {
+            OrmelEngine::GameObject* text = FindPath({name});
+            return text != nullptr ? brevix::ToUtf8(text->GetComponent<OrmelEngine::TextMesh>()->get_text()) : "";
+        };
+        ASSERT_EQ(shownText("CharracterName"), "Grusk") << "the owned driver first";
+        EXPECT_EQ(FindPath({"btnBuy"}), nullptr) << "an owned driver is not for sale";
+        const float y = 0.5f * (float)OrmelEngine::Screen::get_height();
+        const float w = (float)OrmelEngine::Screen::get_width();
+        game.run.source->TouchBegan(0, Vector2f(0.7f * w, y));
+        game.Frames(1);
+        game.run.source->TouchMoved(0, Vector2f(0.4f * w, y));
+        game.Frames(1);
+        game.run.source->TouchEnded(0, Vector2f(0.3f * w, y));
+        game.Frames(1);
+        EXPECT_FALSE(carousel->CharracterSlide) << "the carousel moves";
+        ASSERT_TRUE(game.RunUntil([&] { return carousel->CharracterSlide; }, 40)) << "and comes to rest";
+        ASSERT_EQ(shownText("CharracterName"), "Tobrin") << "a swipe to the left showed the next driver";
+        EXPECT_EQ(shownText("CharracterPrice"), "100");
+        EXPECT_NE(FindPath({"Lock"}), nullptr) << "locked";
+        game.Capture("game_hub_driver_for_sale");
+        brevix::String* const driver = S("Tobrin");
+        ASSERT_NE(Game::GhostPrefs::GetInt(driver, 0), 1) << "a driver not owned from the start";
+        const auto setDiamonds = [](int32_t diamonds) {
+            Game::Money::set_GameDiamonds(diamonds);
+            Game::Money::HeaderDiamonds(Game::IM::Manager->diamonds);
+        };
+        const auto panelText = [](const char* name) {
+            OrmelEngine::GameObject* text = FindPath({"Buy Character PopUp", name});
+            return text != nullptr ? brevix::ToUtf8(text->GetComponent<OrmelEngine::TextMesh>()->get_text()) : "";
+        };
+        const auto openOffer = [&] {
+            ASSERT_TRUE(game.TapOn({"btnBuy"})) << "the buy button shows";
+            ASSERT_TRUE(game.RunUntil([] { return FindPath({"Buy Character PopUp", "Buy Button"}) != nullptr; }, 10))
+                << "the buy button opened the purchase pop-up";
+            game.Frames(12);
+        };
+        setDiamonds(99);
+        openOffer();
+        EXPECT_EQ(panelText("Price"), "100") << "the pop-up sells the driver shown";
+        EXPECT_EQ(panelText("Money"), "99");
+        game.Capture("game_hub_driver_panel");
+        ASSERT_TRUE(game.TapOn({"Buy Character PopUp", "Buy Button"}));
+        game.Frames(10);
+        auto* refusal = OnlyOfType<Game::PopUpBasic>();
+        ASSERT_NE(refusal, nullptr) << "the game's message for too few diamonds";
+        EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
+        EXPECT_EQ(Game::Money::get_GameDiamonds(), 99) << "nothing spent";
+        EXPECT_NE(Game::GhostPrefs::GetInt(driver, 0), 1);
+        EXPECT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
+        ASSERT_TRUE(game.TapOn({"Buy Character PopUp", "Close Button"}));
+        EXPECT_TRUE(game.RunUntil([] { return FindPath({"Buy Character PopUp"}) == nullptr; }, 30))
+            << "the pop-up closed";
+        setDiamonds(100);
+        openOffer();
+        ASSERT_TRUE(game.TapOn({"Buy Character PopUp", "Buy Button"}));
+        game.Frames(10);
+        EXPECT_NE(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the purchase's message";
+        EXPECT_EQ(Game::Money::get_GameDiamonds(), 0) << "the price taken";
+        EXPECT_EQ(Game::GhostPrefs::GetInt(driver, 0), 1) << "the driver owned";
+        EXPECT_TRUE(game.RunUntil([] { return FindPath({"Buy Character PopUp"}) == nullptr; }, 30))
+            << "the pop-up closed after the purchase";
+        EXPECT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
+        EXPECT_EQ(FindPath({"btnBuy"}), nullptr) << "the bought driver is for sale no more";
+        EXPECT_EQ(FindPath({"Lock"}), nullptr) << "nor locked";
+        game.Capture("game_hub_driver_bought");
+        // Opened again on a driver still for sale, the back key closes the pop-up.
+        carousel->MoveMePlease(carousel->DivisorSpace);
+        game.Frames(1);
+        ASSERT_TRUE(game.RunUntil([&] { return carousel->CharracterSlide; }, 40));
+        openOffer();
+        game.PressBack();
+        EXPECT_TRUE(game.RunUntil([] { return FindPath({"Buy Character PopUp"}) == nullptr; }, 30))
+            << "the back key closed the purchase pop-up";
+        carousel->MoveMePlease(-carousel->DivisorSpace);
+        game.Frames(1);
+        ASSERT_TRUE(game.RunUntil([&] { return carousel->CharracterSlide; }, 40));
+        ASSERT_EQ(shownText("CharracterName"), "Tobrin");
+    }
     ASSERT_TRUE(game.TapOn({"Choose Button"})) << "the driver's CHOOSE";
+    EXPECT_EQ(brevix::ToUtf8(Game::RaceCharracterSelection::get_CharracterName()), "Tobrin")
+        << "CHOOSE made the bought driver the player's";
+    EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("SelectedChar"))), "Tobrin") << "saved";
     game.Frames(105);
     game.Capture("game_hub_circuits");
     // The back key is the area's return button: back to the drivers, and CHOOSE again.
@@ -802,15 +895,33 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.run.source->KeyReleased(275, 0);
     game.Frames(15);
     EXPECT_FALSE(wheel->pressing) << "released with the key";
-    // The race paused (the HUD's pause): the back key is the menu's Continue.
+    // The running race pauses by the back key (the HUD's pause button) and by a tap on that
+    // button; the paused menu's Continue, by the back key or a tap, lets it run again.
     auto* hud = OnlyOfType<Game::GUIManager>();
     ASSERT_NE(hud, nullptr);
-    hud->pauseMenu->OnButtonPause();
-    game.Frames(2);
-    ASSERT_TRUE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the pause menu is up";
-    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 0.0f);
+    OrmelEngine::GameObject* const menu = hud->pauseMenu->get_gameObject();
+    ASSERT_FALSE(menu->get_activeSelf()) << "the race runs";
     game.PressBack();
-    EXPECT_FALSE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the back key continued the race";
+    ASSERT_TRUE(menu->get_activeSelf()) << "the back key paused the race";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 0.0f);
+    game.Capture("game_circuit_paused");
+    game.PressBack();
+    EXPECT_FALSE(menu->get_activeSelf()) << "the back key continued the race";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+    // On a screen canvas an element's position is its place in the screen's pixels.
+    const auto tapCanvas = [&](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* button = FindPath(path);
+        if (button == nullptr)
+            return false;
+        const OrmelEngine::Vector3 at = button->get_transform()->get_position();
+        game.Tap(at.x, at.y);
+        return true;
+    };
+    ASSERT_TRUE(tapCanvas({"HUD", "Pause Button"})) << "the HUD shows its pause button";
+    ASSERT_TRUE(menu->get_activeSelf()) << "a tap on the pause button paused the race";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 0.0f);
+    ASSERT_TRUE(tapCanvas({"PauseMenu", "ButtonsSimple", "Continue"}));
+    EXPECT_FALSE(menu->get_activeSelf()) << "a tap on Continue let the race run";
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");

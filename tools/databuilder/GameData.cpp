@@ -378,7 +378,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              level::LowerTheStepBanner();
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
-             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false, nullptr, true) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              level::ScaleRaceCanvases(scene, scaledCanvases);
     for (int k = 0; k < circuitScenes && placed; ++k)
@@ -387,7 +387,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
         const CircuitDescription& circuit = GameCircuits()[(size_t)k];
         const CircuitTrack track = MakeCircuitTrack(circuit);
         placed = PlaceGameCircuit(scene, race, circuit) &&
-                 PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false) &&
+                 PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false, nullptr, true) &&
                  PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false, &track) &&
                  level::ScaleRaceCanvases(scene, scaledCanvases);
     }

@@ -13,6 +13,7 @@
 #include "game/frontend/DeviceBack.h"
 #include "game/frontend/InterfaceController.h"
 #include "game/garage/BuyElement.h"
+#include "game/garage/GarageFirstForms.h"
 #include "game/frontend/KartEnergy.h"
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/GameSettings.h"
@@ -308,7 +309,8 @@ OrmelEngine::GameObject* ObjectOf(OrmelEngine::Component* component)
 } // namespace gamemainscreens
 
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
-                          Game::BuyElement* partPanel, Game::BasicButton* menuButton, Game::InterfaceButtons* areas,
+                          Game::BuyElement* partPanel, Game::BuyCharracter* driverPanel, Game::BasicButton* menuButton,
+                          Game::InterfaceButtons* areas,
                           std::string& error)
 {
     using gamemainscreens::ObjectOf;
@@ -320,6 +322,7 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
         if (auto* found = Twin<OrmelEngine::GameObject>(static_cast<Ormel::GameObject*>(object))->GetComponent<Game::EnergyPopUp>())
             energy = found;
     if (configuration == nullptr || tutorial == nullptr || partPanel == nullptr || partPanel->CloseButton == nullptr ||
+        driverPanel == nullptr || driverPanel->CloseButton == nullptr ||
         menuButton == nullptr || areas == nullptr || energy == nullptr ||
         configuration->buttonClose == nullptr || tutorial->btnClose == nullptr || energy->btnClose == nullptr)
         return (error = "the hub lacks a pop-up or close button the back key answers with", false);
@@ -329,15 +332,18 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
         return (error = builder.GetError(), false);
     // Frontmost first: the configuration and energy pop-ups stand before everything, the part buy
     // panel and the tutorial card before the options menu, whose MENU is the way back to the hub's
-    // menu. The part panel's close is no button the key can press: while the panel is open the
-    // key does nothing rather than take the menu away from under it.
+    // menu, and the driver pop-up before the character area. The part panel's close is no button
+    // the key can press: while the panel is open the key does nothing rather than take the menu
+    // away from under it.
     OrmelEngine::GameObject* const popUps[] = {ObjectOf(configuration), ObjectOf(energy), ObjectOf(partPanel),
-                                               ObjectOf(tutorial)};
+                                               ObjectOf(tutorial), ObjectOf(driverPanel)};
     OrmelEngine::GameObject* const closes[] = {ObjectOf(configuration->buttonClose), ObjectOf(energy->btnClose),
-                                               ObjectOf(partPanel->CloseButton), ObjectOf(tutorial->btnClose)};
-    back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(4);
-    back->closes = brevix::NewArray<OrmelEngine::GameObject*>(4);
-    for (int32_t i = 0; i < 4; ++i)
+                                               ObjectOf(partPanel->CloseButton), ObjectOf(tutorial->btnClose),
+                                               ObjectOf(driverPanel->CloseButton)};
+    constexpr int32_t kPopUps = (int32_t)(sizeof popUps / sizeof popUps[0]);
+    back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(kPopUps);
+    back->closes = brevix::NewArray<OrmelEngine::GameObject*>(kPopUps);
+    for (int32_t i = 0; i < kPopUps; ++i)
     {
         (*back->popUps)[i] = popUps[i];
         (*back->closes)[i] = closes[i];

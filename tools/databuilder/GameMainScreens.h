@@ -17,6 +17,7 @@ struct ConfigManager;
 struct TutorialManager;
 struct InterfaceButtons;
 struct BuyElement;
+struct BuyCharracter;
 } // namespace Game
 
 namespace databuilder
@@ -28,6 +29,7 @@ bool AddGameMainScreens(frontendkit::KitLevel& scene, const MainUIParts& parts, 
 // open), else the options menu's MENU (the way back to the hub's menu), else the return button of
 // the area the hub's camera stands at (through the hub's interface buttons).
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
-                          Game::BuyElement* partPanel, Game::BasicButton* menuButton, Game::InterfaceButtons* areas,
+                          Game::BuyElement* partPanel, Game::BuyCharracter* driverPanel, Game::BasicButton* menuButton,
+                          Game::InterfaceButtons* areas,
                           std::string& error);
 } // namespace databuilder

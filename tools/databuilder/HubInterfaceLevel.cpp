@@ -363,25 +363,173 @@ bool PlaceGarage(Kit& kit, Panels& p, std::string& error)
     return true;
 }
 
-// The characters at their area: the carousel of one owned driver on its pedestal with its arrows,
-// and the panel's "CHOOSE" button and title.
-bool PlaceCharacters(Kit& kit, Camera& camera, Game::CameraNavigation& navigation, Ormel::GameObject& point, Panels& p,
-                     std::string& error)
+// ---- The game's drivers ----------------------------------------------------------------------
+
+// A driver of the game's carousel: its key, its colour and its price in diamonds (0: given to
+// every player by the hub when it wakes).
+struct CarouselDriver
+{
+    const char* key;
+    ColorRGBA32 colour;
+    int price;
+};
+const CarouselDriver kGameDrivers[] = {{"Grusk", ColorRGBA32(153, 89, 204, 255), 0},
+                                       {"Tobrin", ColorRGBA32(235, 140, 60, 255), 100},
+                                       {"Lumarie", ColorRGBA32(80, 190, 100, 255), 120},
+                                       {"Velisande", ColorRGBA32(70, 130, 230, 255), 150}};
+// The game's entries stand this far apart along the carousel's axis: the next ones wait behind
+// the one shown, small enough to stay behind it, and the ones before it behind the camera.
+constexpr float kDriverSpacing = 12.0f;
+
+// The driver's portrait for the purchase pop-up, the resource "Textures/CharactersInterface/<key>_3":
+// a face on the driver's colour in a dark frame.
+bool DriverPortrait(Kit& kit, const DemoLevelFiles& files, const CarouselDriver& driver, std::string& error)
+{
+    const ColorRGBA32 colour = driver.colour, skin(250, 222, 185, 255), dark(35, 30, 40, 255);
+    Texture2D* texture = MakePixelTexture((std::string("Portrait ") + driver.key).c_str(), 32, 32, [=](int x, int y) {
+        if (x < 2 || y < 2 || x >= 30 || y >= 30)
+            return dark;
+        const int dx = 2 * x - 31, dy = 2 * y - 29;
+        if (dx * dx + dy * dy > 19 * 19)
+            return colour;
+        const bool eye = y >= 17 && y <= 19 && ((x >= 11 && x <= 13) || (x >= 18 && x <= 20));
+        const bool mouth = y >= 9 && y <= 10 && x >= 13 && x <= 18;
+        return eye || mouth ? dark : skin;
+    }, kit.made, error);
+    if (texture == nullptr || files.resources == nullptr)
+        return (error = error.empty() ? "the drivers' portraits need the resources" : error, false);
+    Sprite* sprite = hubparts::WholeSprite((std::string(driver.key) + "_3").c_str(), *texture, 16.0f, kit.made, kit.assets);
+    if (sprite == nullptr)
+        return (error = "the driver's portrait cannot be made", false);
+    garagedemolevel::AddResource(*files.resources, std::string("Textures/CharactersInterface/") + driver.key + "_3", sprite);
+    return true;
+}
+
+// One entry of the game's carousel, "Char_<key>": the driver's body and head, "Price-<price>"
+// while it is for sale (the carousel's price), and the grid's record of it: a collider on the
+// layer rays pass by (it names the entry, it takes no taps) and "PriceBoxChar"/"PriceTextChar"
+// with the same price, unseen (the carousel shows the price on its buy button).
+Ormel::GameObject* PlaceDriverEntry(Kit& kit, Ormel::GameObject* carousel, float x, const CarouselDriver& driver)
+{
+    SceneBuilder& builder = kit.builder;
+    Ormel::GameObject* entry = builder.Make((std::string("Char_") + driver.key).c_str(), Vector3f(x, 0.0f, 0.0f), carousel);
+    const ColorRGBAf body(driver.colour.r / 255.0f, driver.colour.g / 255.0f, driver.colour.b / 255.0f, 1.0f);
+    if (PlaceQuad(kit, "Body", entry, Vector3f(x, 0.4f, 0.0f), body, Vector2f(1.4f, 2.0f)) == nullptr ||
+        PlaceQuad(kit, "Head", entry, Vector3f(x, 2.0f, 0.0f), ColorRGBAf(0.95f, 0.8f, 0.65f, 1), Vector2f(1.0f, 1.0f)) ==
+            nullptr)
+        return nullptr;
+    constexpr int kIgnoreRaycastLayer = 2;
+    entry->SetLayer(kIgnoreRaycastLayer);
+    auto* box = builder.Add<BoxCollider>(entry, kClassBoxCollider);
+    if (box == nullptr)
+        return nullptr;
+    box->SetSize(Vector3f(1.4f, 3.0f, 0.1f));
+    const std::string price = std::to_string(driver.price);
+    Ormel::GameObject* priceBox = builder.Make("PriceBoxChar", Vector3f(x, 0.0f, 0.0f), entry);
+    TextMesh* label = PlaceText(kit, "PriceTextChar", priceBox, Vector3f(x, 0.0f, 0.0f), 0.25f, kWhiteText, price.c_str());
+    if (label == nullptr)
+        return nullptr;
+    if (auto* renderer = label->GetGameObject()->QueryComponent<Renderer>())
+        renderer->SetEnabled(false);
+    else
+        return nullptr;
+    if (driver.price > 0)
+        builder.Make(("Price-" + price).c_str(), Vector3f(x, 0.0f, 0.0f), entry);
+    return entry;
+}
+
+// The hub's character purchase pop-up, closed, before the character area's camera: the backdrop
+// that darkens the hub, the panel that springs in with the diamonds the player has ("MyMoney"/
+// "Money"), the driver's portrait ("CharIMG"), the price in diamonds ("Price"), BUY and the close
+// button at the upper right, and the character tab, which the pop-up hides.
+bool PlaceDriverPopUp(Kit& kit, Ormel::GameObject* popUpObject, Game::BuyCharracter& popUp, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    const Vector3f at = popUpObject->GetTransform()->GetWorldPosition();
+    const ColorRGBA32 diamondText(120, 230, 255, 255);
+    const ColorRGBAf diamond(0.3f, 0.85f, 1.0f, 1.0f);
+    Ormel::GameObject* bg = nullptr;
+    Ormel::GameObject* panel = nullptr;
+    Ormel::GameObject* center = builder.Make("Center", at, popUpObject);
+    Ormel::GameObject* charArea = builder.Make("Char Area", at, center);
+    Ormel::GameObject* areaCenter = builder.Make("Area Center", at, charArea);
+    Ormel::GameObject* myMoney = builder.Make("MyMoney", at + Vector3f(-2.6f, 1.7f, -0.05f), areaCenter);
+    Sprite* blank = hubparts::SolidSprite("Driver Portrait Blank", ColorRGBA32(60, 60, 70, 255), 2.0f, 2.0f, kit.made,
+                                          kit.assets, error);
+    if (blank == nullptr)
+        return false;
+    TextMesh* money = PlaceText(kit, "Money", myMoney, at + Vector3f(-2.35f, 1.7f, -0.05f), 0.3f, diamondText, "",
+                                kTextAnchorMiddleLeft);
+    TextMesh* price = PlaceText(kit, "Price", areaCenter, at + Vector3f(-1.7f, -1.5f, -0.05f), 0.4f, diamondText, "",
+                                kTextAnchorMiddleLeft);
+    SpriteRenderer* picture = hubparts::PlaceSprite(kit, "CharIMG", areaCenter, at + Vector3f(0.0f, 0.35f, -0.05f),
+                                                    *blank, ColorRGBAf(1, 1, 1, 1));
+    Game::BasicButton* buy = PlaceButton(kit, "Buy Button", center, at + Vector3f(1.6f, -1.5f, -0.1f),
+                                         Vector2f(2.0f, 0.7f), ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f), "BUY");
+    Game::BasicButton* close = PlaceButton(kit, "Close Button", center, at + Vector3f(3.0f, 2.0f, -0.1f),
+                                           Vector2f(0.6f, 0.6f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1.0f), "X");
+    Game::BasicButton* tab = PlaceButton(kit, "Char Tab", center, at + Vector3f(-2.6f, 2.0f, -0.1f),
+                                         Vector2f(1.4f, 0.5f), ColorRGBAf(0.35f, 0.4f, 0.6f, 1.0f), nullptr);
+    if (money == nullptr || price == nullptr || picture == nullptr || buy == nullptr || close == nullptr ||
+        tab == nullptr ||
+        PlaceQuad(kit, "Dim", popUpObject, at + Vector3f(0.0f, 0.0f, 0.4f), ColorRGBAf(0, 0, 0, 0), Vector2f(40.0f, 24.0f),
+                  &bg, true) == nullptr ||
+        PlaceQuad(kit, "Panel", center, at, ColorRGBAf(0.16f, 0.2f, 0.38f, 1.0f), Vector2f(7.0f, 4.8f), &panel) ==
+            nullptr ||
+        PlaceQuad(kit, "Money Diamond", myMoney, at + Vector3f(-2.6f, 1.7f, -0.05f), diamond, Vector2f(0.3f, 0.3f)) ==
+            nullptr ||
+        PlaceQuad(kit, "Price Diamond", areaCenter, at + Vector3f(-2.05f, -1.5f, -0.05f), diamond,
+                  Vector2f(0.4f, 0.4f)) == nullptr)
+        return (error = !error.empty() ? error : builder.GetError(), false);
+    // The panel takes the taps that miss its buttons: they reach nothing behind it.
+    panel->SetLayer(hubparts::kTouchLayer);
+    auto* panelBox = builder.Add<BoxCollider>(panel, kClassBoxCollider);
+    if (panelBox == nullptr)
+        return (error = builder.GetError(), false);
+    panelBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
+    popUp.CloseButton = close;
+    popUp.BuyItemButton = buy;
+    popUp.btnChar = tab;
+    popUp.center = Twin<OrmelEngine::GameObject>(center);
+    popUp.bg = Twin<OrmelEngine::GameObject>(bg);
+    popUp.charArea = Twin<OrmelEngine::GameObject>(charArea);
+    popUp.areaCenter = Twin<OrmelEngine::Transform>(areaCenter->GetTransform());
+    return true;
+}
+
+// The characters at their area: the carousel on its pedestal with its arrows, its buy button
+// with the price (in the game on the button, so that it goes with it), and the panel's "CHOOSE"
+// button and title. The demo level's carousel holds one
+// owned driver; the game's holds the game's drivers, the first owned and the others for sale in
+// the purchase pop-up, which reads its offer from a grid over the carousel's entries.
+bool PlaceCharacters(Kit& kit, const DemoLevelFiles& files, bool game, Camera& camera,
+                     Game::CameraNavigation& navigation, Ormel::GameObject& point, Panels& p, std::string& error)
 {
     SceneBuilder& builder = kit.builder;
     const float x = kCharacterX;
-    p.carousel = builder.Make("Charracters", Vector3f(x, 0.0f, 0.0f));
-    // Grusk, whom the hub gives to every player when it wakes.
-    Ormel::GameObject* entry = builder.Make("Char_Grusk", Vector3f(x, 0.0f, 0.0f), p.carousel);
+    Ormel::GameObject* grid = game ? builder.Make("Charracter Grid", Vector3f(x, 0.0f, 0.0f)) : nullptr;
+    p.carousel = builder.Make("Charracters", Vector3f(x, 0.0f, 0.0f), grid);
+    if (game)
+    {
+        for (const CarouselDriver& driver : kGameDrivers)
+            if (PlaceDriverEntry(kit, p.carousel, x, driver) == nullptr || !DriverPortrait(kit, files, driver, error))
+                return (error = !error.empty() ? error : builder.GetError(), false);
+    }
+    else
+    {
+        // Grusk, whom the hub gives to every player when it wakes.
+        Ormel::GameObject* entry = builder.Make("Char_Grusk", Vector3f(x, 0.0f, 0.0f), p.carousel);
+        if (PlaceQuad(kit, "Body", entry, Vector3f(x, 0.4f, 0.0f), ColorRGBAf(0.6f, 0.35f, 0.8f, 1),
+                      Vector2f(1.4f, 2.0f)) == nullptr ||
+            PlaceQuad(kit, "Head", entry, Vector3f(x, 2.0f, 0.0f), ColorRGBAf(0.95f, 0.8f, 0.65f, 1),
+                      Vector2f(1.0f, 1.0f)) == nullptr)
+            return (error = builder.GetError(), false);
+    }
     Ormel::GameObject* left = nullptr;
     Ormel::GameObject* right = nullptr;
     Ormel::GameObject* lock = nullptr;
     Ormel::GameObject* buy = nullptr;
-    if (PlaceQuad(kit, "Body", entry, Vector3f(x, 0.4f, 0.0f), ColorRGBAf(0.6f, 0.35f, 0.8f, 1), Vector2f(1.4f, 2.0f)) ==
-            nullptr ||
-        PlaceQuad(kit, "Head", entry, Vector3f(x, 2.0f, 0.0f), ColorRGBAf(0.95f, 0.8f, 0.65f, 1), Vector2f(1.0f, 1.0f)) ==
-            nullptr ||
-        PlaceQuad(kit, "Pedestal", nullptr, Vector3f(x, -0.9f, 0.1f), ColorRGBAf(0.75f, 0.75f, 0.8f, 1),
+    if (PlaceQuad(kit, "Pedestal", nullptr, Vector3f(x, -0.9f, 0.1f), ColorRGBAf(0.75f, 0.75f, 0.8f, 1),
                   Vector2f(3.0f, 0.5f)) == nullptr ||
         PlaceQuad(kit, "Character Arrow Left", nullptr, Vector3f(x - 3.0f, 0.8f, -0.1f), ColorRGBAf(1, 1, 1, 1),
                   Vector2f(0.4f, 0.8f), &left) == nullptr ||
@@ -393,10 +541,18 @@ bool PlaceCharacters(Kit& kit, Camera& camera, Game::CameraNavigation& navigatio
                             ColorRGBAf(0.2f, 0.65f, 0.3f, 1))) == nullptr)
         return (error = builder.GetError(), false);
     TextMesh* name = PlaceText(kit, "CharracterName", nullptr, Vector3f(x, 3.2f, -0.1f), 0.35f, kWhiteText, "");
-    TextMesh* price = PlaceText(kit, "CharracterPrice", nullptr, Vector3f(x, -1.6f, -0.3f), 0.25f, kWhiteText, "");
+    TextMesh* price = PlaceText(kit, "CharracterPrice", game ? buy : nullptr, Vector3f(game ? x + 0.15f : x, -1.6f, -0.3f),
+                                0.25f, kWhiteText, "");
+    // The game's prices are in diamonds: the diamond before the number.
+    if (game && PlaceQuad(kit, "Price Diamond", buy, Vector3f(x - 0.45f, -1.6f, -0.3f), ColorRGBAf(0.3f, 0.85f, 1.0f, 1.0f),
+                          Vector2f(0.22f, 0.22f)) == nullptr)
+        return (error = builder.GetError(), false);
     p.carouselScript = builder.Script<Game::SelectCharracter>(p.carousel, "SelectCharracter");
-    p.roster = builder.Script<Game::CharracterSelection>(p.carousel, "CharracterSelection");
-    Ormel::GameObject* buyCharacter = builder.Make("Buy Character PopUp", Vector3f(x, 1.0f, -2.0f));
+    p.roster = builder.Script<Game::CharracterSelection>(game ? grid : p.carousel, "CharracterSelection");
+    Ormel::GameObject* buyCharacter = builder.Make("Buy Character PopUp", Vector3f(x, 1.0f, game ? -3.0f : -2.0f));
+    if (game)
+        // Closed until the carousel's buy button opens it.
+        buyCharacter->SetActive(false);
     p.characterPopUp = builder.Script<Game::BuyCharracter>(buyCharacter, "BuyCharracter");
     p.characters = builder.Make("Character Panel", Vector3f(x, 1.0f, -0.5f));
     p.choose = PlaceHitQuad(kit, "Choose Button", p.characters, Vector3f(x + 4.6f, -2.6f, -0.5f), Vector2f(2.8f, 1.0f),
@@ -417,7 +573,15 @@ bool PlaceCharacters(Kit& kit, Camera& camera, Game::CameraNavigation& navigatio
     select.BuyPopUp = Twin<OrmelEngine::GameObject>(buyCharacter);
     select.CharracterName = Twin<OrmelEngine::TextMesh>(name);
     select.CharracterPrice = Twin<OrmelEngine::TextMesh>(price);
-    select.DivisorSpace = 2.2f;
+    select.DivisorSpace = game ? kDriverSpacing : 2.2f;
+    if (game)
+    {
+        if (!PlaceDriverPopUp(kit, buyCharacter, *p.characterPopUp, error))
+            return false;
+        p.characterPopUp->CharSelect = p.roster;
+        p.roster->BuyPopUp = Twin<OrmelEngine::GameObject>(buyCharacter);
+        p.roster->MyCam = Twin<OrmelEngine::Camera>(&camera);
+    }
     buyCharacter->SetActive(false);
     p.carousel->SetActive(false);
     p.characters->SetActive(false);
@@ -827,7 +991,7 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
     level::Panels panels;
     level::Overlay overlay;
     if (!level::PlaceGarage(kit, panels, error) ||
-        !level::PlaceCharacters(kit, *hub.camera, *hub.navigation, *hub.points[3], panels, error) ||
+        !level::PlaceCharacters(kit, files, game, *hub.camera, *hub.navigation, *hub.points[3], panels, error) ||
         !level::PlaceCircuits(kit, panels, error) || !level::PlaceOverlay(kit, files, game, eye, panels, overlay, error))
         return false;
     Game::ConfigManager* config = level::PlaceConfiguration(kit, error);
@@ -907,7 +1071,8 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
         if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) ||
-            !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, overlay.backToMain, buttons, error))
+            !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, panels.characterPopUp,
+                                  overlay.backToMain, buttons, error))
             return false;
         // The garage's CHARACTER fills its button edge to edge at the demo's size.
         Transform* word = panels.garage->GetTransform()->FindByPath("CurrentCustomInterface/pvt_Select/Character Word");

@@ -116,10 +116,11 @@ inline constexpr int kRaceMiniMapLayer = 11;
 // The race HUD over a circuit scene, its texts in the font; false with the builder's reason. Its
 // pause menu comes back through `pauseMenu` and its manager through `manager` when asked for;
 // without `demoMessages` the HUD demo's script, which posts two messages at the start and logs
-// the finish, is left out.
+// the finish, is left out. With `pauseButton` the HUD has its pause button at the upper left,
+// beside the clock, which the device's back key presses while the race runs.
 bool PlaceRaceHud(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font,
                   Game::PauseMenu** pauseMenu = nullptr, bool demoMessages = true,
-                  Game::GUIManager** manager = nullptr);
+                  Game::GUIManager** manager = nullptr, bool pauseButton = false);
 // The steering wheel's HUD beside the race HUD (the level "HUD wheel demo"): its canvas texts in
 // the font, the place as a text mesh in the mesh font drawn with its material; false with the
 // builder's reason. With demoLog the demo's script logs what the wheel tells the race. The

@@ -2,8 +2,9 @@
 // raycaster and an event system with the touch input module, holding the HUD manager (with its
 // animator, countdown sound and voice-over source), the pause menu (a dark veil, its title and
 // both button groups, whose buttons call the menu by name) over the message banner at the top, the
-// result panels and the parental gate; and the demo's script that posts two messages when the
-// race starts and logs the finish.
+// result panels and the parental gate; the device's back key (the paused menu's Continue, and in
+// the game's circuits the pause button beside the clock); and the demo's script that posts two
+// messages when the race starts and logs the finish.
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -96,7 +97,7 @@ AudioSource* PlaceHudSound(SceneBuilder& builder, Ormel::GameObject* gameObject,
 } // namespace racehudlevel
 
 bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font, Game::PauseMenu** pauseMenu,
-                  bool demoMessages, Game::GUIManager** madeManager)
+                  bool demoMessages, Game::GUIManager** madeManager, bool pauseButton)
 {
     namespace level = racehudlevel;
     namespace ES = OrmelEngine::EventSystems;
@@ -129,6 +130,21 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
         return false;
     banner->textMessage = messageText;
 
+    // The pause button, beside the clock at the upper left: a plate with the two bars of the
+    // pause sign, placed before the menu so that the menu's veil lies over it.
+    Ormel::GameObject* pause = nullptr;
+    if (pauseButton)
+    {
+        pause = PlaceAnchoredUI(builder, "Pause Button", root, Vector2f(0.0f, 1.0f), Vector2f(122.0f, -24.0f),
+                                Vector2f(38.0f, 38.0f));
+        made = made && level::PlaceHudImage(builder, pause, Color{0.12f, 0.16f, 0.3f, 0.85f}) != nullptr;
+        for (float x : {-6.0f, 6.0f})
+        {
+            Ormel::GameObject* bar = level::PlaceHudElement(builder, "Bar", pause, Vector2f(x, 0.0f), Vector2f(7.0f, 22.0f));
+            made = made && level::PlaceHudImage(builder, bar, Color{1.0f, 1.0f, 1.0f, 1.0f}) != nullptr;
+        }
+    }
+
     // The pause menu: a veil over the whole screen, its title, and the groups of buttons.
     Ormel::GameObject* menuObject = level::PlaceHudElement(builder, "PauseMenu", root, Vector2f(0.0f, 0.0f),
                                                            Vector2f(2000.0f, 2000.0f));
@@ -154,8 +170,22 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
     menu->buttonsSimple = Twin<OrmelEngine::GameObject>(simple);
     menu->buttonsTournament = Twin<OrmelEngine::GameObject>(tournament);
     menu->pauseText = Twin<OrmelEngine::GameObject>(title);
-    // The device's back key continues the paused race: the shown group's Continue.
-    auto* back = builder.Script<Game::DeviceBack>(menuObject, "DeviceBack");
+    // The pause button calls the menu.
+    if (pause != nullptr)
+    {
+        auto* button = builder.EngineScript<OrmelEngine::UI::Button>(pause, "Button", "OrmelEngine.UI");
+        if (button == nullptr || button->m_OnClick == nullptr)
+            return false;
+        auto* call = brevix::New<OrmelEngine::Events::PersistentCall>();
+        call->ctor();
+        call->m_Target = menu;
+        call->m_MethodName = brevix::NewStringUtf8("OnButtonPause");
+        call->m_Mode = OrmelEngine::Events::PersistentListenerMode::Void;
+        button->m_OnClick->m_PersistentCalls->m_Calls->Add(call);
+    }
+    // The device's back key: while the race stands, the shown group's Continue; while it runs,
+    // the pause button. On the HUD's root, which stays active while the menu is put away.
+    auto* back = builder.Script<Game::DeviceBack>(root, "DeviceBack");
     if (!made || back == nullptr)
         return false;
     back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(2);
@@ -164,6 +194,11 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
     (*back->popUps)[1] = Twin<OrmelEngine::GameObject>(tournament);
     (*back->closes)[0] = Twin<OrmelEngine::GameObject>(continues[0]);
     (*back->closes)[1] = Twin<OrmelEngine::GameObject>(continues[1]);
+    if (pause != nullptr)
+    {
+        back->backs = brevix::NewArray<OrmelEngine::GameObject*>(1);
+        (*back->backs)[0] = Twin<OrmelEngine::GameObject>(pause);
+    }
 
     auto* score = builder.Script<Game::EndGameGUI>(builder.MakeUI("Score", root), "EndGameGUI");
     auto* league = builder.Script<Game::EndLeagueGUI>(builder.MakeUI("League", root), "EndLeagueGUI");

@@ -1,7 +1,7 @@
 // The hub's character carousel under the pointer: swipes move one entry (right the previous,
 // left the next), nothing past an end, when the move is as tall as it is wide, while a move
 // still holds input, or outside the character module; a character not owned shows its lock,
-// the buy button and its price.
+// the buy button and its price; the buy button offers the entry shown to the hub's pop-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "Runtime/Physics/Colliders.h"
 #include "game/frontend/CameraNavigation.h"
+#include "game/garage/GarageFirstForms.h"
 #include "game/garage/SelectCharracter.h"
 #include "game/save/GhostPrefs.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -147,6 +149,58 @@ TEST_F(CharacterCarouselTest, ACharacterNotOwnedShowsItsLockBuyButtonAndPrice)
     m_Carousel->MoveMePlease(-1.5f);
     EXPECT_FALSE(Active(m_Carousel->LockSpell));
     EXPECT_FALSE(Active(m_Carousel->BuyButton));
+}
+// The hub's character pop-up reads its offer from a grid over the carousel's entries: the buy
+// button makes the entry shown the grid's offer first, and an entry the grid does not hold keeps
+// the pop-up shut (it would sell the last offer under the price shown). Once the pop-up has closed
+// on a bought character, the carousel shows it unlocked.
+TEST_F(CharacterCarouselTest, TheBuyButtonOffersTheEntryShownToTheHubsPopUp)
+{
+    OrmelEngine::Transform* root = m_Carousel->get_transform();
+    auto* tobrin = static_cast<Ormel::GameObject*>(ScriptObjectCachedPtr(root->GetChild(2)->get_gameObject()));
+    ASSERT_NE(tobrin, nullptr);
+    auto* entryBox = static_cast<BoxCollider*>(CreateAndAddComponent(*tobrin, kClassBoxCollider, nullptr));
+    ASSERT_NE(entryBox, nullptr);
+    auto* grid = AddScript<Game::CharracterSelection>(Make("Grid", Vector3f(0, 0, 0)));
+    auto* record = brevix::New<Game::CharDef>();
+    record->set_name(Text("Tobrin"));
+    record->set_price(Text("250"));
+    record->set_locked(true);
+    grid->chars->Add(Twin<OrmelEngine::Collider>(entryBox), record);
+    Ormel::GameObject* popUpObject = Make("Hub PopUp", Vector3f(0, 0, 0));
+    auto* popUp = AddScript<Game::BuyCharracter>(popUpObject);
+    popUp->CharSelect = grid;
+    popUp->Setup();
+    popUpObject->SetActive(false);
+    m_Carousel->BuyPopUp = Twin<OrmelEngine::GameObject>(popUpObject);
+    Make("btnBuy", Vector3f(0, -3, 0), {kClassBoxCollider});
+    const OrmelEngine::Vector3 buy = m_Carousel->RayCamera->WorldToScreenPoint(OrmelEngine::Vector3{0, -3, 0});
+    const Vector2f onBuy(buy.x, buy.y);
+
+    // Pimbrook, shown, is none of the grid's: the press leaves the pop-up shut and no offer.
+    grid->lastChar = record;
+    Swipe(onBuy, onBuy);
+    EXPECT_FALSE(popUpObject->IsActive()) << "nothing on sale";
+    EXPECT_EQ(grid->lastChar, nullptr) << "no offer left behind";
+
+    m_Carousel->MoveMePlease(1.5f);
+    RunFor(0.6);
+    m_Carousel->MoveMePlease(1.5f);
+    RunFor(0.6);
+    ASSERT_EQ(Shown(), "Tobrin");
+    Swipe(onBuy, onBuy);
+    EXPECT_TRUE(popUpObject->IsActive()) << "the pop-up opened";
+    EXPECT_EQ(grid->lastChar, record) << "on the entry shown";
+    EXPECT_EQ(m_Carousel->SlideLimit, 2) << "the press moved nothing";
+
+    // Bought, the pop-up closes: the carousel shows Tobrin without lock or buy button.
+    ASSERT_TRUE(Active(m_Carousel->LockSpell));
+    Game::GhostPrefs::SetInt(Text("Tobrin"), 1);
+    popUpObject->SetActive(false);
+    RunFrame(0.02);
+    EXPECT_FALSE(Active(m_Carousel->LockSpell));
+    EXPECT_FALSE(Active(m_Carousel->BuyButton));
+    Game::BuyCharracter::inst = nullptr;
 }
 } // namespace charactercarousel
 } // namespace racetest
