@@ -62,7 +62,9 @@ bool PrepareMeshPart(Mesh* mesh, const SubMesh* subMesh, uint32_t subMeshIndex, 
     part.subMesh = subMesh != nullptr ? subMesh : GetSubMeshClamped(*mesh, subMeshIndex);
     if (part.vbo == nullptr || part.subMesh == nullptr)
         return false;
-    part.channelsUsed = mesh->GetVBOChannels() & passMask;
+    // The buffer keeps every channel a pass asked of it, also those the mesh has no data for (it
+    // holds none of them): a run is joined only by meshes that give the channels it draws.
+    part.channelsUsed = mesh->GetVBOChannels() & mesh->GetAvailableChannels() & passMask;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Scene/Transform.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Graphics/RendererTestSupport.h"
 
 namespace
@@ -166,6 +167,25 @@ TEST_F(Batching, AHundredIdenticalSmallMeshesMakeOneDraw)
     // The batched normals carry the uniform scale already: they only need normalising.
     EXPECT_EQ(device.GetCalls().Calls("EndDynamicBatching")[0].Int(0), (int64_t)kNonUniformScaleTransform);
     EXPECT_EQ(Count("InsertCPUFence"), 1);
+}
+
+// A mesh's buffer remembers every channel a pass asked of it, also one the mesh has no data for:
+// a mesh without normals, once drawn by a lit pass, must not join a run of meshes that have them
+// (the batch would refuse it, and it would not be drawn at all).
+TEST_F(Batching, AMeshWithoutAChannelTheRunDrawsStartsARunOfItsOwn)
+{
+    channels.Bind(kShaderChannelNormal, 1);
+    channels.Bind(kShaderChannelTexCoord0, 2);
+    const uint32_t lit = kPosition | kNormal | kUV0;
+    Mesh* withNormals = RunMesh(4, 6, kPrimitiveTriangles, lit);
+    Mesh* without = RunMesh(4, 6, kPrimitiveTriangles, kPosition | kColor | kUV0);
+    ASSERT_NE(without->GetSharedVBO(lit), nullptr);
+    ASSERT_NE(without->GetVBOChannels() & kNormal, 0u) << "the buffer was asked for normals";
+    LogRecorder log;
+    Draw(Items({NewRenderer(withNormals), NewRenderer(withNormals), NewRenderer(without), NewRenderer(without)}));
+    EXPECT_EQ(log.CountContaining("Dynamic batch refused"), 0) << log.Texts();
+    EXPECT_EQ(Count("BeginDynamicBatching"), 2);
+    EXPECT_EQ(Count("DynamicBatchMesh"), 4);
 }
 
 TEST_F(Batching, ARunOfDifferentMeshesGivesEachItemItsOwnVerticesAndIndices)
