@@ -163,8 +163,8 @@ Mesh* MakeDriverFigure(SceneBuilder& assets, const GameDriver& driver)
                 triangles.push_back(base + i);
         }
     };
-    box(Vector3f(-0.45f, -0.35f, 0.0f), Vector3f(0.45f, 0.35f, 1.1f), driver.colour);
-    box(Vector3f(-0.3f, -0.3f, 1.1f), Vector3f(0.3f, 0.3f, 1.7f), ColorRGBA32(240, 200, 160, 255));
+    box(Vector3f(-0.5f, -0.4f, 0.0f), Vector3f(0.5f, 0.4f, 1.7f), driver.colour);
+    box(Vector3f(-0.35f, -0.35f, 1.7f), Vector3f(0.35f, 0.35f, 2.4f), ColorRGBA32(240, 200, 160, 255));
     auto* mesh = assets.Asset<Mesh>(kClassMesh, (std::string(driver.name) + " Figure").c_str());
     if (mesh == nullptr)
         return nullptr;
