@@ -18,6 +18,11 @@ brevix::Action* PauseMenuHandler(PauseMenu* menu)
     return Handler<brevix::Action>(PauseMenu::StaticClass(), menu, "Pause", 0);
 }
 
+brevix::Action* PauseMenuEndHandler(PauseMenu* menu)
+{
+    return Handler<brevix::Action>(PauseMenu::StaticClass(), menu, "OnEndRace", 0);
+}
+
 // Before the race is left or resumed: sound and time back on.
 void UnfreezeRace()
 {
@@ -29,6 +34,7 @@ void UnfreezeRace()
 void PauseMenu::Setup()
 {
     Subscribe(GM::Pause, PauseMenuHandler(this));
+    Subscribe(GM::EndRace, PauseMenuEndHandler(this));
     get_gameObject()->SetActive(false);
     brevix::NotNull(buttonsTournament)->SetActive(GM::inTournament);
     brevix::NotNull(buttonsSimple)->SetActive(!GM::inTournament);
@@ -37,6 +43,13 @@ void PauseMenu::Setup()
 void PauseMenu::OnDestroy()
 {
     Unsubscribe(GM::Pause, PauseMenuHandler(this));
+    Unsubscribe(GM::EndRace, PauseMenuEndHandler(this));
+}
+
+void PauseMenu::OnEndRace()
+{
+    if (OrmelEngine::Object::op_Implicit(pauseButton))
+        pauseButton->SetActive(false);
 }
 
 void PauseMenu::OnButtonPause()
@@ -99,9 +112,11 @@ BREVIX_DEFINE_CLASS(PauseMenu, OrmelEngine::BrevixBehaviour, kGameImage, "", "Pa
     d.AddField("buttonsTournament", &Self::buttonsTournament);
     d.AddField("buttonsSimple", &Self::buttonsSimple);
     d.AddField("pauseText", &Self::pauseText);
+    d.AddField("pauseButton", &Self::pauseButton);
     d.AddMethod<&Self::Setup>("Setup", kMethodPublic);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
     d.AddMethod<&Self::OnButtonPause>("OnButtonPause", kMethodPublic);
+    d.AddMethod<&Self::OnEndRace>("OnEndRace", kMethodPublic);
     d.AddMethod<&Self::Pause>("Pause", kMethodPublic);
     d.AddMethod<&Self::Continue>("Continue", kMethodPublic);
     d.AddMethod<&Self::Again>("Again", kMethodPublic);

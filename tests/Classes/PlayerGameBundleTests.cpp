@@ -59,6 +59,8 @@
 #include "game/online/ToonUserName.h"
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
+#include "game/GameScripts.h"
+#include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/GUIManager.h"
 #include "game/race/PauseMenu.h"
@@ -678,6 +680,21 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.RunUntilLevel("DemoCircuit", 400)) << Joined(game.Levels());
     EXPECT_EQ(game.Levels()[game.Levels().size() - 2], "LoadCircuit");
     EXPECT_NE(OnlyOfType<Game::GM>(), nullptr) << "the race's manager";
+    // The player's kart carries the chosen driver's own figure, seated on its moto.
+    const auto expectDriver = [&](const char* driver) {
+        ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; },
+                                  60))
+            << "the player's kart has a driver";
+        OrmelEngine::GameObject* seated = Game::GM::mainCar->anim->get_gameObject();
+        EXPECT_EQ(brevix::ToUtf8(seated->get_name()), std::string(driver) + "_Gameplay(Clone)");
+        OrmelEngine::Transform* holder = seated->get_transform()->get_parent();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(brevix::ToUtf8(holder->get_name()), std::string("Charracter_") + driver);
+        EXPECT_EQ(holder->get_parent(), Game::GM::mainCar->get_transform()->FindChild(S("BasicMoto")))
+            << "on the player's own kart";
+        EXPECT_NE(FindBelow(seated->get_transform(), "Figure"), nullptr) << "with a figure to see";
+    };
+    expectDriver("Tobrin");
 
     // The hub entered as after a race opens on its main menu; the race has spent a unit of energy
     // and the player has 19 diamonds, one short of the repair.
@@ -846,6 +863,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     const std::vector<std::string>& levels = game.Levels();
     ASSERT_GE(levels.size(), 2u);
     EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
+    expectDriver("Tobrin");
     game.Frames(30);
     game.Capture("game_circuit");
 
@@ -922,6 +940,13 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 0.0f);
     ASSERT_TRUE(tapCanvas({"PauseMenu", "ButtonsSimple", "Continue"}));
     EXPECT_FALSE(menu->get_activeSelf()) << "a tap on Continue let the race run";
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+    // The race over, the pause button goes, and the back key no longer pauses.
+    Game::Raise(Game::GM::EndRace);
+    game.Frames(2);
+    EXPECT_EQ(FindPath({"HUD", "Pause Button"}), nullptr) << "the pause button went at the finish";
+    game.PressBack();
+    EXPECT_FALSE(menu->get_activeSelf()) << "the back key does not pause a finished race";
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
     EXPECT_EQ(game.demoScripts, std::set<std::string>{}) << "no game screen relies on a demo script";
     apple::SetApplicationBundlePath("");

@@ -335,7 +335,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     scene.SetFile(level::kSharedAssets);
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload0, level::kSharedAssets, 1);
-    if (!PlaceRaceSharedAssets(scene, *resources, race) || !PlaceShopPartPrefabs(scene, *resources))
+    if (!PlaceRaceSharedAssets(scene, *resources, race) || !PlaceShopPartPrefabs(scene, *resources) ||
+        !PlaceGameDriverPrefabs(scene, *resources))
         return (error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError(), false);
     std::vector<Object*> fontAssets;
     ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);

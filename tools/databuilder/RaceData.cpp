@@ -12,6 +12,9 @@
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -20,6 +23,8 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Scene/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "game/demo/RaceBoot.h"
 #include "game/race/ItenSegment.h"
 #include "game/race/LoadCircuit.h"
@@ -35,6 +40,7 @@
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceDataParts.h"
+#include "tools/databuilder/UnlitColorShader.h"
 
 namespace databuilder
 {
@@ -110,13 +116,67 @@ Ormel::GameObject* PlacePart(SceneBuilder& assets, ResourceList& resources, cons
     return part;
 }
 
-void PlaceDriver(SceneBuilder& assets, ResourceList& resources, const char* name)
+Ormel::GameObject* PlaceDriver(SceneBuilder& assets, ResourceList& resources, const char* name)
 {
     std::string prefab = std::string(name) + "_Gameplay";
     Ormel::GameObject* driver = assets.Make(prefab.c_str(), Vector3f(0, 0, 0));
     assets.Add<Ormel::Component>(driver, kClassAnimation);
     assets.Make("MasterPivot", Vector3f(0, 0.5f, 0), driver);
     resources.Add("Charracters/" + prefab, driver);
+    return driver;
+}
+
+// The game's own drivers, each in the colour of its card in the hub's carousel.
+struct GameDriver
+{
+    const char* name;
+    ColorRGBA32 colour;
+};
+const GameDriver kGameDrivers[] = {{"Grusk", ColorRGBA32(153, 89, 204, 255)},
+                                   {"Tobrin", ColorRGBA32(235, 140, 60, 255)},
+                                   {"Lumarie", ColorRGBA32(80, 190, 100, 255)},
+                                   {"Velisande", ColorRGBA32(70, 130, 230, 255)}};
+
+// A driver's figure, standing up its +z as the seat expects a driver's model: a body in its
+// colour and a head over it, in vertex colours for the unlit shader.
+Mesh* MakeDriverFigure(SceneBuilder& assets, const GameDriver& driver)
+{
+    std::vector<Vector3f> vertices;
+    std::vector<ColorRGBA32> colours;
+    std::vector<uint32_t> triangles;
+    const auto box = [&](Vector3f low, Vector3f high, ColorRGBA32 colour) {
+        const ColorRGBA32 side((uint8_t)(colour.r * 0.75f), (uint8_t)(colour.g * 0.75f), (uint8_t)(colour.b * 0.75f),
+                               255);
+        const Vector3f c[8] = {{low.x, low.y, low.z},  {high.x, low.y, low.z},  {high.x, high.y, low.z},
+                               {low.x, high.y, low.z}, {low.x, low.y, high.z},  {high.x, low.y, high.z},
+                               {high.x, high.y, high.z}, {low.x, high.y, high.z}};
+        const int faces[6][4] = {{4, 5, 6, 7}, {0, 3, 2, 1}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+        for (int face = 0; face < 6; ++face)
+        {
+            const uint32_t base = (uint32_t)vertices.size();
+            for (int corner : faces[face])
+            {
+                vertices.push_back(c[corner]);
+                colours.push_back(face == 0 ? colour : side);
+            }
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+                triangles.push_back(base + i);
+        }
+    };
+    box(Vector3f(-0.5f, -0.4f, 0.0f), Vector3f(0.5f, 0.4f, 1.7f), driver.colour);
+    box(Vector3f(-0.35f, -0.35f, 1.7f), Vector3f(0.35f, 0.35f, 2.4f), ColorRGBA32(240, 200, 160, 255));
+    auto* mesh = assets.Asset<Mesh>(kClassMesh, (std::string(driver.name) + " Figure").c_str());
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetVertices(vertices.data(), (uint32_t)vertices.size());
+    mesh->SetColors32(colours.data(), (uint32_t)colours.size());
+    if (!mesh->SetTriangles(triangles.data(), (uint32_t)triangles.size(), 0, kPrimitiveTriangles, 0))
+    {
+        assets.Fail(std::string("the triangles of ") + driver.name + "'s figure cannot be set");
+        return nullptr;
+    }
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 // A particle effect prefab emitting `rate` a second.
@@ -356,6 +416,42 @@ bool PlaceShopPartPrefabs(SceneBuilder& assets, ResourceManager& resources)
     PlacePart(assets, list, "Moto/Parts/Escape/ESC-002", "ESC-002", false);
     PlacePart(assets, list, "Moto/Parts/Wheels/WHL-004_FR", "WHL-004", false);
     PlacePart(assets, list, "Moto/Parts/Wheels/WHL-004_BK", "WHL-004", false);
+    return !assets.Failed();
+}
+
+bool PlaceGameDriverPrefabs(SceneBuilder& assets, ResourceManager& resources)
+{
+    ResourceList list(resources);
+    auto* shader = assets.Asset<Shader>(kClassShader, "Demo/UnlitColor");
+    auto* paint = assets.Asset<Ormel::Material>(kClassMaterial, "Driver Paint");
+    if (shader == nullptr || paint == nullptr)
+        return false;
+    shader->SetScriptText(kUnlitColorShader);
+    paint->SetShader(shader);
+    paint->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 1, 1, 1));
+    for (const GameDriver& driver : kGameDrivers)
+    {
+        Mesh* figure = MakeDriverFigure(assets, driver);
+        if (figure == nullptr)
+            return false;
+        Ormel::GameObject* prefab = PlaceDriver(assets, list, driver.name);
+        Ormel::GameObject* look = assets.Make("Figure", Vector3f(0, 0, 0), prefab);
+        auto* filter = assets.Add<MeshFilter>(look, kClassMeshFilter);
+        auto* renderer = assets.Add<MeshRenderer>(look, kClassMeshRenderer);
+        if (filter == nullptr || renderer == nullptr)
+            return false;
+        filter->SetSharedMesh(figure->GetInstanceID());
+        renderer->SetMaterialAt(paint->GetInstanceID(), 0);
+        for (const char* mood : {"_Happy_Exclamation", "_Sad_Exclamation"})
+        {
+            std::string name = std::string(driver.name) + mood;
+            auto* voice = assets.Asset<AudioClip>(kClassAudioClip, name.c_str());
+            if (voice == nullptr)
+                return false;
+            racedata_detail::GiveTone(*voice, 0.3f, 8000, 660.0f);
+            list.Add("VO/" + name, voice);
+        }
+    }
     return !assets.Failed();
 }
 

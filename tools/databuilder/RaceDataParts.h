@@ -70,6 +70,10 @@ bool PlaceRaceSharedAssets(SceneBuilder& assets, ResourceManager& resources, Rac
 // The prefabs of the parts the game's hub sells (tagged, among the resources) into the builder's
 // current file; false with the builder's reason.
 bool PlaceShopPartPrefabs(SceneBuilder& assets, ResourceManager& resources);
+// The race prefabs of the game's own drivers (Grusk, Tobrin, Lumarie, Velisande), each a figure
+// of its own colour, with their voices at the finish, among the resources, into the builder's
+// current file; false with the builder's reason.
+bool PlaceGameDriverPrefabs(SceneBuilder& assets, ResourceManager& resources);
 // The loading scene "LoadCircuit" into the builder's current file: the background, three tips,
 // the language message, the badge and the spinner.
 bool PlaceLoadingCircuitScene(SceneBuilder& scene);

@@ -170,6 +170,7 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
     menu->buttonsSimple = Twin<OrmelEngine::GameObject>(simple);
     menu->buttonsTournament = Twin<OrmelEngine::GameObject>(tournament);
     menu->pauseText = Twin<OrmelEngine::GameObject>(title);
+    menu->pauseButton = Twin<OrmelEngine::GameObject>(pause);
     // The pause button calls the menu.
     if (pause != nullptr)
     {

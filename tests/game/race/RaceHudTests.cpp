@@ -198,9 +198,12 @@ TEST_F(RaceHudTest, WakingWiresTheFinishFirstNotesTheWalletAndSetsUpEveryScreenH
     Money::set_GameMoney(1234);
     Hud hud = MakeHud();
     EXPECT_EQ(GM::startCircuitMoney, 1234);
-    // The manager's finish runs before the ranking's, and the result panels wait for the score
-    // in the order they were set up.
-    EXPECT_EQ(SubscriberMethods(GM::EndRace), (HudLines{"OnEndRace", "OnEndrace"}));
+    // The manager's finish runs before the pause menu's (which puts the pause button away) and
+    // the ranking's, and the result panels wait for the score in the order they were set up.
+    EXPECT_EQ(SubscriberMethods(GM::EndRace), (HudLines{"OnEndRace", "OnEndRace", "OnEndrace"}));
+    EXPECT_EQ(GM::EndRace->GetInvocationList()->Count() > 1 ? (*GM::EndRace->GetInvocationList())[1]->get_Target()
+                                                            : nullptr,
+              hud.menu);
     ASSERT_NE(GM::EndScore, nullptr);
     brevix::Array<brevix::Delegate*>* panels = GM::EndScore->GetInvocationList();
     ASSERT_EQ(panels->Count(), 2);
@@ -223,7 +226,8 @@ TEST_F(RaceHudTest, WakingWiresTheFinishFirstNotesTheWalletAndSetsUpEveryScreenH
 TEST_F(RaceHudTest, AHudWithoutARankingWakesAndItsFinishIsTheOnlyOne)
 {
     Hud hud = MakeHud(false);
-    EXPECT_EQ(SubscriberMethods(GM::EndRace), (HudLines{"OnEndRace"}));
+    // The manager's finish, then the pause menu's.
+    EXPECT_EQ(SubscriberMethods(GM::EndRace), (HudLines{"OnEndRace", "OnEndRace"}));
     EXPECT_EQ(SubscriberMethods(GM::EndScore), (HudLines{"OnEndScore", "OnEndScore"}));
     EXPECT_FALSE(Active(hud.score));
 }
