@@ -242,45 +242,11 @@ Game::BuyCharracter* PlacePopUp(Kit& kit, Game::CharracterSelection& grid, Ormel
     SceneBuilder& builder = kit.builder;
     const Vector3f at(0.0f, 1.0f, kPopUpZ);
     popUpObject = builder.Make("Buy Character PopUp", at);
-    Ormel::GameObject* bg = nullptr;
-    Ormel::GameObject* center = builder.Make("Center", at, popUpObject);
-    Ormel::GameObject* panel = nullptr;
-    Ormel::GameObject* charArea = builder.Make("Char Area", at, center);
-    Ormel::GameObject* areaCenter = builder.Make("Area Center", at, charArea);
-    Ormel::GameObject* myMoney = builder.Make("MyMoney", at + Vector3f(-1.8f, 1.7f, -0.05f), areaCenter);
-    Sprite* blank = hubparts::SolidSprite("Portrait Blank", ColorRGBA32(60, 60, 70, 255), 2.0f, 2.0f, kit.made,
-                                          kit.assets, error);
-    if (blank == nullptr)
+    const hubparts::DriverPopUpLayout layout{"Portrait Blank", -1.8f,  -1.6f, -1.85f, Vector2f(-1.3f, -1.15f),
+                                             -1.65f,           Vector2f(30.0f, 20.0f)};
+    hubparts::DriverPopUpParts parts;
+    if (!hubparts::PlaceDriverPopUpParts(kit, popUpObject, at, layout, parts, error))
         return nullptr;
-    TextMesh* money = PlaceText(kit, "Money", myMoney, at + Vector3f(-1.6f, 1.7f, -0.05f), 0.3f, kDiamondText, "",
-                                kTextAnchorMiddleLeft);
-    TextMesh* price = PlaceText(kit, "Price", areaCenter, at + Vector3f(-1.3f, -1.15f, -0.05f), 0.4f, kDiamondText, "",
-                                kTextAnchorMiddleLeft);
-    SpriteRenderer* picture = hubparts::PlaceSprite(kit, "CharIMG", areaCenter, at + Vector3f(0.0f, 0.35f, -0.05f),
-                                                    *blank, ColorRGBAf(1, 1, 1, 1));
-    Game::BasicButton* buy = PlaceButton(kit, "Buy Button", center, at + Vector3f(1.6f, -1.5f, -0.1f),
-                                         Vector2f(2.0f, 0.7f), ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f), "BUY");
-    Game::BasicButton* close = PlaceButton(kit, "Close Button", center, at + Vector3f(3.0f, 2.0f, -0.1f),
-                                           Vector2f(0.6f, 0.6f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1.0f), "X");
-    Game::BasicButton* tab = PlaceButton(kit, "Char Tab", center, at + Vector3f(-2.6f, 2.0f, -0.1f),
-                                         Vector2f(1.4f, 0.5f), ColorRGBAf(0.35f, 0.4f, 0.6f, 1.0f), nullptr);
-    if (money == nullptr || price == nullptr || picture == nullptr || buy == nullptr || close == nullptr ||
-        tab == nullptr ||
-        PlaceQuad(kit, "Dim", popUpObject, at + Vector3f(0.0f, 0.0f, 0.4f), ColorRGBAf(0, 0, 0, 0), Vector2f(30.0f, 20.0f),
-                  &bg, true) == nullptr ||
-        PlaceQuad(kit, "Panel", center, at, ColorRGBAf(0.16f, 0.2f, 0.38f, 1.0f), Vector2f(7.0f, 4.8f), &panel) ==
-            nullptr ||
-        PlaceQuad(kit, "Money Diamond", myMoney, at + Vector3f(-1.85f, 1.7f, -0.05f), kDiamond, Vector2f(0.3f, 0.3f)) ==
-            nullptr ||
-        PlaceQuad(kit, "Price Diamond", areaCenter, at + Vector3f(-1.65f, -1.15f, -0.05f), kDiamond,
-                  Vector2f(0.4f, 0.4f)) == nullptr)
-        return (error = !error.empty() ? error : builder.GetError(), nullptr);
-    // The panel takes the taps that miss its buttons: they do not reach the grid behind it.
-    panel->SetLayer(hubparts::kTouchLayer);
-    auto* panelBox = builder.Add<BoxCollider>(panel, kClassBoxCollider);
-    if (panelBox == nullptr)
-        return (error = builder.GetError(), nullptr);
-    panelBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
 
     // Added while the pop-up is closed: it opens only when the grid activates it.
     popUpObject->SetActive(false);
@@ -288,13 +254,7 @@ Game::BuyCharracter* PlacePopUp(Kit& kit, Game::CharracterSelection& grid, Ormel
     if (popUp == nullptr)
         return (error = builder.GetError(), nullptr);
     popUp->CharSelect = &grid;
-    popUp->CloseButton = close;
-    popUp->BuyItemButton = buy;
-    popUp->btnChar = tab;
-    popUp->center = Twin<OrmelEngine::GameObject>(center);
-    popUp->bg = Twin<OrmelEngine::GameObject>(bg);
-    popUp->charArea = Twin<OrmelEngine::GameObject>(charArea);
-    popUp->areaCenter = Twin<OrmelEngine::Transform>(areaCenter->GetTransform());
+    hubparts::GiveDriverPopUpParts(*popUp, parts);
     grid.BuyPopUp = Twin<OrmelEngine::GameObject>(popUpObject);
     return popUp;
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "game/framework/BasicButton.h"
@@ -22,6 +23,7 @@
 #include "game/frontend/PopUps.h"
 #include "game/frontend/ShowAndHideAnim.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/GarageFirstForms.h"
 #include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UILabel.h"
 #include "game/uikit/UITexture.h"
@@ -433,5 +435,65 @@ bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& 
     economy.kitRoot = rootObject;
     economy.kitWhite = flat;
     return true;
+}
+
+bool PlaceDriverPopUpParts(Kit& kit, Ormel::GameObject* popUpObject, Vector3f at, const DriverPopUpLayout& layout,
+                           DriverPopUpParts& parts, std::string& error)
+{
+    SceneBuilder& builder = kit.builder;
+    const ColorRGBA32 diamondText(120, 230, 255, 255);
+    const ColorRGBAf diamond(0.3f, 0.85f, 1.0f, 1.0f);
+    Ormel::GameObject* bg = nullptr;
+    Ormel::GameObject* panel = nullptr;
+    Ormel::GameObject* center = builder.Make("Center", at, popUpObject);
+    Ormel::GameObject* charArea = builder.Make("Char Area", at, center);
+    Ormel::GameObject* areaCenter = builder.Make("Area Center", at, charArea);
+    Ormel::GameObject* myMoney = builder.Make("MyMoney", at + Vector3f(layout.moneyX, 1.7f, -0.05f), areaCenter);
+    Sprite* blank = SolidSprite(layout.portraitName, ColorRGBA32(60, 60, 70, 255), 2.0f, 2.0f, kit.made,
+                                          kit.assets, error);
+    if (blank == nullptr)
+        return false;
+    TextMesh* money = PlaceText(kit, "Money", myMoney, at + Vector3f(layout.moneyTextX, 1.7f, -0.05f), 0.3f, diamondText, "",
+                                kTextAnchorMiddleLeft);
+    TextMesh* price = PlaceText(kit, "Price", areaCenter, at + Vector3f(layout.priceText.x, layout.priceText.y, -0.05f), 0.4f, diamondText, "",
+                                kTextAnchorMiddleLeft);
+    SpriteRenderer* picture = PlaceSprite(kit, "CharIMG", areaCenter, at + Vector3f(0.0f, 0.35f, -0.05f),
+                                                    *blank, ColorRGBAf(1, 1, 1, 1));
+    Game::BasicButton* buy = PlaceButton(kit, "Buy Button", center, at + Vector3f(1.6f, -1.5f, -0.1f),
+                                         Vector2f(2.0f, 0.7f), ColorRGBAf(0.2f, 0.7f, 0.3f, 1.0f), "BUY");
+    Game::BasicButton* close = PlaceButton(kit, "Close Button", center, at + Vector3f(3.0f, 2.0f, -0.1f),
+                                           Vector2f(0.6f, 0.6f), ColorRGBAf(0.85f, 0.2f, 0.2f, 1.0f), "X");
+    Game::BasicButton* tab = PlaceButton(kit, "Char Tab", center, at + Vector3f(-2.6f, 2.0f, -0.1f),
+                                         Vector2f(1.4f, 0.5f), ColorRGBAf(0.35f, 0.4f, 0.6f, 1.0f), nullptr);
+    if (money == nullptr || price == nullptr || picture == nullptr || buy == nullptr || close == nullptr ||
+        tab == nullptr ||
+        PlaceQuad(kit, "Dim", popUpObject, at + Vector3f(0.0f, 0.0f, 0.4f), ColorRGBAf(0, 0, 0, 0), layout.backdrop,
+                  &bg, true) == nullptr ||
+        PlaceQuad(kit, "Panel", center, at, ColorRGBAf(0.16f, 0.2f, 0.38f, 1.0f), Vector2f(7.0f, 4.8f), &panel) ==
+            nullptr ||
+        PlaceQuad(kit, "Money Diamond", myMoney, at + Vector3f(layout.moneyDiamondX, 1.7f, -0.05f), diamond, Vector2f(0.3f, 0.3f)) ==
+            nullptr ||
+        PlaceQuad(kit, "Price Diamond", areaCenter, at + Vector3f(layout.priceDiamondX, layout.priceText.y, -0.05f), diamond,
+                  Vector2f(0.4f, 0.4f)) == nullptr)
+        return (error = !error.empty() ? error : builder.GetError(), false);
+    // The panel takes the taps that miss its buttons: they reach nothing behind it.
+    panel->SetLayer(kTouchLayer);
+    auto* panelBox = builder.Add<BoxCollider>(panel, kClassBoxCollider);
+    if (panelBox == nullptr)
+        return (error = builder.GetError(), false);
+    panelBox->SetSize(Vector3f(1.0f, 1.0f, 0.2f));
+    parts = {close, buy, tab, center, bg, charArea, areaCenter};
+    return true;
+}
+
+void GiveDriverPopUpParts(Game::BuyCharracter& popUp, const DriverPopUpParts& parts)
+{
+    popUp.CloseButton = parts.close;
+    popUp.BuyItemButton = parts.buy;
+    popUp.btnChar = parts.tab;
+    popUp.center = Twin<OrmelEngine::GameObject>(parts.center);
+    popUp.bg = Twin<OrmelEngine::GameObject>(parts.bg);
+    popUp.charArea = Twin<OrmelEngine::GameObject>(parts.charArea);
+    popUp.areaCenter = Twin<OrmelEngine::Transform>(parts.areaCenter->GetTransform());
 }
 } // namespace databuilder::hubparts

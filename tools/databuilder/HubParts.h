@@ -31,6 +31,7 @@ class Material;
 namespace Game
 {
 struct BasicButton;
+struct BuyCharracter;
 struct HidePopUp;
 struct IM;
 struct PopUpBasic;
@@ -123,4 +124,35 @@ struct Economy
     Texture2D* kitWhite = nullptr;
 };
 bool PlaceEconomy(Kit& kit, Ormel::GameObject* hub, Game::IM& manager, Economy& economy, std::string& error);
+
+// A driver's purchase pop-up, placed around at: the backdrop that darkens what is behind it, the
+// panel with the diamonds the player has ("MyMoney"/"Money"), the driver's portrait ("CharIMG",
+// blank until the pop-up shows a driver), the price in diamonds ("Price"), BUY, the close button
+// at the upper right and the character tab, which the pop-up hides; the panel takes the taps that
+// miss its buttons. Where the balance and the price stand, and the backdrop's size, are the
+// level's (offsets from at).
+struct DriverPopUpLayout
+{
+    const char* portraitName;
+    float moneyX;
+    float moneyTextX;
+    float moneyDiamondX;
+    Vector2f priceText;
+    float priceDiamondX;
+    Vector2f backdrop;
+};
+struct DriverPopUpParts
+{
+    Game::BasicButton* close = nullptr;
+    Game::BasicButton* buy = nullptr;
+    Game::BasicButton* tab = nullptr;
+    Ormel::GameObject* center = nullptr;
+    Ormel::GameObject* bg = nullptr;
+    Ormel::GameObject* charArea = nullptr;
+    Ormel::GameObject* areaCenter = nullptr;
+};
+bool PlaceDriverPopUpParts(Kit& kit, Ormel::GameObject* popUpObject, Vector3f at, const DriverPopUpLayout& layout,
+                           DriverPopUpParts& parts, std::string& error);
+// The pop-up script's fields take the parts.
+void GiveDriverPopUpParts(Game::BuyCharracter& popUp, const DriverPopUpParts& parts);
 } // namespace databuilder::hubparts
