@@ -32,6 +32,18 @@ std::vector<RegisteredMain>& RegisteredMains()
     return mains;
 }
 
+struct RegisteredEnvironment
+{
+    const char* file;
+    FoldedEnvironment make;
+};
+
+std::vector<RegisteredEnvironment>& RegisteredEnvironments()
+{
+    static std::vector<RegisteredEnvironment> environments;
+    return environments;
+}
+
 // A file as the compiler names it (absolute, or below the source tree, "./" first) is the source
 // of the table when it is that path or ends with "/" and that path.
 bool IsSource(std::string_view file, std::string_view source)
@@ -147,6 +159,11 @@ FoldedMainRegistration::FoldedMainRegistration(const char* file, FoldedMain main
 {
     RegisteredMains().push_back({file, main});
 }
+
+FoldedEnvironmentRegistration::FoldedEnvironmentRegistration(const char* file, FoldedEnvironment make)
+{
+    RegisteredEnvironments().push_back({file, make});
+}
 } // namespace ormel::test
 
 int main(int argc, char** argv)
@@ -197,6 +214,11 @@ int main(int argc, char** argv)
     argc = kept;
 
     GTEST_FLAG_SET(filter, ProgramFilter(*program, GTEST_FLAG_GET(filter)));
+    // The program's own environments, in the order its static initialisers registered them;
+    // GoogleTest owns them from here.
+    for (const RegisteredEnvironment& registered : RegisteredEnvironments())
+        if (IsProgramSource(*program, registered.file))
+            testing::AddGlobalTestEnvironment(registered.make());
     // A program without a main of its own links GoogleTest's, which runs every test case.
     return programMain != nullptr ? programMain(argc, argv) : RUN_ALL_TESTS();
 }

@@ -31,11 +31,11 @@
 #include "tests/Runtime/Camera/LightingTestSupport.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/common/BuiltinResourcesEnvironment.h"
+#include "support/TestMain.h"
 
 namespace
 {
-::testing::Environment* const s_BuiltinResources =
-    ::testing::AddGlobalTestEnvironment(new BuiltinResourcesEnvironment());
+ORMEL_TEST_ENVIRONMENT(new BuiltinResourcesEnvironment());
 
 typedef std::vector<std::string> Strings;
 

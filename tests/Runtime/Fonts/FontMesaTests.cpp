@@ -26,11 +26,11 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tests/common/BuiltinResourcesEnvironment.h"
+#include "support/TestMain.h"
 
 namespace
 {
-::testing::Environment* const s_BuiltinResources =
-    ::testing::AddGlobalTestEnvironment(new BuiltinResourcesEnvironment());
+ORMEL_TEST_ENVIRONMENT(new BuiltinResourcesEnvironment());
 
 class BuiltinFontOnMesa : public GLESOnMesaTest
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Scene/GameObject.h"
 #include "tests/Runtime/Camera/BuiltinDrawingSupport.h"
 #include "tests/Runtime/GUI/GUITestSupport.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ protected:
 } // namespace
 
 // One for the program.
-::testing::Environment* const s_GUIResources = ::testing::AddGlobalTestEnvironment(new GUIResourcesEnvironment());
+ORMEL_TEST_ENVIRONMENT(new GUIResourcesEnvironment());
 
 TEST_F(GUILayerTest, TheQueueIsAppliedOnlyWhenALayerRenders)
 {

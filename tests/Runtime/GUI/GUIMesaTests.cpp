@@ -29,6 +29,7 @@
 #include "tests/Runtime/GUI/GUITestSupport.h"
 #include "tests/Runtime/GfxDevice/GLES/GLESMesaFixture.h"
 #include "tools/databuilder/BuiltinShaders.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ protected:
         return writer.WriteAll(folder, error);
     }
 };
-::testing::Environment* const s_Resources = ::testing::AddGlobalTestEnvironment(new DataBuilderResources());
+ORMEL_TEST_ENVIRONMENT(new DataBuilderResources());
 
 class GUIOnMesa : public GLESOnMesaTest
 {

@@ -32,6 +32,7 @@
 #include "tests/Runtime/IMGUI/FakeGUIBehaviour.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tools/databuilder/BuiltinShaders.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ protected:
         return writer.WriteAll(folder, error);
     }
 };
-::testing::Environment* const s_ShotResources = ::testing::AddGlobalTestEnvironment(new ScreenshotResources());
+ORMEL_TEST_ENVIRONMENT(new ScreenshotResources());
 
 // What the cameras would draw: the whole back buffer in dark blue.
 void ClearLikeTheCameras()

@@ -16,6 +16,7 @@
 #include "tests/scriptapi/Graphics/ScriptMesaSupport.h"
 #include "tools/databuilder/BuiltinShaders.h"
 #include "tools/databuilder/ImageEffectShaders.h"
+#include "support/TestMain.h"
 
 namespace
 {
@@ -52,8 +53,7 @@ public:
         brevix::RegisterInternalCall(kBlitMaterialCall, reinterpret_cast<void*>(&RecordedBlitMaterial));
     }
 };
-[[maybe_unused]] ::testing::Environment* const s_RecordedBlits =
-    ::testing::AddGlobalTestEnvironment(new RecordedBlits);
+ORMEL_TEST_ENVIRONMENT(new RecordedBlits);
 
 class ImageEffectsOnMesa : public ScriptDrawingOnMesa
 {

@@ -71,7 +71,7 @@ Lines& Opened()
     return urls;
 }
 
-class PopUpsTest : public frameworktest::TouchTest
+class OnlinePopUpsTest : public frameworktest::TouchTest
 {
 protected:
     void SetUp() override
@@ -203,7 +203,7 @@ protected:
 
 // ---- The version check ----------------------------------------------------------------------
 
-TEST_F(PopUpsTest, OnlyAVersionOtherThanTheBuildsOpensThePopUpAndOnlyOnceABuild)
+TEST_F(OnlinePopUpsTest, OnlyAVersionOtherThanTheBuildsOpensThePopUpAndOnlyOnceABuild)
 {
     struct Case
     {
@@ -242,7 +242,7 @@ TEST_F(PopUpsTest, OnlyAVersionOtherThanTheBuildsOpensThePopUpAndOnlyOnceABuild)
     EXPECT_EQ(m_Fake.RequestCount(), 7u);
 }
 
-TEST_F(PopUpsTest, AFailedVersionRequestIsLoggedOnceAndShowsNothing)
+TEST_F(OnlinePopUpsTest, AFailedVersionRequestIsLoggedOnceAndShowsNothing)
 {
     LogRecorder log;
     m_Fake.Stand(Fake::kVersion, FakeAnswer::HttpError(500, "Internal Server Error"));
@@ -256,7 +256,7 @@ TEST_F(PopUpsTest, AFailedVersionRequestIsLoggedOnceAndShowsNothing)
     EXPECT_EQ(Game::GhostPrefs::GetFloat(T("AppVersion"), -1.0f), -1.0f);
 }
 
-TEST_F(PopUpsTest, ThePanelIsWidenedByTheScreensShapeOnlyAcross)
+TEST_F(OnlinePopUpsTest, ThePanelIsWidenedByTheScreensShapeOnlyAcross)
 {
     EXPECT_FLOAT_EQ(VersionUpdate::WidthFactor(960, 640), 1.0f);
     EXPECT_FLOAT_EQ(VersionUpdate::WidthFactor(1024, 768), 1.125f);
@@ -271,7 +271,7 @@ TEST_F(PopUpsTest, ThePanelIsWidenedByTheScreensShapeOnlyAcross)
     EXPECT_FLOAT_EQ(popUp->scale.x, 2.25f);
 }
 
-TEST_F(PopUpsTest, TheStoreButtonOpensTheHttpsStorePageAndLeavesThePopUpOpenTheCloseButtonHidesIt)
+TEST_F(OnlinePopUpsTest, TheStoreButtonOpensTheHttpsStorePageAndLeavesThePopUpOpenTheCloseButtonHidesIt)
 {
     m_Fake.Queue(Fake::kVersion, FakeAnswer::Body("{\"version\":9}"));
     VersionUpdate* popUp = VersionPopUp();
@@ -299,7 +299,7 @@ TEST_F(PopUpsTest, TheStoreButtonOpensTheHttpsStorePageAndLeavesThePopUpOpenTheC
     EXPECT_NEAR(hidden.x, 0.0f, 0.01f);
 }
 
-TEST_F(PopUpsTest, TheStorePageIsASettingBesideTheServerAddresses)
+TEST_F(OnlinePopUpsTest, TheStorePageIsASettingBesideTheServerAddresses)
 {
     EXPECT_TRUE(Web::ApplySettings(T("gameServerBase = https://game.test\nstorePageAddress = https://store.test/k\n")));
     EXPECT_EQ(U(Web::storePageAddress), "https://store.test/k");
@@ -307,7 +307,7 @@ TEST_F(PopUpsTest, TheStorePageIsASettingBesideTheServerAddresses)
 
 // ---- The display-name picker ----------------------------------------------------------------
 
-TEST_F(PopUpsTest, TheServicesWordsOpenThePickerTheArrowsWrapAndConfirmingStoresTheName)
+TEST_F(OnlinePopUpsTest, TheServicesWordsOpenThePickerTheArrowsWrapAndConfirmingStoresTheName)
 {
     m_Fake.Queue(Fake::kDisplayNames, FakeAnswer::Body(List({"Brave", "Turbo", "Pim", "Zip"})));
     ToonUserName* picker = Picker();
@@ -349,7 +349,7 @@ TEST_F(PopUpsTest, TheServicesWordsOpenThePickerTheArrowsWrapAndConfirmingStores
     EXPECT_EQ(NameRequests(), 1u);
 }
 
-TEST_F(PopUpsTest, AOneWordListShowsItThriceAndTheArrowsKeepIt)
+TEST_F(OnlinePopUpsTest, AOneWordListShowsItThriceAndTheArrowsKeepIt)
 {
     m_Fake.Queue(Fake::kDisplayNames, FakeAnswer::Body(List({"Solo"})));
     ToonUserName* picker = Picker();
@@ -364,7 +364,7 @@ TEST_F(PopUpsTest, AOneWordListShowsItThriceAndTheArrowsKeepIt)
     EXPECT_EQ(U(Game::UserInfo::get_userName()), "Solo Solo Solo");
 }
 
-TEST_F(PopUpsTest, AFailedServiceOrAListItCannotUseFallsBackToTheGamesOwnWords)
+TEST_F(OnlinePopUpsTest, AFailedServiceOrAListItCannotUseFallsBackToTheGamesOwnWords)
 {
     BuiltInList(List({"Kiwi", "Roo"}));
     struct Case
@@ -410,7 +410,7 @@ TEST_F(PopUpsTest, AFailedServiceOrAListItCannotUseFallsBackToTheGamesOwnWords)
     EXPECT_EQ(m_Fake.RequestCount(), before);
 }
 
-TEST_F(PopUpsTest, WithNoWordAnywhereThePickerStaysClosedStoresNothingAndTheNextStartAsksAgain)
+TEST_F(OnlinePopUpsTest, WithNoWordAnywhereThePickerStaysClosedStoresNothingAndTheNextStartAsksAgain)
 {
     Game::UserInfo::set_userName(T("Device"));
     for (const char* builtIn : {"", "<DATAPACKET><ROWDATA/></DATAPACKET>"})
@@ -433,7 +433,7 @@ TEST_F(PopUpsTest, WithNoWordAnywhereThePickerStaysClosedStoresNothingAndTheNext
     }
 }
 
-TEST_F(PopUpsTest, WordsAreCappedInNumberAndLengthAndShownAsPlainText)
+TEST_F(OnlinePopUpsTest, WordsAreCappedInNumberAndLengthAndShownAsPlainText)
 {
     Lines many;
     for (int i = 0; i < ToonUserName::kMaxWords + 100; ++i)

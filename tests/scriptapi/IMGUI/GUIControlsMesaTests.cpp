@@ -40,6 +40,7 @@
 #include "tests/common/BuiltinResourcesEnvironment.h"
 #include "tools/databuilder/BuiltinResources.h"
 #include "tools/databuilder/BuiltinShaders.h"
+#include "support/TestMain.h"
 
 namespace guicontrolsmesa
 {
@@ -84,7 +85,7 @@ protected:
         return writer.WriteAll(folder, error);
     }
 };
-::testing::Environment* const s_Resources = ::testing::AddGlobalTestEnvironment(new DataBuilderResources());
+ORMEL_TEST_ENVIRONMENT(new DataBuilderResources());
 
 class ScriptGUIOnMesa : public GLESOnMesaTest
 {

@@ -14,6 +14,7 @@
 #include "tests/Runtime/Brevix/BehaviourTestScene.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/IMGUI/ScriptGUITestSupport.h"
+#include "support/TestMain.h"
 
 namespace userauthorizationdialogtest
 {
@@ -109,8 +110,7 @@ public:
                                      reinterpret_cast<void*>(&BuiltinTexture));
     }
 };
-[[maybe_unused]] ::testing::Environment* const s_RecordedControls =
-    ::testing::AddGlobalTestEnvironment(new RecordedControls);
+ORMEL_TEST_ENVIRONMENT(new RecordedControls);
 
 
 class UserAuthorizationDialogScreen : public ScriptGUIFrame

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Brevix/BrevixScript.h"
+#include "support/TestMain.h"
 
 namespace objecttest
 {
@@ -27,7 +28,7 @@ public:
                 DeleteObject(script);
     }
 };
-::testing::Environment* const s_RuntimeScripts = ::testing::AddGlobalTestEnvironment(new RuntimeScripts);
+ORMEL_TEST_ENVIRONMENT(new RuntimeScripts);
 } // namespace
 
 std::vector<std::string>& Received()

@@ -12,6 +12,7 @@
 #include "scriptapi/Physics/ControllerColliderHit.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/scriptapi/Physics/PhysicsScriptTestSupport.h"
+#include "support/TestMain.h"
 
 namespace controllertest
 {
@@ -59,7 +60,7 @@ public:
             DeleteObject(script);
     }
 };
-::testing::Environment* const s_RuntimeScripts = ::testing::AddGlobalTestEnvironment(new RuntimeScripts);
+ORMEL_TEST_ENVIRONMENT(new RuntimeScripts);
 } // namespace
 
 TEST_F(PhysicsWorldTest, AScriptHearsEachTouchAsAControllerColliderHit)

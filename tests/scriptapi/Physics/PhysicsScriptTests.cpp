@@ -26,6 +26,7 @@
 #include "scriptapi/Physics/Collision.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/scriptapi/Physics/PhysicsScriptTestSupport.h"
+#include "support/TestMain.h"
 
 namespace physicstest
 {
@@ -110,7 +111,7 @@ public:
             DeleteObject(script);
     }
 };
-::testing::Environment* const s_RuntimeScripts = ::testing::AddGlobalTestEnvironment(new RuntimeScripts);
+ORMEL_TEST_ENVIRONMENT(new RuntimeScripts);
 
 } // namespace
 

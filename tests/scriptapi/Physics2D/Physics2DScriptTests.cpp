@@ -32,6 +32,7 @@
 #include "scriptapi/Physics2D/Collision2D.h"
 #include "scriptapi/Physics2D/Physics2D.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "support/TestMain.h"
 
 using OrmelEngine::Physics2D;
 using OrmelEngine::RaycastHit2D;
@@ -112,7 +113,7 @@ public:
             DeleteObject(script);
     }
 };
-::testing::Environment* const s_RuntimeScripts = ::testing::AddGlobalTestEnvironment(new RuntimeScripts);
+ORMEL_TEST_ENVIRONMENT(new RuntimeScripts);
 
 template <class T>
 T* Native(ScriptingObject* twin)
