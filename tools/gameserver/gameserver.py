@@ -77,6 +77,11 @@ _REWARD_ID = re.compile(r"[0-9a-f]{32}\Z")
 _WORD = re.compile(r"[A-Za-z][A-Za-z'-]{0,23}\Z")
 
 
+class PeerGone(Exception):
+    """The peer fell silent or left before its request was whole: no reply, the connection
+    closes."""
+
+
 class Refused(Exception):
     """A request the server will not act on: the reply is a JSON failure with this text."""
 
@@ -325,6 +330,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         status, kind, body = 500, "application/json; charset=utf-8", failure("the server failed")
         try:
             status, kind, body = self.handle_request(method)
+        except PeerGone:
+            self.close_connection = True
+            self.server.log('%s "%s %s" dropped: the body did not come' % (self.address_string(), method,
+                                                                         self.path_only()))
+            return
         except Refused as refusal:
             status, body = refusal.status, failure(str(refusal))
         except storage.StorageError as error:
@@ -357,7 +367,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # Not read: the connection closes after the reply.
             self.close_connection = True
             raise Refused("the body is too large", 413)
-        body = self.rfile.read(length) if length else b""
+        try:
+            body = self.rfile.read(length) if length else b""
+        except OSError:
+            raise PeerGone() from None
         if len(body) != length:
             self.close_connection = True
             raise Refused("the body is shorter than its length", 400)
@@ -377,11 +390,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             self.close_connection = True
 
+    _UNREADABLE = {400: "the request cannot be read", 414: "the request line is too long",
+                   431: "a header is too long or there are too many", 501: "this method is not served",
+                   505: "this HTTP version is not served"}
+
     def send_error(self, code, message=None, explain=None):
-        # The request line or headers could not be read: a JSON failure, then the connection
-        # closes.
+        # The request line or headers could not be read: a JSON failure in HTTP/1.1 whatever the
+        # peer sent (its own words are not echoed), then the connection closes.
         self.close_connection = True
-        body = failure(message or "the request cannot be read")
+        self.request_version = "HTTP/1.1"
+        body = failure(self._UNREADABLE.get(code, "the request cannot be read"))
         try:
             self.send_response(code)
             self.send_header("Content-Type", "application/json; charset=utf-8")
@@ -402,6 +420,8 @@ class Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     block_on_close = False
     allow_reuse_address = True
+    # Fifty players connecting in the same instant are queued, not reset.
+    request_queue_size = 128
 
     def __init__(self, address, game, log, tls, request_timeout, slots):
         host = address[0]
