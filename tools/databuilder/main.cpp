@@ -40,11 +40,9 @@ int main(int argc, char** argv)
             scenes.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-server") == 0 && i + 1 < argc)
         {
-            if (!databuilder::SetServerBases(argv[++i]))
-            {
+            usage = !databuilder::SetServerBases(argv[++i]);
+            if (usage)
                 std::fprintf(stderr, "ormel_databuilder: -server wants a scheme, a host and a port alone\n");
-                return 2;
-            }
         }
         else if (argv[i][0] != '-' && bundle == nullptr)
             bundle = argv[i];
