@@ -13,6 +13,7 @@ import http.client
 import json
 import os
 import pwd
+import re
 import shutil
 import signal
 import socket
@@ -459,6 +460,103 @@ class RefusalTests(ServerTest):
                          ["player-%02d" % n for n in range(clients)])
         counts = self.rows()
         self.assertEqual((counts["players"], counts["series_times"]), (clients, clients))
+
+
+class FuzzTests(ServerTest):
+    """Mutated forms and raw requests, seeded and bounded (GAMESERVER_FUZZ_CASES and
+    GAMESERVER_FUZZ_SEED run more or others): every form is either answered or refused with a
+    JSON failure, a refused one stores nothing, and the server answers a good request after."""
+
+    SEEDS = [
+        (SEND, b"userId=id-1&userName=Brave%20Happy%20Otter&serie=3&time=75.5"),
+        (RANKING, b"week=-2147483648&serie=3&page=1&limit=50"),
+        (RANKING, b"week=52"),
+        (REWARDS, b"userId=id-1"),
+        (TROPHIES, b"userId=id-1"),
+        (CLAIM, b"rewardId=0123456789abcdef0123456789abcdef"),
+    ]
+    ALPHABET = b"=&%+-.0123456789eE abcxyz\x00\xff\n;"
+
+    def mutate(self, chance, body):
+        data = bytearray(body)
+        for _ in range(chance.randint(1, 4)):
+            kind = chance.randrange(5)
+            at = chance.randint(0, len(data))
+            if kind == 0 and data:
+                del data[min(at, len(data) - 1)]
+            elif kind == 1:
+                data[at:at] = bytes([chance.choice(self.ALPHABET)])
+            elif kind == 2 and data:
+                data[min(at, len(data) - 1)] = chance.randrange(256)
+            elif kind == 3:
+                data = data[:at]
+            else:
+                data[at:at] = data[chance.randint(0, len(data)):][:chance.randint(0, 40)]
+        return bytes(data)
+
+    def test_mutated_forms_are_answered_or_refused_and_refusals_store_nothing(self):
+        import random
+        sys.path.insert(0, HERE)
+        import gameserver
+        cases = int(os.environ.get("GAMESERVER_FUZZ_CASES", "1500"))
+        chance = random.Random(int(os.environ.get("GAMESERVER_FUZZ_SEED", "223")))
+        store = make_store(self.database)
+        clock = os.path.join(self.folder, "clock")
+        with open(clock, "w") as file:
+            file.write("%d" % WEEK_52)
+        game = gameserver.GameServer(store, gameserver.Clock(clock), 1.5, gameserver.DEFAULT_NAMES)
+        answered = refused = 0
+        try:
+            for _ in range(cases):
+                path, seed = chance.choice(self.SEEDS)
+                body = self.mutate(chance, seed)
+                before = store.count_rows()
+                try:
+                    fields = gameserver.parse_form(body, "application/x-www-form-urlencoded")
+                    status, _, reply = game.answer("POST", path, fields)
+                except gameserver.Refused:
+                    refused += 1
+                    self.assertEqual(store.count_rows(), before, body)
+                    continue
+                answered += 1
+                self.assertEqual(status, 200)
+                self.assertIs(json.loads(reply)["success"], True, body)
+        finally:
+            store.close()
+        self.assertGreater(answered, 0)
+        self.assertGreater(refused, 0)
+
+    def test_mutated_raw_requests_never_stop_the_server(self):
+        import random
+        server = self.start(extra=["--timeout", "0.5"])
+        chance = random.Random(int(os.environ.get("GAMESERVER_FUZZ_SEED", "223")))
+        template = (b"POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    b"Content-Length: %d\r\nConnection: close\r\n\r\n%s")
+        for _ in range(int(os.environ.get("GAMESERVER_FUZZ_CASES", "1500")) // 10):
+            path, body = chance.choice(self.SEEDS)
+            request = self.mutate(chance, template % (path.encode(), len(body), body))
+            with socket.create_connection(("127.0.0.1", server.port), timeout=10) as peer:
+                try:
+                    peer.sendall(request)
+                    peer.shutdown(socket.SHUT_WR)
+                    reply = b""
+                    while True:
+                        piece = peer.recv(65536)
+                        if not piece:
+                            break
+                        reply += piece
+                except ConnectionResetError:
+                    continue
+            # Each reply (a request cut in two by a mutated length is two) is a JSON failure or
+            # answer of its announced length.
+            while reply:
+                self.assertTrue(reply.startswith(b"HTTP/1.1 "), reply[:100])
+                head, _, rest = reply.partition(b"\r\n\r\n")
+                length = int(re.search(rb"\r\nContent-Length: ([0-9]+)", head).group(1))
+                self.assertIn("success", json.loads(rest[:length]), reply[:300])
+                reply = rest[length:]
+        self.assertEqual(server.get(VERSION), (200, b'{"version":1.5}'))
+        self.assertNotIn("fault:", server.log_text())
 
 
 @unittest.skipIf(BACKEND != "sqlite", "the start-up checks do not depend on the storage")
