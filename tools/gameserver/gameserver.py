@@ -273,8 +273,8 @@ class GameServer:
         serie = integer(fields, "serie", 1, storage.SERIES)
         seconds = seconds_field(fields, "time")
         now = self.clock.now()
-        best = self.store.send_time(week_of(now), serie, user_id, user_name, seconds, int(now * 1000))
-        return self.json({"success": True, "best": best})
+        self.store.send_time(week_of(now), serie, user_id, user_name, seconds, int(now * 1000))
+        return self.json({"success": True})
 
     def rewards(self, fields):
         only(fields, ("userId",), ("userId",))
@@ -333,7 +333,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except PeerGone:
             self.close_connection = True
             self.server.log('%s "%s %s" dropped: the body did not come' % (self.address_string(), method,
-                                                                         self.path_only()))
+                                                                         self.logged_path()))
             return
         except Refused as refusal:
             status, body = refusal.status, failure(str(refusal))
@@ -343,11 +343,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except Exception as error:  # a fault of the server: answered, logged, never fatal
             self.server.log("fault: %s" % type(error).__name__)
         self.reply(status, kind, body)
-        self.server.log('%s "%s %s" %d %d %.0fms' % (self.address_string(), method, self.path_only(), status,
+        self.server.log('%s "%s %s" %d %d %.0fms' % (self.address_string(), method, self.logged_path(), status,
                                                      len(body), (time.monotonic() - started) * 1000))
 
     def path_only(self):
-        return urllib.parse.urlsplit(self.path).path[:200]
+        return urllib.parse.urlsplit(self.path).path
+
+    def logged_path(self):
+        # The peer's own text: cut short and shown without control characters.
+        return "".join(c if "!" <= c <= "~" else "?" for c in self.path_only()[:200])
 
     def handle_request(self, method):
         if "transfer-encoding" in self.headers:

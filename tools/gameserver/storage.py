@@ -138,8 +138,7 @@ class Storage:
     # -- the operations ------------------------------------------------------------------
 
     def send_time(self, week, serie, user_id, user_name, time, sent_at):
-        """Keeps the player's name and, when better than the one kept, the week's series time.
-        True when the time is now the player's best of the week."""
+        """Keeps the player's name and, when better than the one kept, the week's series time."""
 
         def work(cursor):
             self._settle(cursor, week)
@@ -148,9 +147,6 @@ class Storage:
             self._run(cursor, "INSERT INTO series_times (week, serie, user_id, time, sent_at) VALUES (?, ?, ?, ?, ?) "
                       "ON CONFLICT (week, serie, user_id) DO UPDATE SET time = excluded.time, sent_at = excluded.sent_at "
                       "WHERE excluded.time < series_times.time", (week, serie, user_id, time, sent_at))
-            best = self._run(cursor, "SELECT time FROM series_times WHERE week = ? AND serie = ? AND user_id = ?",
-                             (week, serie, user_id)).fetchone()
-            return best is not None and best[0] == time
 
         return self._transaction(work)
 

@@ -257,11 +257,13 @@ class ProtocolTests(ServerTest):
         self.assertGreater(len(words), 3)
         self.assertTrue(all(word.isalpha() for word in words), words)
 
-        self.assertEqual(self.send(server, "id-pim", "Brave Happy Otter", 3, "75.5"), (200, {"success": True, "best": True}))
-        self.assertEqual(self.send(server, "id-bo", "Sunny Jolly Star", 3, "70.25")[1]["success"], True)
-        # A slower time keeps the better one; a faster one replaces it and the new name shows.
-        self.assertEqual(self.send(server, "id-pim", "Brave Happy Otter", 3, "80")[1], {"success": True, "best": False})
-        self.assertEqual(self.send(server, "id-pim", "Lucky Pim", 3, "69.5")[1]["best"], True)
+        status, _, body = server.request("POST", SEND, b"userId=id-pim&userName=Brave+Happy+Otter&serie=3&time=75.5")
+        self.assertEqual((status, body), (200, b'{"success":true}'))
+        self.assertEqual(self.send(server, "id-bo", "Sunny Jolly Star", 3, "70.25"), (200, {"success": True}))
+        # A slower time keeps the better one (the row shows 69.5 below, not 80); a faster one
+        # replaces it and the new name shows.
+        self.assertEqual(self.send(server, "id-pim", "Lucky Pim", 3, "69.5"), (200, {"success": True}))
+        self.assertEqual(self.send(server, "id-pim", "Lucky Pim", 3, "80"), (200, {"success": True}))
 
         status, headers, body = server.request("POST", RANKING, b"week=-2147483648&serie=3&page=1&limit=50",
                                                {"Content-Type": "application/x-www-form-urlencoded"})
@@ -453,7 +455,7 @@ class RefusalTests(ServerTest):
         for thread in threads:
             thread.join(30)
         self.assertTrue(all(answer is not None for answer in answers), "every client had its answers")
-        self.assertTrue(all(good == (200, {"success": True, "best": True}) for good, _ in answers))
+        self.assertTrue(all(good == (200, {"success": True}) for good, _ in answers))
         self.assertTrue(all(bad[1]["success"] is False for _, bad in answers))
         rows = server.post(RANKING, [("week", CURRENT), ("serie", "5"), ("page", "1"), ("limit", "50")])[1]
         self.assertEqual([row["userId"] for row in rows["series"][0][0]["users"]],
@@ -612,7 +614,7 @@ class StartTests(unittest.TestCase):
             connection = http.client.HTTPSConnection("127.0.0.1", secure_port, context=trusted, timeout=10)
             connection.request("POST", SEND, body=b"userId=u&userName=U&serie=1&time=60",
                                headers={"Content-Type": "application/x-www-form-urlencoded"})
-            self.assertEqual(connection.getresponse().read(), b'{"success":true,"best":true}')
+            self.assertEqual(connection.getresponse().read(), b'{"success":true}')
             connection.close()
             # A client that does not trust the authority is refused in the handshake.
             with self.assertRaises(ssl.SSLError):

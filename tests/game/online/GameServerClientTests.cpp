@@ -159,10 +159,10 @@ TEST_F(GameServerClientTest, TwoPlayersRankTheirRewardIsClaimedOnceAndTrophiesAr
 
     Player("device-pim", "Brave Happy Otter");
     EXPECT_EQ(Ask([] { Web::SendScore(1, 61.5f); }, Web::SendScoreSuccess, Web::SendScoreFail),
-              "success {\"success\":true,\"best\":true}");
+              "success {\"success\":true}");
     Player("device-bo", "Sunny Jolly Star");
     EXPECT_EQ(Ask([] { Web::SendScore(1, 60.25f); }, Web::SendScoreSuccess, Web::SendScoreFail),
-              "success {\"success\":true,\"best\":true}");
+              "success {\"success\":true}");
     // A serie the game does not have is refused by the server, with its words.
     std::string refused = Ask([] { Web::SendScore(0, 59.0f); }, Web::SendScoreSuccess, Web::SendScoreFail);
     EXPECT_EQ(refused.rfind("fail {\"success\":false,", 0), 0u) << refused;
