@@ -8,6 +8,8 @@ transaction under one lock, so the request threads never see a half-made change;
 operation is rolled back whole.
 """
 
+import hashlib
+import hmac
 import secrets
 import sqlite3
 import threading
@@ -54,6 +56,7 @@ class Storage:
         # Weeks below this are known settled: most requests skip the settlement query.
         self._settled_below = None
         self._pending_settled = None
+        self._ranking_key = None
         try:
             self._transaction(self._create)
         except StorageError:
@@ -133,7 +136,19 @@ class Storage:
         if row is None:
             self._run(cursor, "INSERT INTO meta (name, value) VALUES (?, ?)", ("schema", SCHEMA_VERSION))
         elif row[0] != SCHEMA_VERSION:
-            raise StorageError("%s holds tables of another version (%s)" % (self.where, row[0]))
+            raise StorageError("%s holds tables of another version (%s)" % (self.where, row[0][:16]))
+        # The key of the identifiers that rankings show in place of the players' own (made once,
+        # kept with the data): a player's own identifier lists and claims its rewards, so it is
+        # never handed to other players.
+        row = self._run(cursor, "SELECT value FROM meta WHERE name = ?", ("ranking_key",)).fetchone()
+        if row is None:
+            row = (secrets.token_hex(32),)
+            self._run(cursor, "INSERT INTO meta (name, value) VALUES (?, ?)", ("ranking_key", row[0]))
+        self._ranking_key = bytes.fromhex(row[0])
+
+    def public_id(self, user_id):
+        """The identifier a ranking shows for the player: stable, and not the player's own."""
+        return hmac.new(self._ranking_key, user_id.encode("utf-8"), hashlib.sha256).hexdigest()[:32]
 
     # -- the operations ------------------------------------------------------------------
 
@@ -151,11 +166,11 @@ class Storage:
         return self._transaction(work)
 
     def ranking(self, current_week, week, serie, offset, limit):
-        """The rows (user id, name, time) of one serie's week, best first, from `offset`."""
+        """The rows (public id, name, time) of one serie's week, best first, from `offset`."""
 
         def work(cursor):
             self._settle(cursor, current_week)
-            return [tuple(row) for row in self._run(
+            return [(self.public_id(row[0]), row[1], row[2]) for row in self._run(
                 cursor, "SELECT t.user_id, p.user_name, t.time FROM series_times t JOIN players p ON p.user_id = t.user_id "
                 "WHERE t.week = ? AND t.serie = ? " + _RANKED + " LIMIT ? OFFSET ?",
                 (week, serie, limit, offset)).fetchall()]

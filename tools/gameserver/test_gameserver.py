@@ -268,10 +268,16 @@ class ProtocolTests(ServerTest):
         status, headers, body = server.request("POST", RANKING, b"week=-2147483648&serie=3&page=1&limit=50",
                                                {"Content-Type": "application/x-www-form-urlencoded"})
         self.assertEqual(status, 200)
+        # A row names its player by an identifier of the ranking's own: the player's identifier
+        # lists and claims its rewards and is not shown to the others.
+        store = make_store(self.database)
+        pim, bo = store.public_id("id-pim"), store.public_id("id-bo")
+        store.close()
+        self.assertEqual(len({pim, bo, "id-pim", "id-bo"}), 4)
         self.assertEqual(body, b'{"success":true,"tournament":{"week":52,"currentDate":"24.12.2024 00:26:40",'
                                b'"finishDate":"30.12.2024 00:00:00"},"trace":4,"series":[[{"users":['
-                               b'{"userId":"id-pim","userName":"Lucky Pim","time":69.5},'
-                               b'{"userId":"id-bo","userName":"Sunny Jolly Star","time":70.25}]}]]}')
+                               b'{"userId":"' + pim.encode() + b'","userName":"Lucky Pim","time":69.5},'
+                               b'{"userId":"' + bo.encode() + b'","userName":"Sunny Jolly Star","time":70.25}]}]]}')
 
         # The cups screen's request: every serie, serie n at element n - 1.
         status, reply = server.post(RANKING, [("week", CURRENT)])
@@ -279,7 +285,7 @@ class ProtocolTests(ServerTest):
         self.assertEqual([len(serie[0]["users"]) for serie in reply["series"]], [0, 0, 2, 0, 0, 0, 0])
         # Pages: the second of one row each holds the second place.
         status, reply = server.post(RANKING, [("week", "52"), ("serie", "3"), ("page", "2"), ("limit", "1")])
-        self.assertEqual([row["userId"] for row in reply["series"][0][0]["users"]], ["id-bo"])
+        self.assertEqual([row["userId"] for row in reply["series"][0][0]["users"]], [bo])
 
         self.assertEqual(server.post(REWARDS, [("userId", "id-pim")]), (200, {"success": True, "rewards": []}))
         self.assertEqual(server.post(TROPHIES, [("userId", "id-pim")]), (200, {"success": True, "trophies": []}))
@@ -458,8 +464,8 @@ class RefusalTests(ServerTest):
         self.assertTrue(all(good == (200, {"success": True}) for good, _ in answers))
         self.assertTrue(all(bad[1]["success"] is False for _, bad in answers))
         rows = server.post(RANKING, [("week", CURRENT), ("serie", "5"), ("page", "1"), ("limit", "50")])[1]
-        self.assertEqual([row["userId"] for row in rows["series"][0][0]["users"]],
-                         ["player-%02d" % n for n in range(clients)])
+        self.assertEqual([row["userName"] for row in rows["series"][0][0]["users"]],
+                         ["Player %d" % n for n in range(clients)])
         counts = self.rows()
         self.assertEqual((counts["players"], counts["series_times"]), (clients, clients))
 

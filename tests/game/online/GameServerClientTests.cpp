@@ -167,14 +167,17 @@ TEST_F(GameServerClientTest, TwoPlayersRankTheirRewardIsClaimedOnceAndTrophiesAr
     std::string refused = Ask([] { Web::SendScore(0, 59.0f); }, Web::SendScoreSuccess, Web::SendScoreFail);
     EXPECT_EQ(refused.rfind("fail {\"success\":false,", 0), 0u) << refused;
 
-    JSONNode* ranking = Reply(Ask([] { Web::GetRanking(-2147483647 - 1, 1, 1, 50); }, Web::GetRankingSuccess,
-                                  Web::GetRankingFail));
+    const std::string rankingLine =
+        Ask([] { Web::GetRanking(-2147483647 - 1, 1, 1, 50); }, Web::GetRankingSuccess, Web::GetRankingFail);
+    JSONNode* ranking = Reply(rankingLine);
     EXPECT_EQ(ranking->get_Item("tournament")->get_Item("week")->get_AsInt(), 52);
     EXPECT_EQ(Text(ranking->get_Item("tournament")->get_Item("finishDate")), "30.12.2024 00:00:00");
     JSONNode* rows = ranking->get_Item("series")->get_Item(0)->get_Item(0)->get_Item("users");
     EXPECT_EQ(Text(rows->get_Item(0)->get_Item("userName")), "Sunny Jolly Star");
     EXPECT_FLOAT_EQ(rows->get_Item(0)->get_Item("time")->get_AsFloat(), 60.25f);
-    EXPECT_EQ(Text(rows->get_Item(1)->get_Item("userId")), "device-pim");
+    EXPECT_EQ(Text(rows->get_Item(1)->get_Item("userName")), "Brave Happy Otter");
+    EXPECT_EQ(Text(rows->get_Item(1)->get_Item("userId")).size(), 32u);
+    EXPECT_EQ(rankingLine.find("device-"), std::string::npos) << "no player's own identifier in a ranking";
     EXPECT_EQ(rows->get_Count(), 2);
 
     // The week ends: its winner has a reward for place 1, claimed once, and a trophy.
