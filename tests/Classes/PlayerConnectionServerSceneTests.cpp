@@ -1,7 +1,8 @@
 // The demo level "Connection demo" in the player, headless, its folder made for the game server
 // (tools/gameserver, plain HTTP on loopback; the data builder's -server): the folder's
 // "WebSettings" names the server, and the demo's ranking reaches it; with the server stopped the
-// five tries fail and the connection pop-up opens while the frames go on; once the server is back
+// five tries fail and the connection pop-up opens while the frames go on (the frame matches the
+// pop-up's reference picture); once the server is back
 // on its port, the pop-up's retry reaches it and the pop-up closes.
 
 #include <unistd.h>
@@ -81,8 +82,13 @@ TEST(PlayerConnectionServerScene, TheFolderNamesTheServerWhoseStopOpensThePopUpA
     first.reset();
     demo->Ask();
     EXPECT_TRUE(FramesUntilStatus(run, demo, "Failed tries: 5")) << Text(demo->status->get_text());
-    run.Frames(10);
+    // A second for the pop-up to open whole.
+    run.Frames(30);
     EXPECT_TRUE(connection->get_gameObject()->get_activeSelf()) << "five failures open the pop-up";
+    // What the player sees is the pop-up of a folder that names no server.
+    PlayerFrame offline;
+    ASSERT_TRUE(run.player.ReadFrame("connection_server_offline", offline));
+    ExpectLikeReference(offline, ORMEL_TEST_DATA "/player/connection_demo_open_frame.png", "connection_server_offline");
 
     // Back on its port, with its data: the pop-up's retry reaches it.
     server::ServerProcess back(folder, port, false);
