@@ -2,8 +2,8 @@
 // (tools/gameserver, plain HTTP on loopback; the data builder's -server): the folder's
 // "WebSettings" names the server, and the demo's ranking reaches it; with the server stopped the
 // five tries fail and the connection pop-up opens while the frames go on (the frame matches the
-// pop-up's reference picture); once the server is back
-// on its port, the pop-up's retry reaches it and the pop-up closes.
+// pop-up's reference picture); once the server is back on its port, the pop-up's retry reaches
+// it and the pop-up closes.
 
 #include <unistd.h>
 
