@@ -38,6 +38,8 @@ import threading
 import time
 import urllib.parse
 
+# No compiled copies left beside the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import storage  # noqa: E402
 

@@ -28,6 +28,8 @@ import urllib.parse
 import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# No compiled copies left beside the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 import storage  # noqa: E402
 
