@@ -79,12 +79,18 @@ class PostgresCluster:
             except KeyError:
                 raise unittest.SkipTest("PostgreSQL refuses root and there is no user \"nobody\" to run it")
             self.uid, self.gid, self.user = user.pw_uid, user.pw_gid, "nobody"
-            self.run_as = ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups"]
+            if shutil.which("setpriv"):
+                self.run_as = ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups"]
+            elif shutil.which("runuser"):
+                self.run_as = ["runuser", "-u", "nobody", "--"]
+            else:
+                raise unittest.SkipTest("PostgreSQL refuses root and neither setpriv nor runuser can run it as nobody")
         else:
             self.uid, self.gid, self.user = os.geteuid(), os.getegid(), pwd.getpwuid(os.geteuid()).pw_name
         if not os.path.exists(os.path.join(PG_BIN, "initdb")):
             raise unittest.SkipTest("PostgreSQL 15 is not installed (tools/install-deps.sh installs it)")
-        self.folder = tempfile.mkdtemp(prefix="gameserver-pg-")
+        # Below /tmp when the cluster runs as another user, who may not reach root's own TMPDIR.
+        self.folder = tempfile.mkdtemp(prefix="gameserver-pg-", dir="/tmp" if self.run_as else None)
         os.chmod(self.folder, 0o755)
         self.data = os.path.join(self.folder, "data")
         os.makedirs(self.data)
