@@ -76,7 +76,8 @@ DEFAULT_NAMES = ["Brave", "Happy", "Speedy", "Sunny", "Lucky", "Jolly", "Turbo",
 _INTEGER = re.compile(r"-?[0-9]{1,10}\Z")
 _DECIMAL = re.compile(r"[0-9]{1,7}(\.[0-9]{1,9})?([eE][+-]?[0-9]{1,2})?\Z")
 _REWARD_ID = re.compile(r"[0-9a-f]{32}\Z")
-_WORD = re.compile(r"[A-Za-z][A-Za-z'-]{0,23}\Z")
+# A display-name word as the game's picker keeps it: 1 to 20 characters.
+_WORD = re.compile(r"[A-Za-z][A-Za-z'-]{0,19}\Z")
 
 
 class PeerGone(Exception):

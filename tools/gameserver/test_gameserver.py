@@ -591,7 +591,11 @@ class StartTests(unittest.TestCase):
         damaged = os.path.join(self.folder, "damaged.sqlite3")
         with open(damaged, "wb") as file:
             file.write(b"SQLite format 3\x00" + b"\xff" * 200)
+        words = os.path.join(self.folder, "words.txt")
+        with open(words, "w") as file:
+            file.write("Brave\nTwo words\n")
         cases = [
+            (["--http", "127.0.0.1:0", "--names", words], "words.txt has a word that is not one on line 2"),
             (["--http", "0.0.0.0:0"], "loopback"),
             (["--http", "192.0.2.1:0"], "loopback"),
             (["--https", "127.0.0.1:0"], "--certificate"),
