@@ -314,13 +314,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
     sys_version = ""
 
     def setup(self):
-        # A slow or silent peer is dropped after the server's timeout, the TLS handshake too,
-        # which runs here on the connection's own thread, not in the accepting one.
+        # A silent peer is dropped after the server's timeout, and one that trickles its bytes
+        # once its handshake or request has taken that long (the server's reaper), so no peer
+        # keeps a connection for longer. The TLS handshake runs here on the connection's own
+        # thread, not in the accepting one.
+        self.server.watch(self.request)
         self.timeout = self.server.request_timeout
         self.request.settimeout(self.timeout)
         if isinstance(self.request, ssl.SSLSocket):
             self.request.do_handshake()
         super().setup()
+
+    def handle_one_request(self):
+        # Each request of a kept-alive connection has the whole timeout again.
+        self.server.watch(self.request)
+        super().handle_one_request()
+
+    def finish(self):
+        self.server.unwatch(self.request)
+        super().finish()
 
     def do_GET(self):
         self.serve("GET")
@@ -438,7 +450,33 @@ class Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
         self.tls = tls
         self.request_timeout = request_timeout
         self.slots = slots
+        self._watched = {}
+        self._watched_lock = threading.Lock()
         super().__init__(address, Handler)
+
+    def watch(self, connection):
+        with self._watched_lock:
+            self._watched[connection] = time.monotonic()
+
+    def unwatch(self, connection):
+        with self._watched_lock:
+            self._watched.pop(connection, None)
+
+    def reap_forever(self, stop):
+        """Ends the connections whose handshake or request has taken longer than the timeout."""
+        while not stop.wait(min(1.0, self.request_timeout / 4)):
+            now = time.monotonic()
+            with self._watched_lock:
+                late = [c for c, since in self._watched.items() if now - since > self.request_timeout]
+                for connection in late:
+                    del self._watched[connection]
+            for connection in late:
+                try:
+                    # The socket's own shutdown, under a TLS layer too: the handler's read ends.
+                    socket.socket.shutdown(connection, socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                self.log("a connection ended: its request took longer than %g s" % self.request_timeout)
 
     def get_request(self):
         connection, address = self.socket.accept()
@@ -561,8 +599,10 @@ def main(argv=None):
             listeners.append((Listener(secure, game, log, tls, options.timeout, slots), "https"))
     except OSError as error:
         raise SystemExit("gameserver: cannot listen: %s" % error.strerror)
+    stop = threading.Event()
     for listener, _ in listeners:
         threading.Thread(target=listener.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True).start()
+        threading.Thread(target=listener.reap_forever, args=(stop,), daemon=True).start()
     bases = [listener.base(scheme) for listener, scheme in listeners]
     log("serving %s on %s" % (" and ".join(bases), store.where))
     if options.ready:
@@ -571,7 +611,6 @@ def main(argv=None):
             ready.write("".join(base + "\n" for base in bases))
         os.replace(partial, options.ready)
 
-    stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())
     while not stop.wait(0.5):

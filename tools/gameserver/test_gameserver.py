@@ -14,6 +14,7 @@ import json
 import os
 import pwd
 import re
+import select
 import shutil
 import signal
 import socket
@@ -447,6 +448,22 @@ class RefusalTests(ServerTest):
             self.assertEqual(server.get(VERSION)[0], 200)
             self.assertEqual(silent.recv(100), b"")
             self.assertLess(time.monotonic() - started, 5)
+        # One that trickles its request a byte at a time, each well within the timeout, is
+        # dropped once the request has taken the timeout all the same.
+        with socket.create_connection(("127.0.0.1", server.port), timeout=10) as trickle:
+            started = time.monotonic()
+            closed = False
+            for byte in (b"GET " + VERSION.encode() + b" HTTP/1.1\r\nX-Slow: " + b"a" * 200):
+                try:
+                    trickle.sendall(bytes([byte]))
+                    readable, _, _ = select.select([trickle], [], [], 0.1)
+                    closed = bool(readable) and trickle.recv(100) == b""
+                except OSError:
+                    closed = True
+                if closed or time.monotonic() - started > 8:
+                    break
+            self.assertTrue(closed, "the trickling peer was dropped")
+            self.assertLess(time.monotonic() - started, 4)
         self.assertEqual(self.rows()["players"], 0)
         self.assertEqual(server.get(VERSION)[0], 200)
         self.assertNotIn("Traceback", server.log_text())
