@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache lld git python3
+  python3-psycopg2 postgresql openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev liblzma-dev libpng-dev libjpeg-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   libgc-dev libssl-dev libicu-dev libpugixml-dev nlohmann-json3-dev

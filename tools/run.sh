@@ -22,6 +22,11 @@
 # arguments give -screenshot <file> or -frames <n> (run n frames and quit). Further arguments go
 # to the player (for example -batchmode to stay headless).
 #
+# The game's online screens talk to the game server: unless the environment's gameServerBase names
+# one ("https://host:port"), run.sh starts tools/gameserver on the loopback interface beside the
+# game (its data in build/release/gameserver/game.sqlite3, kept from run to run), writes its base
+# into the bundle's "WebSettings" and stops it when the game ends.
+#
 #   tools/run.sh [-demo | -scene <level>] [player arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,7 +60,25 @@ case $mode in
     # The player's bundle folder: Data with mainData, its shared assets and the other scenes.
     bundle=build/release/game
     rm -rf "$bundle"
-    "$builder" -game "$bundle"
+    base=${gameServerBase:-}
+    if [ -z "$base" ]; then
+      server_folder=build/release/gameserver
+      mkdir -p "$server_folder"
+      rm -f "$server_folder/ready"
+      /usr/bin/python3 tools/gameserver/gameserver.py --http 127.0.0.1:0 --database "$server_folder/game.sqlite3" \
+        --ready "$server_folder/ready" 2>>"$server_folder/server.log" &
+      server_pid=$!
+      trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true' EXIT
+      for _ in $(seq 100); do
+        [ -s "$server_folder/ready" ] && break
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      [ -s "$server_folder/ready" ] || { echo "run.sh: the game server did not start; see $server_folder/server.log" >&2; exit 1; }
+      base=$(head -n 1 "$server_folder/ready")
+      echo "run.sh: the game server answers on $base (log: $server_folder/server.log)" >&2
+    fi
+    "$builder" -server "$base" -game "$bundle"
     if [ $headless -eq 1 ]; then
       # The movie, the intro's wait and the logos fading in: the logos are up by frame 300.
       args+=(-batchmode -screenshot "$PWD/$bundle/game.png" -screenshotframe 300)
@@ -91,4 +114,10 @@ case $mode in
     fi
     ;;
 esac
+if [ -n "${server_pid:-}" ]; then
+  # Not exec: the server is stopped when the game ends.
+  status=0
+  build/release/Classes/ormel_player -bundle "$bundle" "${args[@]}" "$@" || status=$?
+  exit $status
+fi
 exec build/release/Classes/ormel_player -bundle "$bundle" "${args[@]}" "$@"

@@ -107,6 +107,14 @@ struct DemoLevels
     std::vector<std::string> names;
 };
 
+// Further arguments of the data builder for the folders made next ("-server <base>"); none
+// unless a test sets them, and a test that does empties them again.
+inline std::string& PlayerBuilderArguments()
+{
+    static std::string arguments;
+    return arguments;
+}
+
 // Starts the player on a folder of the level at the size, on the OpenGL ES device chosen;
 // stops it when it goes.
 class PlayerOnDemoLevel
@@ -119,6 +127,8 @@ public:
         std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + (folder == PlayerFolder::kLevel        ? ""
                                                                         : folder == PlayerFolder::kRaceBundle ? " -race"
                                                                                                               : " -game");
+        if (!PlayerBuilderArguments().empty())
+            command += " " + PlayerBuilderArguments();
         for (const std::string& level : levels.names)
             if (folder == PlayerFolder::kLevel)
                 command += " -scene '" + level + "'";

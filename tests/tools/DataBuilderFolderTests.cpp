@@ -1,11 +1,14 @@
 // The data builder run as a user runs it: a bundle folder given relative to the current folder,
 // several folders deep and not there yet, is made with everything below it (the game's bundle:
-// its data files and the intro movie, every word of its screens translated); and the command lines it refuses, with their status.
+// its data files and the intro movie, every word of its screens translated, the server's base
+// given in its client's settings); and the command lines it refuses, with their status.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/ProgramRun.h"
@@ -27,7 +30,7 @@ TEST(DataBuilderFolders, ARelativeBundleFolderThatIsNotThereYetIsMadeWithTheGame
 {
     TemporaryFolder work;
     ASSERT_FALSE(work.path.empty());
-    const ormel::support::ProgramRun run = RunBuilder(work.path, "-game b/game");
+    const ormel::support::ProgramRun run = RunBuilder(work.path, "-server http://127.0.0.1:5 -game b/game");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::filesystem::path data = std::filesystem::path(work.path) / "b" / "game" / "Data";
     for (const char* file : {"mainData", "level0", "level5", "level25", "sharedassets0.assets", "sharedassets26.assets",
@@ -35,6 +38,11 @@ TEST(DataBuilderFolders, ARelativeBundleFolderThatIsNotThereYetIsMadeWithTheGame
         EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
     EXPECT_FALSE(std::filesystem::exists(data / "level26")) << "seven scenes and the twenty circuits";
     EXPECT_TRUE(std::filesystem::is_regular_file(data.parent_path() / "Info.plist"));
+    // The server client's settings name the base given, for the client to read as a resource.
+    std::ifstream shared(data / "sharedassets0.assets", std::ios::binary);
+    const std::string assets((std::istreambuf_iterator<char>(shared)), std::istreambuf_iterator<char>());
+    EXPECT_NE(assets.find("gameServerBase = http://127.0.0.1:5\ndisplayNameServiceBase = http://127.0.0.1:5\n"),
+              std::string::npos);
     // Every word the game's screens show has its entry in the game's languages.
     EXPECT_EQ(run.output.find("has no entry in the game's languages"), std::string::npos) << run.output;
 }
@@ -53,6 +61,10 @@ TEST(DataBuilderFolders, ConflictingFoldersAndAFolderOverAFileAreRefused)
         {"-game -scene GUI b", 2},
         {"-game", 2},
         {"-game b c", 2},
+        {"-server -game b", 2},
+        {"-server ftp://127.0.0.1:5 -game b", 2},
+        {"-server 'http://127.0.0.1:5/path' -game b", 2},
+        {"-server 'http://127.0.0.1:5\ngameServerBase = http://elsewhere' -game b", 2},
     };
     for (const Case& c : cases)
     {

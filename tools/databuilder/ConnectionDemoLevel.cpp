@@ -4,8 +4,9 @@
 // dark red panel with the title "No connection", the status label of "Demo.ConnectionDemo"
 // and a green "RETRY" button whose click is the pop-up's retry. The level also writes the
 // folder's "WebSettings" resource with the build's server bases and store page (none by default, so the
-// demo's requests fail and the pop-up opens).
+// demo's requests fail and the pop-up opens); the game's bundle writes the same resource.
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,41 @@ namespace connectiondemolevel
 {
 constexpr int kUILayer = 5;
 
-// The client's settings as the build was given them.
+std::string& GameServerBase()
+{
+    static std::string base = ORMEL_GAME_SERVER_BASE;
+    return base;
+}
+
+std::string& DisplayNameServiceBase()
+{
+    static std::string base = ORMEL_DISPLAY_NAME_SERVICE_BASE;
+    return base;
+}
+} // namespace connectiondemolevel
+
+bool IsServerBase(const std::string& base)
+{
+    // Scheme, host and port alone: a settings line cannot be broken or extended through it.
+    static const std::regex form("https?://[A-Za-z0-9._~-]+(:[0-9]{1,5})?|https?://\\[[0-9A-Fa-f:.]+\\](:[0-9]{1,5})?");
+    return std::regex_match(base, form);
+}
+
+bool SetServerBases(const std::string& base)
+{
+    if (!IsServerBase(base))
+        return false;
+    connectiondemolevel::GameServerBase() = connectiondemolevel::DisplayNameServiceBase() = base;
+    return true;
+}
+
 std::string WebSettingsText()
 {
     return std::string("# The game server, the display-name service and the store page, written by the data builder.\n") +
-           "gameServerBase = " + ORMEL_GAME_SERVER_BASE + "\n" +
-           "displayNameServiceBase = " + ORMEL_DISPLAY_NAME_SERVICE_BASE + "\n" +
+           "gameServerBase = " + connectiondemolevel::GameServerBase() + "\n" +
+           "displayNameServiceBase = " + connectiondemolevel::DisplayNameServiceBase() + "\n" +
            "storePageAddress = " + ORMEL_STORE_PAGE_ADDRESS + "\n";
 }
-} // namespace connectiondemolevel
 
 TextAsset* PlaceTextResource(SceneBuilder& builder, const DemoLevelFiles& files, const char* name,
                              const std::string& text, std::string& error)
@@ -107,7 +134,7 @@ bool PlaceConnectionDemoLevel(DataFileWriter& writer, MadeObjects& made, const D
     SceneBuilder builder(writer, made);
     std::vector<Object*> assets;
     OnlineKitLevel kit;
-    if (PlaceTextResource(builder, files, "WebSettings", level::WebSettingsText(), error) == nullptr ||
+    if (PlaceTextResource(builder, files, "WebSettings", WebSettingsText(), error) == nullptr ||
         !PlaceOnlineKitLevel(writer, made, files, builder, assets, "Connection", kit, error))
         return false;
     Font* font = kit.font;

@@ -272,6 +272,14 @@ class Material;
 
 namespace databuilder
 {
+// The "WebSettings" text the client reads: the game server's and the display-name service's
+// bases (the build's ORMEL_GAME_SERVER_BASE and ORMEL_DISPLAY_NAME_SERVICE_BASE unless the
+// command line gave one) and the store page.
+std::string WebSettingsText();
+// Sets both bases for this run: false, and nothing set, unless the text is a scheme ("http" or
+// "https"), a host and a port alone.
+bool SetServerBases(const std::string& base);
+
 struct DemoLevelFiles
 {
     std::string level;

@@ -350,6 +350,10 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     // The hub's quick race draws from the game's circuits (the hub's own list is the demo's).
     if (!PlaceQuickRaceCircuitList(scene, *resources))
         return (error = scene.GetError(), false);
+    // The server client's bases, read by the first client that wakes (the hub's).
+    if (PlaceTextResource(scene, DemoLevelFiles{"mainData", level::kSharedAssets, resources}, "WebSettings",
+                          WebSettingsText(), error) == nullptr)
+        return false;
 
     scene.SetFile("mainData");
     if (!level::PlaceIntro(writer, scene, made, error))

@@ -4,9 +4,11 @@
 // scene (tools/databuilder/DemoDataLevels.h), or with -scene again and again those levels in
 // their order; with -race the race bundle's (tools/databuilder/RaceData.h); with -game the game's
 // bundle (tools/databuilder/GameData.h). A relative bundle folder is taken from the current
-// folder, and the folders it needs are made.
+// folder, and the folders it needs are made. -server gives the game server's and the
+// display-name service's base ("https://host:port", or "http://" to this machine) that the
+// folder's "WebSettings" names, in place of the build's.
 //
-//   ormel_databuilder [-game | -race | -scene <level> [-scene <level> ...]] <bundle folder>
+//   ormel_databuilder [-server <base>] [-game | -race | -scene <level> [-scene <level> ...]] <bundle folder>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "tools/databuilder/DemoData.h"
+#include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/GameData.h"
 #include "tools/databuilder/RaceData.h"
 
@@ -35,6 +38,12 @@ int main(int argc, char** argv)
             game = true;
         else if (std::strcmp(argv[i], "-scene") == 0 && i + 1 < argc)
             scenes.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "-server") == 0 && i + 1 < argc)
+        {
+            usage = !databuilder::SetServerBases(argv[++i]);
+            if (usage)
+                std::fprintf(stderr, "ormel_databuilder: -server wants a scheme, a host and a port alone\n");
+        }
         else if (argv[i][0] != '-' && bundle == nullptr)
             bundle = argv[i];
         else
@@ -42,7 +51,7 @@ int main(int argc, char** argv)
     }
     if (usage || bundle == nullptr || (int)race + (int)game + (int)!scenes.empty() > 1)
     {
-        std::fprintf(stderr, "usage: %s [-game | -race | -scene <level> [-scene <level> ...]] <bundle folder>\n",
+        std::fprintf(stderr, "usage: %s [-server <base>] [-game | -race | -scene <level> [-scene <level> ...]] <bundle folder>\n",
                      argv[0]);
         return 2;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
+#include "tests/game/online/GameServerProcess.h"
 #include "tests/game/online/OnlineTestSupport.h"
 
 namespace onlinetest
@@ -373,6 +375,49 @@ TEST_F(WeeklyTest, FailedRankingsAreTriedFourTimesMoreThenOfferTheConnectionPopU
     EXPECT_EQ(Game::WebConnection::Action->GetMethod()->name, "OnLastRankingConsult");
     EXPECT_EQ(Requests().size(), 10u);
     EXPECT_EQ(Requests().back(), kAsk + "4&serie=1" + kPage);
+}
+
+// The screen against the game server itself (tools/gameserver, plain HTTP on loopback): with the
+// server stopped the ranking's tries fail, the connection pop-up opens and nothing saved changes;
+// once the server is back on its port, the pop-up's retry reaches it and the frame fills.
+TEST_F(WeeklyTest, WithTheServerStoppedThePopUpOpensAndItsRetryReachesTheServerOnceItIsBack)
+{
+    namespace server = gameserverprocess;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ormel-weekly-offline-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    server::SetClock(folder, server::kWeek52);
+    int port = 0;
+    {
+        server::ServerProcess first(folder, 0, false);
+        ASSERT_FALSE(first.Base().empty()) << first.Log();
+        port = first.Port();
+    }
+    Web::gameServerBase = T("http://127.0.0.1:" + std::to_string(port));
+    Game::CryptoPlayerPrefs::SetInt(T("CurrentWeekTournaments"), 52);
+    Game::Money::set_GameDiamonds(120);
+    TournamentsManager* screen = Screen();
+    ASSERT_TRUE(RunUntil([] { return Game::WebConnection::Action != nullptr; }, 0.1));
+    EXPECT_TRUE(Game::WebConnection::wc->get_gameObject()->get_activeSelf()) << "the connection pop-up is shown";
+    EXPECT_EQ(Game::WebConnection::Action->GetMethod()->name, "Start");
+    EXPECT_FALSE(screen->runningTime);
+    EXPECT_FALSE(Game::LoaderSpinner::mainUI->get_activeSelf());
+    EXPECT_TRUE(std::any_of(LogLines().begin(), LogLines().end(), [](const std::string& line)
+                            { return line.rfind("Current Ranking Fail Cant load this: ", 0) == 0; }));
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 52);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 120);
+
+    server::ServerProcess back(folder, port, false);
+    ASSERT_FALSE(back.Base().empty()) << back.Log();
+    Game::WebConnection::wc->OnClickReload();
+    ASSERT_TRUE(RunUntil([&] { return screen->runningTime; }, 0.1)) << back.Log();
+    EXPECT_TRUE((*screen->Frames)[0]->CanPlayTournament);
+    EXPECT_NE(back.Log().find("\"POST /zalvorix/web/api/user/\" 200"), std::string::npos) << back.Log();
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(T("CurrentWeekTournaments"), 0), 52) << "the same week, nothing reset";
+    EXPECT_FALSE(Game::WebConnection::wc->get_gameObject()->get_activeSelf()) << "the pop-up closed for the retry";
+    back.Stop();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WeeklyTest, ADamagedRankingChangesNothingSavedShowsTheConnectionPopUpAndTheNextGoodOneReadsAsUsual)
