@@ -88,12 +88,18 @@ function(ormel_test_pch_carrier)
   # headers' text and the compiler (ccache's pch_external_checksum), which is the same in
   # every clone.
   set_property(TARGET ormel_test_pch PROPERTY CXX_COMPILER_LAUNCHER "")
+  set(codegen FALSE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without it the header records when it was made, and every use would be judged by that.
     target_compile_options(ormel_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    # The inline functions and templates of GoogleTest and GoogleMock that a test uses are
+    # generated once, into an object of the header's own that every test program links, instead
+    # of in every translation unit (a tenth of a test batch's compile at -O0).
+    set(codegen TRUE)
+    target_compile_options(ormel_test_pch PRIVATE -fpch-codegen)
   endif()
   file(GLOB_RECURSE headers /usr/include/gtest/*.h /usr/include/gmock/*.h)
-  set(sum "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}\n")
+  set(sum "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} codegen=${codegen}\n")
   foreach(header IN LISTS headers)
     file(SHA256 "${header}" hash)
     string(APPEND sum "${hash} ${header}\n")
@@ -104,6 +110,27 @@ function(ormel_test_pch_carrier)
   foreach(suffix pch gch)
     file(CONFIGURE OUTPUT "${header}.${suffix}.sum" CONTENT "${sum}\n")
   endforeach()
+  if(codegen)
+    # The header's object, compiled from the header with the code options of the tests: the
+    # build type's and the folder's flags, generator expressions of the language taken as
+    # plain options (the command compiles C++ only).
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+    get_property(options DIRECTORY PROPERTY COMPILE_OPTIONS)
+    list(TRANSFORM options REPLACE "^\\$<\\$<COMPILE_LANGUAGE:CXX>:(.*)>$" "\\1")
+    list(FILTER options EXCLUDE REGEX "\\$<")
+    list(FILTER options EXCLUDE REGEX "^-W")
+    set(object "${PROJECT_BINARY_DIR}/test-pch/pch_code.o")
+    add_custom_command(OUTPUT "${object}"
+      COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} -fPIE -c "${header}.pch" -o "${object}"
+      DEPENDS "${header}.pch"
+      COMMENT "Generating the test header's code"
+      VERBATIM)
+    set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    add_library(ormel_test_pch_code STATIC "${object}" "${PROJECT_SOURCE_DIR}/support/GTestChar8Printers.cpp")
+    target_link_libraries(ormel_test_pch_code PRIVATE GTest::gtest)
+    set_property(GLOBAL PROPERTY ORMEL_TEST_PCH_CODE ormel_test_pch_code)
+  endif()
   # The programs name the header by its path below the build folder, where Ninja runs every
   # compile: the compiler cache makes a path below the source tree relative itself, but not one
   # handed on to the compiler behind -Xclang, and an absolute path would differ from clone to
@@ -158,6 +185,10 @@ function(ormel_test name)
     target_compile_options(${name} PRIVATE -Winvalid-pch "${use}")
     target_compile_definitions(${name} PRIVATE _REENTRANT)
     add_dependencies(${name} ormel_test_pch)
+    get_property(code GLOBAL PROPERTY ORMEL_TEST_PCH_CODE)
+    if(code)
+      target_link_libraries(${name} PRIVATE ${code})
+    endif()
   endif()
   if(group)
     ormel_fold_sees_imported_targets()

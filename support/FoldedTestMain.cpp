@@ -20,28 +20,20 @@ namespace ormel::test
 {
 namespace
 {
-struct RegisteredMain
+// What the source files of the executable registered from their static initialisers, in order:
+// each entry a file and what it gives.
+template <class What>
+struct FoldedRegistration
 {
     const char* file;
-    FoldedMain main;
+    What what;
 };
 
-std::vector<RegisteredMain>& RegisteredMains()
+template <class What>
+std::vector<FoldedRegistration<What>>& FoldedRegistrations()
 {
-    static std::vector<RegisteredMain> mains;
-    return mains;
-}
-
-struct RegisteredEnvironment
-{
-    const char* file;
-    FoldedEnvironment make;
-};
-
-std::vector<RegisteredEnvironment>& RegisteredEnvironments()
-{
-    static std::vector<RegisteredEnvironment> environments;
-    return environments;
+    static std::vector<FoldedRegistration<What>> registered;
+    return registered;
 }
 
 // A file as the compiler names it (absolute, or below the source tree, "./" first) is the source
@@ -157,12 +149,12 @@ std::string ProgramFilter(const FoldedProgram& program, const std::string& calle
 
 FoldedMainRegistration::FoldedMainRegistration(const char* file, FoldedMain main)
 {
-    RegisteredMains().push_back({file, main});
+    FoldedRegistrations<FoldedMain>().push_back({file, main});
 }
 
 FoldedEnvironmentRegistration::FoldedEnvironmentRegistration(const char* file, FoldedEnvironment make)
 {
-    RegisteredEnvironments().push_back({file, make});
+    FoldedRegistrations<FoldedEnvironment>().push_back({file, make});
 }
 } // namespace ormel::test
 
@@ -187,7 +179,7 @@ int main(int argc, char** argv)
     }
 
     FoldedMain programMain = nullptr;
-    for (const RegisteredMain& registered : RegisteredMains())
+    for (const FoldedRegistration<FoldedMain>& registered : FoldedRegistrations<FoldedMain>())
     {
         if (!IsProgramSource(*program, registered.file))
             continue;
@@ -196,7 +188,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: test program \"%s\" has two main functions\n", argv[0], program->name);
             return 2;
         }
-        programMain = registered.main;
+        programMain = registered.what;
     }
 
     // A process the program starts again from its own executable (a death test's, a test's run
@@ -216,9 +208,9 @@ int main(int argc, char** argv)
     GTEST_FLAG_SET(filter, ProgramFilter(*program, GTEST_FLAG_GET(filter)));
     // The program's own environments, in the order its static initialisers registered them;
     // GoogleTest owns them from here.
-    for (const RegisteredEnvironment& registered : RegisteredEnvironments())
+    for (const FoldedRegistration<FoldedEnvironment>& registered : FoldedRegistrations<FoldedEnvironment>())
         if (IsProgramSource(*program, registered.file))
-            testing::AddGlobalTestEnvironment(registered.make());
+            testing::AddGlobalTestEnvironment(registered.what());
     // A program without a main of its own links GoogleTest's, which runs every test case.
     return programMain != nullptr ? programMain(argc, argv) : RUN_ALL_TESTS();
 }
