@@ -1,9 +1,13 @@
-// The internal calls of OrmelEngine.Animation (the clip of a name, playing, cross-fades and
-// queued clips, its states by name and index, sampling), of OrmelEngine.AnimationState (a
-// tracked reference to a state, cached per state and cleared when the state goes), the value
-// of OrmelEngine.AnimationCurve at a time, and the fields of OrmelEngine.AnimationEvent. A shell whose curve was already released raises
-// System.NullReferenceException rather than read freed memory; so does an event whose record
-// is gone, as the view a handler kept past its call.
+// The internal calls of OrmelEngine.Animation (playing, cross-fades and queued clips, its
+// states by name and index, sampling), of OrmelEngine.AnimationState (a tracked reference to a
+// state, cached per state and cleared when the state goes), of OrmelEngine.AnimationCurve (its
+// keys and its value at a time) and the fields of OrmelEngine.AnimationEvent. A shell whose
+// curve was already released raises System.NullReferenceException "GetRef" rather than read
+// freed memory; an event whose record is gone raises "Animation Event is out of scope", as
+// the view a handler kept past its call.
+
+#include <algorithm>
+#include <cmath>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationCurve.h"
@@ -128,11 +132,6 @@ void Animation_INTERNAL_CALL_Sample(ScriptingObject* self)
     GetNativeObjectOrThrow<Animation>(self)->Sample();
 }
 
-ScriptingObject* Animation_GetClip(ScriptingObject* self, ScriptingString* name)
-{
-    return ScriptObjectFor(GetNativeObjectOrThrow<Animation>(self)->GetClip(ScriptStringToUtf8(name)));
-}
-
 void Animation_CrossFade(ScriptingObject* self, ScriptingString* animation, float fadeLength, int32_t mode)
 {
     GetNativeObjectOrThrow<Animation>(self)->CrossFade(ScriptStringToUtf8(animation), fadeLength, mode);
@@ -149,7 +148,7 @@ float AnimationCurve_Evaluate(ScriptingObject* self, float time)
     void* curve = ScriptHandleSlot(shell);
     // Evaluated every frame by every running tween: the shell's stamp spares the table.
     if (curve == nullptr || !IsLiveNativeRecordStamped(curve, ScriptHandleLiveStamp(shell)))
-        RaiseNullReferenceException("The curve has been released");
+        RaiseNullReferenceException("GetRef");
     return AnimationCurveEvaluate(*static_cast<AnimationCurve*>(curve), time);
 }
 
@@ -177,19 +176,21 @@ Keyframe AnimationCurve_GetKey_Internal(ScriptingObject* self, int32_t index)
     return curve.GetKey(index);
 }
 
-// The constructor with keys: a curve of its own behind the shell, as the parameterless one
-// makes, with the keys inserted in time order.
-void AnimationCurve_Init_Curve(ScriptingObject* self, ScriptingArray* keys)
+// Both constructors: a curve of the shell's own (one it held before is released), holding a
+// copy of the keys sorted by time, keys of equal times in the order given. Script keys may
+// carry a NaN time: those go last, so the order stays a strict one.
+void AnimationCurve_Init(ScriptingObject* self, ScriptingArray* keys)
 {
-    // Made as the parameterless one makes it, so that the shell's Cleanup releases it too.
-    auto* curve = new AnimationCurve();
-    AddLiveNativeRecord(curve, &DestroyScriptNativeValue<AnimationCurve>);
-    ScriptHandleSlot(NullCheckOrRaise(self)) = curve;
+    InitScriptNativeValue<AnimationCurve>(self);
     if (keys == nullptr)
         return;
-    const auto* stored = reinterpret_cast<const Keyframe*>(keys->Data());
-    for (size_t i = 0, count = ScriptArrayLength(keys); i < count; ++i)
-        AnimationCurveAddKey(*curve, stored[i]);
+    auto& curve = *static_cast<AnimationCurve*>(ScriptHandleSlot(self));
+    const auto* given = reinterpret_cast<const Keyframe*>(keys->Data());
+    AnimationCurve::Keyframes& stored = curve.EditKeys();
+    stored.assign(given, given + ScriptArrayLength(keys));
+    std::stable_sort(stored.begin(), stored.end(), [](const Keyframe& a, const Keyframe& b) {
+        return !std::isnan(a.time) && (std::isnan(b.time) || a.time < b.time);
+    });
 }
 
 // ---- OrmelEngine.AnimationEvent ---------------------------------------------------------------
@@ -297,7 +298,6 @@ void AnimationEvent_set_objectReferenceParameter(ScriptingObject* self, Scriptin
 }
 
 const InternalCallRegistration kAnimationInternalCalls[] = {
-    ORMEL_INTERNAL_CALL(Animation, GetClip),
     ORMEL_INTERNAL_CALL(Animation, CrossFade),
     ORMEL_INTERNAL_CALL(Animation, PlayQueued),
     ORMEL_INTERNAL_CALL(Animation, Play),
@@ -317,7 +317,8 @@ const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AnimationState, get_clip),
     ORMEL_INTERNAL_CALL(AnimationState, get_name),
     ORMEL_INTERNAL_CALL(AnimationCurve, Evaluate),
-    ORMEL_INTERNAL_CALL(AnimationCurve, Init_Curve),
+    // The bare "Init" is the parameterless form that stored fields use; this is the constructors'.
+    {"OrmelEngine.AnimationCurve::Init(OrmelEngine.Keyframe[])", InternalCallAddress(&AnimationCurve_Init)},
     ORMEL_INTERNAL_CALL(AnimationCurve, get_length),
     ORMEL_INTERNAL_CALL(AnimationCurve, GetKey_Internal),
     ORMEL_INTERNAL_CALL(AnimationEvent, Create),
