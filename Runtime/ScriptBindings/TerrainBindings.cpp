@@ -37,6 +37,26 @@ TerrainInstanceRegistry& Registry()
     return registry;
 }
 
+// Instances whose component went without its OnDestroy (one never awake, on an inactive game
+// object, is destroyed without messages) are freed, leaving the manager's lists as they go, so
+// that none outlives its game object there.
+void ReleaseOrphanedInstances()
+{
+    TerrainInstanceRegistry& registry = Registry();
+    for (auto it = registry.owners.begin(); it != registry.owners.end();)
+    {
+        if (FindObjectByInstanceID(it->second) != nullptr)
+        {
+            ++it;
+            continue;
+        }
+        TerrainInstance* orphan = it->first;
+        registry.instances.erase(it->second);
+        it = registry.owners.erase(it);
+        delete orphan;
+    }
+}
+
 // The instance the calling component owns, which the handle must name: an address a script
 // hands over is compared, never followed. Anything else raises NullReferenceException.
 TerrainInstance* InstanceOrThrow(ScriptingObject* self, TerrainInstance* handle)
@@ -164,6 +184,7 @@ void Terrain_Internal_SetMaterialTemplate(ScriptingObject* self, TerrainInstance
 intptr_t Terrain_Construct(ScriptingObject* self)
 {
     BrevixBehaviour* behaviour = GetNativeObjectOrThrow<BrevixBehaviour>(self);
+    terrainbindings::ReleaseOrphanedInstances();
     terrainbindings::TerrainInstanceRegistry& registry = terrainbindings::Registry();
     const InstanceID owner = behaviour->GetInstanceID();
     // Used after its OnDestroy: the component is on its way out, and a new instance would outlive it.
@@ -266,6 +287,7 @@ void Terrain_Internal_OnTerrainChanged(ScriptingObject* self, TerrainInstance* h
 
 ScriptingObject* Terrain_get_activeTerrain()
 {
+    terrainbindings::ReleaseOrphanedInstances();
     ITerrainManager* manager = GetTerrainManager();
     TerrainInstance* active = manager != nullptr ? manager->GetActiveTerrain() : nullptr;
     if (active == nullptr)
@@ -275,6 +297,7 @@ ScriptingObject* Terrain_get_activeTerrain()
 
 ScriptingArray* Terrain_get_activeTerrains()
 {
+    terrainbindings::ReleaseOrphanedInstances();
     ScriptingClassPtr terrainClass = terrainbindings::TerrainScriptClass();
     if (terrainClass == nullptr)
         RaiseNullReferenceForObject(nullptr);

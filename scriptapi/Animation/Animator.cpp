@@ -57,15 +57,15 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layerIndex)
 RuntimeAnimatorController* Animator::get_runtimeAnimatorController() { return s_GetController.Get()(this); }
 void Animator::Update(float deltaTime) { s_Update.Get()(this, deltaTime); }
 
-bool AnimatorStateInfo::IsName(brevix::String* name)
+bool AnimatorStateInfo::IsName(brevix::String* name) const
 {
     const int32_t hash = Animator::StringToHash(name);
     return hash == m_Name || hash == m_Path;
 }
 
-bool AnimatorStateInfo::IsTag(brevix::String* tag) { return Animator::StringToHash(tag) == m_Tag; }
-bool AnimatorTransitionInfo::IsName(brevix::String* name) { return Animator::StringToHash(name) == m_Name; }
-bool AnimatorTransitionInfo::IsUserName(brevix::String* name) { return Animator::StringToHash(name) == m_UserName; }
+bool AnimatorStateInfo::IsTag(brevix::String* tag) const { return Animator::StringToHash(tag) == m_Tag; }
+bool AnimatorTransitionInfo::IsName(brevix::String* name) const { return Animator::StringToHash(name) == m_Name; }
+bool AnimatorTransitionInfo::IsUserName(brevix::String* name) const { return Animator::StringToHash(name) == m_UserName; }
 
 Object* AnimationInfo::get_clip()
 {

@@ -28,13 +28,13 @@ struct AnimatorStateInfo
     int32_t m_Loop;
 
     // Either the state's name or its path (the layer's name, a dot, the state's name).
-    bool IsName(brevix::String* name);
+    bool IsName(brevix::String* name) const;
     // The path's hash.
     int32_t get_nameHash() const { return m_Path; }
     float get_normalizedTime() const { return m_NormalizedTime; }
     float get_length() const { return m_Length; }
     int32_t get_tagHash() const { return m_Tag; }
-    bool IsTag(brevix::String* tag);
+    bool IsTag(brevix::String* tag) const;
     bool get_loop() const { return m_Loop != 0; }
     BREVIX_VALUETYPE(AnimatorStateInfo)
 };
@@ -45,8 +45,8 @@ struct AnimatorTransitionInfo
     int32_t m_UserName;
     float m_NormalizedTime;
 
-    bool IsName(brevix::String* name);
-    bool IsUserName(brevix::String* name);
+    bool IsName(brevix::String* name) const;
+    bool IsUserName(brevix::String* name) const;
     int32_t get_nameHash() const { return m_Name; }
     int32_t get_userNameHash() const { return m_UserName; }
     float get_normalizedTime() const { return m_NormalizedTime; }

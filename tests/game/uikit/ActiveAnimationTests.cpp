@@ -17,6 +17,7 @@
 #include "scriptapi/Animation/AnimationState.h"
 #include "scriptapi/Core/Time.h"
 #include "support/GameProcess.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
 namespace uikittest
@@ -184,7 +185,11 @@ TEST_F(ActiveAnimations, TheAnimatorPathTurnsARunningStateRound)
 {
     OrmelEngine::GameObject* go = MakeObject("Animated");
     auto* animator = go->AddComponent<OrmelEngine::Animator>();
-    animator->AddState(Text("Slide"), 2.0f);
+    // Its one state lasts a second.
+    AnimatorController* controller = animatortestcontroller::MakeTestController({{"Slide", ""}}, {});
+    m_Made.push_back(controller->GetInstanceID());
+    animatortestcontroller::PlayController(*static_cast<::Animator*>(PPtrToObject(animator->GetInstanceID())),
+                                           controller);
     listener->watched = go;
     ActiveAnimation* aa = ActiveAnimation::Play(animator, Text("Slide"), Dir::Forward, Enable::DoNothing, Disable::DoNotDisable);
     Listen(aa, "Ended");
