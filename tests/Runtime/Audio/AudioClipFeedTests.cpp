@@ -458,15 +458,16 @@ TEST_F(AudioClipFeedTest, AScriptCreatedClipHasItsCallbacksBeforeItIsReadiedAndP
     EXPECT_EQ(samples.front(), 0.25f);
     EXPECT_EQ(samples.back(), 0.25f);
 
-    // One array is handed out again while the length asked for holds.
-    std::vector<float> buffer(1024);
-    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4096), kFmodOk);
+    // The manager's one array is handed out again whenever the length asked for is its own.
+    const uint32_t kept = (uint32_t)m_Manager->GetScratchArrays().GetClipCount();
+    std::vector<float> buffer(kept + 1);
+    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4 * kept), kFmodOk);
     const void* first = s_Reader.lastArray;
-    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4096), kFmodOk);
+    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4 * kept), kFmodOk);
     EXPECT_EQ(s_Reader.lastArray, first);
-    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 2048), kFmodOk);
+    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4 * (kept + 1)), kFmodOk);
     EXPECT_NE(s_Reader.lastArray, first) << "another length, another array";
-    EXPECT_EQ(s_Reader.lastLength, 512);
+    EXPECT_EQ(s_Reader.lastLength, (int32_t)kept + 1);
 
     // From a thread of the kit's own: attached to the script runtime for the call.
     const int reads = s_Reader.reads;

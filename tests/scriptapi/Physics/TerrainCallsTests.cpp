@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/BrevixScript.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Misc/ITerrainManager.h"
 #include "Runtime/Physics/TerrainCollider.h"
@@ -305,6 +306,18 @@ TEST_F(TerrainCallsTest, EnablingAStoredTerrainMakesAnInstanceTheManagerListsAnd
 }
 
 // ---- The script Terrain ---------------------------------------------------------------------------
+
+// The run-time script asset that adding a Terrain by its type made goes before the engine shuts down.
+class TerrainRuntimeScript : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (BrevixScript* script = FindRuntimeScript(OrmelEngine::Terrain::StaticClass()))
+            DeleteObject(script);
+    }
+};
+::testing::Environment* const s_TerrainRuntimeScript = ::testing::AddGlobalTestEnvironment(new TerrainRuntimeScript);
 
 class ScriptTerrainTest : public TerrainCallsTest
 {

@@ -446,11 +446,12 @@ TEST_F(Controls, TintsSpritesAndTriggersFollowTheTransitionKind)
     EXPECT_EQ(Triggers(animator), "Highlighted\n");
     Down(animated, Pointer(Button_::Left, animated));
     EXPECT_EQ(Triggers(animator), "Pressed\n");
-    // Without a controller the animator is left alone.
+    // Without a controller the animator is left alone (what it was bound to still says Pressed).
     auto* nativeAnimator = static_cast<::Animator*>(PPtrToObject(animator->GetInstanceID()));
     nativeAnimator->SetControllerReference(nullptr);
+    ASSERT_EQ(animator->get_runtimeAnimatorController(), nullptr);
     Up(animated, Pointer(Button_::Left, animated));
-    EXPECT_FALSE(nativeAnimator->HasBoundController());
+    EXPECT_EQ(Triggers(animator), "Pressed\n");
     Selectable* bare = Control<Selectable>("bare", Vector2f(-300, 0));
     bare->set_transition(Selectable::Transition::Animation);
     Enter(bare, Pointer());
