@@ -176,9 +176,10 @@ Keyframe AnimationCurve_GetKey_Internal(ScriptingObject* self, int32_t index)
     return curve.GetKey(index);
 }
 
-// Both constructors: a curve of the shell's own (one it held before is released), holding a
-// copy of the keys sorted by time, keys of equal times in the order given. Script keys may
-// carry a NaN time: those go last, so the order stays a strict one.
+// Both constructors (null keys for the parameterless one, which stored fields run too): a
+// curve of the shell's own (one it held before is released), holding a copy of the keys
+// sorted by time, keys of equal times in the order given. Script keys may carry a NaN time:
+// those go last, so the order stays a strict one.
 void AnimationCurve_Init(ScriptingObject* self, ScriptingArray* keys)
 {
     InitScriptNativeValue<AnimationCurve>(self);
@@ -317,8 +318,7 @@ const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AnimationState, get_clip),
     ORMEL_INTERNAL_CALL(AnimationState, get_name),
     ORMEL_INTERNAL_CALL(AnimationCurve, Evaluate),
-    // The bare "Init" is the parameterless form that stored fields use; this is the constructors'.
-    {"OrmelEngine.AnimationCurve::Init(OrmelEngine.Keyframe[])", InternalCallAddress(&AnimationCurve_Init)},
+    ORMEL_INTERNAL_CALL(AnimationCurve, Init),
     ORMEL_INTERNAL_CALL(AnimationCurve, get_length),
     ORMEL_INTERNAL_CALL(AnimationCurve, GetKey_Internal),
     ORMEL_INTERNAL_CALL(AnimationEvent, Create),
