@@ -1,5 +1,5 @@
 // The internal calls of OrmelEngine.Animation (playing, cross-fades and queued clips, its
-// states by name and index, sampling), of OrmelEngine.AnimationState (a tracked reference to a
+// states by name and index, sampling), the length of OrmelEngine.AnimationClip, of OrmelEngine.AnimationState (a tracked reference to a
 // state, cached per state and cleared when the state goes), of OrmelEngine.AnimationCurve (its
 // keys and its value at a time) and the fields of OrmelEngine.AnimationEvent. A shell whose
 // curve was already released raises System.NullReferenceException "GetRef" rather than read
@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -140,6 +141,11 @@ void Animation_CrossFade(ScriptingObject* self, ScriptingString* animation, floa
 ScriptingObject* Animation_PlayQueued(ScriptingObject* self, ScriptingString* animation, int32_t queue, int32_t mode)
 {
     return StateWrapper(GetNativeObjectOrThrow<Animation>(self)->PlayQueued(ScriptStringToUtf8(animation), queue, mode));
+}
+
+float AnimationClip_get_length(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<AnimationClip>(self)->GetLength();
 }
 
 float AnimationCurve_Evaluate(ScriptingObject* self, float time)
@@ -317,6 +323,7 @@ const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AnimationState, set_layer),
     ORMEL_INTERNAL_CALL(AnimationState, get_clip),
     ORMEL_INTERNAL_CALL(AnimationState, get_name),
+    ORMEL_INTERNAL_CALL(AnimationClip, get_length),
     ORMEL_INTERNAL_CALL(AnimationCurve, Evaluate),
     ORMEL_INTERNAL_CALL(AnimationCurve, Init),
     ORMEL_INTERNAL_CALL(AnimationCurve, get_length),

@@ -11,6 +11,7 @@ namespace
 {
 #define ORMEL_ANIMATION_CALL(name, args) "OrmelEngine.Animation::" name "(" args ")"
 
+InternalCallSlot<float(AnimationClip*)> s_ClipGetLength("OrmelEngine.AnimationClip::get_length()");
 InternalCallSlot<AnimationState*(Animation*, brevix::String*)> s_GetState(
     ORMEL_ANIMATION_CALL("GetState", "System.String"));
 InternalCallSlot<bool(Animation*)> s_IsPlaying(ORMEL_ANIMATION_CALL("get_isPlaying", ""));
@@ -32,6 +33,7 @@ InternalCallSlot<AnimationState*(Animation*, int32_t)> s_GetStateAtIndex(ORMEL_A
 constexpr uint32_t kAnimationEnumeratorFlags = 0x3 | brevix::kTypeSealed;
 } // namespace
 
+float AnimationClip::get_length() { return s_ClipGetLength.Get()(this); }
 AnimationState* Animation::GetState(brevix::String* name) { return s_GetState.Get()(this, name); }
 
 AnimationClip* Animation::GetClip(brevix::String* name)
@@ -89,6 +91,7 @@ BREVIX_DEFINE_CLASS(Motion, Object, kEngineImage, kEngineNamespace, "Motion", br
 
 BREVIX_DEFINE_CLASS(AnimationClip, Motion, kEngineImage, kEngineNamespace, "AnimationClip", kSealedClassFlags)
 {
+    AddBinding<&AnimationClip::get_length>(d, "get_length", brevix::kMethodPublic | brevix::kMethodSpecialName);
 }
 
 BREVIX_DEFINE_CLASS(Animation, Behaviour, kEngineImage, kEngineNamespace, "Animation", kSealedClassFlags)

@@ -30,6 +30,8 @@ struct Motion : Object
 
 struct AnimationClip : Motion
 {
+    // Seconds.
+    float get_length();
     BREVIX_CLASS(AnimationClip)
 };
 

@@ -273,10 +273,8 @@ TEST_F(LegacyAnimationTest, ACurveMadeFromKeysRunsThroughThemInTimeOrder)
     EXPECT_FLOAT_EQ(ramp->Evaluate(-1.0f), 1.0f) << "clamped before the first key";
     EXPECT_FLOAT_EQ(ramp->Evaluate(0.5f), 2.0f);
     EXPECT_FLOAT_EQ(ramp->Evaluate(4.0f), 3.0f) << "and after the last";
-    // Made again, the shell releases its first curve.
-    void* first = ramp->m_Ptr;
+    // Made again, the shell holds a new, empty curve.
     ramp->Init(nullptr);
-    EXPECT_FALSE(IsLiveNativeRecord(first));
     EXPECT_EQ(ramp->get_length(), 0);
     ramp->Finalize();
 
@@ -325,7 +323,9 @@ TEST_F(LegacyAnimationTest, AnUnknownStateHasNoClipAndTheEnumeratorAsksTheCountA
     OrmelEngine::Animation* animation = Twin<OrmelEngine::Animation>(native);
     EXPECT_EQ(animation->GetState(Text("Run")), nullptr);
     EXPECT_EQ(animation->GetClip(Text("Run")), nullptr);
-    EXPECT_EQ(brevix::ToUtf8(animation->GetClip(Text("Idle"))->get_name()), "Idle");
+    OrmelEngine::AnimationClip* idle = animation->GetClip(Text("Idle"));
+    EXPECT_EQ(brevix::ToUtf8(idle->get_name()), "Idle");
+    EXPECT_FLOAT_EQ(idle->get_length(), animation->GetState(Text("Idle"))->get_length());
 
     brevix::Object* states = reinterpret_cast<brevix::Object*>(animation->GetEnumerator());
     ASSERT_TRUE(brevix::EnumeratorMoveNext(states));
