@@ -157,11 +157,11 @@ BREVIX_DEFINE_CLASS(AudioClip, Object, kEngineImage, kEngineNamespace, "AudioCli
     using CreateFull = AudioClip* (*)(String*, int32_t, int32_t, int32_t, bool, bool, AudioClip::PCMReaderCallback*,
                                       AudioClip::PCMSetPositionCallback*);
     d.AddMethod<static_cast<CreateShort>(&AudioClip::Create)>(
-        "Create", kMethodPublic, {"name", "lengthSamples", "channels", "frequency", "_3D", "stream"});
+        "Create", kMethodPublic | kMethodStatic, {"name", "lengthSamples", "channels", "frequency", "_3D", "stream"});
     d.AddMethod<static_cast<CreateFull>(&AudioClip::Create)>(
-        "Create", kMethodPublic,
+        "Create", kMethodPublic | kMethodStatic,
         {"name", "lengthSamples", "channels", "frequency", "_3D", "stream", "pcmreadercallback", "pcmsetpositioncallback"});
-    AddBinding<&AudioClip::Construct_Internal>(d, "Construct_Internal", kMethodPrivate);
+    AddBinding<&AudioClip::Construct_Internal>(d, "Construct_Internal", kMethodPrivate | kMethodStatic);
     AddBinding<&AudioClip::Init_Internal>(d, "Init_Internal", kMethodPrivate,
                                           {"name", "lengthSamples", "channels", "frequency", "_3D", "stream"});
     d.AddMethod<&AudioClip::InvokePCMReaderCallback_Internal>("InvokePCMReaderCallback_Internal", kMethodPrivate,
@@ -208,15 +208,16 @@ BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "Aud
     using OneShotShort = void (Self::*)(AudioClip*);
     AddParameterDefaultValue(AddBinding<static_cast<OneShotFull>(&Self::PlayOneShot)>(d, "PlayOneShot", kMethodPublic,
                                                                                      {"clip", "volumeScale"}),
-                             1, "1f");
+                             1, "1.0F");
     MarkExcludeFromDocs(d.AddMethod<static_cast<OneShotShort>(&Self::PlayOneShot)>("PlayOneShot", kMethodPublic, {"clip"}));
     AddBinding<&Self::set_playOnAwake>(d, "set_playOnAwake", kProperty, {"value"});
     AddBinding<&Self::set_minDistance>(d, "set_minDistance", kProperty, {"value"});
     using AtPointFull = void (*)(AudioClip*, Vector3, float);
     using AtPointShort = void (*)(AudioClip*, Vector3);
-    d.AddMethod<static_cast<AtPointFull>(&Self::PlayClipAtPoint)>("PlayClipAtPoint", kMethodPublic,
-                                                                  {"clip", "position", "volume"});
+    AddParameterDefaultValue(d.AddMethod<static_cast<AtPointFull>(&Self::PlayClipAtPoint)>(
+                                 "PlayClipAtPoint", kMethodPublic | kMethodStatic, {"clip", "position", "volume"}),
+                             2, "1.0F");
     MarkExcludeFromDocs(d.AddMethod<static_cast<AtPointShort>(&Self::PlayClipAtPoint)>(
-        "PlayClipAtPoint", kMethodPublic, {"clip", "position"}));
+        "PlayClipAtPoint", kMethodPublic | kMethodStatic, {"clip", "position"}));
 }
 } // namespace OrmelEngine
