@@ -307,6 +307,47 @@ TEST_F(TerrainCallsTest, EnablingAStoredTerrainMakesAnInstanceTheManagerListsAnd
 
 // ---- The script Terrain ---------------------------------------------------------------------------
 
+// The settings' writes in the order they reach the native side: each setter's call is wrapped by
+// one that notes its stem and hands the call on, installed before any test runs.
+std::vector<std::string>& SettingWrites()
+{
+    static std::vector<std::string> writes;
+    return writes;
+}
+
+#define ORMEL_TERRAIN_WRITE_SPY(Stem, Type)                                                            \
+    void (*s_Real##Stem)(ScriptingObject*, TerrainInstance*, Type) = nullptr;                          \
+    void Spy##Stem(ScriptingObject* self, TerrainInstance* handle, Type value)                         \
+    {                                                                                                  \
+        SettingWrites().push_back(#Stem);                                                              \
+        s_Real##Stem(self, handle, value);                                                             \
+    }
+#define ORMEL_TERRAIN_WRITE_SPIES(X)                                                                   \
+    X(TerrainData, ScriptingObject*) X(TreeDistance, float) X(TreeBillboardDistance, float)            \
+    X(TreeCrossFadeLength, float) X(TreeMaximumFullLODCount, int32_t) X(DetailObjectDistance, float)   \
+    X(DetailObjectDensity, float) X(HeightmapPixelError, float) X(BasemapDistance, float)              \
+    X(HeightmapMaximumLOD, int32_t) X(CastShadows, uint8_t) X(LightmapIndex, int32_t)                  \
+    X(LightmapSize, int32_t) X(DrawTreesAndFoliage, uint8_t) X(CollectDetailPatches, uint8_t)          \
+    X(MaterialTemplate, ScriptingObject*)
+ORMEL_TERRAIN_WRITE_SPIES(ORMEL_TERRAIN_WRITE_SPY)
+#undef ORMEL_TERRAIN_WRITE_SPY
+
+class TerrainWriteSpies : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+#define ORMEL_TERRAIN_INSTALL_SPY(Stem, Type)                                                          \
+    s_Real##Stem = reinterpret_cast<decltype(s_Real##Stem)>(                                           \
+        brevix::ResolveInternalCall("OrmelEngine.Terrain::Internal_Set" #Stem));                       \
+    brevix::RegisterInternalCall("OrmelEngine.Terrain::Internal_Set" #Stem, reinterpret_cast<void*>(&Spy##Stem));
+        ORMEL_TERRAIN_WRITE_SPIES(ORMEL_TERRAIN_INSTALL_SPY)
+#undef ORMEL_TERRAIN_INSTALL_SPY
+    }
+};
+#undef ORMEL_TERRAIN_WRITE_SPIES
+::testing::Environment* const s_TerrainWriteSpies = ::testing::AddGlobalTestEnvironment(new TerrainWriteSpies);
+
 // The run-time script asset that adding a Terrain by its type made goes before the engine shuts down.
 class TerrainRuntimeScript : public ::testing::Environment
 {
@@ -359,8 +400,16 @@ TEST_F(ScriptTerrainTest, AnUntouchedTerrainReportsItsConstructorValuesAndTheFir
 {
     OrmelEngine::Terrain* fresh = MakeTerrain("Fresh");
     EXPECT_EQ(fresh->m_TerrainInstance, 0);
+    SettingWrites().clear();
     EXPECT_EQ(fresh->get_treeDistance(), 5000.0f);
     ASSERT_NE(fresh->m_TerrainInstance, 0) << "the first getter made the instance";
+    EXPECT_EQ(SettingWrites(),
+              (std::vector<std::string>{"TerrainData", "TreeDistance", "TreeBillboardDistance", "TreeCrossFadeLength",
+                                        "TreeMaximumFullLODCount", "DetailObjectDistance", "DetailObjectDensity",
+                                        "HeightmapPixelError", "BasemapDistance", "HeightmapMaximumLOD", "CastShadows",
+                                        "LightmapIndex", "LightmapSize", "DrawTreesAndFoliage", "CollectDetailPatches",
+                                        "MaterialTemplate"}))
+        << "every setting written once, in order, and no getter wrote again";
     m_Handles.push_back({fresh->GetInstanceID(), reinterpret_cast<TerrainInstance*>(fresh->m_TerrainInstance)});
     const std::pair<const char*, double> defaults[] = {
         {"treeBillboardDistance", fresh->get_treeBillboardDistance()}, {"treeCrossFadeLength", fresh->get_treeCrossFadeLength()},
