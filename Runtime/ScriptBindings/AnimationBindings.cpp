@@ -1,11 +1,16 @@
-// The internal calls of OrmelEngine.Animation (the clip of a name, playing, cross-fades and
-// queued clips, its states by name and index, sampling), of OrmelEngine.AnimationState (a
-// tracked reference to a state, cached per state and cleared when the state goes), the value
-// of OrmelEngine.AnimationCurve at a time, and the fields of OrmelEngine.AnimationEvent. A shell whose curve was already released raises
-// System.NullReferenceException rather than read freed memory; so does an event whose record
-// is gone, as the view a handler kept past its call.
+// The internal calls of OrmelEngine.Animation (playing, cross-fades and queued clips, its
+// states by name and index, sampling), the length of OrmelEngine.AnimationClip, of OrmelEngine.AnimationState (a tracked reference to a
+// state, cached per state and cleared when the state goes), of OrmelEngine.AnimationCurve (its
+// keys and its value at a time) and the fields of OrmelEngine.AnimationEvent. A shell whose
+// curve was already released raises System.NullReferenceException "GetRef" rather than read
+// freed memory; an event whose record is gone raises "Animation Event is out of scope", as
+// the view a handler kept past its call.
+
+#include <algorithm>
+#include <cmath>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationCurve.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/AnimationState.h"
@@ -128,11 +133,6 @@ void Animation_INTERNAL_CALL_Sample(ScriptingObject* self)
     GetNativeObjectOrThrow<Animation>(self)->Sample();
 }
 
-ScriptingObject* Animation_GetClip(ScriptingObject* self, ScriptingString* name)
-{
-    return ScriptObjectFor(GetNativeObjectOrThrow<Animation>(self)->GetClip(ScriptStringToUtf8(name)));
-}
-
 void Animation_CrossFade(ScriptingObject* self, ScriptingString* animation, float fadeLength, int32_t mode)
 {
     GetNativeObjectOrThrow<Animation>(self)->CrossFade(ScriptStringToUtf8(animation), fadeLength, mode);
@@ -143,13 +143,18 @@ ScriptingObject* Animation_PlayQueued(ScriptingObject* self, ScriptingString* an
     return StateWrapper(GetNativeObjectOrThrow<Animation>(self)->PlayQueued(ScriptStringToUtf8(animation), queue, mode));
 }
 
+float AnimationClip_get_length(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<AnimationClip>(self)->GetLength();
+}
+
 float AnimationCurve_Evaluate(ScriptingObject* self, float time)
 {
     ScriptingObject* shell = NullCheckOrRaise(self);
     void* curve = ScriptHandleSlot(shell);
     // Evaluated every frame by every running tween: the shell's stamp spares the table.
     if (curve == nullptr || !IsLiveNativeRecordStamped(curve, ScriptHandleLiveStamp(shell)))
-        RaiseNullReferenceException("The curve has been released");
+        RaiseNullReferenceException("GetRef");
     return AnimationCurveEvaluate(*static_cast<AnimationCurve*>(curve), time);
 }
 
@@ -177,19 +182,22 @@ Keyframe AnimationCurve_GetKey_Internal(ScriptingObject* self, int32_t index)
     return curve.GetKey(index);
 }
 
-// The constructor with keys: a curve of its own behind the shell, as the parameterless one
-// makes, with the keys inserted in time order.
-void AnimationCurve_Init_Curve(ScriptingObject* self, ScriptingArray* keys)
+// Both constructors (null keys for the parameterless one, which stored fields run too): a
+// curve of the shell's own (one it held before is released), holding a copy of the keys
+// sorted by time, keys of equal times in the order given. Script keys may carry a NaN time:
+// those go last, so the order stays a strict one.
+void AnimationCurve_Init(ScriptingObject* self, ScriptingArray* keys)
 {
-    // Made as the parameterless one makes it, so that the shell's Cleanup releases it too.
-    auto* curve = new AnimationCurve();
-    AddLiveNativeRecord(curve, &DestroyScriptNativeValue<AnimationCurve>);
-    ScriptHandleSlot(NullCheckOrRaise(self)) = curve;
+    InitScriptNativeValue<AnimationCurve>(self);
     if (keys == nullptr)
         return;
-    const auto* stored = reinterpret_cast<const Keyframe*>(keys->Data());
-    for (size_t i = 0, count = ScriptArrayLength(keys); i < count; ++i)
-        AnimationCurveAddKey(*curve, stored[i]);
+    auto& curve = *static_cast<AnimationCurve*>(ScriptHandleSlot(self));
+    const auto* given = reinterpret_cast<const Keyframe*>(keys->Data());
+    AnimationCurve::Keyframes& stored = curve.EditKeys();
+    stored.assign(given, given + ScriptArrayLength(keys));
+    std::stable_sort(stored.begin(), stored.end(), [](const Keyframe& a, const Keyframe& b) {
+        return !std::isnan(a.time) && (std::isnan(b.time) || a.time < b.time);
+    });
 }
 
 // ---- OrmelEngine.AnimationEvent ---------------------------------------------------------------
@@ -297,7 +305,6 @@ void AnimationEvent_set_objectReferenceParameter(ScriptingObject* self, Scriptin
 }
 
 const InternalCallRegistration kAnimationInternalCalls[] = {
-    ORMEL_INTERNAL_CALL(Animation, GetClip),
     ORMEL_INTERNAL_CALL(Animation, CrossFade),
     ORMEL_INTERNAL_CALL(Animation, PlayQueued),
     ORMEL_INTERNAL_CALL(Animation, Play),
@@ -316,8 +323,9 @@ const InternalCallRegistration kAnimationInternalCalls[] = {
     ORMEL_INTERNAL_CALL(AnimationState, set_layer),
     ORMEL_INTERNAL_CALL(AnimationState, get_clip),
     ORMEL_INTERNAL_CALL(AnimationState, get_name),
+    ORMEL_INTERNAL_CALL(AnimationClip, get_length),
     ORMEL_INTERNAL_CALL(AnimationCurve, Evaluate),
-    ORMEL_INTERNAL_CALL(AnimationCurve, Init_Curve),
+    ORMEL_INTERNAL_CALL(AnimationCurve, Init),
     ORMEL_INTERNAL_CALL(AnimationCurve, get_length),
     ORMEL_INTERNAL_CALL(AnimationCurve, GetKey_Internal),
     ORMEL_INTERNAL_CALL(AnimationEvent, Create),

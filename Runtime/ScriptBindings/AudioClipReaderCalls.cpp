@@ -44,6 +44,9 @@ public:
         ScriptingArray* array = manager->GetScratchArrays().GetClipArray((int32_t)count);
         if (array == nullptr)
             return;
+        // The array is handed out again to every clip: a reader that writes nothing (or a clip
+        // without one) must not play what another clip's reader left in it.
+        std::memset(array->Data(), 0, sizeof(float) * (size_t)count);
         ScriptingInvocation invocation(clip.GetPCMReaderMethod());
         invocation.target = target;
         invocation.logException = false;

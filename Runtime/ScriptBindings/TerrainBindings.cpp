@@ -1,10 +1,12 @@
 // The internal calls of OrmelEngine.Terrain and OrmelEngine.TerrainData. The script component
 // holds its native terrain instance as a pointer-sized handle from Construct; every call but
 // get_activeTerrain(s) takes the calling script object first and the handle after it. Handles
-// come from script memory, so none is trusted: the instances Construct made and Cleanup has
-// not freed are kept here, and any other handle raises System.NullReferenceException (a null
-// handle to Cleanup does nothing).
+// come from script memory, so none is trusted: the instance is found through the component
+// that made it, and a handle that is not that component's live instance raises
+// System.NullReferenceException (a null handle to Cleanup does nothing). Neighbours must be
+// live instances. A component whose instance Cleanup freed (its OnDestroy) makes no new one.
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -20,24 +22,60 @@
 
 namespace terrainbindings
 {
-// The live instances: made by Construct, not yet freed by Cleanup.
-std::unordered_set<TerrainInstance*>& LiveInstances()
+// The live instances, each with the component that made it (by instance identifier), and the
+// components whose instance Cleanup freed: those make no second one.
+struct TerrainInstanceRegistry
 {
-    static std::unordered_set<TerrainInstance*> live;
-    return live;
+    std::unordered_map<TerrainInstance*, InstanceID> owners;
+    std::unordered_map<InstanceID, TerrainInstance*> instances;
+    std::unordered_set<InstanceID> retired;
+};
+
+TerrainInstanceRegistry& Registry()
+{
+    static TerrainInstanceRegistry registry;
+    return registry;
 }
 
-TerrainInstance* InstanceOrThrow(TerrainInstance* handle)
+// Instances whose component went without its OnDestroy (one never awake, on an inactive game
+// object, is destroyed without messages) are freed, leaving the manager's lists as they go, so
+// that none outlives its game object there.
+void ReleaseOrphanedInstances()
 {
-    if (handle == nullptr || LiveInstances().count(handle) == 0)
+    TerrainInstanceRegistry& registry = Registry();
+    for (auto it = registry.owners.begin(); it != registry.owners.end();)
+    {
+        if (FindObjectByInstanceID(it->second) != nullptr)
+        {
+            ++it;
+            continue;
+        }
+        TerrainInstance* orphan = it->first;
+        registry.instances.erase(it->second);
+        it = registry.owners.erase(it);
+        delete orphan;
+    }
+}
+
+// The instance the calling component owns, which the handle must name: an address a script
+// hands over is compared, never followed. Anything else raises NullReferenceException.
+TerrainInstance* InstanceOrThrow(ScriptingObject* self, TerrainInstance* handle)
+{
+    auto* owner = GetNativeObject<BrevixBehaviour>(self);
+    if (owner == nullptr)
         RaiseNullReferenceForObject(nullptr);
-    return handle;
+    const auto found = Registry().instances.find(owner->GetInstanceID());
+    if (found == Registry().instances.end() || found->second != handle)
+        RaiseNullReferenceForObject(nullptr);
+    return found->second;
 }
 
-// A neighbour handle: none, or a live instance.
+// A neighbour handle: none, or a live instance of any terrain.
 TerrainInstance* NeighbourOrThrow(TerrainInstance* handle)
 {
-    return handle == nullptr ? nullptr : InstanceOrThrow(handle);
+    if (handle != nullptr && Registry().owners.count(handle) == 0)
+        RaiseNullReferenceForObject(nullptr);
+    return handle;
 }
 
 // OrmelEngine.TreeInstance as scripts lay it out.
@@ -84,13 +122,13 @@ using terrainbindings::InstanceOrThrow;
 // One stored setting: the getter answers it, the setter hands the value to the instance. A
 // boolean arrives as a byte, any non-zero one stored as true.
 #define ORMEL_TERRAIN_SETTING(Type, Argument, Getter, Setter, Native)                                 \
-    Type Terrain_##Getter(ScriptingObject*, TerrainInstance* handle)                                  \
+    Type Terrain_##Getter(ScriptingObject* self, TerrainInstance* handle)                             \
     {                                                                                                 \
-        return InstanceOrThrow(handle)->Get##Native();                                                \
+        return InstanceOrThrow(self, handle)->Get##Native();                                          \
     }                                                                                                 \
-    void Terrain_##Setter(ScriptingObject*, TerrainInstance* handle, Argument value)                  \
+    void Terrain_##Setter(ScriptingObject* self, TerrainInstance* handle, Argument value)             \
     {                                                                                                 \
-        InstanceOrThrow(handle)->Set##Native(static_cast<Type>(value));                               \
+        InstanceOrThrow(self, handle)->Set##Native(static_cast<Type>(value));                         \
     }
 
 ORMEL_TERRAIN_SETTING(int32_t, int32_t, GetEditorRenderFlags, SetEditorRenderFlags, EditorRenderFlags)
@@ -119,45 +157,62 @@ ORMEL_TERRAIN_SETTING(bool, uint8_t, Internal_GetCollectDetailPatches, Internal_
                       CollectDetailPatches)
 #undef ORMEL_TERRAIN_SETTING
 
-ScriptingObject* Terrain_Internal_GetTerrainData(ScriptingObject*, TerrainInstance* handle)
+ScriptingObject* Terrain_Internal_GetTerrainData(ScriptingObject* self, TerrainInstance* handle)
 {
-    return ScriptObjectFor(InstanceOrThrow(handle)->GetTerrainData().Resolve());
+    return ScriptObjectFor(InstanceOrThrow(self, handle)->GetTerrainData().Resolve());
 }
 
-void Terrain_Internal_SetTerrainData(ScriptingObject*, TerrainInstance* handle, ScriptingObject* data)
+void Terrain_Internal_SetTerrainData(ScriptingObject* self, TerrainInstance* handle, ScriptingObject* data)
 {
     // The script parameter's type already limits the object to terrain data.
-    InstanceOrThrow(handle)->SetTerrainData(
+    InstanceOrThrow(self, handle)->SetTerrainData(
         PPtr<TerrainData>::FromInstanceID(data != nullptr ? ScriptObjectInstanceId(data) : 0));
 }
 
-ScriptingObject* Terrain_Internal_GetMaterialTemplate(ScriptingObject*, TerrainInstance* handle)
+ScriptingObject* Terrain_Internal_GetMaterialTemplate(ScriptingObject* self, TerrainInstance* handle)
 {
-    return ScriptObjectFor(InstanceOrThrow(handle)->GetMaterialTemplate().Resolve());
+    return ScriptObjectFor(InstanceOrThrow(self, handle)->GetMaterialTemplate().Resolve());
 }
 
-void Terrain_Internal_SetMaterialTemplate(ScriptingObject*, TerrainInstance* handle, ScriptingObject* material)
+void Terrain_Internal_SetMaterialTemplate(ScriptingObject* self, TerrainInstance* handle, ScriptingObject* material)
 {
     // Anything but a material stores none.
     Object* native = GetNativeObject(material, kClassMaterial);
-    InstanceOrThrow(handle)->SetMaterialTemplate(static_cast<Ormel::Material*>(native));
+    InstanceOrThrow(self, handle)->SetMaterialTemplate(static_cast<Ormel::Material*>(native));
 }
 
 intptr_t Terrain_Construct(ScriptingObject* self)
 {
     BrevixBehaviour* behaviour = GetNativeObjectOrThrow<BrevixBehaviour>(self);
+    terrainbindings::ReleaseOrphanedInstances();
+    terrainbindings::TerrainInstanceRegistry& registry = terrainbindings::Registry();
+    const InstanceID owner = behaviour->GetInstanceID();
+    // Used after its OnDestroy: the component is on its way out, and a new instance would outlive it.
+    if (registry.retired.count(owner) != 0)
+        RaiseNullReferenceForObject(nullptr);
+    // One instance a component: a second Construct hands the same one back rather than leak it.
+    if (const auto made = registry.instances.find(owner); made != registry.instances.end())
+        return reinterpret_cast<intptr_t>(made->second);
     auto* instance = new TerrainInstance(behaviour->GetGameObject());
-    terrainbindings::LiveInstances().insert(instance);
+    registry.owners.emplace(instance, owner);
+    registry.instances.emplace(owner, instance);
     return reinterpret_cast<intptr_t>(instance);
 }
 
-void Terrain_Cleanup(ScriptingObject*, TerrainInstance* handle)
+void Terrain_Cleanup(ScriptingObject* self, TerrainInstance* handle)
 {
     if (handle == nullptr)
         return;
-    InstanceOrThrow(handle);
-    terrainbindings::LiveInstances().erase(handle);
-    delete handle;
+    TerrainInstance* instance = InstanceOrThrow(self, handle);
+    terrainbindings::TerrainInstanceRegistry& registry = terrainbindings::Registry();
+    const InstanceID owner = registry.owners[instance];
+    registry.owners.erase(instance);
+    registry.instances.erase(owner);
+    // Only components that still exist need remembering.
+    for (auto it = registry.retired.begin(); it != registry.retired.end();)
+        it = FindObjectByInstanceID(*it) == nullptr ? registry.retired.erase(it) : std::next(it);
+    registry.retired.insert(owner);
+    delete instance;
 }
 
 void Terrain_MakeSureObjectIsAlive(ScriptingObject* self)
@@ -166,40 +221,40 @@ void Terrain_MakeSureObjectIsAlive(ScriptingObject* self)
     (void)GetNativeObject<BrevixBehaviour>(self);
 }
 
-void Terrain_Internal_OnEnable(ScriptingObject*, TerrainInstance* handle)
+void Terrain_Internal_OnEnable(ScriptingObject* self, TerrainInstance* handle)
 {
-    InstanceOrThrow(handle)->OnEnable();
+    InstanceOrThrow(self, handle)->OnEnable();
 }
 
-void Terrain_Internal_OnDisable(ScriptingObject*, TerrainInstance* handle)
+void Terrain_Internal_OnDisable(ScriptingObject* self, TerrainInstance* handle)
 {
-    InstanceOrThrow(handle)->OnDisable();
+    InstanceOrThrow(self, handle)->OnDisable();
 }
 
-void Terrain_Internal_Flush(ScriptingObject*, TerrainInstance* handle)
+void Terrain_Internal_Flush(ScriptingObject* self, TerrainInstance* handle)
 {
-    InstanceOrThrow(handle)->Flush();
+    InstanceOrThrow(self, handle)->Flush();
 }
 
-Vector3f Terrain_Internal_GetPosition(ScriptingObject*, TerrainInstance* handle)
+Vector3f Terrain_Internal_GetPosition(ScriptingObject* self, TerrainInstance* handle)
 {
-    return InstanceOrThrow(handle)->GetPosition();
+    return InstanceOrThrow(self, handle)->GetPosition();
 }
 
-float Terrain_INTERNAL_CALL_Internal_SampleHeight(ScriptingObject*, TerrainInstance* handle, Vector3f& position)
+float Terrain_INTERNAL_CALL_Internal_SampleHeight(ScriptingObject* self, TerrainInstance* handle, Vector3f& position)
 {
-    return InstanceOrThrow(handle)->SampleHeight(position);
+    return InstanceOrThrow(self, handle)->SampleHeight(position);
 }
 
-void Terrain_Internal_ApplyDelayedHeightmapModification(ScriptingObject*, TerrainInstance* handle)
+void Terrain_Internal_ApplyDelayedHeightmapModification(ScriptingObject* self, TerrainInstance* handle)
 {
-    InstanceOrThrow(handle)->ApplyDelayedHeightmapModification();
+    InstanceOrThrow(self, handle)->ApplyDelayedHeightmapModification();
 }
 
-void Terrain_INTERNAL_CALL_Internal_AddTreeInstance(ScriptingObject*, TerrainInstance* handle,
+void Terrain_INTERNAL_CALL_Internal_AddTreeInstance(ScriptingObject* self, TerrainInstance* handle,
                                                     terrainbindings::ScriptTreeInstance& record)
 {
-    TerrainInstance* instance = InstanceOrThrow(handle);
+    TerrainInstance* instance = InstanceOrThrow(self, handle);
     TreeInstance tree;
     tree.position = record.position;
     tree.widthScale = record.widthScale;
@@ -211,27 +266,28 @@ void Terrain_INTERNAL_CALL_Internal_AddTreeInstance(ScriptingObject*, TerrainIns
     instance->AddTreeInstance(tree);
 }
 
-void Terrain_INTERNAL_CALL_Internal_RemoveTrees(ScriptingObject*, TerrainInstance* handle, Vector2f& position,
+void Terrain_INTERNAL_CALL_Internal_RemoveTrees(ScriptingObject* self, TerrainInstance* handle, Vector2f& position,
                                                 float radius, int32_t prototypeIndex)
 {
-    InstanceOrThrow(handle)->RemoveTrees(position, radius, prototypeIndex);
+    InstanceOrThrow(self, handle)->RemoveTrees(position, radius, prototypeIndex);
 }
 
-void Terrain_Internal_SetNeighbors(ScriptingObject*, TerrainInstance* handle, TerrainInstance* left, TerrainInstance* top,
+void Terrain_Internal_SetNeighbors(ScriptingObject* self, TerrainInstance* handle, TerrainInstance* left, TerrainInstance* top,
                                    TerrainInstance* right, TerrainInstance* bottom)
 {
     using terrainbindings::NeighbourOrThrow;
-    InstanceOrThrow(handle)->SetNeighbors(NeighbourOrThrow(left), NeighbourOrThrow(top), NeighbourOrThrow(right),
+    InstanceOrThrow(self, handle)->SetNeighbors(NeighbourOrThrow(left), NeighbourOrThrow(top), NeighbourOrThrow(right),
                                           NeighbourOrThrow(bottom));
 }
 
-void Terrain_Internal_OnTerrainChanged(ScriptingObject*, TerrainInstance* handle, int32_t flags)
+void Terrain_Internal_OnTerrainChanged(ScriptingObject* self, TerrainInstance* handle, int32_t flags)
 {
-    InstanceOrThrow(handle)->OnTerrainChanged(flags);
+    InstanceOrThrow(self, handle)->OnTerrainChanged(flags);
 }
 
 ScriptingObject* Terrain_get_activeTerrain()
 {
+    terrainbindings::ReleaseOrphanedInstances();
     ITerrainManager* manager = GetTerrainManager();
     TerrainInstance* active = manager != nullptr ? manager->GetActiveTerrain() : nullptr;
     if (active == nullptr)
@@ -241,6 +297,7 @@ ScriptingObject* Terrain_get_activeTerrain()
 
 ScriptingArray* Terrain_get_activeTerrains()
 {
+    terrainbindings::ReleaseOrphanedInstances();
     ScriptingClassPtr terrainClass = terrainbindings::TerrainScriptClass();
     if (terrainClass == nullptr)
         RaiseNullReferenceForObject(nullptr);

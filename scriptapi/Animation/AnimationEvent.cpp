@@ -1,5 +1,7 @@
 #include "scriptapi/Animation/AnimationEvent.h"
 
+#include "platform/script_runtime/corlib/ObsoleteAttribute.h"
+
 #include "scriptapi/Animation/AnimationState.h"
 #include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
@@ -42,13 +44,13 @@ InternalCallSlot<OrmelEngine::AnimationState*(AnimationEvent*)> s_GetAnimationSt
 
 void AnimationEvent::ctor()
 {
-    m_OwnsRecord = true;
+    m_OwnsData = 1;
     Create();
 }
 
 void AnimationEvent::Finalize()
 {
-    if (m_OwnsRecord)
+    if (m_OwnsData != 0)
         Destroy();
 }
 
@@ -79,13 +81,14 @@ BREVIX_DEFINE_CLASS(AnimationEvent, brevix::Object, kEngineImage, kEngineNamespa
     using Self = AnimationEvent;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.AddField("m_Ptr", &Self::m_Ptr, kFieldAssembly);
-    d.AddField("m_OwnsRecord", &Self::m_OwnsRecord, kFieldAssembly);
+    d.AddField("m_OwnsData", &Self::m_OwnsData, kFieldAssembly);
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Finalize>("Finalize", kMethodFamily | kMethodVirtual);
     AddBinding<&Self::Create>(d, "Create", kMethodPrivate);
     AddBinding<&Self::Destroy>(d, "Destroy", kMethodPrivate);
-    AddBinding<&Self::get_data>(d, "get_data", kProperty);
-    AddBinding<&Self::set_data>(d, "set_data", kProperty, {"value"});
+    AddBinding<&Self::get_data>(d, "get_data", kProperty).customAttributes.push_back(ObsoleteFor("Use stringParameter instead"));
+    AddBinding<&Self::set_data>(d, "set_data", kProperty, {"value"})
+        .customAttributes.push_back(ObsoleteFor("Use stringParameter instead"));
     AddBinding<&Self::get_stringParameter>(d, "get_stringParameter", kProperty);
     AddBinding<&Self::set_stringParameter>(d, "set_stringParameter", kProperty, {"value"});
     AddBinding<&Self::get_functionName>(d, "get_functionName", kProperty);

@@ -1,7 +1,7 @@
 #pragma once
 // OrmelEngine.AnimationEvent: the script view of an animation event record (the function to
 // call at a time of a clip, and its parameters). An event made by script code owns its own
-// record (m_OwnsRecord), made by the constructor and freed by the finalizer. The event a
+// record (m_OwnsData is 1), made by the constructor and freed by the finalizer. The event a
 // handler receives while a clip fires it views the clip's own record and owns nothing: once
 // the handler has returned the view is cleared, and any use of it kept past the call raises
 // System.NullReferenceException "Animation Event is out of scope". Every member is a binding.
@@ -14,7 +14,7 @@ struct AnimationState;
 struct AnimationEvent : brevix::Object
 {
     void* m_Ptr;
-    bool m_OwnsRecord;
+    int32_t m_OwnsData;
 
     // A record at time 0 with empty texts, no object and zero parameters.
     void ctor();

@@ -1,107 +1,84 @@
 #include "scriptapi/Animation/Animator.h"
 
+#include <limits>
+
+#include "scriptapi/Attributes/Attributes.h"
 #include "scriptapi/Core/CoreCommon.h"
-#include "scriptapi/Core/Debug.h"
 
 namespace OrmelEngine
 {
-namespace animatorfile
+namespace
 {
-void Record(Animator* animator, const char* call, brevix::String* name)
-{
-    std::string line = call;
-    if (name != nullptr)
-        line += " " + brevix::ToUtf8(name);
-    animator->get_recordedCalls()->Add(brevix::NewStringUtf8(line.c_str()));
-}
-} // namespace animatorfile
+#define ORMEL_ANIMATOR_CALL(name, args) "OrmelEngine.Animator::" name "(" args ")"
 
-// Twins are made by the bridge without a constructor call: the list comes with the first use.
-brevix::List<brevix::String*>* Animator::get_recordedCalls()
-{
-    if (m_RecordedCalls == nullptr)
-        m_RecordedCalls = brevix::List<brevix::String*>::Create();
-    return m_RecordedCalls;
-}
+// One slot for every hash taken on the script side.
+InternalCallSlot<int32_t(brevix::String*)> s_StringToHash(ORMEL_ANIMATOR_CALL("StringToHash", "System.String"));
+InternalCallSlot<void(Animator*, brevix::String*)> s_SetTriggerString(
+    ORMEL_ANIMATOR_CALL("SetTriggerString", "System.String"));
+InternalCallSlot<void(Animator*, brevix::String*)> s_ResetTriggerString(
+    ORMEL_ANIMATOR_CALL("ResetTriggerString", "System.String"));
+InternalCallSlot<void(Animator*, int32_t, int32_t, float)> s_PlayHash(
+    ORMEL_ANIMATOR_CALL("Play", "System.Int32,System.Int32,System.Single"));
+InternalCallSlot<AnimatorStateInfo(Animator*, int32_t)> s_GetCurrentAnimatorStateInfo(
+    ORMEL_ANIMATOR_CALL("GetCurrentAnimatorStateInfo", "System.Int32"));
+InternalCallSlot<RuntimeAnimatorController*(Animator*)> s_GetController(
+    ORMEL_ANIMATOR_CALL("get_runtimeAnimatorController", ""));
+InternalCallSlot<void(Animator*, float)> s_Update(ORMEL_ANIMATOR_CALL("Update", "System.Single"));
+InternalCallSlot<Object*(int32_t)> s_ClipInstanceToScriptingObject(
+    "OrmelEngine.AnimationInfo::ClipInstanceToScriptingObject(System.Int32)");
 
-int32_t Animator::FindState(brevix::String* name)
-{
-    if (m_StateNames == nullptr || name == nullptr)
-        return -1;
-    for (int32_t i = 0; i < m_StateNames->get_Count(); ++i)
-        if (brevix::String* state = m_StateNames->get_Item(i); state != nullptr && brevix::ToUtf8(state) == brevix::ToUtf8(name))
-            return i;
-    return -1;
-}
+#undef ORMEL_ANIMATOR_CALL
+} // namespace
 
-void Animator::AddState(brevix::String* name, float length)
+int32_t Animator::StringToHash(brevix::String* name) { return s_StringToHash.Get()(name); }
+void Animator::SetTriggerString(brevix::String* name) { s_SetTriggerString.Get()(this, name); }
+void Animator::ResetTriggerString(brevix::String* name) { s_ResetTriggerString.Get()(this, name); }
+
+void Animator::Play(brevix::String* stateName)
 {
-    if (m_StateNames == nullptr)
-    {
-        m_StateNames = brevix::List<brevix::String*>::Create();
-        m_CurrentState = -1;
-    }
-    int32_t index = FindState(name);
-    if (index < 0)
-    {
-        m_StateNames->Add(name);
-        index = m_StateNames->get_Count() - 1;
-        auto* lengths = brevix::NewArray<float>(index + 1);
-        for (int32_t i = 0; i < index; ++i)
-            (*lengths)[i] = (*m_StateLengths)[i];
-        m_StateLengths = lengths;
-    }
-    (*m_StateLengths)[index] = length;
+    Play(stateName, -1, -std::numeric_limits<float>::infinity());
 }
 
-void Animator::Play(brevix::String* stateName, int32_t, float normalizedTime)
+void Animator::Play(brevix::String* stateName, int32_t layer, float normalizedTime)
 {
-    const int32_t index = FindState(stateName);
-    if (index < 0)
-    {
-        Debug::LogWarning(brevix::NewStringUtf8(("Animator.Play: state '" + (stateName != nullptr ? brevix::ToUtf8(stateName) : std::string()) +
-                                                 "' could not be found").c_str()),
-                          this);
-        return;
-    }
-    animatorfile::Record(this, "Play", stateName);
-    m_CurrentState = index;
-    m_NormalizedTime = normalizedTime;
+    Play(StringToHash(stateName), layer, normalizedTime);
 }
 
-void Animator::Update(float deltaTime)
+void Animator::Play(int32_t stateNameHash, int32_t layer, float normalizedTime)
 {
-    if (m_StateNames == nullptr || m_CurrentState < 0)
-        return;
-    const float length = (*m_StateLengths)[m_CurrentState];
-    if (length > 0.0f)
-        m_NormalizedTime += deltaTime / length;
+    s_PlayHash.Get()(this, stateNameHash, layer, normalizedTime);
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t)
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layerIndex)
 {
-    AnimatorStateInfo info{};
-    if (m_StateNames != nullptr && m_CurrentState >= 0)
-    {
-        info.m_Name = static_cast<int32_t>(m_CurrentState);
-        info.m_NormalizedTime = m_NormalizedTime;
-        info.m_Length = (*m_StateLengths)[m_CurrentState];
-    }
-    return info;
+    return s_GetCurrentAnimatorStateInfo.Get()(this, layerIndex);
 }
 
-void Animator::SetTrigger(brevix::String* name)
+RuntimeAnimatorController* Animator::get_runtimeAnimatorController() { return s_GetController.Get()(this); }
+void Animator::Update(float deltaTime) { s_Update.Get()(this, deltaTime); }
+
+bool AnimatorStateInfo::IsName(brevix::String* name) const
 {
-    animatorfile::Record(this, "SetTrigger", name);
+    const int32_t hash = Animator::StringToHash(name);
+    return hash == m_Name || hash == m_Path;
 }
 
-void Animator::ResetTrigger(brevix::String* name)
+bool AnimatorStateInfo::IsTag(brevix::String* tag) const { return Animator::StringToHash(tag) == m_Tag; }
+bool AnimatorTransitionInfo::IsName(brevix::String* name) const { return Animator::StringToHash(name) == m_Name; }
+bool AnimatorTransitionInfo::IsUserName(brevix::String* name) const { return Animator::StringToHash(name) == m_UserName; }
+
+Object* AnimationInfo::get_clip()
 {
-    animatorfile::Record(this, "ResetTrigger", name);
+    return m_ClipInstanceID != 0 ? ClipInstanceToScriptingObject(m_ClipInstanceID) : nullptr;
 }
 
-BREVIX_DEFINE_CLASS(RuntimeAnimatorController, ScriptableObject, kEngineImage, kEngineNamespace,
-                    "RuntimeAnimatorController", brevix::kTypePublic)
+Object* AnimationInfo::ClipInstanceToScriptingObject(int32_t instanceID)
+{
+    return s_ClipInstanceToScriptingObject.Get()(instanceID);
+}
+
+BREVIX_DEFINE_CLASS(RuntimeAnimatorController, Object, kEngineImage, kEngineNamespace, "RuntimeAnimatorController",
+                    brevix::kTypePublic)
 {
 }
 
@@ -109,37 +86,109 @@ BREVIX_DEFINE_CLASS(Animator, Behaviour, kEngineImage, kEngineNamespace, "Animat
 {
     using namespace brevix;
     using Self = Animator;
-    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
-    d.AddField("m_Controller", &Self::m_Controller, kFieldPrivate);
-    d.AddField("m_RecordedCalls", &Self::m_RecordedCalls, kFieldPrivate | kFieldNotSerialized);
-    d.AddMethod<&Self::get_runtimeAnimatorController>("get_runtimeAnimatorController", kProperty);
-    d.AddMethod<&Self::set_runtimeAnimatorController>("set_runtimeAnimatorController", kProperty, {"value"});
+    AddBinding<&Self::StringToHash>(d, "StringToHash", kMethodPublic | kMethodStatic, {"name"});
     d.AddMethod<&Self::SetTrigger>("SetTrigger", kMethodPublic, {"name"});
+    AddBinding<&Self::SetTriggerString>(d, "SetTriggerString", kMethodPrivate, {"name"});
     d.AddMethod<&Self::ResetTrigger>("ResetTrigger", kMethodPublic, {"name"});
-    d.AddMethod<&Self::get_recordedCalls>("get_recordedCalls", kProperty);
-    d.AddField("m_StateNames", &Self::m_StateNames, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("m_StateLengths", &Self::m_StateLengths, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("m_CurrentState", &Self::m_CurrentState, kFieldPrivate | kFieldNotSerialized);
-    d.AddField("m_NormalizedTime", &Self::m_NormalizedTime, kFieldPrivate | kFieldNotSerialized);
-    d.AddMethod<&Self::AddState>("AddState", kMethodPublic, {"name", "length"});
-    d.AddMethod<static_cast<void (Self::*)(String*, int32_t, float)>(&Self::Play)>("Play", kMethodPublic,
-                                                                                  {"stateName", "layer", "normalizedTime"});
-    d.AddMethod<static_cast<void (Self::*)(String*)>(&Self::Play)>("Play", kMethodPublic, {"stateName"});
-    d.AddMethod<&Self::Update>("Update", kMethodPublic, {"deltaTime"});
-    d.AddMethod<&Self::GetCurrentAnimatorStateInfo>("GetCurrentAnimatorStateInfo", kMethodPublic, {"layerIndex"});
+    AddBinding<&Self::ResetTriggerString>(d, "ResetTriggerString", kMethodPrivate, {"name"});
+    MarkExcludeFromDocs(
+        d.AddMethod<static_cast<void (Self::*)(String*)>(&Self::Play)>("Play", kMethodPublic, {"stateName"}));
+    Method& byName = d.AddMethod<static_cast<void (Self::*)(String*, int32_t, float)>(&Self::Play)>(
+        "Play", kMethodPublic, {"stateName", "layer", "normalizedTime"});
+    AddParameterDefaultValue(byName, 1, "-1");
+    AddParameterDefaultValue(byName, 2, "float.NegativeInfinity");
+    Method& byHash = AddBinding<static_cast<void (Self::*)(int32_t, int32_t, float)>(&Self::Play)>(
+        d, "Play", kMethodPublic, {"stateNameHash", "layer", "normalizedTime"});
+    AddParameterDefaultValue(byHash, 1, "-1");
+    AddParameterDefaultValue(byHash, 2, "float.NegativeInfinity");
+    AddBinding<&Self::GetCurrentAnimatorStateInfo>(d, "GetCurrentAnimatorStateInfo", kMethodPublic, {"layerIndex"});
+    AddBinding<&Self::get_runtimeAnimatorController>(d, "get_runtimeAnimatorController",
+                                                     kMethodPublic | kMethodSpecialName);
+    AddBinding<&Self::Update>(d, "Update", kMethodPublic, {"deltaTime"});
 }
 
 BREVIX_DEFINE_VALUETYPE(AnimatorStateInfo, kEngineImage, kEngineNamespace, "AnimatorStateInfo", kValueTypeFlags)
 {
     using namespace brevix;
     using Self = AnimatorStateInfo;
-    d.klass()->hasReferences = false;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.AddField("m_Name", &Self::m_Name, kFieldPrivate);
+    d.AddField("m_Path", &Self::m_Path, kFieldPrivate);
     d.AddField("m_NormalizedTime", &Self::m_NormalizedTime, kFieldPrivate);
     d.AddField("m_Length", &Self::m_Length, kFieldPrivate);
-    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddField("m_Tag", &Self::m_Tag, kFieldPrivate);
+    d.AddField("m_Loop", &Self::m_Loop, kFieldPrivate);
+    d.AddMethod<&Self::IsName>("IsName", kMethodPublic, {"name"});
     d.AddMethod<&Self::get_nameHash>("get_nameHash", kProperty);
     d.AddMethod<&Self::get_normalizedTime>("get_normalizedTime", kProperty);
     d.AddMethod<&Self::get_length>("get_length", kProperty);
+    d.AddMethod<&Self::get_tagHash>("get_tagHash", kProperty);
+    d.AddMethod<&Self::IsTag>("IsTag", kMethodPublic, {"tag"});
+    d.AddMethod<&Self::get_loop>("get_loop", kProperty);
+}
+
+BREVIX_DEFINE_VALUETYPE(AnimatorTransitionInfo, kEngineImage, kEngineNamespace, "AnimatorTransitionInfo",
+                        kValueTypeFlags)
+{
+    using namespace brevix;
+    using Self = AnimatorTransitionInfo;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddField("m_Name", &Self::m_Name, kFieldPrivate);
+    d.AddField("m_UserName", &Self::m_UserName, kFieldPrivate);
+    d.AddField("m_NormalizedTime", &Self::m_NormalizedTime, kFieldPrivate);
+    d.AddMethod<&Self::IsName>("IsName", kMethodPublic, {"name"});
+    d.AddMethod<&Self::IsUserName>("IsUserName", kMethodPublic, {"name"});
+    d.AddMethod<&Self::get_nameHash>("get_nameHash", kProperty);
+    d.AddMethod<&Self::get_userNameHash>("get_userNameHash", kProperty);
+    d.AddMethod<&Self::get_normalizedTime>("get_normalizedTime", kProperty);
+}
+
+BREVIX_DEFINE_VALUETYPE(AnimationInfo, kEngineImage, kEngineNamespace, "AnimationInfo", kValueTypeFlags)
+{
+    using namespace brevix;
+    using Self = AnimationInfo;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddField("m_ClipInstanceID", &Self::m_ClipInstanceID, kFieldPrivate);
+    d.AddField("m_Weight", &Self::m_Weight, kFieldPrivate);
+    d.AddMethod<&Self::get_clip>("get_clip", kProperty);
+    d.AddMethod<&Self::get_weight>("get_weight", kProperty);
+    AddBinding<&Self::ClipInstanceToScriptingObject>(d, "ClipInstanceToScriptingObject", kMethodPrivate | kMethodStatic,
+                                                     {"instanceID"});
+}
+
+BREVIX_DEFINE_VALUETYPE(HumanLimit, kEngineImage, kEngineNamespace, "HumanLimit", kValueTypeFlags)
+{
+    using namespace brevix;
+    using Self = HumanLimit;
+    d.AddField("m_Min", &Self::m_Min, kFieldPrivate);
+    d.AddField("m_Max", &Self::m_Max, kFieldPrivate);
+    d.AddField("m_Center", &Self::m_Center, kFieldPrivate);
+    d.AddField("m_AxisLength", &Self::m_AxisLength, kFieldPrivate);
+    d.AddField("m_UseDefaultValues", &Self::m_UseDefaultValues, kFieldPrivate);
+}
+
+BREVIX_DEFINE_VALUETYPE(HumanBone, kEngineImage, kEngineNamespace, "HumanBone", kValueTypeFlags)
+{
+    using namespace brevix;
+    using Self = HumanBone;
+    constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddField("m_BoneName", &Self::m_BoneName, kFieldPrivate);
+    d.AddField("m_HumanName", &Self::m_HumanName, kFieldPrivate);
+    d.AddField("limit", &Self::limit, kFieldPublic);
+    d.AddMethod<&Self::get_boneName>("get_boneName", kProperty);
+    d.AddMethod<&Self::set_boneName>("set_boneName", kProperty, {"value"});
+    d.AddMethod<&Self::get_humanName>("get_humanName", kProperty);
+    d.AddMethod<&Self::set_humanName>("set_humanName", kProperty, {"value"});
+}
+
+BREVIX_DEFINE_VALUETYPE(SkeletonBone, kEngineImage, kEngineNamespace, "SkeletonBone", kValueTypeFlags)
+{
+    using namespace brevix;
+    using Self = SkeletonBone;
+    d.AddField("name", &Self::name, kFieldPublic);
+    d.AddField("position", &Self::position, kFieldPublic);
+    d.AddField("rotation", &Self::rotation, kFieldPublic);
+    d.AddField("scale", &Self::scale, kFieldPublic);
+    d.AddField("transformModified", &Self::transformModified, kFieldPublic);
 }
 } // namespace OrmelEngine

@@ -20,6 +20,10 @@ InternalCallSlot<void(AudioClip*, brevix::Array<float>*, int32_t)> s_GetData(
     ORMEL_AUDIO_CALL("AudioClip", "GetData", "System.Single[],System.Int32"));
 InternalCallSlot<void(AudioClip*, brevix::Array<float>*, int32_t)> s_SetData(
     ORMEL_AUDIO_CALL("AudioClip", "SetData", "System.Single[],System.Int32"));
+InternalCallSlot<AudioClip*()> s_ConstructClip(ORMEL_AUDIO_CALL("AudioClip", "Construct_Internal", ""));
+InternalCallSlot<void(AudioClip*, brevix::String*, int32_t, int32_t, int32_t, bool, bool)> s_InitClip(
+    ORMEL_AUDIO_CALL("AudioClip", "Init_Internal",
+                     "System.String,System.Int32,System.Int32,System.Int32,System.Boolean,System.Boolean"));
 InternalCallSlot<void(float)> s_SetListenerVolume(ORMEL_AUDIO_CALL("AudioListener", "set_volume", "System.Single"));
 InternalCallSlot<float()> s_GetListenerVolume(ORMEL_AUDIO_CALL("AudioListener", "get_volume", ""));
 InternalCallSlot<void(AudioSource*, bool)> s_SetPlayOnAwake(
@@ -70,6 +74,42 @@ void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
         setter->Invoke(position);
 }
 
+AudioClip* AudioClip::Create(brevix::String* name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool _3D,
+                             bool stream)
+{
+    return Create(name, lengthSamples, channels, frequency, _3D, stream, nullptr, nullptr);
+}
+
+AudioClip* AudioClip::Create(brevix::String* name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool _3D,
+                             bool stream, PCMReaderCallback* pcmreadercallback,
+                             PCMSetPositionCallback* pcmsetpositioncallback)
+{
+    brevix::NotNull(name);
+    if (lengthSamples <= 0)
+        brevix::Raise(brevix::ArgumentException::StaticClass(), "Length of created clip must be larger than 0");
+    if (channels <= 0)
+        brevix::Raise(brevix::ArgumentException::StaticClass(), "Number of channels in created clip must be greater than 0");
+    if (frequency <= 0)
+        brevix::Raise(brevix::ArgumentException::StaticClass(), "Frequency in created clip must be greater than 0");
+    AudioClip* clip = brevix::NotNull(Construct_Internal());
+    if (pcmreadercallback != nullptr)
+        clip->m_PCMReaderCallback =
+            static_cast<PCMReaderCallback*>(brevix::Delegate::Combine(clip->m_PCMReaderCallback, pcmreadercallback));
+    if (pcmsetpositioncallback != nullptr)
+        clip->m_PCMSetPositionCallback = static_cast<PCMSetPositionCallback*>(
+            brevix::Delegate::Combine(clip->m_PCMSetPositionCallback, pcmsetpositioncallback));
+    clip->Init_Internal(name, lengthSamples, channels, frequency, _3D, stream);
+    return clip;
+}
+
+AudioClip* AudioClip::Construct_Internal() { return s_ConstructClip.Get()(); }
+
+void AudioClip::Init_Internal(brevix::String* name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool _3D,
+                              bool stream)
+{
+    s_InitClip.Get()(this, name, lengthSamples, channels, frequency, _3D, stream);
+}
+
 AudioClip* AudioSource::get_clip() { return s_GetClip.Get()(this); }
 void AudioSource::set_clip(AudioClip* value) { s_SetClip.Get()(this, value); }
 float AudioSource::get_volume() { return s_GetVolume.Get()(this); }
@@ -89,15 +129,18 @@ void AudioSource::PlayOneShot(AudioClip* clip) { PlayOneShot(clip, 1.0f); }
 
 void AudioSource::PlayClipAtPoint(AudioClip* clip, Vector3 position, float volume)
 {
+    // Checked before the game object is made: a null clip would leave it behind for good, as
+    // its destruction is timed by the clip's length.
+    brevix::NotNull(clip);
     auto* holder = brevix::New<GameObject>();
     holder->ctor_name(brevix::Intern(u"One shot audio"));
     holder->get_transform()->set_position(position);
-    auto* source = static_cast<AudioSource*>(holder->AddComponent(SystemTypeOf<AudioSource>()));
+    auto* source = brevix::NotNull(static_cast<AudioSource*>(holder->AddComponent(SystemTypeOf<AudioSource>())));
     source->set_clip(clip);
     source->set_volume(volume);
     source->Play();
     // A stopped game time would keep the source forever.
-    Object::Destroy(holder, brevix::NotNull(clip)->get_length() * std::max(Time::get_timeScale(), 0.01f));
+    Object::Destroy(holder, clip->get_length() * std::max(Time::get_timeScale(), 0.01f));
 }
 
 BREVIX_DEFINE_CLASS(AudioClip, Object, kEngineImage, kEngineNamespace, "AudioClip", kSealedClassFlags)
@@ -110,6 +153,17 @@ BREVIX_DEFINE_CLASS(AudioClip, Object, kEngineImage, kEngineNamespace, "AudioCli
     AddBinding<&AudioClip::SetData>(d, "SetData", kMethodPublic, {"data", "offsetSamples"});
     d.AddField("m_PCMReaderCallback", &AudioClip::m_PCMReaderCallback, kFieldPrivate);
     d.AddField("m_PCMSetPositionCallback", &AudioClip::m_PCMSetPositionCallback, kFieldPrivate);
+    using CreateShort = AudioClip* (*)(String*, int32_t, int32_t, int32_t, bool, bool);
+    using CreateFull = AudioClip* (*)(String*, int32_t, int32_t, int32_t, bool, bool, AudioClip::PCMReaderCallback*,
+                                      AudioClip::PCMSetPositionCallback*);
+    d.AddMethod<static_cast<CreateShort>(&AudioClip::Create)>(
+        "Create", kMethodPublic | kMethodStatic, {"name", "lengthSamples", "channels", "frequency", "_3D", "stream"});
+    d.AddMethod<static_cast<CreateFull>(&AudioClip::Create)>(
+        "Create", kMethodPublic | kMethodStatic,
+        {"name", "lengthSamples", "channels", "frequency", "_3D", "stream", "pcmreadercallback", "pcmsetpositioncallback"});
+    AddBinding<&AudioClip::Construct_Internal>(d, "Construct_Internal", kMethodPrivate | kMethodStatic);
+    AddBinding<&AudioClip::Init_Internal>(d, "Init_Internal", kMethodPrivate,
+                                          {"name", "lengthSamples", "channels", "frequency", "_3D", "stream"});
     d.AddMethod<&AudioClip::InvokePCMReaderCallback_Internal>("InvokePCMReaderCallback_Internal", kMethodPrivate,
                                                                {"data"});
     d.AddMethod<&AudioClip::InvokePCMSetPositionCallback_Internal>("InvokePCMSetPositionCallback_Internal",
@@ -154,15 +208,16 @@ BREVIX_DEFINE_CLASS(AudioSource, Behaviour, kEngineImage, kEngineNamespace, "Aud
     using OneShotShort = void (Self::*)(AudioClip*);
     AddParameterDefaultValue(AddBinding<static_cast<OneShotFull>(&Self::PlayOneShot)>(d, "PlayOneShot", kMethodPublic,
                                                                                      {"clip", "volumeScale"}),
-                             1, "1f");
+                             1, "1.0F");
     MarkExcludeFromDocs(d.AddMethod<static_cast<OneShotShort>(&Self::PlayOneShot)>("PlayOneShot", kMethodPublic, {"clip"}));
     AddBinding<&Self::set_playOnAwake>(d, "set_playOnAwake", kProperty, {"value"});
     AddBinding<&Self::set_minDistance>(d, "set_minDistance", kProperty, {"value"});
     using AtPointFull = void (*)(AudioClip*, Vector3, float);
     using AtPointShort = void (*)(AudioClip*, Vector3);
-    d.AddMethod<static_cast<AtPointFull>(&Self::PlayClipAtPoint)>("PlayClipAtPoint", kMethodPublic,
-                                                                  {"clip", "position", "volume"});
+    AddParameterDefaultValue(d.AddMethod<static_cast<AtPointFull>(&Self::PlayClipAtPoint)>(
+                                 "PlayClipAtPoint", kMethodPublic | kMethodStatic, {"clip", "position", "volume"}),
+                             2, "1.0F");
     MarkExcludeFromDocs(d.AddMethod<static_cast<AtPointShort>(&Self::PlayClipAtPoint)>(
-        "PlayClipAtPoint", kMethodPublic, {"clip", "position"}));
+        "PlayClipAtPoint", kMethodPublic | kMethodStatic, {"clip", "position"}));
 }
 } // namespace OrmelEngine

@@ -37,6 +37,21 @@ struct AudioClip : Object
     void InvokePCMReaderCallback_Internal(brevix::Array<float>* data);
     void InvokePCMSetPositionCallback_Internal(int32_t position);
 
+    // A clip of the format whose samples the reader gives as they are needed. The arguments are
+    // checked before anything is made: a null name raises System.NullReferenceException, a
+    // length, channel count or frequency that is not positive System.ArgumentException.
+    static AudioClip* Create(brevix::String* name, int32_t lengthSamples, int32_t channels, int32_t frequency,
+                             bool _3D, bool stream);
+    static AudioClip* Create(brevix::String* name, int32_t lengthSamples, int32_t channels, int32_t frequency,
+                             bool _3D, bool stream, PCMReaderCallback* pcmreadercallback,
+                             PCMSetPositionCallback* pcmsetpositioncallback);
+    // A new native clip, as its script object.
+    static AudioClip* Construct_Internal();
+    // Names the clip and readies it for generated samples; the native clip looks for the
+    // callbacks here, so they must be in place before.
+    void Init_Internal(brevix::String* name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool _3D,
+                       bool stream);
+
     PCMReaderCallback* m_PCMReaderCallback;
     PCMSetPositionCallback* m_PCMSetPositionCallback;
     BREVIX_CLASS(AudioClip)
@@ -78,7 +93,8 @@ struct AudioSource : Behaviour
     // At least 0.
     void set_minDistance(float value);
     // The clip once at the world position on a source of its own ("One shot audio"), which goes
-    // when the clip has played.
+    // when the clip has played. A null clip raises System.NullReferenceException before anything
+    // is made.
     static void PlayClipAtPoint(AudioClip* clip, Vector3 position, float volume);
     static void PlayClipAtPoint(AudioClip* clip, Vector3 position) { PlayClipAtPoint(clip, position, 1.0f); }
     BREVIX_CLASS(AudioSource)

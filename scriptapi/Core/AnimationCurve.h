@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scriptapi/Core/NativeValueShell.h"
+#include "scriptapi/Core/CoreCommon.h"
 
 namespace OrmelEngine
 {
@@ -34,18 +34,30 @@ struct Keyframe
     BREVIX_VALUETYPE(Keyframe)
 };
 
+// The script object owns its native curve: the constructors make it through Init, the
+// finalizer frees it through Cleanup, which clears m_Ptr so nothing is freed twice. A shell
+// without a curve raises System.NullReferenceException "GetRef".
 struct AnimationCurve : brevix::Object
 {
-    // A curve through the keys, in time order; a key at a time already taken is left out.
-    // Null keys make an empty curve.
-    void ctor_keys(brevix::Array<Keyframe>* keys) { Init_Curve(keys); }
-    void Init_Curve(brevix::Array<Keyframe>* keys);
-    // The curve's value at the time, wrapped as the curve's ends say; a binding.
-    float Evaluate(float time);
-    ORMEL_NATIVE_VALUE_SHELL(AnimationCurve)
+    void* m_Ptr;
     // Right after m_Ptr, where the evaluation's binding keeps the stamp that spares it the look-up
     // of the native curve among the live records.
     uint64_t m_LiveStamp;
+
+    // A curve through the keys, in time order; both ends clamp. Null keys make an empty curve.
+    void ctor_keys(brevix::Array<Keyframe>* keys) { Init(keys); }
+    void ctor() { Init(nullptr); }
+    void Finalize() { Cleanup(); }
+    void Init(brevix::Array<Keyframe>* keys);
+    void Cleanup();
+    // The curve's value at the time, wrapped as the curve's ends say.
+    float Evaluate(float time);
+    // The number of keys.
+    int32_t get_length();
+    // The key at the index, in time order; System.IndexOutOfRangeException "GetKey" outside.
+    Keyframe get_Item(int32_t index) { return GetKey_Internal(index); }
+    Keyframe GetKey_Internal(int32_t index);
+    BREVIX_CLASS(AnimationCurve)
 };
 static_assert(offsetof(AnimationCurve, m_LiveStamp) == offsetof(AnimationCurve, m_Ptr) + sizeof(void*),
               "the binding finds the stamp right after m_Ptr");

@@ -5,6 +5,7 @@
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Graphics/Material.h"
 #include "scriptapi/Physics/Physics.h"
+#include "scriptapi/Physics/Terrain.h"
 
 namespace OrmelEngine
 {
@@ -74,35 +75,6 @@ InternalCallSlot<float(WheelCollider*)> s_GetRpm(ORMEL_PHYSICS_CALL("WheelCollid
 InternalCallSlot<void(TerrainCollider*, TerrainData*)> s_SetTerrainData(
     ORMEL_PHYSICS_CALL("TerrainCollider", "set_terrainData", "OrmelEngine.TerrainData"));
 
-// The terrain's calls take the calling component first, then the instance's handle.
-InternalCallSlot<void(Terrain*)> s_TerrainMakeSureObjectIsAlive(ORMEL_PHYSICS_CALL("Terrain", "MakeSureObjectIsAlive", ""));
-InternalCallSlot<intptr_t(Terrain*)> s_TerrainConstruct(ORMEL_PHYSICS_CALL("Terrain", "Construct", ""));
-InternalCallSlot<void(Terrain*, intptr_t)> s_TerrainCleanup(ORMEL_PHYSICS_CALL("Terrain", "Cleanup", "System.IntPtr"));
-InternalCallSlot<void(Terrain*, intptr_t)> s_TerrainOnEnable(
-    ORMEL_PHYSICS_CALL("Terrain", "Internal_OnEnable", "System.IntPtr"));
-InternalCallSlot<void(Terrain*, intptr_t)> s_TerrainOnDisable(
-    ORMEL_PHYSICS_CALL("Terrain", "Internal_OnDisable", "System.IntPtr"));
-// Booleans cross as a byte.
-#define ORMEL_TERRAIN_SETTER(Slot, Stem, Type, ScriptType)              \
-    InternalCallSlot<void(Terrain*, intptr_t, Type)> Slot(             \
-        ORMEL_PHYSICS_CALL("Terrain", "Internal_Set" Stem, "System.IntPtr," ScriptType));
-ORMEL_TERRAIN_SETTER(s_SetTerrainDataSetting, "TerrainData", TerrainData*, "OrmelEngine.TerrainData")
-ORMEL_TERRAIN_SETTER(s_SetTreeDistance, "TreeDistance", float, "System.Single")
-ORMEL_TERRAIN_SETTER(s_SetTreeBillboardDistance, "TreeBillboardDistance", float, "System.Single")
-ORMEL_TERRAIN_SETTER(s_SetTreeCrossFadeLength, "TreeCrossFadeLength", float, "System.Single")
-ORMEL_TERRAIN_SETTER(s_SetTreeMaximumFullLODCount, "TreeMaximumFullLODCount", int32_t, "System.Int32")
-ORMEL_TERRAIN_SETTER(s_SetDetailObjectDistance, "DetailObjectDistance", float, "System.Single")
-ORMEL_TERRAIN_SETTER(s_SetDetailObjectDensity, "DetailObjectDensity", float, "System.Single")
-ORMEL_TERRAIN_SETTER(s_SetHeightmapPixelError, "HeightmapPixelError", float, "System.Single")
-ORMEL_TERRAIN_SETTER(s_SetBasemapDistance, "BasemapDistance", float, "System.Single")
-ORMEL_TERRAIN_SETTER(s_SetHeightmapMaximumLOD, "HeightmapMaximumLOD", int32_t, "System.Int32")
-ORMEL_TERRAIN_SETTER(s_SetCastShadows, "CastShadows", uint8_t, "System.Boolean")
-ORMEL_TERRAIN_SETTER(s_SetLightmapIndex, "LightmapIndex", int32_t, "System.Int32")
-ORMEL_TERRAIN_SETTER(s_SetLightmapSize, "LightmapSize", int32_t, "System.Int32")
-ORMEL_TERRAIN_SETTER(s_SetDrawTreesAndFoliage, "DrawTreesAndFoliage", uint8_t, "System.Boolean")
-ORMEL_TERRAIN_SETTER(s_SetCollectDetailPatches, "CollectDetailPatches", uint8_t, "System.Boolean")
-ORMEL_TERRAIN_SETTER(s_SetMaterialTemplate, "MaterialTemplate", Material*, "OrmelEngine.Material")
-#undef ORMEL_TERRAIN_SETTER
 
 #undef ORMEL_PHYSICS_CALL
 
@@ -368,101 +340,6 @@ BREVIX_DEFINE_CLASS(WheelCollider, Collider, kEngineImage, kEngineNamespace, "Wh
     AddBinding<&Self::get_isGrounded>(d, "get_isGrounded", kProperty);
     AddBinding<&Self::GetGroundHit>(d, "GetGroundHit", kMethodPublic, {"hit"});
     AddBinding<&Self::get_rpm>(d, "get_rpm", kProperty);
-}
-
-// ---- Terrain -------------------------------------------------------------------------------------
-
-void Terrain::ctor()
-{
-    m_TerrainData = nullptr;
-    m_TreeDistance = 5000.0f;
-    m_TreeBillboardDistance = 50.0f;
-    m_TreeCrossFadeLength = 5.0f;
-    m_TreeMaximumFullLODCount = 50;
-    m_DetailObjectDistance = 80.0f;
-    m_DetailObjectDensity = 1.0f;
-    m_HeightmapPixelError = 5.0f;
-    m_SplatMapDistance = 1000.0f;
-    m_HeightmapMaximumLOD = 0;
-    m_CastShadows = true;
-    m_LightmapIndex = -1;
-    m_LightmapSize = 1024;
-    m_DrawTreesAndFoliage = true;
-    m_CollectDetailPatches = true;
-    m_MaterialTemplate = nullptr;
-    m_TerrainInstance = 0;
-    BrevixBehaviour::ctor();
-}
-
-intptr_t Terrain::get_InstanceObject()
-{
-    s_TerrainMakeSureObjectIsAlive.Get()(this);
-    if (m_TerrainInstance != 0)
-        return m_TerrainInstance;
-    m_TerrainInstance = s_TerrainConstruct.Get()(this);
-    const intptr_t instance = m_TerrainInstance;
-    s_SetTerrainDataSetting.Get()(this, instance, m_TerrainData);
-    s_SetTreeDistance.Get()(this, instance, m_TreeDistance);
-    s_SetTreeBillboardDistance.Get()(this, instance, m_TreeBillboardDistance);
-    s_SetTreeCrossFadeLength.Get()(this, instance, m_TreeCrossFadeLength);
-    s_SetTreeMaximumFullLODCount.Get()(this, instance, m_TreeMaximumFullLODCount);
-    s_SetDetailObjectDistance.Get()(this, instance, m_DetailObjectDistance);
-    s_SetDetailObjectDensity.Get()(this, instance, m_DetailObjectDensity);
-    s_SetHeightmapPixelError.Get()(this, instance, m_HeightmapPixelError);
-    s_SetBasemapDistance.Get()(this, instance, m_SplatMapDistance);
-    s_SetHeightmapMaximumLOD.Get()(this, instance, m_HeightmapMaximumLOD);
-    s_SetCastShadows.Get()(this, instance, m_CastShadows ? 1 : 0);
-    s_SetLightmapIndex.Get()(this, instance, m_LightmapIndex);
-    s_SetLightmapSize.Get()(this, instance, m_LightmapSize);
-    s_SetDrawTreesAndFoliage.Get()(this, instance, m_DrawTreesAndFoliage ? 1 : 0);
-    s_SetCollectDetailPatches.Get()(this, instance, m_CollectDetailPatches ? 1 : 0);
-    s_SetMaterialTemplate.Get()(this, instance, m_MaterialTemplate);
-    return m_TerrainInstance;
-}
-
-void Terrain::OnEnable() { s_TerrainOnEnable.Get()(this, get_InstanceObject()); }
-
-void Terrain::OnDisable() { s_TerrainOnDisable.Get()(this, get_InstanceObject()); }
-
-void Terrain::OnDestroy()
-{
-    OnDisable();
-    s_TerrainCleanup.Get()(this, m_TerrainInstance);
-    m_TerrainInstance = 0;
-}
-
-BREVIX_DEFINE_CLASS(TerrainData, Object, kEngineImage, kEngineNamespace, "TerrainData", kSealedClassFlags)
-{
-}
-
-BREVIX_DEFINE_CLASS(Terrain, BrevixBehaviour, kEngineImage, kEngineNamespace, "Terrain", brevix::kTypePublic)
-{
-    using namespace brevix;
-    using Serialization::StoredField;
-    using Self = Terrain;
-    StoredField(d.AddField("m_TerrainData", &Self::m_TerrainData, kFieldPrivate));
-    StoredField(d.AddField("m_TreeDistance", &Self::m_TreeDistance, kFieldPrivate));
-    StoredField(d.AddField("m_TreeBillboardDistance", &Self::m_TreeBillboardDistance, kFieldPrivate));
-    StoredField(d.AddField("m_TreeCrossFadeLength", &Self::m_TreeCrossFadeLength, kFieldPrivate));
-    StoredField(d.AddField("m_TreeMaximumFullLODCount", &Self::m_TreeMaximumFullLODCount, kFieldPrivate));
-    StoredField(d.AddField("m_DetailObjectDistance", &Self::m_DetailObjectDistance, kFieldPrivate));
-    StoredField(d.AddField("m_DetailObjectDensity", &Self::m_DetailObjectDensity, kFieldPrivate));
-    StoredField(d.AddField("m_HeightmapPixelError", &Self::m_HeightmapPixelError, kFieldPrivate));
-    StoredField(d.AddField("m_SplatMapDistance", &Self::m_SplatMapDistance, kFieldPrivate));
-    StoredField(d.AddField("m_HeightmapMaximumLOD", &Self::m_HeightmapMaximumLOD, kFieldPrivate));
-    StoredField(d.AddField("m_CastShadows", &Self::m_CastShadows, kFieldPrivate));
-    StoredField(d.AddField("m_LightmapIndex", &Self::m_LightmapIndex, kFieldPrivate));
-    StoredField(d.AddField("m_LightmapSize", &Self::m_LightmapSize, kFieldPrivate));
-    StoredField(d.AddField("m_DrawTreesAndFoliage", &Self::m_DrawTreesAndFoliage, kFieldPrivate));
-    StoredField(d.AddField("m_CollectDetailPatches", &Self::m_CollectDetailPatches, kFieldPrivate));
-    StoredField(d.AddField("m_MaterialTemplate", &Self::m_MaterialTemplate, kFieldPrivate));
-    d.AddField("m_TerrainInstance", &Self::m_TerrainInstance, kFieldPrivate | kFieldNotSerialized);
-    d.AddCtor<&Self::ctor>();
-    d.AddMethod<&Self::get_InstanceObject>("get_InstanceObject", kMethodPrivate | kMethodSpecialName);
-    d.AddMethod<&Self::set_InstanceObject>("set_InstanceObject", kMethodPrivate | kMethodSpecialName, {"value"});
-    d.AddMethod<&Self::OnEnable>("OnEnable", kMethodPrivate);
-    d.AddMethod<&Self::OnDisable>("OnDisable", kMethodPrivate);
-    d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
 }
 
 BREVIX_DEFINE_CLASS(TerrainCollider, Collider, kEngineImage, kEngineNamespace, "TerrainCollider", kSealedClassFlags)

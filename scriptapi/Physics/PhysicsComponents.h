@@ -153,50 +153,7 @@ struct WheelCollider : Collider
     BREVIX_CLASS(WheelCollider)
 };
 
-// The terrain's data asset, as far as its collider names it.
-struct TerrainData : Object
-{
-    BREVIX_CLASS(TerrainData)
-};
-
-struct Material;
-
-// The terrain component in its least form: the stored settings and the handle of its native
-// terrain instance, which the terrain internal calls (Runtime/ScriptBindings/TerrainBindings.cpp)
-// take. The instance is made on first use and handed every stored setting; enabling joins the
-// terrain manager's list and the data's users, disabling leaves both, destruction frees the
-// instance. The settings as properties and the operations come with the terrain's script side.
-struct Terrain : BrevixBehaviour
-{
-    TerrainData* m_TerrainData;
-    float m_TreeDistance;
-    float m_TreeBillboardDistance;
-    float m_TreeCrossFadeLength;
-    int32_t m_TreeMaximumFullLODCount;
-    float m_DetailObjectDistance;
-    float m_DetailObjectDensity;
-    float m_HeightmapPixelError;
-    // The base map distance.
-    float m_SplatMapDistance;
-    int32_t m_HeightmapMaximumLOD;
-    bool m_CastShadows;
-    int32_t m_LightmapIndex;
-    int32_t m_LightmapSize;
-    bool m_DrawTreesAndFoliage;
-    bool m_CollectDetailPatches;
-    Material* m_MaterialTemplate;
-    // Not stored: while not 0, the native instance this component made and alone frees.
-    intptr_t m_TerrainInstance;
-
-    void ctor();
-    // The native instance, made and given every stored setting on first use.
-    intptr_t get_InstanceObject();
-    void set_InstanceObject(intptr_t value) { m_TerrainInstance = value; }
-    void OnEnable();
-    void OnDisable();
-    void OnDestroy();
-    BREVIX_CLASS(Terrain)
-};
+struct TerrainData;
 
 struct TerrainCollider : Collider
 {

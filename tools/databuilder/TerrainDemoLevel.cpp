@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
+#include "scriptapi/Physics/Terrain.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/NavMeshBake.h"

@@ -13,7 +13,8 @@ namespace
         {"OrmelEngine." #Name "::Cleanup", reinterpret_cast<const void*>(&CleanupScriptNativeValue<Type>)}
 
 const InternalCallRegistration kNativeValueCalls[] = {
-    ORMEL_NATIVE_VALUE_CALLS(AnimationCurve, AnimationCurve),
+    // The curve's Init takes the constructor's keys: it is among the animation calls.
+    {"OrmelEngine.AnimationCurve::Cleanup", reinterpret_cast<const void*>(&CleanupScriptNativeValue<AnimationCurve>)},
     ORMEL_NATIVE_VALUE_CALLS(Gradient, Gradient),
     ORMEL_NATIVE_VALUE_CALLS(RectOffset, RectOffset),
     ORMEL_NATIVE_VALUE_CALLS(GUIStyle, GUIStyle),

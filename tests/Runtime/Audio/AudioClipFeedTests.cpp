@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
@@ -18,6 +19,7 @@
 #include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/Runtime/Brevix/BridgeTestClasses.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 
 namespace
@@ -248,6 +250,8 @@ struct ReaderRecord
     int positions = 0;
     int32_t lastPosition = -1;
     bool throws = false;
+    // The array the last read filled, compared only (the manager keeps it).
+    const void* lastArray = nullptr;
 };
 ReaderRecord s_Reader;
 } // namespace
@@ -261,6 +265,7 @@ struct PcmProbe : brevix::Object
     {
         ++s_Reader.reads;
         s_Reader.lastLength = (int32_t)data->Length();
+        s_Reader.lastArray = data;
         if (s_Reader.throws)
             brevix::Raise(brevix::InvalidOperationException::StaticClass(), "the reader fails");
         for (int32_t i = 0; (uint64_t)i < data->Length(); ++i)
@@ -278,6 +283,18 @@ BREVIX_DEFINE_CLASS(PcmProbe, brevix::Object, bridgetest::kImage, "Tests", "Audi
 {
     d.AddMethod<&PcmProbe::Fill>("Fill", brevix::kMethodPublic, {"data"});
     d.AddMethod<&PcmProbe::Note>("Note", brevix::kMethodPublic, {"position"});
+}
+
+OrmelEngine::AudioClip::PCMReaderCallback* NewReader(PcmProbe* probe)
+{
+    return brevix::NewDelegate<OrmelEngine::AudioClip::PCMReaderCallback>(
+        probe, brevix::ClassFindMethod(PcmProbe::StaticClass(), "Fill", 1));
+}
+
+OrmelEngine::AudioClip::PCMSetPositionCallback* NewPositionReader(PcmProbe* probe)
+{
+    return brevix::NewDelegate<OrmelEngine::AudioClip::PCMSetPositionCallback>(
+        probe, brevix::ClassFindMethod(PcmProbe::StaticClass(), "Note", 1));
 }
 
 // Gives the clip's twin delegates over a new probe.
@@ -382,5 +399,118 @@ TEST_F(AudioClipFeedTest, ScriptsMakeAClipAndInitialiseItAsAScriptFilledSound)
     EXPECT_EQ(clip->GetChannelCount(), 2);
     EXPECT_TRUE(clip->Is3D());
     EXPECT_GT(s_Reader.reads, 0) << "its reader filled it";
+}
+} // namespace
+
+namespace
+{
+int CountAudioClips()
+{
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    return FindObjectsOfClass(kClassAudioClip, &clips, false);
+}
+
+TEST_F(AudioClipFeedTest, ScriptCreateChecksLengthChannelsAndFrequencyInThatOrderAndMakesNothingThen)
+{
+    struct Case
+    {
+        int32_t length, channels, frequency;
+        const char* raised;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "ArgumentException: Length of created clip must be larger than 0"},
+        {-5, 2, 44100, "ArgumentException: Length of created clip must be larger than 0"},
+        {10, 0, 0, "ArgumentException: Number of channels in created clip must be greater than 0"},
+        {10, 1, 0, "ArgumentException: Frequency in created clip must be greater than 0"},
+        {10, 1, -8000, "ArgumentException: Frequency in created clip must be greater than 0"},
+    };
+    const int before = CountAudioClips();
+    for (const Case& c : cases)
+        EXPECT_EQ(coretest::RaisedBy([&] {
+                      OrmelEngine::AudioClip::Create(brevix::NewStringUtf8("Bad"), c.length, c.channels, c.frequency,
+                                                     false, false);
+                  }),
+                  c.raised)
+            << c.length << " " << c.channels << " " << c.frequency;
+    EXPECT_EQ(coretest::RaisedBy([&] { OrmelEngine::AudioClip::Create(nullptr, 10, 1, 8000, false, false); })
+                  .substr(0, 22),
+              "NullReferenceException");
+    EXPECT_EQ(CountAudioClips(), before) << "nothing made";
+}
+
+TEST_F(AudioClipFeedTest, AScriptCreatedClipHasItsCallbacksBeforeItIsReadiedAndPlaysWhatItsReaderWrites)
+{
+    s_Reader = ReaderRecord();
+    auto* probe = brevix::New<audiofeedtest::PcmProbe>();
+    OrmelEngine::AudioClip* made =
+        OrmelEngine::AudioClip::Create(brevix::NewStringUtf8("Tone"), 4800, 1, 48000, false, false,
+                                       audiofeedtest::NewReader(probe), audiofeedtest::NewPositionReader(probe));
+    auto* clip = static_cast<AudioClip*>(PPtrToObject(made->GetInstanceID()));
+    ASSERT_NE(clip, nullptr);
+    m_Clips.push_back(clip);
+    // Not a stream: readying it read the whole clip, which only a callback already in place sees.
+    EXPECT_GT(s_Reader.reads, 0);
+    EXPECT_STREQ(clip->GetName(), "Tone");
+    EXPECT_EQ(made->get_samples(), 4800);
+    EXPECT_EQ(made->get_channels(), 1);
+    std::vector<float> samples(4800, 9.0f);
+    clip->GetData(samples.data(), 4800, 0);
+    EXPECT_EQ(samples.front(), 0.25f);
+    EXPECT_EQ(samples.back(), 0.25f);
+
+    // The manager's one array is handed out again whenever the length asked for is its own.
+    const uint32_t kept = (uint32_t)m_Manager->GetScratchArrays().GetClipCount();
+    std::vector<float> buffer(kept + 1);
+    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4 * kept), kFmodOk);
+    const void* first = s_Reader.lastArray;
+    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4 * kept), kFmodOk);
+    EXPECT_EQ(s_Reader.lastArray, first);
+    ASSERT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 4 * (kept + 1)), kFmodOk);
+    EXPECT_NE(s_Reader.lastArray, first) << "another length, another array";
+    EXPECT_EQ(s_Reader.lastLength, (int32_t)kept + 1);
+
+    // From a thread of the kit's own: attached to the script runtime for the call.
+    const int reads = s_Reader.reads;
+    std::vector<float> threaded(256, 9.0f);
+    std::thread mixer([&] { ScriptPCMReadCallback(clip->GetSound(), threaded.data(), 1024); });
+    mixer.join();
+    EXPECT_EQ(s_Reader.reads, reads + 1);
+    EXPECT_EQ(threaded[255], 0.25f);
+
+    // Without callbacks the invoke methods do nothing: the reader's array comes back untouched.
+    OrmelEngine::AudioClip* silent =
+        OrmelEngine::AudioClip::Create(brevix::NewStringUtf8("Silent"), 480, 1, 48000, false, false);
+    m_Clips.push_back(static_cast<AudioClip*>(PPtrToObject(silent->GetInstanceID())));
+    EXPECT_EQ(silent->m_PCMReaderCallback, nullptr);
+    std::vector<float> quiet(480, 9.0f);
+    m_Clips.back()->GetData(quiet.data(), 480, 0);
+    EXPECT_EQ(quiet[100], 0.0f);
+}
+
+TEST_F(AudioClipFeedTest, AThrowingReaderIsLoggedWithTheClipCopiesNothingAndTheMixerGoesOn)
+{
+    s_Reader = ReaderRecord();
+    auto* probe = brevix::New<audiofeedtest::PcmProbe>();
+    OrmelEngine::AudioClip* made = OrmelEngine::AudioClip::Create(brevix::NewStringUtf8("Live"), 48000, 1, 48000,
+                                                                  false, true, audiofeedtest::NewReader(probe), nullptr);
+    auto* clip = static_cast<AudioClip*>(PPtrToObject(made->GetInstanceID()));
+    m_Clips.push_back(clip);
+    FmodChannel* channel = clip->CreateChannel();
+    ASSERT_NE(channel, nullptr);
+    FmodChannelSetPaused(channel, false);
+    EXPECT_FLOAT_EQ(Mix(1024)[2 * 500], 0.25f);
+
+    s_Reader.throws = true;
+    LogRecorder log;
+    std::vector<float> buffer(256, 9.0f);
+    EXPECT_EQ(ScriptPCMReadCallback(clip->GetSound(), buffer.data(), 1024), kFmodOk) << "always success to the kit";
+    EXPECT_EQ(buffer[0], 0.0f) << "nothing copied from the array";
+    ASSERT_GE(log.CountContaining("the reader fails"), 1) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].instanceID, clip->GetInstanceID());
+    Mix(4800);
+    s_Reader.throws = false;
+    const int reads = s_Reader.reads;
+    Mix(48000);
+    EXPECT_GT(s_Reader.reads, reads) << "the stream goes on asking";
 }
 } // namespace

@@ -268,8 +268,12 @@ TEST_F(AnimationEventCalls, AnEventKeptPastItsCallIsOutOfScope)
     EXPECT_EQ(RaisedBy([&] { receiver->kept->set_functionName(brevix::NewStringUtf8("Other")); }), outOfScope);
     EXPECT_EQ(RaisedBy([&] { receiver->kept->get_objectReferenceParameter(); }), outOfScope);
     EXPECT_EQ(RaisedBy([&] { receiver->kept->get_animationState(); }), outOfScope);
-    // The record is the clip's and stays as it was.
+    // The record is the clip's and stays as it was, also once the kept view is finalized: that
+    // one owns nothing and frees nothing.
+    EXPECT_EQ(receiver->kept->m_OwnsData, 0);
+    receiver->kept->Finalize();
     EXPECT_EQ(event.functionName, "TakeEvent");
+    EXPECT_EQ(RaisedBy([&] { receiver->kept->get_data(); }), outOfScope);
 }
 
 TEST_F(AnimationEventCalls, AnEventMadeByScriptOwnsItsRecord)
@@ -284,6 +288,10 @@ TEST_F(AnimationEventCalls, AnEventMadeByScriptOwnsItsRecord)
     EXPECT_EQ(brevix::ToUtf8(event->get_data()), "");
     EXPECT_EQ(event->get_objectReferenceParameter(), nullptr);
 
+    EXPECT_EQ(event->m_OwnsData, 1);
+    // data and stringParameter are one text.
+    event->set_data(brevix::NewStringUtf8("left"));
+    EXPECT_EQ(brevix::ToUtf8(event->get_stringParameter()), "left");
     event->set_time(1.25f);
     event->set_stringParameter(brevix::NewStringUtf8("right"));
     event->set_intParameter(-3);

@@ -16,6 +16,7 @@
 #include "game/frontend/ShowAndHideAnim.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "support/GameProcess.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
 #include "tests/game/framework/TouchTestSupport.h"
 
 namespace frontendtest
@@ -267,8 +268,11 @@ protected:
         manager->animationsCustomChars = Group("chars");
         manager->Characters = brevix::NewArray<OrmelEngine::Animator*>(1);
         Ormel::GameObject* body = Make(name + "Character", Vector3f(0, 0, 0));
-        (*manager->Characters)[0] =
-            static_cast<OrmelEngine::Animator*>(ScriptObjectFor(CreateAndAddComponent(*body, kClassAnimator, nullptr)));
+        auto* animator = static_cast<::Animator*>(CreateAndAddComponent(*body, kClassAnimator, nullptr));
+        AnimatorController* controller = animatortestcontroller::MakeTestController({{"Idle", ""}}, {"AnimationExit"});
+        m_Made.push_back(controller->GetInstanceID());
+        animatortestcontroller::PlayController(*animator, controller);
+        (*manager->Characters)[0] = static_cast<OrmelEngine::Animator*>(ScriptObjectFor(animator));
         return manager;
     }
     // The id of the element's newest running tween; -1 for none.
@@ -396,10 +400,10 @@ TEST_F(ZoneTest, TheMainZoneRestartsTheCharactersAndTheirExitDismissesThemAfterT
     body->SetActive(false);
     AnimationsManager::Change(Zone::Main);
     EXPECT_TRUE(body->get_activeSelf());
+    auto* animator = static_cast<::Animator*>(PPtrToObject(character->GetInstanceID()));
+    EXPECT_FALSE(animatortestcontroller::TriggerIsSet(*animator, "AnimationExit"));
     AnimationsManager::ExitCharacters();
-    brevix::List<brevix::String*>* calls = character->get_recordedCalls();
-    ASSERT_EQ(calls->get_Count(), 1);
-    EXPECT_EQ(brevix::ToUtf8(calls->get_Item(0)), "SetTrigger AnimationExit");
+    EXPECT_TRUE(animatortestcontroller::TriggerIsSet(*animator, "AnimationExit"));
     RunFor(0.7);
     EXPECT_TRUE(body->get_activeSelf());
     RunFor(0.1);

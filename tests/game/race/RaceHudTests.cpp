@@ -37,6 +37,7 @@
 #include "platform/plugins/Plugins.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "scriptapi/Core/Time.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
 #include "tests/Runtime/Audio/TimedClip.h"
 #include "tests/game/race/RaceTestSupport.h"
 
@@ -58,13 +59,15 @@ HudLines SubscriberMethods(brevix::Delegate* event)
     return methods;
 }
 
-HudLines AnimatorCalls(OrmelEngine::Animator* animator)
+// The HUD animator's triggers that are set.
+HudLines AnimatorTriggers(OrmelEngine::Animator* animator)
 {
-    HudLines calls;
-    brevix::List<brevix::String*>* recorded = animator->get_recordedCalls();
-    for (int32_t i = 0; i < recorded->get_Count(); ++i)
-        calls.push_back(brevix::ToUtf8(recorded->get_Item(i)));
-    return calls;
+    HudLines set;
+    auto* native = static_cast<::Animator*>(PPtrToObject(animator->GetInstanceID()));
+    for (const char* trigger : {"Skip", "End"})
+        if (animatortestcontroller::TriggerIsSet(*native, trigger))
+            set.push_back(trigger);
+    return set;
 }
 
 // A race HUD as the HUD scene holds it: the manager on the root with its animator and two
@@ -98,7 +101,11 @@ protected:
         // Built asleep, woken whole: the manager's Awake finds its references set.
         hud.root = MakeCanvasObject("HUD", Vector3f(0, 0, 0), false);
         hud.root->SetActive(false);
-        hud.animator = Twin<OrmelEngine::Animator>(CreateAndAddComponent(*hud.root, kClassAnimator, nullptr));
+        auto* animator = static_cast<::Animator*>(CreateAndAddComponent(*hud.root, kClassAnimator, nullptr));
+        AnimatorController* controller = animatortestcontroller::MakeTestController({{"Race", ""}}, {"Skip", "End"});
+        m_Made.push_back(controller->GetInstanceID());
+        animatortestcontroller::PlayController(*animator, controller);
+        hud.animator = Twin<OrmelEngine::Animator>(animator);
         hud.countdown = static_cast<AudioSource*>(CreateAndAddComponent(*hud.root, kClassAudioSource, nullptr));
         Ormel::GameObject* voice = MakeCanvasObject("VoiceOver", Vector3f(0, 0, 0), false, hud.root);
         hud.voiceOver = static_cast<AudioSource*>(CreateAndAddComponent(*voice, kClassAudioSource, nullptr));
@@ -218,9 +225,9 @@ TEST_F(RaceHudTest, WakingWiresTheFinishFirstNotesTheWalletAndSetsUpEveryScreenH
     EXPECT_FLOAT_EQ(hud.banner->oPosY, 200.0f);
 
     // The opening's end hands the animator its skip; nothing else touched it.
-    EXPECT_EQ(AnimatorCalls(hud.animator), HudLines{});
+    EXPECT_EQ(AnimatorTriggers(hud.animator), HudLines{});
     Raise(GM::EndStartAnimation);
-    EXPECT_EQ(AnimatorCalls(hud.animator), (HudLines{"SetTrigger Skip"}));
+    EXPECT_EQ(AnimatorTriggers(hud.animator), (HudLines{"Skip"}));
 }
 
 TEST_F(RaceHudTest, AHudWithoutARankingWakesAndItsFinishIsTheOnlyOne)
@@ -304,7 +311,7 @@ TEST_F(RaceHudTest, TheFinishKeepsTheBestPlaceAndReportsTheTournamentOnlyWhenThe
         FinishIn(c.place);
         Raise(GM::EndRace);
 
-        EXPECT_EQ(AnimatorCalls(hud.animator), (HudLines{"SetTrigger End"})) << c.what;
+        EXPECT_EQ(AnimatorTriggers(hud.animator), (HudLines{"End"})) << c.what;
         EXPECT_EQ(EventRecorder::Lines(), (HudLines{"FarCamZoom zoom 2"})) << c.what;
         EXPECT_FLOAT_EQ(GUIManager::get_finalTime(), GM::get_runningTime()) << c.what;
         EXPECT_EQ(GUIManager::get_currentPos(), c.place) << c.what;
@@ -347,7 +354,7 @@ TEST_F(RaceHudTest, WithNoTournamentEverChosenTheKeyHasAnEmptyNameAndEveryStepSt
     EXPECT_EQ(GUIManager::get_oldPos(), 5);
     EXPECT_EQ(Money::get_GameDiamonds(), 13);
     EXPECT_EQ(hud.voiceOver->GetClip(), happy->GetInstanceID());
-    EXPECT_EQ(AnimatorCalls(hud.animator), (HudLines{"SetTrigger End"}));
+    EXPECT_EQ(AnimatorTriggers(hud.animator), (HudLines{"End"}));
     EXPECT_EQ(PluginWrites(), (HudLines{"cloud SetInt Diamonds 13"}));
 }
 

@@ -34,6 +34,7 @@
 #include "platform/tween/TweenCommon.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Time.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
 #include "tests/Runtime/Audio/TimedClip.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/race/RaceTestSupport.h"
@@ -148,9 +149,8 @@ protected:
     {
         Ormel::GameObject* root = MakeCanvasObject("Score", Vector3f(0, 0, 0), false);
         auto* panel = AddScript<EndGameGUI>(root);
-        panel->anim = Twin<OrmelEngine::Animator>(CreateAndAddComponent(*root, kClassAnimator, nullptr));
+        panel->anim = ResultAnimator(root);
         panel->anim->set_enabled(false);
-        panel->anim->AddState(Text("Result"), 3.0f);
         panel->finalTime = Label("Time", root);
         panel->coins = Label("Coins", root);
         panel->diamonds = Label("Diamonds", root);
@@ -172,8 +172,7 @@ protected:
     {
         Ormel::GameObject* root = MakeCanvasObject("League", Vector3f(0, 0, 0), false);
         auto* panel = AddScript<EndLeagueGUI>(root);
-        panel->anim = Twin<OrmelEngine::Animator>(CreateAndAddComponent(*root, kClassAnimator, nullptr));
-        panel->anim->AddState(Text("Result"), 3.0f);
+        panel->anim = ResultAnimator(root);
         panel->points = Label("Time", root);
         panel->coins = Label("Coins", root);
         panel->diamonds = Label("Diamonds", root);
@@ -231,13 +230,22 @@ protected:
 
     static std::string Shown(OrmelEngine::UI::Text* text) { return Utf8(text->get_text()); }
 
-    static Lines RecordedCalls(OrmelEngine::Animator* animator)
+    // A panel's animator: it opens on "Intro" and has the state "Result" the panel plays.
+    static std::vector<animatortestcontroller::TestState> ResultStates() { return {{"Intro", ""}, {"Result", ""}}; }
+    OrmelEngine::Animator* ResultAnimator(Ormel::GameObject* root)
     {
-        Lines calls;
-        brevix::List<brevix::String*>* recorded = animator->get_recordedCalls();
-        for (int32_t i = 0; i < recorded->get_Count(); ++i)
-            calls.push_back(brevix::ToUtf8(recorded->get_Item(i)));
-        return calls;
+        auto* animator = static_cast<::Animator*>(CreateAndAddComponent(*root, kClassAnimator, nullptr));
+        AnimatorController* controller = animatortestcontroller::MakeTestController(ResultStates(), {});
+        m_Made.push_back(controller->GetInstanceID());
+        animatortestcontroller::PlayController(*animator, controller);
+        return Twin<OrmelEngine::Animator>(animator);
+    }
+    // The state the animator plays once it has taken what it was asked.
+    static std::string Played(OrmelEngine::Animator* animator)
+    {
+        animator->Update(0.0f);
+        return animatortestcontroller::StatePlayed(*static_cast<::Animator*>(PPtrToObject(animator->GetInstanceID())),
+                                                   ResultStates());
     }
 };
 } // namespace
@@ -362,7 +370,7 @@ TEST_F(ResultScreensTest, TheResultShowsItselfPlaysItsAnimationAndSetsTheBadgeOf
     EXPECT_TRUE(Active(panel->get_gameObject()));
     EXPECT_EQ(log.CountContaining("Gameplay Adventure GUI"), 1);
     EXPECT_TRUE(panel->anim->get_enabled());
-    EXPECT_EQ(RecordedCalls(panel->anim), Lines{"Play Result"});
+    EXPECT_EQ(Played(panel->anim), "Result");
     EXPECT_EQ(panel->position->get_texture(), (*GM::positionImages)[1]);
 
     // A place beyond the badge pictures leaves the badge as it was.
@@ -570,7 +578,7 @@ TEST_F(ResultScreensTest, TheLeaguePanelCountsWithoutStarsEndsOnTheExactTimeAndH
     EndLeagueGUI* league = LeaguePanel();
     Raise(GM::EndScore);
     EXPECT_TRUE(Active(league->get_gameObject()));
-    EXPECT_EQ(RecordedCalls(league->anim), Lines{"Play Result"});
+    EXPECT_EQ(Played(league->anim), "Result");
     EXPECT_EQ(league->position->get_texture(), (*GM::positionImages)[1]);
     league->StartPointsCount();
     league->StartCoinCount();

@@ -22,6 +22,7 @@
 #include "platform/tween/LeanTween.h"
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/Time.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
 #include "tests/game/race/PowerUpTestSupport.h"
 
 namespace racetest
@@ -86,7 +87,11 @@ protected:
     {
         Ormel::GameObject* root = MakeCanvasObject("Tutorial", Vector3f(0, 0, 0), false);
         root->SetActive(false);
-        m_Animator = Twin<OrmelEngine::Animator>(CreateAndAddComponent(*root, kClassAnimator, nullptr));
+        auto* animator = static_cast<::Animator*>(CreateAndAddComponent(*root, kClassAnimator, nullptr));
+        AnimatorController* controller = animatortestcontroller::MakeTestController(StepStates(), {"Next"});
+        m_Made.push_back(controller->GetInstanceID());
+        animatortestcontroller::PlayController(*animator, controller);
+        m_Animator = Twin<OrmelEngine::Animator>(animator);
         Ormel::GameObject* menu = MakeCanvasObject("PauseMenu", Vector3f(0, 0, 0), false, root);
         auto* pause = AddScript<PauseMenu>(menu);
         pause->buttonsTournament = Twin<OrmelEngine::GameObject>(MakeCanvasObject("Tournament", Vector3f(0, 0, 0), false, menu));
@@ -115,13 +120,22 @@ protected:
         brevix::String* text = (*guide->texts)[step]->get_text();
         return text != nullptr ? brevix::ToUtf8(text) : "";
     }
+    // The guide's animator steps on from one state to the next at each "Next": the steps taken
+    // so far (a trigger set since the last frame is taken first).
+    static std::vector<animatortestcontroller::TestState> StepStates()
+    {
+        std::vector<animatortestcontroller::TestState> states;
+        for (int i = 0; i < 12; ++i)
+            states.push_back({"Step" + std::to_string(i), "Next"});
+        return states;
+    }
     int Nexts() const
     {
-        int count = 0;
-        brevix::List<brevix::String*>* recorded = m_Animator->get_recordedCalls();
-        for (int32_t i = 0; i < recorded->get_Count(); ++i)
-            count += brevix::ToUtf8(recorded->get_Item(i)) == "SetTrigger Next" ? 1 : 0;
-        return count;
+        m_Animator->Update(0.0f);
+        const std::string played =
+            animatortestcontroller::StatePlayed(*static_cast<::Animator*>(PPtrToObject(m_Animator->GetInstanceID())),
+                                                StepStates());
+        return played.rfind("Step", 0) == 0 ? std::stoi(played.substr(4)) : -1;
     }
     static Vector3f Where(Car* car) { return NativeObject(car)->GetTransform()->GetWorldPosition(); }
 

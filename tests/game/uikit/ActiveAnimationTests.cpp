@@ -17,6 +17,7 @@
 #include "scriptapi/Animation/AnimationState.h"
 #include "scriptapi/Core/Time.h"
 #include "support/GameProcess.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
 namespace uikittest
@@ -184,7 +185,14 @@ TEST_F(ActiveAnimations, TheAnimatorPathTurnsARunningStateRound)
 {
     OrmelEngine::GameObject* go = MakeObject("Animated");
     auto* animator = go->AddComponent<OrmelEngine::Animator>();
-    animator->AddState(Text("Slide"), 2.0f);
+    // Its one state lasts a second.
+    AnimatorController* controller = animatortestcontroller::MakeTestController({{"Slide", ""}}, {});
+    m_Made.push_back(controller->GetInstanceID());
+    animatortestcontroller::PlayController(*static_cast<::Animator*>(PPtrToObject(animator->GetInstanceID())),
+                                           controller);
+    // Paused, as the driver is made for: the animator's own frame updates move it by the scaled
+    // clock, which stands still, and the driver moves it by the unscaled one.
+    OrmelEngine::Time::set_timeScale(0.0f);
     listener->watched = go;
     ActiveAnimation* aa = ActiveAnimation::Play(animator, Text("Slide"), Dir::Forward, Enable::DoNothing, Disable::DoNotDisable);
     Listen(aa, "Ended");
@@ -206,6 +214,8 @@ TEST_F(ActiveAnimations, TheAnimatorPathTurnsARunningStateRound)
     // Stopped, the same name starts again from the start of its direction.
     animator->set_enabled(true);
     aa->Play(Text("Slide"), Dir::Reverse);
+    // The jump is the animator's to take at its next evaluation.
+    animator->Update(0.0f);
     EXPECT_EQ(aa->get_playbackTime(), 1.0f);
 }
 

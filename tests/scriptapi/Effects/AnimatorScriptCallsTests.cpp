@@ -1,6 +1,7 @@
 // The animator's internal calls: registered under their script names, hashes of null and
 // empty names, an unbound animator answering with zeroed state info, and every call on a
-// destroyed animator raising System.NullReferenceException.
+// destroyed animator raising System.NullReferenceException; and the script Animator over a real
+// animator playing a controller: name hashes, state info, playing by name and triggers.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -12,6 +13,8 @@
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "platform/script_runtime/corlib/Core.h"
 #include "scriptapi/Animation/Animator.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Effects/EffectTestSupport.h"
 
 namespace effecttest
@@ -68,6 +71,108 @@ TEST_F(EffectComponentTest, AnimatorCallsHashNamesAnswerUnboundAnimatorsAndRefus
     EXPECT_EQ(RaisedBy([&] { setTrigger(animator, Text("Go")); }).substr(0, raised.size()), raised);
     EXPECT_EQ(RaisedBy([&] { resetTrigger(animator, Text("Go")); }).substr(0, raised.size()), raised);
     EXPECT_EQ(RaisedBy([&] { update(animator, 0.1f); }).substr(0, raised.size()), raised);
+}
+
+// Idle goes on to Run when "Go" is set; "Stop" is a trigger no transition reads.
+class ScriptAnimatorTest : public EffectComponentTest
+{
+protected:
+    void TearDown() override
+    {
+        EffectComponentTest::TearDown();
+        DestroyObjectHighLevel(m_Controller);
+    }
+    OrmelEngine::Animator* MakeAnimator()
+    {
+        m_Controller = animatortestcontroller::MakeTestController(m_States, {"Go", "Stop"});
+        m_Native = Native<Animator>(Make(kClassAnimator));
+        animatortestcontroller::PlayController(*m_Native, m_Controller);
+        auto* animator = Twin<OrmelEngine::Animator>(m_Native);
+        animator->Update(0.0f);
+        return animator;
+    }
+    std::string Played() { return animatortestcontroller::StatePlayed(*m_Native, m_States); }
+
+    const std::vector<animatortestcontroller::TestState> m_States = {{"Idle", "Go"}, {"Run", ""}};
+    AnimatorController* m_Controller = nullptr;
+    Animator* m_Native = nullptr;
+};
+
+TEST_F(ScriptAnimatorTest, NamesHashAsZlibsCrc32OfTheirUtf8BytesReadAsSigned)
+{
+    EXPECT_EQ(OrmelEngine::Animator::StringToHash(nullptr), 0);
+    EXPECT_EQ(OrmelEngine::Animator::StringToHash(Text("")), 0);
+    // Values of zlib's crc32 over the bytes.
+    const std::pair<const char*, int32_t> cases[] = {
+        {"Idle", 2081823275}, {"Base Layer.Run", -827840423}, {"Slide", -1288781466}, {"\xc3\x9c" "bergang", 522331752}};
+    for (const auto& [name, hash] : cases)
+        EXPECT_EQ(OrmelEngine::Animator::StringToHash(Text(name)), hash) << name;
+}
+
+TEST_F(ScriptAnimatorTest, StateInfoNamesThePathAndIsNameTakesTheNameOrThePath)
+{
+    OrmelEngine::Animator* animator = MakeAnimator();
+    EXPECT_NE(animator->get_runtimeAnimatorController(), nullptr);
+    OrmelEngine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(info.get_nameHash(), OrmelEngine::Animator::StringToHash(Text("Base Layer.Idle")));
+    EXPECT_EQ(info.m_Name, OrmelEngine::Animator::StringToHash(Text("Idle")));
+    EXPECT_TRUE(info.IsName(Text("Idle")));
+    EXPECT_TRUE(info.IsName(Text("Base Layer.Idle")));
+    EXPECT_FALSE(info.IsName(Text("Run")));
+    EXPECT_TRUE(info.get_loop());
+
+    // A layer that does not exist: the all-zero record, true only for names that hash to 0.
+    LogRecorder log;
+    const OrmelEngine::AnimatorStateInfo none = animator->GetCurrentAnimatorStateInfo(3);
+    EXPECT_EQ(none.get_nameHash(), 0);
+    EXPECT_TRUE(none.IsName(Text("")));
+    EXPECT_FALSE(none.IsName(Text("Idle")));
+    EXPECT_EQ(log.CountContaining("Invalid Layer Index"), 1);
+}
+
+TEST_F(ScriptAnimatorTest, PlayByNameLeavesARunningStateAloneWhileLayerAndTimeRestartIt)
+{
+    OrmelEngine::Animator* animator = MakeAnimator();
+    animator->Update(0.25f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).get_normalizedTime(), 0.25f);
+    animator->Play(Text("Idle"));
+    animator->Update(0.25f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).get_normalizedTime(), 0.5f) << "kept running";
+    animator->Play(Text("Idle"), 0, 0.0f);
+    animator->Update(0.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).get_normalizedTime(), 0.0f) << "restarted";
+    animator->Play(Text("Base Layer.Run"));
+    animator->Update(0.0f);
+    EXPECT_EQ(Played(), "Run") << "by its path too";
+
+    // A state no layer holds is logged and changes nothing.
+    LogRecorder log;
+    animator->Play(Text("Nowhere"));
+    animator->Update(0.1f);
+    EXPECT_EQ(log.CountContaining("Animator.GotoState: State could not be found"), 1);
+    EXPECT_EQ(Played(), "Run");
+}
+
+TEST_F(ScriptAnimatorTest, TriggersSetAndResetByNameAndAnUnknownNameChangesNothing)
+{
+    OrmelEngine::Animator* animator = MakeAnimator();
+    LogRecorder log;
+    animator->SetTrigger(Text("Missing"));
+    animator->SetTrigger(nullptr);
+    animator->Update(0.1f);
+    EXPECT_FALSE(animatortestcontroller::TriggerIsSet(*m_Native, "Go"));
+    EXPECT_FALSE(animatortestcontroller::TriggerIsSet(*m_Native, "Stop"));
+    EXPECT_EQ(Played(), "Idle");
+    EXPECT_TRUE(log.Empty()) << log.Texts();
+
+    animator->SetTrigger(Text("Stop"));
+    EXPECT_TRUE(animatortestcontroller::TriggerIsSet(*m_Native, "Stop"));
+    animator->ResetTrigger(Text("Stop"));
+    EXPECT_FALSE(animatortestcontroller::TriggerIsSet(*m_Native, "Stop"));
+    animator->SetTrigger(Text("Go"));
+    animator->Update(0.1f);
+    EXPECT_EQ(Played(), "Run");
+    EXPECT_FALSE(animatortestcontroller::TriggerIsSet(*m_Native, "Go")) << "the transition took it";
 }
 } // namespace
 } // namespace effecttest

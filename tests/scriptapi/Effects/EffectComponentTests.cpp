@@ -26,6 +26,9 @@
 #include "scriptapi/Particles/ParticleSystem.h"
 #include "support/InternalCallTexts.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "Runtime/Scene/CallDelayed.h"
+#include "Runtime/Scene/Transform.h"
+#include "tests/Runtime/Core/GameCode/GameCodeTestSupport.h"
 #include "tests/scriptapi/Effects/EffectTestSupport.h"
 
 using Ormel::Material;
@@ -84,6 +87,8 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.AudioClip::get_length()",
         "OrmelEngine.AudioClip::get_samples()",
         "OrmelEngine.AudioClip::get_channels()",
+        "OrmelEngine.AudioClip::Construct_Internal()",
+        "OrmelEngine.AudioClip::Init_Internal(System.String,System.Int32,System.Int32,System.Int32,System.Boolean,System.Boolean)",
         "OrmelEngine.AudioClip::GetData(System.Single[],System.Int32)",
         "OrmelEngine.AudioClip::SetData(System.Single[],System.Int32)",
         "OrmelEngine.AudioSource::get_clip()",
@@ -362,6 +367,62 @@ TEST_F(EffectComponentTest, AudioScriptCallsRefuseWhatTheyCannotTakeAndSaySo)
     DestroyObjectHighLevel(holder);
     EXPECT_EQ(RaisedBy([&] { source->Play(); }), kNullReference);
     EXPECT_EQ(RaisedBy([&] { source->set_minDistance(2.0f); }), kNullReference);
+}
+
+// A clip played at a point: its own game object, gone once the clip has played in game time.
+TEST_F(EffectComponentTest, AClipPlayedAtAPointHasAGameObjectThereUntilItsLengthInGameTimeHasPassed)
+{
+    ManualClockTimeManager clock;
+    clock->ResetTime();
+    clock->SetMaximumDeltaTime(10.0f);
+    auto* calls =
+        static_cast<DelayedCallManager*>(CreateObjectOfClass(kClassDelayedCallManager, 0, kMemManager, kCreateObjectDefault));
+    SetManagerInContext(kDelayedCallManagerSlot, calls);
+    SetIsWorldPlaying(true);
+    auto step = [&](double seconds) {
+        clock.Advance(seconds);
+        clock->Update();
+        calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    };
+    // Past the clock's first frames, whose lengths are fixed.
+    for (int frame = 0; frame < 6; ++frame)
+        step(1.0 / 30.0);
+    clock->SetTimeScale(0.5f);
+    AudioClip* clip = MakeClip(2.0f);
+    const int before = calls->GetScheduledCallCount();
+    OrmelEngine::AudioSource::PlayClipAtPoint(Twin<OrmelEngine::AudioClip>(clip), OrmelEngine::Vector3{1, 2, 3}, 0.5f);
+    OrmelEngine::GameObject* shot = OrmelEngine::GameObject::Find(Text("One shot audio"));
+    ASSERT_NE(shot, nullptr);
+    const InstanceID made = shot->GetInstanceID();
+    auto* native = static_cast<Ormel::GameObject*>(PPtrToObject(made));
+    m_Made.push_back(made);
+    const Vector3f at = native->GetTransform()->GetWorldPosition();
+    EXPECT_EQ(at.x, 1.0f);
+    EXPECT_EQ(at.y, 2.0f);
+    EXPECT_EQ(at.z, 3.0f);
+    auto* source = Native<AudioSource>(native);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetClip(), clip->GetInstanceID());
+    EXPECT_EQ(source->GetVolume(), 0.5f);
+    EXPECT_TRUE(source->IsPlaying()) << "played at once";
+    EXPECT_EQ(calls->GetScheduledCallCount(), before + 1);
+    // 2 s of clip at a time scale of 0.5: one second of game time, two of real time.
+    step(1.9);
+    EXPECT_NE(FindObjectByInstanceID(made), nullptr);
+    step(0.2);
+    EXPECT_EQ(FindObjectByInstanceID(made), nullptr);
+
+    // A null clip raises before anything is made.
+    const int scheduled = calls->GetScheduledCallCount();
+    EXPECT_EQ(RaisedBy([] { OrmelEngine::AudioSource::PlayClipAtPoint(nullptr, OrmelEngine::Vector3{0, 0, 0}); })
+                  .substr(0, 22),
+              "NullReferenceException");
+    EXPECT_EQ(OrmelEngine::GameObject::Find(Text("One shot audio")), nullptr) << "no orphan left behind";
+    EXPECT_EQ(calls->GetScheduledCallCount(), scheduled);
+
+    SetIsWorldPlaying(false);
+    SetManagerInContext(kDelayedCallManagerSlot, nullptr);
+    DeleteObject(calls);
 }
 
 TEST_F(EffectComponentTest, ACopyKeepsTheStoredSettingsOfItsOriginal)

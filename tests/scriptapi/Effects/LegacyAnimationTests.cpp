@@ -1,8 +1,11 @@
 // The legacy animation's script side and the value of an animation curve: the calls
 // registered under their script names, clips found by name, what a cross-fade and a queued
-// clip leave behind, names without a clip, and a curve evaluated through its shell.
+// clip leave behind and the modes the short forms pass, names without a clip, the state
+// enumerator, and curves made from keys and evaluated through their shells.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "scriptapi/Core/AnimationCurve.h"
 #include "Runtime/Brevix/ScriptNativeRecords.h"
 #include "platform/script_runtime/corlib/Core.h"
+#include "platform/script_runtime/corlib/Enumerator.h"
 #include "support/InternalCallTexts.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/scriptapi/Effects/EffectTestSupport.h"
@@ -52,7 +56,7 @@ protected:
 TEST_F(LegacyAnimationTest, EveryCallIsRegisteredUnderItsScriptName)
 {
     const std::set<std::string> expected = {
-        "OrmelEngine.Animation::GetClip(System.String)",
+        "OrmelEngine.Animation::GetState(System.String)",
         "OrmelEngine.Animation::get_isPlaying()",
         "OrmelEngine.Animation::CrossFade(System.String,System.Single,OrmelEngine.PlayMode)",
         "OrmelEngine.Animation::PlayQueued(System.String,OrmelEngine.QueueMode,OrmelEngine.PlayMode)",
@@ -62,10 +66,11 @@ TEST_F(LegacyAnimationTest, EveryCallIsRegisteredUnderItsScriptName)
         "OrmelEngine.Animation::INTERNAL_CALL_Sample(OrmelEngine.Animation)",
         "OrmelEngine.Animation::GetStateCount()",
         "OrmelEngine.Animation::GetStateAtIndex(System.Int32)",
-        "OrmelEngine.AnimationCurve::Init()",
+        "OrmelEngine.AnimationCurve::Init(OrmelEngine.Keyframe[])",
         "OrmelEngine.AnimationCurve::Cleanup()",
         "OrmelEngine.AnimationCurve::Evaluate(System.Single)",
-        "OrmelEngine.AnimationCurve::Init_Curve(OrmelEngine.Keyframe[])",
+        "OrmelEngine.AnimationCurve::get_length()",
+        "OrmelEngine.AnimationCurve::GetKey_Internal(System.Int32)",
     };
     EXPECT_EQ(ormel::support::DescribedInternalCalls(
                   {OrmelEngine::Animation::StaticClass(), OrmelEngine::AnimationCurve::StaticClass()}),
@@ -93,7 +98,7 @@ TEST_F(LegacyAnimationTest, ACrossFadeMakesItsClipCurrentAndDropsTheQueueAndAQue
     EXPECT_EQ(native->GetQueue()[0].state->GetParentName(), "Idle");
     EXPECT_EQ(native->GetHistory().front().fadeLength, 0.3f) << "the default fade";
 
-    animation->CrossFade(Text("Turbo"), 0.1f);
+    animation->CrossFade(Text("Turbo"), 0.1f, OrmelEngine::PlayMode::StopSameLayer);
     EXPECT_TRUE(native->IsPlaying("Turbo"));
     EXPECT_TRUE(native->GetQueue().empty());
     animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::PlayNow);
@@ -108,7 +113,7 @@ TEST_F(LegacyAnimationTest, ANameWithoutAClipPlaysNothingAndIsLogged)
     animation->CrossFade(Text("Idle"));
     LogRecorder log;
     animation->CrossFade(Text("Beat"));
-    EXPECT_EQ(animation->PlayQueued(Text("Beat")), nullptr);
+    EXPECT_EQ(animation->PlayQueued(Text("Beat"), OrmelEngine::QueueMode::CompleteOthers), nullptr);
     EXPECT_TRUE(native->IsPlaying("Idle"));
     EXPECT_TRUE(native->GetQueue().empty());
     EXPECT_EQ(native->GetHistory().size(), 1u);
@@ -188,8 +193,16 @@ TEST_F(LegacyAnimationTest, ACurveMadeWithKeysHoldsThemInTimeOrderAndAnswersByIn
     }
     EXPECT_EQ(RaisedBy([&] { keyAt(curve, 3); }), "IndexOutOfRangeException: GetKey");
     EXPECT_EQ(RaisedBy([&] { keyAt(curve, -1); }), "IndexOutOfRangeException: GetKey");
+    // The script side's own indexer and length.
+    EXPECT_EQ(curve->get_length(), 3);
+    EXPECT_EQ(curve->get_Item(2).get_value(), 20.0f);
+    EXPECT_EQ(RaisedBy([&] { curve->get_Item(3); }), "IndexOutOfRangeException: GetKey");
     curve->Finalize();
+    EXPECT_EQ(curve->m_Ptr, nullptr) << "Cleanup clears m_Ptr";
     EXPECT_EQ(RaisedBy([&] { length(curve); }), "NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedBy([&] { curve->Evaluate(0.0f); }), "NullReferenceException: GetRef");
+    EXPECT_EQ(RaisedBy([&] { curve->get_Item(0); }), "NullReferenceException: GetRef");
+    curve->Finalize();
 }
 
 TEST_F(LegacyAnimationTest, ACurveIsEvaluatedThroughItsShellAndAReleasedOneRaises)
@@ -209,7 +222,7 @@ TEST_F(LegacyAnimationTest, ACurveIsEvaluatedThroughItsShellAndAReleasedOneRaise
     EXPECT_FLOAT_EQ(curve->Evaluate(3.0f), 1.0f) << "held at its end";
 
     curve->Finalize();
-    EXPECT_EQ(RaisedBy([&] { curve->Evaluate(0.5f); }), "NullReferenceException: The curve has been released");
+    EXPECT_EQ(RaisedBy([&] { curve->Evaluate(0.5f); }), "NullReferenceException: GetRef");
 }
 
 // A copy of a shell holds the same native curve and the stamp that spares the look-up; once the
@@ -231,30 +244,105 @@ TEST_F(LegacyAnimationTest, ACopiedCurveShellRaisesOnceTheOriginalReleasedItsCur
     curve->Finalize();
     EXPECT_FALSE(IsLiveNativeRecord(record)) << "a curve made from keys is released by its shell too";
     EXPECT_EQ(copy->m_Ptr, record);
-    EXPECT_EQ(RaisedBy([&] { copy->Evaluate(0.5f); }), "NullReferenceException: The curve has been released");
+    EXPECT_EQ(RaisedBy([&] { copy->Evaluate(0.5f); }), "NullReferenceException: GetRef");
     copy->m_Ptr = nullptr;
 }
 
 TEST_F(LegacyAnimationTest, ACurveMadeFromKeysRunsThroughThemInTimeOrder)
 {
-    brevix::Array<OrmelEngine::Keyframe>* keys = brevix::NewArray<OrmelEngine::Keyframe>(3);
+    brevix::Array<OrmelEngine::Keyframe>* keys = brevix::NewArray<OrmelEngine::Keyframe>(4);
     (*keys)[0].ctor(1.0f, 3.0f);
     (*keys)[1].ctor_tangents(0.0f, 1.0f, 0.0f, 0.0f);
-    // A second key at a time already taken is left out.
-    (*keys)[2].ctor(1.0f, 100.0f);
+    // Keys at one time keep their order; a NaN time goes last rather than break the sort.
+    (*keys)[2].ctor(std::numeric_limits<float>::quiet_NaN(), 7.0f);
+    (*keys)[3].ctor(1.0f, 3.0f);
     auto* curve = brevix::New<OrmelEngine::AnimationCurve>();
     curve->ctor_keys(keys);
-    ASSERT_NE(curve->m_Ptr, nullptr);
-    EXPECT_EQ(static_cast<AnimationCurve*>(curve->m_Ptr)->GetKeyCount(), 2);
-    EXPECT_FLOAT_EQ(curve->Evaluate(0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(curve->Evaluate(0.5f), 2.0f);
-    EXPECT_FLOAT_EQ(curve->Evaluate(1.0f), 3.0f);
-    EXPECT_EQ((*keys)[1].get_outTangent(), 0.0f);
+    ASSERT_EQ(curve->get_length(), 4);
+    EXPECT_EQ(curve->get_Item(0).get_time(), 0.0f);
+    EXPECT_EQ(curve->get_Item(1).get_time(), 1.0f);
+    EXPECT_EQ(curve->get_Item(2).get_time(), 1.0f);
+    EXPECT_TRUE(std::isnan(curve->get_Item(3).get_time()));
     curve->Finalize();
 
-    auto* empty = brevix::New<OrmelEngine::AnimationCurve>();
-    empty->ctor_keys(nullptr);
-    EXPECT_EQ(static_cast<AnimationCurve*>(empty->m_Ptr)->GetKeyCount(), 0);
-    empty->Finalize();
+    brevix::Array<OrmelEngine::Keyframe>* two = brevix::NewArray<OrmelEngine::Keyframe>(2);
+    (*two)[0].ctor(1.0f, 3.0f);
+    (*two)[1].ctor(0.0f, 1.0f);
+    auto* ramp = brevix::New<OrmelEngine::AnimationCurve>();
+    ramp->ctor_keys(two);
+    EXPECT_FLOAT_EQ(ramp->Evaluate(-1.0f), 1.0f) << "clamped before the first key";
+    EXPECT_FLOAT_EQ(ramp->Evaluate(0.5f), 2.0f);
+    EXPECT_FLOAT_EQ(ramp->Evaluate(4.0f), 3.0f) << "and after the last";
+    // Made again, the shell holds a new, empty curve.
+    ramp->Init(nullptr);
+    EXPECT_EQ(ramp->get_length(), 0);
+    ramp->Finalize();
+
+    for (bool viaKeys : {false, true})
+    {
+        auto* empty = brevix::New<OrmelEngine::AnimationCurve>();
+        if (viaKeys)
+            empty->ctor_keys(nullptr);
+        else
+            empty->ctor();
+        EXPECT_EQ(empty->get_length(), 0) << viaKeys;
+        empty->Finalize();
+    }
+}
+
+TEST_F(LegacyAnimationTest, TheShortFormsPassTheDefaultFadeAndStopOnlyTheirLayer)
+{
+    Animation* native = MakeDriver({"Idle", "Wave"});
+    native->SetClip(native->GetClips()[0]);
+    OrmelEngine::Animation* animation = Twin<OrmelEngine::Animation>(native);
+    OrmelEngine::AnimationState* wave = animation->GetState(Text("Wave"));
+    ASSERT_NE(wave, nullptr);
+    wave->set_layer(1);
+    EXPECT_TRUE(animation->Play(Text("Wave")));
+    // The default clip on its own layer: StopSameLayer leaves the other layer playing.
+    EXPECT_TRUE(animation->Play());
+    EXPECT_TRUE(native->IsPlaying("Idle"));
+    EXPECT_TRUE(native->IsPlaying("Wave"));
+    EXPECT_TRUE(animation->Play(OrmelEngine::PlayMode::StopAll));
+    EXPECT_FALSE(native->IsPlaying("Wave"));
+
+    animation->CrossFade(Text("Wave"));
+    animation->PlayQueued(Text("Idle"), OrmelEngine::QueueMode::CompleteOthers);
+    ASSERT_GE(native->GetHistory().size(), 2u);
+    const Animation::PlayRequest& fade = native->GetHistory()[native->GetHistory().size() - 2];
+    const Animation::PlayRequest& queued = native->GetHistory().back();
+    EXPECT_EQ(fade.fadeLength, 0.3f);
+    EXPECT_EQ(fade.mode, (int)OrmelEngine::PlayMode::StopSameLayer);
+    EXPECT_TRUE(queued.queued);
+    EXPECT_EQ(queued.mode, (int)OrmelEngine::PlayMode::StopSameLayer);
+}
+
+TEST_F(LegacyAnimationTest, AnUnknownStateHasNoClipAndTheEnumeratorAsksTheCountAtEveryStep)
+{
+    Animation* native = MakeDriver({"Idle"});
+    OrmelEngine::Animation* animation = Twin<OrmelEngine::Animation>(native);
+    EXPECT_EQ(animation->GetState(Text("Run")), nullptr);
+    EXPECT_EQ(animation->GetClip(Text("Run")), nullptr);
+    OrmelEngine::AnimationClip* idle = animation->GetClip(Text("Idle"));
+    EXPECT_EQ(brevix::ToUtf8(idle->get_name()), "Idle");
+    EXPECT_FLOAT_EQ(idle->get_length(), animation->GetState(Text("Idle"))->get_length());
+
+    brevix::Object* states = reinterpret_cast<brevix::Object*>(animation->GetEnumerator());
+    ASSERT_TRUE(brevix::EnumeratorMoveNext(states));
+    EXPECT_EQ(brevix::EnumeratorCurrent(states), animation->GetState(Text("Idle")));
+    // A clip added during the walk is met by it.
+    auto* run = MakeAsset<AnimationClip>(kClassAnimationClip, "Run");
+    run->AfterLoad(kAfterLoadDefault);
+    native->AddClip(run->GetInstanceID());
+    ASSERT_TRUE(brevix::EnumeratorMoveNext(states));
+    EXPECT_EQ(brevix::EnumeratorCurrent(states), animation->GetState(Text("Run")));
+    EXPECT_FALSE(brevix::EnumeratorMoveNext(states));
+
+    OrmelEngine::Animation* none = Twin<OrmelEngine::Animation>(Native<Animation>(Make(kClassAnimation)));
+    EXPECT_FALSE(brevix::EnumeratorMoveNext(reinterpret_cast<brevix::Object*>(none->GetEnumerator())));
+    auto* orphan = brevix::New<OrmelEngine::Animation::Enumerator>();
+    orphan->ctor(nullptr);
+    EXPECT_EQ(RaisedBy([&] { orphan->MoveNext(); }).substr(0, 22), "NullReferenceException");
+    EXPECT_EQ(RaisedBy([&] { orphan->get_Current(); }).substr(0, 22), "NullReferenceException");
 }
 } // namespace effecttest

@@ -33,6 +33,7 @@
 #include "scriptapi/Physics/Physics.h"
 #include "support/InternalCallTexts.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
+#include "scriptapi/Physics/Terrain.h"
 #include "tests/scriptapi/Physics/PhysicsScriptTestSupport.h"
 
 using OrmelEngine::ForceMode;

@@ -19,6 +19,7 @@
 #include "scriptapi/ui/ScrollRect.h"
 #include "scriptapi/ui/Slider.h"
 #include "scriptapi/ui/Toggle.h"
+#include "tests/Runtime/Animation/AnimatorTestController.h"
 #include "tests/Runtime/Brevix/ScriptFieldStreams.h"
 #include "tests/scriptapi/ui/GraphicTestScene.h"
 
@@ -218,29 +219,25 @@ protected:
         m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
         m_Calls->Update(DelayedCallManager::kEndOfFrame);
     }
-    OrmelEngine::Animator* AddAnimator(Selectable* control, bool withController)
+    // An animator on the control playing a controller with the four state triggers.
+    OrmelEngine::Animator* AddAnimator(Selectable* control)
     {
-        auto* animator = static_cast<OrmelEngine::Animator*>(
-            ScriptObjectFor(CreateAndAddComponent(*Native(control), kClassAnimator, nullptr)));
-        if (withController)
-        {
-            auto* controller = static_cast<OrmelEngine::RuntimeAnimatorController*>(
-                OrmelEngine::ScriptableObject::CreateInstanceFromType(
-                    brevix::TypeOfClass(OrmelEngine::RuntimeAnimatorController::StaticClass())));
-            m_Made.push_back(controller->GetInstanceID());
-            animator->set_runtimeAnimatorController(controller);
-        }
+        auto* native = static_cast<::Animator*>(CreateAndAddComponent(*Native(control), kClassAnimator, nullptr));
+        AnimatorController* controller = animatortestcontroller::MakeTestController(
+            {{"Normal", ""}}, {"Normal", "Highlighted", "Pressed", "Disabled"});
+        m_Made.push_back(controller->GetInstanceID());
+        animatortestcontroller::PlayController(*native, controller);
         control->set_transition(Selectable::Transition::Animation);
-        animator->get_recordedCalls()->Clear();
-        return animator;
+        return static_cast<OrmelEngine::Animator*>(ScriptObjectFor(native));
     }
-    static std::string Calls(OrmelEngine::Animator* animator)
+    // The triggers that are set, one a line.
+    static std::string Triggers(OrmelEngine::Animator* animator)
     {
+        auto* native = static_cast<::Animator*>(PPtrToObject(animator->GetInstanceID()));
         std::string text;
-        brevix::List<brevix::String*>* calls = animator->get_recordedCalls();
-        for (int32_t i = 0; i < calls->get_Count(); ++i)
-            text += brevix::ToUtf8(calls->get_Item(i)) + "\n";
-        calls->Clear();
+        for (const char* trigger : {"Normal", "Highlighted", "Pressed", "Disabled"})
+            if (animatortestcontroller::TriggerIsSet(*native, trigger))
+                text += std::string(trigger) + "\n";
         return text;
     }
     static std::string Journaled()
@@ -329,15 +326,15 @@ TEST_F(Controls, PointerAndSelectionEventsMoveTheStoredStateAndOnlyTheLeftButton
 TEST_F(Controls, ANonInteractableControlShowsDisabledAndKeepsItsStoredState)
 {
     Selectable* a = Control<Selectable>("A");
-    OrmelEngine::Animator* animator = AddAnimator(a, true);
+    OrmelEngine::Animator* animator = AddAnimator(a);
     m_System->SetSelectedGameObject(a->get_gameObject());
-    Calls(animator);
+    EXPECT_EQ(Triggers(animator), "Highlighted\n");
 
     a->set_interactable(true);
-    EXPECT_EQ(Calls(animator), "") << "an unchanged value shows nothing";
+    EXPECT_EQ(Triggers(animator), "Highlighted\n") << "an unchanged value shows nothing";
     a->set_interactable(false);
     EXPECT_EQ(a->get_currentSelectionState(), State::Highlighted);
-    EXPECT_EQ(Calls(animator).substr(0, 0), "");
+    EXPECT_EQ(Triggers(animator), "Disabled\n");
     a->set_transition(Selectable::Transition::ColorTint);
     EXPECT_EQ(Shown(a), "Disabled");
 
@@ -442,20 +439,19 @@ TEST_F(Controls, TintsSpritesAndTriggersFollowTheTransitionKind)
         EXPECT_EQ(image->m_OverrideSprite, s.sprite) << (int)s.state;
     }
 
-    // Animation: a press resets the four triggers in their order, then sets the pressed one.
+    // Animation: a press resets the other three triggers and sets the pressed one.
     Selectable* animated = Control<Selectable>("animated", Vector2f(300, 0));
-    OrmelEngine::Animator* animator = AddAnimator(animated, true);
+    OrmelEngine::Animator* animator = AddAnimator(animated);
     Enter(animated, Pointer());
-    Calls(animator);
+    EXPECT_EQ(Triggers(animator), "Highlighted\n");
     Down(animated, Pointer(Button_::Left, animated));
-    const std::string press = Calls(animator);
-    const std::string tail = "ResetTrigger Normal\nResetTrigger Pressed\nResetTrigger Highlighted\n"
-                             "ResetTrigger Disabled\nSetTrigger Pressed\n";
-    ASSERT_GE(press.size(), tail.size());
-    EXPECT_EQ(press.substr(press.size() - tail.size()), tail) << press;
-    animator->set_runtimeAnimatorController(nullptr);
+    EXPECT_EQ(Triggers(animator), "Pressed\n");
+    // Without a controller the animator is left alone (what it was bound to still says Pressed).
+    auto* nativeAnimator = static_cast<::Animator*>(PPtrToObject(animator->GetInstanceID()));
+    nativeAnimator->SetControllerReference(nullptr);
+    ASSERT_EQ(animator->get_runtimeAnimatorController(), nullptr);
     Up(animated, Pointer(Button_::Left, animated));
-    EXPECT_EQ(Calls(animator), "") << "no controller";
+    EXPECT_EQ(Triggers(animator), "Pressed\n");
     Selectable* bare = Control<Selectable>("bare", Vector2f(-300, 0));
     bare->set_transition(Selectable::Transition::Animation);
     Enter(bare, Pointer());
@@ -567,12 +563,10 @@ TEST_F(Controls, ButtonsClickWithTheLeftButtonOrASubmitAndFlashOnSubmit)
     EXPECT_EQ(Journaled(), "ok click\n") << "no pointer needed";
 
     // Fade 0: pressed, and straight back in the coroutine's first step.
-    OrmelEngine::Animator* animator = AddAnimator(button, true);
+    OrmelEngine::Animator* animator = AddAnimator(button);
     Submit(button);
     Journaled();
-    const std::string flash = Calls(animator);
-    EXPECT_NE(flash.find("SetTrigger Pressed\n"), std::string::npos) << flash;
-    EXPECT_EQ(flash.substr(flash.size() - std::string("SetTrigger Normal\n").size()), "SetTrigger Normal\n") << flash;
+    EXPECT_EQ(Triggers(animator), "Normal\n") << "the press is over within the call";
 
     // The flash counts unscaled time: paused, it still ends after its 0.1 s.
     button->set_transition(Selectable::Transition::ColorTint);
@@ -581,11 +575,10 @@ TEST_F(Controls, ButtonsClickWithTheLeftButtonOrASubmitAndFlashOnSubmit)
     button->set_colors(timed);
     m_Clock->SetTimeScale(0.0f);
     button->set_transition(Selectable::Transition::Animation);
-    Calls(animator);
     Submit(button);
-    EXPECT_EQ(Calls(animator).find("SetTrigger Normal"), std::string::npos);
+    EXPECT_EQ(Triggers(animator), "Pressed\n");
     int frames = 0;
-    while (frames < 20 && Calls(animator).find("SetTrigger Normal") == std::string::npos)
+    while (frames < 20 && Triggers(animator) != "Normal\n")
     {
         Step(1.0 / 30.0);
         ++frames;
@@ -599,11 +592,10 @@ TEST_F(Controls, ButtonsClickWithTheLeftButtonOrASubmitAndFlashOnSubmit)
     Listener(button)->disableOnClick = button;
     Submit(button);
     EXPECT_EQ(Journaled(), "ok click\n");
-    std::string calls = Calls(animator);
-    EXPECT_EQ(calls.substr(calls.size() - std::string("SetTrigger Disabled\n").size()), "SetTrigger Disabled\n");
+    EXPECT_EQ(Triggers(animator), "Disabled\n");
     for (int frame = 0; frame < 6; ++frame)
         Step(1.0 / 30.0);
-    EXPECT_EQ(Calls(animator), "");
+    EXPECT_EQ(Triggers(animator), "Disabled\n") << "no flash back to Normal";
     Click(button, Pointer());
     EXPECT_EQ(Journaled(), "") << "not interactable";
 }
