@@ -27,6 +27,7 @@
 #include "support/OperatorNewCounter.h"
 #include "tests/scriptapi/Core/CoreTestSupport.h"
 #include "tests/scriptapi/Physics/PhysicsScriptTestSupport.h"
+#include "support/TestMain.h"
 
 namespace terraincallstest
 {
@@ -346,7 +347,7 @@ public:
     }
 };
 #undef ORMEL_TERRAIN_WRITE_SPIES
-::testing::Environment* const s_TerrainWriteSpies = ::testing::AddGlobalTestEnvironment(new TerrainWriteSpies);
+ORMEL_TEST_ENVIRONMENT(new TerrainWriteSpies);
 
 // The run-time script asset that adding a Terrain by its type made goes before the engine shuts down.
 class TerrainRuntimeScript : public ::testing::Environment
@@ -358,7 +359,7 @@ public:
             DeleteObject(script);
     }
 };
-::testing::Environment* const s_TerrainRuntimeScript = ::testing::AddGlobalTestEnvironment(new TerrainRuntimeScript);
+ORMEL_TEST_ENVIRONMENT(new TerrainRuntimeScript);
 
 class ScriptTerrainTest : public TerrainCallsTest
 {
