@@ -53,7 +53,10 @@
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/PurchasePopUps.h"
 #include "game/garage/PurchaseUpgrade.h"
+#include "game/garage/UICustomize.h"
+#include "game/save/SavedKeys.h"
 #include "game/garage/SelectCharracter.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/online/ToonUserName.h"
@@ -491,6 +494,129 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Select Game", "Adventure"}));
     game.Frames(30);
     game.Capture("game_main_garage");
+    {
+        // The garage's areas. Every area button and part toggle carries its word and answers; each
+        // list shows the game's parts of its kind, a part for sale with its price beside a coin. A
+        // tap on an owned part fits it on the kart and saves it; one on a part for sale opens the
+        // purchase pop-up: one coin short, BUY shows the game's message and spends nothing, the
+        // back key closes the pop-up; with the price the part is bought, owned and fitted.
+        Game::UICustomize* garage = Game::UIManager::uiManager->uiCustomize;
+        ASSERT_NE(garage, nullptr);
+        ASSERT_EQ(Game::UIManager::UIZone, Game::Zone::Vehicle);
+        const auto word = [](std::initializer_list<const char*> path) {
+            OrmelEngine::GameObject* label = FindPath(path);
+            return label != nullptr ? brevix::ToUtf8(label->GetComponent<Game::UILabel>()->get_text()) : "";
+        };
+        for (const auto& [button, text] : {std::pair{"btnCustomVehicle", "PARTS"}, {"btnCustomStats", "STATS"},
+                                          {"btnCustomCharacter", "DRIVERS"}, {"Wheels", "WHEELS"},
+                                          {"Chasis", "CHASSIS"}, {"Escape", "EXHAUST"}})
+            EXPECT_EQ(word({"Custom", button, "Label"}), text);
+        struct Kind
+        {
+            const char* toggle;
+            Game::VehiclePart part;
+            const char* list;
+            std::vector<const char*> owned;
+            const char* sale;
+            const char* price;
+        };
+        const Kind kinds[] = {{"Chasis", Game::VehiclePart::Chasis, "sclvChasis", {"CHS-001", "CHS-002"}, "CHS-004", "300"},
+                              {"Escape", Game::VehiclePart::Escape, "sclvEscape", {"ESC-001"}, "ESC-002", "200"},
+                              {"Wheels", Game::VehiclePart::Wheels, "sclvWheels", {"WHL-001"}, "WHL-004", "150"}};
+        for (const Kind& kind : kinds)
+        {
+            SCOPED_TRACE(kind.toggle);
+            ASSERT_TRUE(game.TapOn({"Custom", kind.toggle}));
+            game.Frames(5);
+            EXPECT_EQ(garage->PartIndex, kind.part);
+            for (const char* list : {"sclvWheels", "sclvChasis", "sclvEscape"})
+                EXPECT_EQ(FindPath({"Custom", list}) != nullptr, std::string(list) == kind.list) << list;
+            for (const char* owned : kind.owned)
+            {
+                EXPECT_NE(FindPath({kind.list, owned, "Picture"}), nullptr) << owned;
+                EXPECT_EQ(FindPath({kind.list, owned, "ItemPrice"}), nullptr) << owned << " is the player's";
+            }
+            EXPECT_EQ(word({kind.list, kind.sale, "ItemPrice", "txItemPriceValue"}), kind.price);
+            EXPECT_NE(FindPath({kind.list, kind.sale, "ItemPrice", "Coin"}), nullptr) << "the price's currency";
+            if (kind.part == Game::VehiclePart::Chasis)
+            {
+                game.Capture("game_main_garage_chassis");
+                // An owned part: fitted on the kart and saved; then the first one again.
+                for (const char* owned : {"CHS-002", "CHS-001"})
+                {
+                    ASSERT_TRUE(game.TapOn({kind.list, owned}));
+                    game.Frames(3);
+                    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoChasis()), owned);
+                    EXPECT_NE(FindPath({"Moto", (std::string(owned) + "(Clone)").c_str()}), nullptr) << "on the kart";
+                }
+            }
+        }
+        const int32_t coins = Game::Money::get_GameMoney();
+        brevix::String* const sold = S("WHL-004");
+        const auto setCoins = [](int32_t balance) {
+            Game::Money::set_GameMoney(balance);
+            Game::ShowMainEconomy();
+        };
+        const auto openOffer = [&] {
+            ASSERT_TRUE(game.TapOn({"sclvWheels", "WHL-004"}));
+            ASSERT_TRUE(game.RunUntil([] { return FindPath({"Purchase Part", "Buy"}) != nullptr; }, 10))
+                << "the part for sale opened the purchase pop-up";
+            game.Frames(20);
+        };
+        setCoins(149);
+        openOffer();
+        EXPECT_EQ(word({"Purchase Part", "Price"}), "150");
+        // At rest, once its scale-in and punch are over.
+        game.Frames(25);
+        game.Capture("game_main_part_panel");
+        ASSERT_TRUE(game.TapOn({"Purchase Part", "Buy"}));
+        game.Frames(5);
+        EXPECT_TRUE(Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf()) << "the game's message";
+        EXPECT_EQ(Game::Money::get_GameMoney(), 149) << "nothing spent";
+        EXPECT_FALSE(Game::SavedKeys::ReadInt(sold) == 1);
+        EXPECT_TRUE(game.RunUntil([] { return !Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf(); },
+                                  90));
+        game.PressBack();
+        EXPECT_TRUE(game.RunUntil([] { return FindPath({"Purchase Part"}) == nullptr; }, 30))
+            << "the back key closed the purchase pop-up";
+        setCoins(150);
+        openOffer();
+        ASSERT_TRUE(game.TapOn({"Purchase Part", "Buy"}));
+        EXPECT_EQ(Game::Money::get_GameMoney(), 0) << "the price taken";
+        EXPECT_EQ(Game::SavedKeys::ReadInt(sold), 1) << "the part owned";
+        EXPECT_EQ(FindPath({"sclvWheels", "WHL-004", "ItemPrice"}), nullptr) << "its price gone";
+        EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoWheels()), "WHL-004") << "and fitted";
+        EXPECT_TRUE(game.RunUntil([] { return FindPath({"Purchase Part"}) == nullptr; }, 30)) << "the pop-up closed";
+        EXPECT_TRUE(game.RunUntil([] { return !Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf(); },
+                                  90));
+        // The bought part goes on the kart once its message has shown.
+        game.Frames(30);
+        // The save as it was, for the screens after this one: the first wheels, the part for sale
+        // unsold, the coins.
+        ASSERT_TRUE(game.TapOn({"sclvWheels", "WHL-001"}));
+        game.Frames(3);
+        EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoWheels()), "WHL-001");
+        Game::UICustomMoto::myItems->get_Item(sold)->set_unlocked(false);
+        setCoins(coins);
+        // The area buttons: the stat screen, the drivers' board, back to the parts.
+        struct Area
+        {
+            const char* button;
+            Game::Zone zone;
+        };
+        for (const Area& area : {Area{"btnCustomStats", Game::Zone::Stats}, Area{"btnCustomCharacter", Game::Zone::Character},
+                                 Area{"btnCustomVehicle", Game::Zone::Vehicle}})
+        {
+            SCOPED_TRACE(area.button);
+            ASSERT_TRUE(game.TapOn({"Custom", area.button}));
+            // The zone change holds the taps for half a second.
+            game.Frames(25);
+            EXPECT_EQ(Game::UIManager::UIZone, area.zone);
+            if (area.zone == Game::Zone::Character)
+                game.Capture("game_main_drivers");
+        }
+        EXPECT_EQ(garage->PartIndex, Game::VehiclePart::Wheels);
+    }
     bool upgraded = false;
     for (int tap = 0; tap < 8 && GetLoadedLevelName() == "MainUI"; ++tap)
     {

@@ -395,8 +395,9 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
     if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
-                     [&made](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
-                         return level::AddMainUIWaysOn(scene, parts, made, failure);
+                     [&made, resources](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
+                         return level::AddMainUIWaysOn(scene, parts, made, failure) &&
+                                AddGameGarage(scene, parts, made, *resources, failure);
                      }) ||
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;
