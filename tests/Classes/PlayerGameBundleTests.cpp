@@ -66,6 +66,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/GUIManager.h"
+#include "game/race/HudCountdown.h"
 #include "game/race/PauseMenu.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
@@ -1067,6 +1068,38 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(tapCanvas({"PauseMenu", "ButtonsSimple", "Continue"}));
     EXPECT_FALSE(menu->get_activeSelf()) << "a tap on Continue let the race run";
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+    // The opening over, the race counts down 3, 2, 1 in game time, then starts. The back key (the
+    // HUD's pause button) pauses the count where it stands; the race starts only once the paused
+    // menu's Continue has let the count go on to its end.
+    auto* countdown = OnlyOfType<Game::HudCountdown>();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(countdown->step, nullptr);
+    OrmelEngine::GameObject* const step = countdown->step->get_gameObject();
+    const auto shown = [&] { return brevix::ToUtf8(countdown->step->get_text()); };
+    ASSERT_TRUE(game.RunUntil([&] { return step->get_activeSelf(); }, 400)) << "the count begins after the opening";
+    EXPECT_EQ(shown(), "3");
+    EXPECT_EQ(Game::GM::startTime, 0.0f) << "the race waits for the count";
+    game.Capture("game_circuit_countdown");
+    game.PressBack();
+    ASSERT_TRUE(menu->get_activeSelf()) << "the back key paused the count";
+    game.Frames(60);
+    EXPECT_EQ(shown(), "3") << "the count stands while the race is paused";
+    EXPECT_EQ(Game::GM::startTime, 0.0f) << "and the race waits";
+    game.PressBack();
+    EXPECT_FALSE(menu->get_activeSelf()) << "the back key continued the count";
+    std::vector<std::string> steps{shown()};
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (step->get_activeSelf() && shown() != steps.back())
+                steps.push_back(shown());
+            return Game::GM::startTime != 0.0f;
+        },
+        150))
+        << "the race starts after the count";
+    EXPECT_EQ(steps, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_FALSE(step->get_activeSelf()) << "the count put away";
+    game.Frames(30);
+    EXPECT_GT(Game::GM::get_runningTime(), 0.5f) << "the race clock runs";
     // The race over, the pause button goes, and the back key no longer pauses.
     Game::Raise(Game::GM::EndRace);
     game.Frames(2);
