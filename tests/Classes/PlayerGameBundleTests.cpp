@@ -260,6 +260,23 @@ public:
     std::set<std::string> demoScripts;
 };
 
+// The texts shown that read the player's coins as a counter does ("0001002").
+int CoinCounters()
+{
+    const std::string coins = brevix::ToUtf8(Game::Money::Header(Game::Money::get_GameMoney()));
+    int shown = 0;
+    brevix::Array<OrmelEngine::Object*>* texts =
+        OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<OrmelEngine::TextMesh>());
+    for (int32_t i = 0; texts != nullptr && i < texts->Count(); ++i)
+    {
+        auto* text = static_cast<OrmelEngine::TextMesh*>((*texts)[i]);
+        if (text->get_gameObject()->get_activeInHierarchy() && text->get_text() != nullptr &&
+            brevix::ToUtf8(text->get_text()) == coins)
+            ++shown;
+    }
+    return shown;
+}
+
 std::string Joined(const std::vector<std::string>& levels)
 {
     std::string text;
@@ -857,6 +874,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_EQ(FindPath({"Energy PopUp"}), nullptr) << "the energy pop-up closed";
 
     game.Capture("game_hub_menu");
+    EXPECT_EQ(CoinCounters(), 1) << "the home shows its coins once, in the header";
     // The window resized to a tablet's 1024 x 768: the screen the scripts read, the UI root's scale
     // and the button where it is drawn now agree, and a tap there answers.
     float configX = 0, configY = 0;
@@ -900,7 +918,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Capture("game_hub_options");
     ASSERT_NE(Game::OptionsController::TC, nullptr) << "the options menu is up";
     EXPECT_EQ(FindPath({"Icons"}), nullptr) << "the home's icons stepped aside for it";
-    EXPECT_EQ(FindPath({"Money Counter"}), nullptr) << "and the coin line it would cover";
+    EXPECT_EQ(CoinCounters(), 1) << "the header's coins stay";
     // The garage's tutorial card comes with it, in front of the menu; its close button answers.
     ASSERT_NE(Game::TutorialManager::mngr, nullptr);
     EXPECT_TRUE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the garage's card";
@@ -974,7 +992,6 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Frames(60);
     game.Capture("game_hub_menu_again");
     EXPECT_NE(FindPath({"Icons"}), nullptr) << "the hub's menu brought the home's icons back";
-    EXPECT_NE(FindPath({"Money Counter"}), nullptr) << "and the coin line";
     // The quick race draws one of the game's circuits from "ListLevels" (a scene of its own with
     // its own road, through the loading scene); the draw is seeded so that the circuit, and so its
     // reference frame, is the same in every run.

@@ -898,6 +898,25 @@ bool PlacePartShop(Kit& kit, Ormel::GameObject& eye, Camera& camera, Panels& pan
 
 namespace hubinterfacelevel
 {
+// The game's hub shows its coins once, in the header along the top with the diamonds, as every
+// screen of the game does: the navigation's balance is the header's coin counter, which with its
+// coin goes into the holder "Money" (which the navigation fades as it leaves for a race) in place
+// of the home's own coin line beside the energy bar, which is put away.
+bool UseTheHeadersCoins(HubScene& hub, std::string& error)
+{
+    auto* line = hub.navigation != nullptr ? static_cast<TextMesh*>(ScriptObjectCachedPtr(hub.navigation->MyMoney)) : nullptr;
+    Transform* holder = line != nullptr ? line->GetGameObject()->GetTransform()->GetParent() : nullptr;
+    Transform* header = hub.economy.coins != nullptr ? hub.economy.coins->GetGameObject()->GetTransform()->GetParent() : nullptr;
+    Transform* icon = header != nullptr ? header->FindByPath("Coin Icon") : nullptr;
+    if (holder == nullptr || icon == nullptr)
+        return (error = "the hub has no coin counter to show in its header", false);
+    line->GetGameObject()->SetActive(false);
+    icon->SetParent(holder, kWorldPositionStays);
+    hub.economy.coins->GetGameObject()->GetTransform()->SetParent(holder, kWorldPositionStays);
+    hub.navigation->MyMoney = Twin<OrmelEngine::TextMesh>(hub.economy.coins);
+    return true;
+}
+
 // The hub with its interface; the game's hub sets its own pop-ups up, the demo level its
 // configuration pop-up and its circuit through the demo's script.
 bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, bool game,
@@ -992,7 +1011,7 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
-        if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) ||
+        if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) || !level::UseTheHeadersCoins(hub, error) ||
             !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, panels.characterPopUp,
                                   overlay.backToMain, buttons, error))
             return false;
