@@ -70,6 +70,7 @@
 #include "game/race/PauseMenu.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
+#include "game/race/VehicleManager.h"
 #include "game/race/WheelRound.h"
 #include "scriptapi/Graphics/Canvas.h"
 #include "game/uikit/UIRoot.h"
@@ -839,6 +840,28 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
         EXPECT_NE(FindBelow(seated->get_transform(), "Figure"), nullptr) << "with a figure to see";
     };
     expectDriver("Tobrin");
+    // The rivals are the game's own drivers other than the player's, each on its kart in its own
+    // race model.
+    const auto expectRivals = [&](const char* player) {
+        const std::set<std::string> game = {"Grusk", "Tobrin", "Lumarie", "Velisande", "Brannoc"};
+        ASSERT_NE(Game::GM::competitorsProterties, nullptr);
+        ASSERT_NE(Game::GM::cars, nullptr);
+        std::set<std::string> rivals;
+        for (Game::VehicleProperties* rival : *Game::GM::competitorsProterties)
+            rivals.insert(brevix::ToUtf8(rival->character));
+        std::set<std::string> others = game;
+        others.erase(player);
+        EXPECT_EQ(rivals, others) << "four rivals, none of them the player's driver";
+        std::set<std::string> seated;
+        for (Game::Car* car : *Game::GM::cars)
+            if (car != Game::GM::mainCar && car->anim != nullptr)
+                seated.insert(brevix::ToUtf8(car->anim->get_gameObject()->get_name()));
+        std::set<std::string> models;
+        for (const std::string& rival : others)
+            models.insert(rival + "_Gameplay(Clone)");
+        EXPECT_EQ(seated, models) << "each rival's kart carries its race model";
+    };
+    expectRivals("Tobrin");
 
     // The hub entered as after a race opens on its main menu; the race has spent a unit of energy
     // and the player has 19 diamonds, one short of the repair.
@@ -1008,6 +1031,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_GE(levels.size(), 2u);
     EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
     expectDriver("Tobrin");
+    expectRivals("Tobrin");
     game.Frames(30);
     game.Capture("game_circuit");
 

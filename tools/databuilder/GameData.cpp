@@ -359,7 +359,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload0, level::kSharedAssets, 1);
     if (!PlaceRaceSharedAssets(scene, *resources, race) || !PlaceShopPartPrefabs(scene, *resources) ||
-        !PlaceGameDriverPrefabs(scene, *resources))
+        !PlaceGameDriverPrefabs(scene, *resources) || !GiveGameRivals(race))
         return (error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError(), false);
     std::vector<Object*> fontAssets;
     ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);
