@@ -51,6 +51,8 @@ constexpr float kListY = -40.0f;
 constexpr float kItemSpacing = 90.0f;
 // The areas slide a whole screen height (the kit root is two world units high) below the screen.
 constexpr float kSlideAway = -2.0f;
+// The header's SET, put away, slides up past the screen's top edge.
+constexpr float kSettingsSlide = 0.4f;
 // The lists' panel draws over the root panel's widgets (the garage's backdrop); the purchase
 // pop-up and the message pop-up stand over the lists.
 constexpr int kListPanelDepth = 5;
@@ -368,6 +370,18 @@ bool AddGameGarage(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeO
         (*group)[0] = mover;
         return group;
     };
+    // The header's SET slides up off the screen where the zones put it away (the garage's areas,
+    // the settings page itself), as the zone conductor has it: opened from the garage, the
+    // settings page would stand under the parts list, whose panel draws over the root's widgets.
+    Ormel::GameObject* settingsButton = level::Below(scene.root, "Settings Button");
+    auto* settingsMover = settingsButton != nullptr ? scene.builder.Script<Game::ShowAndHide>(settingsButton, "ShowAndHide")
+                                                    : nullptr;
+    if (settingsMover == nullptr)
+        return (error = "the main UI's header has no settings button", false);
+    settingsMover->dest = OrmelEngine::Vector3{0.0f, level::kSettingsSlide, 0.0f};
+    settingsMover->time = 0.3f;
+    settingsMover->hideTime = 0.3f;
+    zones->btnSettings = settingsMover;
     zones->animationsCustomVehicle = one(vehicleMover);
     zones->animationsCustomStats = one(statsMover);
     zones->animationsCustomChars = one(characterMover);
