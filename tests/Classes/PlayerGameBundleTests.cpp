@@ -1117,9 +1117,14 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_NE(countdown->step, nullptr);
     OrmelEngine::GameObject* const step = countdown->step->get_gameObject();
     const auto shown = [&] { return brevix::ToUtf8(countdown->step->get_text()); };
+    // The HUD's skip ends the opening at once.
+    hud->OnPressSkip();
     ASSERT_TRUE(game.RunUntil([&] { return step->get_activeSelf(); }, 400)) << "the count begins after the opening";
     EXPECT_EQ(shown(), "3");
     EXPECT_EQ(Game::GM::startTime, 0.0f) << "the race waits for the count";
+    // The step drawn.
+    game.Frames(1);
+    EXPECT_EQ(shown(), "3");
     game.Capture("game_circuit_countdown");
     game.PressBack();
     ASSERT_TRUE(menu->get_activeSelf()) << "the back key paused the count";
