@@ -59,12 +59,6 @@ bool HoldsTournamentList()
     return Present(OrmelEngine::Object::FindObjectOfType(OrmelEngine::SystemTypeOf<TournamentControl>()));
 }
 
-// The home's 3D coin line, shown or not.
-void ShowMoney(CameraNavigation* navigation, bool shown)
-{
-    if (Present(navigation->MyMoney))
-        navigation->MyMoney->get_gameObject()->SetActive(shown);
-}
 } // namespace hubscreens_detail
 
 void HubScreens::Awake()
@@ -131,8 +125,8 @@ void HubScreens::OnDestroy()
     IM::remove_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "MenuInsteadOfTournament", 1));
 }
 
-// The options menu over the home: the icons fade away and the coin line goes, both of which it
-// would cover; they come back with the hub's menu.
+// The options menu over the home: the icons, which it would cover, fade away; they come back with
+// the hub's menu. (The coins stand in the header, which the menu leaves clear.)
 void HubScreens::PutHomeAway(CustomState)
 {
     using hubscreens_detail::Present;
@@ -140,7 +134,6 @@ void HubScreens::PutHomeAway(CustomState)
         return;
     homePutAway = true;
     StartCoroutine(navigation->MainMenuProp(false).AsEnumerator());
-    hubscreens_detail::ShowMoney(navigation, false);
 }
 
 void HubScreens::BringHomeBack()
@@ -148,7 +141,6 @@ void HubScreens::BringHomeBack()
     if (!homePutAway || !hubscreens_detail::Present(navigation))
         return;
     homePutAway = false;
-    hubscreens_detail::ShowMoney(navigation, true);
     if (navigation->CameraPoint == Module::Home)
         navigation->ApearIcons();
 }

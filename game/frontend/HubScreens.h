@@ -9,7 +9,7 @@
 //
 // It also keeps the hub readable as a child sees it: on a screen narrower than the design the
 // camera draws the design's band across the whole width (4:3 tablets show black above and below
-// instead of losing the menu's ends), the home's icons and coin line step aside while the options menu stands over the home,
+// instead of losing the menu's ends), the home's icons step aside while the options menu stands over the home,
 // and a hub that holds no tournament list opens on its main menu where it would open on the list.
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"

@@ -53,7 +53,10 @@
 #include "game/frontend/TutorialBadge.h"
 #include "game/frontend/LogosScene.h"
 #include "game/frontend/UIManager.h"
+#include "game/garage/PurchasePopUps.h"
 #include "game/garage/PurchaseUpgrade.h"
+#include "game/garage/UICustomize.h"
+#include "game/save/SavedKeys.h"
 #include "game/garage/SelectCharracter.h"
 #include "game/garage/UpgradeStats.h"
 #include "game/online/ToonUserName.h"
@@ -63,9 +66,11 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/GUIManager.h"
+#include "game/race/HudCountdown.h"
 #include "game/race/PauseMenu.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/TutorialRace.h"
+#include "game/race/VehicleManager.h"
 #include "game/race/WheelRound.h"
 #include "scriptapi/Graphics/Canvas.h"
 #include "game/uikit/UIRoot.h"
@@ -255,6 +260,23 @@ public:
     // The demo scripts met in the scenes shown, as "<scene>: <class>".
     std::set<std::string> demoScripts;
 };
+
+// The texts shown that read the player's coins as a counter does ("0001002").
+int CoinCounters()
+{
+    const std::string coins = brevix::ToUtf8(Game::Money::Header(Game::Money::get_GameMoney()));
+    int shown = 0;
+    brevix::Array<OrmelEngine::Object*>* texts =
+        OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<OrmelEngine::TextMesh>());
+    for (int32_t i = 0; texts != nullptr && i < texts->Count(); ++i)
+    {
+        auto* text = static_cast<OrmelEngine::TextMesh*>((*texts)[i]);
+        if (text->get_gameObject()->get_activeInHierarchy() && text->get_text() != nullptr &&
+            brevix::ToUtf8(text->get_text()) == coins)
+            ++shown;
+    }
+    return shown;
+}
 
 std::string Joined(const std::vector<std::string>& levels)
 {
@@ -491,6 +513,129 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(game.TapOn({"Select Game", "Adventure"}));
     game.Frames(30);
     game.Capture("game_main_garage");
+    {
+        // The garage's areas. Every area button and part toggle carries its word and answers; each
+        // list shows the game's parts of its kind, a part for sale with its price beside a coin. A
+        // tap on an owned part fits it on the kart and saves it; one on a part for sale opens the
+        // purchase pop-up: one coin short, BUY shows the game's message and spends nothing, the
+        // back key closes the pop-up; with the price the part is bought, owned and fitted.
+        Game::UICustomize* garage = Game::UIManager::uiManager->uiCustomize;
+        ASSERT_NE(garage, nullptr);
+        ASSERT_EQ(Game::UIManager::UIZone, Game::Zone::Vehicle);
+        const auto word = [](std::initializer_list<const char*> path) {
+            OrmelEngine::GameObject* label = FindPath(path);
+            return label != nullptr ? brevix::ToUtf8(label->GetComponent<Game::UILabel>()->get_text()) : "";
+        };
+        for (const auto& [button, text] : {std::pair{"btnCustomVehicle", "PARTS"}, {"btnCustomStats", "STATS"},
+                                          {"btnCustomCharacter", "DRIVERS"}, {"Wheels", "WHEELS"},
+                                          {"Chasis", "CHASSIS"}, {"Escape", "EXHAUST"}})
+            EXPECT_EQ(word({"Custom", button, "Label"}), text);
+        struct Kind
+        {
+            const char* toggle;
+            Game::VehiclePart part;
+            const char* list;
+            std::vector<const char*> owned;
+            const char* sale;
+            const char* price;
+        };
+        const Kind kinds[] = {{"Chasis", Game::VehiclePart::Chasis, "sclvChasis", {"CHS-001", "CHS-002"}, "CHS-004", "300"},
+                              {"Escape", Game::VehiclePart::Escape, "sclvEscape", {"ESC-001"}, "ESC-002", "200"},
+                              {"Wheels", Game::VehiclePart::Wheels, "sclvWheels", {"WHL-001"}, "WHL-004", "150"}};
+        for (const Kind& kind : kinds)
+        {
+            SCOPED_TRACE(kind.toggle);
+            ASSERT_TRUE(game.TapOn({"Custom", kind.toggle}));
+            game.Frames(5);
+            EXPECT_EQ(garage->PartIndex, kind.part);
+            for (const char* list : {"sclvWheels", "sclvChasis", "sclvEscape"})
+                EXPECT_EQ(FindPath({"Custom", list}) != nullptr, std::string(list) == kind.list) << list;
+            for (const char* owned : kind.owned)
+            {
+                EXPECT_NE(FindPath({kind.list, owned, "Picture"}), nullptr) << owned;
+                EXPECT_EQ(FindPath({kind.list, owned, "ItemPrice"}), nullptr) << owned << " is the player's";
+            }
+            EXPECT_EQ(word({kind.list, kind.sale, "ItemPrice", "txItemPriceValue"}), kind.price);
+            EXPECT_NE(FindPath({kind.list, kind.sale, "ItemPrice", "Coin"}), nullptr) << "the price's currency";
+            if (kind.part == Game::VehiclePart::Chasis)
+            {
+                game.Capture("game_main_garage_chassis");
+                // An owned part: fitted on the kart and saved; then the first one again.
+                for (const char* owned : {"CHS-002", "CHS-001"})
+                {
+                    ASSERT_TRUE(game.TapOn({kind.list, owned}));
+                    game.Frames(3);
+                    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoChasis()), owned);
+                    EXPECT_NE(FindPath({"Moto", (std::string(owned) + "(Clone)").c_str()}), nullptr) << "on the kart";
+                }
+            }
+        }
+        const int32_t coins = Game::Money::get_GameMoney();
+        brevix::String* const sold = S("WHL-004");
+        const auto setCoins = [](int32_t balance) {
+            Game::Money::set_GameMoney(balance);
+            Game::ShowMainEconomy();
+        };
+        const auto openOffer = [&] {
+            ASSERT_TRUE(game.TapOn({"sclvWheels", "WHL-004"}));
+            ASSERT_TRUE(game.RunUntil([] { return FindPath({"Purchase Part", "Buy"}) != nullptr; }, 10))
+                << "the part for sale opened the purchase pop-up";
+            game.Frames(20);
+        };
+        setCoins(149);
+        openOffer();
+        EXPECT_EQ(word({"Purchase Part", "Price"}), "150");
+        // At rest, once its scale-in and punch are over.
+        game.Frames(25);
+        game.Capture("game_main_part_panel");
+        ASSERT_TRUE(game.TapOn({"Purchase Part", "Buy"}));
+        game.Frames(5);
+        EXPECT_TRUE(Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf()) << "the game's message";
+        EXPECT_EQ(Game::Money::get_GameMoney(), 149) << "nothing spent";
+        EXPECT_FALSE(Game::SavedKeys::ReadInt(sold) == 1);
+        EXPECT_TRUE(game.RunUntil([] { return !Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf(); },
+                                  90));
+        game.PressBack();
+        EXPECT_TRUE(game.RunUntil([] { return FindPath({"Purchase Part"}) == nullptr; }, 30))
+            << "the back key closed the purchase pop-up";
+        setCoins(150);
+        openOffer();
+        ASSERT_TRUE(game.TapOn({"Purchase Part", "Buy"}));
+        EXPECT_EQ(Game::Money::get_GameMoney(), 0) << "the price taken";
+        EXPECT_EQ(Game::SavedKeys::ReadInt(sold), 1) << "the part owned";
+        EXPECT_EQ(FindPath({"sclvWheels", "WHL-004", "ItemPrice"}), nullptr) << "its price gone";
+        EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoWheels()), "WHL-004") << "and fitted";
+        EXPECT_TRUE(game.RunUntil([] { return FindPath({"Purchase Part"}) == nullptr; }, 30)) << "the pop-up closed";
+        EXPECT_TRUE(game.RunUntil([] { return !Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf(); },
+                                  90));
+        // The bought part goes on the kart once its message has shown.
+        game.Frames(30);
+        // The save as it was, for the screens after this one: the first wheels, the part for sale
+        // unsold, the coins.
+        ASSERT_TRUE(game.TapOn({"sclvWheels", "WHL-001"}));
+        game.Frames(3);
+        EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoWheels()), "WHL-001");
+        Game::UICustomMoto::myItems->get_Item(sold)->set_unlocked(false);
+        setCoins(coins);
+        // The area buttons: the stat screen, the drivers' board, back to the parts.
+        struct Area
+        {
+            const char* button;
+            Game::Zone zone;
+        };
+        for (const Area& area : {Area{"btnCustomStats", Game::Zone::Stats}, Area{"btnCustomCharacter", Game::Zone::Character},
+                                 Area{"btnCustomVehicle", Game::Zone::Vehicle}})
+        {
+            SCOPED_TRACE(area.button);
+            ASSERT_TRUE(game.TapOn({"Custom", area.button}));
+            // The zone change holds the taps for half a second.
+            game.Frames(25);
+            EXPECT_EQ(Game::UIManager::UIZone, area.zone);
+            if (area.zone == Game::Zone::Character)
+                game.Capture("game_main_drivers");
+        }
+        EXPECT_EQ(garage->PartIndex, Game::VehiclePart::Wheels);
+    }
     bool upgraded = false;
     for (int tap = 0; tap < 8 && GetLoadedLevelName() == "MainUI"; ++tap)
     {
@@ -695,6 +840,28 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
         EXPECT_NE(FindBelow(seated->get_transform(), "Figure"), nullptr) << "with a figure to see";
     };
     expectDriver("Tobrin");
+    // The rivals are the game's own drivers other than the player's, each on its kart in its own
+    // race model.
+    const auto expectRivals = [&](const char* player) {
+        const std::set<std::string> game = {"Grusk", "Tobrin", "Lumarie", "Velisande", "Brannoc"};
+        ASSERT_NE(Game::GM::competitorsProterties, nullptr);
+        ASSERT_NE(Game::GM::cars, nullptr);
+        std::set<std::string> rivals;
+        for (Game::VehicleProperties* rival : *Game::GM::competitorsProterties)
+            rivals.insert(brevix::ToUtf8(rival->character));
+        std::set<std::string> others = game;
+        others.erase(player);
+        EXPECT_EQ(rivals, others) << "four rivals, none of them the player's driver";
+        std::set<std::string> seated;
+        for (Game::Car* car : *Game::GM::cars)
+            if (car != Game::GM::mainCar && car->anim != nullptr)
+                seated.insert(brevix::ToUtf8(car->anim->get_gameObject()->get_name()));
+        std::set<std::string> models;
+        for (const std::string& rival : others)
+            models.insert(rival + "_Gameplay(Clone)");
+        EXPECT_EQ(seated, models) << "each rival's kart carries its race model";
+    };
+    expectRivals("Tobrin");
 
     // The hub entered as after a race opens on its main menu; the race has spent a unit of energy
     // and the player has 19 diamonds, one short of the repair.
@@ -730,6 +897,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     EXPECT_EQ(FindPath({"Energy PopUp"}), nullptr) << "the energy pop-up closed";
 
     game.Capture("game_hub_menu");
+    EXPECT_EQ(CoinCounters(), 1) << "the home shows its coins once, in the header";
     // The window resized to a tablet's 1024 x 768: the screen the scripts read, the UI root's scale
     // and the button where it is drawn now agree, and a tap there answers.
     float configX = 0, configY = 0;
@@ -773,7 +941,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Capture("game_hub_options");
     ASSERT_NE(Game::OptionsController::TC, nullptr) << "the options menu is up";
     EXPECT_EQ(FindPath({"Icons"}), nullptr) << "the home's icons stepped aside for it";
-    EXPECT_EQ(FindPath({"Money Counter"}), nullptr) << "and the coin line it would cover";
+    EXPECT_EQ(CoinCounters(), 1) << "the header's coins stay";
     // The garage's tutorial card comes with it, in front of the menu; its close button answers.
     ASSERT_NE(Game::TutorialManager::mngr, nullptr);
     EXPECT_TRUE(Game::TutorialManager::mngr->get_gameObject()->get_activeSelf()) << "the garage's card";
@@ -847,7 +1015,6 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Frames(60);
     game.Capture("game_hub_menu_again");
     EXPECT_NE(FindPath({"Icons"}), nullptr) << "the hub's menu brought the home's icons back";
-    EXPECT_NE(FindPath({"Money Counter"}), nullptr) << "and the coin line";
     // The quick race draws one of the game's circuits from "ListLevels" (a scene of its own with
     // its own road, through the loading scene); the draw is seeded so that the circuit, and so its
     // reference frame, is the same in every run.
@@ -864,6 +1031,7 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_GE(levels.size(), 2u);
     EXPECT_EQ(levels[levels.size() - 2], "LoadCircuit") << Joined(levels);
     expectDriver("Tobrin");
+    expectRivals("Tobrin");
     game.Frames(30);
     game.Capture("game_circuit");
 
@@ -941,6 +1109,43 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     ASSERT_TRUE(tapCanvas({"PauseMenu", "ButtonsSimple", "Continue"}));
     EXPECT_FALSE(menu->get_activeSelf()) << "a tap on Continue let the race run";
     EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+    // The opening over, the race counts down 3, 2, 1 in game time, then starts. The back key (the
+    // HUD's pause button) pauses the count where it stands; the race starts only once the paused
+    // menu's Continue has let the count go on to its end.
+    auto* countdown = OnlyOfType<Game::HudCountdown>();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(countdown->step, nullptr);
+    OrmelEngine::GameObject* const step = countdown->step->get_gameObject();
+    const auto shown = [&] { return brevix::ToUtf8(countdown->step->get_text()); };
+    // The HUD's skip ends the opening at once.
+    hud->OnPressSkip();
+    ASSERT_TRUE(game.RunUntil([&] { return step->get_activeSelf(); }, 400)) << "the count begins after the opening";
+    EXPECT_EQ(shown(), "3");
+    EXPECT_EQ(Game::GM::startTime, 0.0f) << "the race waits for the count";
+    // The step drawn.
+    game.Frames(1);
+    EXPECT_EQ(shown(), "3");
+    game.Capture("game_circuit_countdown");
+    game.PressBack();
+    ASSERT_TRUE(menu->get_activeSelf()) << "the back key paused the count";
+    game.Frames(60);
+    EXPECT_EQ(shown(), "3") << "the count stands while the race is paused";
+    EXPECT_EQ(Game::GM::startTime, 0.0f) << "and the race waits";
+    game.PressBack();
+    EXPECT_FALSE(menu->get_activeSelf()) << "the back key continued the count";
+    std::vector<std::string> steps{shown()};
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (step->get_activeSelf() && shown() != steps.back())
+                steps.push_back(shown());
+            return Game::GM::startTime != 0.0f;
+        },
+        150))
+        << "the race starts after the count";
+    EXPECT_EQ(steps, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_FALSE(step->get_activeSelf()) << "the count put away";
+    game.Frames(30);
+    EXPECT_GT(Game::GM::get_runningTime(), 0.5f) << "the race clock runs";
     // The race over, the pause button goes, and the back key no longer pauses.
     Game::Raise(Game::GM::EndRace);
     game.Frames(2);

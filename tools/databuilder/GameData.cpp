@@ -2,6 +2,7 @@
 
 #include "tools/databuilder/GameData.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -234,24 +235,46 @@ bool ScaleRaceCanvases(SceneBuilder& scene, std::set<int>& scaled)
     return true;
 }
 
-// The guided race's tips' close button is drawn on a scaled canvas, but touched through a box in
-// front of the race camera placed for the 240-high design: the box follows the canvas's scale, so
-// the button answers where it shows.
+// The guided race's tips' close button stands at the right of the tips' column, level with its
+// lowest tip: below the tips (the demo's place) it lay over the guide's Left and Right buttons,
+// and further down over the power-up button. It is drawn on a scaled canvas but touched through a
+// box in front of the race camera placed for the 240-high design: the box goes where the button
+// shows, at the canvas's scale, so the button answers there.
+constexpr float kTipsCloseX = 158.0f;
+constexpr float kTipsCloseY = -14.0f;
+
 bool FitTipsCloseTouch()
 {
     dynamic_array<Object*> objects;
     FindObjectsOfClass(kClassGameObject, &objects, false);
     Ormel::GameObject* touch = nullptr;
+    UI::RectTransform* shown = nullptr;
     for (Object* object : objects)
-        if (auto* gameObject = static_cast<Ormel::GameObject*>(object); std::string(gameObject->GetName()) == "CloseTouch")
+    {
+        auto* gameObject = static_cast<Ormel::GameObject*>(object);
+        const std::string name = gameObject->GetName();
+        Transform* parent = gameObject->GetTransform()->GetParent();
+        if (name == "CloseTouch")
             touch = gameObject;
+        // The plate on the tips' veil.
+        else if (name == "Close" && parent != nullptr && std::string(parent->GetGameObject()->GetName()) == "Back")
+            shown = dynamic_cast<UI::RectTransform*>(gameObject->GetTransform());
+    }
     auto* box = touch != nullptr ? touch->QueryComponent<BoxCollider>() : nullptr;
-    if (box == nullptr)
+    Transform* view = touch != nullptr ? touch->GetTransform()->GetParent() : nullptr;
+    auto* camera = view != nullptr ? view->GetGameObject()->QueryComponent<Camera>() : nullptr;
+    if (box == nullptr || shown == nullptr || camera == nullptr)
         return false;
-    const float share = kRaceDesignHeight / kRaceCanvasHeight;
+    shown->SetAnchoredPosition(Vector2f(kTipsCloseX, kTipsCloseY));
+    // The camera's units a canvas unit at the box's depth, the canvas standing kRaceCanvasHeight
+    // high on the screen.
     Vector3f at = touch->GetTransform()->GetLocalPosition();
-    at.y *= share;
+    const float unitsPerCanvasUnit =
+        2.0f * at.z * std::tan(camera->GetFov() * 0.5f * 3.14159265f / 180.0f) / kRaceCanvasHeight;
+    at.x = kTipsCloseX * unitsPerCanvasUnit;
+    at.y = kTipsCloseY * unitsPerCanvasUnit;
     touch->GetTransform()->SetLocalPosition(at);
+    const float share = kRaceDesignHeight / kRaceCanvasHeight;
     Vector3f size = box->GetSize();
     box->SetSize(Vector3f(size.x * share, size.y * share, size.z));
     return true;
@@ -336,7 +359,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload0, level::kSharedAssets, 1);
     if (!PlaceRaceSharedAssets(scene, *resources, race) || !PlaceShopPartPrefabs(scene, *resources) ||
-        !PlaceGameDriverPrefabs(scene, *resources))
+        !PlaceGameDriverPrefabs(scene, *resources) || !GiveGameRivals(race))
         return (error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError(), false);
     std::vector<Object*> fontAssets;
     ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);
@@ -399,8 +422,9 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);
     if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
-                     [&made](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
-                         return level::AddMainUIWaysOn(scene, parts, made, failure);
+                     [&made, resources](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
+                         return level::AddMainUIWaysOn(scene, parts, made, failure) &&
+                                AddGameGarage(scene, parts, made, *resources, failure);
                      }) ||
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;

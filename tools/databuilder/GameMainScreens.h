@@ -8,6 +8,8 @@
 
 #include <string>
 
+class ResourceManager;
+
 #include "tools/databuilder/FrontEndKit.h"
 
 namespace Game
@@ -23,6 +25,14 @@ struct BuyCharracter;
 namespace databuilder
 {
 bool AddGameMainScreens(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error);
+
+// The garage's areas on the main UI's garage panel (GameGarage.cpp): the area buttons PARTS,
+// STATS and DRIVERS between the garage's BACK and GO; the part toggles, the kart and the part
+// lists of the game's parts (a part for sale with its price beside a coin) with the part purchase
+// pop-up, whose close the back key presses; the drivers' board; each area sliding away when
+// another is chosen. The parts' pictures go among the resources as "Items/<identifier>" sprites.
+bool AddGameGarage(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, ResourceManager& resources,
+                   std::string& error);
 
 // The hub's back key: the configuration pop-up's, the energy pop-up's and the tutorial card's
 // closes (the part buy panel, whose close its script tests by ray, holds the key while it is

@@ -581,45 +581,18 @@ struct Overlay
 
 // ---- The game's part shop -------------------------------------------------------------------
 
-// A part of the options menu's lists: the carousel item's name ("<order>_<identifier>_<name>"),
-// its colour and its price in coins (0: owned from the start, no price tag).
-struct ShopPart
-{
-    const char* item;
-    ColorRGBA32 colour;
-    int price;
-};
+using ShopPart = hubparts::GamePart;
 
 // The identifier within the item's name.
-std::string IdentifierOf(const char* item)
-{
-    const std::string name = item;
-    const size_t first = name.find('_'), second = name.find('_', first + 1);
-    return name.substr(first + 1, second - first - 1);
-}
+std::string IdentifierOf(const char* item) { return hubparts::GamePartIdentifier(item); }
 
 // The part's picture, a small drawing of its kind in its colour, among the level's assets and
 // the resources as "Items/<identifier>" (the buy panel shows it from there).
 Texture2D* PartPicture(Kit& kit, const DemoLevelFiles& files, const std::string& identifier, ColorRGBA32 colour,
                        std::string& error)
 {
-    const ColorRGBA32 clear(0, 0, 0, 0), dark(35, 35, 40, 255);
-    const char kind = identifier[0];
     Texture2D* picture = MakePixelTexture(("Items " + identifier).c_str(), 32, 24, [&](int x, int y) {
-        if (kind == 'W')
-        {
-            // A tyre round its coloured hub.
-            const int dx = x - 16, dy = y - 12, r = dx * dx + dy * dy;
-            return r <= 20 ? colour : r <= 110 ? dark : clear;
-        }
-        if (kind == 'E')
-            // A pipe widening to its mouth at the right.
-            return (y >= 9 && y <= 14 && x >= 3 && x <= 24) || (y >= 6 && y <= 17 && x >= 24 && x <= 29) ? colour
-                                                                                                    : clear;
-        // A kart's body with its seat.
-        if (y >= 5 && y <= 12 && x >= 2 && x <= 29)
-            return colour;
-        return y > 12 && y <= 18 && x >= 11 && x <= 18 ? dark : clear;
+        return hubparts::GamePartTexel(identifier, colour, x, y);
     }, kit.made, error);
     if (picture == nullptr || files.resources == nullptr)
         return (error = error.empty() ? "the part pictures need the resources" : error, nullptr);
@@ -649,19 +622,12 @@ bool PlacePartColumns(Kit& kit, const DemoLevelFiles& files, Ormel::GameObject* 
                       Ormel::GameObject* (&lists)[3], std::string& error)
 {
     SceneBuilder& builder = kit.builder;
-    const ShopPart chassis[] = {{"1_CHS-001_Azul", ColorRGBA32(50, 110, 220, 255), 0},
-                                {"2_CHS-002_Naranja", ColorRGBA32(240, 120, 30, 255), 0},
-                                {"3_CHS-004_Verde", ColorRGBA32(60, 200, 90, 255), 300}};
-    const ShopPart wheels[] = {{"1_WHL-001_Basic", ColorRGBA32(200, 200, 205, 255), 0},
-                               {"2_WHL-004_Racer", ColorRGBA32(40, 200, 240, 255), 150}};
-    const ShopPart exhausts[] = {{"1_ESC-001_Plata", ColorRGBA32(180, 180, 190, 255), 0},
-                                 {"2_ESC-002_Oro", ColorRGBA32(220, 170, 50, 255), 200}};
     const struct
     {
         const char* name;
-        const ShopPart* parts;
-        int count;
-    } kinds[] = {{"Chasis List", chassis, 3}, {"Wheels List", wheels, 2}, {"Escape List", exhausts, 2}};
+        const std::vector<ShopPart>& parts;
+    } kinds[] = {{"Chasis List", hubparts::GameParts(0)}, {"Wheels List", hubparts::GameParts(1)},
+                 {"Escape List", hubparts::GameParts(2)}};
     Texture2D* coin = CoinPicture(kit, error);
     if (coin == nullptr)
         return false;
@@ -669,9 +635,8 @@ bool PlacePartColumns(Kit& kit, const DemoLevelFiles& files, Ormel::GameObject* 
     for (int i = 0; i < 3; ++i)
     {
         lists[i] = builder.Make(kinds[i].name, top, menu);
-        for (int j = 0; j < kinds[i].count; ++j)
+        for (const ShopPart& part : kinds[i].parts)
         {
-            const ShopPart& part = kinds[i].parts[j];
             const std::string identifier = IdentifierOf(part.item);
             Texture2D* picture = PartPicture(kit, files, identifier, part.colour, error);
             if (picture == nullptr)
@@ -933,6 +898,25 @@ bool PlacePartShop(Kit& kit, Ormel::GameObject& eye, Camera& camera, Panels& pan
 
 namespace hubinterfacelevel
 {
+// The game's hub shows its coins once, in the header along the top with the diamonds, as every
+// screen of the game does: the navigation's balance is the header's coin counter, which with its
+// coin goes into the holder "Money" (which the navigation fades as it leaves for a race) in place
+// of the home's own coin line beside the energy bar, which is put away.
+bool UseTheHeadersCoins(HubScene& hub, std::string& error)
+{
+    auto* line = hub.navigation != nullptr ? static_cast<TextMesh*>(ScriptObjectCachedPtr(hub.navigation->MyMoney)) : nullptr;
+    Transform* holder = line != nullptr ? line->GetGameObject()->GetTransform()->GetParent() : nullptr;
+    Transform* header = hub.economy.coins != nullptr ? hub.economy.coins->GetGameObject()->GetTransform()->GetParent() : nullptr;
+    Transform* icon = header != nullptr ? header->FindByPath("Coin Icon") : nullptr;
+    if (holder == nullptr || icon == nullptr)
+        return (error = "the hub has no coin counter to show in its header", false);
+    line->GetGameObject()->SetActive(false);
+    icon->SetParent(holder, kWorldPositionStays);
+    hub.economy.coins->GetGameObject()->GetTransform()->SetParent(holder, kWorldPositionStays);
+    hub.navigation->MyMoney = Twin<OrmelEngine::TextMesh>(hub.economy.coins);
+    return true;
+}
+
 // The hub with its interface; the game's hub sets its own pop-ups up, the demo level its
 // configuration pop-up and its circuit through the demo's script.
 bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, bool game,
@@ -1027,7 +1011,7 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
-        if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) ||
+        if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) || !level::UseTheHeadersCoins(hub, error) ||
             !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, panels.characterPopUp,
                                   overlay.backToMain, buttons, error))
             return false;

@@ -496,4 +496,40 @@ void GiveDriverPopUpParts(Game::BuyCharracter& popUp, const DriverPopUpParts& pa
     popUp.charArea = Twin<OrmelEngine::GameObject>(parts.charArea);
     popUp.areaCenter = Twin<OrmelEngine::Transform>(parts.areaCenter->GetTransform());
 }
+const std::vector<GamePart>& GameParts(int kind)
+{
+    static const std::vector<GamePart> kinds[3] = {
+        {{"1_CHS-001_Azul", ColorRGBA32(50, 110, 220, 255), 0},
+         {"2_CHS-002_Naranja", ColorRGBA32(240, 120, 30, 255), 0},
+         {"3_CHS-004_Verde", ColorRGBA32(60, 200, 90, 255), 300}},
+        {{"1_WHL-001_Basic", ColorRGBA32(200, 200, 205, 255), 0}, {"2_WHL-004_Racer", ColorRGBA32(40, 200, 240, 255), 150}},
+        {{"1_ESC-001_Plata", ColorRGBA32(180, 180, 190, 255), 0}, {"2_ESC-002_Oro", ColorRGBA32(220, 170, 50, 255), 200}}};
+    static const std::vector<GamePart> none;
+    return kind >= 0 && kind < 3 ? kinds[kind] : none;
+}
+
+std::string GamePartIdentifier(const char* item)
+{
+    const std::string name = item;
+    const size_t first = name.find('_'), second = name.find('_', first + 1);
+    if (first == std::string::npos || second == std::string::npos)
+        return name;
+    return name.substr(first + 1, second - first - 1);
+}
+
+ColorRGBA32 GamePartTexel(const std::string& identifier, ColorRGBA32 colour, int x, int y)
+{
+    const ColorRGBA32 clear(0, 0, 0, 0), dark(35, 35, 40, 255);
+    const char kind = identifier.empty() ? 'C' : identifier[0];
+    if (kind == 'W')
+    {
+        const int dx = x - 16, dy = y - 12, r = dx * dx + dy * dy;
+        return r <= 20 ? colour : r <= 110 ? dark : clear;
+    }
+    if (kind == 'E')
+        return (y >= 9 && y <= 14 && x >= 3 && x <= 24) || (y >= 6 && y <= 17 && x >= 24 && x <= 29) ? colour : clear;
+    if (y >= 5 && y <= 12 && x >= 2 && x <= 29)
+        return colour;
+    return y > 12 && y <= 18 && x >= 11 && x <= 18 ? dark : clear;
+}
 } // namespace databuilder::hubparts

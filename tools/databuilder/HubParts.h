@@ -155,4 +155,22 @@ bool PlaceDriverPopUpParts(Kit& kit, Ormel::GameObject* popUpObject, Vector3f at
                            DriverPopUpParts& parts, std::string& error);
 // The pop-up script's fields take the parts.
 void GiveDriverPopUpParts(Game::BuyCharracter& popUp, const DriverPopUpParts& parts);
+
+// The game's kart parts, which the hub's part columns and the main UI's part lists both sell: the
+// carousel item's name ("<order>_<identifier>_<name>"), the part's colour and its price in coins
+// (0: the player's from the start).
+struct GamePart
+{
+    const char* item;
+    ColorRGBA32 colour;
+    int price;
+};
+// The parts of a kind: 0 chassis, 1 wheels, 2 exhausts (empty for another kind).
+const std::vector<GamePart>& GameParts(int kind);
+// The identifier within the item's name ("CHS-004" of "3_CHS-004_Verde").
+std::string GamePartIdentifier(const char* item);
+// A texel of the part's picture, 32 by 24 from the bottom left: a tyre round its coloured hub for
+// wheels ("WHL-"), a pipe widening to its mouth for an exhaust ("ESC-"), else a kart's body with
+// its seat; clear outside the drawing.
+ColorRGBA32 GamePartTexel(const std::string& identifier, ColorRGBA32 colour, int x, int y);
 } // namespace databuilder::hubparts

@@ -132,10 +132,13 @@ struct GameDriver
     const char* name;
     ColorRGBA32 colour;
 };
+// Brannoc races only as a rival: a race's field draws four rivals from the drivers other than the
+// player's, so the game has one more driver than its hub sells.
 const GameDriver kGameDrivers[] = {{"Grusk", ColorRGBA32(153, 89, 204, 255)},
                                    {"Tobrin", ColorRGBA32(235, 140, 60, 255)},
                                    {"Lumarie", ColorRGBA32(80, 190, 100, 255)},
-                                   {"Velisande", ColorRGBA32(70, 130, 230, 255)}};
+                                   {"Velisande", ColorRGBA32(70, 130, 230, 255)},
+                                   {"Brannoc", ColorRGBA32(210, 60, 60, 255)}};
 
 // A driver's figure, standing up its +z as the seat expects a driver's model: a body in its
 // colour and a head over it, in vertex colours for the unlit shader.
@@ -453,6 +456,18 @@ bool PlaceGameDriverPrefabs(SceneBuilder& assets, ResourceManager& resources)
         }
     }
     return !assets.Failed();
+}
+
+bool GiveGameRivals(RaceAssets& race)
+{
+    if (race.catalogue == nullptr)
+        return false;
+    // The game's parts by section (chassis, exhaust, wheels), each closed by ".", then its drivers.
+    std::string catalogue = "CHS-001\nCHS-002\nCHS-004\n.\nESC-001\nESC-002\n.\nWHL-001\nWHL-004\n.\n";
+    for (const GameDriver& driver : kGameDrivers)
+        catalogue += std::string(driver.name) + "_Gameplay\n";
+    race.catalogue->SetScriptText(catalogue);
+    return true;
 }
 
 bool PlaceLoadingCircuitScene(SceneBuilder& scene) { return PlaceLoadingScene(scene); }

@@ -70,10 +70,13 @@ bool PlaceRaceSharedAssets(SceneBuilder& assets, ResourceManager& resources, Rac
 // The prefabs of the parts the game's hub sells (tagged, among the resources) into the builder's
 // current file; false with the builder's reason.
 bool PlaceShopPartPrefabs(SceneBuilder& assets, ResourceManager& resources);
-// The race prefabs of the game's own drivers (Grusk, Tobrin, Lumarie, Velisande), each a figure
-// of its own colour, with their voices at the finish, among the resources, into the builder's
-// current file; false with the builder's reason.
+// The race prefabs of the game's own drivers (Grusk, Tobrin, Lumarie, Velisande, whom the hub
+// sells, and Brannoc, a rival only), each a figure of its own colour, with their voices at the
+// finish, among the resources, into the builder's current file; false with the builder's reason.
 bool PlaceGameDriverPrefabs(SceneBuilder& assets, ResourceManager& resources);
+// The race catalogue of the game's bundle: the game's parts and its own drivers, so that a race of
+// the game draws its rivals from the drivers other than the player's, with the game's parts.
+bool GiveGameRivals(RaceAssets& race);
 // The loading scene "LoadCircuit" into the builder's current file: the background, three tips,
 // the language message, the badge and the spinner.
 bool PlaceLoadingCircuitScene(SceneBuilder& scene);

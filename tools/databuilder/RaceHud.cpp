@@ -16,6 +16,7 @@
 #include "game/demo/HudDemo.h"
 #include "game/frontend/DeviceBack.h"
 #include "game/race/GUIManager.h"
+#include "game/race/HudCountdown.h"
 #include "scriptapi/ui/Button.h"
 #include "scriptapi/ui/GraphicRaycaster.h"
 #include "scriptapi/ui/Image.h"
@@ -145,6 +146,16 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
         }
     }
 
+    // The game's circuits count down after their opening: the step stands big in the middle,
+    // under the pause menu's veil.
+    OrmelEngine::UI::Text* countdownStep = nullptr;
+    if (pauseButton)
+    {
+        Ormel::GameObject* step = level::PlaceHudElement(builder, "Countdown", root, Vector2f(0.0f, 20.0f),
+                                                         Vector2f(120.0f, 90.0f));
+        countdownStep = level::PlaceHudText(builder, step, font, "", 72, Color{1.0f, 0.85f, 0.2f, 1.0f});
+        made = made && countdownStep != nullptr;
+    }
     // The pause menu: a veil over the whole screen, its title, and the groups of buttons.
     Ormel::GameObject* menuObject = level::PlaceHudElement(builder, "PauseMenu", root, Vector2f(0.0f, 0.0f),
                                                            Vector2f(2000.0f, 2000.0f));
@@ -214,6 +225,14 @@ bool PlaceRaceHud(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::
         score == nullptr || league == nullptr || gate == nullptr || manager == nullptr || (demoMessages && demo == nullptr) ||
         system == nullptr || module == nullptr)
         return false;
+    if (countdownStep != nullptr)
+    {
+        auto* count = builder.Script<Game::HudCountdown>(root, "HudCountdown");
+        if (count == nullptr)
+            return false;
+        count->hud = manager;
+        count->step = countdownStep;
+    }
     manager->anim = Twin<OrmelEngine::Animator>(animator);
     manager->pauseMenu = menu;
     manager->popup = banner;
