@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1172,6 +1173,126 @@ TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeeps
               brevix::ToUtf8(Game::Money::Header(Game::Money::get_GameMoney())));
     EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoChasis()), chassis);
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5);
+}
+
+// A cup race from the options menu, the cup chosen as the hub's cups screen chooses it (the game's
+// hub does not hold that screen yet, so the test stores the cup race the screen would store and
+// the week's ranking as received). CUPS brings the options menu on the cup step; GO walks it
+// through the kart, the stats and the driver; the last GO spends a unit of kart energy, and a
+// second later the cup race starts: the provisional points booked for every driver (the player
+// 10, the others each one of 15, 20, 25, 30, none twice), the week's play counted toward the
+// price in diamonds, the cup locked again, and the circuit loaded. Raced to the finish, the
+// ranking shows every kart and the points of each place replace the provisional ones; its
+// Continue brings the result panels, whose NEXT opens the main UI on its tournaments.
+TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterTheRace)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "raced at 1136 x 640 only";
+    const char* const cup = "T0";
+    const std::vector<std::string> drivers = {"Grusk", "Lumarie", "Velisande", "Me"};
+    const auto score = [&](const std::string& name) {
+        return Game::GhostPrefs::GetInt(S((std::string(cup) + "-Score-" + name).c_str()), 0);
+    };
+    for (const std::string& name : drivers)
+        Game::GhostPrefs::SetInt(S((std::string(cup) + "-Score-" + name).c_str()), 0);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-PlayPriceDiamond"), 9);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-Unlocked"), 1);
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Adventure;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Cups Button"}) != nullptr; }, 150));
+    game.Frames(100);
+    // What the cups screen leaves behind: this week's ranking received and the cup race chosen
+    // (one lap keeps the test short).
+    Game::CupsManager::CanPlayTournament = true;
+    Game::TrackInfo* track = Game::CupsManager::get_InfoTrack();
+    track->id = S(cup);
+    track->circuit = S("SunBay");
+    track->laps = 1;
+    track->order = 1;
+    track->playerNames = brevix::NewArray<brevix::String*>((int32_t)drivers.size());
+    for (size_t i = 0; i < drivers.size(); ++i)
+        (*track->playerNames)[(int32_t)i] = S(drivers[i].c_str());
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Cups Button"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::OptionsController::TC != nullptr &&
+                                          FindPath({"Options Menu", "Run Button"}) != nullptr; }, 90))
+        << "the options menu";
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Cups);
+    game.Frames(40);
+    // The tutorial card that comes with the menu, closed.
+    if (Game::TutorialManager::mngr != nullptr && Game::TutorialManager::mngr->get_gameObject()->get_activeSelf())
+        ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
+    game.Frames(30);
+    ASSERT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Cups);
+    for (Game::CustomState next : {Game::CustomState::Custom, Game::CustomState::Stats, Game::CustomState::Charr})
+    {
+        ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+        ASSERT_TRUE(game.RunUntil([&] { return Game::OptionsController::TC->ThisState == next; }, 30))
+            << "GO to step " << (int)next;
+        game.Frames(30);
+    }
+    ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4) << "the cup race took a unit of energy";
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    // Booked before the race.
+    EXPECT_EQ(score("Me"), 10);
+    std::set<int> provisional;
+    for (const std::string& name : drivers)
+        if (name != "Me")
+            provisional.insert(score(name));
+    EXPECT_EQ(provisional.size(), drivers.size() - 1) << "no amount twice";
+    for (int points : provisional)
+        EXPECT_TRUE(points == 15 || points == 20 || points == 25 || points == 30) << points;
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond")), 10) << "the plays counted, at most ten";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 0);
+    ASSERT_TRUE(game.RunUntilLevel("SunBay", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_EQ(Game::GM::laps, 1) << "the cup's laps";
+    ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    Game::RankingGUI* ranking = hud->ranking;
+    ASSERT_TRUE(game.RunUntil([&] { return ranking->get_gameObject()->get_activeSelf(); },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
+        << "the cup's ranking";
+    // The points of the places replace the provisional ones, the player's under "Me".
+    const int place = Game::GUIManager::get_currentPos();
+    ASSERT_LT(place, ranking->points->Count());
+    const int placePoints = (*ranking->points)[place];
+    EXPECT_EQ(score("Me"), placePoints) << "place " << place;
+    int booked = 0;
+    for (const std::string& name : drivers)
+        booked += score(name);
+    int table = 0;
+    for (size_t i = 0; i < drivers.size(); ++i)
+        table += (*ranking->points)[(int32_t)i];
+    EXPECT_EQ(booked, table) << "each place's points once";
+    game.Frames(20);
+    game.Capture("game_cup_race_ranking");
+
+    OrmelEngine::Camera* view = FindPath({"ResultsCamera"})->GetComponent<OrmelEngine::Camera>();
+    const auto tapResults = [&](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* button = FindPath(path);
+        if (button == nullptr)
+            return false;
+        const OrmelEngine::Vector3 at = view->WorldToScreenPoint(button->get_transform()->get_position());
+        game.Tap(at.x, at.y);
+        return true;
+    };
+    ASSERT_TRUE(tapResults({"Results", "Ranking", "Continue"}));
+    EXPECT_FALSE(ranking->get_gameObject()->get_activeSelf()) << "Continue closed the ranking";
+    ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
+    game.Frames(100);
+    ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament) << "the main UI on its tournaments";
+    EXPECT_EQ(score("Me"), placePoints) << "kept";
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)
