@@ -1253,6 +1253,11 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     ASSERT_TRUE(game.RunUntilLevel("SunBay", 300)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
     EXPECT_EQ(Game::GM::laps, 1) << "the cup's laps";
+    {
+        // The cup race's start and, below, its result panels, written to look at.
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_start_1136x640", frame));
+    }
     ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
     auto* hud = OnlyOfType<Game::GUIManager>();
     ASSERT_NE(hud, nullptr);
@@ -1288,6 +1293,10 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     EXPECT_FALSE(ranking->get_gameObject()->get_activeSelf()) << "Continue closed the ranking";
     ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
     game.Frames(100);
+    {
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_results_1136x640", frame));
+    }
     ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament) << "the main UI on its tournaments";
