@@ -1226,7 +1226,9 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     game.Frames(40);
     // The tutorial card that comes with the menu, closed.
     if (Game::TutorialManager::mngr != nullptr && Game::TutorialManager::mngr->get_gameObject()->get_activeSelf())
+    {
         ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
+    }
     game.Frames(30);
     ASSERT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Cups);
     for (Game::CustomState next : {Game::CustomState::Custom, Game::CustomState::Stats, Game::CustomState::Charr})

@@ -439,12 +439,11 @@ bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngi
     score->star03 = Twin<OrmelEngine::GameObject>(stars[2]);
     const Color green{0.2f, 0.65f, 0.3f, 1.0f}, blue{0.2f, 0.4f, 0.8f, 1.0f}, orange{0.85f, 0.45f, 0.15f, 1.0f};
     const Vector2f buttonSize(58, 24);
+    std::vector<std::pair<OrmelEngine::BrevixBehaviour*, const char*>> retry = {{score, "OnButtonRetry"}};
+    if (demo != nullptr)
+        retry.insert(retry.begin(), {demo, "OnRetry"});
     if (score->finalTime == nullptr ||
-        !level::PlacePanelButton(builder, scoreObject, "Retry", Vector2f(-62, -88), buttonSize, blue, font,
-                                 demoScript ? std::vector<std::pair<OrmelEngine::BrevixBehaviour*, const char*>>{
-                                                  {demo, "OnRetry"}, {score, "OnButtonRetry"}}
-                                            : std::vector<std::pair<OrmelEngine::BrevixBehaviour*, const char*>>{
-                                                  {score, "OnButtonRetry"}}) ||
+        !level::PlacePanelButton(builder, scoreObject, "Retry", Vector2f(-62, -88), buttonSize, blue, font, retry) ||
         // The game's button says where it leads, in a word that fits it.
         !level::PlacePanelButton(builder, scoreObject, demoScript ? "Configure" : "Garage", Vector2f(0, -88),
                                  buttonSize, orange, font,
