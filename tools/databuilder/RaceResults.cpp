@@ -281,7 +281,9 @@ Game::RankingGUI* PlaceRanking(SceneBuilder& builder, Ormel::GameObject* root, O
         Ormel::GameObject* portrait = PlaceElement(builder, "Portrait", row, Vector2f(-96, 0), Vector2f(24, 24));
         if (user == nullptr)
             return nullptr;
-        user->character = PlaceRawImage(builder, portrait, Color{0.55f, 0.6f, 0.7f, 1.0f});
+        // The game's rows show the drivers' portraits in their own colours; the demo's have none
+        // and show a grey square.
+        user->character = PlaceRawImage(builder, portrait, withContinue ? kWhite : Color{0.55f, 0.6f, 0.7f, 1.0f});
         user->characterName = PlaceLabel(builder, "Name", row, Vector2f(-26, 0), Vector2f(108, 26), font, "", 14, kWhite,
                                          TextAnchor::MiddleLeft);
         user->pointsText = PlaceLabel(builder, "Time", row, Vector2f(68, 0), Vector2f(80, 26), font, "", 14, kWhite,

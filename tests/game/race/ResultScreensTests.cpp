@@ -318,6 +318,20 @@ TEST_F(ResultScreensTest, ACupRankingOrdersByTimeScoresEveryKartAndMarksThePlaye
     EXPECT_EQ(EventRecorder::Lines(), Lines{"EndScore"});
 }
 
+TEST_F(ResultScreensTest, RowsBeyondASmallFieldGoAndTheFieldsRowsStay)
+{
+    GT::Game = TypeGame::Cups;
+    Field({50.0f, 51.0f}, 0, {"Ann", "Rex"});
+    Cup("C1");
+    RankingGUI* ranking = Ranking(4, {25, 18, 15, 12});
+    Raise(GM::EndRace);
+    RunFor(7.1);
+    ASSERT_TRUE(Active(ranking->get_gameObject()));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Active((*ranking->positions)[i]->get_gameObject()), i < 2) << "row " << i;
+    EXPECT_EQ(Shown((*ranking->positions)[1]->characterName), "Rex");
+}
+
 TEST_F(ResultScreensTest, APlayerBeyondTheRowsLosesTheMarkerAndAShortPointsTableGivesTheRestNothing)
 {
     GT::Game = TypeGame::Cups;
