@@ -1115,7 +1115,15 @@ TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeeps
     EXPECT_EQ(Game::GT::Game, Game::TypeGame::Adventure) << "a quick race is no cup race";
     EXPECT_EQ(brevix::ToUtf8(Game::GM::mainCar->anim->get_gameObject()->get_name()), driver + "_Gameplay(Clone)")
         << "the chosen driver";
-    EXPECT_NE(Game::GM::mainCar->get_transform()->FindChild(S("BasicMoto")), nullptr);
+    {
+        // The kart carries the chassis fitted in the hub (each part's piece is tagged with its code).
+        OrmelEngine::Transform* moto = Game::GM::mainCar->get_transform()->FindChild(S("BasicMoto"));
+        ASSERT_NE(moto, nullptr);
+        bool fitted = false;
+        for (int32_t i = 0; i < moto->get_childCount(); ++i)
+            fitted = fitted || brevix::ToUtf8(moto->GetChild(i)->get_tag()) == chassis;
+        EXPECT_TRUE(fitted) << "the fitted chassis " << chassis << " on the player's kart";
+    }
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "a quick race spends no energy";
     const int32_t coinsBefore = Game::Money::get_GameMoney();
     const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
