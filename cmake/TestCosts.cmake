@@ -5,6 +5,7 @@
 # end of the run. Only the order comes from these figures: after a run ctest keeps its own.
 set(ORMEL_TEST_COSTS
   test_race_replay 520
+  test_player_game_bundle 155
   test_player_game_bundle_tablet 144
   test_fuzz_network_packet_corpus 143
   test_game_online 142
@@ -12,7 +13,6 @@ set(ORMEL_TEST_COSTS
   test_game_race 121
   test_game_frontend_hubmenu 93
   test_game_frontend 86
-  test_player_game_bundle 80
   test_fuzz_tournament_replies_corpus 77
   test_fuzz_shader_text_corpus 77
   test_player_scene_results 71

@@ -165,6 +165,9 @@ void MainMenu::Quick()
 void MainMenu::LoadRandomRace()
 {
     GM::inTournament = false;
+    // A quick race is no cup race: the game type a cup race left behind would have it race the
+    // cup's laps, book the cup's points and leave for the cup's screens.
+    GT::Game = TypeGame::Adventure;
     mainmenudetail::Design(u"Menu:CarreraRapida");
     OrmelEngine::Application::LoadLevel(mainmenudetail::Text(u"LoadCircuit"));
 }

@@ -446,6 +446,11 @@ void RankingGUI::End()
         if (i < rows)
             brevix::NotNull((*positions)[i])->Configue(color, record->character, time);
     }
+    // A field smaller than the rows leaves the rest with no kart: they go, rather than stand empty
+    // with their portrait's blank.
+    for (int32_t i = static_cast<int32_t>(field.size()); i < rows; ++i)
+        if (RankingUser* unused = (*positions)[i]; OrmelEngine::Object::op_Implicit(unused))
+            unused->get_gameObject()->SetActive(false);
 }
 
 void RankingGUI::OnComplete()

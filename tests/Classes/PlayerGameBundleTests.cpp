@@ -24,10 +24,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Classes/RaceReplay.h"
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -64,6 +66,7 @@
 #include "game/online/Tournaments.h"
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
+#include "game/race/EndScreens.h"
 #include "game/race/GM.h"
 #include "game/race/GUIManager.h"
 #include "game/race/HudCountdown.h"
@@ -1233,6 +1236,287 @@ TEST_F(PlayerGameBundle, TheSettingsSwitchTheMainUIsWordsAndFontsAndItsButtonsSo
         if (c.frame != nullptr)
             game.Capture(c.frame);
     }
+}
+
+namespace playergamebundletest
+{
+// The race run to its finish as the player's autopilot runs it: a finger held on the steering
+// wheel, the opening skipped and the countdown ended, the wheel turned every few frames toward
+// the racing line ahead; the finger lifted once the player's kart is over the line. False when
+// the kart has not finished within the frames.
+bool RaceToTheFinish(GameRun& game, int frames)
+{
+    auto* wheel = OnlyOfType<Game::WheelRound>();
+    if (wheel == nullptr || Game::GM::mainCar == nullptr)
+        return false;
+    const Vector2f centre(wheel->screenPos.x, wheel->screenPos.y);
+    game.run.source->TouchBegan(RaceReplay::kWheelFinger, centre);
+    for (int frame = 0; frame < frames && !Game::GM::mainCar->finishedRace; ++frame)
+    {
+        if (frame == RaceReplay::kAutopilotSkip)
+            Game::Raise(Game::GM::PressSkip);
+        if (frame == RaceReplay::kAutopilotGo)
+        {
+            Game::GM::startTime = OrmelEngine::Time::get_time();
+            Game::Raise(Game::GM::Start);
+        }
+        OrmelEngine::Vector3 heading{};
+        if (frame > RaceReplay::kAutopilotGo && frame % RaceReplay::kAutopilotSteerFrames == 0 &&
+            RaceReplay::HeadingAlongRacingLine(heading))
+        {
+            const float reach = RaceReplay::kWheelTouchReach * wheel->maxDist;
+            game.run.source->TouchMoved(RaceReplay::kWheelFinger,
+                                        Vector2f(centre.x + heading.x * reach, centre.y + heading.y * reach));
+        }
+        game.Frames(1);
+    }
+    game.run.source->TouchEnded(RaceReplay::kWheelFinger, centre);
+    game.Frames(1);
+    return Game::GM::mainCar->finishedRace;
+}
+
+// A result panel's counter as the number it shows ("0007" is 7); -1 when it shows no number.
+int ShownCount(OrmelEngine::UI::Text* text)
+{
+    const std::string shown = text != nullptr ? brevix::ToUtf8(text->get_text()) : "";
+    return !shown.empty() && shown.find_first_not_of("0123456789") == std::string::npos ? std::atoi(shown.c_str()) : -1;
+}
+} // namespace playergamebundletest
+
+// The hub's QUICK RACE as a player who has come back to the hub plays it: one of the game's
+// circuits through the loading scene, with the chosen driver on the kart with its fitted parts,
+// raced to the finish. No energy is spent: only a cup race costs a unit. The race's coins and
+// diamonds are in the wallet as they are picked up, a podium place adds its diamonds at the
+// finish, and the end-of-race panel counts up what the race brought; its NEXT brings the hub
+// back on its menu, showing the wallet, with the best place saved for the circuit.
+TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeepsItsRewards)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    // The rewards do not depend on the screen: the tablet's run leaves the race to the phone's.
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "raced at 1136 x 640 only";
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::Money::set_GameMoney(40);
+    Game::Money::set_GameDiamonds(7);
+    // The hub as after a cup race: the game type left at the cups must not make this race a cup's.
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Cups;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Quick Race Button"}) != nullptr; }, 150));
+    game.Frames(100);
+    const std::string driver = brevix::ToUtf8(Game::RaceCharracterSelection::get_CharracterName());
+    const std::string chassis = brevix::ToUtf8(Game::UserInfo::get_MotoChasis());
+    // The draw is seeded: the same (short) circuit on every run.
+    GetScriptingRand().SetSeed(11);
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return GetLoadedLevelName() != "LoadCircuit"; }, 300));
+    const std::string circuit = GetLoadedLevelName();
+    ASSERT_NE(OnlyOfType<Game::GM>(), nullptr) << circuit;
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Adventure) << "a quick race is no cup race";
+    EXPECT_EQ(brevix::ToUtf8(Game::GM::mainCar->anim->get_gameObject()->get_name()), driver + "_Gameplay(Clone)")
+        << "the chosen driver";
+    {
+        // The kart carries the chassis fitted in the hub (each part's piece is tagged with its code).
+        OrmelEngine::Transform* moto = Game::GM::mainCar->get_transform()->FindChild(S("BasicMoto"));
+        ASSERT_NE(moto, nullptr);
+        bool fitted = false;
+        for (int32_t i = 0; i < moto->get_childCount(); ++i)
+            fitted = fitted || brevix::ToUtf8(moto->GetChild(i)->get_tag()) == chassis;
+        EXPECT_TRUE(fitted) << "the fitted chassis " << chassis << " on the player's kart";
+    }
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "a quick race spends no energy";
+    const int32_t coinsBefore = Game::Money::get_GameMoney();
+    const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
+
+    ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished " << circuit;
+    Game::Car* kart = Game::GM::mainCar;
+    const int32_t coins = kart->get_primaryCoin();
+    const int32_t diamonds = kart->get_secondaryCoin();
+    const int32_t place = Game::GUIManager::get_currentPos();
+    const int32_t podium = place <= 2 ? 3 - place : 0;
+    // Each coin picked up is two in the wallet (the race shows one), each diamond two; the
+    // podium's diamonds come at the finish.
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+    Game::TournamentDesc* chosen = Game::TournamentControl::lastTournament;
+    brevix::String* placeKey =
+        Game::GUIManager::PlaceKey(chosen != nullptr ? chosen->name : brevix::EmptyString(), S(circuit.c_str()));
+    EXPECT_EQ(Game::GhostPrefs::GetInt(placeKey, 9), place)
+        << "the best place on the circuit saved";
+
+    // The ranking step hands over at once outside a cup; the panel counts up what the race brought.
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    Game::EndGameGUI* panel = hud->score;
+    ASSERT_TRUE(game.RunUntil([&] { return panel->get_gameObject()->get_activeSelf(); },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
+        << "the end-of-race panel";
+    EXPECT_FALSE(hud->ranking->get_gameObject()->get_activeSelf()) << "no ranking outside a cup";
+    ASSERT_TRUE(game.RunUntil([&] { return ShownCount(panel->diamonds) == diamonds + podium &&
+                                           !panel->diamondAnim->get_activeSelf(); },
+                              180))
+        << "the diamonds counted: " << brevix::ToUtf8(panel->diamonds->get_text());
+    EXPECT_EQ(ShownCount(panel->coins), coins);
+    EXPECT_EQ(panel->star01->get_activeSelf(), place <= 2);
+    EXPECT_EQ(panel->star02->get_activeSelf(), place <= 1);
+    EXPECT_EQ(panel->star03->get_activeSelf(), place == 0);
+    game.Capture("game_quick_race_results");
+
+    // NEXT: the hub on its menu, its header showing the wallet.
+    // The end screens' camera draws the panel: a tap where it shows NEXT.
+    {
+        OrmelEngine::GameObject* next = FindPath({"Results", "Score", "Next"});
+        OrmelEngine::GameObject* view = FindPath({"ResultsCamera"});
+        ASSERT_TRUE(next != nullptr && view != nullptr);
+        const OrmelEngine::Vector3 at = view->GetComponent<OrmelEngine::Camera>()->WorldToScreenPoint(
+            next->get_transform()->get_position());
+        game.Tap(at.x, at.y);
+    }
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Quick Race Button"}) != nullptr; }, 150));
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+    ASSERT_NE(Game::IM::Manager, nullptr);
+    EXPECT_EQ(brevix::ToUtf8(Game::IM::Manager->money->get_text()),
+              brevix::ToUtf8(Game::Money::Header(Game::Money::get_GameMoney())));
+    EXPECT_EQ(brevix::ToUtf8(Game::UserInfo::get_MotoChasis()), chassis);
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5);
+}
+
+// A cup race from the options menu, the cup chosen as the hub's cups screen chooses it (the game's
+// hub does not hold that screen yet, so the test stores the cup race the screen would store and
+// the week's ranking as received). CUPS brings the options menu on the cup step; GO walks it
+// through the kart, the stats and the driver; the last GO spends a unit of kart energy, and a
+// second later the cup race starts: the provisional points booked for every driver (the player
+// 10, the others each one of 15, 20, 25, 30, none twice), the week's play counted toward the
+// price in diamonds, the cup locked again, and the circuit loaded. Raced to the finish, the
+// ranking shows every kart and the points of each place replace the provisional ones; its
+// Continue brings the result panels, whose NEXT opens the main UI on its tournaments.
+TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterTheRace)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "raced at 1136 x 640 only";
+    const char* const cup = "T0";
+    const std::vector<std::string> drivers = {"Grusk", "Lumarie", "Velisande", "Me"};
+    const auto score = [&](const std::string& name) {
+        return Game::GhostPrefs::GetInt(S((std::string(cup) + "-Score-" + name).c_str()), 0);
+    };
+    for (const std::string& name : drivers)
+        Game::GhostPrefs::SetInt(S((std::string(cup) + "-Score-" + name).c_str()), 0);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-PlayPriceDiamond"), 9);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-Unlocked"), 1);
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Adventure;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Cups Button"}) != nullptr; }, 150));
+    game.Frames(100);
+    // What the cups screen leaves behind: this week's ranking received and the cup race chosen
+    // (one lap keeps the test short).
+    Game::CupsManager::CanPlayTournament = true;
+    Game::TrackInfo* track = Game::CupsManager::get_InfoTrack();
+    track->id = S(cup);
+    track->circuit = S("SunBay");
+    track->laps = 1;
+    track->order = 1;
+    track->playerNames = brevix::NewArray<brevix::String*>((int32_t)drivers.size());
+    for (size_t i = 0; i < drivers.size(); ++i)
+        (*track->playerNames)[(int32_t)i] = S(drivers[i].c_str());
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Cups Button"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::OptionsController::TC != nullptr &&
+                                          FindPath({"Options Menu", "Run Button"}) != nullptr; }, 90))
+        << "the options menu";
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Cups);
+    game.Frames(40);
+    // The tutorial card that comes with the menu, closed.
+    if (Game::TutorialManager::mngr != nullptr && Game::TutorialManager::mngr->get_gameObject()->get_activeSelf())
+    {
+        ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
+    }
+    game.Frames(30);
+    ASSERT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Cups);
+    for (Game::CustomState next : {Game::CustomState::Custom, Game::CustomState::Stats, Game::CustomState::Charr})
+    {
+        ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+        ASSERT_TRUE(game.RunUntil([&] { return Game::OptionsController::TC->ThisState == next; }, 30))
+            << "GO to step " << (int)next;
+        game.Frames(30);
+    }
+    ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4) << "the cup race took a unit of energy";
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    // Booked before the race.
+    EXPECT_EQ(score("Me"), 10);
+    std::set<int> provisional;
+    for (const std::string& name : drivers)
+        if (name != "Me")
+            provisional.insert(score(name));
+    EXPECT_EQ(provisional.size(), drivers.size() - 1) << "no amount twice";
+    for (int points : provisional)
+        EXPECT_TRUE(points == 15 || points == 20 || points == 25 || points == 30) << points;
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond")), 10) << "the plays counted, at most ten";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 0);
+    ASSERT_TRUE(game.RunUntilLevel("SunBay", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_EQ(Game::GM::laps, 1) << "the cup's laps";
+    {
+        // The cup race's start and, below, its result panels, written to look at.
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_start_1136x640", frame));
+    }
+    ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    Game::RankingGUI* ranking = hud->ranking;
+    ASSERT_TRUE(game.RunUntil([&] { return ranking->get_gameObject()->get_activeSelf(); },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
+        << "the cup's ranking";
+    // The points of the places replace the provisional ones, the player's under "Me".
+    const int place = Game::GUIManager::get_currentPos();
+    ASSERT_LT(place, ranking->points->Count());
+    const int placePoints = (*ranking->points)[place];
+    EXPECT_EQ(score("Me"), placePoints) << "place " << place;
+    int booked = 0;
+    for (const std::string& name : drivers)
+        booked += score(name);
+    int table = 0;
+    for (size_t i = 0; i < drivers.size(); ++i)
+        table += (*ranking->points)[(int32_t)i];
+    EXPECT_EQ(booked, table) << "each place's points once";
+    game.Frames(20);
+    game.Capture("game_cup_race_ranking");
+
+    OrmelEngine::Camera* view = FindPath({"ResultsCamera"})->GetComponent<OrmelEngine::Camera>();
+    const auto tapResults = [&](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* button = FindPath(path);
+        if (button == nullptr)
+            return false;
+        const OrmelEngine::Vector3 at = view->WorldToScreenPoint(button->get_transform()->get_position());
+        game.Tap(at.x, at.y);
+        return true;
+    };
+    ASSERT_TRUE(tapResults({"Results", "Ranking", "Continue"}));
+    EXPECT_FALSE(ranking->get_gameObject()->get_activeSelf()) << "Continue closed the ranking";
+    ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
+    game.Frames(100);
+    {
+        PlayerFrame frame;
+        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_results_1136x640", frame));
+    }
+    ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament) << "the main UI on its tournaments";
+    EXPECT_EQ(score("Me"), placePoints) << "kept";
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)

@@ -34,6 +34,7 @@
 #include "tools/databuilder/GameCircuits.h"
 #include "tools/databuilder/GameLanguages.h"
 #include "tools/databuilder/GameMainScreens.h"
+#include "tools/databuilder/GameRaceEnd.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/RaceDataParts.h"
@@ -409,15 +410,21 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false, nullptr, true) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              level::ScaleRaceCanvases(scene, scaledCanvases);
+    std::set<InstanceID> madeCircuitHuds;
+    NoteMadeRaceHuds(madeCircuitHuds);
     for (int k = 0; k < circuitScenes && placed; ++k)
     {
         scene.SetFile("level" + std::to_string(6 + k));
         const CircuitDescription& circuit = GameCircuits()[(size_t)k];
         const CircuitTrack track = MakeCircuitTrack(circuit);
+        Game::GUIManager* hud = nullptr;
         placed = PlaceGameCircuit(scene, race, circuit) &&
-                 PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false, nullptr, true) &&
+                 PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false, &hud, true) &&
                  PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false, &track) &&
-                 level::ScaleRaceCanvases(scene, scaledCanvases);
+                 level::ScaleRaceCanvases(scene, scaledCanvases) &&
+                 PlaceGameRaceEnd(scene, race, Twin<OrmelEngine::Font>(hudFont), hud, madeCircuitHuds);
+        // The end screens' canvas has its own scale.
+        level::NoteRootCanvases(scaledCanvases);
     }
     if (!placed || scene.Failed())
         return (error = scene.GetError().empty() ? "the game's race scenes cannot be made" : scene.GetError(), false);

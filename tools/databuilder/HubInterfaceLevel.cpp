@@ -401,7 +401,11 @@ bool DriverPortrait(Kit& kit, const DemoLevelFiles& files, const CarouselDriver&
     Sprite* sprite = hubparts::WholeSprite((std::string(driver.key) + "_3").c_str(), *texture, 16.0f, kit.made, kit.assets);
     if (sprite == nullptr)
         return (error = "the driver's portrait cannot be made", false);
-    garagedemolevel::AddResource(*files.resources, std::string("Textures/CharactersInterface/") + driver.key + "_3", sprite);
+    // The sprite for the pop-up's sprite renderer, the texture under the same path for the race's
+    // ranking, whose rows show the portrait as a picture.
+    const std::string path = std::string("Textures/CharactersInterface/") + driver.key + "_3";
+    garagedemolevel::AddResource(*files.resources, path, sprite);
+    garagedemolevel::AddResource(*files.resources, path, texture);
     return true;
 }
 

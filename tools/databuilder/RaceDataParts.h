@@ -24,6 +24,7 @@ namespace Game
 {
 struct PauseMenu;
 struct GUIManager;
+struct ResultEvents;
 }
 
 namespace OrmelEngine
@@ -136,9 +137,12 @@ bool PlaceRaceHudWheel(SceneBuilder& scene, OrmelEngine::Font* font, ::Font* mes
                        bool demoLog = true, const CircuitTrack* track = nullptr);
 // The race's end screens over the race HUD of the manager (the level "Results demo"): the cup
 // ranking, the end-of-race and league panels with their texts in the font, the demo cup and the
-// script that plays the panels' animation events; false with the builder's reason.
+// script that plays the panels' animation events; false with the builder's reason. Without
+// demoScript (the game's circuits) no demo cup is set, the ranking has a Continue button that
+// closes it, the screens follow the screen's height, and the game's own timeline plays the
+// panels' events (given back in madeTimeline).
 bool PlaceRaceResults(SceneBuilder& scene, const RaceAssets& assets, OrmelEngine::Font* font,
-                      Game::GUIManager* manager);
+                      Game::GUIManager* manager, bool demoScript = true, Game::ResultEvents** madeTimeline = nullptr);
 
 // The guided first race's interface, power-up controls and tips over a circuit scene with the
 // race HUD and the steering wheel's HUD, its texts in the font (the level "Tutorial"); false with

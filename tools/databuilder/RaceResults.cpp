@@ -30,7 +30,9 @@
 #include "game/demo/ResultsDemo.h"
 #include "game/race/EndScreens.h"
 #include "game/race/GUIManager.h"
+#include "game/race/ResultEvents.h"
 #include "scriptapi/ui/Button.h"
+#include "scriptapi/ui/CanvasScaler.h"
 #include "scriptapi/ui/GraphicRaycaster.h"
 #include "scriptapi/ui/Image.h"
 #include "scriptapi/ui/MaskableGraphic.h"
@@ -246,8 +248,10 @@ Ormel::GameObject* PlacePanel(SceneBuilder& builder, const char* name, Ormel::Ga
     return racehudlevel::PlaceHudImage(builder, panel, kPlate) != nullptr ? panel : nullptr;
 }
 
-// The ranking: a title over five rows and the player's marker.
-Game::RankingGUI* PlaceRanking(SceneBuilder& builder, Ormel::GameObject* root, OrmelEngine::Font* font)
+// The ranking: a title over five rows and the player's marker. With a Continue button (the
+// game's, where the player closes the ranking) the rows close up to make room for it below them.
+Game::RankingGUI* PlaceRanking(SceneBuilder& builder, Ormel::GameObject* root, OrmelEngine::Font* font,
+                               bool withContinue)
 {
     Ormel::GameObject* panel = PlacePanel(builder, "Ranking", root, Vector2f(0, 0), Vector2f(240, 212));
     if (panel == nullptr)
@@ -268,15 +272,18 @@ Game::RankingGUI* PlaceRanking(SceneBuilder& builder, Ormel::GameObject* root, O
     for (int i = 0; i < kRankingRows; ++i)
     {
         const std::string name = "Row" + std::to_string(i + 1);
+        const float y = withContinue ? 58.0f - 30.0f * (float)i : 56.0f - 34.0f * (float)i;
         Ormel::GameObject* row =
-            PlaceElement(builder, name.c_str(), panel, Vector2f(0, 56.0f - 34.0f * (float)i), Vector2f(224, 30));
+            PlaceElement(builder, name.c_str(), panel, Vector2f(0, y), Vector2f(224, withContinue ? 26.0f : 30.0f));
         if (racehudlevel::PlaceHudImage(builder, row, Color{0.15f, 0.2f, 0.35f, 0.9f}) == nullptr)
             return nullptr;
         auto* user = builder.Script<Game::RankingUser>(row, "RankingUser");
         Ormel::GameObject* portrait = PlaceElement(builder, "Portrait", row, Vector2f(-96, 0), Vector2f(24, 24));
         if (user == nullptr)
             return nullptr;
-        user->character = PlaceRawImage(builder, portrait, Color{0.55f, 0.6f, 0.7f, 1.0f});
+        // The game's rows show the drivers' portraits in their own colours; the demo's have none
+        // and show a grey square.
+        user->character = PlaceRawImage(builder, portrait, withContinue ? kWhite : Color{0.55f, 0.6f, 0.7f, 1.0f});
         user->characterName = PlaceLabel(builder, "Name", row, Vector2f(-26, 0), Vector2f(108, 26), font, "", 14, kWhite,
                                          TextAnchor::MiddleLeft);
         user->pointsText = PlaceLabel(builder, "Time", row, Vector2f(68, 0), Vector2f(80, 26), font, "", 14, kWhite,
@@ -293,7 +300,12 @@ Game::RankingGUI* PlaceRanking(SceneBuilder& builder, Ormel::GameObject* root, O
     ranking->badge = Twin<OrmelEngine::GameObject>(badge);
     ranking->badgePoints = PlaceLabel(builder, "BadgeTime", badge, Vector2f(0, 0), Vector2f(84, 28), font, "", 14,
                                       Color{0.1f, 0.1f, 0.2f, 1.0f}, TextAnchor::MiddleCenter);
-    return ranking->badgePoints != nullptr ? ranking : nullptr;
+    if (ranking->badgePoints == nullptr)
+        return nullptr;
+    if (withContinue && !PlacePanelButton(builder, panel, "Continue", Vector2f(0, -91), Vector2f(80, 22),
+                                          Color{0.2f, 0.65f, 0.3f, 1.0f}, font, {{ranking, "OnComplete"}}))
+        return nullptr;
+    return ranking;
 }
 
 // A captioned counter of a result panel: its caption on the left, its value on the right.
@@ -347,7 +359,7 @@ bool PlaceCounts(SceneBuilder& builder, Ormel::GameObject* panel, Panel* script,
 } // namespace raceresultslevel
 
 bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngine::Font* font,
-                      Game::GUIManager* manager)
+                      Game::GUIManager* manager, bool demoScript, Game::ResultEvents** madeTimeline)
 {
     namespace level = raceresultslevel;
     using OrmelEngine::Color;
@@ -371,14 +383,29 @@ bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngi
     rootRect->SetLocalPosition(Vector3f(0.0f, level::kResultsWorldY, 0.0f));
     UI::Canvas* canvas = builder.Add<UI::Canvas>(root, kClassCanvas);
     auto* raycaster = builder.EngineScript<OrmelEngine::UI::GraphicRaycaster>(root, "GraphicRaycaster", "OrmelEngine.UI");
-    auto* demo = builder.Script<Demo::ResultsDemo>(root, "ResultsDemo", "Demo");
-    if (camera == nullptr || burst == nullptr || canvas == nullptr || raycaster == nullptr || demo == nullptr)
+    // The demo's script makes the race a cup race, closes the ranking and raises the panels'
+    // events; in the game the menus choose the race, the player closes the ranking, and the
+    // game's own timeline raises the events.
+    auto* demo = demoScript ? builder.Script<Demo::ResultsDemo>(root, "ResultsDemo", "Demo") : nullptr;
+    auto* timeline = demoScript ? nullptr : builder.Script<Game::ResultEvents>(root, "ResultEvents");
+    if (camera == nullptr || burst == nullptr || canvas == nullptr || raycaster == nullptr ||
+        (demo == nullptr && timeline == nullptr))
         return false;
     canvas->SetRenderMode(UI::kCanvasScreenSpaceCamera);
     canvas->SetCamera(camera);
     canvas->SetPlaneDistance(level::kResultsCameraDistance);
+    if (!demoScript)
+    {
+        // The game's screens follow the screen's height, the design's 240 filling it.
+        auto* scaler = builder.EngineScript<OrmelEngine::UI::CanvasScaler>(root, "CanvasScaler", "OrmelEngine.UI");
+        if (scaler == nullptr)
+            return false;
+        scaler->m_UiScaleMode = OrmelEngine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->m_ReferenceResolution = OrmelEngine::Vector2{level::kScreenWidth, level::kScreenHeight};
+        scaler->m_MatchWidthOrHeight = 1.0f;
+    }
 
-    Game::RankingGUI* ranking = level::PlaceRanking(builder, root, font);
+    Game::RankingGUI* ranking = level::PlaceRanking(builder, root, font, !demoScript);
     if (ranking == nullptr)
         return false;
 
@@ -414,10 +441,14 @@ bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngi
     score->star03 = Twin<OrmelEngine::GameObject>(stars[2]);
     const Color green{0.2f, 0.65f, 0.3f, 1.0f}, blue{0.2f, 0.4f, 0.8f, 1.0f}, orange{0.85f, 0.45f, 0.15f, 1.0f};
     const Vector2f buttonSize(58, 24);
+    std::vector<std::pair<OrmelEngine::BrevixBehaviour*, const char*>> retry = {{score, "OnButtonRetry"}};
+    if (demo != nullptr)
+        retry.insert(retry.begin(), {demo, "OnRetry"});
     if (score->finalTime == nullptr ||
-        !level::PlacePanelButton(builder, scoreObject, "Retry", Vector2f(-62, -88), buttonSize, blue, font,
-                                 {{demo, "OnRetry"}, {score, "OnButtonRetry"}}) ||
-        !level::PlacePanelButton(builder, scoreObject, "Configure", Vector2f(0, -88), buttonSize, orange, font,
+        !level::PlacePanelButton(builder, scoreObject, "Retry", Vector2f(-62, -88), buttonSize, blue, font, retry) ||
+        // The game's button says where it leads, in a word that fits it.
+        !level::PlacePanelButton(builder, scoreObject, demoScript ? "Configure" : "Garage", Vector2f(0, -88),
+                                 buttonSize, orange, font,
                                  {{score, "OnButtonConfigure"}}) ||
         !level::PlacePanelButton(builder, scoreObject, "Next", Vector2f(62, -88), buttonSize, green, font,
                                  {{score, "OnButtonNext"}}))
@@ -459,17 +490,31 @@ bool PlaceRaceResults(SceneBuilder& builder, const RaceAssets& assets, OrmelEngi
         {leagueObject, "StartDiamondCount", 2.3f},
     };
     const int32_t count = (int32_t)(sizeof(events) / sizeof(events[0]));
-    demo->cupId = brevix::NewStringUtf8(level::kCupId);
-    demo->ranking = ranking;
-    demo->rankingSeconds = level::kRankingSeconds;
-    demo->eventTargets = brevix::NewArray<OrmelEngine::Transform*>(count);
-    demo->eventNames = brevix::NewArray<brevix::String*>(count);
-    demo->eventTimes = brevix::NewArray<float>(count);
+    auto* targets = brevix::NewArray<OrmelEngine::Transform*>(count);
+    auto* names = brevix::NewArray<brevix::String*>(count);
+    auto* times = brevix::NewArray<float>(count);
     for (int32_t i = 0; i < count; ++i)
     {
-        (*demo->eventTargets)[i] = Twin<OrmelEngine::Transform>(events[i].panel->GetTransform());
-        (*demo->eventNames)[i] = brevix::NewStringUtf8(events[i].name);
-        (*demo->eventTimes)[i] = events[i].seconds;
+        (*targets)[i] = Twin<OrmelEngine::Transform>(events[i].panel->GetTransform());
+        (*names)[i] = brevix::NewStringUtf8(events[i].name);
+        (*times)[i] = events[i].seconds;
+    }
+    if (demo != nullptr)
+    {
+        demo->cupId = brevix::NewStringUtf8(level::kCupId);
+        demo->ranking = ranking;
+        demo->rankingSeconds = level::kRankingSeconds;
+        demo->eventTargets = targets;
+        demo->eventNames = names;
+        demo->eventTimes = times;
+    }
+    else
+    {
+        timeline->eventTargets = targets;
+        timeline->eventNames = names;
+        timeline->eventTimes = times;
+        if (madeTimeline != nullptr)
+            *madeTimeline = timeline;
     }
     return !builder.Failed();
 }

@@ -329,8 +329,10 @@ TEST_F(MainMenuTest, AQuickRaceDrawsEachCircuitOfTheListAndLoadsItThroughTheLoad
     EXPECT_NEAR(drawn["Circuit12"], kDraws / 2, 80);
     EXPECT_NEAR(drawn["Circuit15"], kDraws / 2, 80);
 
-    // The button's click: the race loads half a second later, out of any tournament.
+    // The button's click: the race loads half a second later, out of any tournament and out of
+    // the cups an earlier cup race left the game type at.
     Game::GM::inTournament = true;
+    Game::GT::Game = Game::TypeGame::Cups;
     LogRecorder log;
     Game::Raise(menu->QuickRaceButton->onClick);
     RunFor(0.4);
@@ -338,6 +340,7 @@ TEST_F(MainMenuTest, AQuickRaceDrawsEachCircuitOfTheListAndLoadsItThroughTheLoad
     EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 0);
     RunFor(0.2);
     EXPECT_FALSE(Game::GM::inTournament);
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Adventure);
     EXPECT_EQ(Designs(), (Lines{"Menu:CarreraRapida"}));
     EXPECT_EQ(log.CountContaining("Level 'LoadCircuit'"), 1) << log.Texts();
 }

@@ -1,7 +1,7 @@
 // The screens after the finish: the ranking's wait and its cup points, scores and series time;
 // the end-of-race panel's counts, stars, bonus diamonds, star bookkeeping with its
-// announcement and analytics, and its exits; the league panel; the challenge panel's counts and
-// continue button.
+// announcement and analytics, and its exits; the league panel; the game's timeline of the
+// panels' events; the challenge panel's counts and continue button.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +26,7 @@
 #include "game/race/EndScreens.h"
 #include "game/race/GUIManager.h"
 #include "game/race/LoadCircuit.h"
+#include "game/race/ResultEvents.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -325,6 +326,20 @@ TEST_F(ResultScreensTest, ACupRankingOrdersByTimeScoresEveryKartAndMarksThePlaye
     EXPECT_EQ(EventRecorder::Lines(), Lines{"EndScore"});
 }
 
+TEST_F(ResultScreensTest, RowsBeyondASmallFieldGoAndTheFieldsRowsStay)
+{
+    GT::Game = TypeGame::Cups;
+    Field({50.0f, 51.0f}, 0, {"Ann", "Rex"});
+    Cup("C1");
+    RankingGUI* ranking = Ranking(4, {25, 18, 15, 12});
+    Raise(GM::EndRace);
+    RunFor(7.1);
+    ASSERT_TRUE(Active(ranking->get_gameObject()));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Active((*ranking->positions)[i]->get_gameObject()), i < 2) << "row " << i;
+    EXPECT_EQ(Shown((*ranking->positions)[1]->characterName), "Rex");
+}
+
 TEST_F(ResultScreensTest, APlayerBeyondTheRowsLosesTheMarkerAndAShortPointsTableGivesTheRestNothing)
 {
     GT::Game = TypeGame::Cups;
@@ -595,6 +610,73 @@ TEST_F(ResultScreensTest, TheLeaguePanelCountsWithoutStarsEndsOnTheExactTimeAndH
     EXPECT_EQ(Shown(league->coins), "0030");
     EXPECT_EQ(Shown(league->diamonds), "0000") << "no diamonds collected";
     EXPECT_FALSE(league->diamondCount->get_isPlaying()) << "stopped on arrival all the same";
+}
+
+// ---- The game's timeline of the panels' events -------------------------------------------------
+
+// The timeline raises each event on its panel once its time after the hand-over has come, in the
+// scene's order, skips an event whose panel is gone, holds while the game is paused, and puts the
+// race's HUD away when the end screens come, seven seconds after the finish.
+TEST_F(ResultScreensTest, TheGameTimelineRaisesThePanelsEventsInTimeSkipsAGonePanelHoldsWhilePausedAndPutsTheHudAway)
+{
+    Field({50, 51}, 0);
+    GM::mainCar->_primaryCoin = 12;
+    GUIManager::set_finalTime(40.0f);
+    GUIManager::set_currentPos(0);
+    EndGameGUI* score = ScorePanel();
+    EndLeagueGUI* league = LeaguePanel();
+    Ormel::GameObject* gone = MakeCanvasObject("Gone", Vector3f(0, 0, 0), false);
+    Ormel::GameObject* wheel = MakeCanvasObject("HUD Wheel", Vector3f(0, 0, 0), false);
+    auto* timeline = AddScript<ResultEvents>(Make("Results", Vector3f(0, 0, 0)));
+    struct Event
+    {
+        OrmelEngine::Transform* target;
+        const char* name;
+        float seconds;
+    };
+    const std::vector<Event> events = {
+        {score->get_transform(), "StartTimerCount", 0.3f},
+        {Twin<OrmelEngine::Transform>(gone->GetTransform()), "StartTimerCount", 0.5f},
+        {league->get_transform(), "StartCoinCount", 1.3f},
+        {score->get_transform(), "StartCoinCount", 1.3f},
+    };
+    timeline->eventTargets = brevix::NewArray<OrmelEngine::Transform*>((int32_t)events.size());
+    timeline->eventNames = brevix::NewArray<brevix::String*>((int32_t)events.size());
+    // One time fewer than events: a list cut short ends the timeline there.
+    timeline->eventTimes = brevix::NewArray<float>((int32_t)events.size() - 1);
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        (*timeline->eventTargets)[(int32_t)i] = events[i].target;
+        (*timeline->eventNames)[(int32_t)i] = Text(events[i].name);
+        if (i + 1 < events.size())
+            (*timeline->eventTimes)[(int32_t)i] = events[i].seconds;
+    }
+    timeline->putAway = brevix::NewArray<OrmelEngine::GameObject*>(1);
+    (*timeline->putAway)[0] = Twin<OrmelEngine::GameObject>(wheel);
+    DestroyObjectHighLevel(gone);
+
+    // Nothing before the hand-over; the HUD stays through the ranking's wait.
+    RunFor(1.0);
+    EXPECT_EQ(score->animatingTime, 0.0f);
+    Raise(GM::EndRace);
+    RunFor(6.9);
+    EXPECT_TRUE(wheel->IsActive()) << "the HUD stands until the end screens come";
+    RunFor(0.2);
+    EXPECT_FALSE(wheel->IsActive()) << "put away with the end screens";
+
+    Raise(GM::EndScore);
+    RunFor(0.25);
+    EXPECT_EQ(score->animatingTime, 0.0f) << "the time's count waits for its moment";
+    RunFor(0.1);
+    EXPECT_GT(score->animatingTime, 0.0f) << "started at 0.3 s";
+    GetTimeManager().SetTimeScale(0.0f);
+    for (int frame = 0; frame < 100; ++frame)
+        RunFrame(0.02);
+    EXPECT_EQ(league->animatingCoins, 0.0f) << "held while paused";
+    GetTimeManager().SetTimeScale(1.0f);
+    RunFor(1.0);
+    EXPECT_GT(league->animatingCoins, 0.0f) << "the league's coins at 1.3 s";
+    EXPECT_EQ(score->animatingCoins, 0.0f) << "the event past the last time is not raised";
 }
 
 // ---- The challenge panel ----------------------------------------------------------------------
