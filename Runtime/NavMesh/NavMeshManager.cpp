@@ -164,6 +164,8 @@ void NavMeshManager::LoadNavMesh(Ormel::dtNavMesh* mesh, const HeightMeshQuery* 
     }
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->OnNavMeshChanged();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnNavMeshLoaded();
     for (size_t i = 0; i < m_Links.size(); ++i)
     {
         m_Links[i]->ForgetConnection();
@@ -175,6 +177,8 @@ void NavMeshManager::DetachComponents()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->RemoveFromCrowd();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->LeaveCrowd();
     for (size_t i = 0; i < m_Links.size(); ++i)
         m_Links[i]->ForgetConnection();
 }
@@ -218,7 +222,7 @@ void NavMeshManager::Update()
     }
 
     // 2. Carving; a replaced tile drops every run-time connection and re-places the agents.
-    if (m_Carving != nullptr && m_Carving->Update(m_Obstacles))
+    if (m_Carving != nullptr && m_Carving->CarvePass())
     {
         m_Mesh->discardRuntimeConnections();
         for (size_t i = 0; i < m_Links.size(); ++i)
