@@ -61,7 +61,7 @@ CarvingPolyMesh::CarvingPolyMesh(float stepHint)
       m_Pieces(kMemTempAlloc)
 {
     const float inverse = 1.0f / stepHint;
-    float whole = std::isfinite(inverse) ? std::floor(inverse) : 16777216.0f;
+    float whole = std::isfinite(inverse) ? std::floor(inverse * (1.0f + 1e-6f)) : 16777216.0f;
     whole = whole < 1.0f ? 1.0f : (whole > 16777216.0f ? 16777216.0f : whole);
     if (std::isnan(inverse))
         whole = 1.0f;
@@ -314,52 +314,53 @@ void CarvingPolyMesh::Triangulate(const Vector3f* poly, int m, const CarvingHull
     }
 }
 
+int MergeCarvingPolygons(const Vector3f* a, int na, const Vector3f* b, int nb, Vector3f* merged)
+{
+    if (na < 3 || nb < 3 || na + nb - 2 > kCarvingMaxPolyVerts)
+        return 0;
+    int ea = -1, eb = -1;
+    for (int x = 0; x < na && ea < 0; ++x)
+        for (int y = 0; y < nb; ++y)
+            if (SamePoint(a[x], b[(y + 1) % nb]) && SamePoint(a[(x + 1) % na], b[y]))
+            {
+                ea = x;
+                eb = y;
+                break;
+            }
+    if (ea < 0)
+        return 0;
+    auto A = [&](int k) -> const Vector3f& { return a[((k % na) + na) % na]; };
+    auto B = [&](int k) -> const Vector3f& { return b[((k % nb) + nb) % nb]; };
+    if (Turn(A(ea - 1), A(ea), B(eb + 2)) <= 0.0f || Turn(A(ea + 1), A(ea + 2), B(eb - 1)) <= 0.0f)
+        return 0;
+    Vector3f out[kCarvingMaxPolyVerts];
+    int count = 0;
+    for (int k = 1; k < na; ++k)
+        out[count++] = A(ea + k);
+    for (int k = 1; k < nb; ++k)
+        out[count++] = B(eb + k);
+    for (int k = 0; k < count; ++k)
+        if (Turn(out[(k + count - 1) % count], out[k], out[(k + 1) % count]) <= 0.01f)
+            return 0;
+    for (int k = 0; k < count; ++k)
+        merged[k] = out[k];
+    return count;
+}
+
 // Greedy: each piece absorbs later pieces (from the last down) while the merge stays convex.
 void CarvingPolyMesh::MergeTriangles()
 {
     for (size_t i = 0; i < m_Pieces.size(); ++i)
-    {
         for (size_t other = m_Pieces.size() - 1; other > i; --other)
         {
-            const Piece& a = m_Pieces[i];
-            const Piece& b = m_Pieces[other];
-            const int na = a.count, nb = b.count;
-            if (na < 3 || nb < 3 || na + nb - 2 > kCarvingMaxPolyVerts)
-                continue;
-            int ea = -1, eb = -1;
-            for (int x = 0; x < na && ea < 0; ++x)
-                for (int y = 0; y < nb; ++y)
-                    if (SamePoint(a.points[x], b.points[(y + 1) % nb]) && SamePoint(a.points[(x + 1) % na], b.points[y]))
-                    {
-                        ea = x;
-                        eb = y;
-                        break;
-                    }
-            if (ea < 0)
-                continue;
-            auto A = [&](int k) -> const Vector3f& { return a.points[((k % na) + na) % na]; };
-            auto B = [&](int k) -> const Vector3f& { return b.points[((k % nb) + nb) % nb]; };
-            if (Turn(A(ea - 1), A(ea), B(eb + 2)) <= 0.0f || Turn(A(ea + 1), A(ea + 2), B(eb - 1)) <= 0.0f)
-                continue;
             Piece merged;
-            merged.count = 0;
-            for (int k = 1; k < na; ++k)
-                merged.points[merged.count++] = A(ea + k);
-            for (int k = 1; k < nb; ++k)
-                merged.points[merged.count++] = B(eb + k);
-            bool convex = true;
-            for (int k = 0; k < merged.count && convex; ++k)
-            {
-                const Vector3f& prev = merged.points[(k + merged.count - 1) % merged.count];
-                const Vector3f& next = merged.points[(k + 1) % merged.count];
-                convex = Turn(prev, merged.points[k], next) > 0.01f;
-            }
-            if (!convex)
+            merged.count = MergeCarvingPolygons(m_Pieces[i].points, m_Pieces[i].count, m_Pieces[other].points,
+                                                m_Pieces[other].count, merged.points);
+            if (merged.count == 0)
                 continue;
             m_Pieces[i] = merged;
             m_Pieces.erase(m_Pieces.begin() + other);
         }
-    }
 }
 
 bool CarvingPolyMesh::CutPolygon(int index, const CarvingHull& hull)
@@ -482,7 +483,7 @@ void CarvingPolyMesh::Finalize()
         }
     }
     for (const Edge& edge : edges)
-        if (edge.polygon[0] != edge.polygon[1])
+        if (edge.polygon[0] != edge.polygon[1] && edge.polygon[0] < 0xFFFF && edge.polygon[1] < 0xFFFF)
         {
             m_Polygons[(size_t)edge.polygon[0]].neighbours[edge.slot[0]] = (uint16_t)(edge.polygon[1] + 1);
             m_Polygons[(size_t)edge.polygon[1]].neighbours[edge.slot[1]] = (uint16_t)(edge.polygon[0] + 1);

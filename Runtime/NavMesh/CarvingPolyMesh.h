@@ -42,11 +42,17 @@ struct CarvingHull
     bool AddPlane(float nx, float ny, float nz, float d);
 };
 
+// Merges two convex polygons (at most six vertices together after the merge) sharing an edge
+// in opposite directions, exactly equal points, when every vertex of the union turns by more
+// than 0.01 on x and z. The merged count, or 0 when they do not merge.
+int MergeCarvingPolygons(const Vector3f* a, int na, const Vector3f* b, int nb, Vector3f* merged);
+
 class CarvingPolyMesh
 {
 public:
     // The welding step is 1 / (the integer part of 1 / stepHint), that part kept within 1 to
-    // 2^24 so that any hint (zero, negative, huge, not a number) gives a usable grid.
+    // 2^24 so that any hint (zero, negative, huge, not a number) gives a usable grid. A hint
+    // that is the float nearest 1 / n gives 1 / n (1 / 0.001f is a hair below 1000).
     explicit CarvingPolyMesh(float stepHint);
     CarvingPolyMesh(const CarvingPolyMesh&) = delete;
     CarvingPolyMesh& operator=(const CarvingPolyMesh&) = delete;

@@ -232,12 +232,20 @@ CarvedTileResult BuildCarvedTileData(const dtMeshTile& restored, const CarvingPo
             std::memcpy(&dtris[4 * triBase], &restored.detailTris[4 * sd.triBase], 8 * (size_t)sd.triCount);
             if (heightMesh)
             {
+                // Indices that name detail vertices move with the polygon's vertex count; one
+                // that names a polygon vertex the cut polygon no longer has becomes its first
+                // (heights come from the polygons here, these triangles only have to be valid).
                 const int shift = (int)polygon.vertexCount - (int)from.vertCount;
                 for (int t = 0; t < sd.triCount; ++t)
                 {
                     uint16_t* tri = &dtris[4 * (triBase + (uint32_t)t)];
                     for (int k = 0; k < 3; ++k)
-                        tri[k] = (uint16_t)(tri[k] + shift);
+                    {
+                        if (tri[k] >= from.vertCount)
+                            tri[k] = (uint16_t)(tri[k] + shift);
+                        else if (tri[k] >= polygon.vertexCount)
+                            tri[k] = 0;
+                    }
                     tri[3] = 0;
                 }
             }

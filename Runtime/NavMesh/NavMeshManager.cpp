@@ -254,7 +254,7 @@ void NavMeshManager::Update()
                     resolved = true;
                 }
         if (!resolved && record.indexInTile >= 0)
-            rebuilt = m_Mesh->getConnectionRef((int)record.tile, record.indexInTile);
+            rebuilt = m_Mesh->getStaticConnectionRef((int)record.tile, record.indexInTile);
         if (rebuilt != 0)
             m_Agents[(size_t)record.agent]->SetCurrentLinkConnection(rebuilt);
     }
