@@ -84,6 +84,7 @@ void NavMeshObstacle::CheckConsistency()
 
 void NavMeshObstacle::AfterLoad(AfterLoadMode mode)
 {
+    CheckConsistency();
     Super::AfterLoad(mode);
     if (m_ManagerIndex != -1)
         UpdateCarvingRegistration();

@@ -1,5 +1,7 @@
 #include "Runtime/NavMesh/OffMeshLink.h"
 
+#include <cmath>
+
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/GameManager.h"
 #include "Runtime/Core/Transfer/TransferFunctions.h"
@@ -27,6 +29,9 @@ OffMeshLink::~OffMeshLink()
 
 void OffMeshLink::AfterLoad(AfterLoadMode mode)
 {
+    // A cost that is not a number would poison every path search over the connection.
+    if (!std::isfinite(m_CostOverride))
+        m_CostOverride = -1.0f;
     Super::AfterLoad(mode);
     if (m_DtPolyRef == 0 || m_AutoUpdatePositions)
     {
