@@ -105,6 +105,12 @@ bool BuildCarvingHull(const Matrix4x4f& matrix, const Vector3f& halfSize, const 
     return true;
 }
 
+int CarvingPolygonLimit(const dtNavMesh& mesh, const dtMeshHeader& header)
+{
+    const int64_t references = ((int64_t)1 << mesh.getPolyBits()) - 1 - header.offMeshConCount;
+    return references < kCarvingMaxTilePolygons ? (int)std::max<int64_t>(references, 0) : kCarvingMaxTilePolygons;
+}
+
 CarvedTileResult BuildCarvedTileData(const dtMeshTile& restored, const CarvingPolyMesh& carved, const float* centre,
                                      unsigned char** data, int* dataSize)
 {
@@ -451,10 +457,11 @@ void NavMeshCarving::CutTile(NavMesh& asset, Ormel::dtNavMesh& mesh, int slot,
         ErrorString(message);
         return;
     }
-    if (carving.GetPolygonCount() > Ormel::kCarvingMaxTilePolygons)
+    const int limit = Ormel::CarvingPolygonLimit(mesh, h);
+    if (carving.GetPolygonCount() > limit)
     {
         std::snprintf(message, sizeof(message), "NavMesh carving failed. Too many polygons created (%i where maximum is %i)",
-                      carving.GetPolygonCount(), Ormel::kCarvingMaxTilePolygons);
+                      carving.GetPolygonCount(), limit);
         ErrorString(message);
         return;
     }

@@ -24,6 +24,10 @@ struct CarvingHull;
 // The most ground polygons a carved tile may hold.
 constexpr int kCarvingMaxTilePolygons = 4096;
 
+// The most ground polygons a carved tile of this mesh may hold: 4096, or fewer when the mesh's
+// polygon references have too few bits for them and the tile's connections.
+int CarvingPolygonLimit(const dtNavMesh& mesh, const dtMeshHeader& header);
+
 enum class CarvedTileResult
 {
     kBuilt,
