@@ -206,6 +206,10 @@ void NavMeshObstacle::OnNavMeshLoaded()
 {
     if (!InCrowd())
         JoinCrowd();
+    // An obstacle registered before the first mesh load found no carving state then: it takes
+    // its entry now (and is no avoidance obstacle), or it would never carve.
+    if (m_Carve && m_CarvingIndex == -1)
+        UpdateCarvingRegistration();
     m_ChangeFlags |= kForceCarve;
 }
 

@@ -60,7 +60,8 @@ public:
     // With carving on and no carving entry, takes one and leaves the crowd; with carving off
     // and an entry, gives it up (its tiles are restored) and joins the crowd.
     void UpdateCarvingRegistration();
-    // After a mesh load: into the crowd (carving ones too) and re-cut.
+    // After a mesh load: into the crowd (carving ones that already had an entry too) and
+    // re-cut; a carving one without an entry takes one.
     void OnNavMeshLoaded();
     bool InCrowd() const { return m_CrowdHandle != -1; }
     int GetCrowdHandle() const { return m_CrowdHandle; }
