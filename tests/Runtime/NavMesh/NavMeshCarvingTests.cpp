@@ -444,7 +444,9 @@ TEST_F(CarveScene, AnAgentOnABakedLinkOfAReCutTileKeepsTraversing)
         Frame();
         crossedCut = crossedCut || (Mesh().getTileGeneration() != generation && agent->IsOnOffMeshLink());
         if (agent->IsOnOffMeshLink())
+        {
             EXPECT_EQ(agent->GetCurrentLinkConnection(), Baked()) << "the reference of the rebuilt tile";
+        }
     }
     EXPECT_TRUE(crossedCut);
     ASSERT_FALSE(agent->IsOnOffMeshLink());
