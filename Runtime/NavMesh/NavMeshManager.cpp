@@ -107,12 +107,17 @@ void NavMeshManager::RegisterOffMeshLink(NavMeshLinkClient& link, int& index)
 
 void NavMeshManager::UnregisterOffMeshLink(int& index)
 {
-    // A link keeps no index the manager could rewrite: the moved entry is found by address.
+    // The moved link is told its new index: it unregisters with it later.
     if (index < 0 || (size_t)index >= m_Links.size())
         return;
     const size_t removed = (size_t)index;
-    m_Links[removed] = m_Links[m_Links.size() - 1];
-    m_Links.resize_uninitialized(m_Links.size() - 1);
+    const size_t last = m_Links.size() - 1;
+    if (removed != last)
+    {
+        m_Links[removed] = m_Links[last];
+        m_Links[removed]->SetLinkManagerIndex((int)removed);
+    }
+    m_Links.resize_uninitialized(last);
     index = -1;
 }
 

@@ -34,6 +34,8 @@ public:
     virtual void RefreshLink(bool playing) = 0;
     // The instance identifier the link gives its run-time connection as user identifier.
     virtual InstanceID GetLinkInstanceID() const = 0;
+    // A removal moved this link to another place in the manager's list.
+    virtual void SetLinkManagerIndex(int) {}
 };
 
 class NavMeshManager

@@ -39,6 +39,7 @@ public:
     void MarkForRebuild() override;
     void RefreshLink(bool playing) override;
     InstanceID GetLinkInstanceID() const override { return GetInstanceID(); }
+    void SetLinkManagerIndex(int index) override { m_ManagerIndex = index; }
 
     // While playing: rebuilds when marked, or with moving ends when they moved.
     void UpdateLink();

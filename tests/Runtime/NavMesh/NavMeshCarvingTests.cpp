@@ -482,6 +482,22 @@ TEST_F(CarveScene, LinksOnTheNotWalkableLayerOrNotActivatedGetNoConnection)
     }
 }
 
+// The manager's list moves its last link into a removed one's place and tells it: that link
+// then leaves from its new place.
+TEST_F(CarveScene, ALinkMovedInTheManagersListUnregistersFromItsNewPlace)
+{
+    LoadTiles();
+    OffMeshLink* links[3];
+    for (int i = 0; i < 3; ++i)
+        links[i] = Link(Vector3f(1.5f, 0, 1.5f + (float)i), Vector3f(6.5f, 0, 1.5f + (float)i));
+    ASSERT_EQ(manager->GetOffMeshLinks().size(), 3u);
+    links[0]->SetEnabled(false);
+    links[2]->SetEnabled(false);
+    ASSERT_EQ(manager->GetOffMeshLinks().size(), 1u);
+    EXPECT_EQ(manager->GetOffMeshLinks()[0], static_cast<NavMeshLinkClient*>(links[1]));
+    EXPECT_FALSE(Registered(links[2]));
+}
+
 TEST_F(CarveScene, AMovingEndKeepsTheConnectionInsideTheRadiusAndRebuildsItAtTheRadius)
 {
     LoadTiles();
