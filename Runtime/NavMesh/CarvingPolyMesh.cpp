@@ -213,11 +213,12 @@ void CarvingPolyMesh::Triangulate(const Vector3f* poly, int m, const CarvingHull
         if (m_Clip[(size_t)i].label < kPlaneLabel && m_Clip[(size_t)i].label < m)
             covered[m_Clip[(size_t)i].label] = true;
 
-    auto keep = [&](const Vector3f& a, const Vector3f& b, const Vector3f& c, bool aQuantised, bool bQuantised) {
+    // A triangle is kept when neither it nor its copy with the clipped part's corners on the
+    // grid is degenerate. Apex triangles have two such corners, fan triangles one.
+    auto keepApex = [&](const Vector3f& a, const Vector3f& b, const Vector3f& c) {
         if (Degenerate(a, b, c))
             return false;
-        const Vector3f qa = aQuantised ? Quantise(a).point : a;
-        const Vector3f qb = bQuantised ? Quantise(b).point : b;
+        const Vector3f qa = Quantise(a).point, qb = Quantise(b).point;
         if (Degenerate(qa, qb, c))
             return false;
         Piece piece;
@@ -228,7 +229,6 @@ void CarvingPolyMesh::Triangulate(const Vector3f* poly, int m, const CarvingHull
         m_Pieces.push_back(piece);
         return true;
     };
-    // keep() quantises its first corners; for the fans the apex is the Q corner.
     auto keepFan = [&](const Vector3f& apex, const Vector3f& b, const Vector3f& c) {
         if (Degenerate(apex, b, c))
             return false;
@@ -278,7 +278,7 @@ void CarvingPolyMesh::Triangulate(const Vector3f* poly, int m, const CarvingHull
         const int previous = i == 0 ? q - 1 : i - 1;
         first[i] = apex;
         last[previous] = apex;
-        keep(m_Clip[(size_t)i].point, m_Clip[(size_t)previous].point, poly[apex], true, true);
+        keepApex(m_Clip[(size_t)i].point, m_Clip[(size_t)previous].point, poly[apex]);
     }
     for (int i = 0; i < q; ++i)
     {
