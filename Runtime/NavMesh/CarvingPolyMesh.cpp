@@ -1,6 +1,7 @@
 #include "Runtime/NavMesh/CarvingPolyMesh.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Ormel
 {
@@ -37,6 +38,8 @@ float PlaneDistance(const float* plane, const Vector3f& p, float step)
 // The integer grid coordinate of a quantised value, kept inside 32 bits.
 uint32_t GridInteger(float cells)
 {
+    if (std::isnan(cells))
+        return 0;
     const float limit = 2147483520.0f;
     const float clamped = cells < -limit ? -limit : (cells > limit ? limit : cells);
     return (uint32_t)(int32_t)clamped;
@@ -57,8 +60,7 @@ bool CarvingHull::AddPlane(float nx, float ny, float nz, float d)
 
 CarvingPolyMesh::CarvingPolyMesh(float stepHint)
     : m_Polygons(kMemDynamicArray), m_Vertices(kMemDynamicArray), m_Sources(kMemDynamicArray),
-      m_BucketHeads(kMemTempAlloc), m_Chain(kMemTempAlloc), m_Clip(kMemTempAlloc), m_ClipNext(kMemTempAlloc),
-      m_Pieces(kMemTempAlloc)
+      m_BucketHeads(kMemTempAlloc), m_Chain(kMemTempAlloc), m_Pieces(kMemTempAlloc)
 {
     const float inverse = 1.0f / stepHint;
     float whole = std::isfinite(inverse) ? std::floor(inverse * (1.0f + 1e-6f)) : 16777216.0f;
@@ -67,18 +69,19 @@ CarvingPolyMesh::CarvingPolyMesh(float stepHint)
         whole = 1.0f;
     m_Step = 1.0f / whole;
     m_InverseStep = whole;
-    m_BucketHeads.resize_initialized(kCarvingBuckets, kCarvingNoVertex);
-    // A chain entry is written when its vertex is linked, so no entry is read unset.
-    m_Chain.resize_uninitialized((size_t)kCarvingMaxVertices + 1);
-    m_Clip.reserve(32);
-    m_ClipNext.reserve(32);
+    m_BucketHeads.resize_uninitialized(kCarvingBuckets);
+    std::memset(m_BucketHeads.data(), 0xFF, kCarvingBuckets * sizeof(uint16_t));
+    m_Pieces.reserve(16);
 }
 
 void CarvingPolyMesh::Reserve(int vertexCount, int polygonCount)
 {
     m_Vertices.reserve((size_t)(vertexCount > 0 ? vertexCount : 0));
-    m_Polygons.reserve((size_t)(polygonCount > 0 ? polygonCount : 0));
-    m_Sources.reserve((size_t)(polygonCount > 0 ? polygonCount : 0));
+    m_Chain.reserve((size_t)(vertexCount > 0 ? vertexCount : 0));
+    // Cutting replaces some polygons by a few each: room for twice as many and some.
+    const size_t polygons = (size_t)(polygonCount > 0 ? polygonCount : 0) * 2 + 16;
+    m_Polygons.reserve(polygons);
+    m_Sources.reserve(polygons);
 }
 
 CarvingPolyMesh::Quantised CarvingPolyMesh::Quantise(const Vector3f& point) const
@@ -101,7 +104,7 @@ uint16_t CarvingPolyMesh::Append(const Quantised& q)
         return kCarvingNoVertex;
     }
     const uint16_t index = (uint16_t)m_Vertices.size();
-    m_Chain[index] = m_BucketHeads[q.bucket];
+    m_Chain.push_back(m_BucketHeads[q.bucket]);
     m_BucketHeads[q.bucket] = index;
     m_Vertices.push_back(q.point);
     return index;
@@ -169,14 +172,14 @@ void CarvingPolyMesh::ClipByHull(const CarvingHull& hull)
             continue;
         if (negative == 0)
         {
-            m_Clip.resize_uninitialized(0);
+            m_Clip.clear();
             return;
         }
         if (n == 1)
             continue;
         const uint8_t planeLabel = (uint8_t)(kPlaneLabel + pi);
-        m_ClipNext.resize_uninitialized(0);
-        for (int i = 0; i < n && m_ClipNext.size() < 62; ++i)
+        m_ClipNext.clear();
+        for (int i = 0; i < n; ++i)
         {
             const int pIndex = i == 0 ? n - 1 : i - 1;
             const ClipVertex& p = m_Clip[(size_t)pIndex];
@@ -198,7 +201,9 @@ void CarvingPolyMesh::ClipByHull(const CarvingHull& hull)
                 m_ClipNext.push_back(kept);
             }
         }
-        m_Clip.swap(m_ClipNext);
+        m_Clip.count = m_ClipNext.count;
+        for (int i = 0; i < m_ClipNext.count; ++i)
+            m_Clip.vertices[i] = m_ClipNext.vertices[i];
     }
 }
 
@@ -368,7 +373,7 @@ bool CarvingPolyMesh::CutPolygon(int index, const CarvingHull& hull)
     const CarvingPolygon& polygon = m_Polygons[(size_t)index];
     Vector3f poly[kCarvingMaxPolyVerts];
     const int m = polygon.vertexCount;
-    m_Clip.resize_uninitialized(0);
+    m_Clip.clear();
     for (int i = 0; i < m; ++i)
     {
         poly[i] = m_Vertices[polygon.vertices[i]];

@@ -105,16 +105,32 @@ private:
     dynamic_array<Vector3f> m_Vertices;
     dynamic_array<int32_t> m_Sources;
     dynamic_array<uint16_t> m_BucketHeads;
+    // The next vertex of the same bucket, by vertex index (0xFFFF ends a chain); it grows with
+    // the vertices, never past 65535 entries.
     dynamic_array<uint16_t> m_Chain;
 
-    // Scratch, reused across polygons.
+    // Scratch, reused across polygons. A polygon of six clipped by twelve planes has at most
+    // eighteen points: the clipping needs no allocation.
     struct ClipVertex
     {
         Vector3f point;
         uint8_t label; // the edge that ends here: a polygon edge, or 0x80 + plane index
     };
-    dynamic_array<ClipVertex> m_Clip;
-    dynamic_array<ClipVertex> m_ClipNext;
+    struct ClipPolygon
+    {
+        static constexpr int kCapacity = 32;
+        ClipVertex vertices[kCapacity];
+        int count = 0;
+
+        bool empty() const { return count == 0; }
+        size_t size() const { return (size_t)count; }
+        void clear() { count = 0; }
+        bool push_back(const ClipVertex& v) { return count < kCapacity ? (vertices[count++] = v, true) : false; }
+        ClipVertex& operator[](size_t i) { return vertices[i]; }
+        const ClipVertex& operator[](size_t i) const { return vertices[i]; }
+    };
+    ClipPolygon m_Clip;
+    ClipPolygon m_ClipNext;
     // Merged remainders: each up to 6 points, with their count.
     struct Piece
     {

@@ -177,7 +177,10 @@ public:
     void SetObstacleVelocity(int handle, const Vector3f& velocity);
     void SetObstacleSize(int handle, float radius, float height);
     // Null for a handle that names no obstacle.
-    const CrowdObstacle* GetObstacle(int handle) const { return ValidObstacle(handle) ? &m_Obstacles[handle] : nullptr; }
+    const CrowdObstacle* GetObstacle(int handle) const
+    {
+        return ValidObstacle(handle) ? &m_Obstacles[handle] : nullptr;
+    }
 
     // profiler may be null.
     void Update(CrowdProfiler* profiler, float timeStep);

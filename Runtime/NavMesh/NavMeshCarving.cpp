@@ -460,7 +460,8 @@ void NavMeshCarving::CutTile(NavMesh& asset, Ormel::dtNavMesh& mesh, int slot,
     const int limit = Ormel::CarvingPolygonLimit(mesh, h);
     if (carving.GetPolygonCount() > limit)
     {
-        std::snprintf(message, sizeof(message), "NavMesh carving failed. Too many polygons created (%i where maximum is %i)",
+        std::snprintf(message, sizeof(message),
+                      "NavMesh carving failed. Too many polygons created (%i where maximum is %i)",
                       carving.GetPolygonCount(), limit);
         ErrorString(message);
         return;

@@ -249,7 +249,8 @@ bool NavMeshObstacle::NeedsRecarve(const Vector3f& halfSize) const
     Transform* transform = ObstacleTransform(*this);
     if (transform == nullptr)
         return false;
-    if ((m_ChangeFlags & kChangedPosition) && Magnitude(transform->GetWorldPosition() - m_CarvedPosition) > m_MoveThreshold)
+    if ((m_ChangeFlags & kChangedPosition) &&
+        Magnitude(transform->GetWorldPosition() - m_CarvedPosition) > m_MoveThreshold)
         return true;
     const float size = Magnitude(halfSize);
     if (m_ChangeFlags & kChangedRotation)
@@ -258,7 +259,8 @@ bool NavMeshObstacle::NeedsRecarve(const Vector3f& halfSize) const
         if (2.0f * std::acos(cosine) * size * Magnitude(m_CarvedScale) > m_MoveThreshold)
             return true;
     }
-    if ((m_ChangeFlags & kChangedScale) && size * Magnitude(m_CarvedScale - transform->GetWorldScale()) > m_MoveThreshold)
+    if ((m_ChangeFlags & kChangedScale) &&
+        size * Magnitude(m_CarvedScale - transform->GetWorldScale()) > m_MoveThreshold)
         return true;
     return false;
 }

@@ -141,8 +141,8 @@ void OffMeshLink::CreateConnection()
     if (mesh == nullptr)
         return;
     const Vector3f a = start->GetWorldPosition(), b = end->GetWorldPosition();
-    const dtPolyRef ref =
-        mesh->addRuntimeConnection(&a.x, &b.x, (uint32_t)GetInstanceID(), m_BiDirectional, (uint8_t)(m_NavMeshLayer & 0xFF));
+    const dtPolyRef ref = mesh->addRuntimeConnection(&a.x, &b.x, (uint32_t)GetInstanceID(), m_BiDirectional,
+                                                     (uint8_t)(m_NavMeshLayer & 0xFF));
     if (ref == 0)
         return;
     m_RuntimeConnection = ref;

@@ -251,14 +251,16 @@ TEST_F(PlayerRunTest, TheNavigationDemosAgentGoesRoundTheDoorTakesTheJumpAndArri
     PlayerRun run = RunPlayer(m_Bundle);
     EXPECT_EQ(run.status, 0) << run.output;
     ExpectInOrder(run.output, {"NavigationDemo: heading for (", "NavigationDemo: went round the closed door, ",
-                               "NavigationDemo: crossing the jump link at frame ", "NavigationDemo: arrived at frame "});
+                               "NavigationDemo: crossing the jump link at frame ",
+                               "NavigationDemo: arrived at frame "});
     EXPECT_EQ(Count(run.output, "Failed to create agent"), 0) << run.output;
     EXPECT_EQ(Count(run.output, "NavMesh carving failed"), 0) << run.output;
     // The door is 3 m wide, widened by the agents' radius of 0.5 on each side: going round it
     // takes the agent at least 1.5 m off the straight way (it passed through the door's middle).
     const size_t door = run.output.find("NavigationDemo: went round the closed door, ");
     ASSERT_NE(door, std::string::npos);
-    const double detour = std::atof(run.output.c_str() + door + std::strlen("NavigationDemo: went round the closed door, "));
+    const double detour =
+        std::atof(run.output.c_str() + door + std::strlen("NavigationDemo: went round the closed door, "));
     EXPECT_GT(detour, 1.5) << run.output;
     const size_t at = run.output.find("NavigationDemo: arrived at frame ");
     ASSERT_NE(at, std::string::npos);

@@ -250,7 +250,8 @@ struct CutTile
         const float centre[3] = {2.0f, 0.0f, 2.0f};
         CarvingPolyMesh carving(4.0f / 16384.0f);
         for (int i = 0; i < tile->header->vertCount; ++i)
-            carving.AddVertex(Vector3f(tile->verts[3 * i] - 2.0f, tile->verts[3 * i + 1], tile->verts[3 * i + 2] - 2.0f));
+            carving.AddVertex(
+                Vector3f(tile->verts[3 * i] - 2.0f, tile->verts[3 * i + 1], tile->verts[3 * i + 2] - 2.0f));
         for (int i = 0; i < tile->header->offMeshBase; ++i)
             carving.AddPolygon(tile->polys[i].verts, i, tile->polys[i].vertCount);
         EXPECT_TRUE(carving.SubtractHulls(&hull, 1));
@@ -397,7 +398,8 @@ TEST(CarvedTile, WithTheHeightMeshBitPolygonsTakeTheirSourcesDetailAndStayValid)
     EXPECT_EQ(h.detailVertCount, 0);
     const size_t trisAt = sizeof(Ormel::dtMeshHeader) + 12 * (size_t)h.vertCount + 36 * (size_t)h.polyCount +
                           12 * (size_t)h.maxLinkCount + 12 * (size_t)h.detailMeshCount;
-    const Ormel::dtPoly* polys = Section<Ormel::dtPoly>(t.built, sizeof(Ormel::dtMeshHeader) + 12 * (size_t)h.vertCount);
+    const Ormel::dtPoly* polys =
+        Section<Ormel::dtPoly>(t.built, sizeof(Ormel::dtMeshHeader) + 12 * (size_t)h.vertCount);
     const uint16_t* tris = Section<uint16_t>(t.built, trisAt);
     int reshaped = 0;
     for (int i = 0; i < P; ++i)

@@ -137,7 +137,8 @@ protected:
         Ormel::dtQueryFilter filter;
         dtPolyRef ref = 0;
         float nearest[3];
-        if (dtStatusFailed(asset->GetNavMeshQuery()->findNearestPoly(point, extents, &filter, &ref, nearest)) || ref == 0)
+        if (dtStatusFailed(asset->GetNavMeshQuery()->findNearestPoly(point, extents, &filter, &ref, nearest)) ||
+            ref == 0)
             return false;
         return std::hypot(nearest[0] - x, nearest[2] - z) < 1e-3f;
     }
@@ -372,7 +373,8 @@ TEST_F(CarveScene, ACutOfTooManyPolygonsIsReportedAndTheTileStaysUncarved)
     LogRecorder log;
     Frame();
     ASSERT_EQ(log.Count(), 1u);
-    EXPECT_EQ(log.GetMessages()[0].text, "NavMesh carving failed. Too many polygons created (4097 where maximum is 4096)");
+    EXPECT_EQ(log.GetMessages()[0].text,
+              "NavMesh carving failed. Too many polygons created (4097 where maximum is 4096)");
     EXPECT_EQ(TilePolygons(0), 4096);
     EXPECT_TRUE(Ground(0.5f, 0.5f));
 
@@ -583,7 +585,8 @@ TEST_F(CarveScene, AnAgentOnARebuiltRunTimeConnectionKeepsTraversingWithTheNewRe
 
 TEST(OffMeshLinkStoredForm, IsVersionTwoInItsFieldOrder)
 {
-    auto* link = static_cast<OffMeshLink*>(CreateObjectOfClass(kClassOffMeshLink, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* link =
+        static_cast<OffMeshLink*>(CreateObjectOfClass(kClassOffMeshLink, 0, kMemBaseObject, kCreateObjectDefault));
     TypeTree tree;
     TypeTreeBuilder builder(tree, kNoTransferFlags);
     link->TransferTypeTree(builder);
@@ -603,7 +606,8 @@ TEST(OffMeshLinkStoredForm, IsVersionTwoInItsFieldOrder)
     DestroyObjectHighLevel(link);
 
     auto* obstacle =
-        static_cast<NavMeshObstacle*>(CreateObjectOfClass(kClassNavMeshObstacle, 0, kMemBaseObject, kCreateObjectDefault));
+        static_cast<NavMeshObstacle*>(CreateObjectOfClass(kClassNavMeshObstacle, 0, kMemBaseObject,
+                                                          kCreateObjectDefault));
     TypeTree obstacleTree;
     TypeTreeBuilder obstacleBuilder(obstacleTree, kNoTransferFlags);
     obstacle->TransferTypeTree(obstacleBuilder);

@@ -409,18 +409,20 @@ TEST(NavMeshDemo, RandomHullsCutThroughTheTilesAlwaysGiveTilesTheCoreAccepts)
             float q[4] = {random.Unit() - 0.5f, random.Unit() - 0.5f, random.Unit() - 0.5f, random.Unit() - 0.5f};
             const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) + 1e-6f;
             const float flat = round % 7 == 0 ? 0.001f : 1.0f;
-            const Vector3f scale(0.1f + 4.0f * random.Unit(), flat * (0.1f + 3.0f * random.Unit()), 0.1f + 6.0f * random.Unit());
+            const Vector3f scale(0.1f + 4.0f * random.Unit(), flat * (0.1f + 3.0f * random.Unit()),
+                                 0.1f + 6.0f * random.Unit());
             Matrix4x4f matrix;
             Matrix4x4SetTRS(matrix, at, Quaternionf(q[0] / length, q[1] / length, q[2] / length, q[3] / length), scale);
             const Vector3f half(0.5f, 0.5f, 0.5f);
             Vector3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
             for (int corner = 0; corner < 8; ++corner)
             {
-                const Vector3f local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+                const Vector3f local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                     (corner & 4) ? 0.5f : -0.5f);
                 Vector3f world;
                 for (int r = 0; r < 3; ++r)
-                    (&world.x)[r] = matrix.Get(r, 0) * local.x + matrix.Get(r, 1) * local.y + matrix.Get(r, 2) * local.z +
-                                    matrix.Get(r, 3);
+                    (&world.x)[r] = matrix.Get(r, 0) * local.x + matrix.Get(r, 1) * local.y +
+                                    matrix.Get(r, 2) * local.z + matrix.Get(r, 3);
                 lo = Vector3f(std::min(lo.x, world.x), std::min(lo.y, world.y), std::min(lo.z, world.z));
                 hi = Vector3f(std::max(hi.x, world.x), std::max(hi.y, world.y), std::max(hi.z, world.z));
             }
