@@ -176,6 +176,11 @@ public:
     void SetObstaclePosition(int handle, const Vector3f& position);
     void SetObstacleVelocity(int handle, const Vector3f& velocity);
     void SetObstacleSize(int handle, float radius, float height);
+    // Null for a handle that names no obstacle.
+    const CrowdObstacle* GetObstacle(int handle) const
+    {
+        return ValidObstacle(handle) ? &m_Obstacles[handle] : nullptr;
+    }
 
     // profiler may be null.
     void Update(CrowdProfiler* profiler, float timeStep);

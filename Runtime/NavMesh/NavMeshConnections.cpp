@@ -152,6 +152,14 @@ dtPolyRef dtNavMesh::getConnectionRef(int tileSlot, int index) const
     return getPolyRefBase(&m_tiles[tileSlot]) | (dtPolyRef)(m_runtime[tileSlot].polyCount + index);
 }
 
+dtPolyRef dtNavMesh::getStaticConnectionRef(int tileSlot, int index) const
+{
+    if (tileSlot < 0 || tileSlot >= m_maxTiles || m_tiles[tileSlot].header == nullptr || index < 0 ||
+        index >= m_tiles[tileSlot].header->offMeshConCount)
+        return 0;
+    return getPolyRefBase(&m_tiles[tileSlot]) | (dtPolyRef)(m_tiles[tileSlot].header->offMeshBase + index);
+}
+
 dtPolyRef dtNavMesh::addRuntimeConnection(const float* startPos, const float* endPos, uint32_t userId, bool bothWays,
                                           uint8_t area)
 {

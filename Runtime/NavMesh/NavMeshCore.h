@@ -282,6 +282,9 @@ public:
     dtStatus setConnectionCost(dtPolyRef ref, float cost);
     int getStaticConnectionIndex(dtPolyRef ref) const;
     dtPolyRef getConnectionRef(int tileSlot, int index) const;
+    // The reference of the tile's baked off-mesh connection index (after its ground polygons), 0
+    // when the slot holds no tile or the tile has no such connection.
+    dtPolyRef getStaticConnectionRef(int tileSlot, int index) const;
     bool linksTo(dtPolyRef polyRef, dtPolyRef connectionRef) const;
     void discardRuntimeConnections();
     int32_t getChangeStamp() const { return m_changeStamp; }

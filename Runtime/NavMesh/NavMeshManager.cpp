@@ -107,12 +107,17 @@ void NavMeshManager::RegisterOffMeshLink(NavMeshLinkClient& link, int& index)
 
 void NavMeshManager::UnregisterOffMeshLink(int& index)
 {
-    // A link keeps no index the manager could rewrite: the moved entry is found by address.
+    // The moved link is told its new index: it unregisters with it later.
     if (index < 0 || (size_t)index >= m_Links.size())
         return;
     const size_t removed = (size_t)index;
-    m_Links[removed] = m_Links[m_Links.size() - 1];
-    m_Links.resize_uninitialized(m_Links.size() - 1);
+    const size_t last = m_Links.size() - 1;
+    if (removed != last)
+    {
+        m_Links[removed] = m_Links[last];
+        m_Links[removed]->SetLinkManagerIndex((int)removed);
+    }
+    m_Links.resize_uninitialized(last);
     index = -1;
 }
 
@@ -164,6 +169,8 @@ void NavMeshManager::LoadNavMesh(Ormel::dtNavMesh* mesh, const HeightMeshQuery* 
     }
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->OnNavMeshChanged();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnNavMeshLoaded();
     for (size_t i = 0; i < m_Links.size(); ++i)
     {
         m_Links[i]->ForgetConnection();
@@ -175,6 +182,8 @@ void NavMeshManager::DetachComponents()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->RemoveFromCrowd();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->LeaveCrowd();
     for (size_t i = 0; i < m_Links.size(); ++i)
         m_Links[i]->ForgetConnection();
 }
@@ -218,7 +227,7 @@ void NavMeshManager::Update()
     }
 
     // 2. Carving; a replaced tile drops every run-time connection and re-places the agents.
-    if (m_Carving != nullptr && m_Carving->Update(m_Obstacles))
+    if (m_Carving != nullptr && m_Carving->CarvePass())
     {
         m_Mesh->discardRuntimeConnections();
         for (size_t i = 0; i < m_Links.size(); ++i)
@@ -250,7 +259,7 @@ void NavMeshManager::Update()
                     resolved = true;
                 }
         if (!resolved && record.indexInTile >= 0)
-            rebuilt = m_Mesh->getConnectionRef((int)record.tile, record.indexInTile);
+            rebuilt = m_Mesh->getStaticConnectionRef((int)record.tile, record.indexInTile);
         if (rebuilt != 0)
             m_Agents[(size_t)record.agent]->SetCurrentLinkConnection(rebuilt);
     }

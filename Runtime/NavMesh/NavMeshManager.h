@@ -14,6 +14,7 @@
 #include "Runtime/Core/Containers/DynamicArray.h"
 #include "Runtime/Core/BaseClasses/Object.h"
 #include "Runtime/NavMesh/Crowd.h"
+#include "Runtime/NavMesh/NavMeshCarving.h"
 
 class NavMeshAgent;
 class NavMeshObstacle;
@@ -33,15 +34,8 @@ public:
     virtual void RefreshLink(bool playing) = 0;
     // The instance identifier the link gives its run-time connection as user identifier.
     virtual InstanceID GetLinkInstanceID() const = 0;
-};
-
-// The carving state: made on the first mesh load and kept until the manager goes. Update
-// carves the mesh round the registered obstacles that moved and answers whether it replaced
-// a tile. Obstacles do not cut the mesh yet, so no tile is ever replaced.
-class NavMeshCarving
-{
-public:
-    bool Update(const dynamic_array<NavMeshObstacle*>&) { return false; }
+    // A removal moved this link to another place in the manager's list.
+    virtual void SetLinkManagerIndex(int) {}
 };
 
 class NavMeshManager
@@ -80,6 +74,9 @@ public:
     const dynamic_array<NavMeshAgent*>& GetAgents() const { return m_Agents; }
     const dynamic_array<NavMeshLinkClient*>& GetOffMeshLinks() const { return m_Links; }
     bool HasCarvingState() const { return m_Carving != nullptr; }
+    // The carving state: made on the first mesh load, kept until the manager goes.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
+    const dynamic_array<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
 
 private:
     void DetachComponents();

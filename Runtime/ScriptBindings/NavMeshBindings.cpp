@@ -1,5 +1,5 @@
-// The internal calls of OrmelEngine.NavMeshAgent: its destination, remaining distance and
-// whether it has a path, straight through the agent component.
+// The internal calls of OrmelEngine.NavMeshAgent: its destination, remaining distance,
+// whether it has a path and whether it is on a link, straight through the agent component.
 
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/ScriptBindings/BindingConventions.h"
@@ -21,10 +21,16 @@ bool NavMeshAgent_get_hasPath(ScriptingObject* self)
     return GetNativeObjectOrThrow<NavMeshAgent>(self)->HasPath();
 }
 
+bool NavMeshAgent_get_isOnOffMeshLink(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<NavMeshAgent>(self)->IsOnOffMeshLink();
+}
+
 const InternalCallRegistration kNavMeshInternalCalls[] = {
     ORMEL_INTERNAL_CALL(NavMeshAgent, INTERNAL_CALL_SetDestination),
     ORMEL_INTERNAL_CALL(NavMeshAgent, get_remainingDistance),
     ORMEL_INTERNAL_CALL(NavMeshAgent, get_hasPath),
+    ORMEL_INTERNAL_CALL(NavMeshAgent, get_isOnOffMeshLink),
 };
 } // namespace
 

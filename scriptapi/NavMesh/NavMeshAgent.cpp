@@ -12,6 +12,7 @@ InternalCallSlot<bool(NavMeshAgent*, Vector3&)> s_AgentSetDestination(
 InternalCallSlot<float(NavMeshAgent*)> s_AgentGetRemainingDistance(
     "OrmelEngine.NavMeshAgent::get_remainingDistance()");
 InternalCallSlot<bool(NavMeshAgent*)> s_AgentGetHasPath("OrmelEngine.NavMeshAgent::get_hasPath()");
+InternalCallSlot<bool(NavMeshAgent*)> s_AgentGetIsOnOffMeshLink("OrmelEngine.NavMeshAgent::get_isOnOffMeshLink()");
 } // namespace
 
 bool NavMeshAgent::SetDestination(Vector3 target) { return INTERNAL_CALL_SetDestination(this, target); }
@@ -25,6 +26,8 @@ float NavMeshAgent::get_remainingDistance() { return s_AgentGetRemainingDistance
 
 bool NavMeshAgent::get_hasPath() { return s_AgentGetHasPath.Get()(this); }
 
+bool NavMeshAgent::get_isOnOffMeshLink() { return s_AgentGetIsOnOffMeshLink.Get()(this); }
+
 BREVIX_DEFINE_CLASS(NavMeshAgent, Behaviour, kEngineImage, kEngineNamespace, "NavMeshAgent", kSealedClassFlags)
 {
     using namespace brevix;
@@ -35,5 +38,6 @@ BREVIX_DEFINE_CLASS(NavMeshAgent, Behaviour, kEngineImage, kEngineNamespace, "Na
                                                     {"self", "target"});
     AddBinding<&Self::get_remainingDistance>(d, "get_remainingDistance", kProperty);
     AddBinding<&Self::get_hasPath>(d, "get_hasPath", kProperty);
+    AddBinding<&Self::get_isOnOffMeshLink>(d, "get_isOnOffMeshLink", kProperty);
 }
 } // namespace OrmelEngine

@@ -241,19 +241,30 @@ TEST_F(PlayerRunTest, AFolderOfOneDemoLevelHoldsThatLevelAloneAndAnUnknownLevelI
     EXPECT_FALSE(RegularFileExists(JoinPath(JoinPath(other.path, "Data"), "mainData")));
 }
 
-// The navigation demo's agent walks to its destination across the hills: the navigation
-// manager steps it from the loop, its script logs the frame it arrives and quits.
-TEST_F(PlayerRunTest, TheNavigationDemosAgentArrivesAndTheRunLogsTheFrame)
+// The navigation demo's agent walks across the hills round a closed door that carves the mesh,
+// then takes a jump link to its target: the navigation manager steps it from the loop, its
+// script logs the detour, the crossing and the frame it arrives, and quits.
+TEST_F(PlayerRunTest, TheNavigationDemosAgentGoesRoundTheDoorTakesTheJumpAndArrives)
 {
     std::string error;
     ASSERT_TRUE(databuilder::BuildDemoLevelFolder(m_Bundle, "Navigation demo", error)) << error;
     PlayerRun run = RunPlayer(m_Bundle);
     EXPECT_EQ(run.status, 0) << run.output;
-    ExpectInOrder(run.output, {"NavigationDemo: heading for (", "NavigationDemo: arrived at frame "});
+    ExpectInOrder(run.output, {"NavigationDemo: heading for (", "NavigationDemo: went round the closed door, ",
+                               "NavigationDemo: crossing the jump link at frame ",
+                               "NavigationDemo: arrived at frame "});
     EXPECT_EQ(Count(run.output, "Failed to create agent"), 0) << run.output;
+    EXPECT_EQ(Count(run.output, "NavMesh carving failed"), 0) << run.output;
+    // The door is 3 m wide, widened by the agents' radius of 0.5 on each side: going round it
+    // takes the agent at least 1.5 m off the straight way (it passed through the door's middle).
+    const size_t door = run.output.find("NavigationDemo: went round the closed door, ");
+    ASSERT_NE(door, std::string::npos);
+    const double detour =
+        std::atof(run.output.c_str() + door + std::strlen("NavigationDemo: went round the closed door, "));
+    EXPECT_GT(detour, 1.5) << run.output;
     const size_t at = run.output.find("NavigationDemo: arrived at frame ");
     ASSERT_NE(at, std::string::npos);
-    // Some 9 m at 3.5 m/s take over 2.5 s: more than five frames even at the longest frame the time
+    // Some 12 m at 3.5 m/s take over 3 s: more than five frames even at the longest frame the time
     // manager allows (a third of a second); the script gives up at frame 1200.
     const int frame = std::atoi(run.output.c_str() + at + std::strlen("NavigationDemo: arrived at frame "));
     EXPECT_GT(frame, 5) << run.output;

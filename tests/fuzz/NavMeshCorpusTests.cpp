@@ -68,13 +68,16 @@ TEST(NavMeshSeeds, EverySeedLoadsAndFindsWhatItShould)
         int tiles;
         int polygonsFound;
         bool connection;
+        // The two-tile set's references have 3 polygon bits: no cut fits them.
+        bool carved;
     } seeds[] = {
         // Straight paths with every crossing, a run-time connection both ways.
-        {"set_two_tiles_with_connections", WithMode(6, twoTiles), 2, 2, true},
-        {"tile_with_connection", WithMode(1, navmeshtest::MakeTile(navmeshcorpustests::WithConnection(0))), 2, 2, true},
+        {"set_two_tiles_with_connections", WithMode(6, twoTiles), 2, 2, true, false},
+        {"tile_with_connection", WithMode(1, navmeshtest::MakeTile(navmeshcorpustests::WithConnection(0))), 2, 2, true,
+         true},
         // The east copy keeps the tile's vertices: its nearest polygons lie west of its bounds,
         // where no connection can end.
-        {"tile_baked_terrain", WithMode(3, baked), 2, 2, false},
+        {"tile_baked_terrain", WithMode(3, baked), 2, 2, false, true},
     };
     std::vector<std::pair<const char*, std::vector<uint8_t>>> files;
     for (const Seed& seed : seeds)
@@ -86,6 +89,7 @@ TEST(NavMeshSeeds, EverySeedLoadsAndFindsWhatItShould)
         EXPECT_EQ(report.polygonsFound, seed.polygonsFound);
         EXPECT_GT(report.paths, 0);
         EXPECT_EQ(report.connectionAdded, seed.connection);
+        EXPECT_EQ(report.tilesCarved > 0, seed.carved) << "a box is cut out of the middle of a tile";
         files.push_back({seed.name, seed.bytes});
     }
     WriteSeedFiles(files, "navmesh");

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/NavMesh/CarvingPolyMesh.h"
+#include "Runtime/NavMesh/NavMeshCarving.h"
 #include "Runtime/NavMesh/NavMeshQuery.h"
 
 namespace navmeshharness_detail
@@ -119,6 +122,64 @@ void Exercise(Ormel::dtNavMesh& mesh, NavMeshFuzzReport& report, uint8_t mode)
         }
     }
 }
+
+// Cuts a box (turned by the mode, a quarter of the tile wide, as tall as it) out of the middle of the
+// first loaded tile, as carving does. A tile the core took may be anything its checks allow: the cut
+// must not fault, and a tile it builds either passes the checks and replaces the old one, or
+// is refused by them.
+void Carve(Ormel::dtNavMesh& mesh, NavMeshFuzzReport& report, uint8_t mode)
+{
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    {
+        const Ormel::dtMeshTile* tile = mesh.getTile(i);
+        if (tile->header == nullptr)
+            continue;
+        if (tile->header->vertCount > Ormel::kCarvingMaxVertices)
+            return;
+        const Ormel::dtMeshHeader& h = *tile->header;
+        float centre[3];
+        for (int a = 0; a < 3; ++a)
+            centre[a] = 0.5f * (h.bmin[a] + h.bmax[a]);
+        Ormel::CarvingPolyMesh carving((h.bmax[0] - h.bmin[0]) / 16384.0f);
+        for (int v = 0; v < h.vertCount; ++v)
+            carving.AddVertex(Vector3f(tile->verts[3 * v] - centre[0], tile->verts[3 * v + 1] - centre[1],
+                                       tile->verts[3 * v + 2] - centre[2]));
+        for (int p = 0; p < h.offMeshBase; ++p)
+            carving.AddPolygon(tile->polys[p].verts, p, tile->polys[p].vertCount);
+        const float angle = (float)(mode >> 3) * 0.2f;
+        // A quarter of the tile wide and as tall as the tile.
+        const float size = 0.25f * Finite(std::fabs(h.bmax[0] - h.bmin[0]), 1.0f);
+        const float tall = Finite(std::fabs(h.bmax[1] - h.bmin[1]), 1.0f) + 1.0f;
+        Matrix4x4f matrix;
+        Matrix4x4SetTRS(matrix, Vector3f(centre[0], centre[1], centre[2]),
+                        Quaternionf(0.0f, std::sin(angle), 0.0f, std::cos(angle)), Vector3f(size, tall, size));
+        const Vector3f lo(centre[0] - size, centre[1] - tall, centre[2] - size);
+        const Vector3f hi(centre[0] + size, centre[1] + tall, centre[2] + size);
+        Ormel::CarvingHull hull;
+        if (!Ormel::BuildCarvingHull(matrix, Vector3f(0.5f, 0.5f, 0.5f), lo, hi, h.walkableRadius, h.walkableHeight,
+                                     centre, hull) ||
+            !carving.SubtractHulls(&hull, 1) || carving.HasOverflowed() ||
+            carving.GetPolygonCount() > Ormel::CarvingPolygonLimit(mesh, h))
+            return;
+        carving.Finalize();
+        unsigned char* data = nullptr;
+        int size32 = 0;
+        if (Ormel::BuildCarvedTileData(*tile, carving, centre, &data, &size32) != Ormel::CarvedTileResult::kBuilt)
+            return;
+        if (!Ormel::ValidateNavMeshTileData(data, size32))
+        {
+            Ormel::NavMeshFree(data);
+            return;
+        }
+        const dtTileRef ref = mesh.getTileRef(tile);
+        Require(dtStatusSucceed(mesh.removeTile(ref, nullptr, nullptr)));
+        if (dtStatusFailed(mesh.addTile(data, size32, Ormel::kNavMeshTileFreeData, ref, nullptr)))
+            Ormel::NavMeshFree(data);
+        else
+            ++report.tilesCarved;
+        return;
+    }
+}
 } // namespace navmeshharness_detail
 
 NavMeshFuzzReport RunNavMeshInput(const uint8_t* data, size_t size)
@@ -138,6 +199,7 @@ NavMeshFuzzReport RunNavMeshInput(const uint8_t* data, size_t size)
         if (report.tiles > 0)
         {
             Exercise(mesh, report, mode);
+            Carve(mesh, report, mode);
             const Ormel::dtMeshTile* first = mesh.getTile(0);
             if (first->header != nullptr)
                 Require(dtStatusSucceed(mesh.removeTile(mesh.getTileRef(first), nullptr, nullptr)));
@@ -191,6 +253,7 @@ NavMeshFuzzReport RunNavMeshInput(const uint8_t* data, size_t size)
     }
     report.tiles = mesh.getLoadedTileCount();
     Exercise(mesh, report, mode);
+    Carve(mesh, report, mode);
     mesh.removeTile(mesh.getTileRef(mesh.getTile(0)), nullptr, nullptr);
     Exercise(mesh, report, mode);
     mesh.discardRuntimeConnections();

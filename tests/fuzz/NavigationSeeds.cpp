@@ -61,4 +61,26 @@ void AddNavigationSeeds(SerializedFileWriter& writer)
     // No such object in any file, and the first agent in place of an asset.
     AddStoredObject(writer, 5, kClassNavMeshSettings, StoredFormBuilder().Reference(0, 99).Bytes());
     AddStoredObject(writer, 6, kClassNavMeshSettings, StoredFormBuilder().Reference(0, 1).Bytes());
+
+    // Obstacles: sizes and thresholds that are not numbers, negative or huge, a carve byte
+    // that is neither 0 nor 1.
+    const float obstacles[3][3] = {{nan, nan, nan}, {-1.0f, -infinity, -5.0f}, {1e38f, infinity, infinity}};
+    for (int i = 0; i < 3; ++i)
+    {
+        StoredFormBuilder obstacle;
+        obstacle.Reference().Byte(1).Align();
+        obstacle.Floats({obstacles[i][0], obstacles[i][1], obstacles[i][2]}).Byte(i == 0 ? 0x80 : 1).Align();
+        AddStoredObject(writer, 7 + i, kClassNavMeshObstacle, obstacle.Bytes());
+    }
+    // Links: a layer beyond the areas, ends naming nothing or the wrong class, a baked
+    // reference the mesh cannot know, costs that are not numbers.
+    const float costs[2] = {nan, -infinity};
+    for (int i = 0; i < 2; ++i)
+    {
+        StoredFormBuilder link;
+        link.Reference().Byte(1).Align();
+        link.UInt(i == 0 ? 0xFFFFFFFFu : 1u).Reference(0, 99).Reference(0, i == 0 ? 1 : 4);
+        link.UInt(i == 0 ? 0xDEADBEEFu : 0u).Float(costs[i]).Align().Byte(0xFF).Byte(i).Byte(2).Align();
+        AddStoredObject(writer, 10 + i, kClassOffMeshLink, link.Bytes());
+    }
 }

@@ -1,6 +1,7 @@
 // The navigation seeds of the serialized-file corpus read for real: after loading, every
 // agent's value is within its clamps, every layer's cost is a number the path search can take,
-// and settings that name no navigation mesh leave the scene without one.
+// settings that name no navigation mesh leave the scene without one, obstacles keep sizes and
+// thresholds within their clamps and links keep costs that are numbers.
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,16 @@
 
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshObstacle.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "tests/fuzz/SerializedFileSeeds.h"
 
 TEST(NavigationStoredForms, DamagedAgentsLayersAndSettingsLoadWithinTheirClamps)
 {
     std::vector<Object*> objects = ReadSeed("navigation");
-    ASSERT_EQ(objects.size(), 6u);
-    int agents = 0, layerTables = 0, settings = 0;
+    ASSERT_EQ(objects.size(), 11u);
+    int agents = 0, layerTables = 0, settings = 0, obstacles = 0, links = 0;
     for (Object* object : objects)
     {
         object->AfterLoad(kAfterLoadFromDisk);
@@ -45,6 +48,20 @@ TEST(NavigationStoredForms, DamagedAgentsLayersAndSettingsLoadWithinTheirClamps)
                 EXPECT_EQ(layers->GetLayer(i).editType & ~3, 0) << i;
             }
         }
+        else if (auto* obstacle = dynamic_pptr_cast<NavMeshObstacle>(object))
+        {
+            ++obstacles;
+            EXPECT_TRUE(std::isfinite(obstacle->GetRadius()) && obstacle->GetRadius() >= NavMeshObstacle::kMinSize);
+            EXPECT_TRUE(std::isfinite(obstacle->GetHeight()) && obstacle->GetHeight() >= NavMeshObstacle::kMinSize);
+            EXPECT_GE(obstacle->GetMoveThreshold(), 0.0f);
+        }
+        else if (auto* link = dynamic_pptr_cast<OffMeshLink>(object))
+        {
+            // No manager, no mesh: nothing to connect, and a cost the path search can take.
+            ++links;
+            EXPECT_EQ(link->GetRuntimeConnection(), 0u);
+            EXPECT_TRUE(link->GetCostOverride() == -1.0f || std::isfinite(link->GetCostOverride()));
+        }
         else if (auto* scene = dynamic_pptr_cast<NavMeshSettings>(object))
         {
             ++settings;
@@ -55,6 +72,8 @@ TEST(NavigationStoredForms, DamagedAgentsLayersAndSettingsLoadWithinTheirClamps)
     EXPECT_EQ(agents, 3);
     EXPECT_EQ(layerTables, 1);
     EXPECT_EQ(settings, 2);
+    EXPECT_EQ(obstacles, 3);
+    EXPECT_EQ(links, 2);
     for (Object* object : objects)
         DeleteObject(object);
 }

@@ -292,6 +292,9 @@ bool BakeNavMesh(const NavMeshBakeGeometry& geometry, const NavMeshBakeSettings&
             result.maxPolys = std::max(result.maxPolys, h.polyCount);
             result.libraryTiles.push_back(std::move(tile));
         }
+    // Carving rebuilds a tile with up to 4096 ground polygons and its connections: the set's
+    // polygon references keep room for them (13 bits).
+    result.maxPolys = std::max(result.maxPolys, kCarvedTilePolygonRoom);
     const int tileCount = (int)result.libraryTiles.size();
     const int tileBits = (int)dtIlog2(dtNextPow2((unsigned int)std::max(tileCount, 1)));
     const int polyBits = (int)dtIlog2(dtNextPow2((unsigned int)std::max(result.maxPolys, 1)));

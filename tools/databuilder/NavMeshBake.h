@@ -29,12 +29,17 @@ struct NavMeshBakeSettings
     int tileCells = 32;
 };
 
+// The polygons of a tile the set's references have room for, baked or carved: carving's 4096
+// ground polygons and the tile's off-mesh connections.
+constexpr int kCarvedTilePolygonRoom = 4096 + 256;
+
 struct NavMeshBakeResult
 {
     float origin[3] = {0, 0, 0};
     float tileSize = 0.0f;
     int tilesX = 0;
     int tilesZ = 0;
+    // The most polygons of a tile, at least kCarvedTilePolygonRoom.
     int maxPolys = 0;
     // The navigation-mesh set, and the library's tiles in the set's order.
     std::vector<uint8_t> set;

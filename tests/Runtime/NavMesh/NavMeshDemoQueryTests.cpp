@@ -12,6 +12,9 @@
 
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/NavMesh/CarvingPolyMesh.h"
+#include "Runtime/NavMesh/NavMeshCarving.h"
 #include "Runtime/NavMesh/NavMeshQuery.h"
 #include "tools/databuilder/NavMeshBake.h"
 
@@ -366,4 +369,99 @@ TEST(NavMeshDemo, PathSearchesFindTheLibrarysCorridorsOrPathsWithinTolerance)
     }
     EXPECT_GT(complete, 150);
     EXPECT_GE(same * 10, complete * 7) << same << " of " << complete;
+}
+
+// Random boxes, turned and scaled any way (also flat or huge), widened by the agent size and
+// cut out of the demo's tiles: every tile the cut builds passes the core's checks and takes
+// the old tile's place.
+TEST(NavMeshDemo, RandomHullsCutThroughTheTilesAlwaysGiveTilesTheCoreAccepts)
+{
+    auto& d = TheDemo();
+    Ormel::dtNavMesh mesh;
+    ASSERT_EQ(mesh.initFromSet(d.bake.set.data(), d.bake.set.size()), DT_SUCCESS);
+    Points random;
+    random.state = 777;
+    int built = 0, refused = 0, untouched = 0;
+    for (int round = 0; round < 150; ++round)
+    {
+        const Ormel::dtMeshTile* tile = nullptr;
+        while (tile == nullptr || tile->header == nullptr)
+            tile = mesh.getTile((int)(random.Unit() * (float)mesh.getMaxTiles()) % mesh.getMaxTiles());
+        const Ormel::dtMeshHeader& h = *tile->header;
+        float centre[3];
+        for (int k = 0; k < 3; ++k)
+            centre[k] = 0.5f * (h.bmin[k] + h.bmax[k]);
+        Ormel::CarvingPolyMesh carving((h.bmax[0] - h.bmin[0]) / 16384.0f);
+        for (int i = 0; i < h.vertCount; ++i)
+            carving.AddVertex(Vector3f(tile->verts[3 * i] - centre[0], tile->verts[3 * i + 1] - centre[1],
+                                       tile->verts[3 * i + 2] - centre[2]));
+        for (int i = 0; i < h.offMeshBase; ++i)
+            carving.AddPolygon(tile->polys[i].verts, i, tile->polys[i].vertCount);
+        Ormel::CarvingHull hulls[3];
+        int hullCount = 0;
+        for (int n = 1 + round % 3; hullCount < n;)
+        {
+            // Near a vertex of the tile (the hills' tiles are tall), sometimes far over its border.
+            const float* v = &tile->verts[3 * ((int)(random.Unit() * (float)h.vertCount) % h.vertCount)];
+            const float spread = round % 5 == 0 ? 12.0f : 3.0f;
+            const Vector3f at(v[0] + spread * (random.Unit() - 0.5f), v[1] + random.Unit() - 0.5f,
+                              v[2] + spread * (random.Unit() - 0.5f));
+            float q[4] = {random.Unit() - 0.5f, random.Unit() - 0.5f, random.Unit() - 0.5f, random.Unit() - 0.5f};
+            const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) + 1e-6f;
+            const float flat = round % 7 == 0 ? 0.001f : 1.0f;
+            const Vector3f scale(0.1f + 4.0f * random.Unit(), flat * (0.1f + 3.0f * random.Unit()),
+                                 0.1f + 6.0f * random.Unit());
+            Matrix4x4f matrix;
+            Matrix4x4SetTRS(matrix, at, Quaternionf(q[0] / length, q[1] / length, q[2] / length, q[3] / length), scale);
+            const Vector3f half(0.5f, 0.5f, 0.5f);
+            Vector3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                const Vector3f local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                     (corner & 4) ? 0.5f : -0.5f);
+                Vector3f world;
+                for (int r = 0; r < 3; ++r)
+                    (&world.x)[r] = matrix.Get(r, 0) * local.x + matrix.Get(r, 1) * local.y +
+                                    matrix.Get(r, 2) * local.z + matrix.Get(r, 3);
+                lo = Vector3f(std::min(lo.x, world.x), std::min(lo.y, world.y), std::min(lo.z, world.z));
+                hi = Vector3f(std::max(hi.x, world.x), std::max(hi.y, world.y), std::max(hi.z, world.z));
+            }
+            ASSERT_TRUE(Ormel::BuildCarvingHull(matrix, half, lo, hi, h.walkableRadius, h.walkableHeight, centre,
+                                                hulls[hullCount]));
+            ++hullCount;
+        }
+        if (!carving.SubtractHulls(hulls, hullCount))
+        {
+            ++untouched;
+            continue;
+        }
+        ASSERT_FALSE(carving.HasOverflowed());
+        carving.Finalize();
+        unsigned char* data = nullptr;
+        int size = 0;
+        const Ormel::CarvedTileResult result = Ormel::BuildCarvedTileData(*tile, carving, centre, &data, &size);
+        // A cut the mesh's polygon references cannot name is refused before any tile is built.
+        if (carving.GetPolygonCount() > Ormel::CarvingPolygonLimit(mesh, h))
+        {
+            ++refused;
+            Ormel::NavMeshFree(data);
+            continue;
+        }
+        ASSERT_EQ(result, Ormel::CarvedTileResult::kBuilt) << round;
+        ASSERT_TRUE(Ormel::ValidateNavMeshTileData(data, size)) << round;
+        for (int i = 0; i < carving.GetPolygonCount(); ++i)
+        {
+            const Ormel::CarvingPolygon& p = carving.GetPolygon(i);
+            ASSERT_GE(p.vertexCount, 3) << round;
+            for (int k = 0; k < p.vertexCount; ++k)
+                ASSERT_NE(p.vertices[k], p.vertices[(k + 1) % p.vertexCount]) << round << " polygon " << i;
+        }
+        const dtTileRef ref = mesh.getTileRef(tile);
+        ASSERT_EQ(mesh.removeTile(ref, nullptr, nullptr), DT_SUCCESS);
+        ASSERT_EQ(mesh.addTile(data, size, Ormel::kNavMeshTileFreeData, ref, nullptr), DT_SUCCESS) << round;
+        ++built;
+    }
+    // The bake leaves the references room for carved tiles: none is refused.
+    EXPECT_GT(built, 120);
+    EXPECT_EQ(refused, 0);
 }

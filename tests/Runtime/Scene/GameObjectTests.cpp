@@ -190,15 +190,16 @@ TEST(GameObject, SupportedMessagesAreTheOrOfAllComponents)
     EXPECT_EQ(animatorIK->toldMasks.back(), 130u);
 
     // Trees and navigation obstacles always want their bits; a listener of transform changes
-    // makes the transform want bit 8.
+    // (a mesh filter, an obstacle) makes the transform want bit 8.
     std::string error;
     CreateAndAddComponent(*gameObject, kClassTree, &error);
-    CreateAndAddComponent(*gameObject, kClassNavMeshObstacle, &error);
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 130u | 16u | 32u);
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 130u | 16u);
     CreateAndAddComponent(*gameObject, kClassMeshFilter, &error);
     gameObject->UpdateSupportedMessages();
-    EXPECT_EQ(gameObject->GetSupportedMessages(), 130u | 16u | 32u | 8u);
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 130u | 16u | 8u);
     EXPECT_TRUE(gameObject->GetTransform()->WantsTransformChanged());
+    CreateAndAddComponent(*gameObject, kClassNavMeshObstacle, &error);
+    EXPECT_EQ(gameObject->GetSupportedMessages(), 130u | 16u | 32u | 8u);
     EXPECT_EQ(error, "");
 
     // Unchanged masks are not told again.
