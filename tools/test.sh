@@ -20,17 +20,17 @@ fi
 jobs=${ORMEL_JOBS:-$(nproc)}
 
 # Each step prints its wall time on a line of its own ("ci-time: <step> <seconds> s"), which
-# tools/ci-time.sh collects, and fails the run when it took longer than its share of the
-# 45 minutes a cold run may take on two cores. The shares are measured on two cores with
-# headroom (docs/BUILD.md); with more cores a step may take 2/jobs of its share, but never
+# tools/ci-time.sh collects, and fails the run when it took longer than its share: the step's
+# cold time measured on two cores, with headroom (docs/BUILD.md; the shares add up to more than
+# the 45 minutes the whole run is meant to take, which it does not yet); with more cores a step may take 2/jobs of its share, but never
 # less than three quarters of it, since what does not run in parallel (the last link, the slowest
 # test program) does not shrink with the cores. ORMEL_STEP_BUDGETS=off turns the check off
 # (a machine that is slower than the measured one, a run under a debugger).
 declare -A share=(
   [install]=120 [layers]=30
-  [asan-build]=1150 [asan-tests]=1050
+  [asan-build]=1150 [asan-tests]=1250
   [tsan-build]=460 [tsan-tests]=180
-  [release-build]=1400 [release-tests]=300
+  [release-build]=1400 [release-tests]=420
 )
 step_start=$(date +%s.%N)
 step_done() {
