@@ -668,12 +668,14 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
                 ASSERT_TRUE(game.TapOn({"list1", key}));
                 ASSERT_TRUE(game.RunUntil([] { return FindPath({"Purchase Character", "Buy"}) != nullptr; }, 10))
                     << key << " for sale opened the driver pop-up";
-                game.Frames(45);
+                game.Frames(20);
             };
             setCoins(499);
             openDriverOffer("Tobrin");
             EXPECT_EQ(word({"Purchase Character", "Price"}), "500");
             EXPECT_NE(FindPath({"Purchase Character", "Coin"}), nullptr) << "the price's currency";
+            // At rest, once its scale-in and punch are over.
+            game.Frames(25);
             game.Capture("game_main_drivers_offer");
             ASSERT_TRUE(game.TapOn({"Purchase Character", "Buy"}));
             game.Frames(5);
