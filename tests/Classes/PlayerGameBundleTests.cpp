@@ -46,6 +46,7 @@
 #include "game/framework/PlaySound.h"
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/GT.h"
+#include "game/uikit/UI2DSprite.h"
 #include "game/uikit/UILabel.h"
 #include "scriptapi/Graphics/Font.h"
 #include "game/frontend/IntroVideo.h"
@@ -57,6 +58,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/garage/PurchasePopUps.h"
 #include "game/garage/PurchaseUpgrade.h"
+#include "game/garage/UICharacters.h"
 #include "game/garage/UICustomize.h"
 #include "game/save/SavedKeys.h"
 #include "game/garage/SelectCharracter.h"
@@ -78,6 +80,7 @@
 #include "scriptapi/Graphics/Canvas.h"
 #include "game/uikit/UIRoot.h"
 #include "Classes/ShellRendering.h"
+#include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -634,8 +637,79 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
             // The zone change holds the taps for half a second.
             game.Frames(25);
             EXPECT_EQ(Game::UIManager::UIZone, area.zone);
-            if (area.zone == Game::Zone::Character)
-                game.Capture("game_main_drivers");
+            if (area.zone != Game::Zone::Character)
+                continue;
+            game.Capture("game_main_drivers");
+            // The drivers: each button carries its name; the owned one no price, the others
+            // theirs beside a coin. A tap on an owned driver makes it the driver, saved and framed
+            // in gold; one on a driver for sale opens the driver pop-up: one coin short, BUY shows
+            // the game's message and spends nothing, its close button closes it; with the price
+            // the driver is bought, saved and driving; the back key closes the pop-up.
+            const auto driverFace = [](const char* key) {
+                OrmelEngine::GameObject* entry = FindPath({"Drivers Board", "list1", key});
+                OrmelEngine::Sprite* face = entry != nullptr ? entry->GetComponent<Game::UI2DSprite>()->get_sprite2D() : nullptr;
+                return face != nullptr ? brevix::ToUtf8(face->get_name()) : "";
+            };
+            for (const auto& [key, price] : {std::pair{"Lumarie", "600"}, {"Tobrin", "500"}, {"Velisande", "750"},
+                                            {"Grusk", ""}})
+            {
+                EXPECT_EQ(word({"list1", key, "Name"}), key);
+                EXPECT_EQ(word({"list1", key, "ItemPrice", "txItemPriceValue"}), price);
+                EXPECT_EQ(FindPath({"list1", key, "ItemPrice", "Coin"}) != nullptr, *price != 0) << key;
+            }
+            brevix::String* const selected = S("SelectedChar");
+            const bool driverSaved = Game::GhostPrefs::HasKey(selected);
+            const std::string driverBefore = brevix::ToUtf8(Game::SavedKeys::ReadText(selected, S("")));
+            ASSERT_TRUE(game.TapOn({"list1", "Grusk"}));
+            game.Frames(3);
+            EXPECT_EQ(brevix::ToUtf8(Game::SavedKeys::ReadText(selected, S(""))), "Grusk") << "the owned driver chosen";
+            EXPECT_EQ(driverFace("Grusk"), "Textures/CharactersInterface/Grusk_2 Sprite");
+            const auto openDriverOffer = [&](const char* key) {
+                ASSERT_TRUE(game.TapOn({"list1", key}));
+                ASSERT_TRUE(game.RunUntil([] { return FindPath({"Purchase Character", "Buy"}) != nullptr; }, 10))
+                    << key << " for sale opened the driver pop-up";
+                game.Frames(20);
+            };
+            setCoins(499);
+            openDriverOffer("Tobrin");
+            EXPECT_EQ(word({"Purchase Character", "Price"}), "500");
+            EXPECT_NE(FindPath({"Purchase Character", "Coin"}), nullptr) << "the price's currency";
+            // At rest, once its scale-in and punch are over.
+            game.Frames(25);
+            game.Capture("game_main_drivers_offer");
+            ASSERT_TRUE(game.TapOn({"Purchase Character", "Buy"}));
+            game.Frames(5);
+            EXPECT_TRUE(Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf()) << "the game's message";
+            EXPECT_EQ(Game::Money::get_GameMoney(), 499) << "nothing spent";
+            EXPECT_NE(Game::SavedKeys::ReadInt(S("Tobrin")), 1);
+            EXPECT_TRUE(game.RunUntil([] { return !Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf(); },
+                                      90));
+            ASSERT_TRUE(game.TapOn({"Purchase Character", "Close Button"})) << "the close button answers";
+            EXPECT_TRUE(game.RunUntil([] { return FindPath({"Purchase Character"}) == nullptr; }, 30))
+                << "the close button closed the driver pop-up";
+            setCoins(500);
+            openDriverOffer("Tobrin");
+            ASSERT_TRUE(game.TapOn({"Purchase Character", "Buy"}));
+            EXPECT_EQ(Game::Money::get_GameMoney(), 0) << "the price taken";
+            EXPECT_EQ(Game::SavedKeys::ReadInt(S("Tobrin")), 1) << "the driver owned";
+            EXPECT_EQ(brevix::ToUtf8(Game::SavedKeys::ReadText(selected, S(""))), "Tobrin") << "and driving";
+            EXPECT_TRUE(game.RunUntil([] { return FindPath({"Purchase Character"}) == nullptr; }, 30)) << "the pop-up closed";
+            EXPECT_EQ(FindPath({"list1", "Tobrin", "ItemPrice"}), nullptr) << "its price gone";
+            EXPECT_EQ(driverFace("Tobrin"), "Textures/CharactersInterface/Tobrin_2 Sprite");
+            EXPECT_EQ(driverFace("Grusk"), "Textures/CharactersInterface/Grusk_1 Sprite") << "the old driver unframed";
+            EXPECT_TRUE(game.RunUntil([] { return !Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf(); },
+                                      90));
+            openDriverOffer("Lumarie");
+            game.PressBack();
+            EXPECT_TRUE(game.RunUntil([] { return FindPath({"Purchase Character"}) == nullptr; }, 30))
+                << "the back key closed the driver pop-up";
+            // The save as it was for the races after this: Tobrin for sale, the driver, the coins.
+            Game::UICharacters::CharacterList->get_Item(S("Tobrin"))->set_unlocked(false);
+            if (!driverSaved)
+                Game::CryptoPlayerPrefs::DeleteKey(selected);
+            else
+                Game::RaceCharracterSelection::set_CharracterName(S(driverBefore.c_str()));
+            setCoins(coins);
         }
         EXPECT_EQ(garage->PartIndex, Game::VehiclePart::Wheels);
     }

@@ -6,8 +6,12 @@
 // kart the lists fit their parts on, drawn as the hub's garage draws its kart) and one part list
 // below it, each part its picture on a plate, a part for sale with its price beside a coin; a tap
 // on a part for sale opens the part purchase pop-up (its picture, its price beside a coin, BUY
-// and the close button at its board's upper right). The parts area, the stat screen and the
-// drivers' board slide away below the screen when another area is chosen.
+// and the close button at its board's upper right). In the drivers' area the main menu's character
+// panel: the game's drivers side by side on a board, each its portrait with its name below it and,
+// while it is for sale, its price beside a coin above it; a tap on an owned one makes it the
+// driver (its portrait framed in gold), one on a driver for sale opens the driver purchase pop-up
+// (the portrait, the price beside a coin, BUY and the close button). The parts area, the stat
+// screen and the drivers' board slide away below the screen when another area is chosen.
 
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "game/frontend/ShowAndHide.h"
 #include "game/frontend/UIManager.h"
 #include "game/garage/PurchasePopUps.h"
+#include "game/garage/UICharacters.h"
 #include "game/garage/UICustomize.h"
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIScrollView.h"
@@ -58,6 +63,27 @@ constexpr float kSettingsSlide = 0.4f;
 constexpr int kListPanelDepth = 5;
 constexpr int kPurchasePanelDepth = 20;
 constexpr int kMessagePanelDepth = 30;
+// The drivers' board and its portraits, in design units.
+constexpr float kDriversBoardY = 16.0f;
+constexpr int kDriversBoardWidth = 300;
+constexpr int kDriversBoardHeight = 150;
+constexpr float kDriverSpacing = 72.0f;
+constexpr int kDriverWidth = 60;
+constexpr int kDriverHeight = 100;
+
+// The game's drivers as the main menu's character panel sells them, for coins, in its first
+// show's order (the hub sells the same drivers for diamonds); a price of 0 is owned from the
+// panel's first set-up. The colours are those of their portraits in the hub and their race figures.
+struct PanelDriver
+{
+    const char* key;
+    ColorRGBA32 colour;
+    int32_t price;
+};
+const PanelDriver kPanelDrivers[] = {{"Lumarie", ColorRGBA32(80, 190, 100, 255), 600},
+                                     {"Tobrin", ColorRGBA32(235, 140, 60, 255), 500},
+                                     {"Velisande", ColorRGBA32(70, 130, 230, 255), 750},
+                                     {"Grusk", ColorRGBA32(153, 89, 204, 255), 0}};
 
 Ormel::GameObject* Below(Ormel::GameObject* parent, const char* name)
 {
@@ -240,6 +266,128 @@ Game::PurchasePart* PlacePurchasePart(Kit& kit, Ormel::GameObject* root, Ormel::
     return purchase;
 }
 
+// A driver's portrait for the character panel, "Textures/CharactersInterface/<key>_1" (framed dark)
+// or "_2" (the driver's, framed gold): the figure on a light ground of its colour, drawn on a 30 x
+// 50 grid at two texels a cell.
+ColorRGBA32 PortraitTexel(ColorRGBA32 colour, ColorRGBA32 frame, int x, int y)
+{
+    x /= 2, y /= 2;
+    const ColorRGBA32 skin(250, 222, 185, 255), dark(35, 30, 40, 255);
+    if (x < 2 || y < 2 || x >= 28 || y >= 48)
+        return frame;
+    const int dx = x - 15, dy = y - 31;
+    if (dx * dx + dy * dy <= 81)
+    {
+        const bool eye = (y == 32 || y == 33) && ((x >= 11 && x <= 12) || (x >= 18 && x <= 19));
+        const bool mouth = y == 27 && x >= 13 && x <= 17;
+        return eye || mouth ? dark : skin;
+    }
+    if (x >= 7 && x <= 22 && y >= 4 && y <= 21)
+        return colour;
+    return ColorRGBA32((uint8_t)((colour.r + 255) / 2), (uint8_t)((colour.g + 255) / 2), (uint8_t)((colour.b + 255) / 2),
+                       255);
+}
+
+// The drivers' board under the area: its heading and its page of the game's drivers, one button
+// a driver named by its key: its portrait, its name on a plate below it and its price beside a
+// coin above it ("ItemPrice"/"txItemPriceValue", which the panel drops once the driver is owned);
+// a tap hands the button to the panel, whose behaviour stands on the holder. The panel's two
+// further pages stand empty off the board's right (the game has one page of drivers), so it shows
+// no page arrows.
+Game::UICharacters* PlaceDriversPanel(frontendkit::KitLevel& scene, MadeObjects& made, ResourceManager& resources,
+                                      Ormel::GameObject* holder, Ormel::GameObject* board, std::string& error)
+{
+    Kit& kit = scene.kit;
+    // The panel's behaviour stands on an object active from the scene's start, so that it wakes
+    // and, when the scene goes, takes its purchase handler with it: a panel that never woke would
+    // leave its handler behind to answer the next visit's purchases first.
+    auto* panel = kit.builder.Script<Game::UICharacters>(kit.Node("Character Panel", holder), "UICharacters");
+    if (panel == nullptr)
+        return (kit.failed = true, nullptr);
+    kit.Box("Board", board, 0, kDriversBoardY, kDriversBoardWidth, kDriversBoardHeight, 20, Rgb(0.3f, 0.2f, 0.45f));
+    kit.Label("Heading", board, 0, kDriversBoardY + 59, 200, 21, "DRIVERS", 16);
+    Ormel::GameObject* pages[3] = {kit.Node("list1", board, 0, kDriversBoardY - 16),
+                                   kit.Node("list2", board, 2.0f * (float)kDriversBoardWidth, kDriversBoardY - 16),
+                                   kit.Node("list3", board, 4.0f * (float)kDriversBoardWidth, kDriversBoardY - 16)};
+    panel->Characters = brevix::List<Game::ItemGame*>::Create();
+    const ColorRGBA32 dark(35, 30, 40, 255), gold(250, 200, 60, 255);
+    const size_t count = sizeof kPanelDrivers / sizeof kPanelDrivers[0];
+    for (size_t k = 0; k < count; ++k)
+    {
+        const PanelDriver& driver = kPanelDrivers[k];
+        const std::string stem = std::string("Textures/CharactersInterface/") + driver.key;
+        Sprite* normal = DrawnSprite(scene, made, stem + "_1", 60, 100, [&](int x, int y) {
+            return PortraitTexel(driver.colour, dark, x, y);
+        }, error);
+        Sprite* chosen = DrawnSprite(scene, made, stem + "_2", 60, 100, [&](int x, int y) {
+            return PortraitTexel(driver.colour, gold, x, y);
+        }, error);
+        if (normal == nullptr || chosen == nullptr)
+            return (kit.failed = true, nullptr);
+        garagedemolevel::AddResource(resources, stem + "_1", normal);
+        garagedemolevel::AddResource(resources, stem + "_2", chosen);
+        auto* item = brevix::New<Game::ItemGame>();
+        item->id = brevix::NewStringUtf8(driver.key);
+        item->metric = brevix::NewStringUtf8(driver.key);
+        item->price = driver.price;
+        panel->Characters->Add(item);
+        const float x = ((float)k - 0.5f * (float)(count - 1)) * kDriverSpacing;
+        Ormel::GameObject* entry = nullptr;
+        custom::PlaceSprite2D(kit, driver.key, pages[0], x, 0, kDriverWidth, kDriverHeight, 22,
+                              Twin<OrmelEngine::Sprite>(normal), &entry);
+        if (entry == nullptr || !custom::AddCollider(kit, entry, kDriverWidth, kDriverHeight))
+            return (kit.failed = true, nullptr);
+        auto* button = kit.builder.Script<Game::UIButton>(entry, "UIButton");
+        if (button == nullptr)
+            return (kit.failed = true, nullptr);
+        button->mNormalSprite2D = Twin<OrmelEngine::Sprite>(normal);
+        custom::OnClickWith(kit, entry, panel, "OnClickCharacter", Twin<OrmelEngine::Transform>(entry->GetTransform()));
+        kit.Box("Name Plate", entry, 0, -40, kDriverWidth, 18, 23, Rgb(0.08f, 0.09f, 0.14f));
+        kit.Label("Name", entry, 0, -40, kDriverWidth, 24, driver.key, 10);
+        if (driver.price > 0)
+        {
+            Ormel::GameObject* badge = kit.Box("ItemPrice", entry, 0, 40, 56, 16, 23, Rgb(0.1f, 0.11f, 0.18f));
+            kit.Label("txItemPriceValue", badge, -8, 0, 36, 24, "", 10, Rgb(1.0f, 0.85f, 0.3f));
+            kit.Box("Coin", badge, 18, 0, 10, 10, 24, Rgb(1.0f, 0.8f, 0.1f));
+        }
+    }
+    if (kit.failed)
+        return nullptr;
+    panel->list1 = Twin<OrmelEngine::Transform>(pages[0]->GetTransform());
+    panel->list2 = Twin<OrmelEngine::Transform>(pages[1]->GetTransform());
+    panel->list3 = Twin<OrmelEngine::Transform>(pages[2]->GetTransform());
+    return panel;
+}
+
+// The driver purchase pop-up over the garage (stored off): the board with its heading, the
+// driver's portrait (the hub's "<key>_3", at its own size), the price beside a coin, BUY and the
+// close button at the board's upper right, which scales the pop-up out and puts it away.
+Game::PurchaseCharacter* PlacePurchaseCharacter(Kit& kit, Ormel::GameObject* root, Ormel::GameObject** made,
+                                                Ormel::GameObject** close)
+{
+    Ormel::GameObject* object = nullptr;
+    Ormel::GameObject* center = nullptr;
+    Game::UIPopUp* popUp = kit.PopUp("Purchase Character", root, &center, false, &object);
+    auto* panel = object != nullptr ? kit.builder.Script<Game::UIPanel>(object, "UIPanel") : nullptr;
+    auto* purchase =
+        object != nullptr ? kit.builder.Script<Game::PurchaseCharacter>(object, "PurchaseCharacter") : nullptr;
+    if (popUp == nullptr || panel == nullptr || purchase == nullptr)
+        return (kit.failed = true, nullptr);
+    panel->mDepth = kPurchasePanelDepth;
+    kit.Box("Board", center, 0, 0, 200, 124, 40, Rgb(0.12f, 0.2f, 0.45f));
+    kit.Label("Heading", center, 0, 44, 160, 41, "NEW DRIVER", 14);
+    purchase->basicCharImage = custom::PlaceSprite2D(kit, "Picture", center, -45, 4, 32, 32, 41, nullptr);
+    purchase->basicCharPrice = kit.Label("Price", center, 35, 4, 60, 41, "", 16, Rgb(1.0f, 0.85f, 0.3f));
+    kit.Box("Coin", center, 72, 4, 14, 14, 41, Rgb(1.0f, 0.8f, 0.1f));
+    kit.Button("Buy", center, 0, -38, 90, 24, 41, Rgb(0.2f, 0.65f, 0.3f), "BUY", object, "OnClickPurchase");
+    kit.Button("Close Button", center, 88, 50, 22, 22, 42, Rgb(0.85f, 0.2f, 0.2f), "X", object, "Hide", close);
+    if (kit.failed || *close == nullptr || purchase->basicCharImage == nullptr)
+        return nullptr;
+    purchase->popUpBasic = popUp;
+    *made = object;
+    return purchase;
+}
+
 // The back key closes the purchase pop-up first: it opens over the garage, under the message.
 bool AddToDeviceBack(Ormel::GameObject* root, Ormel::GameObject* popUp, Ormel::GameObject* close)
 {
@@ -346,23 +494,28 @@ bool AddGameGarage(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeO
         level::PlacePartList(scene, made, resources, "sclvEscape", vehicleParts, Game::Part::Escape, 2, plates, purchase,
                              false, error)};
 
-    // The drivers' area: its board, sliding away with the area.
+    // The drivers' area: the character panel on its board, sliding away with the area, and the
+    // driver purchase pop-up.
     Ormel::GameObject* characterArea = kit.Node("pnlCustomCharacter", panel);
     Ormel::GameObject* characterBoard = kit.Node("Drivers Board", characterArea);
     Game::ShowAndHide* characterMover = level::SlidingArea(kit, characterBoard);
-    kit.Box("Board", characterBoard, 0, 15, 250, 110, 20, Rgb(0.3f, 0.2f, 0.45f));
-    kit.Label("Heading", characterBoard, 0, 15, 200, 21, "DRIVERS", 16);
+    Game::UICharacters* drivers = level::PlaceDriversPanel(scene, made, resources, parts.managerObject, characterBoard, error);
+    Ormel::GameObject* driverOfferObject = nullptr;
+    Ormel::GameObject* driverOfferClose = nullptr;
+    Game::PurchaseCharacter* driverOffer =
+        level::PlacePurchaseCharacter(kit, scene.root, &driverOfferObject, &driverOfferClose);
     Game::ShowAndHide* statsMover = level::SlidingArea(kit, statsPanel);
     if (kit.failed || lists[0] == nullptr || lists[1] == nullptr || lists[2] == nullptr || characterMover == nullptr ||
-        statsMover == nullptr)
+        statsMover == nullptr || drivers == nullptr || driverOffer == nullptr)
         return (error = scene.builder.Failed() ? scene.builder.GetError()
                                                 : error.empty() ? std::string("the garage's areas cannot be made") : error,
                 false);
     characterArea->SetActive(false);
     // The message answers a purchase over the purchase pop-up and the lists.
     auto* messagePanel = scene.builder.Script<Game::UIPanel>(messages, "UIPanel");
-    if (messagePanel == nullptr || !level::AddToDeviceBack(scene.root, purchaseObject, purchaseClose))
-        return (error = "the garage's purchase pop-up cannot be put before the back key", false);
+    if (messagePanel == nullptr || !level::AddToDeviceBack(scene.root, purchaseObject, purchaseClose) ||
+        !level::AddToDeviceBack(scene.root, driverOfferObject, driverOfferClose))
+        return (error = "the garage's purchase pop-ups cannot be put before the back key", false);
     messagePanel->mDepth = level::kMessagePanelDepth;
 
     const auto one = [](Game::ShowAndHide* mover) {
@@ -399,6 +552,8 @@ bool AddGameGarage(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeO
     garage->pnlCustomVehicle = Twin<OrmelEngine::GameObject>(vehicleArea);
     garage->pnlCustomCharacter = Twin<OrmelEngine::GameObject>(characterArea);
     garage->Moto = Twin<OrmelEngine::Transform>(kart->GetTransform());
+    drivers->purchaseCharacter = driverOffer;
+    manager->uiCharacters = drivers;
     return true;
 }
 } // namespace databuilder
