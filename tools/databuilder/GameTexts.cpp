@@ -128,6 +128,12 @@ std::vector<GameText> Rows()
         {"uiGameCenter", {"GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER"}},
         {"uiFriends", {"الأصدقاء", "好友", "FRIENDS", "AMIS", "FREUNDE", "AMICI", "ともだち", "친구", "AMIGOS", "ДРУЗЬЯ", "AMIGOS", "ARKADAŞLAR"}},
         {"uiDrivers", {"السائقون", "车手", "DRIVERS", "PILOTES", "FAHRER", "PILOTI", "ドライバー", "드라이버", "PILOTOS", "ГОНЩИКИ", "PILOTOS", "SÜRÜCÜLER"}},
+        {"uiNewDriver", {"سائق جديد", "新车手", "NEW DRIVER", "NOUVEAU PILOTE", "NEUER FAHRER", "NUOVO PILOTA", "あたらしい ドライバー", "새 드라이버", "NOVO PILOTO", "НОВЫЙ ГОНЩИК", "NUEVO PILOTO", "YENİ SÜRÜCÜ"}},
+        // The drivers' names are their own in every language.
+        OwnName("drvGrusk", "Grusk"),
+        OwnName("drvTobrin", "Tobrin"),
+        OwnName("drvLumarie", "Lumarie"),
+        OwnName("drvVelisande", "Velisande"),
         {"uiDemoCircuit", {"حلبة التجربة", "试玩赛道", "DEMO CIRCUIT", "CIRCUIT DÉMO", "DEMO-STRECKE", "CIRCUITO DEMO", "デモコース", "데모 서킷", "CIRCUITO DEMO", "ДЕМО-ТРАССА", "CIRCUITO DEMO", "DEMO PİSTİ"}},
         {"uiClose", {"إغلاق", "关闭", "Close", "Fermer", "Schließen", "Chiudi", "とじる", "닫기", "Fechar", "Закрыть", "Cerrar", "Kapat"}},
         {"uiChooseName", {"اختر اسمك", "选择你的名字", "Choose your name", "Choisis ton nom", "Wähle deinen Namen", "Scegli il tuo nome", "なまえを えらんでね", "이름을 골라요", "Escolha seu nome", "Выбери имя", "Elige tu nombre", "Adını seç"}},
