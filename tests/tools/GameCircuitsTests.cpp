@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <set>
 #include <string>
@@ -39,12 +40,15 @@ TEST(GameCircuits, EveryNamedCircuitIsThereOncePassesTheCheckAndHasAShapeOfItsOw
     const char* const named[] = {"Circuit30", "Circuit26", "Circuit18N", "Circuit52", "Circuit19", "Circuit12",
                                  "Circuit15", "SunBay", "SunHill", "SunCliff", "MoonCrater", "MoonDust", "MoonRidge",
                                  "MoonValley", "StarGate", "StarField", "StarRing", "StarDock", "StarNova", "StarForge"};
+    // The night list, as the game's cups name it: these circuits are built at night, no other.
+    const std::set<std::string> night(std::begin(named), std::begin(named) + 7);
     std::set<std::string> names;
     std::set<int> lengths;
     for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
     {
         SCOPED_TRACE(circuit.name);
         EXPECT_TRUE(names.insert(circuit.name).second) << "named twice";
+        EXPECT_EQ(circuit.night, night.count(circuit.name) == 1);
         std::string error;
         EXPECT_TRUE(databuilder::CheckCircuit(circuit, error)) << error;
         // Lap lengths to the decimetre tell the shapes apart.
