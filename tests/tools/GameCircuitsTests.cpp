@@ -11,6 +11,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/databuilder/GameCircuits.h"
 
@@ -107,4 +108,34 @@ TEST(GameCircuits, TheTrackStartsOnTheFirstPointWithTheGridBehindItOnTheRoadAndC
     }
     EXPECT_GT(track.checkpoints, 8) << "a checkpoint every dozen metres of a 170 m lap";
     EXPECT_FLOAT_EQ(track.checkpointWidth, 15.0f);
+}
+
+TEST(GameCircuits, EachLoadingPictureShowsItsOwnTrackOverItsGroundWithItsName)
+{
+    constexpr int kWidth = 320, kHeight = 180;
+    const auto& circuits = databuilder::GameCircuits();
+    std::set<std::vector<uint32_t>> seen;
+    for (const databuilder::CircuitDescription& circuit : circuits)
+    {
+        SCOPED_TRACE(circuit.name);
+        const std::vector<ColorRGBA32> picture = databuilder::PaintLoadingPicture(circuit, kWidth, kHeight);
+        ASSERT_EQ(picture.size(), (size_t)kWidth * kHeight);
+        std::vector<uint32_t> packed;
+        for (const ColorRGBA32& c : picture)
+            packed.push_back((uint32_t)c.r << 16 | (uint32_t)c.g << 8 | c.b);
+        EXPECT_TRUE(seen.insert(packed).second) << "the same picture as another circuit";
+        // The ground in a bottom corner (dimmed at night), the road's colour, its kerbs and the
+        // name's white letters each cover part of it.
+        const float light = circuit.night ? 0.5f : 1.0f;
+        auto dim = [light](uint8_t v) { return (uint32_t)(uint8_t)(v * light); };
+        auto rgb = [&](ColorRGBA32 c) { return dim(c.r) << 16 | dim(c.g) << 8 | dim(c.b); };
+        EXPECT_EQ(packed[0], rgb(circuit.ground));
+        const size_t road = (size_t)std::count(packed.begin(), packed.end(), rgb(circuit.road));
+        const size_t kerb = (size_t)std::count(packed.begin(), packed.end(), rgb(circuit.kerb));
+        EXPECT_GT(road, packed.size() / 20) << "the road is drawn";
+        EXPECT_GT(kerb, packed.size() / 200) << "the kerbs are drawn";
+        EXPECT_GT(std::count(packed.end() - kWidth * kHeight / 6, packed.end(), 0xFFFFFFu), 100) << "the name at the top";
+    }
+    // A picture of no size is empty rather than a fault.
+    EXPECT_TRUE(databuilder::PaintLoadingPicture(circuits.front(), 0, 10).empty());
 }

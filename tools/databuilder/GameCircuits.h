@@ -48,6 +48,16 @@ CircuitTrack MakeCircuitTrack(const CircuitDescription& circuit);
 // builder's current file and the resources; false with the builder's reason.
 bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources);
 
+// The circuit's loading picture, width x height texels in rows from the bottom: its track seen
+// from above (the road in its colour edged with its kerbs, the chequered start line) over its
+// ground colour, dimmed with the lamps along the road at night, and its name across the top.
+std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, int width, int height);
+
+// Every circuit's loading picture as a sprite over a texture of its own, into the builder's
+// current file and the resources under "Textures/Loading/" + the circuit's name, where the
+// loading scene looks for the picture of the scene it loads; false with the builder's reason.
+bool PlaceCircuitLoadingPictures(SceneBuilder& scene, ResourceManager& resources);
+
 // The circuit scene into the builder's current file: the race along its track and the road, the
 // ground and at night the lamps that show it; false with the builder's reason.
 bool PlaceGameCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitDescription& circuit);

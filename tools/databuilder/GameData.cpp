@@ -372,7 +372,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceGameLanguages(writer, made, scene, *resources, error) || !PlaceGameSounds(scene, *resources, error))
         return false;
     // The hub's quick race draws from the game's circuits (the hub's own list is the demo's).
-    if (!PlaceQuickRaceCircuitList(scene, *resources))
+    if (!PlaceQuickRaceCircuitList(scene, *resources) || !PlaceCircuitLoadingPictures(scene, *resources))
         return (error = scene.GetError(), false);
     // The server client's bases, read by the first client that wakes (the hub's).
     if (PlaceTextResource(scene, DemoLevelFiles{"mainData", level::kSharedAssets, resources}, "WebSettings",
