@@ -19,6 +19,9 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "game/race/LoadCircuit.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/UnlitColorShader.h"
 
@@ -458,7 +461,7 @@ std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, 
     const ColorRGBA32 kerb = Dimmed(circuit.kerb, light);
     texels.assign((size_t)width * (size_t)height, ground);
 
-    // The name takes a band along the top a sixth of the height; the track fills the rest.
+    // The name takes a band along the top; the track fills the rest.
     const int letter = std::max(1, height / 60);
     const int band = 7 * letter + 4 * letter;
     const SampledLine line(circuit.line);
@@ -476,9 +479,12 @@ std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, 
     LoadingPictureFit fit;
     fit.low = low;
     const float spanX = std::max(high.x - low.x, 1.0f), spanZ = std::max(high.z - low.z, 1.0f);
-    fit.scale = std::min((float)width / spanX, (float)std::max(height - band, 1) / spanZ);
+    // The loading screen's tip takes a strip along the bottom: the track stays above it.
+    const int tipStrip = height * 2 / 15;
+    const int room = std::max(height - band - tipStrip, 1);
+    fit.scale = std::min((float)width / spanX, (float)room / spanZ);
     fit.offsetX = 0.5f * ((float)width - spanX * fit.scale);
-    fit.offsetY = 0.5f * ((float)(height - band) - spanZ * fit.scale);
+    fit.offsetY = (float)tipStrip + 0.5f * ((float)room - spanZ * fit.scale);
     auto toWorld = [&fit](int x, int y) {
         return Vector3f(fit.low.x + ((float)x + 0.5f - fit.offsetX) / fit.scale, 0,
                         fit.low.z + ((float)y + 0.5f - fit.offsetY) / fit.scale);
@@ -605,6 +611,45 @@ bool PlaceCircuitLoadingPictures(SceneBuilder& scene, ResourceManager& resources
         resources.m_Container.insert({path, PPtr<Object>(sprite)});
     }
     return !scene.Failed();
+}
+
+bool PlaceGameLoadingScene(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    frontendkit::KitLevel scene(writer, made, files);
+    if (!scene.Start(made, "Loading Font", error))
+        return false;
+    frontendkit::Kit& kit = scene.kit;
+    Ormel::GameObject* root = scene.root;
+    auto* loading = scene.builder.Script<Game::LoadCircuit>(root, "LoadCircuit");
+    if (loading == nullptr)
+        return (error = scene.builder.GetError(), false);
+    // The picture covers a landscape phone's screen on the kit's 240 rows (16:9 is 427 wide).
+    loading->BG = customisationdemolevel::PlaceSprite2D(kit, "Background", root, 0, 0, 427, 240, 0, nullptr);
+    const char* const tips[] = {"Drive through the boxes for a power-up!", "Coins buy new parts for your kart!",
+                                "Keep on the road to keep your speed!"};
+    loading->texts = brevix::NewArray<Game::UILabel*>(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        Game::UILabel* tip = kit.Label(("Tip" + std::to_string(i)).c_str(), root, 0, -104, 400, 2, tips[i], 14);
+        if (tip == nullptr)
+            return (error = "the loading scene's tips cannot be made", false);
+        auto* object = static_cast<Ormel::GameObject*>(PPtrToObject(tip->get_gameObject()->GetInstanceID()));
+        // A dark strip under the tip keeps it legible over any picture.
+        kit.Box("Strip", object, 0, 0, 427, 24, 1, frontendkit::Rgb(0.05f, 0.05f, 0.1f));
+        object->SetActive(false);
+        (*loading->texts)[i] = tip;
+    }
+    loading->LanguageText = kit.Label("LanguageText", root, 0, 0, 400, 3, "", 16);
+    if (loading->LanguageText == nullptr || loading->BG == nullptr || kit.failed)
+        return (error = "the loading scene's widgets cannot be made", false);
+    loading->LanguageText->set_enabled(false);
+    loading->Badge = Twin<OrmelEngine::Transform>(kit.Node("Badge", root)->GetTransform());
+    Ormel::GameObject* spinner = kit.Node("Spinner", root);
+    spinner->SetActive(false);
+    loading->spinner = Twin<OrmelEngine::Transform>(spinner->GetTransform());
+    frontendkit::FitRootToScreen(root);
+    scene.Finish(writer, made, files);
+    return !scene.builder.Failed();
 }
 
 bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources)

@@ -13,9 +13,11 @@
 #include "tools/databuilder/RaceDataParts.h"
 
 class ResourceManager;
+class DataFileWriter;
 
 namespace databuilder
 {
+struct DemoLevelFiles;
 struct CircuitPoint
 {
     float x = 0, z = 0;
@@ -57,6 +59,11 @@ std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, 
 // current file and the resources under "Textures/Loading/" + the circuit's name, where the
 // loading scene looks for the picture of the scene it loads; false with the builder's reason.
 bool PlaceCircuitLoadingPictures(SceneBuilder& scene, ResourceManager& resources);
+
+// The game's loading scene "LoadCircuit", drawn: the picture over the whole screen under the
+// kit's camera, three tips along the bottom (off), the language message (off), the badge and the
+// spinner (off); false with the reason.
+bool PlaceGameLoadingScene(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The circuit scene into the builder's current file: the race along its track and the road, the
 // ground and at night the lamps that show it; false with the builder's reason.
