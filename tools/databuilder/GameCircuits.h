@@ -4,7 +4,7 @@
 // Adding a circuit is a row of the table in GameCircuits.cpp. Each becomes a circuit scene of its
 // own (RaceDataParts.h): its checkpoints, racing line and the drivers' route round the line, its
 // pick-ups, grid and opening flights, and a road drawn over a ground of its own colour (dark,
-// with lamps along the road, at night).
+// with lamps along the road, at night), and its own loading picture.
 
 #include <string>
 #include <vector>
