@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <cmath>
 #include <set>
@@ -112,7 +113,8 @@ TEST(GameCircuits, TheTrackStartsOnTheFirstPointWithTheGridBehindItOnTheRoadAndC
 
 TEST(GameCircuits, EachLoadingPictureShowsItsOwnTrackOverItsGroundWithItsName)
 {
-    constexpr int kWidth = 320, kHeight = 180;
+    // Half the bundle's size: the same drawing, a quarter of the work.
+    constexpr int kWidth = 160, kHeight = 90;
     const auto& circuits = databuilder::GameCircuits();
     std::set<std::vector<uint32_t>> seen;
     for (const databuilder::CircuitDescription& circuit : circuits)
@@ -134,7 +136,9 @@ TEST(GameCircuits, EachLoadingPictureShowsItsOwnTrackOverItsGroundWithItsName)
         const size_t kerb = (size_t)std::count(packed.begin(), packed.end(), rgb(circuit.kerb));
         EXPECT_GT(road, packed.size() / 20) << "the road is drawn";
         EXPECT_GT(kerb, packed.size() / 200) << "the kerbs are drawn";
-        EXPECT_GT(std::count(packed.end() - kWidth * kHeight / 6, packed.end(), 0xFFFFFFu), 100) << "the name at the top";
+        EXPECT_GT(std::count(packed.end() - kWidth * kHeight / 6, packed.end(), 0xFFFFFFu),
+                  (std::ptrdiff_t)(8 * std::string(circuit.name).size()))
+            << "the name at the top";
     }
     // A picture of no size is empty rather than a fault.
     EXPECT_TRUE(databuilder::PaintLoadingPicture(circuits.front(), 0, 10).empty());
