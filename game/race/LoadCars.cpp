@@ -1,6 +1,7 @@
 #include "game/race/LoadCars.h"
 
 #include "game/GameScripts.h"
+#include "game/frontend/CupNight.h"
 #include "game/frontend/GT.h"
 #include "game/garage/CustomizeVehicle.h"
 #include "game/garage/UpgradeStats.h"
@@ -20,7 +21,11 @@ bool NightRace()
 {
     if (GT::Game == TypeGame::Cups)
         return brevix::NotNull(CupsManager::get_InfoTrack())->night;
-    return GM::currentCircuit != nullptr && GM::currentCircuit->night;
+    if (GM::currentCircuit != nullptr)
+        return GM::currentCircuit->night;
+    // A race into a circuit no tournament lists (the quick race draws from every circuit) is
+    // raced at night exactly when the circuit is on the night list, as a cup race's start decides.
+    return IsNightCircuit(OrmelEngine::Application::get_loadedLevelName());
 }
 } // namespace
 

@@ -3,7 +3,8 @@
 // its driver record: the speed values from the record, the body (the kart's child "BasicMoto")
 // dressed with its parts, and the driver seated. The player's kart takes the player's saved
 // parts and selected character ("Pimbrook" in the scene "Tutorial"); the others take their
-// record's. Karts of a night race have their lights on.
+// record's. Karts of a night race have their lights on: a cup race's record, the tournament's
+// circuit, or for a circuit no tournament lists the night list, says whether it is one.
 #include "scriptapi/Animation/Animation.h"
 #include "scriptapi/Core/Transform.h"
 

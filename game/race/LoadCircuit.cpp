@@ -86,14 +86,25 @@ void LoadCircuit::Awake()
         numbers = RandomNumbers(5);
     if (Strings::IsNullOrEmpty(NewLanguage))
     {
-        if (index >= numbers->get_Count())
-            index = 0;
-        std::string path = "Textures/Loading/" + std::to_string(numbers->get_Item(index));
-        brevix::NotNull(BG)->set_sprite2D(OrmelEngine::Resources::Load<OrmelEngine::Sprite>(brevix::NewStringUtf8(path)));
+        // A circuit with a picture of its own shows it; any other scene the next of the order.
+        OrmelEngine::Sprite* own = nullptr;
+        if (!Strings::IsNullOrEmpty(levelName))
+            own = OrmelEngine::Resources::Load<OrmelEngine::Sprite>(
+                Strings::Concat(brevix::Intern(u"Textures/Loading/"), levelName));
+        if (own != nullptr)
+            brevix::NotNull(BG)->set_sprite2D(own);
+        else
+        {
+            if (index >= numbers->get_Count())
+                index = 0;
+            std::string path = "Textures/Loading/" + std::to_string(numbers->get_Item(index));
+            brevix::NotNull(BG)->set_sprite2D(
+                OrmelEngine::Resources::Load<OrmelEngine::Sprite>(brevix::NewStringUtf8(path)));
+            ++index;
+        }
         brevix::NotNull(texts);
         UILabel* tip = At(texts, OrmelEngine::Random::Range(0, texts->Count()));
         VEXATools::SetActive(brevix::NotNull(tip)->get_gameObject(), true);
-        ++index;
         return;
     }
 

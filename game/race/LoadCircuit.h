@@ -5,8 +5,9 @@
 // language the language message with a spinner; then it unloads the assets nothing refers to,
 // empties the race state and loads the named scene in the background.
 //
-// The pictures are the sprites "Textures/Loading/0" to "Textures/Loading/5", shown in one
-// random order made once per process, which starts again once every entry was shown.
+// A circuit's own picture is the sprite "Textures/Loading/" + the circuit scene's name. A scene
+// without one shows the sprites "Textures/Loading/0" to "Textures/Loading/5", in one random order
+// made once per process, which starts again once every entry was shown.
 #include <cstdint>
 
 #include "game/uikit/UIWidgets.h"

@@ -74,6 +74,7 @@
 #include "game/race/HudCountdown.h"
 #include "game/race/PauseMenu.h"
 #include "game/race/LoadCircuit.h"
+#include "game/uikit/UI2DSprite.h"
 #include "game/race/TutorialRace.h"
 #include "game/race/VehicleManager.h"
 #include "game/race/WheelRound.h"
@@ -1098,6 +1099,13 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     GetScriptingRand().SetSeed(7);
     ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
     ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    // The loading screen shows the picture of the circuit it loads.
+    Game::LoadCircuit* loading = OnlyOfType<Game::LoadCircuit>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->BG->get_sprite2D(), nullptr);
+    EXPECT_EQ(brevix::ToUtf8(loading->BG->get_sprite2D()->get_name()),
+              brevix::ToUtf8(Game::LoadCircuit::levelName) + " Loading");
+    game.Capture("game_loading_circuit");
     for (int frame = 0; frame < 300 && GetLoadedLevelName() == "LoadCircuit"; ++frame)
         game.Frames(1);
     const std::string circuit = GetLoadedLevelName();

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/databuilder/GameCircuits.h"
 
@@ -39,12 +42,15 @@ TEST(GameCircuits, EveryNamedCircuitIsThereOncePassesTheCheckAndHasAShapeOfItsOw
     const char* const named[] = {"Circuit30", "Circuit26", "Circuit18N", "Circuit52", "Circuit19", "Circuit12",
                                  "Circuit15", "SunBay", "SunHill", "SunCliff", "MoonCrater", "MoonDust", "MoonRidge",
                                  "MoonValley", "StarGate", "StarField", "StarRing", "StarDock", "StarNova", "StarForge"};
+    // The night list, as the game's cups name it: these circuits are built at night, no other.
+    const std::set<std::string> night(std::begin(named), std::begin(named) + 7);
     std::set<std::string> names;
     std::set<int> lengths;
     for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
     {
         SCOPED_TRACE(circuit.name);
         EXPECT_TRUE(names.insert(circuit.name).second) << "named twice";
+        EXPECT_EQ(circuit.night, night.count(circuit.name) == 1);
         std::string error;
         EXPECT_TRUE(databuilder::CheckCircuit(circuit, error)) << error;
         // Lap lengths to the decimetre tell the shapes apart.
@@ -103,4 +109,37 @@ TEST(GameCircuits, TheTrackStartsOnTheFirstPointWithTheGridBehindItOnTheRoadAndC
     }
     EXPECT_GT(track.checkpoints, 8) << "a checkpoint every dozen metres of a 170 m lap";
     EXPECT_FLOAT_EQ(track.checkpointWidth, 15.0f);
+}
+
+TEST(GameCircuits, EachLoadingPictureShowsItsOwnTrackOverItsGroundWithItsName)
+{
+    // Half the bundle's size: the same drawing, a quarter of the work.
+    constexpr int kWidth = 160, kHeight = 90;
+    const auto& circuits = databuilder::GameCircuits();
+    std::set<std::vector<uint32_t>> seen;
+    for (const databuilder::CircuitDescription& circuit : circuits)
+    {
+        SCOPED_TRACE(circuit.name);
+        const std::vector<ColorRGBA32> picture = databuilder::PaintLoadingPicture(circuit, kWidth, kHeight);
+        ASSERT_EQ(picture.size(), (size_t)kWidth * kHeight);
+        std::vector<uint32_t> packed;
+        for (const ColorRGBA32& c : picture)
+            packed.push_back((uint32_t)c.r << 16 | (uint32_t)c.g << 8 | c.b);
+        EXPECT_TRUE(seen.insert(packed).second) << "the same picture as another circuit";
+        // The ground in a bottom corner (dimmed at night), the road's colour, its kerbs and the
+        // name's white letters each cover part of it.
+        const float light = circuit.night ? 0.5f : 1.0f;
+        auto dim = [light](uint8_t v) { return (uint32_t)(uint8_t)(v * light); };
+        auto rgb = [&](ColorRGBA32 c) { return dim(c.r) << 16 | dim(c.g) << 8 | dim(c.b); };
+        EXPECT_EQ(packed[0], rgb(circuit.ground));
+        const size_t road = (size_t)std::count(packed.begin(), packed.end(), rgb(circuit.road));
+        const size_t kerb = (size_t)std::count(packed.begin(), packed.end(), rgb(circuit.kerb));
+        EXPECT_GT(road, packed.size() / 20) << "the road is drawn";
+        EXPECT_GT(kerb, packed.size() / 200) << "the kerbs are drawn";
+        EXPECT_GT(std::count(packed.end() - kWidth * kHeight / 6, packed.end(), 0xFFFFFFu),
+                  (std::ptrdiff_t)(8 * std::string(circuit.name).size()))
+            << "the name at the top";
+    }
+    // A picture of no size is empty rather than a fault.
+    EXPECT_TRUE(databuilder::PaintLoadingPicture(circuits.front(), 0, 10).empty());
 }

@@ -3,6 +3,7 @@
 #include "tools/databuilder/GameCircuits.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,11 +12,16 @@
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "game/race/LoadCircuit.h"
+#include "tools/databuilder/DemoDataLevels.h"
+#include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/UnlitColorShader.h"
 
@@ -395,6 +401,256 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
            PlaceColouredMesh(scene, (name + " Road").c_str(), road, material);
 }
 } // namespace
+
+namespace
+{
+// A 5 x 7 letter face for the pictures' names: each row's five bits, the leftmost highest.
+struct LoadingGlyph
+{
+    char letter;
+    uint8_t rows[7];
+};
+constexpr LoadingGlyph kLoadingGlyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+};
+
+// Whether the letter's face covers (column, row), row 0 its top; a letter the face lacks is blank.
+bool LoadingGlyphCovers(char letter, int column, int row)
+{
+    const char upper = (char)std::toupper((unsigned char)letter);
+    for (const LoadingGlyph& glyph : kLoadingGlyphs)
+        if (glyph.letter == upper)
+            return column >= 0 && column < 5 && row >= 0 && row < 7 && ((glyph.rows[row] >> (4 - column)) & 1) != 0;
+    return false;
+}
+
+// The picture's square texels each side for one metre of the track: the whole circuit fits below
+// the name's band with a margin.
+struct LoadingPictureFit
+{
+    float scale = 1;
+    Vector3f low;
+    float offsetX = 0, offsetY = 0;
+};
+} // namespace
+
+std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, int width, int height)
+{
+    std::vector<ColorRGBA32> texels;
+    if (width <= 0 || height <= 0 || circuit.line.size() < 2)
+        return texels;
+    const float light = circuit.night ? 0.5f : 1.0f;
+    const ColorRGBA32 ground = Dimmed(circuit.ground, light), road = Dimmed(circuit.road, light);
+    const ColorRGBA32 kerb = Dimmed(circuit.kerb, light);
+    texels.assign((size_t)width * (size_t)height, ground);
+
+    // The name takes a band along the top; the track fills the rest.
+    const int letter = std::max(1, height / 60);
+    const int band = 7 * letter + 4 * letter;
+    const SampledLine line(circuit.line);
+    Vector3f low(1e9f, 0, 1e9f), high(-1e9f, 0, -1e9f);
+    float widest = 0;
+    for (size_t i = 0; i < line.points.size(); ++i)
+    {
+        low = Vector3f(std::min(low.x, line.points[i].x), 0, std::min(low.z, line.points[i].z));
+        high = Vector3f(std::max(high.x, line.points[i].x), 0, std::max(high.z, line.points[i].z));
+        widest = std::max(widest, line.widths[i]);
+    }
+    const float margin = 0.5f * widest + 4.0f;
+    low = low - Vector3f(margin, 0, margin);
+    high = high + Vector3f(margin, 0, margin);
+    LoadingPictureFit fit;
+    fit.low = low;
+    const float spanX = std::max(high.x - low.x, 1.0f), spanZ = std::max(high.z - low.z, 1.0f);
+    // The loading screen's tip takes a strip along the bottom: the track stays above it.
+    const int tipStrip = height * 2 / 15;
+    const int room = std::max(height - band - tipStrip, 1);
+    fit.scale = std::min((float)width / spanX, (float)room / spanZ);
+    fit.offsetX = 0.5f * ((float)width - spanX * fit.scale);
+    fit.offsetY = (float)tipStrip + 0.5f * ((float)room - spanZ * fit.scale);
+    auto toWorld = [&fit](int x, int y) {
+        return Vector3f(fit.low.x + ((float)x + 0.5f - fit.offsetX) / fit.scale, 0,
+                        fit.low.z + ((float)y + 0.5f - fit.offsetY) / fit.scale);
+    };
+
+    // Each texel's distance to the centre line and the road's half width there, stamped segment by
+    // segment over the texels near it only.
+    constexpr float kKerbWidth = 1.2f;
+    std::vector<float> distance(texels.size(), 1e9f), halfWidth(texels.size(), 0.0f);
+    const size_t n = line.points.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Vector3f a = line.points[i], b = line.points[(i + 1) % n];
+        const float reach = 0.5f * std::max(line.widths[i], line.widths[(i + 1) % n]) + kKerbWidth + 1.0f;
+        const int x0 = std::max(0, (int)((std::min(a.x, b.x) - reach - fit.low.x) * fit.scale + fit.offsetX));
+        const int x1 = std::min(width - 1, (int)((std::max(a.x, b.x) + reach - fit.low.x) * fit.scale + fit.offsetX) + 1);
+        const int y0 = std::max(0, (int)((std::min(a.z, b.z) - reach - fit.low.z) * fit.scale + fit.offsetY));
+        const int y1 = std::min(height - 1, (int)((std::max(a.z, b.z) + reach - fit.low.z) * fit.scale + fit.offsetY) + 1);
+        const Vector3f ab = b - a;
+        const float length2 = std::max(Dot(ab, ab), 1e-6f);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+            {
+                const Vector3f p = toWorld(x, y);
+                const float t = std::clamp(Dot(p - a, ab) / length2, 0.0f, 1.0f);
+                const float d = Magnitude(p - (a + ab * t));
+                const size_t at = (size_t)y * (size_t)width + (size_t)x;
+                if (d < distance[at])
+                {
+                    distance[at] = d;
+                    halfWidth[at] = 0.5f * (line.widths[i] + (line.widths[(i + 1) % n] - line.widths[i]) * t);
+                }
+            }
+    }
+    const Vector3f start = line.At(0.0f), ahead = line.HeadingAt(0.0f), right = RightOf(ahead);
+    const float startWidth = line.WidthAt(0.0f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const size_t at = (size_t)y * (size_t)width + (size_t)x;
+            if (distance[at] > halfWidth[at] + kKerbWidth)
+                continue;
+            if (distance[at] > halfWidth[at])
+            {
+                texels[at] = kerb;
+                continue;
+            }
+            texels[at] = road;
+            // The start line's two rows of squares, a metre and a half deep.
+            const Vector3f p = toWorld(x, y) - start;
+            const float along = Dot(p, ahead), across = Dot(p, right) + 0.5f * startWidth;
+            if (along >= 0.0f && along < 1.6f && across >= 0.0f && across < startWidth)
+                texels[at] = ((int)(along / 0.8f) + (int)(across / 1.0f)) % 2 == 0 ? Rgb(250, 250, 250) : Rgb(25, 25, 25);
+        }
+    // At night the lamps beside the road, as the circuit puts them: one every 15 m.
+    if (circuit.night)
+        for (float d = 0; d < line.length - 5.0f; d += 15.0f)
+        {
+            const Vector3f lamp = line.At(d) + RightOf(line.HeadingAt(d)) * (0.5f * line.WidthAt(d) + 2.0f);
+            const int cx = (int)((lamp.x - fit.low.x) * fit.scale + fit.offsetX);
+            const int cy = (int)((lamp.z - fit.low.z) * fit.scale + fit.offsetY);
+            const int r = std::max(1, (int)(1.2f * fit.scale));
+            for (int y = std::max(0, cy - r); y <= std::min(height - 1, cy + r); ++y)
+                for (int x = std::max(0, cx - r); x <= std::min(width - 1, cx + r); ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                        texels[(size_t)y * (size_t)width + (size_t)x] = Rgb(255, 235, 140);
+        }
+
+    // The name in capitals, centred in its band, white with a dark shadow below and to the right.
+    const std::string name = circuit.name;
+    const int advance = 6 * letter;
+    const int textWidth = (int)name.size() * advance - letter;
+    const int left = (width - textWidth) / 2, top = height - 2 * letter;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const int shift = pass == 0 ? std::max(1, letter / 2) : 0;
+        const ColorRGBA32 ink = pass == 0 ? Rgb(20, 20, 30) : Rgb(255, 255, 255);
+        for (size_t c = 0; c < name.size(); ++c)
+            for (int row = 0; row < 7 * letter; ++row)
+                for (int column = 0; column < 5 * letter; ++column)
+                {
+                    if (!LoadingGlyphCovers(name[c], column / letter, row / letter))
+                        continue;
+                    const int x = left + (int)c * advance + column + shift, y = top - row - shift;
+                    if (x >= 0 && x < width && y >= 0 && y < height)
+                        texels[(size_t)y * (size_t)width + (size_t)x] = ink;
+                }
+    }
+    return texels;
+}
+
+bool PlaceCircuitLoadingPictures(SceneBuilder& scene, ResourceManager& resources)
+{
+    // A loading screen's picture fitted over a phone's landscape screen: a small texture,
+    // filtered, keeps the bundle small.
+    constexpr int kPictureWidth = 320, kPictureHeight = 180;
+    for (const CircuitDescription& circuit : GameCircuits())
+    {
+        const std::string name = std::string(circuit.name) + " Loading";
+        auto* texture = scene.Asset<Texture2D>(kClassTexture2D, name.c_str());
+        auto* sprite = scene.Asset<Sprite>(kClassSprite, name.c_str());
+        if (texture == nullptr || sprite == nullptr)
+            return false;
+        if (!texture->InitTexture(kPictureWidth, kPictureHeight, kTexFormatRGBA32, 0, 1))
+            return (scene.Fail("the loading picture of " + std::string(circuit.name) + " cannot be made"), false);
+        const std::vector<ColorRGBA32> texels = PaintLoadingPicture(circuit, kPictureWidth, kPictureHeight);
+        uint8_t* pixels = texture->GetRawImageData();
+        for (size_t i = 0; i < texels.size(); ++i)
+        {
+            pixels[4 * i + 0] = texels[i].r;
+            pixels[4 * i + 1] = texels[i].g;
+            pixels[4 * i + 2] = texels[i].b;
+            pixels[4 * i + 3] = texels[i].a;
+        }
+        texture->SetFilterMode(kTexFilterBilinear);
+        texture->SetWrapMode(kTexWrapClamp);
+        sprite->Initialize(Rectf(0.0f, 0.0f, (float)kPictureWidth, (float)kPictureHeight), Vector2f(0.5f, 0.5f), 100.0f);
+        sprite->GetRenderData().texture = PPtr<Texture2D>(texture);
+        sprite->GetRenderData().textureRect = Rectf(0.0f, 0.0f, (float)kPictureWidth, (float)kPictureHeight);
+        // Resource paths are kept in lower case, as the look-up asks for them.
+        std::string path = "textures/loading/" + std::string(circuit.name);
+        for (char& c : path)
+            c = (char)std::tolower((unsigned char)c);
+        resources.m_Container.insert({path, PPtr<Object>(sprite)});
+    }
+    return !scene.Failed();
+}
+
+bool PlaceGameLoadingScene(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    frontendkit::KitLevel scene(writer, made, files);
+    if (!scene.Start(made, "Loading Font", error))
+        return false;
+    frontendkit::Kit& kit = scene.kit;
+    Ormel::GameObject* root = scene.root;
+    auto* loading = scene.builder.Script<Game::LoadCircuit>(root, "LoadCircuit");
+    if (loading == nullptr)
+        return (error = scene.builder.GetError(), false);
+    // The picture covers a landscape phone's screen on the kit's 240 rows (16:9 is 427 wide).
+    loading->BG = customisationdemolevel::PlaceSprite2D(kit, "Background", root, 0, 0, 427, 240, 0, nullptr);
+    const char* const tips[] = {"Drive through the boxes for a power-up!", "Coins buy new parts for your kart!",
+                                "Keep on the road to keep your speed!"};
+    loading->texts = brevix::NewArray<Game::UILabel*>(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        Game::UILabel* tip = kit.Label(("Tip" + std::to_string(i)).c_str(), root, 0, -104, 400, 2, tips[i], 14);
+        if (tip == nullptr)
+            return (error = "the loading scene's tips cannot be made", false);
+        auto* object = static_cast<Ormel::GameObject*>(PPtrToObject(tip->get_gameObject()->GetInstanceID()));
+        // A dark strip under the tip keeps it legible over any picture.
+        kit.Box("Strip", object, 0, 0, 427, 24, 1, frontendkit::Rgb(0.05f, 0.05f, 0.1f));
+        object->SetActive(false);
+        (*loading->texts)[i] = tip;
+    }
+    loading->LanguageText = kit.Label("LanguageText", root, 0, 0, 400, 3, "", 16);
+    if (loading->LanguageText == nullptr || loading->BG == nullptr || kit.failed)
+        return (error = "the loading scene's widgets cannot be made", false);
+    loading->LanguageText->set_enabled(false);
+    loading->Badge = Twin<OrmelEngine::Transform>(kit.Node("Badge", root)->GetTransform());
+    Ormel::GameObject* spinner = kit.Node("Spinner", root);
+    spinner->SetActive(false);
+    loading->spinner = Twin<OrmelEngine::Transform>(spinner->GetTransform());
+    frontendkit::FitRootToScreen(root);
+    scene.Finish(writer, made, files);
+    return !scene.builder.Failed();
+}
 
 bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources)
 {

@@ -4,7 +4,7 @@
 // Adding a circuit is a row of the table in GameCircuits.cpp. Each becomes a circuit scene of its
 // own (RaceDataParts.h): its checkpoints, racing line and the drivers' route round the line, its
 // pick-ups, grid and opening flights, and a road drawn over a ground of its own colour (dark,
-// with lamps along the road, at night).
+// with lamps along the road, at night), and its own loading picture.
 
 #include <string>
 #include <vector>
@@ -13,9 +13,11 @@
 #include "tools/databuilder/RaceDataParts.h"
 
 class ResourceManager;
+class DataFileWriter;
 
 namespace databuilder
 {
+struct DemoLevelFiles;
 struct CircuitPoint
 {
     float x = 0, z = 0;
@@ -47,6 +49,21 @@ CircuitTrack MakeCircuitTrack(const CircuitDescription& circuit);
 // The quick race's list "ListLevels" naming every circuit of the table, one a line, into the
 // builder's current file and the resources; false with the builder's reason.
 bool PlaceQuickRaceCircuitList(SceneBuilder& scene, ResourceManager& resources);
+
+// The circuit's loading picture, width x height texels in rows from the bottom: its track seen
+// from above (the road in its colour edged with its kerbs, the chequered start line) over its
+// ground colour, dimmed with the lamps along the road at night, and its name across the top.
+std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, int width, int height);
+
+// Every circuit's loading picture as a sprite over a texture of its own, into the builder's
+// current file and the resources under "Textures/Loading/" + the circuit's name, where the
+// loading scene looks for the picture of the scene it loads; false with the builder's reason.
+bool PlaceCircuitLoadingPictures(SceneBuilder& scene, ResourceManager& resources);
+
+// The game's loading scene "LoadCircuit", drawn: the picture over the whole screen under the
+// kit's camera, three tips along the bottom (off), the language message (off), the badge and the
+// spinner (off); false with the reason.
+bool PlaceGameLoadingScene(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error);
 
 // The circuit scene into the builder's current file: the race along its track and the road, the
 // ground and at night the lamps that show it; false with the builder's reason.

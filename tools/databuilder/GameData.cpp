@@ -372,7 +372,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceGameLanguages(writer, made, scene, *resources, error) || !PlaceGameSounds(scene, *resources, error))
         return false;
     // The hub's quick race draws from the game's circuits (the hub's own list is the demo's).
-    if (!PlaceQuickRaceCircuitList(scene, *resources))
+    if (!PlaceQuickRaceCircuitList(scene, *resources) || !PlaceCircuitLoadingPictures(scene, *resources))
         return (error = scene.GetError(), false);
     // The server client's bases, read by the first client that wakes (the hub's).
     if (PlaceTextResource(scene, DemoLevelFiles{"mainData", level::kSharedAssets, resources}, "WebSettings",
@@ -389,8 +389,9 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
             return false;
     if (!PlaceGameLogosScene(writer, made, DemoLevelFiles{"level0", "sharedassets1.assets", resources}, error))
         return false;
-    scene.SetFile("level1");
-    bool placed = PlaceLoadingCircuitScene(scene);
+    if (!PlaceGameLoadingScene(writer, made, DemoLevelFiles{"level1", "sharedassets2.assets", resources}, error))
+        return false;
+    bool placed = true;
     std::set<int> scaledCanvases;
     level::NoteRootCanvases(scaledCanvases);
     scene.SetFile("level2");
@@ -436,7 +437,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;
     // The scenes the race's builder made keep their assets with the first scene's.
-    std::vector<int> raceScenes = {2, 3, 6};
+    std::vector<int> raceScenes = {3, 6};
     for (int k = 0; k < circuitScenes; ++k)
         raceScenes.push_back(7 + k);
     for (int n : raceScenes)

@@ -470,8 +470,6 @@ bool GiveGameRivals(RaceAssets& race)
     return true;
 }
 
-bool PlaceLoadingCircuitScene(SceneBuilder& scene) { return PlaceLoadingScene(scene); }
-
 void GiveDemoTone(AudioClip& clip, float seconds, int rate, float frequency)
 {
     racedata_detail::GiveTone(clip, seconds, rate, frequency);

@@ -78,9 +78,6 @@ bool PlaceGameDriverPrefabs(SceneBuilder& assets, ResourceManager& resources);
 // The race catalogue of the game's bundle: the game's parts and its own drivers, so that a race of
 // the game draws its rivals from the drivers other than the player's, with the game's parts.
 bool GiveGameRivals(RaceAssets& race);
-// The loading scene "LoadCircuit" into the builder's current file: the background, three tips,
-// the language message, the badge and the spinner.
-bool PlaceLoadingCircuitScene(SceneBuilder& scene);
 
 // A curve through (0, start) and (1, end).
 OrmelEngine::AnimationCurve* MakeCurve(float start, float end);

@@ -232,19 +232,41 @@ TEST_F(KartAssemblyTest, SetUpGivesKartsTheirRecordsSpeedsTheirPartsAndDriversTh
 
 TEST_F(KartAssemblyTest, KartsOfANightCircuitOrNightCupRaceHaveTheirLightsOn)
 {
+    enum class Circuit
+    {
+        None,
+        Day,
+        Night
+    };
     struct Case
     {
         TypeGame mode;
-        bool circuitNight;
+        Circuit circuit;
         bool cupNight;
+        const char* scene;
         bool lights;
     };
-    for (const Case& c : {Case{TypeGame::Adventure, true, false, true}, Case{TypeGame::Adventure, false, true, false},
-                          Case{TypeGame::Cups, false, true, true}, Case{TypeGame::Cups, true, false, false}})
+    // A tournament's circuit decides; a circuit no tournament lists (a quick race's) is lit
+    // exactly when it is on the night list; in a cup race the cup's record decides.
+    for (const Case& c : {Case{TypeGame::Adventure, Circuit::Night, false, "SunBay", true},
+                          Case{TypeGame::Adventure, Circuit::Day, true, "Circuit30", false},
+                          Case{TypeGame::Adventure, Circuit::None, false, "Circuit30", true},
+                          Case{TypeGame::Adventure, Circuit::None, false, "Circuit15", true},
+                          Case{TypeGame::Adventure, Circuit::None, true, "SunBay", false},
+                          Case{TypeGame::Adventure, Circuit::None, false, "circuit30", false},
+                          Case{TypeGame::Cups, Circuit::None, true, "SunBay", true},
+                          Case{TypeGame::Cups, Circuit::Night, false, "Circuit30", false}})
     {
+        SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string((int)c.mode) + " circuit " +
+                     std::to_string((int)c.circuit) + " cup night " + std::to_string(c.cupNight));
         GT::Game = c.mode;
-        GM::currentCircuit = NewObject<CircuitDesc>();
-        GM::currentCircuit->night = c.circuitNight;
+        SetLoadedLevel(c.scene);
+        GM::currentCircuit = nullptr;
+        if (c.circuit != Circuit::None)
+        {
+            GM::currentCircuit = NewObject<CircuitDesc>();
+            GM::currentCircuit->night = c.circuit == Circuit::Night;
+        }
         CupsManager::get_InfoTrack()->night = c.cupNight;
         Car* car = KartWithBody("Kart", Vector3f(0, 0, 0));
         car->properties = VehicleProperties::Create(Text("Kiwi"), 0, Text("CHS-001"), Text("ESC-001"), Text("WHL-001"),
@@ -254,8 +276,7 @@ TEST_F(KartAssemblyTest, KartsOfANightCircuitOrNightCupRaceHaveTheirLightsOn)
         AddScript<LoadCars>(Make("Manager", Vector3f(0, 0, 0)))->Setup();
         OrmelEngine::Transform* chassis =
             Tagged(car->get_transform()->FindChild(Text("BasicMoto")), "CHS-001").at(0);
-        EXPECT_EQ(chassis->FindChild(Text("light_vehicle"))->get_gameObject()->get_activeSelf(), c.lights)
-            << (int)c.mode << c.circuitNight << c.cupNight;
+        EXPECT_EQ(chassis->FindChild(Text("light_vehicle"))->get_gameObject()->get_activeSelf(), c.lights);
     }
 }
 

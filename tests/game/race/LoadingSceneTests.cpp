@@ -1,11 +1,13 @@
-// The loading scene's own work as it opens: the scene named before any Show, a picture of the
-// process's random order and one tip, the order starting again once every picture was shown, a
-// missing picture, and after a change of language the message, the spinner, no badge, and the
-// twelve language names with English for any other. (Show, the unloading, GM.Clean and the
+// The loading scene's own work as it opens: the scene named before any Show, a circuit's own
+// picture or else one of the process's random order, and one tip, the order starting again once
+// every picture was shown, a missing picture, and after a change of language the message, the
+// spinner, no badge, and the twelve language names with English for any other. (Show, the unloading, GM.Clean and the
 // background load run on a real data folder in test_race_replay.)
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Fonts/Font.h"
@@ -162,6 +164,43 @@ TEST_F(LoadingSceneTest, EachLoadingShowsTheNextPictureOfOneOrderAndOneTipAndThe
     ASSERT_LE(count, 6);
     for (int load = 0; load < 14; ++load)
         EXPECT_EQ(shown[(size_t)load], "Pic" + std::to_string(LoadCircuit::numbers->get_Item(load % count))) << load;
+}
+
+TEST_F(LoadingSceneTest, ACircuitWithAPictureOfItsOwnShowsItAndOtherScenesKeepTheOrder)
+{
+    MakePictures();
+    // Resource paths are looked up in lower case.
+    for (const char* circuit : {"SunBay", "Circuit30"})
+    {
+        Object* sprite = CreateObjectOfClass(kClassSprite, 0, kMemBaseObject, kCreateObjectDefault);
+        sprite->SetName((std::string(circuit) + " Picture").c_str());
+        m_Made.push_back(sprite->GetInstanceID());
+        std::string path = "textures/loading/" + std::string(circuit);
+        for (char& ch : path)
+            ch = (char)std::tolower((unsigned char)ch);
+        AddResource(path, sprite);
+    }
+    LoadCircuit::numbers = brevix::List<int32_t>::Create();
+    LoadCircuit::numbers->Add(4);
+    LoadCircuit::numbers->Add(1);
+    struct Case
+    {
+        const char* scene;
+        const char* picture;
+        int32_t indexAfter;
+    };
+    // The circuits' own pictures take no turn of the order: the scene after them shows its next.
+    for (const Case& c : {Case{"SunBay", "SunBay Picture", 0}, Case{"MainUI", "Pic4", 1},
+                          Case{"Circuit30", "Circuit30 Picture", 1}, Case{"StarRing", "Pic1", 2},
+                          Case{"SunBay", "SunBay Picture", 2}, Case{"", "Pic4", 1}})
+    {
+        LoadCircuit::levelName = Text(c.scene);
+        LoadCircuit* loading = OpenLoadingScene();
+        EXPECT_EQ(NameOrNone(loading->BG->get_sprite2D()), c.picture) << c.scene;
+        EXPECT_EQ(ActiveTips(), 1) << c.scene;
+        EXPECT_EQ(LoadCircuit::index, c.indexAfter) << c.scene;
+        DestroyRoot();
+    }
 }
 
 TEST_F(LoadingSceneTest, AMissingPictureLeavesTheBackgroundEmptyAndNoTipsStopTheScene)
