@@ -220,10 +220,7 @@ void CarvingPolyMesh::Triangulate(const Vector3f* poly, int m, const CarvingHull
 
     // A triangle is kept when neither it nor its copy with the clipped part's corners on the
     // grid is degenerate. Apex triangles have two such corners, fan triangles one.
-    auto keepApex = [&](const Vector3f& a, const Vector3f& b, const Vector3f& c) {
-        if (Degenerate(a, b, c))
-            return false;
-        const Vector3f qa = Quantise(a).point, qb = Quantise(b).point;
+    auto keep = [&](const Vector3f& qa, const Vector3f& qb, const Vector3f& c) {
         if (Degenerate(qa, qb, c))
             return false;
         Piece piece;
@@ -234,19 +231,11 @@ void CarvingPolyMesh::Triangulate(const Vector3f* poly, int m, const CarvingHull
         m_Pieces.push_back(piece);
         return true;
     };
+    auto keepApex = [&](const Vector3f& a, const Vector3f& b, const Vector3f& c) {
+        return !Degenerate(a, b, c) && keep(Quantise(a).point, Quantise(b).point, c);
+    };
     auto keepFan = [&](const Vector3f& apex, const Vector3f& b, const Vector3f& c) {
-        if (Degenerate(apex, b, c))
-            return false;
-        const Vector3f qa = Quantise(apex).point;
-        if (Degenerate(qa, b, c))
-            return false;
-        Piece piece;
-        piece.points[0] = qa;
-        piece.points[1] = b;
-        piece.points[2] = c;
-        piece.count = 3;
-        m_Pieces.push_back(piece);
-        return true;
+        return !Degenerate(apex, b, c) && keep(Quantise(apex).point, b, c);
     };
 
     if (q == 1)

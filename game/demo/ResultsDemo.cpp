@@ -6,6 +6,7 @@
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
 #include "game/race/GM.h"
+#include "game/race/ResultEvents.h"
 #include "scriptapi/Core/Application.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/Time.h"
@@ -25,13 +26,6 @@ void ForEachHeardEvent(ResultsDemo* demo, Each each)
 {
     each(Game::GM::EndRace, Game::Handler<brevix::Action>(ResultsDemo::StaticClass(), demo, "OnEndRace", 0));
     each(Game::GM::EndScore, Game::Handler<brevix::Action>(ResultsDemo::StaticClass(), demo, "OnEndScore", 0));
-}
-
-int32_t EventCount(const ResultsDemo* demo)
-{
-    if (demo->eventTargets == nullptr || demo->eventNames == nullptr || demo->eventTimes == nullptr)
-        return 0;
-    return std::min({demo->eventTargets->Count(), demo->eventNames->Count(), demo->eventTimes->Count()});
 }
 } // namespace resultsdemo_detail
 
@@ -60,17 +54,9 @@ void ResultsDemo::Update()
         return;
     m_SinceScore += OrmelEngine::Time::get_deltaTime();
     // The events in the order the scene lists them, each once its time has come.
-    const int32_t count = resultsdemo_detail::EventCount(this);
-    while (m_Raised < count && (*eventTimes)[m_Raised] <= m_SinceScore)
-    {
-        OrmelEngine::Transform* target = (*eventTargets)[m_Raised];
-        brevix::String* name = (*eventNames)[m_Raised];
-        ++m_Raised;
-        if (!OrmelEngine::Object::op_Implicit(target) || name == nullptr)
-            continue;
-        target->get_gameObject()->SendMessage(name);
+    Game::RaiseDueEvents(eventTargets, eventNames, eventTimes, m_SinceScore, m_Raised, [](brevix::String* name) {
         resultsdemo_detail::ResultsDemoLogLine(brevix::ToUtf8(name) + " raised");
-    }
+    });
 }
 
 void ResultsDemo::OnEndRace()

@@ -17,14 +17,6 @@ void ForEachHeardEvent(ResultEvents* events, Each each)
     each(GM::EndRace, Handler<brevix::Action>(ResultEvents::StaticClass(), events, "OnEndRace", 0));
     each(GM::EndScore, Handler<brevix::Action>(ResultEvents::StaticClass(), events, "OnEndScore", 0));
 }
-
-// The events the three lists describe together; a list cut short (damaged scene data) ends them.
-int32_t ResultEventCount(const ResultEvents* events)
-{
-    if (events->eventTargets == nullptr || events->eventNames == nullptr || events->eventTimes == nullptr)
-        return 0;
-    return std::min({events->eventTargets->Count(), events->eventNames->Count(), events->eventTimes->Count()});
-}
 } // namespace resultevents_detail
 
 void ResultEvents::Awake()
@@ -64,15 +56,7 @@ void ResultEvents::Update()
     if (m_SinceScore < 0.0f)
         return;
     m_SinceScore += OrmelEngine::Time::get_deltaTime();
-    const int32_t count = resultevents_detail::ResultEventCount(this);
-    while (m_Raised < count && (*eventTimes)[m_Raised] <= m_SinceScore)
-    {
-        OrmelEngine::Transform* target = (*eventTargets)[m_Raised];
-        brevix::String* name = (*eventNames)[m_Raised];
-        ++m_Raised;
-        if (OrmelEngine::Object::op_Implicit(target) && name != nullptr)
-            target->get_gameObject()->SendMessage(name);
-    }
+    RaiseDueEvents(eventTargets, eventNames, eventTimes, m_SinceScore, m_Raised, [](brevix::String*) {});
 }
 
 BREVIX_DEFINE_CLASS(ResultEvents, OrmelEngine::BrevixBehaviour, kGameImage, "", "ResultEvents", brevix::kTypePublic)
