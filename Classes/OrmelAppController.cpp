@@ -563,6 +563,9 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
 void ShellStartApplicationGraphics()
 {
     ShellInitEngineGraphics();
+    // Without a window nothing shows the frames: only those a screenshot reads are rasterised.
+    if (s_Application.window == nullptr)
+        DisplaySkipUnreadFrames(true);
     if (s_Driver != nullptr)
         s_Driver->Start();
 }

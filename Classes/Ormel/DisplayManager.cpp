@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Classes/Ormel/FullScreenVideoPlayer.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/ShellRendering.h"
@@ -9,7 +10,10 @@
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
+#include "Runtime/GfxDevice/GLES/GLESFunctions.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/iOS/DisplayManagerInterface.h"
 #include "platform/apple/Displays.h"
 #include "platform/apple/Exception.h"
@@ -280,17 +284,24 @@ void DisplayConnection::RequestRenderingResolution(int width, int height)
     m_NeedRecreateSurface = true;
 }
 
+void DisplayConnection::PrepareShownPicture()
+{
+    if (m_Surface == nullptr || !IsGLESRecord(m_Surface.get()))
+        return;
+    PreparePresentGLES(SurfaceGLES());
+    // The device's own surfaces (banners, the in-app page, the keyboard's bar) lie over the main
+    // screen's picture.
+    if (m_Screen == apple::GetBuiltInScreen())
+        DrawDesktopSurfacesGLES(SurfaceGLES());
+}
+
 void DisplayConnection::Present()
 {
     if (m_Surface == nullptr)
         return;
     if (IsGLESRecord(m_Surface.get()))
     {
-        PreparePresentGLES(SurfaceGLES());
-        // The device's own surfaces (banners, the in-app page, the keyboard's bar) lie over
-        // the main screen's picture.
-        if (m_Screen == apple::GetBuiltInScreen())
-            DrawDesktopSurfacesGLES(SurfaceGLES());
+        PrepareShownPicture();
         PresentSurfaceGLES(SurfaceGLES());
     }
     else
@@ -632,6 +643,8 @@ void DisplayManagerStop()
         SetDisplayManager(nullptr);
     DisplayManager::Destroy();
     s_DisplayListChanged = false;
+    // The next start of the engine in this process draws every frame unless it asks otherwise.
+    DisplaySkipUnreadFrames(false);
 }
 
 void DisplayManagerDeliverChange()
@@ -643,4 +656,49 @@ void DisplayManagerDeliverChange()
     if (scripting == nullptr || scripting->GetCommonClasses().fireDisplaysUpdated == nullptr)
         return;
     ScriptingInvocation(scripting->GetCommonClasses().fireDisplaysUpdated).Call();
+}
+
+namespace
+{
+bool s_SkipUnreadFrames = false;
+
+// Whether a drawing call into the framebuffer is one of an unread frame: the main display's
+// own framebuffers, while nothing reads the frame at its present.
+bool DrawsIntoUnreadFrame(GLuint framebuffer)
+{
+    if (framebuffer == 0 || IsScreenshotPending() || MoviePlayerContext::CurrentPlayingContext() != nullptr)
+        return false;
+    DisplayManager* displays = DisplayManager::InstancePtr();
+    DisplayConnection* main = displays != nullptr ? displays->MainDisplay() : nullptr;
+    if (main == nullptr || main->GetSurface() == nullptr || !IsGLESRecord(main->GetSurface()))
+        return false;
+    const OrmelDisplaySurfaceGLES* surface = main->SurfaceGLES();
+    return framebuffer == surface->systemFramebuffer || framebuffer == surface->targetFramebuffer ||
+           framebuffer == surface->msaaFramebuffer;
+}
+} // namespace
+
+void DisplaySkipUnreadFrames(bool skip)
+{
+    s_SkipUnreadFrames = skip;
+    SetGLESDrawSkipping(skip ? DrawsIntoUnreadFrame : nullptr);
+}
+
+bool DisplaySkipsUnreadFrames()
+{
+    return s_SkipUnreadFrames;
+}
+
+void DisplayRedrawForReading()
+{
+    DisplayManager* displays = DisplayManager::InstancePtr();
+    DisplayConnection* main = displays != nullptr ? displays->MainDisplay() : nullptr;
+    if (!s_SkipUnreadFrames || main == nullptr || main->GetSurface() == nullptr || !IsGLESRecord(main->GetSurface()) ||
+        MoviePlayerContext::CurrentPlayingContext() != nullptr)
+        return;
+    SetGLESDrawSkipping(nullptr);
+    displays->PrepareRendering();
+    PlayerRedrawFrame();
+    main->PrepareShownPicture();
+    SetGLESDrawSkipping(DrawsIntoUnreadFrame);
 }

@@ -60,6 +60,8 @@ public:
     void RequestRenderingResolution(int width, int height);
     // Prepare (resolve, screenshot, upscale, discard) and present; then a pending request.
     void Present();
+    // On OpenGL ES, the present's preparation alone: the picture as it would be shown.
+    void PrepareShownPicture();
 
     apple::Screen* GetScreen() const { return m_Screen; }
     bool HasView() const { return m_HasView; }
@@ -157,3 +159,14 @@ void DisplayManagerStart();
 void DisplayManagerStop();
 // The frame's shell notification: Display.FireDisplaysUpdated once when the list changed.
 void DisplayManagerDeliverChange();
+
+// Headless runs that read back only some of their frames (the player's tests): the main
+// display's OpenGL ES frames are not rasterised while a screenshot is not asked for and no
+// movie shows, until a reader has the last one drawn again (DisplayRedrawForReading). What is
+// drawn into render textures and onto other displays is drawn as ever, so later frames see it.
+void DisplaySkipUnreadFrames(bool skip);
+bool DisplaySkipsUnreadFrames();
+// The last frame drawn again into the main display's surface and prepared as its present
+// prepares it (resolve, upscale, the device's own surfaces over it), for reading back; nothing
+// when frames are not being skipped.
+void DisplayRedrawForReading();

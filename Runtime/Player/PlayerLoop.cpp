@@ -386,6 +386,24 @@ void PlayerRenderFrame(bool present)
     }
 }
 
+void PlayerRedrawFrame()
+{
+    GfxDevice* device = PeekGfxDevice();
+    if (device == nullptr || !device->IsValidState())
+        return;
+    const bool inside = device->IsInsideFrame();
+    if (!inside)
+        device->BeginFrame();
+    const PlayerLoopHooks& hooks = s_Hooks;
+    CallPlayerLoopHook(hooks.CanvasWorldBatchHook);
+    CallPlayerLoopHook(hooks.CanvasCameraBatchHook);
+    CallPlayerLoopHook(hooks.RenderCamerasHook);
+    CallPlayerLoopHook(hooks.CanvasOverlayRenderHook);
+    CallPlayerLoopHook(hooks.IMGUIRepaintHook);
+    if (!inside)
+        device->EndFrame();
+}
+
 int32_t GetPlayerState()
 {
     return s_PlayerState;

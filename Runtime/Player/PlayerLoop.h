@@ -39,6 +39,11 @@ bool PlayerLoop();
 // The rendering half of a frame; the loop calls it with present = false and presents
 // after the end-of-frame calls.
 void PlayerRenderFrame(bool present);
+// The frame's rendering once more, from the state it was rendered in, into the back buffer,
+// nothing advancing: for a reader of the screen in a headless run that let the frame's own
+// drawing be skipped (the shell's unread frames). The world's and the screen-space cameras' canvas
+// batches are handed to the cameras again, since a camera lets go of them once it has rendered.
+void PlayerRedrawFrame();
 const PlayerFrameStats& GetPlayerFrameStats();
 // Nothing in this system sets it: -1.
 int32_t GetTargetFrameRate();

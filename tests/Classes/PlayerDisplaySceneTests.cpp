@@ -94,6 +94,32 @@ TEST(PlayerDisplayScene, Frame30OfTheTicksIsTheHalfSizePictureStretchedOverTheSc
     ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/display_frame.png", "display");
 }
 
+// A headless frame that nobody reads is not rasterised into the screen; reading it draws it
+// again from the state it was drawn in, upscale included, and drawing every frame gives the
+// same picture.
+TEST(PlayerDisplayScene, AFrameNobodyReadsIsNotRasterisedAndReadingItDrawsItAsTheFrameWould)
+{
+    ASSERT_NE(s_DisplayPlayer, nullptr);
+    const GLuint system = MainSurface().systemFramebuffer;
+    // A marker colour in the screen, then frames that nobody reads.
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, system);
+    gGL.glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    gGL.glClear(GL_COLOR_BUFFER_BIT);
+    DisplaySkipUnreadFrames(true);
+    Ticks(3);
+    EXPECT_EQ(PixelOf(system, 160, 240), (std::array<uint8_t, 4>{255, 0, 255, 255}))
+        << "an unread frame was rasterised into the screen";
+    PlayerFrame redrawn;
+    ASSERT_TRUE(s_DisplayPlayer->ReadFrame("display_redrawn", redrawn));
+    ExpectLikeReference(redrawn, ORMEL_TEST_DATA "/player/display_frame.png", "display_redrawn");
+
+    DisplaySkipUnreadFrames(false);
+    Ticks(1);
+    PlayerFrame drawn;
+    ASSERT_TRUE(s_DisplayPlayer->ReadFrame("display_drawn", drawn));
+    EXPECT_TRUE(drawn.rgba == redrawn.rgba) << "the frame as drawn differs from the frame drawn again";
+}
+
 TEST(PlayerDisplayScene, ANewSampleCountRebuildsColourAndDepthAndANewScreenSizeAlsoTheSystemSurface)
 {
     OrmelDisplaySurfaceGLES& surface = MainSurface();
@@ -469,6 +495,9 @@ ORMEL_TEST_MAIN(int argc, char** argv)
     StartScriptRuntime();
     ::testing::InitGoogleTest(&argc, argv);
     auto player = std::make_unique<PlayerOnDemoLevel>("Display demo", 320, 480);
+    // The tests draw into the screen's surfaces themselves and read them straight: every frame is
+    // rasterised, but in the test of the skipping.
+    DisplaySkipUnreadFrames(false);
     player_display_scene::s_DisplayPlayer = player.get();
     const int result = RUN_ALL_TESTS();
     player_display_scene::s_DisplayPlayer = nullptr;

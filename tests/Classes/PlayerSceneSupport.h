@@ -7,6 +7,11 @@
 //
 // The frames are written into the working folder as "player_<name>.png"; a comparison with a
 // reference that fails writes the expected, actual and difference pictures beside them.
+//
+// Only the frames a test reads are rasterised: the others' drawing into the screen is skipped,
+// and reading a frame draws it again from the state it was drawn in (DisplaySkipUnreadFrames;
+// everything but the screen's rasterising runs every frame). ORMEL_DRAW_EVERY_FRAME=1 in the
+// environment rasterises every frame, to compare.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "Classes/InputDevices.h"
+#include "Classes/Ormel/DisplayManager.h"
 #include "Classes/OrmelAppController.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
@@ -66,6 +72,7 @@ struct PlayerFrame
 // (with a failure) when a step fails.
 inline bool ReadPlayerFrame(const std::string& name, PlayerFrame& frame, int width, int height)
 {
+    DisplayRedrawForReading();
     ImageBuffer pixels(width, height, kTexFormatRGBA32);
     if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, width, height, 0, 0))
     {
@@ -141,6 +148,8 @@ public:
         ShellInitEngineNoGraphics(m_Bundle.path);
         ShellSetDrawableSize(width, height);
         ShellInitEngineGraphics();
+        const char* everyFrame = std::getenv("ORMEL_DRAW_EVERY_FRAME");
+        DisplaySkipUnreadFrames(everyFrame == nullptr || std::string(everyFrame) != "1");
         if (beforeFirstLevel)
             beforeFirstLevel();
         ShellLoadFirstLevel();

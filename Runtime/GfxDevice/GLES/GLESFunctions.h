@@ -159,6 +159,15 @@ const GLESFunctions& GetSystemGLESFunctions();
 // by QueryGLExtension, which is read through the table from then on.
 void SetGLESFunctions(const GLESFunctions* table);
 
+// Headless runs that read back only some of their frames (the tests of the player) need not
+// rasterise the others: with a judge set, the drawing calls (draws, clears, blits) whose draw
+// framebuffer it names are skipped, all other calls going through as before. Points are always
+// drawn: the skinning's transform feedback draws them with the rasteriser off, and what it
+// writes is read by later frames. Null lets every call through again. The judge is asked at
+// every drawing call, so it is cheap.
+using GLESSkippedFramebufferJudge = bool (*)(GLuint drawFramebuffer);
+void SetGLESDrawSkipping(GLESSkippedFramebufferJudge judge);
+
 // The address of an OpenGL ES function by name, through the table in use; null when the
 // name is null or empty or the function is not there.
 GLFunctionAddress LookupGLFunction(const char* name);
