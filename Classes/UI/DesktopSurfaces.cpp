@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/DisplaySurface.h"
+#include "Classes/Ormel/MetalHelper.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/GfxDevice/GLES/GLESFunctions.h"
+#include "Runtime/GfxDevice/Metal/MetalFrames.h"
 #include "platform/apple/AdBanner.h"
 #include "platform/apple/AdInterstitial.h"
 #include "platform/apple/Keyboard.h"
@@ -120,9 +123,10 @@ void AddBanners(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
 }
 
 // A presented interstitial covers the whole screen until the user closes it.
-void AddInterstitials(std::vector<DesktopSurfaceRect>& rects, int surfaceWidth, int surfaceHeight, int size)
+void AddInterstitials(std::vector<DesktopSurfaceRect>& rects, std::vector<DesktopSurfaceTarget>* targets,
+                      int surfaceWidth, int surfaceHeight, int size)
 {
-    for (const apple::ADInterstitialAd* ad : apple::ADInterstitialAdsAlive())
+    for (apple::ADInterstitialAd* ad : apple::ADInterstitialAdsAlive())
     {
         if (ad->presentedFrom == nullptr)
             continue;
@@ -135,17 +139,49 @@ void AddInterstitials(std::vector<DesktopSurfaceRect>& rects, int surfaceWidth, 
         const int box = 11 * size;
         AddDesktopRect(rects, surfaceWidth - box - 4 * size, 4 * size, box, box, 240, 240, 240);
         AddDesktopText(rects, "X", surfaceWidth - box - size, 6 * size, size, box, 25, 30, 60);
+        // It takes every click; its box closes it, as the user's close does.
+        if (targets != nullptr)
+        {
+            targets->push_back({0, 0, surfaceWidth, surfaceHeight, nullptr});
+            targets->push_back({surfaceWidth - box - 4 * size, 4 * size, box, box,
+                                [ad] { apple::ADInterstitialAdUserFinish(ad); }});
+        }
     }
 }
 
-void AddWebPage(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
+// The in-app page's views are laid out for the device's portrait screen; a window shows them as
+// a panel of the desktop's shape, centred with a margin, the views' places kept in proportion.
+DesktopSurfaceRect PagePlace(const apple::UIFrameView& view, const DesktopPagePanel& panel)
 {
-    for (const apple::UIView* view : apple::KeyWindowSubviews())
+    DesktopSurfaceRect place;
+    const double sx = panel.width / panel.layoutWidth, sy = panel.height / panel.layoutHeight;
+    const double left = panel.x + (view.x - panel.layoutX) * sx, top = panel.y + (view.y - panel.layoutY) * sy;
+    place.x = (int)std::lround(left);
+    place.y = (int)std::lround(top);
+    place.width = (int)std::lround(left + view.width * sx) - place.x;
+    place.height = (int)std::lround(top + view.height * sy) - place.y;
+    return place;
+}
+
+void AddWebPage(std::vector<DesktopSurfaceRect>& rects, std::vector<DesktopSurfaceTarget>* targets, int surfaceWidth,
+                int surfaceHeight)
+{
+    const DesktopPagePanel panel = LayOutDesktopPage(surfaceWidth, surfaceHeight);
+    if (panel.width <= 0)
+        return;
+    // The page is modal, as it covers the device's screen: clicks beside it reach nothing.
+    if (targets != nullptr)
+        targets->push_back({0, 0, surfaceWidth, surfaceHeight, nullptr});
+    const int size = panel.textSize;
+    // A grey edge sets the panel off from the game round it.
+    AddDesktopRect(rects, panel.x - size, panel.y - size, panel.width + 2 * size, panel.height + 2 * size, 130, 130,
+                   140);
+    for (apple::UIView* view : apple::KeyWindowSubviews())
     {
         if (const auto* page = dynamic_cast<const apple::UIWebView*>(view))
         {
-            const int x = DesktopPixels(page->x, scale), y = DesktopPixels(page->y, scale);
-            const int width = DesktopPixels(page->width, scale), height = DesktopPixels(page->height, scale);
+            const DesktopSurfaceRect place = PagePlace(*page, panel);
+            const int x = place.x, y = place.y, width = place.width, height = place.height;
             AddDesktopRect(rects, x, y, width, height, 255, 255, 255);
             // The address along the top, on a grey bar.
             const int bar = 11 * size;
@@ -156,18 +192,21 @@ void AddWebPage(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
                 AddDesktopText(rects, "AN ERROR OCCURRED", x + 2 * size, y + bar + 4 * size, size, width - 4 * size, 220,
                                30, 30);
         }
-        else if (const auto* button = dynamic_cast<const apple::UIButton*>(view))
+        else if (auto* button = dynamic_cast<apple::UIButton*>(view))
         {
-            const int x = DesktopPixels(button->x, scale), y = DesktopPixels(button->y, scale);
-            const int width = DesktopPixels(button->width, scale), height = DesktopPixels(button->height, scale);
+            const DesktopSurfaceRect place = PagePlace(*button, panel);
+            const int x = place.x, y = place.y, width = place.width, height = place.height;
             AddDesktopRect(rects, x, y, width, height, 60, 60, 70);
             AddDesktopText(rects, button->normalTitle, x + (width - DesktopTextWidth(button->normalTitle, size)) / 2,
                            y + (height - 7 * size) / 2, size, width, 255, 255, 255);
+            if (targets != nullptr && button->action)
+                targets->push_back({x, y, width, height, [button] { button->SendActions(64); }});
         }
     }
 }
 
-void AddKeyboardBar(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
+void AddKeyboardBar(std::vector<DesktopSurfaceRect>& rects, std::vector<DesktopSurfaceTarget>* targets, double scale,
+                    int size)
 {
     apple::KeyboardDelegate* keyboard = apple::KeyboardDelegate::Existing();
     if (keyboard == nullptr || !keyboard->IsActive() || keyboard->IsInputHidden())
@@ -178,6 +217,8 @@ void AddKeyboardBar(std::vector<DesktopSurfaceRect>& rects, double scale, int si
     const int x = DesktopPixels(bar->x, scale), y = DesktopPixels(bar->y, scale);
     const int width = DesktopPixels(bar->width, scale), height = DesktopPixels(bar->height, scale);
     AddDesktopRect(rects, x, y, width, height, 200, 203, 210);
+    if (targets != nullptr)
+        targets->push_back({x, y, width, height, nullptr});
     // The buttons from the right edge; the field takes the rest.
     int right = x + width - 2 * size;
     for (auto item = bar->items.rbegin(); item != bar->items.rend(); ++item)
@@ -188,6 +229,16 @@ void AddKeyboardBar(std::vector<DesktopSurfaceRect>& rects, double scale, int si
         right -= buttonWidth;
         AddDesktopRect(rects, right, y + 2 * size, buttonWidth, height - 4 * size, 245, 245, 248);
         AddDesktopText(rects, *item, right + 3 * size, y + (height - 7 * size) / 2, size, buttonWidth, 20, 90, 200);
+        if (targets != nullptr && (*item == "Done" || *item == "Cancel"))
+        {
+            const bool done = *item == "Done";
+            targets->push_back({right, y + 2 * size, buttonWidth, height - 4 * size, [keyboard, done] {
+                                    if (done)
+                                        keyboard->TextInputDone();
+                                    else
+                                        keyboard->TextInputCancel();
+                                }});
+        }
         right -= 2 * size;
     }
     const int fieldX = x + 2 * size;
@@ -206,6 +257,18 @@ void AddKeyboardBar(std::vector<DesktopSurfaceRect>& rects, double scale, int si
     const uint8_t shade = placeholder ? 160 : 20;
     AddDesktopText(rects, text, fieldX + 2 * size, y + (height - 7 * size) / 2, size, fieldWidth - 4 * size, shade,
                    shade, shade);
+}
+
+double MainViewScale()
+{
+    const OrmelView* view = GetMainView();
+    return view != nullptr && view->contentScaleFactor > 0.0 ? view->contentScaleFactor : 1.0;
+}
+
+bool ContainsDesktopRect(const MetalPixelRect& outer, const DesktopSurfaceRect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
 }
 } // namespace
 
@@ -230,17 +293,66 @@ void AddDesktopText(std::vector<DesktopSurfaceRect>& rects, const std::string& t
     }
 }
 
-std::vector<DesktopSurfaceRect> CollectDesktopSurfaces(int surfaceWidth, int surfaceHeight, double scale)
+namespace
 {
-    std::vector<DesktopSurfaceRect> rects;
+void CollectDesktop(int surfaceWidth, int surfaceHeight, double scale, std::vector<DesktopSurfaceRect>& rects,
+                    std::vector<DesktopSurfaceTarget>* targets)
+{
     if (surfaceWidth <= 0 || surfaceHeight <= 0 || !(scale > 0.0))
-        return rects;
+        return;
     // Text as tall as a 10-point line of the views.
     const int size = std::max(1, (int)std::lround(scale * 1.5));
     AddBanners(rects, scale, size);
-    AddWebPage(rects, scale, size);
-    AddKeyboardBar(rects, scale, size);
-    AddInterstitials(rects, surfaceWidth, surfaceHeight, size);
+    AddWebPage(rects, targets, surfaceWidth, surfaceHeight);
+    AddKeyboardBar(rects, targets, scale, size);
+    AddInterstitials(rects, targets, surfaceWidth, surfaceHeight, size);
+}
+} // namespace
+
+DesktopPagePanel LayOutDesktopPage(int surfaceWidth, int surfaceHeight)
+{
+    DesktopPagePanel panel;
+    if (surfaceWidth <= 0 || surfaceHeight <= 0)
+        return panel;
+    // The box the page's views take in their own points.
+    bool any = false;
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    for (const apple::UIView* view : apple::KeyWindowSubviews())
+    {
+        const auto* framed = dynamic_cast<const apple::UIFrameView*>(view);
+        if (framed == nullptr || (dynamic_cast<const apple::UIWebView*>(view) == nullptr &&
+                                  dynamic_cast<const apple::UIButton*>(view) == nullptr))
+            continue;
+        if (!(framed->width > 0.0 && framed->height > 0.0 && std::isfinite(framed->x) && std::isfinite(framed->y) &&
+              std::isfinite(framed->width) && std::isfinite(framed->height)))
+            continue;
+        left = any ? std::min(left, framed->x) : framed->x;
+        top = any ? std::min(top, framed->y) : framed->y;
+        right = any ? std::max(right, framed->x + framed->width) : framed->x + framed->width;
+        bottom = any ? std::max(bottom, framed->y + framed->height) : framed->y + framed->height;
+        any = true;
+    }
+    if (!any)
+        return panel;
+    panel.layoutX = left;
+    panel.layoutY = top;
+    panel.layoutWidth = right - left;
+    panel.layoutHeight = bottom - top;
+    // Nine tenths of the window's height, at most four fifths of its width and half as wide
+    // again as it is high: a browser's shape, with the game showing round it.
+    panel.height = std::max(1, (int)std::lround(surfaceHeight * 0.9));
+    panel.width = std::max(1, (int)std::min(std::lround(surfaceWidth * 0.8), std::lround(panel.height * 1.5)));
+    panel.x = (surfaceWidth - panel.width) / 2;
+    panel.y = (surfaceHeight - panel.height) / 2;
+    // Capitals some 2.4% of the panel's height: 14 pixels high in a 640-pixel window.
+    panel.textSize = std::max(1, (int)std::lround(panel.height / 300.0));
+    return panel;
+}
+
+std::vector<DesktopSurfaceRect> CollectDesktopSurfaces(int surfaceWidth, int surfaceHeight, double scale)
+{
+    std::vector<DesktopSurfaceRect> rects;
+    CollectDesktop(surfaceWidth, surfaceHeight, scale, rects, nullptr);
     // Kept inside the surface: scissor boxes must not run off it.
     std::vector<DesktopSurfaceRect> inside;
     inside.reserve(rects.size());
@@ -259,14 +371,46 @@ std::vector<DesktopSurfaceRect> CollectDesktopSurfaces(int surfaceWidth, int sur
     return inside;
 }
 
+std::vector<DesktopSurfaceTarget> CollectDesktopSurfaceTargets(int surfaceWidth, int surfaceHeight, double scale)
+{
+    std::vector<DesktopSurfaceRect> rects;
+    std::vector<DesktopSurfaceTarget> targets;
+    CollectDesktop(surfaceWidth, surfaceHeight, scale, rects, &targets);
+    return targets;
+}
+
+bool DesktopSurfacesClick(double x, double y, bool released)
+{
+    DisplayManager* displays = DisplayManager::InstancePtr();
+    DisplayConnection* main = displays != nullptr ? displays->MainDisplay() : nullptr;
+    const OrmelDisplaySurfaceBase* surface = main != nullptr ? main->GetSurface() : nullptr;
+    if (surface == nullptr || !(x >= 0.0 && x <= 1.0 && y >= 0.0 && y <= 1.0))
+        return false;
+    const int width = (int)surface->systemWidth, height = (int)surface->systemHeight;
+    const std::vector<DesktopSurfaceTarget> targets = CollectDesktopSurfaceTargets(width, height, MainViewScale());
+    const int px = (int)(x * width), py = (int)(y * height);
+    // The frontmost target under the point: the last drawn.
+    for (auto target = targets.rbegin(); target != targets.rend(); ++target)
+    {
+        if (px < target->x || py < target->y || px >= target->x + target->width || py >= target->y + target->height)
+            continue;
+        // A button acts as the touch leaves it; the action may take the surface away.
+        if (released && target->action)
+        {
+            const std::function<void()> action = target->action;
+            action();
+        }
+        return true;
+    }
+    return false;
+}
+
 void DrawDesktopSurfacesGLES(OrmelDisplaySurfaceGLES* surface)
 {
     if (surface == nullptr || surface->systemFramebuffer == 0)
         return;
-    const OrmelView* view = GetMainView();
-    const double scale = view != nullptr && view->contentScaleFactor > 0.0 ? view->contentScaleFactor : 1.0;
     const int width = (int)surface->systemWidth, height = (int)surface->systemHeight;
-    const std::vector<DesktopSurfaceRect> rects = CollectDesktopSurfaces(width, height, scale);
+    const std::vector<DesktopSurfaceRect> rects = CollectDesktopSurfaces(width, height, MainViewScale());
     if (rects.empty())
         return;
     // Filled rectangles as scissored clears: no program, no buffer, and the state the engine's
@@ -296,4 +440,48 @@ void DrawDesktopSurfacesGLES(OrmelDisplaySurfaceGLES* surface)
     if (scissor == 0)
         gGL.glDisable(GL_SCISSOR_TEST);
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+}
+
+void DrawDesktopSurfacesMTL(OrmelDisplaySurfaceMTL* surface)
+{
+    if (surface == nullptr || !surface->drawableTexture)
+        return;
+    mtl::Texture* drawable = surface->drawableTexture.Get();
+    const std::vector<DesktopSurfaceRect> rects =
+        CollectDesktopSurfaces((int)drawable->GetWidth(), (int)drawable->GetHeight(), MainViewScale());
+    if (rects.empty())
+        return;
+    // The rectangles are painted in order on a canvas of their bounds, then the outermost
+    // ones (every later one lies inside one of them: a surface's text inside its surface)
+    // are copied over the frame, so the game's picture shows between the surfaces.
+    int left = rects[0].x, top = rects[0].y, right = left, bottom = top;
+    std::vector<MetalPixelRect> outermost;
+    for (const DesktopSurfaceRect& rect : rects)
+    {
+        left = std::min(left, rect.x);
+        top = std::min(top, rect.y);
+        right = std::max(right, rect.x + rect.width);
+        bottom = std::max(bottom, rect.y + rect.height);
+        if (std::none_of(outermost.begin(), outermost.end(),
+                         [&](const MetalPixelRect& outer) { return ContainsDesktopRect(outer, rect); }))
+            outermost.push_back({rect.x, rect.y, rect.width, rect.height});
+    }
+    const int width = right - left, height = bottom - top;
+    std::vector<uint8_t> canvas((size_t)width * height * 4, 0);
+    for (const DesktopSurfaceRect& rect : rects)
+        for (int row = rect.y; row < rect.y + rect.height; ++row)
+        {
+            uint8_t* out = canvas.data() + ((size_t)(row - top) * width + (rect.x - left)) * 4;
+            for (int column = 0; column < rect.width; ++column, out += 4)
+            {
+                out[0] = rect.b;
+                out[1] = rect.g;
+                out[2] = rect.r;
+                out[3] = 255;
+            }
+        }
+    // The game's pass over the drawable ends first: a blit needs no encoder open.
+    EndMetalRenderPass();
+    BlitPixelsToTextureMTL(surface, GetMetalCommandBuffer(), drawable, canvas.data(), width, height, left, top,
+                           outermost);
 }
