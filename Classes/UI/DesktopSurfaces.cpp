@@ -16,8 +16,9 @@
 
 namespace
 {
-// The 5 x 7 capitals from the space to the underscore, rows from the top, bit 4 the left column.
-const uint8_t kDesktopGlyphs[64][7] = {
+// The 5 x 7 glyphs of printable ASCII from the space to the tilde, rows from the top, bit 4 the
+// left column.
+const uint8_t kDesktopGlyphs[95][7] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, //  
     {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}, // !
     {0x0A, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00}, // "
@@ -82,6 +83,51 @@ const uint8_t kDesktopGlyphs[64][7] = {
     {0x0E, 0x02, 0x02, 0x02, 0x02, 0x02, 0x0E}, // ]
     {0x04, 0x0A, 0x11, 0x00, 0x00, 0x00, 0x00}, // ^
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}, // _
+    {0x08, 0x04, 0x02, 0x00, 0x00, 0x00, 0x00}, // `
+    {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}, // a
+    {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x1E}, // b
+    {0x00, 0x00, 0x0E, 0x10, 0x10, 0x11, 0x0E}, // c
+    {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F}, // d
+    {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E}, // e
+    {0x06, 0x09, 0x08, 0x1C, 0x08, 0x08, 0x08}, // f
+    {0x00, 0x0F, 0x11, 0x11, 0x0F, 0x01, 0x0E}, // g
+    {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x11}, // h
+    {0x04, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E}, // i
+    {0x02, 0x00, 0x06, 0x02, 0x02, 0x12, 0x0C}, // j
+    {0x10, 0x10, 0x12, 0x14, 0x18, 0x14, 0x12}, // k
+    {0x0C, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, // l
+    {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11}, // m
+    {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11}, // n
+    {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E}, // o
+    {0x00, 0x00, 0x1E, 0x11, 0x1E, 0x10, 0x10}, // p
+    {0x00, 0x00, 0x0D, 0x13, 0x0F, 0x01, 0x01}, // q
+    {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}, // r
+    {0x00, 0x00, 0x0E, 0x10, 0x0E, 0x01, 0x1E}, // s
+    {0x08, 0x08, 0x1C, 0x08, 0x08, 0x09, 0x06}, // t
+    {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D}, // u
+    {0x00, 0x00, 0x11, 0x11, 0x11, 0x0A, 0x04}, // v
+    {0x00, 0x00, 0x11, 0x11, 0x15, 0x15, 0x0A}, // w
+    {0x00, 0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11}, // x
+    {0x00, 0x00, 0x11, 0x11, 0x0F, 0x01, 0x0E}, // y
+    {0x00, 0x00, 0x1F, 0x02, 0x04, 0x08, 0x1F}, // z
+    {0x02, 0x04, 0x04, 0x08, 0x04, 0x04, 0x02}, // {
+    {0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}, // |
+    {0x08, 0x04, 0x04, 0x02, 0x04, 0x04, 0x08}, // }
+    {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00}, // ~
+};
+// The small letters with descenders, nine rows from the top: their tails go two rows below the
+// line the other glyphs stand on.
+struct DesktopDescender
+{
+    char letter;
+    uint8_t rows[9];
+};
+const DesktopDescender kDesktopDescenders[] = {
+    {'g', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {'j', {0x02, 0x00, 0x06, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'p', {0x00, 0x00, 0x1E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x10}},
+    {'q', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x01}},
+    {'y', {0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
 };
 // What a character without a glyph shows.
 const uint8_t kDesktopBoxGlyph[7] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
@@ -98,10 +144,31 @@ void AddDesktopRect(std::vector<DesktopSurfaceRect>& rects, int x, int y, int wi
         rects.push_back({x, y, width, height, r, g, b});
 }
 
+// A byte that goes on a UTF-8 character: each character is one glyph.
+bool IsUTF8Continuation(unsigned char ch)
+{
+    return (ch & 0xC0) == 0x80;
+}
+
+size_t DesktopGlyphCount(const std::string& text)
+{
+    return (size_t)std::count_if(text.begin(), text.end(), [](char ch) { return !IsUTF8Continuation((unsigned char)ch); });
+}
+
+// The last count characters of the text.
+std::string DesktopTextTail(const std::string& text, size_t count)
+{
+    size_t start = text.size();
+    for (size_t kept = 0; start > 0 && kept < count;)
+        if (!IsUTF8Continuation((unsigned char)text[--start]))
+            ++kept;
+    return text.substr(start);
+}
+
 // The text's width in pixels at the size.
 int DesktopTextWidth(const std::string& text, int size)
 {
-    return (int)text.size() * 6 * size;
+    return (int)DesktopGlyphCount(text) * 6 * size;
 }
 
 void AddBanners(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
@@ -149,6 +216,18 @@ void AddInterstitials(std::vector<DesktopSurfaceRect>& rects, std::vector<Deskto
     }
 }
 
+// A view of the page with a frame a window can show: finite, not empty.
+bool IsPlaceablePageView(const apple::UIView* view, const apple::UIFrameView*& framed)
+{
+    framed = dynamic_cast<const apple::UIFrameView*>(view);
+    if (framed == nullptr ||
+        (dynamic_cast<const apple::UIWebView*>(view) == nullptr && dynamic_cast<const apple::UIButton*>(view) == nullptr))
+        return false;
+    return std::isfinite(framed->x) && std::isfinite(framed->y) && std::isfinite(framed->width) &&
+           std::isfinite(framed->height) && framed->width > 0.0 && framed->height > 0.0 &&
+           std::fabs(framed->x) + framed->width < 1e9 && std::fabs(framed->y) + framed->height < 1e9;
+}
+
 // The in-app page's views are laid out for the device's portrait screen; a window shows them as
 // a panel of the desktop's shape, centred with a margin, the views' places kept in proportion.
 DesktopSurfaceRect PagePlace(const apple::UIFrameView& view, const DesktopPagePanel& panel)
@@ -178,6 +257,9 @@ void AddWebPage(std::vector<DesktopSurfaceRect>& rects, std::vector<DesktopSurfa
                    140);
     for (apple::UIView* view : apple::KeyWindowSubviews())
     {
+        const apple::UIFrameView* framed = nullptr;
+        if (!IsPlaceablePageView(view, framed))
+            continue;
         if (const auto* page = dynamic_cast<const apple::UIWebView*>(view))
         {
             const DesktopSurfaceRect place = PagePlace(*page, panel);
@@ -249,14 +331,19 @@ void AddKeyboardBar(std::vector<DesktopSurfaceRect>& rects, std::vector<DesktopS
     if (placeholder)
         text = keyboard->Placeholder();
     else if (keyboard->textField.secureTextEntry && !keyboard->IsMultiline())
-        text.assign(text.size(), '*');
+        text.assign(DesktopGlyphCount(text), '*');
     // The end of a long text shows, where the typing goes on.
     const size_t fits = (size_t)std::max(0, (fieldWidth - 4 * size) / (6 * size));
-    if (text.size() > fits)
-        text = text.substr(text.size() - fits);
+    // One glyph's room is the caret's.
+    const size_t room = fits > 0 ? fits - 1 : 0;
+    if (DesktopGlyphCount(text) > room)
+        text = DesktopTextTail(text, room);
     const uint8_t shade = placeholder ? 160 : 20;
-    AddDesktopText(rects, text, fieldX + 2 * size, y + (height - 7 * size) / 2, size, fieldWidth - 4 * size, shade,
-                   shade, shade);
+    const int textY = y + (height - 7 * size) / 2;
+    AddDesktopText(rects, text, fieldX + 2 * size, textY, size, fieldWidth - 4 * size, shade, shade, shade);
+    // The caret where the typing goes: after the text, or before the placeholder.
+    const int caretX = placeholder ? fieldX + size : fieldX + 2 * size + DesktopTextWidth(text, size);
+    AddDesktopRect(rects, caretX, textY - size, std::max(1, size / 2), 9 * size, 20, 90, 200);
 }
 
 double MainViewScale()
@@ -280,12 +367,19 @@ void AddDesktopText(std::vector<DesktopSurfaceRect>& rects, const std::string& t
     int cursor = x;
     for (unsigned char ch : text)
     {
+        if (IsUTF8Continuation(ch))
+            continue;
         if (cursor + 5 * size > x + maxWidth)
             break;
-        if (ch >= 'a' && ch <= 'z')
-            ch = (unsigned char)(ch - 'a' + 'A');
-        const uint8_t* glyph = ch >= 32 && ch < 96 ? kDesktopGlyphs[ch - 32] : kDesktopBoxGlyph;
-        for (int row = 0; row < 7; ++row)
+        const uint8_t* glyph = ch >= 32 && ch < 127 ? kDesktopGlyphs[ch - 32] : kDesktopBoxGlyph;
+        int rows = 7;
+        for (const DesktopDescender& descender : kDesktopDescenders)
+            if (descender.letter == (char)ch)
+            {
+                glyph = descender.rows;
+                rows = 9;
+            }
+        for (int row = 0; row < rows; ++row)
             for (int column = 0; column < 5; ++column)
                 if (glyph[row] & (0x10 >> column))
                     AddDesktopRect(rects, cursor + column * size, y + row * size, size, size, r, g, b);
@@ -319,12 +413,8 @@ DesktopPagePanel LayOutDesktopPage(int surfaceWidth, int surfaceHeight)
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     for (const apple::UIView* view : apple::KeyWindowSubviews())
     {
-        const auto* framed = dynamic_cast<const apple::UIFrameView*>(view);
-        if (framed == nullptr || (dynamic_cast<const apple::UIWebView*>(view) == nullptr &&
-                                  dynamic_cast<const apple::UIButton*>(view) == nullptr))
-            continue;
-        if (!(framed->width > 0.0 && framed->height > 0.0 && std::isfinite(framed->x) && std::isfinite(framed->y) &&
-              std::isfinite(framed->width) && std::isfinite(framed->height)))
+        const apple::UIFrameView* framed = nullptr;
+        if (!IsPlaceablePageView(view, framed))
             continue;
         left = any ? std::min(left, framed->x) : framed->x;
         top = any ? std::min(top, framed->y) : framed->y;

@@ -49,9 +49,9 @@ std::vector<DesktopSurfaceTarget> CollectDesktopSurfaceTargets(int surfaceWidth,
 // released: true when a surface of the main display lies there and takes it (its button then
 // acts at the release), so the game does not see it.
 bool DesktopSurfacesClick(double x, double y, bool released);
-// Text in the shell's own 5 x 7 capitals (small letters are drawn as capitals, characters it
-// has no glyph for as a box), each glyph cell 6 x 8 units of size pixels, from (x, y) top left;
-// what does not fit in maxWidth pixels is left out.
+// UTF-8 text in the shell's own 5 x 7 glyphs of printable ASCII (each other character a box),
+// each glyph cell 6 x 8 units of size pixels (the tails of g, j, p, q and y two units below),
+// from (x, y) top left; what does not fit in maxWidth pixels is left out.
 void AddDesktopText(std::vector<DesktopSurfaceRect>& rects, const std::string& text, int x, int y, int size,
                     int maxWidth, uint8_t r, uint8_t g, uint8_t b);
 // The surfaces over the system surface (after the game's frame reached it).

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,9 +98,18 @@ TEST(DesktopSurfaces, TextStopsAtItsWidthUnknownCharactersAreBoxesAndNothingRuns
         return rects.size();
     };
     EXPECT_EQ(cells("I", 100), 11u);
-    EXPECT_EQ(cells("i", 100), 11u) << "small letters are drawn as capitals";
+    EXPECT_EQ(cells("i", 100), 9u) << "small letters have glyphs of their own";
+    EXPECT_EQ(cells("~", 100), 5u);
+    {
+        std::vector<DesktopSurfaceRect> rects;
+        AddDesktopText(rects, "p", 0, 0, 1, 100, 0, 0, 0);
+        EXPECT_EQ(rects.size(), 16u);
+        EXPECT_EQ(rects.back().y, 8) << "the tail of a p goes two rows below the line";
+    }
     EXPECT_EQ(cells("II", 8), 11u) << "the second glyph does not fit";
-    EXPECT_EQ(cells("\xC3\xA9", 100), 40u) << "each byte of a character without a glyph is a box";
+    EXPECT_EQ(cells("\xC3\xA9", 100), 20u) << "a character without a glyph is one box, whatever its bytes";
+    EXPECT_EQ(cells("\xE2\x82\xAC\x7F", 100), 40u);
+    EXPECT_EQ(cells("\xA9", 100), 0u) << "a stray continuation byte draws nothing";
     EXPECT_EQ(cells("", 100), 0u);
 
     EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 1.0).empty());
@@ -120,6 +130,17 @@ TEST(DesktopSurfaces, TextStopsAtItsWidthUnknownCharactersAreBoxesAndNothingRuns
         }
         EXPECT_TRUE(CollectDesktopSurfaces(0, 100, 1.0).empty());
         EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 0.0).empty());
+        // A frame that is not a number or runs to the ends of the plane leaves the view out;
+        // the rest of the page still shows in its panel.
+        for (double bad : {std::nan(""), 1e300, -1e300})
+        {
+            page.WebView().width = bad;
+            const std::vector<DesktopSurfaceRect> without = CollectDesktopSurfaces(100, 100, 1.0);
+            EXPECT_FALSE(without.empty()) << bad;
+            for (const DesktopSurfaceRect& rect : without)
+                EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= 100 && rect.y + rect.height <= 100);
+            EXPECT_EQ(LayOutDesktopPage(100, 100).width, 80);
+        }
         page.Action();
     }
     EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 1.0).empty()) << "closed, the page draws nothing";
