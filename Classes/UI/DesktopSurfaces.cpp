@@ -198,6 +198,9 @@ void AddInterstitials(std::vector<DesktopSurfaceRect>& rects, std::vector<Deskto
         if (ad->presentedFrom == nullptr)
             continue;
         AddDesktopRect(rects, 0, 0, surfaceWidth, surfaceHeight, 25, 30, 60);
+        // It covers the window, so its word and close box grow with it: a close box a
+        // child can find on a large window too.
+        size = std::max(size, (int)std::lround(surfaceHeight / 300.0));
         const std::string word = "ADVERTISEMENT";
         const int big = 3 * size;
         AddDesktopText(rects, word, (surfaceWidth - DesktopTextWidth(word, big)) / 2, (surfaceHeight - 7 * big) / 2,

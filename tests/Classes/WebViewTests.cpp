@@ -11,6 +11,7 @@
 #include "Classes/UI/DesktopSurfaces.h"
 #include "Classes/UI/WebViewController.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "platform/apple/AdInterstitial.h"
 #include "platform/apple/SharedApplication.h"
 
 namespace web_view
@@ -144,6 +145,33 @@ TEST(DesktopSurfaces, TextStopsAtItsWidthUnknownCharactersAreBoxesAndNothingRuns
         page.Action();
     }
     EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 1.0).empty()) << "closed, the page draws nothing";
+}
+
+// A presented interstitial takes every click; its close box, which grows with the window, closes
+// it; once closed the window's clicks are the game's again.
+TEST(DesktopSurfaces, AnInterstitialsCloseBoxGrowsWithTheWindowAndClosesIt)
+{
+    apple::ADInterstitialAd* ad = apple::ADInterstitialAdCreate(nullptr);
+    apple::ADInterstitialAdServiceLoad(ad);
+    apple::UIViewController over;
+    ASSERT_TRUE(apple::ADInterstitialAdPresentFromViewController(ad, &over));
+    for (int height : {640, 1536})
+    {
+        const int width = height * 4 / 3;
+        const std::vector<DesktopSurfaceTarget> targets = CollectDesktopSurfaceTargets(width, height, 1.0);
+        ASSERT_EQ(targets.size(), 2u);
+        EXPECT_EQ(targets[0].width, width) << "the whole window is the ad's";
+        EXPECT_FALSE(targets[0].action);
+        const DesktopSurfaceTarget& close = targets[1];
+        EXPECT_GE(close.height * 30, height) << height;
+        EXPECT_LE(close.x + close.width, width);
+        EXPECT_GE(close.x, width * 9 / 10) << "in the top right corner";
+        ASSERT_TRUE(close.action);
+    }
+    CollectDesktopSurfaceTargets(2048, 1536, 1.0)[1].action();
+    EXPECT_EQ(ad->presentedFrom, nullptr);
+    EXPECT_TRUE(CollectDesktopSurfaceTargets(2048, 1536, 1.0).empty());
+    apple::ADInterstitialAdRelease(ad);
 }
 
 } // namespace web_view
