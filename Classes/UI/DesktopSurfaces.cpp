@@ -17,7 +17,7 @@
 namespace
 {
 // The 5 x 7 glyphs of printable ASCII from the space to the tilde, rows from the top, bit 4 the
-// left column.
+// left column (g, j, p, q and y are drawn with their tails, below).
 const uint8_t kDesktopGlyphs[95][7] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, //  
     {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}, // !
@@ -437,7 +437,7 @@ DesktopPagePanel LayOutDesktopPage(int surfaceWidth, int surfaceHeight)
     panel.width = std::max(1, (int)std::min(std::lround(surfaceWidth * 0.8), std::lround(panel.height * 1.5)));
     panel.x = (surfaceWidth - panel.width) / 2;
     panel.y = (surfaceHeight - panel.height) / 2;
-    // Capitals some 2.4% of the panel's height: 14 pixels high in a 640-pixel window.
+    // Glyphs some 2.4% of the panel's height: capitals 14 pixels high in a 640-pixel window.
     panel.textSize = std::max(1, (int)std::lround(panel.height / 300.0));
     return panel;
 }
