@@ -17,7 +17,7 @@
 namespace
 {
 // The 5 x 7 glyphs of printable ASCII from the space to the tilde, rows from the top, bit 4 the
-// left column (g, j, p, q and y are drawn with their tails, below).
+// left column (g, j, p, q, y, the comma and the semicolon are drawn with their tails, below).
 const uint8_t kDesktopGlyphs[95][7] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, //  
     {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}, // !
@@ -115,8 +115,8 @@ const uint8_t kDesktopGlyphs[95][7] = {
     {0x08, 0x04, 0x04, 0x02, 0x04, 0x04, 0x08}, // }
     {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00}, // ~
 };
-// The small letters with descenders, nine rows from the top: their tails go two rows below the
-// line the other glyphs stand on.
+// The small letters with descenders, and the comma and semicolon, nine rows from the top: their
+// tails go two rows below the line the other glyphs stand on.
 struct DesktopDescender
 {
     char letter;
@@ -128,6 +128,8 @@ const DesktopDescender kDesktopDescenders[] = {
     {'p', {0x00, 0x00, 0x1E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x10}},
     {'q', {0x00, 0x00, 0x0F, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x01}},
     {'y', {0x00, 0x00, 0x11, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {',', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C, 0x04, 0x08}},
+    {';', {0x00, 0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x04, 0x08}},
 };
 // What a character without a glyph shows.
 const uint8_t kDesktopBoxGlyph[7] = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
@@ -170,6 +172,66 @@ int DesktopTextWidth(const std::string& text, int size)
 {
     return (int)DesktopGlyphCount(text) * 6 * size;
 }
+
+} // namespace
+
+std::vector<std::string> WrapDesktopText(const std::string& text, int maxWidth, int size)
+{
+    std::vector<std::string> lines;
+    const size_t perLine = size > 0 && maxWidth > 0 ? (size_t)(maxWidth / (6 * size)) : 0;
+    if (perLine == 0)
+        return lines;
+    std::string line, word;
+    size_t lineGlyphs = 0, wordGlyphs = 0;
+    const auto endLine = [&] {
+        lines.push_back(line);
+        line.clear();
+        lineGlyphs = 0;
+    };
+    const auto placeWord = [&] {
+        if (wordGlyphs == 0)
+            return;
+        if (lineGlyphs > 0 && lineGlyphs + 1 + wordGlyphs > perLine)
+            endLine();
+        if (lineGlyphs > 0)
+        {
+            line += ' ';
+            ++lineGlyphs;
+        }
+        line += word;
+        lineGlyphs += wordGlyphs;
+        word.clear();
+        wordGlyphs = 0;
+    };
+    for (unsigned char ch : text)
+    {
+        if (ch <= ' ' || ch == 0x7F)
+        {
+            placeWord();
+            continue;
+        }
+        // A word as long as a line goes out as a line of its own.
+        if (!IsUTF8Continuation(ch) && wordGlyphs == perLine)
+        {
+            if (lineGlyphs > 0)
+                endLine();
+            line = word;
+            lineGlyphs = wordGlyphs;
+            endLine();
+            word.clear();
+            wordGlyphs = 0;
+        }
+        word += (char)ch;
+        wordGlyphs += IsUTF8Continuation(ch) ? 0 : 1;
+    }
+    placeWord();
+    if (lineGlyphs > 0)
+        endLine();
+    return lines;
+}
+
+namespace
+{
 
 void AddBanners(std::vector<DesktopSurfaceRect>& rects, double scale, int size)
 {
@@ -272,10 +334,19 @@ void AddWebPage(std::vector<DesktopSurfaceRect>& rects, std::vector<DesktopSurfa
             const int bar = 11 * size;
             AddDesktopRect(rects, x, y, width, bar, 220, 220, 225);
             AddDesktopText(rects, page->requestedURL, x + 2 * size, y + 2 * size, size, width - 4 * size, 40, 40, 40);
-            // A page that failed shows its error in red.
-            if (!page->loadedHTML.empty())
-                AddDesktopText(rects, "AN ERROR OCCURRED", x + 2 * size, y + bar + 4 * size, size, width - 4 * size, 220,
-                               30, 30);
+            // A page that failed shows its error page: the heading and the failure's words in red.
+            if (!page->loadedHTML.empty() && !page->failureDescription.empty())
+            {
+                int line = y + bar + 4 * size;
+                AddDesktopText(rects, "An error occurred:", x + 2 * size, line, size, width - 4 * size, 220, 30, 30);
+                for (const std::string& words : WrapDesktopText(page->failureDescription, width - 4 * size, size))
+                {
+                    line += 10 * size;
+                    if (line + 9 * size > y + height)
+                        break;
+                    AddDesktopText(rects, words, x + 2 * size, line, size, width - 4 * size, 220, 30, 30);
+                }
+            }
         }
         else if (auto* button = dynamic_cast<apple::UIButton*>(view))
         {

@@ -54,6 +54,9 @@ bool DesktopSurfacesClick(double x, double y, bool released);
 // from (x, y) top left; what does not fit in maxWidth pixels is left out.
 void AddDesktopText(std::vector<DesktopSurfaceRect>& rects, const std::string& text, int x, int y, int size,
                     int maxWidth, uint8_t r, uint8_t g, uint8_t b);
+// The text in lines of at most maxWidth pixels at the size, broken at spaces (control
+// characters count as spaces); a word longer than a line is broken where the line ends.
+std::vector<std::string> WrapDesktopText(const std::string& text, int maxWidth, int size);
 // The surfaces over the system surface (after the game's frame reached it).
 void DrawDesktopSurfacesGLES(OrmelDisplaySurfaceGLES* surface);
 // The same over the frame's drawable on Metal, copied by a blit on the frame's command buffer

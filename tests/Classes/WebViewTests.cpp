@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,69 @@ TEST(DesktopSurfaces, TextStopsAtItsWidthUnknownCharactersAreBoxesAndNothingRuns
         page.Action();
     }
     EXPECT_TRUE(CollectDesktopSurfaces(100, 100, 1.0).empty()) << "closed, the page draws nothing";
+}
+
+// Words of outside text (a failure's description) in lines that fit the page's panel.
+TEST(DesktopSurfaces, TextWrapsAtSpacesAndLongWordsBreakWhereTheLineEnds)
+{
+    struct Case
+    {
+        const char* text;
+        int glyphs;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", 10, {}},
+        {"one two three", 7, {"one two", "three"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"ab abcdefghij", 4, {"ab", "abcd", "efgh", "ij"}},
+        {"a\nb\t\x7f  c", 20, {"a b c"}},
+        {"\xC3\xA9t\xC3\xA9 caf\xC3\xA9", 8, {"\xC3\xA9t\xC3\xA9 caf\xC3\xA9"}},
+        {"one", 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapDesktopText(c.text, c.glyphs * 6 * 2, 2), c.lines) << c.text;
+    EXPECT_TRUE(WrapDesktopText("one", 100, 0).empty());
+
+    // Any bytes: no line is empty or longer than its room.
+    std::mt19937 random(228);
+    for (int round = 0; round < 200; ++round)
+    {
+        std::string text((size_t)(random() % 80), ' ');
+        for (char& ch : text)
+            ch = (char)(random() % 4 == 0 ? ' ' : random() % 256);
+        const int glyphs = 1 + (int)(random() % 12);
+        for (const std::string& line : WrapDesktopText(text, glyphs * 6, 1))
+        {
+            EXPECT_FALSE(line.empty());
+            EXPECT_LE(std::count_if(line.begin(), line.end(), [](char ch) { return ((unsigned char)ch & 0xC0) != 0x80; }),
+                      glyphs);
+        }
+    }
+}
+
+// A failed page shows the failure's words under the heading, wrapped into the panel, in red.
+TEST(DesktopSurfaces, AFailedPageShowsWhyItFailed)
+{
+    const std::string why = "The Internet connection appears to be offline.";
+    apple::SetWebViewLoader([&](const std::string&) { return std::optional<std::string>(why); });
+    WebViewController page;
+    page.Load("https://example.org/");
+    apple::SetWebViewLoader(nullptr);
+    EXPECT_EQ(page.WebView().failureDescription, why);
+    const std::vector<DesktopSurfaceRect> rects = CollectDesktopSurfaces(1136, 640, 1.0);
+    const auto red = [](const DesktopSurfaceRect& rect) { return rect.r == 220 && rect.g == 30 && rect.b == 30; };
+    const DesktopPagePanel panel = LayOutDesktopPage(1136, 640);
+    std::vector<DesktopSurfaceRect> expected;
+    AddDesktopText(expected, "An error occurred:", 0, 0, panel.textSize, 10000, 0, 0, 0);
+    const std::vector<std::string> lines = WrapDesktopText(why, panel.width - 4 * panel.textSize, panel.textSize);
+    EXPECT_EQ(lines.size(), 1u) << "the words fit one line of the panel at 1136 x 640";
+    for (const std::string& line : lines)
+        AddDesktopText(expected, line, 0, 0, panel.textSize, 10000, 0, 0, 0);
+    EXPECT_EQ((size_t)std::count_if(rects.begin(), rects.end(), red), expected.size());
+    page.Load("https://example.org/again");
+    EXPECT_TRUE(page.WebView().failureDescription.empty()) << "a page that loads has no failure";
+    page.Action();
 }
 
 // A presented interstitial takes every click; its close box, which grows with the window, closes
