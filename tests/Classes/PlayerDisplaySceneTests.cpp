@@ -4,8 +4,9 @@
 // display-link ticks against the reference picture; the surface rebuilds of a new sample count
 // and a new screen size; a checkerboard drawn at 320 x 480 stretched over a 640 x 960 screen;
 // the multisample resolve; the pause; an external screen's request and its cameras; the splash's
-// launch image at the device sizes; the banner, the in-app page and the keyboard's bar drawn over the
-// game's picture.
+// launch image at the device sizes; the banner, the in-app page (at the phone's and the tablet's
+// size), the keyboard's bar and an interstitial drawn over the game's picture, and the clicks each
+// of them takes.
 
 #include "tests/Classes/PlayerSceneSupport.h"
 
