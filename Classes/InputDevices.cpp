@@ -559,6 +559,16 @@ int SdlInputDeviceSource::EngineModifiers(int sdlModifiers)
     return modifiers;
 }
 
+namespace
+{
+SdlInputDeviceSource::ClickFilter s_ClickFilter = nullptr;
+} // namespace
+
+void SdlInputDeviceSource::SetClickFilter(ClickFilter filter)
+{
+    s_ClickFilter = filter;
+}
+
 void SdlInputDeviceSource::Poll()
 {
     const int64_t kMouseFinger = -1;
@@ -589,6 +599,18 @@ void SdlInputDeviceSource::Poll()
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 break;
+            if (event.type == SDL_MOUSEBUTTONDOWN && s_ClickFilter != nullptr && m_ScreenWidth > 0.0f &&
+                m_ScreenHeight > 0.0f)
+                m_ClickFiltered = s_ClickFilter(event.button.x / m_ScreenWidth, event.button.y / m_ScreenHeight, false);
+            if (m_ClickFiltered)
+            {
+                if (event.type == SDL_MOUSEBUTTONUP)
+                {
+                    m_ClickFiltered = false;
+                    s_ClickFilter(event.button.x / m_ScreenWidth, event.button.y / m_ScreenHeight, true);
+                }
+                break;
+            }
             // The desktop counts the clicks (its own interval and distance): a double click is
             // a double tap.
             if (event.type == SDL_MOUSEBUTTONDOWN)
@@ -598,7 +620,7 @@ void SdlInputDeviceSource::Poll()
                 TouchEnded(kMouseFinger, Vector2f((float)event.button.x, m_ScreenHeight - (float)event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID)
+            if (event.motion.which == SDL_TOUCH_MOUSEID || m_ClickFiltered)
                 break;
             TouchMoved(kMouseFinger, Vector2f((float)event.motion.x, m_ScreenHeight - (float)event.motion.y));
             break;

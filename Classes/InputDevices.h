@@ -195,6 +195,13 @@ private:
 class SdlInputDeviceSource : public InputDeviceSource
 {
 public:
+    // What the window shows over the game (the device's own surfaces) sees each left click
+    // first: called with the point as fractions of the window from its top left, at the
+    // press and at the release; true at the press keeps the press, its moves and its release
+    // from the game.
+    using ClickFilter = bool (*)(double x, double y, bool released);
+    static void SetClickFilter(ClickFilter filter);
+
     SdlInputDeviceSource(float screenWidth, float screenHeight);
     ~SdlInputDeviceSource() override;
 
@@ -222,4 +229,6 @@ private:
     Vector3f m_ControllerGravity = Vector3f(0.0f, 0.0f, 0.0f);
     // SDL instance id to the connected controller.
     std::map<int32_t, std::unique_ptr<apple::SdlGameController>> m_Controllers;
+    // The mouse's press went to the filter.
+    bool m_ClickFiltered = false;
 };

@@ -31,6 +31,7 @@
 #include "Runtime/iOS/iPhoneSystemInfo.h"
 #include "Runtime/iOS/iPhoneInput.h"
 #include "Classes/Ormel/CameraCapture.h"
+#include "Classes/UI/DesktopSurfaces.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/FullScreenVideoPlayer.h"
 #include "Classes/Ormel/GlesHelper.h"
@@ -549,6 +550,8 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
             ShellSetDrawableSize(width, height);
             apple::AdBannerSetRootViewSize((float)width, (float)height);
             ShellSetInputSource(std::make_unique<SdlInputDeviceSource>((float)width, (float)height));
+            // The page, the keyboard's bar and an interstitial take the clicks that land on them.
+            SdlInputDeviceSource::SetClickFilter(DesktopSurfacesClick);
             apple::KeyboardSetWindow(window);
             // A desktop with a window has a browser to hand URLs to; a headless run drops them.
             apple::SetOpenURLHandler(OpenURLWithDesktop);

@@ -307,6 +307,8 @@ void DisplayConnection::Present()
     else
     {
         PreparePresentMTL(SurfaceMTL());
+        if (m_Screen == apple::GetBuiltInScreen())
+            DrawDesktopSurfacesMTL(SurfaceMTL());
         PresentSurfaceMTL(SurfaceMTL());
     }
     if (!m_NeedRecreateSurface)

@@ -1,6 +1,8 @@
 #include "Classes/Ormel/MetalHelper.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "Classes/Ormel/CVTextureCache.h"
 #include "Classes/Ormel/UpscaleBlit.h"
@@ -36,16 +38,16 @@ const mtl::Class* MetalHelperTextureDescriptorClass()
     return cls;
 }
 
-mtl::Ref<mtl::Texture> MetalHelperNewTexture(const OrmelDisplaySurfaceMTL* surface, mtl::PixelFormat format,
-                                             int samples, const char* label)
+mtl::Ref<mtl::Texture> MetalHelperNewSizedTexture(const OrmelDisplaySurfaceMTL* surface, mtl::PixelFormat format,
+                                                  int width, int height, int samples, const char* label)
 {
     mtl::Ref<mtl::TextureDescriptor> descriptor =
         mtl::NewInstance<mtl::TextureDescriptor>(MetalHelperTextureDescriptorClass());
     if (!descriptor || !surface->metalDevice)
         return nullptr;
     descriptor->textureType = samples > 1 ? mtl::kTextureType2DMultisample : mtl::kTextureType2D;
-    descriptor->width = surface->renderWidth;
-    descriptor->height = surface->renderHeight;
+    descriptor->width = (uint64_t)width;
+    descriptor->height = (uint64_t)height;
     descriptor->depth = 1;
     descriptor->pixelFormat = format;
     descriptor->arrayLength = 1;
@@ -55,6 +57,13 @@ mtl::Ref<mtl::Texture> MetalHelperNewTexture(const OrmelDisplaySurfaceMTL* surfa
     if (texture && label != nullptr)
         texture->SetLabel(label);
     return texture;
+}
+
+mtl::Ref<mtl::Texture> MetalHelperNewTexture(const OrmelDisplaySurfaceMTL* surface, mtl::PixelFormat format,
+                                             int samples, const char* label)
+{
+    return MetalHelperNewSizedTexture(surface, format, (int)surface->renderWidth, (int)surface->renderHeight,
+                                      samples, label);
 }
 
 MetalSurfaceDescription MetalHelperScreen(const OrmelDisplaySurfaceMTL* surface)
@@ -346,4 +355,114 @@ void UpscaleToSystemSurfaceMTL(mtl::Texture* texture, int renderWidth, int rende
                                   device.RegisterNativeTexture(blit.GetTextureID(), (intptr_t)texture);
                               });
     EndMetalRenderPass();
+}
+
+// ---- Pictures over the drawable ----------------------------------------------------------------
+
+bool BlitPixelsToTextureMTL(OrmelDisplaySurfaceMTL* surface, mtl::CommandBuffer* buffer, mtl::Texture* destination,
+                            const uint8_t* bgra, int width, int height, int originX, int originY,
+                            const std::vector<MetalPixelRect>& rects)
+{
+    if (surface == nullptr || buffer == nullptr || destination == nullptr || bgra == nullptr || width <= 0 ||
+        height <= 0)
+        return false;
+    const int64_t destinationWidth = (int64_t)destination->GetWidth(), destinationHeight = (int64_t)destination->GetHeight();
+    // Each rectangle cut to the picture and the destination, in the destination's pixels.
+    std::vector<MetalPixelRect> inside;
+    inside.reserve(rects.size());
+    for (const MetalPixelRect& rect : rects)
+    {
+        const int64_t left = std::max<int64_t>({rect.x, originX, 0});
+        const int64_t top = std::max<int64_t>({rect.y, originY, 0});
+        const int64_t right = std::min<int64_t>({(int64_t)rect.x + rect.width, (int64_t)originX + width, destinationWidth});
+        const int64_t bottom =
+            std::min<int64_t>({(int64_t)rect.y + rect.height, (int64_t)originY + height, destinationHeight});
+        if (right > left && bottom > top)
+            inside.push_back({(int)left, (int)top, (int)(right - left), (int)(bottom - top)});
+    }
+    if (inside.empty())
+        return false;
+    // A staging texture of its own each time: the one a frame in flight still reads is never
+    // written over.
+    mtl::Ref<mtl::Texture> staging =
+        MetalHelperNewSizedTexture(surface, destination->GetPixelFormat(), width, height, 1, "desktopStaging");
+    if (!staging)
+        return false;
+    staging->ReplaceRegion(mtl::MakeRegion(0, 0, 0, (uint64_t)width, (uint64_t)height, 1), 0, bgra,
+                           (uint64_t)width * 4);
+    mtl::Ref<mtl::BlitCommandEncoder> blit = buffer->NewBlitCommandEncoder();
+    if (!blit)
+        return false;
+    for (const MetalPixelRect& rect : inside)
+        blit->CopyFromTexture(staging.Get(), 0, 0,
+                              mtl::Origin{(uint64_t)(rect.x - originX), (uint64_t)(rect.y - originY), 0},
+                              mtl::Size{(uint64_t)rect.width, (uint64_t)rect.height, 1}, destination, 0, 0,
+                              mtl::Origin{(uint64_t)rect.x, (uint64_t)rect.y, 0});
+    blit->EndEncoding();
+    return true;
+}
+
+void StretchPictureIntoBGRA(const uint8_t* rgba, int width, int height, uint8_t* canvas, int canvasWidth,
+                            int canvasHeight, int x, int y, int drawWidth, int drawHeight)
+{
+    if (rgba == nullptr || canvas == nullptr || width <= 0 || height <= 0 || drawWidth <= 0 || drawHeight <= 0)
+        return;
+    const double stepX = (double)width / drawWidth, stepY = (double)height / drawHeight;
+    const int left = std::max(x, 0), right = std::min(x + drawWidth, canvasWidth);
+    const int top = std::max(y, 0), bottom = std::min(y + drawHeight, canvasHeight);
+    for (int row = top; row < bottom; ++row)
+    {
+        // The picture's rows run from the bottom, the canvas's from the top.
+        const double fromTop = (row - y + 0.5) * stepY - 0.5;
+        const double sourceY = std::clamp((height - 1) - fromTop, 0.0, (double)(height - 1));
+        const int y0 = (int)std::floor(sourceY), y1 = std::min(y0 + 1, height - 1);
+        const double fy = sourceY - y0;
+        uint8_t* out = canvas + ((size_t)row * canvasWidth + left) * 4;
+        for (int column = left; column < right; ++column, out += 4)
+        {
+            const double sourceX = std::clamp((column - x + 0.5) * stepX - 0.5, 0.0, (double)(width - 1));
+            const int x0 = (int)std::floor(sourceX), x1 = std::min(x0 + 1, width - 1);
+            const double fx = sourceX - x0;
+            const uint8_t* a = rgba + ((size_t)y0 * width + x0) * 4;
+            const uint8_t* b = rgba + ((size_t)y0 * width + x1) * 4;
+            const uint8_t* c = rgba + ((size_t)y1 * width + x0) * 4;
+            const uint8_t* d = rgba + ((size_t)y1 * width + x1) * 4;
+            double value[4];
+            for (int channel = 0; channel < 4; ++channel)
+                value[channel] = (a[channel] * (1.0 - fx) + b[channel] * fx) * (1.0 - fy) +
+                                 (c[channel] * (1.0 - fx) + d[channel] * fx) * fy;
+            out[0] = (uint8_t)std::lround(value[2]);
+            out[1] = (uint8_t)std::lround(value[1]);
+            out[2] = (uint8_t)std::lround(value[0]);
+            out[3] = 255;
+        }
+    }
+}
+
+bool DrawPictureOverDrawableMTL(OrmelDisplaySurfaceMTL* surface, const uint8_t* rgba, int width, int height, int x,
+                                int y, int drawWidth, int drawHeight)
+{
+    if (surface == nullptr || surface->displayLayer == nullptr || !surface->commandQueue)
+        return false;
+    const int systemWidth = (int)surface->systemWidth, systemHeight = (int)surface->systemHeight;
+    if (systemWidth <= 0 || systemHeight <= 0)
+        return false;
+    mtl::Ref<mtl::Drawable> drawable = surface->displayLayer->NextDrawable();
+    if (!drawable)
+        return false;
+    mtl::Texture* target = drawable->GetTexture();
+    const int shownWidth = std::min(systemWidth, (int)target->GetWidth()), shownHeight = std::min(systemHeight, (int)target->GetHeight());
+    // Opaque black, then the picture: its rectangle is given from the bottom.
+    std::vector<uint8_t> canvas((size_t)shownWidth * shownHeight * 4, 0);
+    for (size_t pixel = 3; pixel < canvas.size(); pixel += 4)
+        canvas[pixel] = 255;
+    StretchPictureIntoBGRA(rgba, width, height, canvas.data(), shownWidth, shownHeight, x, systemHeight - (y + drawHeight),
+                           drawWidth, drawHeight);
+    mtl::Ref<mtl::CommandBuffer> buffer = surface->commandQueue->NewCommandBuffer();
+    if (!buffer || !BlitPixelsToTextureMTL(surface, buffer.Get(), target, canvas.data(), shownWidth, shownHeight, 0, 0,
+                                           {MetalPixelRect{0, 0, shownWidth, shownHeight}}))
+        return false;
+    buffer->PresentDrawable(drawable);
+    buffer->Commit();
+    return true;
 }

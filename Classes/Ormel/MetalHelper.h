@@ -4,6 +4,8 @@
 // and its present, the frame numbers and their completion. Main thread only, but the command
 // buffer's completion handler, which only hands the frame number to the device.
 
+#include <vector>
+
 #include "Classes/Ormel/DisplaySurface.h"
 
 // Multisampling is offered on Metal (set when the graphics start).
@@ -36,6 +38,30 @@ void UpscaleToSystemSurfaceMTL(mtl::Texture* texture, int renderWidth, int rende
 // The device lets go of the native texture the screen manager's blit texture named; the blit
 // texture itself stays. Called when the graphics are released.
 void ReleaseUpscaleTextureMTL();
+
+// A rectangle of pixels, x and y from the top left.
+struct MetalPixelRect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// Copies the parts of a BGRA picture (rows from the top, width x height, its top left at the
+// origin of the destination's pixels) that the rectangles name into the destination texture,
+// through a staging texture of the picture's size and one blit encoded on the command buffer.
+// The rectangles are in the destination's pixels; those not inside both textures are left
+// out. False when nothing was encoded (no device, texture or buffer, or an encoder open).
+bool BlitPixelsToTextureMTL(OrmelDisplaySurfaceMTL* surface, mtl::CommandBuffer* buffer, mtl::Texture* destination,
+                            const uint8_t* bgra, int width, int height, int originX, int originY,
+                            const std::vector<MetalPixelRect>& rects);
+// Black over a drawable of the layer's, then the RGBA picture (rows from the bottom)
+// stretched smoothly into the rectangle (x, y from the bottom left, in the system surface's
+// pixels), presented on a command buffer of the surface's own queue, outside any frame. False
+// when the layer gave no drawable.
+bool DrawPictureOverDrawableMTL(OrmelDisplaySurfaceMTL* surface, const uint8_t* rgba, int width, int height, int x,
+                                int y, int drawWidth, int drawHeight);
+// The RGBA picture (rows from the bottom) stretched into the rectangle (x, y from the top left)
+// of a BGRA canvas (rows from the top), sampled between texels as a linear filter samples.
+void StretchPictureIntoBGRA(const uint8_t* rgba, int width, int height, uint8_t* canvas, int canvasWidth,
+                            int canvasHeight, int x, int y, int drawWidth, int drawHeight);
 
 // The engine's surface records over Metal textures. A description is the size, the sample
 // count and the back-buffer flag (always set here). An existing record is reset and reused.

@@ -9,6 +9,7 @@
 
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
+#include "Classes/Ormel/MetalHelper.h"
 #include "Classes/UI/OrmelViewHandling.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Graphics/Image/ImageDescription.h"
@@ -288,16 +289,24 @@ bool DrawSplashScreen()
     DisplayManager* displays = DisplayManager::InstancePtr();
     DisplayConnection* main = displays != nullptr ? displays->MainDisplay() : nullptr;
     OrmelDisplaySurfaceBase* record = main != nullptr ? main->GetSurface() : nullptr;
-    if (record == nullptr || record->api == apiMetal)
+    if (record == nullptr)
         return false;
-    auto* surface = static_cast<OrmelDisplaySurfaceGLES*>(record);
     ImageBuffer pixels;
     const bool read = ReadLaunchImage(apple::GetApplicationBundlePath() + "/" + state.imageName + ".png", pixels);
-    const SplashRect rect = read ? FitSplashPicture(pixels.width, pixels.height, (int)surface->systemWidth,
-                                                    (int)surface->systemHeight)
+    const SplashRect rect = read ? FitSplashPicture(pixels.width, pixels.height, (int)record->systemWidth,
+                                                    (int)record->systemHeight)
                                  : SplashRect();
-    DrawPictureOverSystemSurfaceGLES(surface, read ? pixels.pixels : nullptr, pixels.width, pixels.height, rect.x,
-                                     rect.y, rect.width, rect.height);
+    const uint8_t* picture = read ? pixels.pixels : nullptr;
+    if (record->api == apiMetal)
+    {
+        const bool shown = DrawPictureOverDrawableMTL(static_cast<OrmelDisplaySurfaceMTL*>(record), picture,
+                                                      pixels.width, pixels.height, rect.x, rect.y, rect.width,
+                                                      rect.height);
+        return read && shown;
+    }
+    auto* surface = static_cast<OrmelDisplaySurfaceGLES*>(record);
+    DrawPictureOverSystemSurfaceGLES(surface, picture, pixels.width, pixels.height, rect.x, rect.y, rect.width,
+                                     rect.height);
     PresentSurfaceGLES(surface);
     return read;
 }

@@ -49,8 +49,8 @@ apple::UIViewController* GetSplashScreenController();
 
 // What a desktop player shows in the black moment between the graphics' start and the first
 // level: the launch image (the bundle's "<image name>.png") fitted into the main display's
-// system surface over black, centred, and presented. Nothing without a shown splash or a
-// launch image name, a main display surface on OpenGL ES, or a readable image: a file that is
+// system surface over black, centred, and presented, on OpenGL ES or Metal. Nothing without a
+// shown splash or a launch image name, a main display surface, or a readable image: a file that is
 // missing, larger than kMaxLaunchImageBytes or not a PNG is reported naming it, and the
 // surface stays black. True when the picture was drawn.
 constexpr size_t kMaxLaunchImageBytes = 32u << 20;

@@ -26,6 +26,7 @@ void UIWebView::LoadRequest(const std::string& url)
     if (delegate != nullptr)
         delegate->WebViewDidStartLoad(*this);
     const std::optional<std::string> failure = s_WebViewLoader ? s_WebViewLoader(url) : DefaultWebViewLoad(url);
+    failureDescription = failure ? *failure : std::string();
     if (delegate == nullptr)
         return;
     if (failure)

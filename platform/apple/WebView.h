@@ -35,9 +35,11 @@ public:
     bool whiteBackground = false;
     bool scalesPageToFit = false;
     UIWebViewDelegate* delegate = nullptr;
-    // The URL of the last request, the HTML of the last string loaded.
+    // The URL of the last request, the HTML of the last string loaded, and the description of
+    // the last request's failure (empty when it loaded).
     std::string requestedURL;
     std::string loadedHTML;
+    std::string failureDescription;
     bool htmlHasBaseURL = false;
 
     void LoadRequest(const std::string& url);

@@ -11,7 +11,22 @@ void Drawable::Present()
     if (m_Presented.exchange(true))
         return;
     if (m_Layer != nullptr)
-        m_Layer->DrawablePresented();
+        m_Layer->DrawablePresented(m_Texture);
+}
+
+Ref<Texture> MetalLayer::GetShownTexture() const
+{
+    std::lock_guard<std::mutex> lock(m_ShownMutex);
+    return m_Shown;
+}
+
+void MetalLayer::DrawablePresented(Ref<Texture> texture)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_ShownMutex);
+        m_Shown = std::move(texture);
+    }
+    m_Presented.fetch_add(1);
 }
 
 Ref<Drawable> MetalLayer::NextDrawable()

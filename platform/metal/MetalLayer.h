@@ -4,6 +4,7 @@
 // committed. Tests decide whether the layer has a drawable to give and read what was shown.
 
 #include <array>
+#include <mutex>
 
 #include "platform/metal/MetalDevice.h"
 
@@ -50,11 +51,16 @@ public:
     void SetDrawablesAvailable(bool available) { m_Available = available; }
     int GetDrawablesGiven() const { return m_Given; }
     int GetDrawablesPresented() const { return m_Presented.load(); }
-    void DrawablePresented() { m_Presented.fetch_add(1); }
+    // What the screen shows: the texture of the drawable presented last (null before any).
+    Ref<Texture> GetShownTexture() const;
+    void DrawablePresented(Ref<Texture> texture);
 
 private:
     bool m_Available = true;
     int m_Given = 0;
     std::atomic<int> m_Presented{0};
+    // Presents happen where command buffers are committed, the tests read on their thread.
+    mutable std::mutex m_ShownMutex;
+    Ref<Texture> m_Shown;
 };
 } // namespace mtl

@@ -671,6 +671,66 @@ TEST_F(SdlEvents, ADoubleClickIsADoubleTapAndTheMouseFollowsAResizedWindow)
     EXPECT_EQ(10.0f, input.GetMousePosition().y);
 }
 
+namespace
+{
+// What the filter was asked, and the part of the window it takes (its left half).
+std::vector<std::string> s_FilterCalls;
+bool LeftHalfFilter(double x, double y, bool released)
+{
+    s_FilterCalls.push_back(std::to_string((int)std::lround(x * 100)) + "," + std::to_string((int)std::lround(y * 100)) +
+                            (released ? " up" : " down"));
+    return x < 0.5;
+}
+} // namespace
+
+// A click on what the window shows over the game goes to it with its moves and its release; a
+// click elsewhere is the game's touch as before.
+TEST_F(SdlEvents, ClicksTheFilterTakesNeverReachTheGame)
+{
+    SdlInputDeviceSource source(640.0f, 480.0f);
+    SdlInputDeviceSource::SetClickFilter(LeftHalfFilter);
+    s_FilterCalls.clear();
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION)
+        {
+            event.motion.type = type;
+            event.motion.x = x;
+            event.motion.y = y;
+        }
+        else
+        {
+            event.button.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+            event.button.clicks = 1;
+        }
+        ASSERT_EQ(1, SDL_PushEvent(&event));
+    };
+    push(SDL_MOUSEBUTTONDOWN, 160, 240);
+    // Dragged onto the game's half: still the filter's click.
+    push(SDL_MOUSEMOTION, 480, 240);
+    push(SDL_MOUSEBUTTONUP, 480, 240);
+    Feed(source);
+    EXPECT_EQ(GetActiveTouchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(s_FilterCalls, (std::vector<std::string>{"25,50 down", "75,50 up"}));
+    input.InputEndFrame();
+
+    s_FilterCalls.clear();
+    push(SDL_MOUSEBUTTONDOWN, 480, 120);
+    Feed(source);
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(480.0f, input.GetMousePosition().x);
+    input.InputEndFrame();
+    push(SDL_MOUSEBUTTONUP, 480, 120);
+    Feed(source);
+    EXPECT_EQ(s_FilterCalls, (std::vector<std::string>{"75,25 down"})) << "the game's release is not asked";
+    SdlInputDeviceSource::SetClickFilter(nullptr);
+}
+
 TEST_F(SdlEvents, WhileTheOnScreenKeyboardIsShownTheKeysAreItsOwn)
 {
     SdlInputDeviceSource source(640.0f, 480.0f);

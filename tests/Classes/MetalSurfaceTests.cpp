@@ -1,27 +1,40 @@
 // The shell's Metal surfaces over the stand-in's device and layer: which textures each size and
 // sample count makes, the engine surfaces over them, the drawable of each frame, the upscale,
-// frame numbers and their completion, and a frame without a drawable.
+// frame numbers and their completion, and a frame without a drawable; what a window shows on
+// Metal of the splash and of the device's own surfaces.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Classes/Ormel/CVTextureCache.h"
+#include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/Ormel/UpscaleBlit.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/DesktopSurfaces.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/WebViewController.h"
 #include "Runtime/GfxDevice/Metal/MetalFrames.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
 #include "Runtime/Graphics/Texture/LowerResBlitTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/iOS/ScreenManager.h"
+#include "platform/apple/AdBanner.h"
+#include "platform/apple/AdInterstitial.h"
 #include "platform/apple/CoreVideo.h"
+#include "platform/apple/Displays.h"
 #include "platform/apple/Exception.h"
 #include "platform/apple/MetalDisplay.h"
 #include "platform/apple/RenderingSurface.h"
+#include "platform/apple/SharedApplication.h"
 #include "platform/metal/MetalLayer.h"
+#include "support/ImageFixtures.h"
+#include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/GfxDevice/Metal/MetalDeviceFixture.h"
 
 namespace metal_surface
@@ -307,6 +320,162 @@ TEST_F(ShellMetalSurfaces, WithTheTextureCacheTheOffscreenTargetIsTheCachesTextu
     EXPECT_EQ(m_Surface.cacheTexture, nullptr);
     EXPECT_EQ(m_Surface.cachePixelBuffer, nullptr);
     EXPECT_FALSE(m_Surface.targetColorRT);
+}
+
+namespace
+{
+// BGRA rows from the top, as the drawable keeps them.
+std::vector<uint8_t> PaintedOver(std::vector<uint8_t> pixels, int width, const std::vector<DesktopSurfaceRect>& rects)
+{
+    for (const DesktopSurfaceRect& rect : rects)
+        for (int y = rect.y; y < rect.y + rect.height; ++y)
+            for (int x = rect.x; x < rect.x + rect.width; ++x)
+            {
+                uint8_t* pixel = &pixels[((size_t)y * width + x) * 4];
+                pixel[0] = rect.b;
+                pixel[1] = rect.g;
+                pixel[2] = rect.r;
+                pixel[3] = 255;
+            }
+    return pixels;
+}
+
+const uint8_t* ShownPixel(const std::vector<uint8_t>& pixels, int width, int x, int y)
+{
+    return &pixels[((size_t)y * width + x) * 4];
+}
+} // namespace
+
+// The banner's strip and the in-app page lie over the frame's drawable as on OpenGL ES, the
+// game's picture between them, whether the engine drew into the drawable or at a lower size
+// that was stretched onto it.
+TEST_F(ShellMetalSurfaces, TheDesktopSurfacesAreCopiedOverTheFramesDrawableWithTheGamesPictureBetween)
+{
+    const int width = 1136, height = 640;
+    apple::AdBannerSetRootViewSize((float)width, (float)height);
+    apple::AdBanner* banner = apple::AdBannerCreate(apple::kAdBannerTypeBanner, 1);
+    apple::AdBannerLoadAd(banner);
+    apple::AdBannerShow(banner, true);
+    WebViewController page;
+    page.Load("http://example.com/help");
+    const std::vector<DesktopSurfaceRect> rects = CollectDesktopSurfaces(width, height, 1.0);
+    ASSERT_FALSE(rects.empty());
+    for (int renderWidth : {width, width / 2})
+    {
+        SCOPED_TRACE(renderWidth);
+        Build(width, height, renderWidth, renderWidth * height / width, 0);
+        AcquireDrawableMTL(&m_Surface);
+        BeginFrameMTL(&m_Surface);
+        PreparePresentMTL(&m_Surface);
+        // The game's picture, as the upscale or the engine left it: one colour over the drawable.
+        std::vector<uint8_t> game((size_t)width * height * 4);
+        for (size_t p = 0; p < game.size(); p += 4)
+        {
+            game[p] = 90;
+            game[p + 1] = 60;
+            game[p + 2] = 30;
+            game[p + 3] = 255;
+        }
+        m_Surface.drawableTexture->ReplaceRegion(mtl::MakeRegion(0, 0, 0, width, height, 1), 0, game.data(),
+                                                 (uint64_t)width * 4);
+        DrawDesktopSurfacesMTL(&m_Surface);
+        PresentSurfaceMTL(&m_Surface);
+        ReleaseDrawableMTL(&m_Surface);
+        EndFrameMTL();
+        mtl::WaitForCompletionThreadIdle();
+        EXPECT_TRUE(mtl::GetValidationErrors().empty()) << mtl::GetValidationErrors().front();
+        mtl::Ref<mtl::Texture> shown = m_Layer->GetShownTexture();
+        ASSERT_TRUE(shown);
+        const std::vector<uint8_t> pixels = shown->ReadLevel(0, 0);
+        const std::vector<uint8_t> expected = PaintedOver(game, width, rects);
+        size_t wrong = 0;
+        for (size_t p = 0; p < expected.size(); ++p)
+            wrong += pixels[p] != expected[p];
+        EXPECT_EQ(wrong, 0u);
+        // Where they are, as a player sees them: the strip's middle along the bottom 50 points,
+        // the page's white, the game beside the page.
+        EXPECT_EQ(ShownPixel(pixels, width, 20, height - 25)[0], 120);
+        EXPECT_EQ(ShownPixel(pixels, width, 20, height - 25)[2], 30);
+        EXPECT_EQ(ShownPixel(pixels, width, width / 2, 200)[1], 255);
+        EXPECT_EQ(ShownPixel(pixels, width, width - 10, 100)[0], 90);
+    }
+    page.Action();
+    apple::AdBannerDestroy(banner);
+    apple::AdBannerTakeEvents();
+    EXPECT_TRUE(CollectDesktopSurfaces(width, height, 1.0).empty());
+}
+
+// The splash on Metal: the main display's layer gives a drawable, the launch image is fitted
+// into it over black with its top row at the top, and it is presented; a damaged image is
+// reported and the window shows black.
+TEST_F(ShellMetalSurfaces, TheSplashPresentsTheLaunchImageFittedIntoADrawableOfTheMainDisplay)
+{
+    const std::filesystem::path bundle = std::filesystem::current_path() / "shell_metal_splash_bundle";
+    std::filesystem::create_directories(bundle);
+    apple::SetApplicationBundlePath(bundle.string());
+    apple::SetBuiltInScreenSize(1024, 768);
+    DisplayManagerStart();
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    ASSERT_NE(main, nullptr);
+    main->EnsureLayer();
+    RenderingSurfaceParams params;
+    params.renderW = 1024;
+    params.renderH = 768;
+    params.use32bitColor = true;
+    main->RecreateSurface(params);
+    ASSERT_NE(main->SurfaceMTL(), nullptr);
+    mtl::MetalLayer* layer = main->SurfaceMTL()->displayLayer;
+    ASSERT_NE(layer, nullptr);
+
+    ShowSplashScreen();
+    ASSERT_FALSE(GetSplashScreen().imageName.empty());
+    const std::string image = (bundle / (GetSplashScreen().imageName + ".png")).string();
+    // Four columns and two rows of colours, the top row first as the file keeps it.
+    const uint8_t colours[8][3] = {{255, 0, 0},   {0, 255, 0},     {0, 0, 255},   {255, 255, 0},
+                                   {0, 255, 255}, {255, 0, 255},   {255, 255, 255}, {128, 64, 32}};
+    PNGFixture fixture;
+    fixture.width = 4;
+    fixture.height = 2;
+    for (const auto& colour : colours)
+        fixture.pixels.insert(fixture.pixels.end(), colour, colour + 3);
+    std::ofstream(image, std::ios::binary) << EncodePNGFixture(fixture);
+
+    EXPECT_TRUE(DrawSplashScreen());
+    mtl::WaitForCompletionThreadIdle();
+    EXPECT_EQ(layer->GetDrawablesPresented(), 1);
+    mtl::Ref<mtl::Texture> shown = layer->GetShownTexture();
+    ASSERT_TRUE(shown);
+    std::vector<uint8_t> pixels = shown->ReadLevel(0, 0);
+    // 4 x 2 fitted into 1024 x 768: 1024 x 512, bands of 128 above and below.
+    for (int cell = 0; cell < 8; ++cell)
+    {
+        const uint8_t* pixel = ShownPixel(pixels, 1024, (cell % 4) * 256 + 128, 128 + (cell / 4) * 256 + 128);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[2 - channel], colours[cell][channel], 1) << "cell " << cell << " channel " << channel;
+    }
+    for (int y : {0, 127, 640, 767})
+        EXPECT_EQ(ShownPixel(pixels, 1024, 512, y)[0] + ShownPixel(pixels, 1024, 512, y)[1] +
+                      ShownPixel(pixels, 1024, 512, y)[2],
+                  0)
+            << "the band at row " << y;
+    EXPECT_EQ(ShownPixel(pixels, 1024, 512, 0)[3], 255);
+
+    std::filesystem::resize_file(image, 20);
+    {
+        LogRecorder log;
+        EXPECT_FALSE(DrawSplashScreen());
+        EXPECT_NE(log.Texts().find("The launch image '" + image + "'"), std::string::npos) << log.Texts();
+    }
+    mtl::WaitForCompletionThreadIdle();
+    EXPECT_EQ(layer->GetDrawablesPresented(), 2);
+    pixels = layer->GetShownTexture()->ReadLevel(0, 0);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), (std::ptrdiff_t)(pixels.size() / 4 * 3))
+        << "the window shows black";
+    HideSplashScreen();
+    EXPECT_FALSE(DrawSplashScreen());
+    DisplayManagerStop();
+    apple::SetApplicationBundlePath("");
+    std::filesystem::remove_all(bundle);
 }
 
 } // namespace metal_surface

@@ -4,8 +4,9 @@
 // display-link ticks against the reference picture; the surface rebuilds of a new sample count
 // and a new screen size; a checkerboard drawn at 320 x 480 stretched over a 640 x 960 screen;
 // the multisample resolve; the pause; an external screen's request and its cameras; the splash's
-// launch image at the device sizes; the banner, the in-app page and the keyboard's bar drawn over the
-// game's picture.
+// launch image at the device sizes; the banner, the in-app page (at the phone's and the tablet's
+// size), the keyboard's bar and an interstitial drawn over the game's picture, and the clicks each
+// of them takes.
 
 #include "tests/Classes/PlayerSceneSupport.h"
 
@@ -448,12 +449,39 @@ TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDra
         apple::AdBannerTakeEvents();
     }
     {
+        // The page's portrait layout shows as a panel of the window's shape, centred with the
+        // game round it, its words readable at the phone's size and the tablet's.
         WebViewController page;
         page.Load("http://example.com/help?page=2");
-        Ticks(1);
-        ASSERT_TRUE(ReadSystemFrame("desktop_webview", frame));
-        ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_webview.png", "desktop_webview");
-        page.Action();
+        struct Case
+        {
+            int width, height;
+            const char* name;
+        };
+        for (const Case& c : {Case{1136, 640, "desktop_webview"}, Case{2048, 1536, "desktop_webview_2048x1536"}})
+        {
+            ResizeMainSurface(c.width, c.height);
+            const DesktopPagePanel panel = LayOutDesktopPage(c.width, c.height);
+            EXPECT_EQ(panel.x * 2 + panel.width, c.width) << "centred";
+            EXPECT_EQ(panel.y * 2 + panel.height, c.height);
+            EXPECT_GE(panel.textSize * 7, c.height / 50) << "capitals at least a fiftieth of the window high";
+            Ticks(1);
+            ASSERT_TRUE(ReadSystemFrame(c.name, frame));
+            ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/" + std::string(c.name) + ".png", c.name);
+        }
+        ResizeMainSurface(1136, 640);
+        // A click beside the panel is the page's (it covers the device's screen), and leaves it
+        // up; a click on Close closes it at the release.
+        EXPECT_TRUE(DesktopSurfacesClick(0.02, 0.5, false));
+        EXPECT_TRUE(DesktopSurfacesClick(0.02, 0.5, true));
+        EXPECT_EQ(apple::KeyWindowSubviews().size(), 2u);
+        const DesktopPagePanel panel = LayOutDesktopPage(1136, 640);
+        const double closeX = (panel.x + panel.width / 2) / 1136.0, closeY = (panel.y + panel.height - 10) / 640.0;
+        EXPECT_TRUE(DesktopSurfacesClick(closeX, closeY, false));
+        EXPECT_EQ(apple::KeyWindowSubviews().size(), 2u) << "a press alone does not close it";
+        EXPECT_TRUE(DesktopSurfacesClick(closeX, closeY, true));
+        EXPECT_TRUE(apple::KeyWindowSubviews().empty());
+        EXPECT_FALSE(DesktopSurfacesClick(closeX, closeY, false)) << "the game's again";
     }
     {
         // The keyboard lies over the main view, made as launching makes it.
@@ -466,6 +494,12 @@ TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDra
         Ticks(1);
         ASSERT_TRUE(ReadSystemFrame("desktop_keyboard", frame));
         ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_keyboard.png", "desktop_keyboard");
+        // Done ends the entry with the text typed; the bar beside its buttons keeps clicks.
+        EXPECT_TRUE(DesktopSurfacesClick(0.3, 395.0 / 640.0, true));
+        EXPECT_FALSE(apple::KeyboardIsDone());
+        EXPECT_TRUE(DesktopSurfacesClick(1012.0 / 1136.0, 400.0 / 640.0, true));
+        EXPECT_TRUE(apple::KeyboardIsDone());
+        EXPECT_FALSE(apple::KeyboardWasCanceled());
         apple::KeyboardDelegate::Instance()->Hide();
         ReleaseViewHierarchy();
     }
@@ -477,7 +511,11 @@ TEST(PlayerDisplayScene, BannersTheInAppPageTheKeyboardBarAndInterstitialsAreDra
         Ticks(1);
         ASSERT_TRUE(ReadSystemFrame("desktop_interstitial", frame));
         ExpectLikeReference(frame, ORMEL_TEST_DATA "/player/desktop_interstitial.png", "desktop_interstitial");
-        apple::ADInterstitialAdUserFinish(ad);
+        // It takes every click; its close box closes it as the user's close does.
+        EXPECT_TRUE(DesktopSurfacesClick(0.5, 0.5, true));
+        EXPECT_NE(ad->presentedFrom, nullptr);
+        EXPECT_TRUE(DesktopSurfacesClick(1 - 12.0 / 1136.0, 12.0 / 640.0, true));
+        EXPECT_EQ(ad->presentedFrom, nullptr);
         apple::ADInterstitialAdRelease(ad);
     }
     EXPECT_TRUE(CollectDesktopSurfaces(1136, 640, 1.0).empty()) << "nothing once they are gone";

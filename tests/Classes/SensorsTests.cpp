@@ -347,4 +347,46 @@ TEST_F(Sensors, AnSdlGameControllerIsAnExtendedProfileController)
     SDL_Quit();
 }
 
+// In a window the first game controller that reports motion is the device's accelerometer and
+// gyroscope: SDL's m/s² with gravity up out of the controller become g pointing down, its rates
+// the rotation rates; a second controller's readings and readings that are not numbers are
+// left out.
+TEST_F(Sensors, AControllersMotionSensorsFeedTheDevicesInAWindow)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    settings.accelerometerFrequency = 60;
+    StartMotionUpdates();
+    {
+        SdlInputDeviceSource source(640.0f, 480.0f);
+        auto push = [](int32_t controller, int32_t sensor, float x, float y, float z) {
+            SDL_Event event{};
+            event.type = event.csensor.type = SDL_CONTROLLERSENSORUPDATE;
+            event.csensor.which = controller;
+            event.csensor.sensor = sensor;
+            event.csensor.data[0] = x;
+            event.csensor.data[1] = y;
+            event.csensor.data[2] = z;
+            ASSERT_EQ(1, SDL_PushEvent(&event));
+        };
+        push(3, SDL_SENSOR_ACCEL, 0.0f, 0.0f, SDL_STANDARD_GRAVITY);
+        push(3, SDL_SENSOR_GYRO, 0.5f, -0.25f, 0.0f);
+        push(4, SDL_SENSOR_ACCEL, SDL_STANDARD_GRAVITY, 0.0f, 0.0f);
+        source.FeedInput();
+        Tick();
+        Vector3f acceleration = GetAcceleration();
+        EXPECT_FLOAT_EQ(0.0f, acceleration.x);
+        EXPECT_FLOAT_EQ(-1.0f, acceleration.z) << "face up on a table, as a device at rest";
+        const SensorState& state = GetSensorState();
+        EXPECT_FLOAT_EQ(0.5f, state.rawRotationRate.x);
+        EXPECT_FLOAT_EQ(-0.25f, state.rotationRate.y);
+        EXPECT_FLOAT_EQ(-1.0f, state.gravity.z);
+
+        push(3, SDL_SENSOR_ACCEL, std::nanf(""), 0.0f, 0.0f);
+        source.FeedInput();
+        Tick();
+        EXPECT_FLOAT_EQ(-1.0f, GetAcceleration().z) << "a reading that is not a number is dropped";
+    }
+    SDL_Quit();
+}
+
 } // namespace sensors

@@ -507,9 +507,11 @@ TEST_F(MetalStandIn, ALayerHandsOutDrawablesOfItsSizeWhichShowWhenTheirBufferCom
     buffer->PresentDrawable(drawable);
     buffer->PresentDrawable(nullptr);
     EXPECT_FALSE(drawable->IsPresented()) << "not before the commit";
+    EXPECT_FALSE(layer->GetShownTexture()) << "nothing shown yet";
     buffer->Commit();
     EXPECT_TRUE(drawable->IsPresented());
     EXPECT_EQ(layer->GetDrawablesPresented(), 1);
+    EXPECT_EQ(layer->GetShownTexture().Get(), drawable->GetTexture()) << "the screen shows what was presented";
     buffer->PresentDrawable(drawable);
     buffer->WaitUntilCompleted();
     EXPECT_EQ(layer->GetDrawablesPresented(), 1);
