@@ -532,6 +532,36 @@ TEST_F(AnimatorTest, AnIKHandlerThatDestroysItsGameObjectLeavesTheBatch)
     Frame(0.02);
 }
 
+// The first animator's "OnAnimatorMove" handler destroys the second animator's game object:
+// from then on the batch reaches its animators by identifier, so it goes on without the second
+// and touches nothing of it (AddressSanitizer).
+TEST_F(AnimatorTest, ARootMotionHandlerThatDestroysAnotherAnimatorLeavesItOutOfTheBatch)
+{
+    AnimatorController* controller = Controller();
+    AddAnimator(controller);
+    CreateAndAddComponent(*m_Root->GetGameObject(), kClassLight, nullptr);
+    Transform* rig = Add("rig", nullptr);
+    Add("cube", rig);
+    auto* other = static_cast<Animator*>(CreateAndAddComponent(*rig->GetGameObject(), kClassAnimator, nullptr));
+    other->SetControllerReference(controller);
+    other->AfterLoad(kAfterLoadDefault);
+    ASSERT_EQ(Manager().GetNormalList().size(), 2u);
+    Frame(0.02);
+    TakeAnimatorBatchCounters();
+    Ormel::GameObject* victim = rig->GetGameObject();
+    animatortest::OnMove() = [&victim] {
+        if (victim != nullptr)
+            DestroyObjectHighLevel(std::exchange(victim, nullptr));
+    };
+    Frame(0.02);
+    animatortest::OnMove() = nullptr;
+    const AnimatorBatchCounters counters = TakeAnimatorBatchCounters();
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(counters.evaluations, 2u);
+    EXPECT_EQ(counters.skeletonWrites, 1u);
+    EXPECT_EQ(Manager().GetNormalList().size(), 1u);
+}
+
 // Two bones, one under the other, both moved by the clip: each bone's game object hears one
 // transform change a frame, not one for every moved bone above it and one of its own.
 TEST_F(AnimatorTest, AnimatedBonesHearOneTransformChangeAFrame)
