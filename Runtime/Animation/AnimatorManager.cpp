@@ -156,28 +156,56 @@ uint32_t RunJobOn(Animator* const* animators, size_t count, AnimatorJob job)
     return ran;
 }
 
-// Which of the threads running animator jobs this is: a number the thread takes at its first
-// job and keeps.
-uint32_t BatchThreadSlot()
-{
-    static std::atomic<uint32_t> s_NextSlot{0};
-    thread_local const uint32_t slot = s_NextSlot.fetch_add(1, std::memory_order_relaxed);
-    return slot;
-}
-
 const uint32_t kRangesPerThread = 4;
 const uint32_t kMostRanges = 64;
 
+// The threads' homes: entry k names the thread whose own ranges are the k-th share of every
+// wave. A thread takes a free entry at its first job and keeps it while it joins the waves;
+// the entry of a thread that stopped joining (its scheduler was made again) goes to another.
+struct HomeEntry
+{
+    std::atomic<const void*> thread{nullptr};
+    std::atomic<uint64_t> lastWave{0};
+};
+HomeEntry s_Homes[kMostRanges];
+// Counted by the thread that starts the waves, from 1.
+std::atomic<uint64_t> s_Waves{0};
+
+// This thread's home among the first threads entries, or threads when it has none.
+uint32_t HomeOfThisThread(uint32_t threads, uint64_t wave)
+{
+    thread_local const char t_Token = 0;
+    const void* self = &t_Token;
+    for (uint32_t k = 0; k < threads; ++k)
+        if (s_Homes[k].thread.load(std::memory_order_relaxed) == self)
+        {
+            s_Homes[k].lastWave.store(wave, std::memory_order_relaxed);
+            return k;
+        }
+    for (uint32_t k = 0; k < threads; ++k)
+    {
+        const void* holder = s_Homes[k].thread.load(std::memory_order_relaxed);
+        const bool free = holder == nullptr || s_Homes[k].lastWave.load(std::memory_order_relaxed) + 1 < wave;
+        if (free && s_Homes[k].thread.compare_exchange_strong(holder, self, std::memory_order_relaxed))
+        {
+            s_Homes[k].lastWave.store(wave, std::memory_order_relaxed);
+            return k;
+        }
+    }
+    return threads;
+}
+
 // A wave's animators in ranges of neighbours, a few per thread. Each thread that joins the
-// wave claims its own ranges first, those its slot gave it in the waves before (its cache
-// still holds their records and transforms: taken at random, nearly every line a job touches
-// would come from another core), then any left, from the far end.
+// wave claims the ranges of its home first, those it ran in the waves before (its cache still
+// holds their records and transforms: taken at random, nearly every line a job touches would
+// come from another core), then any left, from the far end.
 struct Wave
 {
     Animator* const* animators;
     size_t count;
     AnimatorJob job;
     std::atomic<uint32_t>* counter;
+    uint64_t number;
     uint32_t threads;
     uint32_t ranges;
     std::atomic<bool> claimed[kMostRanges];
@@ -196,8 +224,8 @@ void* RunWaveShare(void* data)
         ran += RunJobOn(wave.animators + begin, end - begin, wave.job);
     };
     const uint32_t own = wave.ranges / wave.threads;
-    const uint32_t first = BatchThreadSlot() % wave.threads * own;
-    for (uint32_t range = first; range < first + own; ++range)
+    const uint32_t home = HomeOfThisThread(wave.threads, wave.number);
+    for (uint32_t range = home * own; home < wave.threads && range < (home + 1) * own; ++range)
         run(range);
     for (uint32_t range = wave.ranges; range-- > 0;)
         run(range);
@@ -231,6 +259,7 @@ void RunWave(const dynamic_array<Animator*>& animators, AnimatorJob job, std::at
     wave.count = count;
     wave.job = job;
     wave.counter = &counter;
+    wave.number = s_Waves.fetch_add(1, std::memory_order_relaxed) + 1;
     wave.threads = threads;
     wave.ranges = threads * own;
     for (uint32_t range = 0; range < wave.ranges; ++range)
@@ -408,6 +437,46 @@ void WriteAnimatedProperties(Animator& animator)
     }
 }
 
+// Whether clips have events, for the clips of one batch (a few, shared by many animators).
+class ClipEventCache
+{
+public:
+    bool HasEvents(const PPtr<AnimationClip>& reference)
+    {
+        const InstanceID id = reference.GetInstanceID();
+        for (uint32_t i = 0; i < m_Count; ++i)
+            if (m_Ids[i] == id)
+                return m_HasEvents[i];
+        const AnimationClip* clip = reference.Resolve();
+        const bool has = clip != nullptr && clip->HasAnimationEvents();
+        if (m_Count < kSize)
+        {
+            m_Ids[m_Count] = id;
+            m_HasEvents[m_Count++] = has;
+        }
+        return has;
+    }
+
+private:
+    static constexpr uint32_t kSize = 16;
+    InstanceID m_Ids[kSize];
+    bool m_HasEvents[kSize];
+    uint32_t m_Count = 0;
+};
+
+// Whether some clip the animator was bound with has events; true when it keeps no list (its
+// events step reads the controller's).
+bool MayFireEvents(const Animator& animator, ClipEventCache& cache)
+{
+    const RuntimeAnimatorController::AnimationClipVector& clips = animator.GetBoundClips();
+    if (clips.empty())
+        return true;
+    for (const PPtr<AnimationClip>& clip : clips)
+        if (cache.HasEvents(clip))
+            return true;
+    return false;
+}
+
 // The animator at index i of a list made when the call-out count was listedAt: the listed
 // pointer while no outside code has run since, else looked up by its identifier (null once
 // destroyed).
@@ -431,13 +500,24 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
     for (Animator* animator : listed)
         animator->GetBoundRecords().input->m_DeltaTime =
             animator->GetUpdateMode() == Animator::kUnscaledTime && playing ? unscaledDelta : delta;
-    RunWave(listed, EvaluateControllerJob, s_Evaluations);
+    // Which animators have clips with events, worked out before the jobs, while the records
+    // are at hand: the events step reads what the jobs wrote, on other cores, so animators
+    // without any are left out of it. The answers hold until a handler runs (one may give a
+    // clip events).
+    dynamic_array<uint8_t> mayFire(kMemTempAlloc);
+    mayFire.resize_uninitialized(listed.size());
+    ClipEventCache cache;
     ids.clear();
-    for (Animator* animator : listed)
-        ids.push_back(animator->GetInstanceID());
+    for (size_t i = 0; i < listed.size(); ++i)
+    {
+        mayFire[i] = MayFireEvents(*listed[i], cache);
+        ids.push_back(listed[i]->GetInstanceID());
+    }
     const uint64_t listedAt = s_CallOuts;
+    RunWave(listed, EvaluateControllerJob, s_Evaluations);
     for (size_t i = 0; i < ids.size(); ++i)
-        if (Animator* animator = ListedAnimator(listed, ids, i, listedAt); animator != nullptr && animator->HasBoundController())
+        if (Animator* animator = ListedAnimator(listed, ids, i, listedAt);
+            animator != nullptr && animator->HasBoundController() && (mayFire[i] || s_CallOuts != listedAt))
             FireAnimationEvents(*animator);
     for (size_t i = 0; i < ids.size(); ++i)
         if (Animator* animator = ListedAnimator(listed, ids, i, listedAt); animator != nullptr && animator->HasBoundController())
