@@ -591,8 +591,9 @@ TEST_F(AnimatorTest, AQuietBoneFollowsItsClipWithoutAFlush)
     EXPECT_FLOAT_EQ(m_Cube->GetLocalToWorldMatrix().Get(0, 3), m_Cube->GetLocalPosition().x);
 }
 
-// A batch of several animators on worker threads, in slices: every animator is evaluated and
-// written once per half, and each ends where the same animator updated alone ends.
+// A batch of several animators on worker threads, in ranges: every animator is evaluated and
+// written once per half, and each ends where the same animator updated alone ends, also when
+// the scheduler is made again with another number of workers (the threads' homes change hands).
 TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
 {
     ASSERT_EQ(GetJobScheduler(), nullptr);
@@ -610,16 +611,20 @@ TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
         animator->AfterLoad(kAfterLoadDefault);
         batch.push_back(animator);
     }
-    for (float dt : {0.1f, 0.25f})
-        RunAnimatorBatch(&alone, 1, true, true, dt, 0.0f);
+    for (int run = 0; run < 2; ++run)
+        for (float dt : {0.1f, 0.25f})
+            RunAnimatorBatch(&alone, 1, true, true, dt, 0.0f);
     TakeAnimatorBatchCounters();
-    CreateJobScheduler(2);
-    for (float dt : {0.1f, 0.25f})
-        RunAnimatorBatch(batch.data(), batch.size(), true, true, dt, 0.0f);
-    DestroyJobScheduler();
+    for (int workers : {2, 3})
+    {
+        CreateJobScheduler(workers);
+        for (float dt : {0.1f, 0.25f})
+            RunAnimatorBatch(batch.data(), batch.size(), true, true, dt, 0.0f);
+        DestroyJobScheduler();
+    }
     const AnimatorBatchCounters counters = TakeAnimatorBatchCounters();
-    EXPECT_EQ(counters.evaluations, 2 * batch.size());
-    EXPECT_EQ(counters.skeletonWrites, 2 * batch.size());
+    EXPECT_EQ(counters.evaluations, 4 * batch.size());
+    EXPECT_EQ(counters.skeletonWrites, 4 * batch.size());
     ASSERT_GT(m_Cube->GetLocalPosition().x, 0.0f);
     for (Transform* cube : cubes)
         EXPECT_EQ(cube->GetLocalPosition().x, m_Cube->GetLocalPosition().x);
