@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -403,8 +404,14 @@ void ApplyRootMotion(Animator& animator)
     Quaternionf rotation;
     transform->GetWorldPositionAndRotation(position, rotation);
     corvane::xform& x = animator.GetBoundRecords().memory->m_AvatarX;
-    x.t = {position.x, position.y, position.z, 0.0f};
-    x.q = {rotation.x, rotation.y, rotation.z, rotation.w};
+    const corvane::float4 t = {position.x, position.y, position.z, 0.0f};
+    const corvane::float4 q = {rotation.x, rotation.y, rotation.z, rotation.w};
+    // Stored only when it changed: the next evaluation reads this line on another core.
+    if (std::memcmp(&x.t, &t, sizeof(t)) != 0 || std::memcmp(&x.q, &q, sizeof(q)) != 0)
+    {
+        x.t = t;
+        x.q = q;
+    }
 }
 
 void SendOnAnimatorIK(Animator& animator, int layer)
@@ -498,8 +505,13 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
             listed.push_back(animators[i]);
     const bool playing = IsWorldPlaying();
     for (Animator* animator : listed)
-        animator->GetBoundRecords().input->m_DeltaTime =
-            animator->GetUpdateMode() == Animator::kUnscaledTime && playing ? unscaledDelta : delta;
+    {
+        // Stored only when it changes, as the root's place is.
+        const float step = animator->GetUpdateMode() == Animator::kUnscaledTime && playing ? unscaledDelta : delta;
+        float& stored = animator->GetBoundRecords().input->m_DeltaTime;
+        if (std::memcmp(&stored, &step, sizeof(step)) != 0)
+            stored = step;
+    }
     // Which animators have clips with events, worked out before the jobs, while the records
     // are at hand: the events step reads what the jobs wrote, on other cores, so animators
     // without any are left out of it. The answers hold until a handler runs (one may give a
