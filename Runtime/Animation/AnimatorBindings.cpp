@@ -722,23 +722,61 @@ void ReadDefaultValues(const AnimatorGenericBindings& bindings, const corvane::a
 
 // ---- Per-frame writes ----------------------------------------------------------------------------
 
-void ApplyTransformValues(const AnimatorGenericBindings& bindings, const corvane::animation::ValueArray& values,
+namespace animatorbindings
+{
+// Writes every bound transform value but the excluded transform's; with settle, each written
+// transform's change is settled at once where it needs no message. False when some written
+// change is left for a flush.
+template <bool settle>
+bool WriteTransformValues(const AnimatorGenericBindings& bindings, const corvane::animation::ValueArray& values,
                           Transform* excluded)
 {
-    int32_t kindIndex[3] = {0, 0, 0};
-    for (uint32_t i = 0; i < bindings.transformBindingCount; ++i)
+    // The bones lie apart in memory, and on a job thread their lines mostly come from another
+    // core: each is asked for some bindings ahead of its write.
+    const uint32_t count = bindings.transformBindingCount;
+    const BoundValueHandle* handles = bindings.transformBindings;
+    const uint32_t kAhead = 6;
+    auto prefetch = [handles](uint32_t i) {
+        if (handles[i].bindType >= 1 && handles[i].bindType <= 3 && handles[i].targetObject != nullptr)
+            static_cast<const Transform*>(handles[i].targetObject)->PrefetchLocalValuesForWrite();
+    };
+    for (uint32_t i = 0; i < kAhead && i < count; ++i)
+        prefetch(i);
+    const float4* arrays[3] = {values.m_PositionValues.Get(), values.m_QuaternionValues.Get(),
+                               values.m_ScaleValues.Get()};
+    const uint32_t sizes[3] = {values.m_PositionCount, values.m_QuaternionCount, values.m_ScaleCount};
+    uint32_t kindIndex[3] = {0, 0, 0};
+    bool settled = true;
+    for (uint32_t i = 0; i < count; ++i)
     {
-        const BoundValueHandle& handle = bindings.transformBindings[i];
+        if (i + kAhead < count)
+            prefetch(i + kAhead);
+        const BoundValueHandle& handle = handles[i];
         const int32_t kind = handle.bindType;
         if (kind < 1 || kind > 3)
             continue;
-        const int32_t index = kindIndex[kind - 1]++;
-        Transform* transform = static_cast<Transform*>(handle.targetObject);
-        const corvane::float4* value = animatorbindings::TransformValueAt(values, kind, index);
-        if (transform == nullptr || transform == excluded || value == nullptr)
+        const uint32_t index = kindIndex[kind - 1]++;
+        auto* transform = static_cast<Transform*>(handle.targetObject);
+        if (transform == nullptr || transform == excluded || index >= sizes[kind - 1])
             continue;
-        animatorbindings::WriteTransformValue(*transform, kind, *value, bindings.hasRectTransform);
+        WriteTransformValue(*transform, kind, arrays[kind - 1][index], bindings.hasRectTransform);
+        if (settle && !transform->SettlePendingChangeWithoutMessages())
+            settled = false;
     }
+    return settled;
+}
+} // namespace animatorbindings
+
+void ApplyTransformValues(const AnimatorGenericBindings& bindings, const corvane::animation::ValueArray& values,
+                          Transform* excluded)
+{
+    animatorbindings::WriteTransformValues<false>(bindings, values, excluded);
+}
+
+bool ApplyAndSettleTransformValues(const AnimatorGenericBindings& bindings,
+                                   const corvane::animation::ValueArray& values, Transform* excluded)
+{
+    return animatorbindings::WriteTransformValues<true>(bindings, values, excluded);
 }
 
 void ApplyRootTransformValues(const AnimatorGenericBindings& bindings, const corvane::animation::ValueArray& values,

@@ -146,6 +146,11 @@ void ReadDefaultValues(const AnimatorGenericBindings& bindings, const corvane::a
 // ---- Per-frame writes ----------------------------------------------------------------------
 void ApplyTransformValues(const AnimatorGenericBindings& bindings, const corvane::animation::ValueArray& values,
                           Transform* excluded);
+// The same, settling each written transform's change where it needs no message (nothing
+// listens, no children, parent unchanged), as a job thread may; false when some are left for
+// the main thread's flush.
+bool ApplyAndSettleTransformValues(const AnimatorGenericBindings& bindings,
+                                   const corvane::animation::ValueArray& values, Transform* excluded);
 void ApplyRootTransformValues(const AnimatorGenericBindings& bindings, const corvane::animation::ValueArray& values,
                               Transform& transform);
 bool HasRootBinding(const AnimatorGenericBindings& bindings);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -52,20 +53,20 @@ Transform* OwnTransform(Animator& animator)
 
 // ---- Jobs (worker threads) ---------------------------------------------------------------------
 
-void* EvaluateControllerJob(void* data)
+// Each job answers whether it did its work, for the counters (added up per slice: a shared
+// counter stepped by every animator on every thread would move its line between the cores).
+bool EvaluateControllerJob(Animator& animator)
 {
-    Animator& animator = *static_cast<Animator*>(data);
     Animator::BoundRecords& r = animator.GetBoundRecords();
     Vector3f& delta = animator.GetWorldRootDelta();
     delta = Vector3f(0, 0, 0);
     EvaluateStateMachines(*r.input, *r.memory, *r.scratch, r.controllerConstant,
                           r.animationSetBindings->clipSetTable);
     EvaluateLayers(r.controllerBindings, *r.input, *r.result, *r.memory, *r.scratch, *r.clipMemories);
-    s_Evaluations.fetch_add(1, std::memory_order_relaxed);
     const AvatarConstant& avatar = *r.avatarConstant;
     const bool humanoid = IsHumanoid(&avatar);
     if (r.result->m_MotionOutput == nullptr || (!humanoid && avatar.m_RootMotionBoneIndex == -1))
-        return nullptr;
+        return true;
     const corvane::xform& x = r.memory->m_AvatarX;
     const corvane::float4& dx = r.result->m_MotionOutput->m_DX.t;
     const float scale = humanoid ? avatar.m_Human.Get()->m_Scale : 1.0f;
@@ -73,56 +74,31 @@ void* EvaluateControllerJob(void* data)
     const corvane::float4 world = corvane::math::rotate(corvane::math::normalize(x.q), local);
     delta = Vector3f(world.x, world.y, world.z);
     AdvanceAvatarX(avatar, *r.result, *r.memory);
-    return nullptr;
+    return true;
 }
 
-void* RetargetJob(void* data)
+bool RetargetJob(Animator& animator)
 {
-    Animator& animator = *static_cast<Animator*>(data);
     Animator::BoundRecords& r = animator.GetBoundRecords();
     EvaluateRetargetStep(*r.avatarConstant, *r.input, *r.result, *r.memory, *r.scratch, r.controllerConstant);
-    s_Retargets.fetch_add(1, std::memory_order_relaxed);
-    return nullptr;
+    return true;
 }
 
-void* IKAndSkeletonJob(void* data)
+bool IKAndSkeletonJob(Animator& animator)
 {
-    Animator& animator = *static_cast<Animator*>(data);
     Animator::BoundRecords& r = animator.GetBoundRecords();
     if (!r.scratch->m_ControllerScratch->m_DoRetargetIK)
-        return nullptr;
+        return false;
     EvaluateIKStep(*r.avatarConstant, *r.result, *r.memory, *r.scratch, r.controllerConstant);
     EvaluateHumanSkeletonStep(*r.avatarConstant, *r.result, *r.memory, *r.scratch);
-    s_IKSolves.fetch_add(1, std::memory_order_relaxed);
-    return nullptr;
+    return true;
 }
 
-// The written transforms' changes that need no message are settled in the job, each by the
-// job of the animator that wrote it; false when some are left for the main thread's flush.
-bool SettleWrittenTransforms(const AnimatorGenericBindings& bindings, const Transform* excluded)
+// Writes the evaluated pose: to the bound transforms, or without a hierarchy to the skeleton
+// pose the animation interface reads.
+bool WritePoseJob(Animator& animator)
 {
-    bool settled = true;
-    for (uint32_t i = 0; i < bindings.transformBindingCount; ++i)
-    {
-        const BoundValueHandle& handle = bindings.transformBindings[i];
-        if (handle.bindType < 1 || handle.bindType > 3)
-            continue;
-        auto* transform = static_cast<Transform*>(handle.targetObject);
-        if (transform != nullptr && transform != excluded && !transform->SettlePendingChangeWithoutMessages())
-            settled = false;
-    }
-    return settled;
-}
-
-void* WriteSkeletonJob(void* data)
-{
-    Animator& animator = *static_cast<Animator*>(data);
     Animator::BoundRecords& r = animator.GetBoundRecords();
-    ControllerScratch& cs = *r.scratch->m_ControllerScratch;
-    if (!cs.m_DoWrite)
-        return nullptr;
-    cs.m_DoWrite = false;
-    s_SkeletonWrites.fetch_add(1, std::memory_order_relaxed);
     const AvatarConstant& avatar = *r.avatarConstant;
     const bool humanoid = IsHumanoid(&avatar);
     if (animator.GetHasTransformHierarchy())
@@ -136,49 +112,134 @@ void* WriteSkeletonJob(void* data)
         if (r.genericBindings != nullptr)
         {
             Transform* own = OwnTransform(animator);
-            ApplyTransformValues(*r.genericBindings, *r.result->m_Values, own);
-            left = !SettleWrittenTransforms(*r.genericBindings, own) || left;
+            // Changes that need no message are settled here, each by the job of the animator
+            // that wrote it.
+            left = !ApplyAndSettleTransformValues(*r.genericBindings, *r.result->m_Values, own) || left;
         }
         if (left)
             r.transformChangesLeft = true;
-        return nullptr;
+        return true;
     }
     const corvane::skeleton::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
     corvane::skeleton::SkeletonPose* pose = r.result->m_SkeletonPose;
     const corvane::skeleton::SkeletonPose* defaults = avatar.m_AvatarSkeletonPose.Get();
     if (skeleton == nullptr || skeleton->m_Count == 0 || pose == nullptr || defaults == nullptr)
-        return nullptr;
+        return true;
     SkeletonPoseFromValues(*skeleton, *defaults, *r.result->m_Values, r.controllerBindings.m_NodeBindings, *pose,
                            humanoid ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr, 0);
     if (!humanoid)
         pose->m_X.Get()[0] = r.memory->m_AvatarX;
     corvane::skeleton::SkeletonPoseComputeGlobal(*skeleton, *pose, *pose);
     r.memory->m_SkeletonPoseOutputReady = true;
-    return nullptr;
+    return true;
 }
 
-// A run of consecutive animators of a wave, done by one job.
-struct WaveSlice
+// A humanoid's write, asked for by its write byte: the IK layers write some of them again.
+bool WriteSkeletonJob(Animator& animator)
+{
+    ControllerScratch& cs = *animator.GetBoundRecords().scratch->m_ControllerScratch;
+    if (!cs.m_DoWrite)
+        return false;
+    cs.m_DoWrite = false;
+    return WritePoseJob(animator);
+}
+
+using AnimatorJob = bool (*)(Animator&);
+
+// Runs the job on each animator of the run whose controller is still bound; answers how many
+// did the work.
+uint32_t RunJobOn(Animator* const* animators, size_t count, AnimatorJob job)
+{
+    uint32_t ran = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (animators[i]->HasBoundController() && job(*animators[i]))
+            ++ran;
+    return ran;
+}
+
+const uint32_t kRangesPerThread = 4;
+const uint32_t kMostRanges = 64;
+
+// The threads' homes: entry k names the thread whose own ranges are the k-th share of every
+// wave. A thread takes a free entry at its first job and keeps it while it joins the waves;
+// the entry of a thread that stopped joining (its scheduler was made again) goes to another.
+struct HomeEntry
+{
+    std::atomic<const void*> thread{nullptr};
+    std::atomic<uint64_t> lastWave{0};
+};
+HomeEntry s_Homes[kMostRanges];
+// Counted by the thread that starts the waves, from 1.
+std::atomic<uint64_t> s_Waves{0};
+
+// This thread's home among the first threads entries, or threads when it has none.
+uint32_t HomeOfThisThread(uint32_t threads, uint64_t wave)
+{
+    thread_local const char t_Token = 0;
+    const void* self = &t_Token;
+    for (uint32_t k = 0; k < threads; ++k)
+        if (s_Homes[k].thread.load(std::memory_order_relaxed) == self)
+        {
+            s_Homes[k].lastWave.store(wave, std::memory_order_relaxed);
+            return k;
+        }
+    for (uint32_t k = 0; k < threads; ++k)
+    {
+        const void* holder = s_Homes[k].thread.load(std::memory_order_relaxed);
+        const bool free = holder == nullptr || s_Homes[k].lastWave.load(std::memory_order_relaxed) + 1 < wave;
+        if (free && s_Homes[k].thread.compare_exchange_strong(holder, self, std::memory_order_relaxed))
+        {
+            s_Homes[k].lastWave.store(wave, std::memory_order_relaxed);
+            return k;
+        }
+    }
+    return threads;
+}
+
+// A wave's animators in ranges of neighbours, a few per thread. Each thread that joins the
+// wave claims the ranges of its home first, those it ran in the waves before (its cache still
+// holds their records and transforms: taken at random, nearly every line a job touches would
+// come from another core), then any left, from the far end.
+struct Wave
 {
     Animator* const* animators;
     size_t count;
-    JobFunc job;
+    AnimatorJob job;
+    std::atomic<uint32_t>* counter;
+    uint64_t number;
+    uint32_t threads;
+    uint32_t ranges;
+    std::atomic<bool> claimed[kMostRanges];
 };
 
-void* RunWaveSlice(void* data)
+void* RunWaveShare(void* data)
 {
-    const WaveSlice& slice = *static_cast<const WaveSlice*>(data);
-    for (size_t i = 0; i < slice.count; ++i)
-        if (slice.animators[i]->HasBoundController())
-            slice.job(slice.animators[i]);
+    Wave& wave = *static_cast<Wave*>(data);
+    uint32_t ran = 0;
+    auto run = [&wave, &ran](uint32_t range) {
+        if (wave.claimed[range].load(std::memory_order_relaxed) ||
+            wave.claimed[range].exchange(true, std::memory_order_acq_rel))
+            return;
+        const size_t begin = wave.count * range / wave.ranges;
+        const size_t end = wave.count * (range + 1) / wave.ranges;
+        ran += RunJobOn(wave.animators + begin, end - begin, wave.job);
+    };
+    const uint32_t own = wave.ranges / wave.threads;
+    const uint32_t home = HomeOfThisThread(wave.threads, wave.number);
+    for (uint32_t range = home * own; home < wave.threads && range < (home + 1) * own; ++range)
+        run(range);
+    for (uint32_t range = wave.ranges; range-- > 0;)
+        run(range);
+    wave.counter->fetch_add(ran, std::memory_order_relaxed);
     return nullptr;
 }
 
-// The animators of the list whose controller is still bound, in a few slices per thread (the
-// waiting main thread takes slices itself): one job per animator cost more in claiming than
-// many animators' work, and neighbours in the list share their memory's neighbourhood. Without
-// a scheduler, or with one animator, they run here, in order.
-void RunWave(const dynamic_array<Animator*>& animators, JobFunc job)
+// The animators of the list whose controller is still bound, as one job per thread (the
+// waiting main thread takes jobs itself), each running ranges until none is left: one job
+// per animator cost more in claiming than many animators' work, and neighbours in the list
+// share their memory's neighbourhood. Without a scheduler, or with one animator, they run
+// here, in order. The counter adds the animators that did the work.
+void RunWave(const dynamic_array<Animator*>& animators, AnimatorJob job, std::atomic<uint32_t>& counter)
 {
     if (animators.empty())
         return;
@@ -186,31 +247,39 @@ void RunWave(const dynamic_array<Animator*>& animators, JobFunc job)
     const size_t count = animators.size();
     if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count == 1)
     {
-        for (Animator* animator : animators)
-            if (animator->HasBoundController())
-                job(animator);
+        counter.fetch_add(RunJobOn(animators.data(), count, job), std::memory_order_relaxed);
         return;
     }
-    const size_t kSlicesPerThread = 4;
-    const size_t kMostSlices = 64;
-    size_t slices = ((size_t)scheduler->GetWorkerCount() + 1) * kSlicesPerThread;
-    slices = slices < kMostSlices ? slices : kMostSlices;
-    slices = slices < count ? slices : count;
-    WaveSlice work[kMostSlices];
-    const JobGroupID group = scheduler->BeginGroup((int)slices);
+    uint32_t threads = (uint32_t)scheduler->GetWorkerCount() + 1;
+    threads = threads < kMostRanges ? threads : kMostRanges;
+    uint32_t own = kRangesPerThread < kMostRanges / threads ? kRangesPerThread : kMostRanges / threads;
+    while (own > 1 && (size_t)threads * own > count)
+        --own;
+    Wave wave;
+    wave.animators = animators.data();
+    wave.count = count;
+    wave.job = job;
+    wave.counter = &counter;
+    wave.number = s_Waves.fetch_add(1, std::memory_order_relaxed) + 1;
+    wave.threads = threads;
+    wave.ranges = threads * own;
+    for (uint32_t range = 0; range < wave.ranges; ++range)
+        wave.claimed[range].store(false, std::memory_order_relaxed);
+    const JobGroupID group = scheduler->BeginGroup((int)threads);
     if (group < 0)
         return;
-    for (size_t k = 0; k < slices; ++k)
-    {
-        const size_t begin = count * k / slices;
-        const size_t end = count * (k + 1) / slices;
-        work[k] = WaveSlice{animators.data() + begin, end - begin, job};
-        scheduler->SubmitJob(group, RunWaveSlice, &work[k], nullptr);
-    }
+    for (uint32_t k = 0; k < threads; ++k)
+        scheduler->SubmitJob(group, RunWaveShare, &wave, nullptr);
     scheduler->WaitForGroup(group);
 }
 
 // ---- Main-thread steps -----------------------------------------------------------------------
+
+// Steps each time the batch hands control to code outside it (event and message handlers,
+// transform change messages), main thread only. Such code may destroy animators of the batch,
+// so pointers listed before the last step are looked up again by identifier; while it stays,
+// they hold.
+uint64_t s_CallOuts = 0;
 
 Animator* ResolveAnimator(InstanceID id)
 {
@@ -260,13 +329,13 @@ void FireAnimationEvents(Animator& start)
         const ClipInfoEntry entry = cs->m_ClipInfos[i];
         if (entry.m_ClipIndex < 0 || (size_t)entry.m_ClipIndex >= clips.size())
             continue;
-        const PPtr<AnimationClip> clipReference = clips[(size_t)entry.m_ClipIndex];
-        AnimationClip* clip = clipReference.Resolve();
-        if (clip == nullptr || !clip->HasAnimationEvents())
-            continue;
         const float from = entry.m_Reverse ? entry.m_Time : entry.m_PreviousTime;
         const float to = entry.m_Reverse ? entry.m_PreviousTime : entry.m_Time;
         if (from == to)
+            continue;
+        const PPtr<AnimationClip> clipReference = clips[(size_t)entry.m_ClipIndex];
+        AnimationClip* clip = clipReference.Resolve();
+        if (clip == nullptr || !clip->HasAnimationEvents())
             continue;
         const int passes = from < to ? 1 : 2;
         for (int pass = 0; pass < passes; ++pass)
@@ -276,6 +345,7 @@ void FireAnimationEvents(Animator& start)
                     continue;
                 // The handler may change the list: fire a copy.
                 AnimationEvent event = clip->GetEvents()[e];
+                ++s_CallOuts;
                 FireEvent(event, nullptr, *animator);
                 animator = ResolveAnimator(id);
                 if (animator == nullptr || !animator->HasBoundController())
@@ -298,6 +368,7 @@ void ApplyBuiltinRootMotion(Animator& animator, Ormel::GameObject& gameObject, T
     motion.didApply = false;
     MessageData data;
     data.SetData(&motion, kMessageParameterAnimatorMove);
+    ++s_CallOuts;
     gameObject.SendMessageAny(kAnimatorMoveBuiltin, data);
     if (!motion.didApply && r.memory != nullptr)
     {
@@ -316,12 +387,16 @@ void ApplyRootMotion(Animator& animator)
     if (gameObject->WillHandleMessage(kAnimatorMove))
     {
         MessageData none;
+        ++s_CallOuts;
         gameObject->SendMessageAny(kAnimatorMove, none);
     }
     else if (animator.HasRootMotionSource() && animator.GetApplyRootMotion())
         ApplyBuiltinRootMotion(animator, *gameObject, *transform);
     else if (r.genericBindings != nullptr && HasRootBinding(*r.genericBindings))
+    {
+        ++s_CallOuts;
         ApplyRootTransformValues(*r.genericBindings, *r.result->m_Values, *transform);
+    }
     // A handler may have unbound the animator.
     if (animator.GetBoundRecords().memory == nullptr)
         return;
@@ -329,8 +404,14 @@ void ApplyRootMotion(Animator& animator)
     Quaternionf rotation;
     transform->GetWorldPositionAndRotation(position, rotation);
     corvane::xform& x = animator.GetBoundRecords().memory->m_AvatarX;
-    x.t = {position.x, position.y, position.z, 0.0f};
-    x.q = {rotation.x, rotation.y, rotation.z, rotation.w};
+    const corvane::float4 t = {position.x, position.y, position.z, 0.0f};
+    const corvane::float4 q = {rotation.x, rotation.y, rotation.z, rotation.w};
+    // Stored only when it changed: the next evaluation reads this line on another core.
+    if (std::memcmp(&x.t, &t, sizeof(t)) != 0 || std::memcmp(&x.q, &q, sizeof(q)) != 0)
+    {
+        x.t = t;
+        x.q = q;
+    }
 }
 
 void SendOnAnimatorIK(Animator& animator, int layer)
@@ -340,6 +421,7 @@ void SendOnAnimatorIK(Animator& animator, int layer)
         return;
     MessageData data;
     data.SetData(layer, kMessageParameterInt);
+    ++s_CallOuts;
     gameObject->SendMessageAny(kAnimatorIK, data);
 }
 
@@ -362,7 +444,56 @@ void WriteAnimatedProperties(Animator& animator)
     }
 }
 
-// Event and root-motion handlers may destroy any animator of the batch: after the jobs, the
+// Whether clips have events, for the clips of one batch (a few, shared by many animators).
+class ClipEventCache
+{
+public:
+    bool HasEvents(const PPtr<AnimationClip>& reference)
+    {
+        const InstanceID id = reference.GetInstanceID();
+        for (uint32_t i = 0; i < m_Count; ++i)
+            if (m_Ids[i] == id)
+                return m_HasEvents[i];
+        const AnimationClip* clip = reference.Resolve();
+        const bool has = clip != nullptr && clip->HasAnimationEvents();
+        if (m_Count < kSize)
+        {
+            m_Ids[m_Count] = id;
+            m_HasEvents[m_Count++] = has;
+        }
+        return has;
+    }
+
+private:
+    static constexpr uint32_t kSize = 16;
+    InstanceID m_Ids[kSize];
+    bool m_HasEvents[kSize];
+    uint32_t m_Count = 0;
+};
+
+// Whether some clip the animator was bound with has events; true when it keeps no list (its
+// events step reads the controller's).
+bool MayFireEvents(const Animator& animator, ClipEventCache& cache)
+{
+    const RuntimeAnimatorController::AnimationClipVector& clips = animator.GetBoundClips();
+    if (clips.empty())
+        return true;
+    for (const PPtr<AnimationClip>& clip : clips)
+        if (cache.HasEvents(clip))
+            return true;
+    return false;
+}
+
+// The animator at index i of a list made when the call-out count was listedAt: the listed
+// pointer while no outside code has run since, else looked up by its identifier (null once
+// destroyed).
+Animator* ListedAnimator(const dynamic_array<Animator*>& listed, const dynamic_array<InstanceID>& ids, size_t i,
+                         uint64_t listedAt)
+{
+    return s_CallOuts == listedAt ? listed[i] : ResolveAnimator(ids[i]);
+}
+
+// Event and root-motion handlers may destroy any animator of the batch: once one has run, the
 // batch reaches its animators only through their identifiers.
 void RunFirstHalf(Animator* const* animators, size_t count, float delta, float unscaledDelta,
                   dynamic_array<InstanceID>& ids)
@@ -374,17 +505,34 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
             listed.push_back(animators[i]);
     const bool playing = IsWorldPlaying();
     for (Animator* animator : listed)
-        animator->GetBoundRecords().input->m_DeltaTime =
-            animator->GetUpdateMode() == Animator::kUnscaledTime && playing ? unscaledDelta : delta;
-    RunWave(listed, EvaluateControllerJob);
+    {
+        // Stored only when it changes, as the root's place is.
+        const float step = animator->GetUpdateMode() == Animator::kUnscaledTime && playing ? unscaledDelta : delta;
+        float& stored = animator->GetBoundRecords().input->m_DeltaTime;
+        if (std::memcmp(&stored, &step, sizeof(step)) != 0)
+            stored = step;
+    }
+    // Which animators have clips with events, worked out before the jobs, while the records
+    // are at hand: the events step reads what the jobs wrote, on other cores, so animators
+    // without any are left out of it. The answers hold until a handler runs (one may give a
+    // clip events).
+    dynamic_array<uint8_t> mayFire(kMemTempAlloc);
+    mayFire.resize_uninitialized(listed.size());
+    ClipEventCache cache;
     ids.clear();
-    for (Animator* animator : listed)
-        ids.push_back(animator->GetInstanceID());
-    for (InstanceID id : ids)
-        if (Animator* animator = ResolveAnimator(id); animator != nullptr && animator->HasBoundController())
+    for (size_t i = 0; i < listed.size(); ++i)
+    {
+        mayFire[i] = MayFireEvents(*listed[i], cache);
+        ids.push_back(listed[i]->GetInstanceID());
+    }
+    const uint64_t listedAt = s_CallOuts;
+    RunWave(listed, EvaluateControllerJob, s_Evaluations);
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (Animator* animator = ListedAnimator(listed, ids, i, listedAt);
+            animator != nullptr && animator->HasBoundController() && (mayFire[i] || s_CallOuts != listedAt))
             FireAnimationEvents(*animator);
-    for (InstanceID id : ids)
-        if (Animator* animator = ResolveAnimator(id); animator != nullptr && animator->HasBoundController())
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (Animator* animator = ListedAnimator(listed, ids, i, listedAt); animator != nullptr && animator->HasBoundController())
             ApplyRootMotion(*animator);
 }
 
@@ -409,10 +557,15 @@ void SetBytes(const dynamic_array<Animator*>& animators, bool value)
 
 void RunSecondHalf(Animator* const* animators, size_t count, float delta)
 {
+    // The others (generic ones) are written once, after the humanoids' IK layers; they keep
+    // no write bytes, so the main thread does not touch their scratch, which the jobs of
+    // another core have just written.
     dynamic_array<Animator*> all(kMemTempAlloc);
     dynamic_array<Animator*> humans(kMemTempAlloc);
+    dynamic_array<Animator*> others(kMemTempAlloc);
     all.reserve(count);
     humans.reserve(count);
+    others.reserve(count);
     uint32_t layers = 0;
     for (size_t i = 0; i < count; ++i)
     {
@@ -420,30 +573,36 @@ void RunSecondHalf(Animator* const* animators, size_t count, float delta)
         if (!animator->IsBound() || !animator->IsVisible())
             continue;
         all.push_back(animator);
-        ControllerScratch& cs = *animator->GetBoundRecords().scratch->m_ControllerScratch;
         if (animator->IsHumanoid())
         {
             humans.push_back(animator);
+            ControllerScratch& cs = *animator->GetBoundRecords().scratch->m_ControllerScratch;
             cs.m_DoRetargetIK = true;
+            cs.m_DoWrite = true;
         }
-        cs.m_DoWrite = true;
+        else
+            others.push_back(animator);
         const uint32_t layerCount = animator->GetBoundRecords().controllerConstant->m_LayerCount;
         layers = layerCount > layers ? layerCount : layers;
     }
-    RunWave(humans, RetargetJob);
-    RunWave(humans, IKAndSkeletonJob);
-    RunWave(humans, WriteSkeletonJob);
+    RunWave(humans, RetargetJob, s_Retargets);
+    RunWave(humans, IKAndSkeletonJob, s_IKSolves);
+    RunWave(humans, WriteSkeletonJob, s_SkeletonWrites);
     // "OnAnimatorIK" handlers may destroy animators of the batch: after a layer that called
     // any, the lists are rebuilt from the identifiers of those still alive.
     dynamic_array<InstanceID> humanIds(kMemTempAlloc);
     dynamic_array<InstanceID> allIds(kMemTempAlloc);
+    dynamic_array<InstanceID> otherIds(kMemTempAlloc);
     humanIds.reserve(humans.size());
     allIds.reserve(all.size());
+    otherIds.reserve(others.size());
     for (Animator* animator : humans)
         humanIds.push_back(animator->GetInstanceID());
     for (Animator* animator : all)
         allIds.push_back(animator->GetInstanceID());
-    for (uint32_t layer = 0; layer < layers; ++layer)
+    for (Animator* animator : others)
+        otherIds.push_back(animator->GetInstanceID());
+    for (uint32_t layer = 0; layer < layers && !humanIds.empty(); ++layer)
     {
         bool called = false;
         for (InstanceID id : humanIds)
@@ -471,21 +630,24 @@ void RunSecondHalf(Animator* const* animators, size_t count, float delta)
         {
             ResolveAlive(humanIds, humans);
             ResolveAlive(allIds, all);
+            ResolveAlive(otherIds, others);
         }
-        RunWave(humans, IKAndSkeletonJob);
-        RunWave(humans, WriteSkeletonJob);
+        RunWave(humans, IKAndSkeletonJob, s_IKSolves);
+        RunWave(humans, WriteSkeletonJob, s_SkeletonWrites);
     }
-    RunWave(all, WriteSkeletonJob);
+    // Every humanoid was written above (its bytes are clear): the others now.
+    RunWave(others, WritePoseJob, s_SkeletonWrites);
     for (Animator* animator : all)
     {
         Ormel::GameObject* gameObject = animator->GetGameObject();
         if (!animator->HasBoundController() || gameObject == nullptr || !gameObject->IsActiveInHierarchy())
             continue;
         WriteAnimatedProperties(*animator);
-        if (delta != 0.0f)
+        // Stored only when it changes: the jobs of other cores read the line it lies on.
+        if (delta != 0.0f && animator->GetBoundRecords().memory->m_FirstEval)
             animator->GetBoundRecords().memory->m_FirstEval = false;
     }
-    SetBytes(all, false);
+    SetBytes(humans, false);
 }
 } // namespace animatormanager
 
@@ -602,9 +764,15 @@ void RunAnimatorBatch(Animator* const* animators, size_t count, bool firstHalf, 
         given.push_back(animators[i]->GetInstanceID());
     dynamic_array<InstanceID> bound(kMemTempAlloc);
     bound.reserve(count);
+    const uint64_t before = animatormanager::s_CallOuts;
     animatormanager::RunFirstHalf(animators, count, delta, unscaledDelta, bound);
     if (!secondHalf)
         return;
+    if (animatormanager::s_CallOuts == before)
+    {
+        animatormanager::RunSecondHalf(animators, count, delta);
+        return;
+    }
     // The first half's handlers may have destroyed animators: only those still alive go on.
     dynamic_array<Animator*> alive(kMemTempAlloc);
     alive.reserve(count);

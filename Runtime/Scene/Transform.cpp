@@ -143,18 +143,33 @@ namespace
 {
 uint32_t s_AfterLoadRun = 0;
 int s_AfterLoadRunDepth = 0;
-// GetMatrixInvalidationCount's count; atomic so that a reader on another thread sees a whole
-// value.
-std::atomic<uint64_t> s_MatrixInvalidationCount{1};
+// GetMatrixInvalidationCount's count, kept in parts that add up to it. The animator's job
+// threads invalidate the bones they write, thousands a frame: on one shared counter every core
+// would take its line from the others at each bone, so each thread counts on a line of its own
+// (threads beyond the parts share them). Atomic, so that a reader sees whole values.
+struct alignas(64) InvalidationCountPart
+{
+    std::atomic<uint64_t> count{0};
+};
+constexpr unsigned kInvalidationCountParts = 16;
+InvalidationCountPart s_InvalidationCounts[kInvalidationCountParts];
+std::atomic<unsigned> s_InvalidationCountThreads{0};
+
 void CountMatrixInvalidation()
 {
-    s_MatrixInvalidationCount.fetch_add(1, std::memory_order_relaxed);
+    thread_local const unsigned part =
+        s_InvalidationCountThreads.fetch_add(1, std::memory_order_relaxed) % kInvalidationCountParts;
+    s_InvalidationCounts[part].count.fetch_add(1, std::memory_order_relaxed);
 }
 }
 
 uint64_t Transform::GetMatrixInvalidationCount()
 {
-    return s_MatrixInvalidationCount.load(std::memory_order_relaxed);
+    // Every part only grows, so the sum changes whenever any part does.
+    uint64_t sum = 1;
+    for (const InvalidationCountPart& part : s_InvalidationCounts)
+        sum += part.count.load(std::memory_order_relaxed);
+    return sum;
 }
 
 void Transform::BeginAfterLoadRun()
@@ -318,7 +333,14 @@ bool Transform::SettlePendingChangeWithoutMessages()
     if (m_WantsTransformChanged || (m_PendingChangeMask & (kParentChanged | kSiblingOrderChanged)) != 0 ||
         !m_Children.empty())
         return false;
-    NotifyChanged(0);
+    // NotifyChanged(0) with nothing to send.
+    m_PendingChangeMask = 0;
+    if (m_MatrixValid)
+    {
+        m_MatrixValid = 0;
+        CountMatrixInvalidation();
+    }
+    m_HasChanged = 1;
     return true;
 }
 
@@ -878,8 +900,13 @@ uint32_t Transform::NotifyChanged(uint32_t mask)
 {
     uint32_t changed = mask | m_PendingChangeMask;
     m_PendingChangeMask = 0;
-    m_MatrixValid = 0;
-    CountMatrixInvalidation();
+    // Copies derived from cached matrices were made while those were valid (reading one makes
+    // it valid): a cache already invalid holds nothing a copy could be derived from.
+    if (m_MatrixValid)
+    {
+        m_MatrixValid = 0;
+        CountMatrixInvalidation();
+    }
     m_HasChanged = 1;
 
     if (m_WantsTransformChanged || (changed & kParentChanged))

@@ -152,6 +152,14 @@ public:
         __builtin_prefetch(&m_CachedLocalToWorld.m_Data[15]);
         __builtin_prefetch(&m_MatrixValid);
     }
+    // Asks, for writing, for the lines a local write and its change mark store to (the local
+    // values and the flags), ahead of the write: a batch writing many transforms keeps several
+    // of their misses in flight instead of waiting on each.
+    [[gnu::always_inline]] void PrefetchLocalValuesForWrite() const
+    {
+        __builtin_prefetch(&m_LocalPosition, 1);
+        __builtin_prefetch(&m_PendingChangeMask, 1);
+    }
     // The exact inverse, computed without the cache.
     Matrix4x4f GetWorldToLocalMatrix() const;
     Matrix4x4f GetWorldRotationTranslation() const;
@@ -213,10 +221,10 @@ public:
     bool WantsTransformChanged() const { return m_WantsTransformChanged != 0; }
     void SetWantsTransformChanged(uint8_t wants) { m_WantsTransformChanged = wants; }
     bool IsMatrixCacheValid() const { return m_MatrixValid != 0; }
-    // How many times any transform's cached matrix was marked invalid (it starts at 1). A
-    // copy derived from cached matrices made valid holds while this count stays: the cache
-    // is written only while invalid, and the quiet setters change what a later recompute
-    // gives, never a valid cache.
+    // Grows (from 1) whenever a transform's valid cached matrix is marked invalid. A copy
+    // derived from cached matrices made valid holds while this count stays: the cache is
+    // written only while invalid, and the quiet setters change what a later recompute gives,
+    // never a valid cache.
     static uint64_t GetMatrixInvalidationCount();
     // Stores a local value without notifying or recording anything: the canvas layout writes
     // the position and scale it derives and sends its own change mask afterwards.

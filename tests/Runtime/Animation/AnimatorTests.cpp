@@ -532,6 +532,36 @@ TEST_F(AnimatorTest, AnIKHandlerThatDestroysItsGameObjectLeavesTheBatch)
     Frame(0.02);
 }
 
+// The first animator's "OnAnimatorMove" handler destroys the second animator's game object:
+// from then on the batch reaches its animators by identifier, so it goes on without the second
+// and touches nothing of it (AddressSanitizer).
+TEST_F(AnimatorTest, ARootMotionHandlerThatDestroysAnotherAnimatorLeavesItOutOfTheBatch)
+{
+    AnimatorController* controller = Controller();
+    AddAnimator(controller);
+    CreateAndAddComponent(*m_Root->GetGameObject(), kClassLight, nullptr);
+    Transform* rig = Add("rig", nullptr);
+    Add("cube", rig);
+    auto* other = static_cast<Animator*>(CreateAndAddComponent(*rig->GetGameObject(), kClassAnimator, nullptr));
+    other->SetControllerReference(controller);
+    other->AfterLoad(kAfterLoadDefault);
+    ASSERT_EQ(Manager().GetNormalList().size(), 2u);
+    Frame(0.02);
+    TakeAnimatorBatchCounters();
+    Ormel::GameObject* victim = rig->GetGameObject();
+    animatortest::OnMove() = [&victim] {
+        if (victim != nullptr)
+            DestroyObjectHighLevel(std::exchange(victim, nullptr));
+    };
+    Frame(0.02);
+    animatortest::OnMove() = nullptr;
+    const AnimatorBatchCounters counters = TakeAnimatorBatchCounters();
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(counters.evaluations, 2u);
+    EXPECT_EQ(counters.skeletonWrites, 1u);
+    EXPECT_EQ(Manager().GetNormalList().size(), 1u);
+}
+
 // Two bones, one under the other, both moved by the clip: each bone's game object hears one
 // transform change a frame, not one for every moved bone above it and one of its own.
 TEST_F(AnimatorTest, AnimatedBonesHearOneTransformChangeAFrame)
@@ -561,8 +591,9 @@ TEST_F(AnimatorTest, AQuietBoneFollowsItsClipWithoutAFlush)
     EXPECT_FLOAT_EQ(m_Cube->GetLocalToWorldMatrix().Get(0, 3), m_Cube->GetLocalPosition().x);
 }
 
-// A batch of several animators on worker threads, in slices: every animator is evaluated and
-// written once per half, and each ends where the same animator updated alone ends.
+// A batch of several animators on worker threads, in ranges: every animator is evaluated and
+// written once per half, and each ends where the same animator updated alone ends, also when
+// the scheduler is made again with another number of workers (the threads' homes change hands).
 TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
 {
     ASSERT_EQ(GetJobScheduler(), nullptr);
@@ -580,16 +611,20 @@ TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
         animator->AfterLoad(kAfterLoadDefault);
         batch.push_back(animator);
     }
-    for (float dt : {0.1f, 0.25f})
-        RunAnimatorBatch(&alone, 1, true, true, dt, 0.0f);
+    for (int run = 0; run < 2; ++run)
+        for (float dt : {0.1f, 0.25f})
+            RunAnimatorBatch(&alone, 1, true, true, dt, 0.0f);
     TakeAnimatorBatchCounters();
-    CreateJobScheduler(2);
-    for (float dt : {0.1f, 0.25f})
-        RunAnimatorBatch(batch.data(), batch.size(), true, true, dt, 0.0f);
-    DestroyJobScheduler();
+    for (int workers : {2, 3})
+    {
+        CreateJobScheduler(workers);
+        for (float dt : {0.1f, 0.25f})
+            RunAnimatorBatch(batch.data(), batch.size(), true, true, dt, 0.0f);
+        DestroyJobScheduler();
+    }
     const AnimatorBatchCounters counters = TakeAnimatorBatchCounters();
-    EXPECT_EQ(counters.evaluations, 2 * batch.size());
-    EXPECT_EQ(counters.skeletonWrites, 2 * batch.size());
+    EXPECT_EQ(counters.evaluations, 4 * batch.size());
+    EXPECT_EQ(counters.skeletonWrites, 4 * batch.size());
     ASSERT_GT(m_Cube->GetLocalPosition().x, 0.0f);
     for (Transform* cube : cubes)
         EXPECT_EQ(cube->GetLocalPosition().x, m_Cube->GetLocalPosition().x);

@@ -1,7 +1,7 @@
-// The kit's animation driver on real legacy animations and on the least animator: toggled
-// directions, reverse from a state's start, the unscaled clock, the switch-off after a chosen
-// direction, waking a switched-off object, turning a running animator state round, and the end
-// report surviving a throwing handler.
+// The kit's animation driver on real legacy animations and on an animator playing a small
+// test controller: toggled directions, reverse from a state's start, the unscaled clock, the
+// switch-off after a chosen direction, waking a switched-off object, turning a running
+// animator state round, and the end report surviving a throwing handler.
 #include <gtest/gtest.h>
 
 #include <string>
