@@ -36,6 +36,8 @@
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/Random.h"
+#include "scriptapi/Core/Resources.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
@@ -50,7 +52,9 @@
 #include "game/uikit/UILabel.h"
 #include "scriptapi/Graphics/Font.h"
 #include "game/frontend/IntroVideo.h"
+#include "game/frontend/CupNight.h"
 #include "game/frontend/KartEnergy.h"
+#include "game/frontend/MainMenu.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/TutorialBadge.h"
@@ -1375,9 +1379,7 @@ TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeeps
 {
     using namespace playergamebundletest;
     ASSERT_TRUE(game.Started());
-    // The rewards do not depend on the screen: the tablet's run leaves the race to the phone's.
-    if (kWidth != 1136 || kHeight != 640)
-        GTEST_SKIP() << "raced at 1136 x 640 only";
+    // Raced in the tablet's run too: the results panel is scaled to the screen's height.
     Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
     Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
     Game::Money::set_GameMoney(40);
@@ -1483,8 +1485,6 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
 {
     using namespace playergamebundletest;
     ASSERT_TRUE(game.Started());
-    if (kWidth != 1136 || kHeight != 640)
-        GTEST_SKIP() << "raced at 1136 x 640 only";
     const char* const cup = "T0";
     const std::vector<std::string> drivers = {"Grusk", "Lumarie", "Velisande", "Me"};
     const auto score = [&](const std::string& name) {
@@ -1553,7 +1553,8 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     {
         // The cup race's start and, below, its result panels, written to look at.
         PlayerFrame frame;
-        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_start_1136x640", frame));
+        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_start_" + std::to_string(kWidth) + "x" +
+                                                  std::to_string(kHeight), frame));
     }
     ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
     auto* hud = OnlyOfType<Game::GUIManager>();
@@ -1590,15 +1591,87 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     EXPECT_FALSE(ranking->get_gameObject()->get_activeSelf()) << "Continue closed the ranking";
     ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
     game.Frames(100);
-    {
-        PlayerFrame frame;
-        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_results_1136x640", frame));
-    }
+    game.Capture("game_cup_race_results");
     ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament) << "the main UI on its tournaments";
     EXPECT_EQ(score("Me"), placePoints) << "kept";
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
+}
+
+// The hub's QUICK RACE into a night circuit: the circuit on the night list loads with the dark
+// ground and its lamps, and every kart, the player's and the rivals', has its lights on (the
+// lamps in its nose and their beam on the road ahead), also once the race runs. The paused menu's
+// MENU brings the hub back on its menu with what the kart picked up in the wallet and no energy
+// spent.
+TEST_F(PlayerGameBundle, AQuickRaceIntoANightCircuitRacesWithTheKartsLit)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Adventure;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Quick Race Button"}) != nullptr; }, 150));
+    game.Frames(100);
+    // The draw seeded so that it names the shortest night circuit, Circuit12.
+    auto* list = OrmelEngine::Resources::Load<OrmelEngine::TextAsset>(S("ListLevels"));
+    ASSERT_NE(list, nullptr);
+    brevix::List<brevix::String*>* circuits = Game::MainMenu::CircuitLines(list->get_text());
+    int32_t seed = 1;
+    for (; seed < 1000; ++seed)
+    {
+        GetScriptingRand().SetSeed(seed);
+        if (brevix::ToUtf8(circuits->get_Item(OrmelEngine::Random::Range(0, circuits->get_Count()))) == "Circuit12")
+            break;
+    }
+    ASSERT_LT(seed, 1000) << "no seed draws Circuit12";
+    GetScriptingRand().SetSeed(seed);
+    const int32_t coins = Game::Money::get_GameMoney();
+    const int32_t diamonds = Game::Money::get_GameDiamonds();
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return GetLoadedLevelName() != "LoadCircuit"; }, 300));
+    ASSERT_EQ(GetLoadedLevelName(), "Circuit12");
+    EXPECT_TRUE(Game::IsNightCircuit(S("Circuit12"))) << "on the night list";
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_NE(FindPath({"Circuit12 Road"}), nullptr);
+    // Every kart's chassis has its lights on, with the lamps and the beam to see.
+    const auto litKarts = [] {
+        int lit = 0;
+        for (Game::Car* car : *brevix::NotNull(Game::GM::cars))
+            if (OrmelEngine::GameObject* lamps = FindBelow(car->get_transform(), "Headlamps");
+                lamps != nullptr && FindBelow(car->get_transform(), "light_vehicle") != nullptr)
+                ++lit;
+        return lit;
+    };
+    EXPECT_EQ(litKarts(), Game::GM::cars->Count()) << "every kart lit";
+    // Some seconds of the race on the player's autopilot, the field spread along the road.
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(RaceToTheFinish(game, 200)) << "two laps take longer";
+    EXPECT_GT(Game::GM::get_runningTime(), 4.0f) << "the race runs";
+    EXPECT_EQ(litKarts(), Game::GM::cars->Count()) << "the lights stay on while racing";
+    game.Capture("game_night_race");
+    // What the kart picked up is in the wallet at once, two for each.
+    const int32_t pickedCoins = Game::GM::mainCar->get_primaryCoin();
+    const int32_t pickedDiamonds = Game::GM::mainCar->get_secondaryCoin();
+
+    // The paused menu's MENU: back to the hub's menu with the wallet and the energy kept.
+    game.PressBack();
+    ASSERT_TRUE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the back key paused the race";
+    OrmelEngine::GameObject* menu = FindPath({"PauseMenu", "ButtonsSimple", "Menu"});
+    ASSERT_NE(menu, nullptr) << "a quick race's paused menu offers MENU";
+    const OrmelEngine::Vector3 at = menu->get_transform()->get_position();
+    game.Tap(at.x, at.y);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Quick Race Button"}) != nullptr; }, 150));
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+    EXPECT_EQ(Game::Money::get_GameMoney(), coins + 2 * pickedCoins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds + 2 * pickedDiamonds);
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "a quick race spends no energy";
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)

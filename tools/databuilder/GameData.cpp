@@ -34,6 +34,7 @@
 #include "tools/databuilder/GameCircuits.h"
 #include "tools/databuilder/GameLanguages.h"
 #include "tools/databuilder/GameMainScreens.h"
+#include "tools/databuilder/GameNightLights.h"
 #include "tools/databuilder/GameRaceEnd.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
@@ -360,7 +361,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload0, level::kSharedAssets, 1);
     if (!PlaceRaceSharedAssets(scene, *resources, race) || !PlaceShopPartPrefabs(scene, *resources) ||
-        !PlaceGameDriverPrefabs(scene, *resources) || !GiveGameRivals(race))
+        !PlaceGameDriverPrefabs(scene, *resources) || !GiveGameRivals(race) || !GiveChassisHeadlamps(scene))
         return (error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError(), false);
     std::vector<Object*> fontAssets;
     ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);
