@@ -70,6 +70,7 @@
 #include "game/online/ToonUserName.h"
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
+#include "game/online/Web.h"
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
 #include "game/race/EndScreens.h"
@@ -96,6 +97,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "tests/game/online/FakeGameServer.h"
+#include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "support/TestMain.h"
 
 namespace playergamebundletest
@@ -1672,6 +1675,168 @@ TEST_F(PlayerGameBundle, AQuickRaceIntoANightCircuitRacesWithTheKartsLit)
     EXPECT_EQ(Game::Money::get_GameMoney(), coins + 2 * pickedCoins);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds + 2 * pickedDiamonds);
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "a quick race spends no energy";
+}
+
+namespace playergamebundletest
+{
+// This week's ranking as the game server answers it: week 7, each serie's first rows.
+std::string WeekSevenRanking()
+{
+    std::string series;
+    for (int serie = 1; serie <= 5; ++serie)
+    {
+        std::string users;
+        for (int n = 1; n <= 3; ++n)
+            users += std::string(n > 1 ? "," : "") + "{\"userId\":\"u" + std::to_string(serie) + std::to_string(n) +
+                     "\",\"userName\":\"Racer " + std::to_string(serie) + "-" + std::to_string(n) +
+                     "\",\"time\":" + std::to_string(60 + 3 * n) + ".5}";
+        series += std::string(serie > 1 ? "," : "") + "[{\"users\":[" + users + "]}]";
+    }
+    return "{\"success\":true,\"tournament\":{\"week\":7,\"currentDate\":\"30.12.2026 10:00:00\","
+           "\"finishDate\":\"03.01.2027 12:00:00\"},\"trace\":1,\"series\":[" + series + "]}";
+}
+} // namespace playergamebundletest
+
+// The hub's cups screen as a player reaches it: CUPS asks the game server for this week's ranking
+// (the test's loopback stand-in answers), and the options menu opens on its cups step with the
+// cups screen over the home: five cups on their frames, each with this week's rows, the Tiskadel
+// cup's next race priced at 9 diamonds. One diamond short, its RACE shows the game's message and
+// takes nothing; with the price it takes the diamonds, marks the week's price paid (saved), puts
+// the screen away for the garage and names the cup's race: its week's circuit, its drivers. The
+// garage's GO to the end starts it with a unit of energy (its laps cut to one here: the cup race
+// is raced to its end above); its paused menu leads to the main UI's tournaments with the price of
+// the next race raised and locked again.
+TEST_F(PlayerGameBundle, TheHubsCupsScreenSellsTheCupsRaceForTheWeeksPriceInDiamonds)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    fakeserver::FakeGameServer server;
+    const std::string reply = WeekSevenRanking();
+    server.Stand(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::Body(reply));
+    Game::Web::settingsLoaded = true;
+    Game::Web::gameServerBase = Game::Web::displayNameServiceBase = S(server.Base().c_str());
+    // Week 7 is the week the player last saw, and the cup's next race costs 9 diamonds, unpaid.
+    Game::CryptoPlayerPrefs::SetInt(S("CurrentWeekTournaments"), 7);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-PlayPriceDiamond"), 9);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-Unlocked"), 0);
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::Money::set_GameDiamonds(8);
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Adventure;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Cups Button"}) != nullptr; }, 150));
+    // The opening over, the home's icons in.
+    game.Frames(130);
+    EXPECT_EQ(FindPath({"ModuleCups"}), nullptr) << "the cups screen waits, put away";
+    EXPECT_FALSE(Game::CupsManager::CanPlayTournament) << "the hub's cups screen has not heard of this week yet";
+
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Cups Button"}));
+    // The device's run loop carries the request between frames: here the test turns it while the
+    // request is open, so that the frames after the answer do not depend on timing.
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            webtest::RunLoopWhileTransfersOpen(5.0);
+            return Game::CupsManager::CanPlayTournament && FindPath({"ModuleCups"}) != nullptr;
+        },
+        150))
+        << "this week's ranking arrived and the cups screen shows: " << server.RequestCount() << " requests, "
+        << Joined(game.Levels()) << (Game::CupsManager::CanPlayTournament ? " ranking read" : " no ranking");
+    EXPECT_GE(server.RequestCount(), 1u);
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Cups);
+    ASSERT_NE(Game::OptionsController::TC, nullptr);
+    EXPECT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Cups);
+    // The screen at rest, the home's icons gone, a tutorial card that comes with it closed.
+    game.Frames(60);
+    if (Game::TutorialManager::mngr != nullptr && Game::TutorialManager::mngr->get_gameObject()->get_activeSelf())
+    {
+        ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
+        game.Frames(30);
+    }
+    const auto shownText = [](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* text = FindPath(path);
+        return text != nullptr ? brevix::ToUtf8(text->GetComponent<OrmelEngine::TextMesh>()->get_text()) : "";
+    };
+    EXPECT_EQ(shownText({"Frame T0", "Price"}), "9") << "the week's price on the cup's badge";
+    EXPECT_NE(FindPath({"Frame T0", "Price Badge", "Diamond"}), nullptr) << "in diamonds";
+    for (int serie = 0; serie < 5; ++serie)
+    {
+        OrmelEngine::GameObject* rows = FindPath({("Frame T" + std::to_string(serie)).c_str(), "Rows"});
+        ASSERT_NE(rows, nullptr) << serie;
+        EXPECT_EQ(rows->get_transform()->get_childCount(), 3) << "this week's rows of serie " << serie + 1;
+    }
+    game.Capture("game_hub_cups");
+
+    // One diamond short: the game's message, nothing taken, the cup still to pay.
+    ASSERT_TRUE(game.TapOn({"Frame T0", "Race"})) << "the cup's RACE shows";
+    game.Frames(10);
+    auto* refusal = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(refusal, nullptr) << "the game's message for too few diamonds";
+    EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 8) << "nothing taken";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 0);
+    EXPECT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Cups) << "still on the cups";
+    ASSERT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
+    game.Frames(20);
+
+    // With the price: paid, saved, and on to the garage with the cup's race named.
+    Game::Money::set_GameDiamonds(9);
+    Game::Money::HeaderDiamonds(Game::IM::Manager->diamonds);
+    ASSERT_TRUE(game.TapOn({"Frame T0", "Race"}));
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 0) << "the week's price taken";
+    EXPECT_EQ(brevix::ToUtf8(Game::IM::Manager->diamonds->get_text()),
+              brevix::ToUtf8(Game::Money::Header(0))) << "and the header shows it";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 1) << "the price paid, saved";
+    Game::TrackInfo* track = Game::CupsManager::get_InfoTrack();
+    EXPECT_EQ(brevix::ToUtf8(track->id), "T0");
+    EXPECT_EQ(brevix::ToUtf8(track->circuit), "SunBay") << "the week's circuit, the cup's first";
+    EXPECT_EQ(track->laps, 3);
+    ASSERT_NE(track->playerNames, nullptr);
+    std::vector<std::string> drivers;
+    for (brevix::String* name : *track->playerNames)
+        drivers.push_back(brevix::ToUtf8(name));
+    EXPECT_EQ(drivers, (std::vector<std::string>{"Grusk", "Lumarie", "Velisande", "Brannoc", "Me"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::OptionsController::TC->ThisState == Game::CustomState::Custom; }, 30))
+        << "the garage";
+    game.Frames(2);
+    EXPECT_EQ(FindPath({"ModuleCups"}), nullptr) << "the cups screen put away for the garage";
+
+    // The garage's GO to the end: a unit of energy, and the cup's race loads.
+    track->laps = 1;
+    for (Game::CustomState next : {Game::CustomState::Stats, Game::CustomState::Charr})
+    {
+        game.Frames(30);
+        ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+        ASSERT_TRUE(game.RunUntil([&] { return Game::OptionsController::TC->ThisState == next; }, 30))
+            << "GO to step " << (int)next;
+    }
+    game.Frames(30);
+    ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4) << "the cup race took a unit of energy";
+    ASSERT_TRUE(game.RunUntilLevel("SunBay", 400)) << Joined(game.Levels());
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond")), 10) << "the next race costs more";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 0) << "and is to pay again";
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_EQ(Game::GM::laps, 1);
+
+    // The paused cup race's way out: the main UI's tournaments, the bookings kept.
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    game.PressBack();
+    ASSERT_TRUE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the back key paused the race";
+    OrmelEngine::GameObject* out = FindPath({"PauseMenu", "ButtonsTournament", "Tournament"});
+    ASSERT_NE(out, nullptr) << "a cup race's paused menu leads to the tournaments";
+    const OrmelEngine::Vector3 at = out->get_transform()->get_position();
+    game.Tap(at.x, at.y);
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond")), 10);
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
+    // The stand-in goes with this test: the client forgets it.
+    Game::Web::settingsLoaded = false;
+    Game::Web::gameServerBase = Game::Web::displayNameServiceBase = nullptr;
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)
