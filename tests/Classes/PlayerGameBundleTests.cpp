@@ -1839,6 +1839,146 @@ TEST_F(PlayerGameBundle, TheHubsCupsScreenSellsTheCupsRaceForTheWeeksPriceInDiam
     Game::Web::gameServerBase = Game::Web::displayNameServiceBase = nullptr;
 }
 
+namespace playergamebundletest
+{
+// The guided race driven on the player's autopilot as RaceToTheFinish drives it, each tip closed
+// by its button as it opens, until the condition holds; false when the frames run out first.
+bool DriveGuidedRace(GameRun& game, const std::function<bool()>& done, int frames)
+{
+    auto* wheel = OnlyOfType<Game::WheelRound>();
+    auto* tips = OnlyOfType<Game::TutorialGame>();
+    if (wheel == nullptr || tips == nullptr || Game::GM::mainCar == nullptr)
+        return false;
+    const Vector2f centre(wheel->screenPos.x, wheel->screenPos.y);
+    bool held = false;
+    for (int frame = 0; frame < frames && !done(); ++frame)
+    {
+        if (tips->back->get_activeSelf())
+        {
+            OrmelEngine::GameObject* close = FindPath({"Tips", "Close"});
+            if (close == nullptr)
+                return false;
+            const OrmelEngine::Vector3 at = close->get_transform()->get_position();
+            game.Tap(at.x, at.y);
+            continue;
+        }
+        if (!held)
+        {
+            game.run.source->TouchBegan(RaceReplay::kWheelFinger, centre);
+            held = true;
+        }
+        else if (frame % 5 == 0)
+        {
+            OrmelEngine::Vector3 heading{};
+            if (RaceReplay::HeadingAlongRacingLine(heading))
+            {
+                const float reach = RaceReplay::kWheelTouchReach * wheel->maxDist;
+                game.run.source->TouchMoved(RaceReplay::kWheelFinger,
+                                            Vector2f(centre.x + heading.x * reach, centre.y + heading.y * reach));
+            }
+        }
+        game.Frames(1);
+    }
+    if (held)
+    {
+        game.run.source->TouchEnded(RaceReplay::kWheelFinger, centre);
+        game.Frames(1);
+    }
+    return done();
+}
+} // namespace playergamebundletest
+
+// The guided first race played to its end, on a save that has not finished it (the game started
+// again): the logos open it; NEXT and the right side start the race; a lap on the wheel brings the
+// power-up step, its button the coins' step, NEXT the last lap, whose line shows the last step.
+// Its NEXT ends the race as a race ends: the player's kart over the line, the field placed, and
+// after the ranking's wait the end-of-race panel counts what the race brought, which is in the
+// wallet (two coins for each coin picked up, two diamonds for each diamond, the podium's); its
+// NEXT opens the main UI, the wallet and the guided race's place saved.
+TEST_F(PlayerGameBundle, TheGuidedRaceOnFirstStartEndsOnItsResultsWithItsRewardsInTheWallet)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    // The rewards and the panels are the circuits' (looked at in both runs): the phone's run plays it.
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "played at 1136 x 640 only";
+    Game::CryptoPlayerPrefs::DeleteKey(S("OnClearTutorial"));
+    Game::GT::Game = Game::TypeGame::Adventure;
+    // Before the guided race: its kart stands on a coin of the grid.
+    const int32_t coinsBefore = Game::Money::get_GameMoney();
+    const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
+    OrmelEngine::Application::LoadLevel(S("Intro"));
+    ASSERT_TRUE(game.RunUntilLevel("Intro", 10));
+    ASSERT_TRUE(game.RunUntilLevel("Tutorial", 600)) << Joined(game.Levels());
+    auto* guide = OnlyOfType<Game::TutorialInterface>();
+    ASSERT_NE(guide, nullptr);
+    game.Frames(30);
+    // On a screen canvas an element's position is its place in the screen's pixels.
+    const auto tapCanvas = [&](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* button = FindPath(path);
+        if (button == nullptr)
+            return false;
+        const OrmelEngine::Vector3 at = button->get_transform()->get_position();
+        game.Tap(at.x, at.y);
+        return true;
+    };
+    ASSERT_TRUE(DriveGuidedRace(game, [] { return !OnlyOfType<Game::TutorialGame>()->back->get_activeSelf(); }, 60));
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Next"}));
+    game.Frames(30);
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Right"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::startTime != 0.0f || Game::GM::get_controlEnabled(); }, 60))
+        << "choosing the side starts the race";
+    // The first lap, then the power-up step.
+    ASSERT_TRUE(DriveGuidedRace(game, [] { return Game::GM::mainCar->get_lap() >= 2; }, 3000)) << "the second lap";
+    ASSERT_TRUE(DriveGuidedRace(game, [&] { return guide->powerUps->get_activeSelf(); }, 30));
+    EXPECT_FALSE(Game::GM::mainCar->finishedRace) << "the guided race goes on past the circuit's laps";
+    ASSERT_TRUE(tapCanvas({"PowerUpControls", "PowerUp"}));
+    ASSERT_TRUE(DriveGuidedRace(game, [&] { return guide->coins->get_activeSelf(); }, 300)) << "the coins' step";
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Next"})) << "NEXT lets the kart go again";
+    const int32_t lap = Game::GM::mainCar->get_lap();
+    ASSERT_TRUE(DriveGuidedRace(game, [&] { return guide->kill; }, 3000)) << "the last lap's line";
+    EXPECT_GT(Game::GM::mainCar->get_lap(), lap);
+    game.Frames(20);
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Next"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar->finishedRace; }, 5)) << "the guided race ended";
+    Game::Car* kart = Game::GM::mainCar;
+    const int32_t coins = kart->get_primaryCoin();
+    const int32_t diamonds = kart->get_secondaryCoin();
+    const int32_t place = Game::GUIManager::get_currentPos();
+    const int32_t podium = place <= 2 ? 3 - place : 0;
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+    EXPECT_GT(Game::GUIManager::get_finalTime(), 10.0f) << "the guided race's clock ran";
+    Game::TournamentDesc* guided = Game::TournamentControl::lastTournament;
+    brevix::String* placeKey =
+        Game::GUIManager::PlaceKey(guided != nullptr ? guided->name : brevix::EmptyString(), S("Tutorial"));
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    Game::EndGameGUI* panel = hud->score;
+    ASSERT_TRUE(game.RunUntil([&] { return panel->get_gameObject()->get_activeSelf(); },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
+        << "the end-of-race panel";
+    ASSERT_TRUE(game.RunUntil([&] { return ShownCount(panel->diamonds) == diamonds + podium &&
+                                           !panel->diamondAnim->get_activeSelf(); },
+                              180));
+    EXPECT_EQ(ShownCount(panel->coins), coins);
+    EXPECT_EQ(FindPath({"TutorialInterface"}), nullptr) << "the guided race's steps put away";
+    game.Capture("game_tutorial_results");
+
+    OrmelEngine::GameObject* next = FindPath({"Results", "Score", "Next"});
+    OrmelEngine::GameObject* view = FindPath({"ResultsCamera"});
+    ASSERT_TRUE(next != nullptr && view != nullptr);
+    const OrmelEngine::Vector3 at =
+        view->GetComponent<OrmelEngine::Camera>()->WorldToScreenPoint(next->get_transform()->get_position());
+    game.Tap(at.x, at.y);
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main);
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins) << "kept";
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+    EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI");
+    EXPECT_EQ(Game::GhostPrefs::GetInt(placeKey, 9), place) << "the guided race's place saved";
+}
+
 ORMEL_TEST_MAIN(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)

@@ -397,16 +397,21 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     level::NoteRootCanvases(scaledCanvases);
     scene.SetFile("level2");
     Game::PauseMenu* tutorialPause = nullptr;
+    Game::GUIManager* tutorialHud = nullptr;
+    std::set<InstanceID> madeTutorialHud;
     // No demo script in the game's scenes: no tyre-track layer, no wheel log, no stand-in for the
     // tournament list (the guided race opens from the logos with no tournament chosen, so it runs
     // its steps without the tips a tournament's circuit switches on).
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
-             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false, &tutorialHud) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false) &&
              level::PlaceGuidedRaceTournament(scene);
     placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch() &&
              level::LowerTheStepBanner();
+    // The guided race ends on the circuits' end screens, whose canvas has its own scale.
+    placed = placed && PlaceGameRaceEnd(scene, race, Twin<OrmelEngine::Font>(hudFont), tutorialHud, madeTutorialHud);
+    level::NoteRootCanvases(scaledCanvases);
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false, nullptr, true) &&
