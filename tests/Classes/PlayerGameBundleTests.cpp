@@ -1382,7 +1382,10 @@ TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeeps
 {
     using namespace playergamebundletest;
     ASSERT_TRUE(game.Started());
-    // Raced in the tablet's run too: the results panel is scaled to the screen's height.
+    // The rewards do not depend on the screen, and the tablet's run sees the result panels at its
+    // size in the cup race: it leaves this race to the phone's.
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "raced at 1136 x 640 only";
     Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
     Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
     Game::Money::set_GameMoney(40);
@@ -1715,6 +1718,15 @@ TEST_F(PlayerGameBundle, TheHubsCupsScreenSellsTheCupsRaceForTheWeeksPriceInDiam
     server.Stand(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::Body(reply));
     Game::Web::settingsLoaded = true;
     Game::Web::gameServerBase = Game::Web::displayNameServiceBase = S(server.Base().c_str());
+    // The stand-in goes with this test, however it ends: the client forgets it.
+    struct ForgetTheServer
+    {
+        ~ForgetTheServer()
+        {
+            Game::Web::settingsLoaded = false;
+            Game::Web::gameServerBase = Game::Web::displayNameServiceBase = nullptr;
+        }
+    } forget;
     // Week 7 is the week the player last saw, and the cup's next race costs 9 diamonds, unpaid.
     Game::CryptoPlayerPrefs::SetInt(S("CurrentWeekTournaments"), 7);
     Game::CryptoPlayerPrefs::SetInt(S("T0-PlayPriceDiamond"), 9);
@@ -1834,9 +1846,6 @@ TEST_F(PlayerGameBundle, TheHubsCupsScreenSellsTheCupsRaceForTheWeeksPriceInDiam
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
     EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond")), 10);
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
-    // The stand-in goes with this test: the client forgets it.
-    Game::Web::settingsLoaded = false;
-    Game::Web::gameServerBase = Game::Web::displayNameServiceBase = nullptr;
 }
 
 namespace playergamebundletest
