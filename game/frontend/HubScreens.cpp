@@ -8,6 +8,8 @@
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/UIManager.h"
+#include "game/online/CupFrame.h"
+#include "game/online/Tournaments.h"
 #include "game/online/TournamentScreen.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/Transform.h"
@@ -94,6 +96,12 @@ void HubScreens::Awake()
         IM::add_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "PutHomeAway", 1));
         IM::add_ShowMainMenu(Own<brevix::Action>(this, "BringHomeBack", 0));
     }
+    cupsOpen = false;
+    if (Present(cupsScreen))
+    {
+        IM::add_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "OpenCups", 1));
+        IM::add_ShowMainMenu(Own<brevix::Action>(this, "CloseCups", 0));
+    }
     // Until the hub holds the tournament list, the way in that would open on it opens on the menu.
     if (!hubscreens_detail::HoldsTournamentList())
     {
@@ -102,8 +110,24 @@ void HubScreens::Awake()
     }
 }
 
+void HubScreens::Start()
+{
+    using hubscreens_detail::Present;
+    // After every Awake: the cups screen reads the hub's manager (its unlock pop-up) when it is
+    // set up. Its frames' tutorial card waits until the screen shows.
+    if (Present(cupEnd))
+        cupEnd->Setup();
+    if (Present(cups))
+        cups->Setup();
+    if (Present(cupsScreen) && !cupsOpen)
+        cupsScreen->SetActive(false);
+}
+
 void HubScreens::LateUpdate()
 {
+    // A cup's race button takes the options menu on to the garage, which the screen would cover.
+    if (cupsOpen && hubscreens_detail::Present(options) && options->ThisState != CustomState::Cups)
+        CloseCups();
     // Every frame, so that a resized window is followed.
     OrmelEngine::Camera* view = hubscreens_detail::ViewOf(navigation);
     const int32_t height = OrmelEngine::Screen::get_height();
@@ -123,6 +147,8 @@ void HubScreens::OnDestroy()
     IM::remove_ShowMainMenu(Own<brevix::Action>(this, "BringHomeBack", 0));
     IM::remove_ShowTournamentList(Own<brevix::Action>(this, "MenuInsteadOfList", 0));
     IM::remove_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "MenuInsteadOfTournament", 1));
+    IM::remove_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "OpenCups", 1));
+    IM::remove_ShowMainMenu(Own<brevix::Action>(this, "CloseCups", 0));
 }
 
 // The options menu over the home: the icons, which it would cover, fade away; they come back with
@@ -145,6 +171,21 @@ void HubScreens::BringHomeBack()
         navigation->ApearIcons();
 }
 
+void HubScreens::OpenCups(CustomState state)
+{
+    if (state != CustomState::Cups || !hubscreens_detail::Present(cupsScreen))
+        return;
+    cupsOpen = true;
+    cupsScreen->SetActive(true);
+}
+
+void HubScreens::CloseCups()
+{
+    cupsOpen = false;
+    if (hubscreens_detail::Present(cupsScreen))
+        cupsScreen->SetActive(false);
+}
+
 void HubScreens::MenuInsteadOfList() { IM::RaiseShowMainMenu(); }
 
 void HubScreens::MenuInsteadOfTournament(TournamentDesc*) { IM::RaiseShowMainMenu(); }
@@ -162,12 +203,19 @@ BREVIX_DEFINE_CLASS(HubScreens, OrmelEngine::BrevixBehaviour, kGameImage, "", "H
     d.AddField("mainMenuButton", &Self::mainMenuButton);
     d.AddField("circuit", &Self::circuit);
     d.AddField("navigation", &Self::navigation);
+    d.AddField("cupsScreen", &Self::cupsScreen);
+    d.AddField("cups", &Self::cups);
+    d.AddField("cupEnd", &Self::cupEnd);
     d.AddField("homePutAway", &Self::homePutAway, kFieldPrivate);
+    d.AddField("cupsOpen", &Self::cupsOpen, kFieldPrivate);
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
+    d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::LateUpdate>("LateUpdate", kMethodPrivate);
     d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
     d.AddMethod<&Self::PutHomeAway>("PutHomeAway", kMethodPrivate, {"state"});
     d.AddMethod<&Self::BringHomeBack>("BringHomeBack", kMethodPrivate);
+    d.AddMethod<&Self::OpenCups>("OpenCups", kMethodPrivate, {"state"});
+    d.AddMethod<&Self::CloseCups>("CloseCups", kMethodPrivate);
     d.AddMethod<&Self::MenuInsteadOfList>("MenuInsteadOfList", kMethodPrivate);
     d.AddMethod<&Self::MenuInsteadOfTournament>("MenuInsteadOfTournament", kMethodPrivate, {"tournament"});
 }

@@ -11,6 +11,10 @@
 // camera draws the design's band across the whole width (4:3 tablets show black above and below
 // instead of losing the menu's ends), the home's icons step aside while the options menu stands over the home,
 // and a hub that holds no tournament list opens on its main menu where it would open on the list.
+//
+// The cups screen is set up once the hub's screens are awake (its cup-end pop-up first) and put
+// away; it stands over the home while the options menu is on its cups step and goes when the menu
+// leaves that step (a cup's race button opens the garage) or the hub's menu comes back.
 #include "game/GameScripts.h"
 #include "scriptapi/Core/Object.h"
 
@@ -19,6 +23,8 @@ namespace Game
 struct BasicButton;
 struct CameraNavigation;
 struct ConfigManager;
+struct CupFinish;
+struct CupsManager;
 struct HidePopUp;
 struct OptionsController;
 struct PopUpBasic;
@@ -46,15 +52,25 @@ struct HubScreens : OrmelEngine::BrevixBehaviour
     brevix::String* circuit;
     // The hub camera with its areas; none in a hub without one.
     CameraNavigation* navigation;
+    // The cups screen: the object holding all of it, its manager and its cup-end pop-up; none in a
+    // hub without one.
+    OrmelEngine::GameObject* cupsScreen;
+    CupsManager* cups;
+    CupFinish* cupEnd;
 
-    // Not stored: whether the options menu has put the home's icons away.
+    // Not stored: whether the options menu has put the home's icons away, and whether the cups
+    // screen is open.
     bool homePutAway;
+    bool cupsOpen;
 
     void Awake();
+    void Start();
     void LateUpdate();
     void OnDestroy();
     void PutHomeAway(CustomState state);
     void BringHomeBack();
+    void OpenCups(CustomState state);
+    void CloseCups();
     void MenuInsteadOfList();
     void MenuInsteadOfTournament(TournamentDesc* tournament);
     BREVIX_CLASS(HubScreens)

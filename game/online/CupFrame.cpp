@@ -227,6 +227,9 @@ brevix::List<UserRanking*>* CupFrame::FillList(ScrollBox* list, brevix::String* 
         if (auto* item = copy->GetComponent<RankingItem>(); cfd::Live(item))
             item->UserPropieties(userName, userPosition, true, userTime);
         list->AddItem(copy->get_transform());
+        // The template's size in the list, also when the screen stands scaled in its scene (the
+        // copy was made at the root, at a scale of one).
+        copy->get_transform()->set_localScale(UserBadge->get_localScale());
         copy->get_transform()->set_localPosition(Vector3{0.0f, -offset, 0.0f});
         offset += kRowStep;
     }
@@ -352,6 +355,13 @@ void CupFrame::GoToThisTournament()
 
 void CupFrame::InvokingPro()
 {
+    // Set up with a hub whose cups screen is put away, the frame's card would open over another
+    // screen: it waits until the frame shows.
+    if (!get_gameObject()->get_activeInHierarchy())
+    {
+        Invoke(brevix::Intern(u"InvokingPro"), kTutorialDelay);
+        return;
+    }
     cfd::ShowTutorialBadge(kTutorialBadge);
 }
 

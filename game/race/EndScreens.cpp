@@ -286,6 +286,13 @@ void EndGameGUI::OnButtonConfigure()
 
 void EndGameGUI::OnButtonNext()
 {
+    // The guided first race goes on to the main menu, as its skip does.
+    if (GM::inTutorial)
+    {
+        UIManager::UIZone = Zone::Main;
+        esd::LeaveThrough(u"MainUI");
+        return;
+    }
     if (GT::Game != TypeGame::Adventure)
     {
         UIManager::UIZone = Zone::Tournament;

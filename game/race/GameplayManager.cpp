@@ -185,7 +185,8 @@ void GameplayManager::Update()
     // behind karts a lap down while it stood just before the line.
     for (Car* car : *brevix::NotNull(cars))
     {
-        if (car->get_lap() <= laps)
+        // The race's laps as the race holds them now: the guided race sets its own.
+        if (car->get_lap() <= GM::laps)
             continue;
         if (car->get_AI())
         {

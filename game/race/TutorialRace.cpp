@@ -1,5 +1,7 @@
 #include "game/race/TutorialRace.h"
 
+#include <algorithm>
+
 #include "game/GameScripts.h"
 #include "game/framework/Localization.h"
 #include "game/frontend/GT.h"
@@ -8,6 +10,7 @@
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
 #include "game/race/PauseMenu.h"
+#include "game/race/ResultEvents.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "platform/tween/LeanTween.h"
 #include "scriptapi/Audio/AudioSource.h"
@@ -27,6 +30,13 @@ brevix::String* Name(const char16_t* text)
 brevix::String* MainMenu()
 {
     return Name(u"MainUI");
+}
+
+// The scene holds the race's end screens (their timeline), which show the guided race's results.
+bool HasEndScreens()
+{
+    return OrmelEngine::Object::op_Implicit(
+        OrmelEngine::Object::FindObjectOfType(OrmelEngine::SystemTypeOf<ResultEvents>()));
 }
 
 NewLap* LapHandler(TutorialInterface* guide, const char* method)
@@ -86,6 +96,18 @@ void TutorialInterface::OnClickNext()
         return;
     if (kill)
     {
+        if (ended)
+            return;
+        // The race's end screens end the guided race as a race ends: the player's kart is over
+        // the line (the last step came with its lap), so the race's laps end at the lap before,
+        // and the field is placed and the results shown as after any finish.
+        if (tutorialrace_detail::HasEndScreens() && GM::mainCar != nullptr)
+        {
+            ended = true;
+            GM::laps = std::max(0, GM::mainCar->get_lap() - 1);
+            get_gameObject()->SetActive(false);
+            return;
+        }
         LoadCircuit::Show(tutorialrace_detail::MainMenu(), nullptr);
         return;
     }
@@ -128,6 +150,9 @@ void TutorialInterface::StartRace()
 {
     brevix::NotNull(anim)->SetTrigger(tutorialrace_detail::Name(u"Next"));
     Raise(GM::EndStartAnimation);
+    // The guided race has no countdown, whose end starts the race clock in other races: its
+    // clock starts here, so that its time runs and its results show it.
+    GM::startTime = OrmelEngine::Time::get_time();
     Raise(GM::Start);
     ShowStep(true);
 }
@@ -387,6 +412,7 @@ BREVIX_DEFINE_CLASS(TutorialInterface, OrmelEngine::BrevixBehaviour, kGameImage,
     d.AddField("textIds", &Self::textIds);
     d.AddField("idIndex", &Self::idIndex, kFieldPrivate);
     d.AddField("kill", &Self::kill, kFieldPrivate);
+    d.AddField("ended", &Self::ended, kFieldPrivate);
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::OnClickNext>("OnClickNext", kMethodPublic);
     d.AddMethod<&Self::SelectedLeft>("SelectedLeft", kMethodPublic, {"value"});

@@ -2,8 +2,11 @@
 // The guided first race and the race's tips.
 // - `TutorialInterface` walks the player of the scene "Tutorial" through numbered steps, each
 //   with its localised text and the animator's "Next": reading, choosing the steering side
-//   (which starts the race), a lap, the power-ups, the coins and the end, which leaves for the
-//   main menu. It saves "MainUI" as the scene to open after the logos as soon as it starts.
+//   (which starts the race), a lap, the power-ups, the coins and the end: in a scene with the
+//   race's end screens the player's kart finishes there, as at the end of any race, and the
+//   results (with what the race brought) lead on to the main menu; without them the end leaves
+//   for the main menu. It saves "MainUI" as the scene to open after the logos as soon as it
+//   starts.
 // - `TutorialHand` fades a hand in when the steering side is set and out at the first steer.
 // - `TutorialGame` opens each of five tips once on a circuit marked for tips (the start, the
 //   first lap event, the first power-up, the first coin and the player's first box); an open
@@ -43,8 +46,11 @@ struct TutorialInterface : OrmelEngine::BrevixBehaviour
     brevix::Array<brevix::String*>* textIds;
     // The step whose text shows next.
     int32_t idIndex;
-    // The last step is shown: the next tap leaves.
+    // The last step is shown: the next tap ends the guided race (on the race's end screens where
+    // the scene has them, else by leaving for the main menu).
     bool kill;
+    // The guided race was ended on its end screens.
+    bool ended;
 
     void Start();
     void OnClickNext();

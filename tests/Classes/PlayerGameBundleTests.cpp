@@ -36,6 +36,8 @@
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
+#include "scriptapi/Core/Random.h"
+#include "scriptapi/Core/Resources.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/Time.h"
 #include "scriptapi/Core/Transform.h"
@@ -50,7 +52,9 @@
 #include "game/uikit/UILabel.h"
 #include "scriptapi/Graphics/Font.h"
 #include "game/frontend/IntroVideo.h"
+#include "game/frontend/CupNight.h"
 #include "game/frontend/KartEnergy.h"
+#include "game/frontend/MainMenu.h"
 #include "game/frontend/OptionsController.h"
 #include "game/frontend/PopUps.h"
 #include "game/frontend/TutorialBadge.h"
@@ -66,6 +70,7 @@
 #include "game/online/ToonUserName.h"
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
+#include "game/online/Web.h"
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
 #include "game/race/EndScreens.h"
@@ -92,6 +97,8 @@
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "tests/game/online/FakeGameServer.h"
+#include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "support/TestMain.h"
 
 namespace playergamebundletest
@@ -1375,7 +1382,8 @@ TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeeps
 {
     using namespace playergamebundletest;
     ASSERT_TRUE(game.Started());
-    // The rewards do not depend on the screen: the tablet's run leaves the race to the phone's.
+    // The rewards do not depend on the screen, and the tablet's run sees the result panels at its
+    // size in the cup race: it leaves this race to the phone's.
     if (kWidth != 1136 || kHeight != 640)
         GTEST_SKIP() << "raced at 1136 x 640 only";
     Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
@@ -1483,8 +1491,6 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
 {
     using namespace playergamebundletest;
     ASSERT_TRUE(game.Started());
-    if (kWidth != 1136 || kHeight != 640)
-        GTEST_SKIP() << "raced at 1136 x 640 only";
     const char* const cup = "T0";
     const std::vector<std::string> drivers = {"Grusk", "Lumarie", "Velisande", "Me"};
     const auto score = [&](const std::string& name) {
@@ -1553,7 +1559,8 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     {
         // The cup race's start and, below, its result panels, written to look at.
         PlayerFrame frame;
-        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_start_1136x640", frame));
+        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_start_" + std::to_string(kWidth) + "x" +
+                                                  std::to_string(kHeight), frame));
     }
     ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
     auto* hud = OnlyOfType<Game::GUIManager>();
@@ -1590,15 +1597,395 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     EXPECT_FALSE(ranking->get_gameObject()->get_activeSelf()) << "Continue closed the ranking";
     ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
     game.Frames(100);
-    {
-        PlayerFrame frame;
-        ASSERT_TRUE(game.run.player.ReadFrame("game_cup_race_results_1136x640", frame));
-    }
+    game.Capture("game_cup_race_results");
     ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament) << "the main UI on its tournaments";
     EXPECT_EQ(score("Me"), placePoints) << "kept";
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
+}
+
+// The hub's QUICK RACE into a night circuit: the circuit on the night list loads with the dark
+// ground and its lamps, and every kart, the player's and the rivals', has its lights on (the
+// lamps in its nose and their beam on the road ahead), also once the race runs. The paused menu's
+// MENU brings the hub back on its menu with what the kart picked up in the wallet and no energy
+// spent.
+TEST_F(PlayerGameBundle, AQuickRaceIntoANightCircuitRacesWithTheKartsLit)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Adventure;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Quick Race Button"}) != nullptr; }, 150));
+    game.Frames(100);
+    // The draw seeded so that it names the shortest night circuit, Circuit12.
+    auto* list = OrmelEngine::Resources::Load<OrmelEngine::TextAsset>(S("ListLevels"));
+    ASSERT_NE(list, nullptr);
+    brevix::List<brevix::String*>* circuits = Game::MainMenu::CircuitLines(list->get_text());
+    int32_t seed = 1;
+    for (; seed < 1000; ++seed)
+    {
+        GetScriptingRand().SetSeed(seed);
+        if (brevix::ToUtf8(circuits->get_Item(OrmelEngine::Random::Range(0, circuits->get_Count()))) == "Circuit12")
+            break;
+    }
+    ASSERT_LT(seed, 1000) << "no seed draws Circuit12";
+    GetScriptingRand().SetSeed(seed);
+    const int32_t coins = Game::Money::get_GameMoney();
+    const int32_t diamonds = Game::Money::get_GameDiamonds();
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Quick Race Button"}));
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return GetLoadedLevelName() != "LoadCircuit"; }, 300));
+    ASSERT_EQ(GetLoadedLevelName(), "Circuit12");
+    EXPECT_TRUE(Game::IsNightCircuit(S("Circuit12"))) << "on the night list";
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_NE(FindPath({"Circuit12 Road"}), nullptr);
+    // Every kart's chassis has its lights on, with the lamps and the beam to see.
+    const auto litKarts = [] {
+        int lit = 0;
+        for (Game::Car* car : *brevix::NotNull(Game::GM::cars))
+            if (OrmelEngine::GameObject* lamps = FindBelow(car->get_transform(), "Headlamps");
+                lamps != nullptr && FindBelow(car->get_transform(), "light_vehicle") != nullptr)
+                ++lit;
+        return lit;
+    };
+    EXPECT_EQ(litKarts(), Game::GM::cars->Count()) << "every kart lit";
+    // Some seconds of the race on the player's autopilot, the field spread along the road.
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(RaceToTheFinish(game, 200)) << "two laps take longer";
+    EXPECT_GT(Game::GM::get_runningTime(), 4.0f) << "the race runs";
+    EXPECT_EQ(litKarts(), Game::GM::cars->Count()) << "the lights stay on while racing";
+    game.Capture("game_night_race");
+    // What the kart picked up is in the wallet at once, two for each.
+    const int32_t pickedCoins = Game::GM::mainCar->get_primaryCoin();
+    const int32_t pickedDiamonds = Game::GM::mainCar->get_secondaryCoin();
+
+    // The paused menu's MENU: back to the hub's menu with the wallet and the energy kept.
+    game.PressBack();
+    ASSERT_TRUE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the back key paused the race";
+    OrmelEngine::GameObject* menu = FindPath({"PauseMenu", "ButtonsSimple", "Menu"});
+    ASSERT_NE(menu, nullptr) << "a quick race's paused menu offers MENU";
+    const OrmelEngine::Vector3 at = menu->get_transform()->get_position();
+    game.Tap(at.x, at.y);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Quick Race Button"}) != nullptr; }, 150));
+    EXPECT_EQ(OrmelEngine::Time::get_timeScale(), 1.0f);
+    EXPECT_EQ(Game::Money::get_GameMoney(), coins + 2 * pickedCoins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamonds + 2 * pickedDiamonds);
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "a quick race spends no energy";
+}
+
+namespace playergamebundletest
+{
+// This week's ranking as the game server answers it: week 7, each serie's first rows.
+std::string WeekSevenRanking()
+{
+    std::string series;
+    for (int serie = 1; serie <= 5; ++serie)
+    {
+        std::string users;
+        for (int n = 1; n <= 3; ++n)
+            users += std::string(n > 1 ? "," : "") + "{\"userId\":\"u" + std::to_string(serie) + std::to_string(n) +
+                     "\",\"userName\":\"Racer " + std::to_string(serie) + "-" + std::to_string(n) +
+                     "\",\"time\":" + std::to_string(60 + 3 * n) + ".5}";
+        series += std::string(serie > 1 ? "," : "") + "[{\"users\":[" + users + "]}]";
+    }
+    return "{\"success\":true,\"tournament\":{\"week\":7,\"currentDate\":\"30.12.2026 10:00:00\","
+           "\"finishDate\":\"03.01.2027 12:00:00\"},\"trace\":1,\"series\":[" + series + "]}";
+}
+} // namespace playergamebundletest
+
+// The hub's cups screen as a player reaches it: CUPS asks the game server for this week's ranking
+// (the test's loopback stand-in answers), and the options menu opens on its cups step with the
+// cups screen over the home: five cups on their frames, each with this week's rows, the Tiskadel
+// cup's next race priced at 9 diamonds. One diamond short, its RACE shows the game's message and
+// takes nothing; with the price it takes the diamonds, marks the week's price paid (saved), puts
+// the screen away for the garage and names the cup's race: its week's circuit, its drivers. The
+// garage's GO to the end starts it with a unit of energy (its laps cut to one here: the cup race
+// is raced to its end above); its paused menu leads to the main UI's tournaments with the price of
+// the next race raised and locked again.
+TEST_F(PlayerGameBundle, TheHubsCupsScreenSellsTheCupsRaceForTheWeeksPriceInDiamonds)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    fakeserver::FakeGameServer server;
+    const std::string reply = WeekSevenRanking();
+    server.Stand(fakeserver::FakeGameServer::kRanking, fakeserver::FakeAnswer::Body(reply));
+    Game::Web::settingsLoaded = true;
+    Game::Web::gameServerBase = Game::Web::displayNameServiceBase = S(server.Base().c_str());
+    // The stand-in goes with this test, however it ends: the client forgets it.
+    struct ForgetTheServer
+    {
+        ~ForgetTheServer()
+        {
+            Game::Web::settingsLoaded = false;
+            Game::Web::gameServerBase = Game::Web::displayNameServiceBase = nullptr;
+        }
+    } forget;
+    // Week 7 is the week the player last saw, and the cup's next race costs 9 diamonds, unpaid.
+    Game::CryptoPlayerPrefs::SetInt(S("CurrentWeekTournaments"), 7);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-PlayPriceDiamond"), 9);
+    Game::CryptoPlayerPrefs::SetInt(S("T0-Unlocked"), 0);
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::Money::set_GameDiamonds(8);
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Adventure;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Cups Button"}) != nullptr; }, 150));
+    // The opening over, the home's icons in.
+    game.Frames(130);
+    EXPECT_EQ(FindPath({"ModuleCups"}), nullptr) << "the cups screen waits, put away";
+    EXPECT_FALSE(Game::CupsManager::CanPlayTournament) << "the hub's cups screen has not heard of this week yet";
+
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Cups Button"}));
+    // The device's run loop carries the request between frames: here the test turns it while the
+    // request is open, so that the frames after the answer do not depend on timing.
+    ASSERT_TRUE(game.RunUntil(
+        [] {
+            webtest::RunLoopWhileTransfersOpen(5.0);
+            return Game::CupsManager::CanPlayTournament && FindPath({"ModuleCups"}) != nullptr;
+        },
+        150))
+        << "this week's ranking arrived and the cups screen shows: " << server.RequestCount() << " requests, "
+        << Joined(game.Levels()) << (Game::CupsManager::CanPlayTournament ? " ranking read" : " no ranking");
+    EXPECT_GE(server.RequestCount(), 1u);
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Cups);
+    ASSERT_NE(Game::OptionsController::TC, nullptr);
+    EXPECT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Cups);
+    // The screen at rest, the home's icons gone, a tutorial card that comes with it closed.
+    game.Frames(60);
+    if (Game::TutorialManager::mngr != nullptr && Game::TutorialManager::mngr->get_gameObject()->get_activeSelf())
+    {
+        ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
+        game.Frames(30);
+    }
+    const auto shownText = [](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* text = FindPath(path);
+        return text != nullptr ? brevix::ToUtf8(text->GetComponent<OrmelEngine::TextMesh>()->get_text()) : "";
+    };
+    EXPECT_EQ(shownText({"Frame T0", "Price"}), "9") << "the week's price on the cup's badge";
+    EXPECT_NE(FindPath({"Frame T0", "Price Badge", "Diamond"}), nullptr) << "in diamonds";
+    for (int serie = 0; serie < 5; ++serie)
+    {
+        OrmelEngine::GameObject* rows = FindPath({("Frame T" + std::to_string(serie)).c_str(), "Rows"});
+        ASSERT_NE(rows, nullptr) << serie;
+        EXPECT_EQ(rows->get_transform()->get_childCount(), 3) << "this week's rows of serie " << serie + 1;
+    }
+    game.Capture("game_hub_cups");
+
+    // One diamond short: the game's message, nothing taken, the cup still to pay.
+    ASSERT_TRUE(game.TapOn({"Frame T0", "Race"})) << "the cup's RACE shows";
+    game.Frames(10);
+    auto* refusal = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(refusal, nullptr) << "the game's message for too few diamonds";
+    EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 8) << "nothing taken";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 0);
+    EXPECT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Cups) << "still on the cups";
+    ASSERT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 90)) << "the message went";
+    game.Frames(20);
+
+    // With the price: paid, saved, and on to the garage with the cup's race named.
+    Game::Money::set_GameDiamonds(9);
+    Game::Money::HeaderDiamonds(Game::IM::Manager->diamonds);
+    ASSERT_TRUE(game.TapOn({"Frame T0", "Race"}));
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 0) << "the week's price taken";
+    EXPECT_EQ(brevix::ToUtf8(Game::IM::Manager->diamonds->get_text()),
+              brevix::ToUtf8(Game::Money::Header(0))) << "and the header shows it";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 1) << "the price paid, saved";
+    Game::TrackInfo* track = Game::CupsManager::get_InfoTrack();
+    EXPECT_EQ(brevix::ToUtf8(track->id), "T0");
+    EXPECT_EQ(brevix::ToUtf8(track->circuit), "SunBay") << "the week's circuit, the cup's first";
+    EXPECT_EQ(track->laps, 3);
+    ASSERT_NE(track->playerNames, nullptr);
+    std::vector<std::string> drivers;
+    for (brevix::String* name : *track->playerNames)
+        drivers.push_back(brevix::ToUtf8(name));
+    EXPECT_EQ(drivers, (std::vector<std::string>{"Grusk", "Lumarie", "Velisande", "Brannoc", "Me"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::OptionsController::TC->ThisState == Game::CustomState::Custom; }, 30))
+        << "the garage";
+    game.Frames(2);
+    EXPECT_EQ(FindPath({"ModuleCups"}), nullptr) << "the cups screen put away for the garage";
+
+    // The garage's GO to the end: a unit of energy, and the cup's race loads.
+    track->laps = 1;
+    for (Game::CustomState next : {Game::CustomState::Stats, Game::CustomState::Charr})
+    {
+        game.Frames(30);
+        ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+        ASSERT_TRUE(game.RunUntil([&] { return Game::OptionsController::TC->ThisState == next; }, 30))
+            << "GO to step " << (int)next;
+    }
+    game.Frames(30);
+    ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4) << "the cup race took a unit of energy";
+    ASSERT_TRUE(game.RunUntilLevel("SunBay", 400)) << Joined(game.Levels());
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond")), 10) << "the next race costs more";
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-Unlocked")), 0) << "and is to pay again";
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_EQ(Game::GM::laps, 1);
+
+    // The paused cup race's way out: the main UI's tournaments, the bookings kept.
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    game.PressBack();
+    ASSERT_TRUE(hud->pauseMenu->get_gameObject()->get_activeSelf()) << "the back key paused the race";
+    OrmelEngine::GameObject* out = FindPath({"PauseMenu", "ButtonsTournament", "Tournament"});
+    ASSERT_NE(out, nullptr) << "a cup race's paused menu leads to the tournaments";
+    const OrmelEngine::Vector3 at = out->get_transform()->get_position();
+    game.Tap(at.x, at.y);
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 0);
+    EXPECT_EQ(Game::CryptoPlayerPrefs::GetInt(S("T0-PlayPriceDiamond")), 10);
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 4);
+}
+
+namespace playergamebundletest
+{
+// The guided race driven on the player's autopilot as RaceToTheFinish drives it, each tip closed
+// by its button as it opens, until the condition holds; false when the frames run out first.
+bool DriveGuidedRace(GameRun& game, const std::function<bool()>& done, int frames)
+{
+    auto* wheel = OnlyOfType<Game::WheelRound>();
+    auto* tips = OnlyOfType<Game::TutorialGame>();
+    if (wheel == nullptr || tips == nullptr || Game::GM::mainCar == nullptr)
+        return false;
+    const Vector2f centre(wheel->screenPos.x, wheel->screenPos.y);
+    bool held = false;
+    for (int frame = 0; frame < frames && !done(); ++frame)
+    {
+        if (tips->back->get_activeSelf())
+        {
+            OrmelEngine::GameObject* close = FindPath({"Tips", "Close"});
+            if (close == nullptr)
+                return false;
+            const OrmelEngine::Vector3 at = close->get_transform()->get_position();
+            game.Tap(at.x, at.y);
+            continue;
+        }
+        if (!held)
+        {
+            game.run.source->TouchBegan(RaceReplay::kWheelFinger, centre);
+            held = true;
+        }
+        else if (frame % 5 == 0)
+        {
+            OrmelEngine::Vector3 heading{};
+            if (RaceReplay::HeadingAlongRacingLine(heading))
+            {
+                const float reach = RaceReplay::kWheelTouchReach * wheel->maxDist;
+                game.run.source->TouchMoved(RaceReplay::kWheelFinger,
+                                            Vector2f(centre.x + heading.x * reach, centre.y + heading.y * reach));
+            }
+        }
+        game.Frames(1);
+    }
+    if (held)
+    {
+        game.run.source->TouchEnded(RaceReplay::kWheelFinger, centre);
+        game.Frames(1);
+    }
+    return done();
+}
+} // namespace playergamebundletest
+
+// The guided first race played to its end, on a save that has not finished it (the game started
+// again): the logos open it; NEXT and the right side start the race; a lap on the wheel brings the
+// power-up step, its button the coins' step, NEXT the last lap, whose line shows the last step.
+// Its NEXT ends the race as a race ends: the player's kart over the line, the field placed, and
+// after the ranking's wait the end-of-race panel counts what the race brought, which is in the
+// wallet (two coins for each coin picked up, two diamonds for each diamond, the podium's); its
+// NEXT opens the main UI, the wallet and the guided race's place saved.
+TEST_F(PlayerGameBundle, TheGuidedRaceOnFirstStartEndsOnItsResultsWithItsRewardsInTheWallet)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    // The rewards and the panels are the circuits' (looked at in both runs): the phone's run plays it.
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "played at 1136 x 640 only";
+    Game::CryptoPlayerPrefs::DeleteKey(S("OnClearTutorial"));
+    Game::GT::Game = Game::TypeGame::Adventure;
+    // Before the guided race: its kart stands on a coin of the grid.
+    const int32_t coinsBefore = Game::Money::get_GameMoney();
+    const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
+    OrmelEngine::Application::LoadLevel(S("Intro"));
+    ASSERT_TRUE(game.RunUntilLevel("Intro", 10));
+    ASSERT_TRUE(game.RunUntilLevel("Tutorial", 600)) << Joined(game.Levels());
+    auto* guide = OnlyOfType<Game::TutorialInterface>();
+    ASSERT_NE(guide, nullptr);
+    game.Frames(30);
+    // On a screen canvas an element's position is its place in the screen's pixels.
+    const auto tapCanvas = [&](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* button = FindPath(path);
+        if (button == nullptr)
+            return false;
+        const OrmelEngine::Vector3 at = button->get_transform()->get_position();
+        game.Tap(at.x, at.y);
+        return true;
+    };
+    ASSERT_TRUE(DriveGuidedRace(game, [] { return !OnlyOfType<Game::TutorialGame>()->back->get_activeSelf(); }, 60));
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Next"}));
+    game.Frames(30);
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Right"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::startTime != 0.0f || Game::GM::get_controlEnabled(); }, 60))
+        << "choosing the side starts the race";
+    // The first lap, then the power-up step.
+    ASSERT_TRUE(DriveGuidedRace(game, [] { return Game::GM::mainCar->get_lap() >= 2; }, 3000)) << "the second lap";
+    ASSERT_TRUE(DriveGuidedRace(game, [&] { return guide->powerUps->get_activeSelf(); }, 30));
+    EXPECT_FALSE(Game::GM::mainCar->finishedRace) << "the guided race goes on past the circuit's laps";
+    ASSERT_TRUE(tapCanvas({"PowerUpControls", "PowerUp"}));
+    ASSERT_TRUE(DriveGuidedRace(game, [&] { return guide->coins->get_activeSelf(); }, 300)) << "the coins' step";
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Next"})) << "NEXT lets the kart go again";
+    const int32_t lap = Game::GM::mainCar->get_lap();
+    ASSERT_TRUE(DriveGuidedRace(game, [&] { return guide->kill; }, 3000)) << "the last lap's line";
+    EXPECT_GT(Game::GM::mainCar->get_lap(), lap);
+    game.Frames(20);
+    ASSERT_TRUE(tapCanvas({"TutorialInterface", "Next"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar->finishedRace; }, 5)) << "the guided race ended";
+    Game::Car* kart = Game::GM::mainCar;
+    const int32_t coins = kart->get_primaryCoin();
+    const int32_t diamonds = kart->get_secondaryCoin();
+    const int32_t place = Game::GUIManager::get_currentPos();
+    const int32_t podium = place <= 2 ? 3 - place : 0;
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+    EXPECT_GT(Game::GUIManager::get_finalTime(), 10.0f) << "the guided race's clock ran";
+    Game::TournamentDesc* guided = Game::TournamentControl::lastTournament;
+    brevix::String* placeKey =
+        Game::GUIManager::PlaceKey(guided != nullptr ? guided->name : brevix::EmptyString(), S("Tutorial"));
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    Game::EndGameGUI* panel = hud->score;
+    ASSERT_TRUE(game.RunUntil([&] { return panel->get_gameObject()->get_activeSelf(); },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
+        << "the end-of-race panel";
+    ASSERT_TRUE(game.RunUntil([&] { return ShownCount(panel->diamonds) == diamonds + podium &&
+                                           !panel->diamondAnim->get_activeSelf(); },
+                              180));
+    EXPECT_EQ(ShownCount(panel->coins), coins);
+    EXPECT_EQ(FindPath({"TutorialInterface"}), nullptr) << "the guided race's steps put away";
+    game.Capture("game_tutorial_results");
+
+    OrmelEngine::GameObject* next = FindPath({"Results", "Score", "Next"});
+    OrmelEngine::GameObject* view = FindPath({"ResultsCamera"});
+    ASSERT_TRUE(next != nullptr && view != nullptr);
+    const OrmelEngine::Vector3 at =
+        view->GetComponent<OrmelEngine::Camera>()->WorldToScreenPoint(next->get_transform()->get_position());
+    game.Tap(at.x, at.y);
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main);
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins) << "kept";
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+    EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI");
+    EXPECT_EQ(Game::GhostPrefs::GetInt(placeKey, 9), place) << "the guided race's place saved";
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -27,6 +29,7 @@
 #include "game/online/Tournaments.h"
 #include "game/online/Trophies.h"
 #include "game/online/Web.h"
+#include "tools/databuilder/CupsScreenParts.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/HubParts.h"
 
@@ -208,19 +211,10 @@ Game::BuyTournament* Unlock(Kit& kit)
 }
 } // namespace cupsscreenlevel
 
-bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+bool PlaceCupsScreen(hubparts::Kit& kit, CupsScreenParts& parts, std::string& error)
 {
     namespace level = cupsscreenlevel;
-    if (PlaceMainDemoCamera(writer, "Cups Camera", files.level, made, error) == nullptr)
-        return false;
-    SceneBuilder builder(writer, made);
-    builder.SetFile(files.level);
-    std::vector<Object*> assets;
-    std::optional<hubparts::Kit> made_kit;
-    if (!hubparts::MakeKit(builder, made, assets, made_kit, error))
-        return false;
-    hubparts::Kit& kit = *made_kit;
-
+    SceneBuilder& builder = kit.builder;
     Ormel::GameObject* screen = builder.Make("ModuleCups", Vector3f(0.0f, 0.0f, 0.0f));
     auto* cups = builder.Script<Game::CupsManager>(screen, "CupsManager");
     auto* control = builder.Script<Game::SwipeCupControl>(screen, "SwipeCupControl");
@@ -228,8 +222,12 @@ bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
     if (cups == nullptr || control == nullptr || swipe == nullptr)
         return (error = builder.GetError(), false);
     for (int i = 0; i < 5; ++i)
-        if (level::Frame(kit, screen, i) == nullptr)
+    {
+        Game::CupFrame* frame = level::Frame(kit, screen, i);
+        if (frame == nullptr)
             return (error = builder.Failed() ? builder.GetError() : "a cup's frame cannot be made", false);
+        parts.frames.push_back(frame);
+    }
     swipe->direction = OrmelEngine::Vector3{9.6f, 0.0f, 0.0f};
 
     // The carousel's touch area, behind the frames' buttons and off the row, whose children are
@@ -245,32 +243,64 @@ bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoL
                                                     Vector2f(0.8f, 1.6f), ColorRGBAf(0.85f, 0.6f, 0.15f, 1), "<");
     Game::BasicButton* right = hubparts::PlaceButton(kit, "Arrow Right", nullptr, Vector3f(7.0f, 0.0f, -0.1f),
                                                      Vector2f(0.8f, 1.6f), ColorRGBAf(0.85f, 0.6f, 0.15f, 1), ">");
-    Ormel::GameObject* tableObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
-    auto* table = builder.Script<Game::MouseUpdate>(tableObject, "MouseUpdate");
-    Ormel::GameObject* client = builder.Make("Web", Vector3f(0.0f, 0.0f, 0.0f));
-    Ormel::GameObject* demoObject = builder.Make("Cups Screen", Vector3f(0.0f, 0.0f, 0.0f));
-    auto* demo = builder.Script<Demo::CupsDemo>(demoObject, "CupsDemo", "Demo");
     Game::CupFinish* end = level::CupEnd(kit, error);
     Game::SliderIndex* dots = end != nullptr ? level::PageDots(kit, error) : nullptr;
     Game::BuyTournament* unlock = dots != nullptr ? level::Unlock(kit) : nullptr;
     if (unlock == nullptr)
         return (error = !error.empty() ? error : builder.Failed() ? builder.GetError() : "the cups screen's pop-ups cannot be made", false);
-    if (box == nullptr || timer == nullptr || left == nullptr || right == nullptr || table == nullptr ||
-        builder.Script<Game::Web>(client, "Web") == nullptr || demo == nullptr)
+    if (box == nullptr || timer == nullptr || left == nullptr || right == nullptr)
         return (error = builder.Failed() ? builder.GetError() : "the cups screen cannot be made", false);
     area->SetLayer(hubparts::kTouchLayer);
     box->SetSize(Vector3f(17.0f, 11.0f, 0.2f));
     control->mouseColl = Twin<OrmelEngine::Collider>(box);
-    table->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
-    table->UnlockTime = Game::MouseUpdate::kUnlockTime;
     cups->provisionalTimer = Twin<OrmelEngine::TextMesh>(timer);
     cups->arrowLeft = left;
     cups->arrowRight = right;
-    demo->cups = cups;
-    demo->served = true;
-    demo->finish = end;
-    demo->unlock = unlock;
     cups->sldr = dots;
+    parts.screen = screen;
+    parts.cups = cups;
+    parts.swipe = swipe;
+    parts.end = end;
+    parts.unlock = unlock;
+    // Every root object the screen is made of, the screen first.
+    parts.roots = {screen, area, countdown};
+    for (ScriptingObject* root : {static_cast<ScriptingObject*>(left), static_cast<ScriptingObject*>(right),
+                                  static_cast<ScriptingObject*>(end), static_cast<ScriptingObject*>(dots),
+                                  static_cast<ScriptingObject*>(unlock)})
+        parts.roots.push_back(static_cast<BrevixBehaviour*>(ScriptObjectCachedPtr(root))->GetGameObject());
+    parts.arrows[0] = parts.roots[3];
+    parts.arrows[1] = parts.roots[4];
+    return true;
+}
+
+bool PlaceCupsScreenLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files, std::string& error)
+{
+    if (PlaceMainDemoCamera(writer, "Cups Camera", files.level, made, error) == nullptr)
+        return false;
+    SceneBuilder builder(writer, made);
+    builder.SetFile(files.level);
+    std::vector<Object*> assets;
+    std::optional<hubparts::Kit> made_kit;
+    if (!hubparts::MakeKit(builder, made, assets, made_kit, error))
+        return false;
+    hubparts::Kit& kit = *made_kit;
+    CupsScreenParts parts;
+    if (!PlaceCupsScreen(kit, parts, error))
+        return false;
+
+    Ormel::GameObject* tableObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* table = builder.Script<Game::MouseUpdate>(tableObject, "MouseUpdate");
+    Ormel::GameObject* client = builder.Make("Web", Vector3f(0.0f, 0.0f, 0.0f));
+    Ormel::GameObject* demoObject = builder.Make("Cups Screen", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* demo = builder.Script<Demo::CupsDemo>(demoObject, "CupsDemo", "Demo");
+    if (table == nullptr || builder.Script<Game::Web>(client, "Web") == nullptr || demo == nullptr)
+        return (error = builder.Failed() ? builder.GetError() : "the cups screen cannot be made", false);
+    table->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
+    table->UnlockTime = Game::MouseUpdate::kUnlockTime;
+    demo->cups = parts.cups;
+    demo->served = true;
+    demo->finish = parts.end;
+    demo->unlock = parts.unlock;
 
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);

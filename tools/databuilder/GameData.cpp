@@ -34,6 +34,7 @@
 #include "tools/databuilder/GameCircuits.h"
 #include "tools/databuilder/GameLanguages.h"
 #include "tools/databuilder/GameMainScreens.h"
+#include "tools/databuilder/GameNightLights.h"
 #include "tools/databuilder/GameRaceEnd.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
@@ -360,7 +361,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));
     writer.Place(*preload0, level::kSharedAssets, 1);
     if (!PlaceRaceSharedAssets(scene, *resources, race) || !PlaceShopPartPrefabs(scene, *resources) ||
-        !PlaceGameDriverPrefabs(scene, *resources) || !GiveGameRivals(race))
+        !PlaceGameDriverPrefabs(scene, *resources) || !GiveGameRivals(race) || !GiveChassisHeadlamps(scene))
         return (error = scene.GetError().empty() ? "the race's assets cannot be made" : scene.GetError(), false);
     std::vector<Object*> fontAssets;
     ::Font* hudFont = MakeDemoTextFont("HUD Font", made, fontAssets);
@@ -396,16 +397,21 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     level::NoteRootCanvases(scaledCanvases);
     scene.SetFile("level2");
     Game::PauseMenu* tutorialPause = nullptr;
+    Game::GUIManager* tutorialHud = nullptr;
+    std::set<InstanceID> madeTutorialHud;
     // No demo script in the game's scenes: no tyre-track layer, no wheel log, no stand-in for the
     // tournament list (the guided race opens from the logos with no tournament chosen, so it runs
     // its steps without the tips a tournament's circuit switches on).
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
-             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false) &&
+             PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), &tutorialPause, false, &tutorialHud) &&
              PlaceRaceHudWheel(scene, Twin<OrmelEngine::Font>(hudFont), hudFont, hudFontMaterial, false) &&
              PlaceTutorialRace(scene, Twin<OrmelEngine::Font>(hudFont), tutorialPause, false) &&
              level::PlaceGuidedRaceTournament(scene);
     placed = placed && level::ScaleRaceCanvases(scene, scaledCanvases) && level::FitTipsCloseTouch() &&
              level::LowerTheStepBanner();
+    // The guided race ends on the circuits' end screens, whose canvas has its own scale.
+    placed = placed && PlaceGameRaceEnd(scene, race, Twin<OrmelEngine::Font>(hudFont), tutorialHud, madeTutorialHud);
+    level::NoteRootCanvases(scaledCanvases);
     scene.SetFile("level5");
     placed = placed && PlaceDemoCircuit(scene, race, kDemoCircuitLaps, false) &&
              PlaceRaceHud(scene, race, Twin<OrmelEngine::Font>(hudFont), nullptr, false, nullptr, true) &&

@@ -102,6 +102,17 @@ std::vector<GameText> Rows()
         {"uiMusicCaps", {"الموسيقى", "音乐", "MUSIC", "MUSIQUE", "MUSIK", "MUSICA", "おんがく", "음악", "MÚSICA", "МУЗЫКА", "MÚSICA", "MÜZİK"}},
         {"uiSkip", {"تخطي", "跳过", "Skip", "Passer", "Überspringen", "Salta", "スキップ", "건너뛰기", "Pular", "Пропустить", "Saltar", "Geç"}},
         {"uiNext", {"التالي", "下一步", "Next", "Suivant", "Weiter", "Avanti", "つぎへ", "다음", "Próximo", "Дальше", "Siguiente", "İleri"}},
+        // The hub's cups screen.
+        {"uiRaceCaps", {"سابق", "比赛", "RACE", "COURSE", "FAHREN", "CORRI", "レース", "경주", "CORRER", "ГОНКА", "CORRER", "YARIŞ"}},
+        {"uiClaim", {"استلم", "领取", "CLAIM", "RÉCUPÉRER", "ABHOLEN", "RITIRA", "うけとる", "받기", "RESGATAR", "ЗАБРАТЬ", "RECOGER", "AL"}},
+        {"uiUnlock", {"افتح", "解锁", "UNLOCK", "DÉBLOQUER", "FREISCHALTEN", "SBLOCCA", "かいほう", "열기", "LIBERAR", "ОТКРЫТЬ", "DESBLOQUEAR", "AÇ"}},
+        {"uiCloseCaps", {"إغلاق", "关闭", "CLOSE", "FERMER", "SCHLIESSEN", "CHIUDI", "とじる", "닫기", "FECHAR", "ЗАКРЫТЬ", "CERRAR", "KAPAT"}},
+        {"cupTiskadel", {"كأس تيسكاديل", "蒂斯卡德尔杯", "Tiskadel Cup", "Coupe Tiskadel", "Tiskadel-Pokal", "Coppa Tiskadel", "ティスカデル カップ", "티스카델 컵", "Taça Tiskadel", "Кубок Тискадель", "Copa Tiskadel", "Tiskadel Kupası"}},
+        {"cupVeridane", {"كأس فيريدان", "维里丹杯", "Veridane Cup", "Coupe Veridane", "Veridane-Pokal", "Coppa Veridane", "ヴェリダン カップ", "베리단 컵", "Taça Veridane", "Кубок Веридан", "Copa Veridane", "Veridane Kupası"}},
+        {"cupMarlowen", {"كأس مارلوين", "马洛温杯", "Marlowen Cup", "Coupe Marlowen", "Marlowen-Pokal", "Coppa Marlowen", "マーロウェン カップ", "말로웬 컵", "Taça Marlowen", "Кубок Марлоуэн", "Copa Marlowen", "Marlowen Kupası"}},
+        {"cupOstravel", {"كأس أوسترافيل", "奥斯特拉维尔杯", "Ostravel Cup", "Coupe Ostravel", "Ostravel-Pokal", "Coppa Ostravel", "オストラヴェル カップ", "오스트라벨 컵", "Taça Ostravel", "Кубок Остравел", "Copa Ostravel", "Ostravel Kupası"}},
+        {"cupRetro", {"الكأس القديمة", "复古杯", "Retro Cup", "Coupe Rétro", "Retro-Pokal", "Coppa Retrò", "レトロ カップ", "레트로 컵", "Taça Retrô", "Ретро-кубок", "Copa Retro", "Retro Kupa"}},
+        {"txFinishedTournament", {"انتهت كؤوس الأسبوع تسابق في الجديدة", "本周的杯赛结束啦！新的杯赛开始了。", "This week's cups are over: new ones have begun!", "Les coupes de la semaine sont finies : de nouvelles commencent !", "Die Pokale der Woche sind vorbei: neue beginnen!", "Le coppe della settimana sono finite: ne iniziano di nuove!", "こんしゅうの カップは おわり！ あたらしい カップが はじまったよ。", "이번 주 컵이 끝났어요! 새 컵이 시작됐어요.", "As taças da semana acabaram: novas começaram!", "Кубки недели закончились: начались новые!", "¡Las copas de la semana han terminado: empiezan otras!", "Bu haftanın kupaları bitti: yenileri başladı!"}},
         // The race's end screens.
         {"uiRanking", {"الترتيب", "排名", "Ranking", "Classement", "Rangliste", "Classifica", "ランキング", "순위", "Classificação", "Рейтинг", "Clasificación", "Sıralama"}},
         {"uiRaceResult", {"نتيجة السباق", "比赛结果", "Race result", "Résultat", "Ergebnis", "Risultato", "レースの けっか", "경주 결과", "Resultado", "Итог гонки", "Resultado", "Yarış sonucu"}},

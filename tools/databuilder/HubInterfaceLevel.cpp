@@ -41,6 +41,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/GameHubCups.h"
 #include "tools/databuilder/GameMainScreens.h"
 #include "tools/databuilder/GarageDemoParts.h"
 #include "tools/databuilder/HubLevel.h"
@@ -1015,6 +1016,8 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
+        if (!PlaceGameHubCups(kit, hub, *screens, error))
+            return false;
         if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) || !level::UseTheHeadersCoins(hub, error) ||
             !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, panels.characterPopUp,
                                   overlay.backToMain, buttons, error))

@@ -248,6 +248,33 @@ TEST_F(CupFrameTest, UntilTheRankingTutorialWasSeenEverySetUpShowsItsBadgeLater)
     EXPECT_FALSE(frame->IsInvoking(T("InvokingPro")));
 }
 
+// A frame set up while its screen is put away shows its card once it shows, not over another
+// screen; its rows keep the template's size in a scaled screen.
+TEST_F(CupFrameTest, AHiddenFramesBadgeWaitsUntilItShowsAndItsRowsKeepTheTemplatesSizeInAScaledScreen)
+{
+    CupFrame* frame = Frame("T0");
+    frame->get_gameObject()->SetActive(false);
+    frame->Setup();
+    RunFor(0.8, 0.05);
+    EXPECT_TRUE(frame->IsInvoking(T("InvokingPro"))) << "waiting while the frame is hidden";
+    RunFor(0.8, 0.05);
+    EXPECT_TRUE(frame->IsInvoking(T("InvokingPro"))) << "still waiting";
+    frame->get_gameObject()->SetActive(true);
+    RunFor(0.8, 0.05);
+    EXPECT_FALSE(frame->IsInvoking(T("InvokingPro"))) << "shown once the frame shows";
+
+    frame->myRankingList->list->set_localScale(OrmelEngine::Vector3{0.5f, 0.5f, 0.5f});
+    frame->UpdateRankingSuccess(T("{\"trace\":1,\"series\":[[{\"users\":" + Rows(2) + "}]]}"));
+    OrmelEngine::Transform* rows = frame->myRankingList->list;
+    ASSERT_EQ(rows->get_childCount(), 2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const OrmelEngine::Vector3 scale = rows->GetChild(i)->get_localScale();
+        EXPECT_FLOAT_EQ(scale.x, 1.0f) << i;
+        EXPECT_FLOAT_EQ(scale.y, 1.0f) << i;
+    }
+}
+
 // ---- Race button -----------------------------------------------------------------------------
 
 TEST_F(CupFrameTest, TheRaceButtonPaysADuePriceOnceAndHandsTheCupToTheRace)

@@ -255,6 +255,24 @@ TEST_F(GameplayManagerTest, KartsPastTheLastLapKeepTheirResultAndThePlayersFinis
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"EndRace"})) << "once";
 }
 
+// The race's laps are the race state's: the guided race raises them past the circuit's, and its
+// karts race on over the circuit's last line until it lowers them again.
+TEST_F(GameplayManagerTest, TheRaceFinishesByTheLapsTheRaceHoldsNowNotTheCircuitsOwn)
+{
+    SetLoadedLevel("Forest");
+    Tournament({{"Forest", 2}});
+    MakeRaceScene(kFiveKarts, 2);
+    Activate();
+    RunRace();
+    GM::laps = 9999;
+    GM::mainCar->set_lap(3);
+    RunFrame(0.02);
+    EXPECT_FALSE(GM::mainCar->finishedRace) << "past the circuit's two laps, within the race's";
+    GM::laps = 2;
+    RunFrame(0.02);
+    EXPECT_TRUE(GM::mainCar->finishedRace);
+}
+
 TEST_F(GameplayManagerTest, FinishedKartsArePlacedInFinishingOrderWhateverTheLastRankingSaidAndTimesFollowPlaces)
 {
     // A seed under which the estimates of places 1 to 4 alone, one draw each, would come out of

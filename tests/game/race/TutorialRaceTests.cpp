@@ -16,6 +16,7 @@
 #include "game/frontend/GT.h"
 #include "game/online/Tournaments.h"
 #include "game/race/LoadCircuit.h"
+#include "game/race/ResultEvents.h"
 #include "game/race/PauseMenu.h"
 #include "game/race/TutorialRace.h"
 #include "game/save/CryptoPlayerPrefs.h"
@@ -274,6 +275,30 @@ TEST_F(TutorialRaceTest, LapTwoStopsTheKartsAtTheStartAndTheCoinsLapEndsTheGuide
     guide->OnClickNext();
     EXPECT_EQ(brevix::ToUtf8(LoadCircuit::levelName), "MainUI");
     EXPECT_EQ(Nexts(), 3);
+}
+
+// With the race's end screens in the scene, the last step's tap ends the race where it stands:
+// the race's laps end at the lap before the player's, so the race's finish takes the player's kart;
+// the steps go, nothing is loaded, and a second tap does nothing.
+TEST_F(TutorialRaceTest, WithTheRacesEndScreensTheLastTapEndsTheRaceAtThePlayersLap)
+{
+    TutorialInterface* guide = MakeGuide();
+    AddScript<ResultEvents>(Make("End Screens", Vector3f(0, 0, 0)));
+    m_Player.car->set_lap(2);
+    guide->OnClickPowerUps();
+    RunFor(3.1);
+    LoadCircuit::levelName = Text("Nowhere");
+    m_Player.car->set_lap(3);
+    ASSERT_TRUE(guide->kill);
+    RunFor(0.6);
+    guide->OnClickNext();
+    EXPECT_EQ(GM::laps, 2) << "the player's kart is past the race's last lap";
+    EXPECT_FALSE(guide->get_gameObject()->get_activeSelf()) << "the steps put away";
+    EXPECT_EQ(brevix::ToUtf8(LoadCircuit::levelName), "Nowhere") << "the end screens lead on";
+    GM::laps = 7;
+    guide->OnClickNext();
+    EXPECT_EQ(GM::laps, 7) << "once";
+    EXPECT_EQ(brevix::ToUtf8(LoadCircuit::levelName), "Nowhere");
 }
 
 TEST_F(TutorialRaceTest, MoreTapsThanStepsKeepShowingTheLastStep)
