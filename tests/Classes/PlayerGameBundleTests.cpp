@@ -1664,7 +1664,11 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
               "Pim")
         << "the ranking's first row";
     // The week is new to this save: its notice comes and goes before the frame is looked at.
-    game.Frames((int)(Game::UIHiding::kShownSeconds * 30) + 30);
+    float x = 0, y = 0;
+    game.Frames(15);
+    ASSERT_TRUE(ScreenPointOf(FindPath({"Banner", "Banner Text"}), x, y)) << "the new week's notice";
+    game.Frames((int)(Game::UIHiding::kShownSeconds * 30) + 5);
+    EXPECT_FALSE(ScreenPointOf(FindPath({"Banner", "Banner Text"}), x, y)) << "the notice has gone";
     game.Capture("game_main_tournaments");
     // The race's rewards do not depend on the screen: the tablet's run looks at the screen alone.
     if (kWidth != 1136 || kHeight != 640)

@@ -103,13 +103,33 @@ bool SlideWithTheZone(frontendkit::KitLevel& scene, const MainUIParts& parts, st
     return true;
 }
 
+// The notice banner (a new week's notice, a claimed reward) slides down into view from above the
+// screen and back up when it goes: its mover's object carries the text, which otherwise stood
+// where it was shown, over the tournaments' countdown, for good.
+bool SlideTheBanner(frontendkit::KitLevel& scene, std::string& error)
+{
+    Transform* banner = Below(*scene.root->GetTransform(), "Banner");
+    Transform* mover = banner != nullptr ? Below(*banner, "Banner Mover") : nullptr;
+    Transform* text = banner != nullptr ? Below(*banner, "Banner Text") : nullptr;
+    auto* slide = mover != nullptr ? Twin<OrmelEngine::GameObject>(mover->GetGameObject())->GetComponent<Game::ShowAndHide>()
+                                   : nullptr;
+    if (text == nullptr || slide == nullptr)
+        return (error = "the main UI's banner has no mover or text", false);
+    text->SetParent(mover, kWorldPositionStays);
+    // The root stands two units high: one is half a screen, from the banner's place above the top.
+    slide->dest = OrmelEngine::Vector3{0.0f, 1.0f, 0.0f};
+    slide->time = 0.3f;
+    slide->hideTime = 0.3f;
+    return true;
+}
+
 // The screen's way back: BACK at its upper left, under the header, which the back key presses
 // while the screen shows.
 bool AddTournamentsBack(frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& error)
 {
     frontendkit::Kit& kit = scene.kit;
     Ormel::GameObject* back = nullptr;
-    kit.Button("Tournaments Back", parts.tournamentsPanel, -125, 86, 60, 20, kOverModes + 1, frontendkit::Rgb(0.8f, 0.25f, 0.2f),
+    kit.Button("Tournaments Back", parts.tournamentsPanel, -125, 88, 60, 18, kOverModes + 1, frontendkit::Rgb(0.8f, 0.25f, 0.2f),
                "BACK", parts.managerObject, "OnClickReturn", &back);
     Transform* holder = Below(*scene.root->GetTransform(), "Device Back");
     auto* device = holder != nullptr
@@ -147,7 +167,7 @@ bool AddGameWeeklyTournaments(frontendkit::KitLevel& scene, const MainUIParts& p
         return false;
     const auto gameCircuit = [](int show, int k) { return GameWeeklyCircuits()[(size_t)show][(size_t)k]; };
     if (!level::SlideWithTheZone(scene, parts, error) || !PlaceWeeklyTournamentsScreen(scene, parts, gameCircuit, error) ||
-        !level::AddTournamentsBack(scene, parts, error))
+        !level::AddTournamentsBack(scene, parts, error) || !level::SlideTheBanner(scene, error))
         return false;
     // The cups' fields name the game's drivers beside the player.
     const char* const drivers[] = {"Grusk", "Lumarie", "Velisande", "Brannoc", "Me"};
@@ -176,20 +196,49 @@ std::vector<GameText> TournamentScreenTexts()
         {"uiClaim", {"استلم", "领取", "CLAIM", "RÉCUPÉRER", "ABHOLEN", "RITIRA", "うけとる", "받기", "RESGATAR", "ЗАБРАТЬ", "RECOGER", "AL"}},
     };
     // The shows' cups: the show's name, its own in every language, with the language's word for a
-    // cup (the Arabic row the name alone, as the drivers' names are). The texts live as long as
-    // the rows (a deque keeps its elements where they are).
+    // cup (the Arabic row the name alone, as the drivers' names are); and the tournament end's
+    // texts of each show's reward, a winner's and a placed player's, with their second lines
+    // (shown in Arabic). The texts live as long as the rows (a deque keeps its elements where
+    // they are).
     static std::deque<std::string> kept;
-    for (const char* show : {"Tiskadel", "Veridane", "Marlowen", "Ostravel", "Retro", "Quennick", "Pimbrook"})
-    {
-        const std::string s = show;
-        const std::string texts[kGameLanguageCount] = {s,          s + "杯",       s + " Cup",   "Coupe " + s,
-                                                       s + "-Pokal", "Coppa " + s, s + "カップ", s + " 컵",
-                                                       "Taça " + s,  "Кубок " + s, "Copa " + s,  s + " Kupası"};
+    const auto add = [&](const std::string& key, const std::string (&texts)[kGameLanguageCount]) {
         GameText row{};
-        row.key = kept.emplace_back("cup" + s).c_str();
+        row.key = kept.emplace_back(key).c_str();
         for (int i = 0; i < kGameLanguageCount; ++i)
             row.texts[i] = kept.emplace_back(texts[i]).c_str();
         rows.push_back(row);
+    };
+    const std::string prize[kGameLanguageCount] = {
+        "خذ جائزتك", "领取你的奖品吧！", "Claim your prize!", "Récupère ton prix !", "Hol dir deinen Preis!",
+        "Ritira il tuo premio!", "ごほうびを うけとろう！", "상품을 받아요!", "Pegue seu prêmio!", "Забери приз!",
+        "¡Recoge tu premio!", "Ödülünü al!"};
+    // The show's name and the abbreviation its reward texts' keys carry.
+    const std::pair<const char*, const char*> shows[] = {{"Tiskadel", "TKDL"}, {"Veridane", "VD"}, {"Marlowen", "MW"},
+                                                         {"Ostravel", "OQ"},   {"Retro", "Retro"}, {"Quennick", "QK"},
+                                                         {"Pimbrook", "PB"}};
+    for (const auto& [show, abbreviation] : shows)
+    {
+        const std::string s = show;
+        const std::string cup[kGameLanguageCount] = {s,          s + "杯",       s + " Cup",   "Coupe " + s,
+                                                     s + "-Pokal", "Coppa " + s, s + "カップ", s + " 컵",
+                                                     "Taça " + s,  "Кубок " + s, "Copa " + s,  s + " Kupası"};
+        add("cup" + s, cup);
+        const std::string won[kGameLanguageCount] = {
+            "فزت بالكأس",          "你赢得了" + cup[1] + "！",       "You won the " + cup[2] + "!",
+            "Tu as gagné la " + cup[3] + " !", "Du hast den " + cup[4] + " gewonnen!", "Hai vinto la " + cup[5] + "!",
+            cup[6] + "で ゆうしょう！",     cup[7] + "에서 우승했어요!",      "Você venceu a " + cup[8] + "!",
+            "Ты выиграл " + cup[9] + "!",  "¡Has ganado la " + cup[10] + "!", cup[11] + " senin!"};
+        const std::string placed[kGameLanguageCount] = {
+            "جائزتك من البطولة",                 cup[1] + "的奖励！",           "Your reward from the " + cup[2] + "!",
+            "Ta récompense de la " + cup[3] + " !", "Deine Belohnung vom " + cup[4] + "!", "Il tuo premio della " + cup[5] + "!",
+            cup[6] + "の ごほうび！",              cup[7] + " 보상이에요!",        "Seu prêmio da " + cup[8] + "!",
+            "Твоя награда: " + cup[9] + "!",      "¡Tu premio de la " + cup[10] + "!", cup[11] + " ödülün!"};
+        for (const auto& [key, texts] : {std::pair{"Won" + std::string(abbreviation) + "WklyTourn", &won},
+                                         std::pair{"RW" + std::string(abbreviation) + "WklyTourn", &placed}})
+        {
+            add(key, *texts);
+            add(key + "-02", prize);
+        }
     }
     return rows;
 }
