@@ -14,7 +14,8 @@
 // bought with exactly the price), and the menu's MENU brings the hub's menu back; QUICK RACE
 // loads one of the game's circuits, whose HUD's pause button (and the back key) pauses the race
 // and whose paused menu's Continue (and the back key) lets it run again. The back key (Escape)
-// closes pop-ups and leaves the game modes, the stat screen and the hub's areas.
+// closes pop-ups and leaves the game modes, the stat screen and the hub's areas. The main UI's
+// TOURNAMENTS leads, against the tests' stand-in server, into a weekly tournament race.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
@@ -1637,6 +1638,9 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
     Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
     Game::CryptoPlayerPrefs::DeleteKey(S("T0-SerieTime"));
     Game::CryptoPlayerPrefs::SetInt(S("T0-PlayPriceDiamond"), 0);
+    // The week is new to this save: the server lists a reward of a week gone, the Tiskadel Cup won.
+    server.Queue(fakeserver::FakeGameServer::kRewards,
+                 fakeserver::FakeAnswer::Body("{\"success\":true,\"rewards\":[{\"id\":\"r1\",\"serie\":1,\"position\":1}]}"));
     Game::TournamentsManager::index = 0;
     Game::UIManager::UIZone = Game::Zone::Main;
     Game::LoadCircuit::Show(S("MainUI"), nullptr);
@@ -1663,10 +1667,26 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
                                  ->txUserName->get_text()),
               "Pim")
         << "the ranking's first row";
-    // The week is new to this save: its notice comes and goes before the frame is looked at.
+    // The new week's notice shows, and the tournament end presents the reward: its CLAIM credits
+    // the winner's 30 diamonds once the server has it; the notices go before the screen is looked at.
     float x = 0, y = 0;
     game.Frames(15);
     ASSERT_TRUE(ScreenPointOf(FindPath({"Banner", "Banner Text"}), x, y)) << "the new week's notice";
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"Tournament End", "Claim"}) != nullptr; }, 150)) << "the reward";
+    game.Frames(20);
+    game.Capture("game_main_tournament_end");
+    const int32_t diamondsOfTheWeek = Game::Money::get_GameDiamonds();
+    ASSERT_TRUE(game.TapOn({"Tournament End", "Claim"}));
+    ASSERT_TRUE(game.RunUntil([&] { return Game::Money::get_GameDiamonds() == diamondsOfTheWeek + 30; }, 150))
+        << "the reward's diamonds: " << Game::Money::get_GameDiamonds() - diamondsOfTheWeek;
+    {
+        std::vector<std::string> claimed;
+        for (const fakeserver::FakeRequest& request : server.Requests())
+            if (request.path == fakeserver::FakeGameServer::kReclaimReward)
+                claimed.push_back(request.Field("rewardId"));
+        EXPECT_EQ(claimed, std::vector<std::string>{"r1"}) << "the reward claimed once";
+    }
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"Tournament End", "Claim"}) == nullptr; }, 60)) << "the end closed";
     game.Frames((int)(Game::UIHiding::kShownSeconds * 30) + 5);
     EXPECT_FALSE(ScreenPointOf(FindPath({"Banner", "Banner Text"}), x, y)) << "the notice has gone";
     game.Capture("game_main_tournaments");

@@ -434,7 +434,7 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
                      [&made, resources](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
                          return level::AddMainUIWaysOn(scene, parts, made, failure) &&
                                 AddGameGarage(scene, parts, made, *resources, failure) &&
-                                AddGameWeeklyTournaments(scene, parts, *resources, failure);
+                                AddGameWeeklyTournaments(scene, parts, made, *resources, failure);
                      }) ||
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;

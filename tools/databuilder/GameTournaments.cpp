@@ -1,6 +1,7 @@
 // The game's tournament screens (GameTournaments.h).
 #include "tools/databuilder/GameTournaments.h"
 
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <string>
@@ -15,6 +16,9 @@
 #include "game/frontend/ShowAndHide.h"
 #include "game/online/Tournaments.h"
 #include "game/online/WeeklyTournaments.h"
+#include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UIPanel.h"
+#include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/GameCircuits.h"
 
 namespace databuilder
@@ -81,6 +85,8 @@ bool GiveLevelPictures(ResourceManager& resources, std::string& error)
 // stay where they are when the tournaments open: a backdrop above them hides them, as the
 // garage's does, and the screen's own widgets of the root panel stand above it.
 constexpr int kOverModes = 7;
+// The depth of a panel over the frames' clipped panel (depth 2) and under the message pop-up's.
+constexpr int kOverFrames = 20;
 
 // The tournaments slide a screen height down when another zone opens (the garage from a frame's
 // PLAY), back when they open: the frames' clipped panel draws over every widget of the root
@@ -116,10 +122,95 @@ bool SlideTheBanner(frontendkit::KitLevel& scene, std::string& error)
     if (text == nullptr || slide == nullptr)
         return (error = "the main UI's banner has no mover or text", false);
     text->SetParent(mover, kWorldPositionStays);
+    // On a dark strip of its own, so that it reads over the countdown it passes.
+    frontendkit::Kit& kit = scene.kit;
+    kit.Box("Banner Plate", mover->GetGameObject(), 0, 80, 250, 20, 40, frontendkit::Rgb(0.1f, 0.12f, 0.2f));
+    if (kit.failed)
+        return (error = "the main UI's banner has no plate", false);
     // The root stands two units high: one is half a screen, from the banner's place above the top.
     slide->dest = OrmelEngine::Vector3{0.0f, 1.0f, 0.0f};
     slide->time = 0.3f;
     slide->hideTime = 0.3f;
+    return true;
+}
+
+// A cup drawn on a clear ground in the colour, kCupSize texels square, as a sprite among the
+// scene's assets.
+constexpr int kCupSize = 96;
+OrmelEngine::Sprite* CupSprite(frontendkit::KitLevel& scene, MadeObjects& made, const std::string& name,
+                               ColorRGBA32 colour, std::string& error)
+{
+    const ColorRGBA32 clear(0, 0, 0, 0);
+    // On a grid of 24 cells: the bowl narrowing toward its foot, the handles, the stem and the base.
+    Texture2D* texture = MakePixelTexture(name.c_str(), kCupSize, kCupSize, [&](int x, int y) {
+        const int cx = x / 4, cy = y / 4;
+        const int across = std::abs(2 * cx + 1 - 24);
+        const bool bowl = cy >= 11 && cy <= 21 && across <= 16 - (21 - cy) / 2;
+        const bool handles = cy >= 15 && cy <= 19 && across >= 17 && across <= 21;
+        const bool stem = cy >= 6 && cy < 11 && across <= 3;
+        const bool base = cy >= 3 && cy < 6 && across <= 11;
+        return bowl || handles || stem || base ? colour : clear;
+    }, made, error);
+    if (texture == nullptr)
+        return nullptr;
+    auto* sprite = static_cast<Sprite*>(MakeObject(kClassSprite, made));
+    sprite->SetName((name + " Sprite").c_str());
+    sprite->Initialize(Rectf(0.0f, 0.0f, (float)kCupSize, (float)kCupSize), Vector2f(0.5f, 0.5f), 100.0f);
+    sprite->GetRenderData().texture = PPtr<Texture2D>(texture);
+    sprite->GetRenderData().textureRect = Rectf(0.0f, 0.0f, (float)kCupSize, (float)kCupSize);
+    scene.assets.push_back(texture);
+    scene.assets.push_back(sprite);
+    return Twin<OrmelEngine::Sprite>(sprite);
+}
+
+// The tournament end's cups: each show's winner's in the show's colour (entry serie - 1), and a
+// silver one for every other place (the last entry), over the pop-up's text.
+bool GiveTheEndItsCups(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made, std::string& error)
+{
+    Game::UIFinishTournament* end = parts.tournaments->finisTournament;
+    if (end == nullptr || end->cupSprite == nullptr)
+        return (error = "the tournament end has no cup to show", false);
+    const ColorRGBA32 colours[8] = {ColorRGBA32(240, 190, 40, 255),  ColorRGBA32(90, 210, 120, 255),
+                                    ColorRGBA32(110, 150, 250, 255), ColorRGBA32(250, 150, 60, 255),
+                                    ColorRGBA32(200, 120, 240, 255), ColorRGBA32(80, 210, 220, 255),
+                                    ColorRGBA32(230, 220, 90, 255),  ColorRGBA32(200, 205, 215, 255)};
+    auto* cups = brevix::NewArray<OrmelEngine::Sprite*>(8);
+    for (int i = 0; i < 8; ++i)
+        if (((*cups)[i] = CupSprite(scene, made, i < 7 ? "Tournament Cup T" + std::to_string(i) : "Tournament Cup",
+                                    colours[i], error)) == nullptr)
+            return false;
+    end->cups = cups;
+    // Half the texture's size, as a winner's cup is shown; the cup of a place keeps it.
+    end->cupSprite->mWidth = kCupSize / 2;
+    end->cupSprite->mHeight = kCupSize / 2;
+    end->cupSprite->mDepth = 41;
+    Transform* popUp = Below(*scene.root->GetTransform(), "Tournament End");
+    Transform* cup = popUp != nullptr ? Below(*popUp, "Cup") : nullptr;
+    // The pop-up draws in a panel of its own over the frames' clipped panel, which draws over every
+    // widget of the root panel.
+    auto* panel = popUp != nullptr ? scene.builder.Script<Game::UIPanel>(popUp->GetGameObject(), "UIPanel") : nullptr;
+    if (cup == nullptr || panel == nullptr)
+        return (error = "the tournament end has no cup to show or cannot stand over the frames", false);
+    panel->mDepth = kOverFrames;
+    cup->SetLocalPosition(Vector3f(0.0f, 30.0f, 0.0f));
+    return true;
+}
+
+// Each frame shows the week's circuit as a small picture at its upper left, beside the cup's
+// name and above the best time (the frame's sprite, at no size in the shared screen).
+bool ShowTheWeeksCircuit(const MainUIParts& parts, std::string& error)
+{
+    for (Game::UITournament* frame : *parts.tournaments->Frames)
+    {
+        Game::UI2DSprite* picture = frame->trackSprite;
+        auto* behaviour = picture != nullptr ? static_cast<BrevixBehaviour*>(ScriptObjectCachedPtr(picture)) : nullptr;
+        if (behaviour == nullptr)
+            return (error = "a tournament frame has no picture of its circuit", false);
+        picture->mWidth = 40;
+        picture->mHeight = 22;
+        picture->mDepth = 5;
+        behaviour->GetGameObject()->GetTransform()->SetLocalPosition(Vector3f(-92.0f, 71.0f, 0.0f));
+    }
     return true;
 }
 
@@ -159,15 +250,16 @@ const std::vector<std::vector<std::string>>& GameWeeklyCircuits()
     return shows;
 }
 
-bool AddGameWeeklyTournaments(frontendkit::KitLevel& scene, const MainUIParts& parts, ResourceManager& resources,
-                              std::string& error)
+bool AddGameWeeklyTournaments(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made,
+                              ResourceManager& resources, std::string& error)
 {
     namespace level = gametournaments;
     if (!level::CheckWeeklyCircuits(error) || !level::GiveLevelPictures(resources, error))
         return false;
     const auto gameCircuit = [](int show, int k) { return GameWeeklyCircuits()[(size_t)show][(size_t)k]; };
     if (!level::SlideWithTheZone(scene, parts, error) || !PlaceWeeklyTournamentsScreen(scene, parts, gameCircuit, error) ||
-        !level::AddTournamentsBack(scene, parts, error) || !level::SlideTheBanner(scene, error))
+        !level::AddTournamentsBack(scene, parts, error) || !level::SlideTheBanner(scene, error) ||
+        !level::GiveTheEndItsCups(scene, parts, made, error) || !level::ShowTheWeeksCircuit(parts, error))
         return false;
     // The cups' fields name the game's drivers beside the player.
     const char* const drivers[] = {"Grusk", "Lumarie", "Velisande", "Brannoc", "Me"};

@@ -28,11 +28,11 @@ const std::vector<std::vector<std::string>>& GameWeeklyCircuits();
 
 // The weekly tournaments in the game's main UI: the screen with the game's circuits, the play
 // zone's TOURNAMENTS under its ADVENTURE, the screen's BACK at its upper left (pressed by the back
-// key too), and each circuit's picture among the resources as "Textures/Levels/<circuit>" (its
+// key too), the tournament end's cups, and each circuit's picture among the resources as "Textures/Levels/<circuit>" (its
 // loading picture, which must be placed first). False with the reason when a part cannot be made
 // or a show names a circuit the bundle does not hold.
-bool AddGameWeeklyTournaments(frontendkit::KitLevel& scene, const MainUIParts& parts, ResourceManager& resources,
-                              std::string& error);
+bool AddGameWeeklyTournaments(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeObjects& made,
+                              ResourceManager& resources, std::string& error);
 
 // The words the tournament screens show, in the twelve languages.
 std::vector<GameText> TournamentScreenTexts();
