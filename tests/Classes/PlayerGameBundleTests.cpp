@@ -1616,7 +1616,9 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
 
 // A weekly tournament race from the main UI's tournaments, against a stand-in server for the
 // week's ranking: TOURNAMENTS in the play zone opens the carousel of the seven shows, whose
-// centred frame shows the week's ranking from the server; its PLAY walks the garage (no energy is
+// centred frame shows the week's ranking from the server; the week is new to the save, so the
+// tournament end presents the reward of a week gone, whose CLAIM credits its diamonds once the
+// server has the claim. The frame's PLAY walks the garage (no energy is
 // spent outside the hub's cups) and the last GO loads the week's circuit with the chosen driver.
 // Raced to the finish, the series time goes to the server and is kept once it took it, the
 // race's coins and diamonds are in the wallet, and the end screens' NEXT brings the main UI back
