@@ -1656,11 +1656,8 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
     // The centred frame asks the server for this week's ranking and shows it.
     ASSERT_TRUE(game.RunUntil([&] { return frame->currentFrame != nullptr && frame->currentFrame->CanPlayTournament; },
                               300))
-        << "the week's ranking: " << server.RequestCount() << " requests, client " << (Game::Web::Traveler != nullptr)
-        << ", base " << brevix::ToUtf8(Game::Web::gameServerBase) << ", zone " << (int)Game::UIManager::UIZone
-        << ", frame " << (frame->currentFrame != nullptr) << ", live " << OrmelEngine::Object::op_Implicit(Game::Web::Traveler)
-        << ", active " << (OrmelEngine::Object::op_Implicit(Game::Web::Traveler) && Game::Web::Traveler->get_isActiveAndEnabled())
-        << ", try " << frame->tryConsult;
+        << "the week's ranking: " << server.RequestCount() << " requests, client "
+        << OrmelEngine::Object::op_Implicit(Game::Web::Traveler) << ", tries " << frame->tryConsult;
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament);
     Game::UITournament* t0 = frame->currentFrame;
     EXPECT_EQ(brevix::ToUtf8(t0->Data->id), "T0");
@@ -1671,9 +1668,13 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
         << "the ranking's first row";
     // The new week's notice shows, and the tournament end presents the reward: its CLAIM credits
     // the winner's 30 diamonds once the server has it; the notices go before the screen is looked at.
-    float x = 0, y = 0;
+    const auto noticeShown = [] {
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* text = FindPath({"Banner", "Banner Text"});
+        return text != nullptr && ScreenPointOf(text, x, y);
+    };
     game.Frames(15);
-    ASSERT_TRUE(ScreenPointOf(FindPath({"Banner", "Banner Text"}), x, y)) << "the new week's notice";
+    ASSERT_TRUE(noticeShown()) << "the new week's notice";
     ASSERT_TRUE(game.RunUntil([] { return FindPath({"Tournament End", "Claim"}) != nullptr; }, 150)) << "the reward";
     game.Frames(20);
     game.Capture("game_main_tournament_end");
@@ -1690,7 +1691,7 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
     }
     ASSERT_TRUE(game.RunUntil([] { return FindPath({"Tournament End", "Claim"}) == nullptr; }, 60)) << "the end closed";
     game.Frames((int)(Game::UIHiding::kShownSeconds * 30) + 5);
-    EXPECT_FALSE(ScreenPointOf(FindPath({"Banner", "Banner Text"}), x, y)) << "the notice has gone";
+    EXPECT_FALSE(noticeShown()) << "the notice has gone";
     game.Capture("game_main_tournaments");
     // The race's rewards do not depend on the screen: the tablet's run looks at the screen alone.
     if (kWidth != 1136 || kHeight != 640)
