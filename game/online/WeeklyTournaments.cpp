@@ -47,6 +47,12 @@ void On(WebEvent*& event, brevix::Object* self, brevix::Class* klass, const char
     Game::Subscribe(event, Handler<WebEvent>(klass, self, method, 1));
 }
 
+// Every subscription of the handler (a screen subscribes again each time it asks).
+void Off(WebEvent*& event, brevix::Object* self, brevix::Class* klass, const char* method)
+{
+    event = static_cast<WebEvent*>(brevix::Delegate::RemoveAll(event, Handler<WebEvent>(klass, self, method, 1)));
+}
+
 brevix::String* Key(brevix::String* id, const char16_t* suffix)
 {
     return Strings::Concat(id, brevix::Intern(suffix));
@@ -261,6 +267,18 @@ void TournamentsManager::Update()
         Start();
     }
     UIManager::Loader(true);
+}
+
+void TournamentsManager::OnDestroy()
+{
+    for (const char* method : {"GetRankingSuccess", "GetLastRankingSuccess"})
+        wtd::Off(Web::GetRankingSuccess, this, StaticClass(), method);
+    for (const char* method : {"GetRankingFail", "GetLastRankingFail"})
+        wtd::Off(Web::GetRankingFail, this, StaticClass(), method);
+    wtd::Off(Web::GetRewardsSuccess, this, StaticClass(), "GetRewardsSuccess");
+    wtd::Off(Web::GetRewardsFail, this, StaticClass(), "GetRewardsFail");
+    if (instance == this)
+        instance = nullptr;
 }
 
 void TournamentsManager::GetRankingSuccess(brevix::String* reply)
@@ -643,6 +661,7 @@ BREVIX_DEFINE_CLASS(TournamentsManager, OrmelEngine::BrevixBehaviour, kGameImage
     d.AddMethod<&Self::OnConsultRanking>("OnConsultRanking");
     d.AddMethod<&Self::OnLastRankingConsult>("OnLastRankingConsult");
     d.AddMethod<&Self::Update>("Update", kMethodPrivate);
+    d.AddMethod<&Self::OnDestroy>("OnDestroy", kMethodPrivate);
     d.AddMethod<&Self::GetRankingSuccess>("GetRankingSuccess", kMethodPublic, {"reply"});
     d.AddMethod<&Self::GetRankingFail>("GetRankingFail", kMethodPublic, {"error"});
     d.AddMethod<&Self::GetLastRankingSuccess>("GetLastRankingSuccess", kMethodPublic, {"reply"});

@@ -126,6 +126,9 @@ struct TournamentsManager : OrmelEngine::BrevixBehaviour
     // Asks for last week's ranking of the frame in view; nothing in the first week.
     void OnLastRankingConsult();
     void Update();
+    // A screen that goes (the scene unloads) takes its handlers off the server client's events: a
+    // reply still on its way reaches the next screen, not a gone one.
+    void OnDestroy();
     // A reply whose dates do not read counts as a failed request: the countdown needs them.
     void GetRankingSuccess(brevix::String* reply);
     void GetRankingFail(brevix::String* error);

@@ -14,13 +14,16 @@
 // bought with exactly the price), and the menu's MENU brings the hub's menu back; QUICK RACE
 // loads one of the game's circuits, whose HUD's pause button (and the back key) pauses the race
 // and whose paused menu's Continue (and the back key) lets it run again. The back key (Escape)
-// closes pop-ups and leaves the game modes, the stat screen and the hub's areas.
+// closes pop-ups and leaves the game modes, the stat screen and the hub's areas. The main UI's
+// TOURNAMENTS leads, against the tests' stand-in server, into a weekly tournament race.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
 // No scene shown holds a demo script. Each screen's frame is written as
 // player_game_<screen>_<w>x<h>.png and, at 1136 x 640 and 2048 x 1536, compared with its reference.
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -70,7 +73,10 @@
 #include "game/online/ToonUserName.h"
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
+#include "game/online/CupFrame.h"
 #include "game/online/Web.h"
+#include "game/online/WeeklyTournaments.h"
+#include "game/uikit/UIGrid.h"
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
 #include "game/race/EndScreens.h"
@@ -93,6 +99,7 @@
 #include "platform/script_runtime/corlib/Text/StringApi.h"
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/RunLoop.h"
+#include "platform/apple/WWWConnection.h"
 #include "platform/apple/SharedApplication.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 #include "tests/Classes/SceneScriptObjects.h"
@@ -254,6 +261,10 @@ private:
         apple::AdvanceMediaClock(ClockedPlayerWithInput::kFrameSeconds);
         run.Frame();
         apple::RunMainRunLoopPerforms();
+        // A web request open (the weekly tournaments' server) is served between frames, as the
+        // device's run loop serves it while a frame waits; bounded, a stalled server does not hang.
+        if (apple::GetRunningWWWConnectionCount() > 0)
+            apple::RunMainRunLoopUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
         Note();
     }
     void Note()
@@ -1986,6 +1997,171 @@ TEST_F(PlayerGameBundle, TheGuidedRaceOnFirstStartEndsOnItsResultsWithItsRewards
     EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
     EXPECT_EQ(brevix::ToUtf8(Game::CryptoPlayerPrefs::GetString(S("OnClearTutorial"))), "MainUI");
     EXPECT_EQ(Game::GhostPrefs::GetInt(placeKey, 9), place) << "the guided race's place saved";
+}
+
+// A weekly tournament race from the main UI's tournaments, against a stand-in server for the
+// week's ranking: TOURNAMENTS in the play zone opens the carousel of the seven shows, whose
+// centred frame shows the week's ranking from the server; the week is new to the save, so the
+// tournament end presents the reward of a week gone, whose CLAIM credits its diamonds once the
+// server has the claim. The frame's PLAY walks the garage (no energy is
+// spent outside the hub's cups) and the last GO loads the week's circuit with the chosen driver.
+// Raced to the finish, the series time goes to the server and is kept once it took it, the
+// race's coins and diamonds are in the wallet, and the end screens' NEXT brings the main UI back
+// on the tournaments, the frame showing the kept time.
+TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTheServer)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    fakeserver::FakeGameServer server;
+    // The bundle's own server address comes back after the case, however it ends.
+    struct BaseKept
+    {
+        bool set = Game::Web::gameServerBase != nullptr;
+        std::string base = set ? brevix::ToUtf8(Game::Web::gameServerBase) : "";
+        ~BaseKept() { Game::Web::gameServerBase = set ? S(base.c_str()) : nullptr; }
+    } kept;
+    Game::Web::gameServerBase = S(server.Base().c_str());
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::CryptoPlayerPrefs::DeleteKey(S("T0-SerieTime"));
+    Game::CryptoPlayerPrefs::SetInt(S("T0-PlayPriceDiamond"), 0);
+    // The week is new to this save: the server lists a reward of a week gone, the Tiskadel Cup won.
+    server.Queue(fakeserver::FakeGameServer::kRewards,
+                 fakeserver::FakeAnswer::Body("{\"success\":true,\"rewards\":[{\"id\":\"r1\",\"serie\":1,\"position\":1}]}"));
+    Game::TournamentsManager::index = 0;
+    Game::UIManager::UIZone = Game::Zone::Main;
+    Game::LoadCircuit::Show(S("MainUI"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    game.Frames(30);
+    ASSERT_TRUE(game.TapOn({"Main Panel", "Play"}));
+    game.Frames(30);
+    ASSERT_TRUE(game.TapOn({"Select Game", "Tournaments"})) << "the play zone's TOURNAMENTS";
+    auto* frame = OnlyOfType<Game::TournamentsManager>();
+    ASSERT_NE(frame, nullptr);
+    // The centred frame asks the server for this week's ranking and shows it.
+    ASSERT_TRUE(game.RunUntil([&] { return frame->currentFrame != nullptr && frame->currentFrame->CanPlayTournament; },
+                              300))
+        << "the week's ranking: " << server.RequestCount() << " requests, client "
+        << OrmelEngine::Object::op_Implicit(Game::Web::Traveler) << ", tries " << frame->tryConsult;
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament);
+    Game::UITournament* t0 = frame->currentFrame;
+    EXPECT_EQ(brevix::ToUtf8(t0->Data->id), "T0");
+    EXPECT_EQ(t0->Data->currentTrack, 1) << "the server's circuit of the week";
+    EXPECT_EQ(brevix::ToUtf8(t0->grdCurrentRanking->get_transform()->GetChild(0)->GetComponent<Game::UIRankingItem>()
+                                 ->txUserName->get_text()),
+              "Pim")
+        << "the ranking's first row";
+    // The new week's notice shows, and the tournament end presents the reward: its CLAIM credits
+    // the winner's 30 diamonds once the server has it; the notices go before the screen is looked at.
+    const auto noticeShown = [] {
+        float x = 0, y = 0;
+        OrmelEngine::GameObject* text = FindPath({"Banner", "Banner Text"});
+        return text != nullptr && ScreenPointOf(text, x, y);
+    };
+    game.Frames(15);
+    ASSERT_TRUE(noticeShown()) << "the new week's notice";
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"Tournament End", "Claim"}) != nullptr; }, 150)) << "the reward";
+    game.Frames(20);
+    game.Capture("game_main_tournament_end");
+    const int32_t diamondsOfTheWeek = Game::Money::get_GameDiamonds();
+    ASSERT_TRUE(game.TapOn({"Tournament End", "Claim"}));
+    ASSERT_TRUE(game.RunUntil([&] { return Game::Money::get_GameDiamonds() == diamondsOfTheWeek + 30; }, 150))
+        << "the reward's diamonds: " << Game::Money::get_GameDiamonds() - diamondsOfTheWeek;
+    {
+        std::vector<std::string> claimed;
+        for (const fakeserver::FakeRequest& request : server.Requests())
+            if (request.path == fakeserver::FakeGameServer::kReclaimReward)
+                claimed.push_back(request.Field("rewardId"));
+        EXPECT_EQ(claimed, std::vector<std::string>{"r1"}) << "the reward claimed once";
+    }
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"Tournament End", "Claim"}) == nullptr; }, 60)) << "the end closed";
+    game.Frames((int)(Game::UIHiding::kShownSeconds * 30) + 5);
+    EXPECT_FALSE(noticeShown()) << "the notice has gone";
+    game.Capture("game_main_tournaments");
+    // The race's rewards do not depend on the screen: the tablet's run looks at the screen alone.
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "raced at 1136 x 640 only";
+    const int32_t coinsBefore = Game::Money::get_GameMoney();
+    const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
+    const std::string driver = brevix::ToUtf8(Game::RaceCharracterSelection::get_CharracterName());
+
+    ASSERT_TRUE(game.TapOn({"Frame T0", "Play"})) << "the frame's PLAY";
+    game.Frames(25);
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Vehicle) << "PLAY opens the garage";
+    Game::TrackInfo* track = Game::CupsManager::get_InfoTrack();
+    EXPECT_EQ(brevix::ToUtf8(track->id), "T0");
+    EXPECT_EQ(track->SerieNumber, 1);
+    EXPECT_EQ(brevix::ToUtf8(track->circuit), "SunBay");
+    // One lap keeps the test short (the week's race has three).
+    EXPECT_EQ(track->laps, 3);
+    track->laps = 1;
+    for (int tap = 0; tap < 6 && GetLoadedLevelName() == "MainUI"; ++tap)
+    {
+        ASSERT_TRUE(game.TapOn({"Custom", "Go"})) << "GO, tap " << tap << ", zone " << (int)Game::UIManager::UIZone;
+        game.Frames(25);
+    }
+    ASSERT_TRUE(game.RunUntilLevel("SunBay", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_EQ(Game::GM::laps, 1);
+    EXPECT_EQ(brevix::ToUtf8(Game::GM::mainCar->anim->get_gameObject()->get_name()), driver + "_Gameplay(Clone)");
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "no energy outside the hub's cups";
+
+    ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
+    Game::Car* kart = Game::GM::mainCar;
+    const int32_t coins = kart->get_primaryCoin();
+    const int32_t diamonds = kart->get_secondaryCoin();
+    const int32_t place = Game::GUIManager::get_currentPos();
+    const int32_t podium = place <= 2 ? 3 - place : 0;
+    // The race's time reaches the server as the series' time, and is kept once the server took it.
+    const auto lastSent = [&] {
+        fakeserver::FakeRequest last;
+        for (const fakeserver::FakeRequest& request : server.Requests())
+            if (request.path == fakeserver::FakeGameServer::kSendScore)
+                last = request;
+        return last;
+    };
+    const float time = Game::GUIManager::get_finalTime();
+    EXPECT_GT(time, 5.0f);
+    ASSERT_TRUE(game.RunUntil([&] { return std::fabs(Game::CryptoPlayerPrefs::GetFloat(S("T0-SerieTime"), 0.0f) - time) <
+                                           0.001f; },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 300))
+        << "the series time kept: " << Game::CryptoPlayerPrefs::GetFloat(S("T0-SerieTime"), 0.0f) << " for " << time;
+    const fakeserver::FakeRequest score = lastSent();
+    EXPECT_EQ(score.Field("serie"), "1");
+    EXPECT_NEAR(std::atof(score.Field("time").c_str()), time, 0.01);
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return hud->ranking->get_gameObject()->get_activeSelf(); },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
+        << "the ranking";
+    OrmelEngine::Camera* view = FindPath({"ResultsCamera"})->GetComponent<OrmelEngine::Camera>();
+    const auto tapResults = [&](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* button = FindPath(path);
+        if (button == nullptr)
+            return false;
+        const OrmelEngine::Vector3 at = view->WorldToScreenPoint(button->get_transform()->get_position());
+        game.Tap(at.x, at.y);
+        return true;
+    };
+    game.Frames(20);
+    ASSERT_TRUE(tapResults({"Results", "Ranking", "Continue"}));
+    ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
+    game.Frames(100);
+    ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { auto* screen = OnlyOfType<Game::TournamentsManager>();
+                                   return screen != nullptr && screen->currentFrame != nullptr &&
+                                          screen->currentFrame->CanPlayTournament; }, 300));
+    EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament) << "the main UI on its tournaments";
+    EXPECT_EQ(brevix::ToUtf8(OnlyOfType<Game::TournamentsManager>()->currentFrame->txTrackTime->get_text()),
+              brevix::ToUtf8(Game::CupFrame::TimeText(time)))
+        << "the frame shows the kept time";
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5);
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)

@@ -36,6 +36,7 @@
 #include "tools/databuilder/GameMainScreens.h"
 #include "tools/databuilder/GameNightLights.h"
 #include "tools/databuilder/GameRaceEnd.h"
+#include "tools/databuilder/GameTournaments.h"
 #include "tools/databuilder/HubLevel.h"
 #include "tools/databuilder/RaceData.h"
 #include "tools/databuilder/RaceDataParts.h"
@@ -176,7 +177,7 @@ bool AddMainUIWaysOn(frontendkit::KitLevel& scene, const MainUIParts& parts, Mad
         return false;
     using frontendkit::Rgb;
     frontendkit::Kit& kit = scene.kit;
-    kit.Button("Adventure", parts.selectGamePanel, 0, -10, 140, 44, 4, Rgb(0.2f, 0.5f, 0.75f), "ADVENTURE",
+    kit.Button("Adventure", parts.selectGamePanel, 0, 12, 140, 44, 4, Rgb(0.2f, 0.5f, 0.75f), "ADVENTURE",
                parts.managerObject, "OnClickAdventure");
     kit.Button("Go", parts.garagePanel, 125, -95, 60, 26, 30, Rgb(0.2f, 0.65f, 0.3f), "GO", parts.managerObject,
                "OnClickGo");
@@ -438,7 +439,8 @@ bool BuildGameDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceMainUI(writer, made, DemoLevelFiles{"level3", "sharedassets4.assets", resources}, error,
                      [&made, resources](frontendkit::KitLevel& scene, const MainUIParts& parts, std::string& failure) {
                          return level::AddMainUIWaysOn(scene, parts, made, failure) &&
-                                AddGameGarage(scene, parts, made, *resources, failure);
+                                AddGameGarage(scene, parts, made, *resources, failure) &&
+                                AddGameWeeklyTournaments(scene, parts, made, *resources, failure);
                      }) ||
         !PlaceGameHubLevel(writer, made, DemoLevelFiles{"level4", "sharedassets5.assets", resources}, error))
         return false;

@@ -7,7 +7,8 @@
 //   scene 1 "LogosScene"            the logo and the terms pop-up (FrontEndStartLevels.cpp)
 //   scene 2 "LoadCircuit"           the loading scene every scene change goes through
 //   scene 3 "Tutorial"              the guided first race, which a fresh save opens after the logos
-//   scene 4 "MainUI"                the main UI, which a player who has raced meets after the logos
+//   scene 4 "MainUI"                the main UI, which a player who has raced meets after the logos,
+//                                    with the garage and the weekly tournaments (GameTournaments.h)
 //   scene 5 "InteractiveInterface"  the hub with its interface, garage, characters, circuits,
 //                                    options menu, configuration pop-up, message pop-up and banner
 //   scene 6 "DemoCircuit"           the circuit the hub's quick race draws from "ListLevels", under

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/databuilder/GameLanguages.h"
+#include "tools/databuilder/GameTournaments.h"
 
 namespace databuilder
 {
@@ -184,6 +185,8 @@ std::vector<GameText> Rows()
                                                     "Notification5", "Notification6", "Notification7", "Notification8"};
     for (const char* key : kNotificationKeys)
         rows.push_back({key, {"تعال وتسابق معنا", "快来和我们一起比赛吧！", "Come and race with us!", "Viens faire la course avec nous !", "Komm und fahr mit uns!", "Vieni a correre con noi!", "いっしょに レースしよう！", "같이 경주하러 와요!", "Venha correr com a gente!", "Приходи гонять с нами!", "¡Ven a correr con nosotros!", "Gel, bizimle yarış!"}});
+    for (const GameText& row : TournamentScreenTexts())
+        rows.push_back(row);
     return rows;
 }
 } // namespace gametexts

@@ -21,6 +21,7 @@
 #include "game/uikit/UIPanel.h"
 #include "game/uikit/UIScrollView.h"
 #include "tools/databuilder/FrontEndKit.h"
+#include "tools/databuilder/GameTournaments.h"
 
 namespace databuilder
 {
@@ -76,7 +77,8 @@ Game::UIGrid* Grid(frontendkit::Kit& kit, Ormel::GameObject* frame, const char* 
 }
 
 // One tournament's frame at its place on the carousel, with the cup record it is bound to.
-Game::UITournament* Frame(frontendkit::Kit& kit, Ormel::GameObject* carousel, int i, Game::CupData*& data)
+Game::UITournament* Frame(frontendkit::Kit& kit, Ormel::GameObject* carousel, int i, const WeeklyCircuitNames& circuitOf,
+                          Game::CupData*& data)
 {
     const Show& show = kShows[i];
     const std::string name = std::string("Frame ") + show.id;
@@ -105,7 +107,7 @@ Game::UITournament* Frame(frontendkit::Kit& kit, Ormel::GameObject* carousel, in
     data->id = brevix::NewStringUtf8(show.id);
     data->name = brevix::NewStringUtf8(show.name);
     for (int k = 0; k < data->circuit->Count(); ++k)
-        (*data->circuit)[k] = brevix::NewStringUtf8(std::string("Circuit") + show.id + "_" + std::to_string(k + 1));
+        (*data->circuit)[k] = brevix::NewStringUtf8(circuitOf(i, k).c_str());
     for (int k = 0; k < data->charracters->Count(); ++k)
         (*data->charracters)[k] = brevix::NewStringUtf8(k + 1 == data->charracters->Count() ? "Me"
                                                                                            : "Kart" + std::to_string(k));
@@ -135,68 +137,85 @@ Game::UIFinishTournament* EndPopUp(frontendkit::Kit& kit, Ormel::GameObject* par
 }
 } // namespace tournamentslevel
 
-bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                               std::string& error)
+bool PlaceWeeklyTournamentsScreen(frontendkit::KitLevel& scene, const MainUIParts& parts,
+                                  const WeeklyCircuitNames& circuitOf, std::string& failure)
 {
     namespace level = tournamentslevel;
     using frontendkit::Rgb;
+    SceneBuilder& builder = scene.builder;
+    frontendkit::Kit& kit = scene.kit;
+    Ormel::GameObject* panel = parts.tournamentsPanel;
+    Game::TournamentsManager* screen = parts.tournaments;
+    Ormel::GameObject* screenObject = parts.tournamentsObject;
+    // The screen lives in its panel, so it starts when the tournaments zone opens.
+    screenObject->GetTransform()->SetParent(panel->GetTransform(), kLocalPositionStays);
+
+    // The client stands at the scene's root: it is kept across scene loads.
+    if (builder.Script<Game::Web>(builder.Make("Web", Vector3f(0.0f, 0.0f, 0.0f)), "Web") == nullptr)
+        return (failure = builder.GetError(), false);
+    // Above what the panel covers in the game (GameTournaments.cpp).
+    Game::UILabel* timer = kit.Label("Countdown", panel, 0, 86, 160, 8, "--:--:--", 16, Rgb(1.0f, 0.85f, 0.3f));
+
+    // The carousel: a clipped window that scrolls across, the frames under the centring child.
+    Ormel::GameObject* window = kit.Node("Carousel Window", panel, 0, level::kCarouselY);
+    auto* clip = builder.Script<Game::UIPanel>(window, "UIPanel");
+    auto* view = builder.Script<Game::UIScrollView>(window, "UIScrollView");
+    Ormel::GameObject* carousel = kit.Node("Tournament List", window);
+    auto* centre = builder.Script<Game::UICenterOnChild>(carousel, "UICenterOnChild");
+    if (clip == nullptr || view == nullptr || centre == nullptr || timer == nullptr)
+        return (failure = builder.Failed() ? builder.GetError() : "the tournaments carousel cannot be made", false);
+    clip->mClipping = Game::UIDrawCallClipping::ConstrainButDontClip;
+    clip->mClipRange = OrmelEngine::Vector4{0.0f, 0.0f, (float)level::kFrameWidth + 4.0f, (float)level::kFrameHeight + 4.0f};
+    clip->mDepth = 2;
+    view->movement = Game::UIScrollViewMovement::Horizontal;
+    view->scale = OrmelEngine::Vector3{0.0f, 0.0f, 0.0f};
+    screen->Cup = brevix::NewArray<Game::CupData*>(level::kFrames);
+    screen->Frames = brevix::NewArray<Game::UITournament*>(level::kFrames);
+    for (int i = 0; i < level::kFrames; ++i)
+    {
+        Game::CupData* data = nullptr;
+        Game::UITournament* frame = level::Frame(kit, carousel, i, circuitOf, data);
+        if (frame == nullptr)
+            return (failure = builder.Failed() ? builder.GetError() : "a tournament frame cannot be made", false);
+        (*screen->Cup)[i] = data;
+        (*screen->Frames)[i] = frame;
+    }
+    // The arrows, which the screen enables where a move is possible.
+    const OrmelEngine::Color arrowColour = Rgb(0.85f, 0.6f, 0.15f);
+    Game::UI2DSprite* left = kit.SpriteButton("Arrow Left", panel, -140, level::kCarouselY, 22, 44, 20, arrowColour,
+                                              "<", 16, screenObject, "MoveLeft");
+    Game::UI2DSprite* right = kit.SpriteButton("Arrow Right", panel, 140, level::kCarouselY, 22, 44, 20, arrowColour,
+                                               ">", 16, screenObject, "MoreRight");
+    Game::UIFinishTournament* end = level::EndPopUp(kit, scene.root);
+    if (kit.failed || left == nullptr || right == nullptr || end == nullptr)
+        return (failure = builder.Failed() ? builder.GetError() : "the tournaments screen cannot be made", false);
+    screen->tournamentList = centre;
+    screen->btnSwipeLeft = left;
+    screen->btnSwipeRight = right;
+    screen->txTournamentTimer = timer;
+    screen->finisTournament = end;
+    return true;
+}
+
+bool PlaceTournamentsDemoLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                               std::string& error)
+{
+    using frontendkit::Rgb;
     return PlaceMainUI(writer, made, files, error, [&](frontendkit::KitLevel& scene, const MainUIParts& parts,
                                                        std::string& failure) {
-        SceneBuilder& builder = scene.builder;
+        // The demo's circuits are named after their show: "CircuitT0_1" to "CircuitT6_4".
+        const auto demoCircuit = [](int show, int k) {
+            return std::string("Circuit") + tournamentslevel::kShows[show].id + "_" + std::to_string(k + 1);
+        };
+        if (!PlaceWeeklyTournamentsScreen(scene, parts, demoCircuit, failure))
+            return false;
         frontendkit::Kit& kit = scene.kit;
-        Ormel::GameObject* panel = parts.tournamentsPanel;
-        Game::TournamentsManager* screen = parts.tournaments;
-        Ormel::GameObject* screenObject = parts.tournamentsObject;
-        // The screen lives in its panel, so it starts when the tournaments zone opens.
-        screenObject->GetTransform()->SetParent(panel->GetTransform(), kLocalPositionStays);
-
-        if (builder.Script<Game::Web>(kit.Node("Web", scene.root), "Web") == nullptr)
-            return (failure = builder.GetError(), false);
-        Game::UILabel* timer = kit.Label("Countdown", panel, 0, 86, 160, 4, "--:--:--", 16, Rgb(1.0f, 0.85f, 0.3f));
-
-        // The carousel: a clipped window that scrolls across, the frames under the centring child.
-        Ormel::GameObject* window = kit.Node("Carousel Window", panel, 0, level::kCarouselY);
-        auto* clip = builder.Script<Game::UIPanel>(window, "UIPanel");
-        auto* view = builder.Script<Game::UIScrollView>(window, "UIScrollView");
-        Ormel::GameObject* carousel = kit.Node("Tournament List", window);
-        auto* centre = builder.Script<Game::UICenterOnChild>(carousel, "UICenterOnChild");
-        if (clip == nullptr || view == nullptr || centre == nullptr || timer == nullptr)
-            return (failure = builder.Failed() ? builder.GetError() : "the tournaments carousel cannot be made", false);
-        clip->mClipping = Game::UIDrawCallClipping::ConstrainButDontClip;
-        clip->mClipRange = OrmelEngine::Vector4{0.0f, 0.0f, (float)level::kFrameWidth + 4.0f, (float)level::kFrameHeight + 4.0f};
-        clip->mDepth = 2;
-        view->movement = Game::UIScrollViewMovement::Horizontal;
-        view->scale = OrmelEngine::Vector3{0.0f, 0.0f, 0.0f};
-        screen->Cup = brevix::NewArray<Game::CupData*>(level::kFrames);
-        screen->Frames = brevix::NewArray<Game::UITournament*>(level::kFrames);
-        for (int i = 0; i < level::kFrames; ++i)
-        {
-            Game::CupData* data = nullptr;
-            Game::UITournament* frame = level::Frame(kit, carousel, i, data);
-            if (frame == nullptr)
-                return (failure = builder.Failed() ? builder.GetError() : "a tournament frame cannot be made", false);
-            (*screen->Cup)[i] = data;
-            (*screen->Frames)[i] = frame;
-        }
-        // The arrows, which the screen enables where a move is possible.
-        const OrmelEngine::Color arrowColour = Rgb(0.85f, 0.6f, 0.15f);
-        Game::UI2DSprite* left = kit.SpriteButton("Arrow Left", panel, -140, level::kCarouselY, 22, 44, 20, arrowColour,
-                                                  "<", 16, screenObject, "MoveLeft");
-        Game::UI2DSprite* right = kit.SpriteButton("Arrow Right", panel, 140, level::kCarouselY, 22, 44, 20, arrowColour,
-                                                   ">", 16, screenObject, "MoreRight");
-        Game::UIFinishTournament* end = level::EndPopUp(kit, scene.root);
-        if (kit.failed || left == nullptr || right == nullptr || end == nullptr)
-            return (failure = builder.Failed() ? builder.GetError() : "the tournaments screen cannot be made", false);
         // The garage shows its sign over the countdown when it opens.
         kit.Box("Garage Sign", parts.garagePanel, 0, 86, 170, 22, 90, Rgb(0.2f, 0.5f, 0.75f));
         kit.Label("Garage Sign Text", parts.garagePanel, 0, 86, 170, 91, "GARAGE", 14);
         if (kit.failed)
-            return (failure = builder.Failed() ? builder.GetError() : "the garage's sign cannot be made", false);
-        screen->tournamentList = centre;
-        screen->btnSwipeLeft = left;
-        screen->btnSwipeRight = right;
-        screen->txTournamentTimer = timer;
-        screen->finisTournament = end;
+            return (failure = scene.builder.Failed() ? scene.builder.GetError() : "the garage's sign cannot be made",
+                    false);
         return true;
     });
 }

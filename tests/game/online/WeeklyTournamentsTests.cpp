@@ -352,6 +352,22 @@ TEST_F(WeeklyTest, ANewWeekResetsEveryFrameOnceAndAsksTheRewardsTheSameWeekNothi
     EXPECT_EQ(Requests().size(), asked.size());
 }
 
+// A screen that goes while its ranking is asked (the main UI left for another scene) takes its
+// handlers off the client's events, however often it subscribed them: the reply on its way would
+// otherwise reach the gone screen first and stop there, never reaching the next visit's screen.
+TEST_F(WeeklyTest, AScreenThatGoesWhileItsRankingIsAskedLeavesNoHandlerOnTheClientsEvents)
+{
+    Game::CryptoPlayerPrefs::SetInt(T("CurrentWeekTournaments"), 9);
+    m_Fake.Queue(Fake::kRanking, fakeserver::FakeAnswer::Body(Ranking(9)));
+    TournamentsManager* screen = Screen();
+    ASSERT_TRUE(RunUntil([] { return Web::GetRankingSuccess != nullptr; })) << "the engine's Start asked";
+    screen->OnConsultRanking();
+    OrmelEngine::Object::DestroyImmediate(screen->get_gameObject());
+    EXPECT_EQ(Web::GetRankingSuccess, nullptr);
+    EXPECT_EQ(Web::GetRankingFail, nullptr);
+    EXPECT_EQ(TournamentsManager::instance, nullptr);
+}
+
 TEST_F(WeeklyTest, FailedRankingsAreTriedFourTimesMoreThenOfferTheConnectionPopUp)
 {
     m_Fake.Stand(Fake::kRanking, fakeserver::FakeAnswer::HttpError(500, "internal server error"));
