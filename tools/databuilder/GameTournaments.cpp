@@ -17,6 +17,7 @@
 #include "game/online/Tournaments.h"
 #include "game/online/WeeklyTournaments.h"
 #include "game/uikit/UI2DSprite.h"
+#include "game/uikit/UILabel.h"
 #include "game/uikit/UIPanel.h"
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/GameCircuits.h"
@@ -122,6 +123,13 @@ bool SlideTheBanner(frontendkit::KitLevel& scene, std::string& error)
     if (text == nullptr || slide == nullptr)
         return (error = "the main UI's banner has no mover or text", false);
     text->SetParent(mover, kWorldPositionStays);
+    // A notice as wide as its strip, shrunk onto one line when it is longer (the cups' end of week
+    // in most languages): a second line would hang below the strip, cut by the screens under it.
+    auto* label = Twin<OrmelEngine::GameObject>(text->GetGameObject())->GetComponent<Game::UILabel>();
+    if (label == nullptr)
+        return (error = "the main UI's banner text has no label", false);
+    label->mWidth = 240;
+    label->mOverflow = Game::UILabelOverflow::ShrinkContent;
     // On a dark strip of its own, so that it reads over the countdown it passes.
     frontendkit::Kit& kit = scene.kit;
     kit.Box("Banner Plate", mover->GetGameObject(), 0, 80, 250, 20, 40, frontendkit::Rgb(0.1f, 0.12f, 0.2f));
