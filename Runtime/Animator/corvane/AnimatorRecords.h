@@ -99,6 +99,12 @@ struct ControllerScratch
     // One byte per bool or trigger value of the controller's values; null when it has none.
     uint8_t* m_ConsumedTriggers = nullptr;
     uint32_t m_ConsumedTriggerCount = 0;
+    // Per clip slot of the clip set table, read from it when the scratch is made (the table is
+    // complete by then, as binding makes them in that order): the curve that drives float 0
+    // when the floats' curves are consecutive, one per float in order (a clip bound in its
+    // curves' order), else -1. Such a clip's floats blend straight from its samples.
+    int32_t* m_ClipFloatRuns = nullptr;
+    uint32_t m_ClipFloatRunCount = 0;
     bool m_DoRetargetIK = false;
     bool m_DoWrite = false;
 };

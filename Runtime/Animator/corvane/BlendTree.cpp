@@ -388,8 +388,6 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
                            const ValueArray& parameters, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
                            const ClipSetEntry* clipTable, uint32_t firstLeafIndex)
 {
-    for (uint32_t i = 0; i < output.m_LeafCapacity; ++i)
-        output.m_Leaves[i].m_ClipID = (uint32_t)-1;
     output.m_Duration = 0.0f;
     const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Capacity ? tree.m_NodeCount : workspace.m_Capacity;
     float* nodeWeights = workspace.m_NodeWeights;
@@ -449,6 +447,10 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
             if (children[l] > n && children[l] < nodeCount)
                 nodeWeights[children[l]] = workspace.m_ChildWeights[l] * weight;
     }
+    const uint32_t emptyFrom = output.m_EmptyFrom < output.m_LeafCapacity ? output.m_EmptyFrom : output.m_LeafCapacity;
+    for (uint32_t i = written; i < emptyFrom; ++i)
+        output.m_Leaves[i].m_ClipID = (uint32_t)-1;
+    output.m_EmptyFrom = written;
     if (written == 0)
         output.m_Duration = 1.0f;
     return written;

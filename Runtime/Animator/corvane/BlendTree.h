@@ -46,6 +46,9 @@ struct BlendTreeOutput
     BlendTreeLeaf* m_Leaves = nullptr;
     uint32_t m_LeafCapacity = 0;
     float m_Duration = 0.0f;
+    // The leaves from here on are empty entries already (up to the capacity): each evaluation
+    // marks only what the last one wrote beyond its own leaves.
+    uint32_t m_EmptyFrom = 0xFFFFFFFFu;
 };
 
 struct BlendTreeWorkspace

@@ -5,6 +5,7 @@
 // build transforms and muscle-space poses from the curves the slots name. Plain functions;
 // nothing allocates.
 
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Animator/corvane/Clip.h"
@@ -45,9 +46,20 @@ const char* GetMuscleCurveName(uint32_t slot);
 const uint64_t* GetMuscleCurveIdentifiers();
 
 // Clip time in seconds for a state's normalized time; n receives the normalized clip time and
-// cycles the whole cycles (with the sign of the time plus offset).
-float ComputeClipTime(bool loop, bool reverse, float& normalizedClipTime, float& cycles, float normalizedTime,
-                      float startTime, float stopTime, float cycleOffset);
+// cycles the whole cycles (with the sign of the time plus offset). Inline: every clip of every
+// layer asks it twice a frame.
+inline float ComputeClipTime(bool loop, bool reverse, float& normalizedClipTime, float& cycles, float normalizedTime,
+                             float startTime, float stopTime, float cycleOffset)
+{
+    float whole = 0.0f;
+    const float fraction = std::modf(normalizedTime + cycleOffset, &whole);
+    cycles = whole;
+    float n = loop ? fraction : std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);
+    if (reverse)
+        n = 1.0f - n;
+    normalizedClipTime = n;
+    return startTime + (stopTime - startTime) * n;
+}
 
 // Transforms from slots 0-6, 7-13 and 14 + 7 goal onward, sampled at the clip time; missing
 // curves read as the identity's components, a rotation of zero length as the identity.

@@ -249,6 +249,12 @@ namespace animation
 namespace valuearrayops
 {
 using math::operator+;
+
+// Whether the array holds values of a kind but floats and bools.
+inline bool HasNonFloatValues(const ValueArray& values)
+{
+    return (values.m_PositionCount | values.m_QuaternionCount | values.m_ScaleCount | values.m_IntCount) != 0;
+}
 using math::operator-;
 using math::operator*;
 
@@ -507,9 +513,11 @@ void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, con
 }
 
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
-                     const float* weights, uint32_t count, const ValueArrayMask& mask)
+                     const float* weights, uint32_t count, const ValueArrayMask& mask, bool floats)
 {
     using namespace valuearrayops;
+    if (!floats && !HasNonFloatValues(output))
+        return;
     float weightSum = 0.0f;
     for (uint32_t k = 0; k < count; ++k)
         weightSum += weights[k];
@@ -539,16 +547,16 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
     // output could have moved them, and the compiler would fetch them again for each block.
     const float* floatDefaults = defaults != nullptr && weightSum < 1.0f ? defaults->m_FloatValues.Get() : nullptr;
     const uint32_t kHeld = 8;
-    if (count <= kHeld)
+    if (floats && count <= kHeld)
     {
-        const float* floats[kHeld];
+        const float* held[kHeld];
         for (uint32_t k = 0; k < count; ++k)
-            floats[k] = inputs[k]->m_FloatValues.Get();
+            held[k] = inputs[k]->m_FloatValues.Get();
         valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
-                               [&floats](uint32_t k) { return floats[k]; }, weights, count, floatDefaults,
+                               [&held](uint32_t k) { return held[k]; }, weights, count, floatDefaults,
                                1.0f - weightSum);
     }
-    else
+    else if (floats)
         valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
                                [inputs](uint32_t k) { return inputs[k]->m_FloatValues.Get(); }, weights, count,
                                floatDefaults, 1.0f - weightSum);
@@ -566,7 +574,8 @@ namespace valuearrayops
 // The layer blend; with a limit, the layer mask's float flags are cut down to it as they are
 // read (the caller has cut the other kinds).
 void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
-                const ValueArrayMask* limit, bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+                const ValueArrayMask* limit, bool additive, ValueArray& output, ValueArrayMask& untouched, float weight,
+                bool floats)
 {
     const float w = weight;
     // The same walk for every kind: the base is the default while untouched, the blend is
@@ -605,7 +614,8 @@ void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const Value
          });
     walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
          layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
-    valueruns::LayerBlendFloats(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(),
+    if (floats)
+        valueruns::LayerBlendFloats(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(),
                                 // Written through only with a limit, whose callers hand a mask of their own.
                                 output.m_FloatCount, const_cast<bool*>(layerMask.m_FloatValues.Get()),
                                 limit != nullptr ? limit->m_FloatValues.Get() : nullptr, untouched.m_FloatValues.Get(),
@@ -617,20 +627,25 @@ void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const Value
 } // namespace valuearrayops
 
 void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
-                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight, bool floats)
 {
-    valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+    if (!floats && !valuearrayops::HasNonFloatValues(output))
+        return;
+    valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight, floats);
 }
 
 void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& layer, ValueArrayMask& layerMask,
                                  const ValueArrayMask& limit, bool additive, ValueArray& output,
-                                 ValueArrayMask& untouched, float weight)
+                                 ValueArrayMask& untouched, float weight, bool floats)
 {
+    if (!floats && !valuearrayops::HasNonFloatValues(output) &&
+        (layerMask.m_PositionCount | layerMask.m_QuaternionCount | layerMask.m_ScaleCount | layerMask.m_IntCount) == 0)
+        return;
     // The floats' flags are cut in the blend's own walk when it reads every one of them.
-    if (limit.m_FloatCount < layerMask.m_FloatCount || layerMask.m_FloatCount != output.m_FloatCount)
+    if (floats && (limit.m_FloatCount < layerMask.m_FloatCount || layerMask.m_FloatCount != output.m_FloatCount))
     {
         AndValueArrayMask(layerMask, limit);
-        valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+        valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight, true);
         return;
     }
     valuearrayops::ApplyMasks(
@@ -641,7 +656,7 @@ void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& l
         0,
 #endif
         1);
-    valuearrayops::LayerBlend(defaults, layer, layerMask, &limit, additive, output, untouched, weight);
+    valuearrayops::LayerBlend(defaults, layer, layerMask, &limit, additive, output, untouched, weight, floats);
 }
 
 void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)

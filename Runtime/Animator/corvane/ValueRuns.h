@@ -61,10 +61,16 @@ inline void SelectFloats(const float* source, float* destination, const bool* fl
     uint32_t i = 0;
 #if defined(__SSE2__)
     for (; i + kBlock <= count; i += kBlock)
-        ForQuarters(LoadFlags(flags + i), [&](uint32_t q, __m128 lanes) {
+    {
+        // A block of clear flags (as the values left untouched mostly are) leaves its values.
+        const __m128i block = LoadFlags(flags + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())) == 0xFFFF)
+            continue;
+        ForQuarters(block, [&](uint32_t q, __m128 lanes) {
             float* out = destination + i + q;
             _mm_storeu_ps(out, Select(lanes, _mm_loadu_ps(source + i + q), _mm_loadu_ps(out)));
         });
+    }
 #endif
     for (; i < count; ++i)
         destination[i] = flags[i] ? source[i] : destination[i];
@@ -192,6 +198,105 @@ inline void LayerBlendFloats(const float* defaults, const float* layer, float* o
         output[i] = set ? blended : output[i];
         untouched[i] = untouched[i] & !set;
     }
+}
+
+// One clip's samples into the running sum of a layer's clip blend: sum = samples w for the
+// first clip, sum + samples w for each after it, so that the sum grows in the clip blend's own
+// order (BlendFloats) without the clip's values ever being copied out of its samples.
+inline void AccumulateFloats(const float* samples, float* sum, uint32_t count, float weight, bool first)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 w = _mm_set1_ps(weight);
+    if (first)
+        for (; i + 4 <= count; i += 4)
+            _mm_storeu_ps(sum + i, _mm_mul_ps(_mm_loadu_ps(samples + i), w));
+    else
+        for (; i + 4 <= count; i += 4)
+            _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(samples + i), w)));
+#endif
+    for (; i < count; ++i)
+        sum[i] = first ? samples[i] * weight : sum[i] + samples[i] * weight;
+}
+
+namespace finishlayerfloats
+{
+template <bool WithRest, bool Whole, bool Limited>
+inline void Run(const float* defaults, float* layer, float* output, uint32_t count, bool* written, const bool* limit,
+                bool* untouched, float rest, float a, float b)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 restLanes = _mm_set1_ps(rest);
+    const __m128 aLanes = _mm_set1_ps(a);
+    const __m128 bLanes = _mm_set1_ps(b);
+    for (; i + kBlock <= count; i += kBlock)
+    {
+        const __m128i writtenBlock = Limited ? LoadFlags(limit + i) : _mm_set1_epi8(1);
+        StoreFlags(written + i, writtenBlock);
+        const __m128i untouchedBlock = LoadFlags(untouched + i);
+        __m128 untouchedLanes[4] = {FlagLanes<0>(untouchedBlock), FlagLanes<1>(untouchedBlock),
+                                    FlagLanes<2>(untouchedBlock), FlagLanes<3>(untouchedBlock)};
+        ForQuarters(writtenBlock, [&](uint32_t q, __m128 lanes) {
+            const uint32_t at = i + q;
+            const __m128 d = _mm_loadu_ps(defaults + at);
+            __m128 v = _mm_loadu_ps(layer + at);
+            if (WithRest)
+            {
+                v = _mm_add_ps(v, _mm_mul_ps(d, restLanes));
+                _mm_storeu_ps(layer + at, v);
+            }
+            const __m128 out = _mm_loadu_ps(output + at);
+            const __m128 blended =
+                Whole ? v
+                      : _mm_add_ps(_mm_mul_ps(v, aLanes), _mm_mul_ps(bLanes, Select(untouchedLanes[q / 4], d, out)));
+            _mm_storeu_ps(output + at, Limited ? Select(lanes, blended, out) : blended);
+        });
+        StoreFlags(untouched + i, _mm_andnot_si128(writtenBlock, untouchedBlock));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        if (WithRest)
+            layer[i] = layer[i] + defaults[i] * rest;
+        const bool set = Limited ? limit[i] : true;
+        written[i] = set;
+        const float base = untouched[i] ? defaults[i] : output[i];
+        const float blended = Whole ? layer[i] : layer[i] * a + b * base;
+        output[i] = set ? blended : output[i];
+        untouched[i] = untouched[i] & !set;
+    }
+}
+
+template <bool WithRest, bool Whole>
+inline void WithLimit(const float* defaults, float* layer, float* output, uint32_t count, bool* written,
+                      const bool* limit, bool* untouched, float rest, float a, float b)
+{
+    if (limit != nullptr)
+        Run<WithRest, Whole, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else
+        Run<WithRest, Whole, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+}
+} // namespace finishlayerfloats
+
+// The end of a clip blend whose every clip animated every float, and the layer blend after
+// it, in one walk: the layer value is the sum (plus the defaults' share rest, when withRest),
+// kept in layer; the layer writes where the limit allows (everywhere without one), which
+// written takes; then LayerBlendFloats' formula (v a + b base, or v whole). Each lane does what
+// the two walks did, so the results are theirs to the bit.
+inline void FinishLayerFloats(const float* defaults, float* layer, float* output, uint32_t count, bool* written,
+                              const bool* limit, bool* untouched, bool withRest, float rest, float a, float b,
+                              bool whole)
+{
+    using namespace finishlayerfloats;
+    if (withRest && whole)
+        WithLimit<true, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else if (withRest)
+        WithLimit<true, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else if (whole)
+        WithLimit<false, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else
+        WithLimit<false, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
 }
 
 // The float values from their curves' samples: a value whose curve lies among the samples
