@@ -499,6 +499,10 @@ void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& inpu
     ClipOutput* samples = clipMemories.m_ClipOutput;
 
     const uint32_t directCount = directFloats != nullptr ? cs.m_LayerValues->m_FloatCount : 0;
+    // Values besides the floats (and bools), which go through the clip buffers.
+    const ValueArray& layout = *cs.m_LayerValues;
+    const bool otherKinds =
+        (layout.m_PositionCount | layout.m_QuaternionCount | layout.m_ScaleCount | layout.m_IntCount) != 0;
     for (uint32_t k = 0; k < leaves.m_Count && k < leaves.m_Capacity; ++k)
     {
         const int32_t slot = leaves.m_ClipIndex[k];
@@ -536,9 +540,10 @@ void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& inpu
                                                clip.m_CycleOffset + leaves.m_CycleOffset[k]);
         SampleClip(*clip.m_Clip, &clipTime, *clipMemory, *samples);
         const uint32_t sampled = SampledCurveCount(*clip.m_Clip, *clipMemory);
-        ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, sampled, entry,
-                              table.m_ObjectReferenceStride, destination, *cs.m_ClipMask, cs.m_LayerMask,
-                              directFloats == nullptr);
+        if (directFloats == nullptr || otherKinds)
+            ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, sampled, entry,
+                                  table.m_ObjectReferenceStride, destination, *cs.m_ClipMask, cs.m_LayerMask,
+                                  directFloats == nullptr);
         // Every float of such a clip is bound (its flags were set for the layer beforehand).
         const float* directSamples = directFloats != nullptr ? samples->m_Values + cs.m_ClipFloatRuns[slot] : nullptr;
         if (directFloats != nullptr)

@@ -208,12 +208,15 @@ inline void AccumulateFloats(const float* samples, float* sum, uint32_t count, f
     uint32_t i = 0;
 #if defined(__SSE2__)
     const __m128 w = _mm_set1_ps(weight);
+    const auto product = [&](uint32_t at) { return _mm_mul_ps(_mm_loadu_ps(samples + at), w); };
     if (first)
-        for (; i + 4 <= count; i += 4)
-            _mm_storeu_ps(sum + i, _mm_mul_ps(_mm_loadu_ps(samples + i), w));
+        for (; i + kBlock <= count; i += kBlock)
+            for (uint32_t q = 0; q < kBlock; q += 4)
+                _mm_storeu_ps(sum + i + q, product(i + q));
     else
-        for (; i + 4 <= count; i += 4)
-            _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(samples + i), w)));
+        for (; i + kBlock <= count; i += kBlock)
+            for (uint32_t q = 0; q < kBlock; q += 4)
+                _mm_storeu_ps(sum + i + q, _mm_add_ps(_mm_loadu_ps(sum + i + q), product(i + q)));
 #endif
     for (; i < count; ++i)
         sum[i] = first ? samples[i] * weight : sum[i] + samples[i] * weight;
