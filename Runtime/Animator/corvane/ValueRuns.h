@@ -233,28 +233,50 @@ inline void Run(const float* defaults, float* layer, float* output, uint32_t cou
     const __m128 restLanes = _mm_set1_ps(rest);
     const __m128 aLanes = _mm_set1_ps(a);
     const __m128 bLanes = _mm_set1_ps(b);
+    const __m128i zero = _mm_setzero_si128();
     for (; i + kBlock <= count; i += kBlock)
     {
         const __m128i writtenBlock = Limited ? LoadFlags(limit + i) : _mm_set1_epi8(1);
         StoreFlags(written + i, writtenBlock);
         const __m128i untouchedBlock = LoadFlags(untouched + i);
-        __m128 untouchedLanes[4] = {FlagLanes<0>(untouchedBlock), FlagLanes<1>(untouchedBlock),
-                                    FlagLanes<2>(untouchedBlock), FlagLanes<3>(untouchedBlock)};
-        ForQuarters(writtenBlock, [&](uint32_t q, __m128 lanes) {
-            const uint32_t at = i + q;
-            const __m128 d = _mm_loadu_ps(defaults + at);
+        // Blocks whose flags are all alike (as most are: the whole layer under its limit, the
+        // values past the first layer touched) select whole operands without the lanes.
+        const int writtenBits = Limited ? _mm_movemask_epi8(_mm_cmpgt_epi8(writtenBlock, zero)) : 0xFFFF;
+        const int untouchedBits = Whole ? 0 : _mm_movemask_epi8(_mm_cmpgt_epi8(untouchedBlock, zero));
+        __m128 writtenLanes[4], untouchedLanes[4];
+        if (writtenBits != 0xFFFF)
+        {
+            writtenLanes[0] = FlagLanes<0>(writtenBlock), writtenLanes[1] = FlagLanes<1>(writtenBlock);
+            writtenLanes[2] = FlagLanes<2>(writtenBlock), writtenLanes[3] = FlagLanes<3>(writtenBlock);
+        }
+        const bool mixedUntouched = untouchedBits != 0 && untouchedBits != 0xFFFF;
+        if (mixedUntouched)
+        {
+            untouchedLanes[0] = FlagLanes<0>(untouchedBlock), untouchedLanes[1] = FlagLanes<1>(untouchedBlock);
+            untouchedLanes[2] = FlagLanes<2>(untouchedBlock), untouchedLanes[3] = FlagLanes<3>(untouchedBlock);
+        }
+        for (uint32_t q = 0; q < 4; ++q)
+        {
+            const uint32_t at = i + 4 * q;
             __m128 v = _mm_loadu_ps(layer + at);
             if (WithRest)
             {
-                v = _mm_add_ps(v, _mm_mul_ps(d, restLanes));
+                v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(defaults + at), restLanes));
                 _mm_storeu_ps(layer + at, v);
             }
             const __m128 out = _mm_loadu_ps(output + at);
-            const __m128 blended =
-                Whole ? v
-                      : _mm_add_ps(_mm_mul_ps(v, aLanes), _mm_mul_ps(bLanes, Select(untouchedLanes[q / 4], d, out)));
-            _mm_storeu_ps(output + at, Limited ? Select(lanes, blended, out) : blended);
-        });
+            __m128 blended = v;
+            if (!Whole)
+            {
+                const __m128 base = untouchedBits == 0        ? out
+                                    : untouchedBits == 0xFFFF ? _mm_loadu_ps(defaults + at)
+                                                              : Select(untouchedLanes[q], _mm_loadu_ps(defaults + at), out);
+                blended = _mm_add_ps(_mm_mul_ps(v, aLanes), _mm_mul_ps(bLanes, base));
+            }
+            _mm_storeu_ps(output + at, writtenBits == 0xFFFF ? blended
+                                       : writtenBits == 0    ? out
+                                                             : Select(writtenLanes[q], blended, out));
+        }
         StoreFlags(untouched + i, _mm_andnot_si128(writtenBlock, untouchedBlock));
     }
 #endif

@@ -440,7 +440,7 @@ TEST_F(ValueArrayTest, LongFloatRunsMatchTheOneValueFormulasToTheBit)
 // flags, to the bit, as the clip blend and the (limited) layer blend one after the other.
 TEST_F(ValueArrayTest, ClipBlendsSummedClipByClipAndEndedInTheLayerBlendMatchTheTwoWalks)
 {
-    for (uint32_t count : {16u, 37u})
+    for (uint32_t count : {16u, 37u, 53u})
     {
         ValueArrayConstant* constant = CreateValueArrayConstant(kFloatType, count, allocator);
         ValueArray* clips[3];
@@ -458,6 +458,13 @@ TEST_F(ValueArrayTest, ClipBlendsSummedClipByClipAndEndedInTheLayerBlendMatchThe
             defaults->m_FloatValues.Get()[i] = i == 6 ? std::nanf("") : (float)(int32_t)(next() % 201 - 100) / 9.0f;
             untouchedBefore->m_FloatValues.Get()[i] = (next() >> 16) % 2 != 0;
             limit->m_FloatValues.Get()[i] = (next() >> 16) % 4 != 0;
+            // Whole blocks alike too: none untouched, all untouched and all allowed, none allowed.
+            if (i < 16)
+                untouchedBefore->m_FloatValues.Get()[i] = false;
+            else if (i < 32)
+                untouchedBefore->m_FloatValues.Get()[i] = limit->m_FloatValues.Get()[i] = true;
+            else if (i < 48)
+                limit->m_FloatValues.Get()[i] = false;
         }
         clips[1]->m_FloatValues.Get()[2] = -0.0f;
         ValueArrayMask* all = FullMask(*constant);
