@@ -267,6 +267,35 @@ inline const BlendTreeNodeConstant* NodeAt(const BlendTreeConstant& tree, uint32
     return tree.m_NodeArray.Get()[index].Get();
 }
 
+// The float value a parameter name reads, -1 when the layout has no such parameter.
+inline int32_t FloatIndexOf(const ValueArrayConstant& parameters, uint32_t id)
+{
+    const int32_t found = FindValueIndex(&parameters, id);
+    return found < 0 ? -1 : (int32_t)parameters.m_ValueArray.Get()[found].m_Index;
+}
+
+// The workspace's parameter indices for the tree's first nodeCount nodes, found again only when
+// the tree or the layout differs from the last; null without room for them.
+const int32_t* NodeParameters(const BlendTreeConstant& tree, const ValueArrayConstant& parameters,
+                              BlendTreeWorkspace& workspace, uint32_t nodeCount)
+{
+    int32_t* indices = workspace.m_NodeParameters;
+    if (indices == nullptr)
+        return nullptr;
+    if (workspace.m_ParametersTree == &tree && workspace.m_ParametersLayout == &parameters)
+        return indices;
+    for (uint32_t n = 0; n < nodeCount; ++n)
+    {
+        const BlendTreeNodeConstant* node = NodeAt(tree, n);
+        const bool inner = node != nullptr && node->m_ClipID == (uint32_t)-1;
+        indices[2 * n] = inner ? FloatIndexOf(parameters, node->m_BlendEventID) : -1;
+        indices[2 * n + 1] = inner ? FloatIndexOf(parameters, node->m_BlendEventYID) : -1;
+    }
+    workspace.m_ParametersTree = &tree;
+    workspace.m_ParametersLayout = &parameters;
+    return indices;
+}
+
 uint32_t MaxBlended(const BlendTreeConstant& tree, uint32_t index)
 {
     const BlendTreeNodeConstant* node = NodeAt(tree, index);
@@ -337,6 +366,7 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t capacity, memory::Allocato
     workspace->m_ChildWeights = blendtree::MakeArray<float>(capacity, allocator, failed);
     workspace->m_ChildIndices = blendtree::MakeArray<uint32_t>(capacity, allocator, failed);
     workspace->m_ChildInputVectors = blendtree::MakeArray<Vector2f>(capacity, allocator, failed);
+    workspace->m_NodeParameters = blendtree::MakeArray<int32_t>(capacity * 2, allocator, failed);
     workspace->m_Capacity = capacity;
     if (failed)
     {
@@ -354,6 +384,7 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator&
     blendtree::Free(workspace->m_ChildWeights, allocator);
     blendtree::Free(workspace->m_ChildIndices, allocator);
     blendtree::Free(workspace->m_ChildInputVectors, allocator);
+    blendtree::Free(workspace->m_NodeParameters, allocator);
     allocator.Deallocate(workspace);
 }
 
@@ -395,13 +426,15 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
         nodeWeights[i] = 0.0f;
     if (nodeCount != 0)
         nodeWeights[0] = 1.0f;
-    const ValueConstant* parameterValues = parameterConstant.m_ValueArray.Get();
     const float* floats = parameters.m_FloatValues.Get();
-    const auto readFloat = [&](uint32_t id, float& value) {
-        const int32_t index = FindValueIndex(&parameterConstant, id);
-        if (index < 0 || parameterValues[index].m_Index >= parameters.m_FloatCount)
+    const int32_t* nodeParameters = blendtree::NodeParameters(tree, parameterConstant, workspace, nodeCount);
+    // Node n's float on an axis (0 x, 1 y).
+    const auto readFloat = [&](uint32_t n, uint32_t axis, uint32_t id, float& value) {
+        const int32_t index =
+            nodeParameters != nullptr ? nodeParameters[2 * n + axis] : blendtree::FloatIndexOf(parameterConstant, id);
+        if (index < 0 || (uint32_t)index >= parameters.m_FloatCount)
             return false;
-        value = floats[parameterValues[index].m_Index];
+        value = floats[index];
         return true;
     };
 
@@ -434,15 +467,16 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
         if (children == nullptr || node->m_ChildCount == 0)
             continue;
         float x = 0.0f, y = 0.0f;
-        const bool hasX = readFloat(node->m_BlendEventID, x);
+        const bool hasX = readFloat(n, 0, node->m_BlendEventID, x);
+        const uint32_t childCount = node->m_ChildCount < workspace.m_Capacity ? node->m_ChildCount : workspace.m_Capacity;
         if (node->m_BlendType == kSimple1D)
         {
-            if (hasX)
-                ComputeBlendChildWeights(*node, workspace, workspace.m_ChildWeights, x, 0.0f);
+            // The 1D weights straight, as ComputeBlendChildWeights gives them.
+            if (hasX && !node->m_Blend1dData.IsNull())
+                blendtree::Compute1dWeights(*node->m_Blend1dData, workspace.m_ChildWeights, childCount, x);
         }
-        else if (hasX && readFloat(node->m_BlendEventYID, y))
+        else if (hasX && readFloat(n, 1, node->m_BlendEventYID, y))
             ComputeBlendChildWeights(*node, workspace, workspace.m_ChildWeights, x, y);
-        const uint32_t childCount = node->m_ChildCount < workspace.m_Capacity ? node->m_ChildCount : workspace.m_Capacity;
         for (uint32_t l = 0; l < childCount; ++l)
             if (children[l] > n && children[l] < nodeCount)
                 nodeWeights[children[l]] = workspace.m_ChildWeights[l] * weight;

@@ -58,6 +58,11 @@ struct BlendTreeWorkspace
     float* m_ChildWeights = nullptr;
     uint32_t* m_ChildIndices = nullptr;
     Vector2f* m_ChildInputVectors = nullptr;
+    // Two per node: the float values the node blends on (x, y; -1 none), looked up by name
+    // once for the tree and parameter layout named here rather than on every evaluation.
+    int32_t* m_NodeParameters = nullptr;
+    const BlendTreeConstant* m_ParametersTree = nullptr;
+    const ValueArrayConstant* m_ParametersLayout = nullptr;
 };
 
 BlendTreeMemory* CreateBlendTreeMemory(memory::Allocator& allocator);

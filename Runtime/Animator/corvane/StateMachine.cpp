@@ -356,11 +356,12 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
                           const ClipSetTable* clips)
 {
     using namespace statemachine;
-    // 1. Clear the outputs.
+    // 1. Clear the outputs (the current state's lists are cleared as it is evaluated).
     output.m_BlendFactor = 0.0f;
-    ClearClipLists(output.m_CurrentState, output.m_MotionSetCount);
     ClearClipLists(output.m_NextState, output.m_MotionSetCount);
     const StateConstant* current = StateAt(constant, memory.m_CurrentStateIndex);
+    if (current == nullptr || scratch.m_BlendTrees == nullptr || scratch.m_BlendTrees->m_Count < output.m_MotionSetCount)
+        ClearClipLists(output.m_CurrentState, output.m_MotionSetCount);
     if (current == nullptr)
     {
         ZeroAutoWeights(memory);

@@ -285,4 +285,40 @@ TEST_F(BlendTreeTest, MissingParametersNeverWeighedLeavesAndAShortLeafList)
     nodes = {};
     EXPECT_EQ(GetMaxBlendedClipCount(*Tree()), 0u);
 }
+// One output and workspace serve every state of a motion set, a transition's two trees in
+// turn: each evaluation reads its own tree's parameters (looked up once per tree and layout),
+// and leaves a longer evaluation wrote before are empty again after a shorter one.
+TEST_F(BlendTreeTest, OneWorkspaceServesTreesAndLayoutsInTurn)
+{
+    BlendTreeNodeConstant* onX = Inner(kSimple1D, {1, 2});
+    Thresholds(onX, {0.0f, 1.0f});
+    nodes = {onX, Leaf(10), Leaf(11)};
+    BlendTreeConstant* treeX = Tree();
+    BlendTreeNodeConstant* onY = Inner(kSimple1D, {1, 2});
+    onY->m_BlendEventID = kY;
+    Thresholds(onY, {0.0f, 1.0f});
+    nodes = {onY, Leaf(20), Leaf(21)};
+    BlendTreeConstant* treeY = Tree();
+    // The same names at other places of another layout.
+    ValueArrayConstant* swapped = CreateValueArrayConstant(kFloatType, 2, allocator);
+    swapped->m_ValueArray.Get()[0].m_ID = kY;
+    swapped->m_ValueArray.Get()[1].m_ID = kX;
+
+    BlendTreeOutput* output = CreateBlendTreeOutput(4, allocator);
+    BlendTreeWorkspace* workspace = CreateBlendTreeWorkspace(3, allocator);
+    Input(0.25f, 1.0f);
+    const auto firstWeight = [&](const BlendTreeConstant& tree, const ValueArrayConstant& layout) {
+        const uint32_t count = EvaluateBlendTree(tree, layout, *parameters, *output, *workspace, clipTable.data(), 0);
+        for (uint32_t i = count; i < output->m_LeafCapacity; ++i)
+            EXPECT_EQ(output->m_Leaves[i].m_ClipID, (uint32_t)-1) << "slot " << i;
+        return count != 0 ? output->m_Leaves[0].m_Weight : -1.0f;
+    };
+    for (uint32_t round = 0; round < 2; ++round)
+    {
+        EXPECT_NEAR(firstWeight(*treeX, *parameterConstant), 0.75f, 1e-6f) << "x = 0.25 weighs both clips";
+        EXPECT_NEAR(firstWeight(*treeY, *parameterConstant), 1.0f, 1e-6f) << "y = 1 gives the second clip alone";
+        EXPECT_EQ(output->m_Leaves[0].m_ClipID, 21u);
+        EXPECT_NEAR(firstWeight(*treeX, *swapped), 1.0f, 1e-6f) << "x now reads the second float, 1";
+    }
+}
 } // namespace blendtreetest
