@@ -178,6 +178,12 @@ int32_t ObjectReference(const ClipSetEntry& clip, int32_t stride, float sample, 
     return *reinterpret_cast<const int32_t*>(table + (size_t)entry * (size_t)stride);
 }
 
+// Whether the array holds values of a kind but floats and bools.
+inline bool HasNonFloatValues(const ValueArray& values)
+{
+    return (values.m_PositionCount | values.m_QuaternionCount | values.m_ScaleCount | values.m_IntCount) != 0;
+}
+
 // A leaf's clip that EvaluateStateClips samples: a slot of the table with a clip, its memory
 // and the clip output; null otherwise.
 inline const ClipSetEntry* SampledEntry(const ClipSetTable& table, const ClipMemorySet& clipMemories, int32_t slot)
@@ -204,6 +210,8 @@ inline uint32_t SampledCurveCount(const Clip& clip, const ClipMemory& memory)
 struct FloatBlend
 {
     bool m_Direct = false;
+    // Values of kinds besides floats and bools, blended through the clip buffers.
+    bool m_OtherKinds = true;
     // The defaults' share of the clip blend (an override layer whose weights sum below 1).
     bool m_WithRest = false;
     float m_Rest = 0.0f;
@@ -500,9 +508,7 @@ void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& inpu
 
     const uint32_t directCount = directFloats != nullptr ? cs.m_LayerValues->m_FloatCount : 0;
     // Values besides the floats (and bools), which go through the clip buffers.
-    const ValueArray& layout = *cs.m_LayerValues;
-    const bool otherKinds =
-        (layout.m_PositionCount | layout.m_QuaternionCount | layout.m_ScaleCount | layout.m_IntCount) != 0;
+    const bool otherKinds = HasNonFloatValues(*cs.m_LayerValues);
     for (uint32_t k = 0; k < leaves.m_Count && k < leaves.m_Capacity; ++k)
     {
         const int32_t slot = leaves.m_ClipIndex[k];
@@ -717,8 +723,12 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
         floatBlend->m_Direct = true;
         floatBlend->m_WithRest = weightSum < 1.0f;
         floatBlend->m_Rest = 1.0f - weightSum;
-        ValueArrayBlend(bindings.m_DefaultValues, *cs.m_LayerValues, buffers.m_Values, buffers.m_Weights, count,
-                        *cs.m_LayerMask, false);
+        const ValueArrayMask& mask = *cs.m_LayerMask;
+        floatBlend->m_OtherKinds = HasNonFloatValues(*cs.m_LayerValues) || HasNonFloatValues(*target) ||
+                                   (mask.m_PositionCount | mask.m_QuaternionCount | mask.m_ScaleCount | mask.m_IntCount) != 0;
+        if (floatBlend->m_OtherKinds)
+            ValueArrayBlend(bindings.m_DefaultValues, *cs.m_LayerValues, buffers.m_Values, buffers.m_Weights, count,
+                            *cs.m_LayerMask, false);
     }
     else
         // (A blend of a clip sampled into the layer's values with the defaults runs in place,
@@ -897,10 +907,12 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                                      clipMemories, skipped, &floats, result.m_Values, limit);
             // c, d. The layer's mask cut to what the layer may animate, then the layer blended
             // under it (the two in one walk).
-            if (!skipped && limit != nullptr)
+            // (A direct layer of floats alone has nothing else to blend here.)
+            const bool blend = !skipped && floats.m_OtherKinds;
+            if (blend && limit != nullptr)
                 ValueArrayLimitedLayerBlend(*bindings.m_DefaultValues, *cs.m_LayerValues, *cs.m_LayerMask, *limit,
                                             additive, *result.m_Values, *cs.m_UntouchedMask, weight, !floats.m_Direct);
-            else if (!skipped)
+            else if (blend)
                 ValueArrayLayerBlend(*bindings.m_DefaultValues, *cs.m_LayerValues, *cs.m_LayerMask, additive,
                                      *result.m_Values, *cs.m_UntouchedMask, weight, !floats.m_Direct);
             if (skipped)
