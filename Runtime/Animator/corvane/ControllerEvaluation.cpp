@@ -40,13 +40,10 @@ inline bool HasClips(const StateOutput& state, uint32_t motionSet, uint32_t moti
            state.m_MotionSetClipList[motionSet].m_Count != 0;
 }
 
-// How many clips the state's motion set lists (no more than it can hold).
-inline uint32_t LeafCount(const StateOutput& state, uint32_t motionSet, uint32_t motionSetCount)
+// How many clips a motion set's list (null for none) holds, no more than it can.
+inline uint32_t LeafCount(const MotionSetClipList* list)
 {
-    if (!HasClips(state, motionSet, motionSetCount))
-        return 0;
-    const MotionSetClipList& list = state.m_MotionSetClipList[motionSet];
-    return list.m_Count < list.m_Capacity ? list.m_Count : list.m_Capacity;
+    return list == nullptr ? 0 : list->m_Count < list->m_Capacity ? list->m_Count : list->m_Capacity;
 }
 
 inline bool IsUnitWeight(float weight) { return std::fabs(weight - 1.0f) < kUnitWeightTolerance; }
@@ -221,9 +218,9 @@ struct FloatBlend
 // frozen blend to read or keep) that samples at least two clips, none loop-blended, each
 // with its floats in one run of its samples, and layouts of one float count throughout.
 bool CanBlendFloatsDirectly(const ControllerBindings& bindings, const ControllerScratch& cs,
-                            const StateMachineOutput& output, const StateMachineMemory& machineMemory,
-                            uint32_t motionSet, const ValueArrayMask* limit, const ValueArray& resultValues,
-                            const ClipMemorySet& clipMemories)
+                            const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                            const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
+                            const ValueArray& resultValues, const ClipMemorySet& clipMemories)
 {
     const ClipSetTable& table = *bindings.m_ClipSet;
     const ValueArray* layerValues = cs.m_LayerValues.Get();
@@ -237,11 +234,11 @@ bool CanBlendFloatsDirectly(const ControllerBindings& bindings, const Controller
         return false;
     const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * table.m_MaxBlendedClipCount;
     uint32_t sampled = 0;
-    for (const StateOutput* state : {&output.m_CurrentState, &output.m_NextState})
+    for (const MotionSetClipList* list : {currentLeaves, nextLeaves})
     {
-        if (!HasClips(*state, motionSet, output.m_MotionSetCount))
+        if (list == nullptr)
             continue;
-        const MotionSetClipList& leaves = state->m_MotionSetClipList[motionSet];
+        const MotionSetClipList& leaves = *list;
         for (uint32_t k = 0; k < leaves.m_Count && k < leaves.m_Capacity; ++k)
         {
             const int32_t slot = leaves.m_ClipIndex[k];
@@ -481,26 +478,29 @@ void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bin
 
 namespace controllereval
 {
-// EvaluateStateClips; with directFloats (the layer's floats, see FloatBlend), each clip's
-// floats add into them from its samples and stay out of its buffer.
-void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex, bool additive,
-                bool next, uint32_t& count, AvatarScratch& scratch, float stateWeight, ValueArray* firstValues,
-                ClipMemorySet& clipMemories, float* weights, float* directFloats)
+// The clips a state plays in the layer's motion set; null when none.
+inline const MotionSetClipList* StateLeaves(const StateMachineOutput& output, const StateOutput& state,
+                                            uint32_t motionSet)
 {
+    return HasClips(state, motionSet, output.m_MotionSetCount) ? &state.m_MotionSetClipList[motionSet] : nullptr;
+}
+
+// EvaluateStateClips over the state's leaves (from StateLeaves); with directFloats (the
+// layer's floats, see FloatBlend), each clip's floats add into them from its samples and stay
+// out of its buffer.
+void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex, bool additive,
+                const StateOutput& state, const MotionSetClipList* stateLeaves, uint32_t& count,
+                AvatarScratch& scratch, float stateWeight, ValueArray* firstValues, ClipMemorySet& clipMemories,
+                float* weights, float* directFloats)
+{
+    if (stateLeaves == nullptr)
+        return;
     const ControllerConstant& controller = *bindings.m_Controller;
     const AvatarConstant& avatar = *bindings.m_Avatar;
     const ClipSetTable& table = *bindings.m_ClipSet;
     ControllerScratch& cs = *scratch.m_ControllerScratch;
     LayerBlendScratch& buffers = *cs.m_LayerBlend;
-    const LayerConstant* layer = LayerAt(controller, layerIndex);
-    if (layer == nullptr || layer->m_StateMachineIndex >= cs.m_StateMachineCount)
-        return;
-    const StateMachineOutput& output = *cs.m_StateMachineOutput[layer->m_StateMachineIndex];
-    const StateOutput& state = next ? output.m_NextState : output.m_CurrentState;
-    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
-    if (!HasClips(state, motionSet, output.m_MotionSetCount))
-        return;
-    const MotionSetClipList& leaves = state.m_MotionSetClipList[motionSet];
+    const MotionSetClipList& leaves = *stateLeaves;
     const bool human = HasHuman(avatar);
     const bool motion = HasMotion(avatar);
     const uint32_t infoCapacity = controller.m_LayerCount * table.m_MaxBlendedClipCount;
@@ -629,8 +629,15 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
                         bool additive, bool next, uint32_t& count, AvatarScratch& scratch, float stateWeight,
                         ValueArray* firstValues, ClipMemorySet& clipMemories, float* weights)
 {
-    controllereval::StateClips(bindings, input, layerIndex, additive, next, count, scratch, stateWeight, firstValues,
-                               clipMemories, weights, nullptr);
+    using namespace controllereval;
+    const ControllerScratch& cs = *scratch.m_ControllerScratch;
+    const LayerConstant* layer = LayerAt(*bindings.m_Controller, layerIndex);
+    if (layer == nullptr || layer->m_StateMachineIndex >= cs.m_StateMachineCount)
+        return;
+    const StateMachineOutput& output = *cs.m_StateMachineOutput[layer->m_StateMachineIndex];
+    const StateOutput& state = next ? output.m_NextState : output.m_CurrentState;
+    StateClips(bindings, input, layerIndex, additive, state, StateLeaves(output, state, layer->m_StateMachineMotionSetIndex),
+               count, scratch, stateWeight, firstValues, clipMemories, weights, nullptr);
 }
 
 namespace controllereval
@@ -663,11 +670,14 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     const bool motion = HasMotion(avatar);
     const bool rootInMask = RootInSkeletonMask(bindings, layerIndex);
 
+    const MotionSetClipList* currentLeaves = StateLeaves(output, output.m_CurrentState, motionSet);
+    const MotionSetClipList* nextLeaves = StateLeaves(output, output.m_NextState, motionSet);
+
     // 1.
     SetValueArrayMask(*cs.m_LayerMask, false);
     uint32_t count = 0;
     const bool direct = floatBlend != nullptr && target != nullptr && !additive &&
-                        CanBlendFloatsDirectly(bindings, cs, output, *machineMemory, motionSet, limit, *target,
+                        CanBlendFloatsDirectly(bindings, cs, currentLeaves, nextLeaves, *machineMemory, limit, *target,
                                                clipMemories);
     float* directFloats = direct ? cs.m_LayerValues->m_FloatValues.Get() : nullptr;
     if (direct)
@@ -678,19 +688,17 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     }
 
     // 2. The current state, or the blend an interruption froze.
-    const bool nextHasClips = HasClips(output.m_NextState, motionSet, output.m_MotionSetCount);
-    const bool currentHasClips = HasClips(output.m_CurrentState, motionSet, output.m_MotionSetCount);
+    const bool nextHasClips = nextLeaves != nullptr;
+    const bool currentHasClips = currentLeaves != nullptr;
     // Layer 0's first clip goes straight into the result; a higher layer that plays one clip
     // alone samples it straight into the layer's values (no copy from a clip buffer after).
     ValueArray* firstValues = resultValues;
     if (firstValues == nullptr && !machineMemory->m_InInterruptedTransition &&
-        LeafCount(output.m_CurrentState, motionSet, output.m_MotionSetCount) +
-                LeafCount(output.m_NextState, motionSet, output.m_MotionSetCount) ==
-            1)
+        LeafCount(currentLeaves) + LeafCount(nextLeaves) == 1)
         firstValues = cs.m_LayerValues.Get();
     if (!machineMemory->m_InInterruptedTransition)
-        StateClips(bindings, input, layerIndex, additive, false, count, scratch, nextHasClips ? 1.0f - f : 1.0f,
-                   firstValues, clipMemories, buffers.m_Weights, directFloats);
+        StateClips(bindings, input, layerIndex, additive, output.m_CurrentState, currentLeaves, count, scratch,
+                   nextHasClips ? 1.0f - f : 1.0f, firstValues, clipMemories, buffers.m_Weights, directFloats);
     else
     {
         buffers.m_Weights[0] = 1.0f - f;
@@ -704,7 +712,7 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     }
 
     // 3. The next state.
-    StateClips(bindings, input, layerIndex, additive, true, count, scratch,
+    StateClips(bindings, input, layerIndex, additive, output.m_NextState, nextLeaves, count, scratch,
                currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, firstValues, clipMemories,
                buffers.m_Weights, directFloats);
 
