@@ -274,16 +274,11 @@ inline int32_t FloatIndexOf(const ValueArrayConstant& parameters, uint32_t id)
     return found < 0 ? -1 : (int32_t)parameters.m_ValueArray.Get()[found].m_Index;
 }
 
-// The workspace's parameter indices for the tree's first nodeCount nodes, found again only when
-// the tree or the layout differs from the last; null without room for them.
-const int32_t* NodeParameters(const BlendTreeConstant& tree, const ValueArrayConstant& parameters,
-                              BlendTreeWorkspace& workspace, uint32_t nodeCount)
+// Finds the parameter indices of the tree's first nodeCount nodes in the layout.
+void FindNodeParameters(const BlendTreeConstant& tree, const ValueArrayConstant& parameters,
+                        BlendTreeWorkspace& workspace, uint32_t nodeCount)
 {
     int32_t* indices = workspace.m_NodeParameters;
-    if (indices == nullptr)
-        return nullptr;
-    if (workspace.m_ParametersTree == &tree && workspace.m_ParametersLayout == &parameters)
-        return indices;
     for (uint32_t n = 0; n < nodeCount; ++n)
     {
         const BlendTreeNodeConstant* node = NodeAt(tree, n);
@@ -293,7 +288,17 @@ const int32_t* NodeParameters(const BlendTreeConstant& tree, const ValueArrayCon
     }
     workspace.m_ParametersTree = &tree;
     workspace.m_ParametersLayout = &parameters;
-    return indices;
+}
+
+// The workspace's parameter indices for the tree's first nodeCount nodes, found again only when
+// the tree or the layout differs from the last; null without room for them.
+inline const int32_t* NodeParameters(const BlendTreeConstant& tree, const ValueArrayConstant& parameters,
+                                     BlendTreeWorkspace& workspace, uint32_t nodeCount)
+{
+    if (workspace.m_NodeParameters != nullptr &&
+        (workspace.m_ParametersTree != &tree || workspace.m_ParametersLayout != &parameters))
+        FindNodeParameters(tree, parameters, workspace, nodeCount);
+    return workspace.m_NodeParameters;
 }
 
 uint32_t MaxBlended(const BlendTreeConstant& tree, uint32_t index)
@@ -422,10 +427,10 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
     output.m_Duration = 0.0f;
     const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Capacity ? tree.m_NodeCount : workspace.m_Capacity;
     float* nodeWeights = workspace.m_NodeWeights;
+    // The root whole, the rest until their parents weigh them (trees are small: no call to
+    // clear them).
     for (uint32_t i = 0; i < nodeCount; ++i)
-        nodeWeights[i] = 0.0f;
-    if (nodeCount != 0)
-        nodeWeights[0] = 1.0f;
+        nodeWeights[i] = i == 0 ? 1.0f : 0.0f;
     const float* floats = parameters.m_FloatValues.Get();
     const int32_t* nodeParameters = blendtree::NodeParameters(tree, parameterConstant, workspace, nodeCount);
     // Node n's float on an axis (0 x, 1 y).
