@@ -508,6 +508,14 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& controller,
         for (uint32_t k = 0; k < clips.m_ClipCount; ++k)
             scratch->m_ClipFloatRuns[k] = FloatRunStart(clips.m_Clips[k].m_FloatIndex, floats);
     }
+    // 7. The layers' direct-blend memos.
+    scratch->m_DirectBlendMemos = NewArray<DirectBlendMemo>(allocator, controller.m_LayerCount, 8, failed);
+    if (scratch->m_DirectBlendMemos != nullptr)
+    {
+        scratch->m_DirectBlendMemoCount = controller.m_LayerCount;
+        for (uint32_t i = 0; i < controller.m_LayerCount; ++i)
+            new (scratch->m_DirectBlendMemos + i) DirectBlendMemo();
+    }
     if (failed)
     {
         DestroyControllerScratch(scratch, allocator);
@@ -541,6 +549,7 @@ void DestroyControllerScratch(ControllerScratch* scratch, memory::Allocator& all
     DestroyValueArrayMask(scratch->m_UntouchedMask, allocator);
     Free(scratch->m_ConsumedTriggers, allocator);
     Free(scratch->m_ClipFloatRuns, allocator);
+    Free(scratch->m_DirectBlendMemos, allocator);
     allocator.Deallocate(scratch);
 }
 

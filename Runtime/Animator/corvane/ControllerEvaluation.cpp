@@ -214,26 +214,23 @@ struct FloatBlend
     float m_Rest = 0.0f;
 };
 
-// Whether the layer's floats can blend directly: an override layer out of transition (no
-// frozen blend to read or keep) that samples at least two clips, none loop-blended, each
-// with its floats in one run of its samples, and layouts of one float count throughout.
-bool CanBlendFloatsDirectly(const ControllerBindings& bindings, const ControllerScratch& cs,
-                            const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
-                            const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
-                            const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+// The part of the direct-blend check that only the bound records decide: every clip the two
+// lists sample (none loop-blended, each with its floats in one run of its samples) and layouts
+// of one float count throughout. Returns how many clips are sampled, or -1.
+int32_t DirectBlendClips(const ControllerBindings& bindings, const ControllerScratch& cs,
+                         const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                         const ValueArrayMask* limit, const ValueArray& resultValues, const ClipMemorySet& clipMemories)
 {
     const ClipSetTable& table = *bindings.m_ClipSet;
     const ValueArray* layerValues = cs.m_LayerValues.Get();
-    if (machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition || cs.m_ClipFloatRuns == nullptr ||
-        cs.m_ClipFloatRunCount != table.m_ClipCount || layerValues == nullptr)
-        return false;
+    if (cs.m_ClipFloatRuns == nullptr || cs.m_ClipFloatRunCount != table.m_ClipCount || layerValues == nullptr)
+        return -1;
     const uint32_t floats = layerValues->m_FloatCount;
     if (floats == 0 || resultValues.m_FloatCount != floats || bindings.m_DefaultValues->m_FloatCount < floats ||
         cs.m_LayerMask->m_FloatCount != floats || cs.m_ClipMask->m_FloatCount < floats ||
         cs.m_UntouchedMask->m_FloatCount != floats || (limit != nullptr && limit->m_FloatCount < floats))
-        return false;
-    const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * table.m_MaxBlendedClipCount;
-    uint32_t sampled = 0;
+        return -1;
+    int32_t sampled = 0;
     for (const MotionSetClipList* list : {currentLeaves, nextLeaves})
     {
         if (list == nullptr)
@@ -245,18 +242,68 @@ bool CanBlendFloatsDirectly(const ControllerBindings& bindings, const Controller
             const ClipSetEntry* entry = SampledEntry(table, clipMemories, slot);
             if (entry == nullptr)
                 continue;
-            // Clips past the blend's room would be left out part-way.
-            if (sampled >= cs.m_LayerBlend->m_Count || cs.m_ClipInfoCount + sampled >= infoCapacity)
-                return false;
             const ClipMuscleConstant& clip = *entry->m_Clip;
             const int32_t run = cs.m_ClipFloatRuns[slot];
             if ((clip.m_LoopTime && clip.m_LoopBlend) || run < 0 ||
                 (uint64_t)run + floats > SampledCurveCount(*clip.m_Clip, *clipMemories.m_ClipMemory[slot]))
-                return false;
+                return -1;
             ++sampled;
         }
     }
-    return sampled >= 2;
+    return sampled;
+}
+
+// Whether the layer's floats can blend directly: an override layer out of transition (no
+// frozen blend to read or keep) whose clips pass DirectBlendClips, at least two, all with room
+// in the blend and the clip infos. What DirectBlendClips found is kept in the layer's memo and
+// reused while the layer plays the same clip slots against the same records.
+bool CanBlendFloatsDirectly(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
+                            const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                            const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
+                            const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+{
+    if (machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
+        return false;
+    const uint32_t currentCount = LeafCount(currentLeaves), nextCount = LeafCount(nextLeaves);
+    DirectBlendMemo* memo =
+        layerIndex < cs.m_DirectBlendMemoCount && currentCount + nextCount <= DirectBlendMemo::kSlots
+            ? &cs.m_DirectBlendMemos[layerIndex]
+            : nullptr;
+    const void* keys[5] = {bindings.m_ClipSet, &clipMemories, &resultValues, limit, bindings.m_DefaultValues};
+    const auto sameSlots = [](const int32_t* kept, const MotionSetClipList* list, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k)
+            if (kept[k] != list->m_ClipIndex[k])
+                return false;
+        return true;
+    };
+    const bool known = memo != nullptr && memo->m_Valid && memo->m_CurrentCount == currentCount &&
+                       memo->m_NextCount == nextCount && memo->m_Keys[0] == keys[0] && memo->m_Keys[1] == keys[1] &&
+                       memo->m_Keys[2] == keys[2] && memo->m_Keys[3] == keys[3] && memo->m_Keys[4] == keys[4] &&
+                       sameSlots(memo->m_Slots, currentLeaves, currentCount) &&
+                       sameSlots(memo->m_Slots + currentCount, nextLeaves, nextCount);
+    int32_t sampled = 0;
+    if (known)
+        sampled = memo->m_Sampled;
+    else
+    {
+        sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
+        if (memo != nullptr)
+        {
+            std::memcpy(memo->m_Keys, keys, sizeof(keys));
+            memo->m_CurrentCount = currentCount;
+            memo->m_NextCount = nextCount;
+            if (currentCount != 0)
+                std::memcpy(memo->m_Slots, currentLeaves->m_ClipIndex, sizeof(int32_t) * currentCount);
+            if (nextCount != 0)
+                std::memcpy(memo->m_Slots + currentCount, nextLeaves->m_ClipIndex, sizeof(int32_t) * nextCount);
+            memo->m_Sampled = sampled;
+            memo->m_Valid = true;
+        }
+    }
+    // Clips past the blend's room would be left out part-way.
+    const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * bindings.m_ClipSet->m_MaxBlendedClipCount;
+    return sampled >= 2 && (uint32_t)sampled <= cs.m_LayerBlend->m_Count &&
+           (uint64_t)cs.m_ClipInfoCount + (uint32_t)sampled <= infoCapacity;
 }
 } // namespace controllereval
 
@@ -677,8 +724,8 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     SetValueArrayMask(*cs.m_LayerMask, false);
     uint32_t count = 0;
     const bool direct = floatBlend != nullptr && target != nullptr && !additive &&
-                        CanBlendFloatsDirectly(bindings, cs, currentLeaves, nextLeaves, *machineMemory, limit, *target,
-                                               clipMemories);
+                        CanBlendFloatsDirectly(bindings, cs, layerIndex, currentLeaves, nextLeaves, *machineMemory,
+                                               limit, *target, clipMemories);
     float* directFloats = direct ? cs.m_LayerValues->m_FloatValues.Get() : nullptr;
     if (direct)
     {
