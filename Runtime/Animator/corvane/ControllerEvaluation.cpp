@@ -176,6 +176,12 @@ int32_t ObjectReference(const ClipSetEntry& clip, int32_t stride, float sample, 
 }
 
 // Whether the array holds values of a kind but floats and bools.
+inline void ClearMaskFlags(OffsetPtr<bool>& flags, uint32_t count)
+{
+    if (count != 0)
+        std::memset(flags.Get(), 0, count);
+}
+
 inline bool HasNonFloatValues(const ValueArray& values)
 {
     return (values.m_PositionCount | values.m_QuaternionCount | values.m_ScaleCount | values.m_IntCount) != 0;
@@ -571,19 +577,22 @@ void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& inpu
         const uint32_t c = count;
         const bool reverse = leaves.m_Reverse[k] != 0;
 
-        // 1. The clip's root motion over the state's step.
+        // 1. The clip's root motion over the state's step (an avatar without motion has none).
         ClipMotionInput motionInput;
-        motionInput.m_Time = state.m_Time;
-        motionInput.m_PreviousTime = state.m_PreviousTime;
-        motionInput.m_TargetIndex = 0;
-        motionInput.m_TargetTime = 1.0f;
-        motionInput.m_Reverse = reverse;
-        motionInput.m_Mirror = leaves.m_Mirror[k] != 0;
-        motionInput.m_CycleOffset = leaves.m_CycleOffset[k];
-        if (human)
-            SetPreviousRootAndFeetX(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
-        else if (avatar.m_RootMotionBoneIndex != -1)
-            EvaluateClipMotion(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+        if (motion)
+        {
+            motionInput.m_Time = state.m_Time;
+            motionInput.m_PreviousTime = state.m_PreviousTime;
+            motionInput.m_TargetIndex = 0;
+            motionInput.m_TargetTime = 1.0f;
+            motionInput.m_Reverse = reverse;
+            motionInput.m_Mirror = leaves.m_Mirror[k] != 0;
+            motionInput.m_CycleOffset = leaves.m_CycleOffset[k];
+            if (human)
+                SetPreviousRootAndFeetX(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+            else
+                EvaluateClipMotion(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+        }
 
         // 2-4. The clip's values.
         ValueArray& destination = firstValues != nullptr && c == 0 ? *firstValues : *buffers.m_Values[c];
@@ -720,8 +729,7 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     const MotionSetClipList* currentLeaves = StateLeaves(output, output.m_CurrentState, motionSet);
     const MotionSetClipList* nextLeaves = StateLeaves(output, output.m_NextState, motionSet);
 
-    // 1.
-    SetValueArrayMask(*cs.m_LayerMask, false);
+    // 1. (The check reads the mask's counts alone.)
     uint32_t count = 0;
     const bool direct = floatBlend != nullptr && target != nullptr && !additive &&
                         CanBlendFloatsDirectly(bindings, cs, layerIndex, currentLeaves, nextLeaves, *machineMemory,
@@ -729,10 +737,17 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     float* directFloats = direct ? cs.m_LayerValues->m_FloatValues.Get() : nullptr;
     if (direct)
     {
-        // Each clip animates every float.
-        std::memset(cs.m_LayerMask->m_FloatValues.Get(), 1, cs.m_LayerMask->m_FloatCount);
+        // Each clip animates every float; the other kinds start clear.
+        ValueArrayMask& mask = *cs.m_LayerMask;
+        std::memset(mask.m_FloatValues.Get(), 1, mask.m_FloatCount);
+        ClearMaskFlags(mask.m_IntValues, mask.m_IntCount);
+        ClearMaskFlags(mask.m_PositionValues, mask.m_PositionCount);
+        ClearMaskFlags(mask.m_QuaternionValues, mask.m_QuaternionCount);
+        ClearMaskFlags(mask.m_ScaleValues, mask.m_ScaleCount);
         resultValues = nullptr;
     }
+    else
+        SetValueArrayMask(*cs.m_LayerMask, false);
 
     // 2. The current state, or the blend an interruption froze.
     const bool nextHasClips = nextLeaves != nullptr;
