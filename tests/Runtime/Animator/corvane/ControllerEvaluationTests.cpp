@@ -634,6 +634,39 @@ TEST(DirectFloatBlends, ClipsBoundInCurveOrderBlendTheirFloatsAsTheClipBuffersDo
         }
 }
 
+// A layer keeps what it found about blending its floats directly only while it plays the same
+// clip slots: a tree that moves from two clips bound in curve order to one of them and a clip
+// bound in another order must blend the second pair through the buffers, then go back.
+TEST_F(ControllerEvaluationTest, ADirectLayerChecksItsClipsAgainWhenItPlaysOtherSlots)
+{
+    const auto constant = [](std::vector<float> frame, std::vector<int16_t> curves) {
+        ClipSpec spec;
+        spec.frames = {frame, frame};
+        spec.floatCurves = curves;
+        return spec;
+    };
+    AddClip(constant({1, 2, 3, 0}, {0, 1, 2, 3}));
+    AddClip(constant({5, 6, 7, 0}, {0, 1, 2, 3}));
+    AddClip(constant({0, 9, 9, 9}, {3, 2, 1, 0}));
+    Controller({{}}, {Machine({State("Three", {0, 1, 2})})});
+    Bind();
+    float* blend = A().controllerMemory->m_Values->m_FloatValues.Get();
+    const float* values = A().result->m_Values->m_FloatValues.Get();
+    const struct
+    {
+        float blend;
+        float v0, v1, v2;
+    } frames[] = {{0.5f, 3, 4, 5}, {1.5f, 7, 7.5f, 8}, {0.5f, 3, 4, 5}};
+    for (const auto& frame : frames)
+    {
+        blend[0] = frame.blend;
+        Step(0.1f);
+        EXPECT_FLOAT_EQ(values[0], frame.v0) << "at blend " << frame.blend;
+        EXPECT_FLOAT_EQ(values[1], frame.v1) << "at blend " << frame.blend;
+        EXPECT_FLOAT_EQ(values[2], frame.v2) << "at blend " << frame.blend;
+    }
+}
+
 TEST(LayerAccumulation, AnAdditiveLayerOfNoWeightChangesNeitherMotionNorPose)
 {
     humanoidrig::Rig rig;
