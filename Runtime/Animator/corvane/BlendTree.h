@@ -51,6 +51,22 @@ struct BlendTreeOutput
     uint32_t m_EmptyFrom = 0xFFFFFFFFu;
 };
 
+// One node of a tree as the evaluation walks it, made from the node once for a tree, layout
+// and clip table (see BlendTreeWorkspace).
+struct BlendTreeStep
+{
+    // Null for a node the walk passes over.
+    const BlendTreeNodeConstant* m_Node = nullptr;
+    // An inner node's children (null or a count of 0: none) and the float values it blends on
+    // (x, y; -1 none).
+    const uint32_t* m_Children = nullptr;
+    uint32_t m_ChildCount = 0;
+    int32_t m_Parameters[2] = {-1, -1};
+    // A leaf's clip length times the node's duration (its sign tells a reversed clip).
+    float m_SignedDuration = 0.0f;
+    bool m_Leaf = false;
+};
+
 struct BlendTreeWorkspace
 {
     uint32_t m_Capacity = 0;
@@ -58,11 +74,14 @@ struct BlendTreeWorkspace
     float* m_ChildWeights = nullptr;
     uint32_t* m_ChildIndices = nullptr;
     Vector2f* m_ChildInputVectors = nullptr;
-    // Two per node: the float values the node blends on (x, y; -1 none), looked up by name
-    // once for the tree and parameter layout named here rather than on every evaluation.
-    int32_t* m_NodeParameters = nullptr;
-    const BlendTreeConstant* m_ParametersTree = nullptr;
-    const ValueArrayConstant* m_ParametersLayout = nullptr;
+    // One per node: the tree made ready for the walk once for the tree, parameter layout, clip
+    // table and first leaf named here (the parameters looked up by name, the leaves' clip
+    // lengths read) rather than on every evaluation. Bound constants do not change.
+    BlendTreeStep* m_Steps = nullptr;
+    const BlendTreeConstant* m_StepsTree = nullptr;
+    const ValueArrayConstant* m_StepsLayout = nullptr;
+    const ClipSetEntry* m_StepsClipTable = nullptr;
+    uint32_t m_StepsFirstLeaf = 0;
 };
 
 BlendTreeMemory* CreateBlendTreeMemory(memory::Allocator& allocator);
