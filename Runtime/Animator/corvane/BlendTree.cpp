@@ -305,6 +305,14 @@ void CompileSteps(const BlendTreeConstant& tree, const ValueArrayConstant& param
         step.m_Parameters[0] = FloatIndexOf(parameters, node->m_BlendEventID);
         step.m_Parameters[1] = FloatIndexOf(parameters, node->m_BlendEventYID);
     }
+    // The children the walk weighs (those after their parent), known once every step is reset.
+    for (uint32_t n = 0; n < nodeCount; ++n)
+    {
+        const BlendTreeStep& step = workspace.m_Steps[n];
+        for (uint32_t l = 0; step.m_Node != nullptr && !step.m_Leaf && l < step.m_ChildCount; ++l)
+            if (step.m_Children[l] > n && step.m_Children[l] < nodeCount)
+                workspace.m_Steps[step.m_Children[l]].m_Weighed = true;
+    }
     workspace.m_StepsTree = &tree;
     workspace.m_StepsLayout = &parameters;
     workspace.m_StepsClipTable = clipTable;
@@ -443,12 +451,9 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
             workspace.m_StepsClipTable != clipTable || workspace.m_StepsFirstLeaf != firstLeafIndex)
             blendtree::CompileSteps(tree, parameterConstant, workspace, nodeCount, clipTable, firstLeafIndex);
         const BlendTreeStep* steps = workspace.m_Steps;
+        // A node's weight is its parent's share when a parent weighs it (the parent comes first
+        // and has written it), else the root's 1 or nothing: the weights need no clearing.
         float* nodeWeights = workspace.m_NodeWeights;
-        // The root whole, the rest until their parents weigh them (trees are small: no call to
-        // clear them).
-        nodeWeights[0] = 1.0f;
-        for (uint32_t i = 1; i < nodeCount; ++i)
-            nodeWeights[i] = 0.0f;
         const float* floats = parameters.m_FloatValues.Get();
         // A step's float on an axis (0 x, 1 y).
         const auto readFloat = [&](const BlendTreeStep& step, uint32_t axis, float& value) {
@@ -464,7 +469,7 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
             if (step.m_Node == nullptr)
                 continue;
             const BlendTreeNodeConstant& node = *step.m_Node;
-            const float weight = nodeWeights[n];
+            const float weight = step.m_Weighed ? nodeWeights[n] : n == 0 ? 1.0f : 0.0f;
             if (step.m_Leaf)
             {
                 if (weight > 0.0f && written < output.m_LeafCapacity)

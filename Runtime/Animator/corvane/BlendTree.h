@@ -65,6 +65,8 @@ struct BlendTreeStep
     // A leaf's clip length times the node's duration (its sign tells a reversed clip).
     float m_SignedDuration = 0.0f;
     bool m_Leaf = false;
+    // Whether a parent before it weighs it (else it weighs 1 as the root, 0 elsewhere).
+    bool m_Weighed = false;
 };
 
 struct BlendTreeWorkspace

@@ -274,6 +274,22 @@ TEST_F(BlendTreeTest, MissingParametersNeverWeighedLeavesAndAShortLeafList)
     ASSERT_EQ(clipped.leaves.size(), 1u);
     EXPECT_EQ(clipped.leaves[0].m_ClipID, 20u);
 
+    // A node no parent before it lists weighs nothing, even in a workspace whose last tree
+    // weighed that node (a child listed before its parent is passed over).
+    BlendTreeOutput* output = CreateBlendTreeOutput(4, allocator);
+    BlendTreeWorkspace* shared = CreateBlendTreeWorkspace(3, allocator);
+    BlendTreeNodeConstant* pair = Inner(kSimple1D, {1, 2});
+    Thresholds(pair, {0.0f, 1.0f});
+    nodes = {pair, Leaf(1), Leaf(2)};
+    ASSERT_EQ(EvaluateBlendTree(*Tree(), *parameterConstant, *parameters, *output, *shared, clipTable.data(), 0), 2u);
+    BlendTreeNodeConstant* skipping = Inner(kSimple1D, {2, 0});
+    Thresholds(skipping, {0.0f, 1.0f});
+    nodes = {skipping, Leaf(1), Leaf(2)};
+    ASSERT_EQ(EvaluateBlendTree(*Tree(), *parameterConstant, *parameters, *output, *shared, clipTable.data(), 0), 1u);
+    EXPECT_EQ(output->m_Leaves[0].m_ClipID, 2u);
+    EXPECT_NEAR(output->m_Leaves[0].m_Weight, 0.5f, 1e-6f);
+    EXPECT_NEAR(output->m_Duration, 0.5f * 2.0f, 1e-6f) << "the second leaf in node order reads the second clip";
+
     // 1D pairs neighbours (a leaf beside a nested pair makes 3), 2D sums its children.
     EXPECT_EQ(GetMaxBlendedClipCount(*tree), 3u);
     BlendTreeNodeConstant* line = Inner(kSimple1D, {1, 2, 3});
