@@ -259,14 +259,35 @@ int32_t DirectBlendClips(const ControllerBindings& bindings, const ControllerScr
     return sampled;
 }
 
+// DirectBlendClips, kept in the memo (when it has one) with what it was found for.
+int32_t RememberDirectBlendClips(const ControllerBindings& bindings, const ControllerScratch& cs,
+                                 const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                                 const ValueArrayMask* limit, const ValueArray& resultValues,
+                                 const ClipMemorySet& clipMemories, DirectBlendMemo* memo, const void* const* keys)
+{
+    const int32_t sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
+    if (memo == nullptr)
+        return sampled;
+    std::memcpy(memo->m_Keys, keys, sizeof(memo->m_Keys));
+    memo->m_CurrentCount = LeafCount(currentLeaves);
+    memo->m_NextCount = LeafCount(nextLeaves);
+    for (uint32_t k = 0; k < memo->m_CurrentCount; ++k)
+        memo->m_Slots[k] = currentLeaves->m_ClipIndex[k];
+    for (uint32_t k = 0; k < memo->m_NextCount; ++k)
+        memo->m_Slots[memo->m_CurrentCount + k] = nextLeaves->m_ClipIndex[k];
+    memo->m_Sampled = sampled;
+    memo->m_Valid = true;
+    return sampled;
+}
+
 // Whether the layer's floats can blend directly: an override layer out of transition (no
 // frozen blend to read or keep) whose clips pass DirectBlendClips, at least two, all with room
 // in the blend and the clip infos. What DirectBlendClips found is kept in the layer's memo and
 // reused while the layer plays the same clip slots against the same records.
-bool CanBlendFloatsDirectly(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
-                            const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
-                            const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
-                            const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+inline bool CanBlendFloatsDirectly(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
+                                   const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                                   const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
+                                   const ValueArray& resultValues, const ClipMemorySet& clipMemories)
 {
     if (machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
         return false;
@@ -287,25 +308,9 @@ bool CanBlendFloatsDirectly(const ControllerBindings& bindings, ControllerScratc
                        memo->m_Keys[2] == keys[2] && memo->m_Keys[3] == keys[3] && memo->m_Keys[4] == keys[4] &&
                        sameSlots(memo->m_Slots, currentLeaves, currentCount) &&
                        sameSlots(memo->m_Slots + currentCount, nextLeaves, nextCount);
-    int32_t sampled = 0;
-    if (known)
-        sampled = memo->m_Sampled;
-    else
-    {
-        sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
-        if (memo != nullptr)
-        {
-            std::memcpy(memo->m_Keys, keys, sizeof(keys));
-            memo->m_CurrentCount = currentCount;
-            memo->m_NextCount = nextCount;
-            if (currentCount != 0)
-                std::memcpy(memo->m_Slots, currentLeaves->m_ClipIndex, sizeof(int32_t) * currentCount);
-            if (nextCount != 0)
-                std::memcpy(memo->m_Slots + currentCount, nextLeaves->m_ClipIndex, sizeof(int32_t) * nextCount);
-            memo->m_Sampled = sampled;
-            memo->m_Valid = true;
-        }
-    }
+    const int32_t sampled = known ? memo->m_Sampled
+                                  : RememberDirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit,
+                                                             resultValues, clipMemories, memo, keys);
     // Clips past the blend's room would be left out part-way.
     const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * bindings.m_ClipSet->m_MaxBlendedClipCount;
     return sampled >= 2 && (uint32_t)sampled <= cs.m_LayerBlend->m_Count &&
