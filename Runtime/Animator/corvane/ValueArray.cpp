@@ -498,18 +498,27 @@ void ValueArrayCopyScatter(const ValueArrayConstant& sourceConstant, const Value
 
 void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
 {
-    valuearrayops::CopyMasked(source.m_PositionValues.Get(), destination.m_PositionValues.Get(),
-                              mask.m_PositionValues.Get(), destination.m_PositionCount);
-    valuearrayops::CopyMasked(source.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
-                              mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
-    valuearrayops::CopyMasked(source.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(),
-                              destination.m_ScaleCount);
-    valuearrayops::CopyMasked(source.m_FloatValues.Get(), destination.m_FloatValues.Get(), mask.m_FloatValues.Get(),
-                              destination.m_FloatCount);
-    valuearrayops::CopyMasked(source.m_IntValues.Get(), destination.m_IntValues.Get(), mask.m_IntValues.Get(),
-                              destination.m_IntCount);
+    // Kinds the layout lacks are passed over before their arrays are looked up (this runs for
+    // every animator every frame).
+    if (destination.m_PositionCount != 0)
+        valuearrayops::CopyMasked(source.m_PositionValues.Get(), destination.m_PositionValues.Get(),
+                                  mask.m_PositionValues.Get(), destination.m_PositionCount);
+    if (destination.m_QuaternionCount != 0)
+        valuearrayops::CopyMasked(source.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                                  mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
+    if (destination.m_ScaleCount != 0)
+        valuearrayops::CopyMasked(source.m_ScaleValues.Get(), destination.m_ScaleValues.Get(),
+                                  mask.m_ScaleValues.Get(), destination.m_ScaleCount);
+    if (destination.m_FloatCount != 0)
+        valuearrayops::CopyMasked(source.m_FloatValues.Get(), destination.m_FloatValues.Get(),
+                                  mask.m_FloatValues.Get(), destination.m_FloatCount);
+    if (destination.m_IntCount != 0)
+        valuearrayops::CopyMasked(source.m_IntValues.Get(), destination.m_IntValues.Get(), mask.m_IntValues.Get(),
+                                  destination.m_IntCount);
     const uint32_t bools = mask.m_BoolCount < destination.m_BoolCount ? mask.m_BoolCount : destination.m_BoolCount;
-    valuearrayops::CopyMasked(source.m_BoolValues.Get(), destination.m_BoolValues.Get(), mask.m_BoolValues.Get(), bools);
+    if (bools != 0)
+        valuearrayops::CopyMasked(source.m_BoolValues.Get(), destination.m_BoolValues.Get(), mask.m_BoolValues.Get(),
+                                  bools);
 }
 
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
