@@ -363,7 +363,10 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
             continue;
         const uint32_t motionSets = constant->m_MotionSetCount;
         float* weights = cs.m_MotionSetWeights;
-        for (uint32_t m = 0; weights != nullptr && m < motionSets; ++m)
+        // (Most machines have one motion set: no call to clear one weight.)
+        if (weights != nullptr && motionSets == 1)
+            weights[0] = 0.0f;
+        for (uint32_t m = 0; weights != nullptr && motionSets > 1 && m < motionSets; ++m)
             weights[m] = 0.0f;
         GotoStateRequest* request = nullptr;
         for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
@@ -583,9 +586,8 @@ void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& inpu
         const bool reverse = leaves.m_Reverse[k] != 0;
 
         // 1. The clip's root motion over the state's step (an avatar without motion has none).
-        ClipMotionInput motionInput;
-        if (motion)
-        {
+        const auto clipMotionInput = [&]() {
+            ClipMotionInput motionInput;
             motionInput.m_Time = state.m_Time;
             motionInput.m_PreviousTime = state.m_PreviousTime;
             motionInput.m_TargetIndex = 0;
@@ -593,6 +595,11 @@ void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& inpu
             motionInput.m_Reverse = reverse;
             motionInput.m_Mirror = leaves.m_Mirror[k] != 0;
             motionInput.m_CycleOffset = leaves.m_CycleOffset[k];
+            return motionInput;
+        };
+        if (motion)
+        {
+            const ClipMotionInput motionInput = clipMotionInput();
             if (human)
                 SetPreviousRootAndFeetX(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
             else
@@ -628,7 +635,7 @@ void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& inpu
             MotionOutput& clipMotion = *buffers.m_Motions[c];
             if (human)
             {
-                ClipMotionInput targetInput = motionInput;
+                ClipMotionInput targetInput = clipMotionInput();
                 targetInput.m_TargetIndex = input.m_TargetIndex < 1 ? 0 : input.m_TargetIndex > 4 ? 5 : input.m_TargetIndex;
                 targetInput.m_TargetTime = input.m_TargetTime;
                 human::HumanPose& pose = *buffers.m_HumanPoses[c];
