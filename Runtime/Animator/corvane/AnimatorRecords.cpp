@@ -97,6 +97,18 @@ int32_t* NewIndexMap(uint32_t count, memory::Allocator& allocator, bool& failed)
 {
     return NewArray<int32_t>(allocator, count, 4, failed);
 }
+
+// The curve of float 0 when float i's curve is that plus i for every float, else -1 (also for
+// no floats or no map).
+int32_t FloatRunStart(const int16_t* curves, uint32_t count)
+{
+    if (curves == nullptr || count == 0 || curves[0] < 0)
+        return -1;
+    for (uint32_t i = 1; i < count; ++i)
+        if ((int32_t)curves[i] != (int32_t)curves[0] + (int32_t)i)
+            return -1;
+    return curves[0];
+}
 } // namespace animatorrecords
 
 AvatarConstant* CreateAvatarConstant(skeleton::Skeleton* avatarSkeleton, skeleton::SkeletonPose* avatarSkeletonPose,
@@ -487,6 +499,23 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& controller,
     scratch->m_ConsumedTriggers = NewArray<uint8_t>(allocator, bools, 1, failed);
     if (scratch->m_ConsumedTriggers != nullptr)
         scratch->m_ConsumedTriggerCount = bools;
+    // 6. The clips whose floats are one run of curves.
+    scratch->m_ClipFloatRuns = NewArray<int32_t>(allocator, clips.m_ClipCount, 4, failed);
+    if (scratch->m_ClipFloatRuns != nullptr)
+    {
+        scratch->m_ClipFloatRunCount = clips.m_ClipCount;
+        const uint32_t floats = scratch->m_LayerValues.IsNull() ? 0 : scratch->m_LayerValues->m_FloatCount;
+        for (uint32_t k = 0; k < clips.m_ClipCount; ++k)
+            scratch->m_ClipFloatRuns[k] = FloatRunStart(clips.m_Clips[k].m_FloatIndex, floats);
+    }
+    // 7. The layers' direct-blend memos.
+    scratch->m_DirectBlendMemos = NewArray<DirectBlendMemo>(allocator, controller.m_LayerCount, 8, failed);
+    if (scratch->m_DirectBlendMemos != nullptr)
+    {
+        scratch->m_DirectBlendMemoCount = controller.m_LayerCount;
+        for (uint32_t i = 0; i < controller.m_LayerCount; ++i)
+            new (scratch->m_DirectBlendMemos + i) DirectBlendMemo();
+    }
     if (failed)
     {
         DestroyControllerScratch(scratch, allocator);
@@ -519,6 +548,8 @@ void DestroyControllerScratch(ControllerScratch* scratch, memory::Allocator& all
     DestroyValueArrayMask(scratch->m_LayerMask, allocator);
     DestroyValueArrayMask(scratch->m_UntouchedMask, allocator);
     Free(scratch->m_ConsumedTriggers, allocator);
+    Free(scratch->m_ClipFloatRuns, allocator);
+    Free(scratch->m_DirectBlendMemos, allocator);
     allocator.Deallocate(scratch);
 }
 

@@ -78,6 +78,22 @@ struct LayerBlendScratch
     uint32_t m_Count = 0;
 };
 
+// What a layer last found about blending its floats directly (see the controller evaluation):
+// which clip slots its two states played, against which records, and what that gave. The
+// bound records and constants do not change while an animator is bound, so the same slots
+// give the same answer; the transition flags and the clip info room are checked every frame.
+struct DirectBlendMemo
+{
+    static const uint32_t kSlots = 8;
+    const void* m_Keys[5] = {};
+    int32_t m_Slots[kSlots] = {};
+    uint32_t m_CurrentCount = 0;
+    uint32_t m_NextCount = 0;
+    // The clips sampled, or -1 when some clip or layout rules the direct blend out.
+    int32_t m_Sampled = -1;
+    bool m_Valid = false;
+};
+
 struct ControllerScratch
 {
     StateMachineScratch** m_StateMachineScratch = nullptr;
@@ -99,6 +115,15 @@ struct ControllerScratch
     // One byte per bool or trigger value of the controller's values; null when it has none.
     uint8_t* m_ConsumedTriggers = nullptr;
     uint32_t m_ConsumedTriggerCount = 0;
+    // Per clip slot of the clip set table, read from it when the scratch is made (the table is
+    // complete by then, as binding makes them in that order): the curve that drives float 0
+    // when the floats' curves are consecutive, one per float in order (a clip bound in its
+    // curves' order), else -1. Such a clip's floats blend straight from its samples.
+    int32_t* m_ClipFloatRuns = nullptr;
+    uint32_t m_ClipFloatRunCount = 0;
+    // One per layer.
+    DirectBlendMemo* m_DirectBlendMemos = nullptr;
+    uint32_t m_DirectBlendMemoCount = 0;
     bool m_DoRetargetIK = false;
     bool m_DoWrite = false;
 };

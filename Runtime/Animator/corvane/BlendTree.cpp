@@ -19,7 +19,7 @@ T* MakeArray(uint32_t count, memory::Allocator& allocator, bool& failed)
 {
     if (count == 0 || failed)
         return nullptr;
-    T* values = static_cast<T*>(allocator.Allocate(sizeof(T) * count, 4));
+    T* values = static_cast<T*>(allocator.Allocate(sizeof(T) * count, alignof(T) > 4 ? alignof(T) : 4));
     if (values == nullptr)
         failed = true;
     else
@@ -267,6 +267,58 @@ inline const BlendTreeNodeConstant* NodeAt(const BlendTreeConstant& tree, uint32
     return tree.m_NodeArray.Get()[index].Get();
 }
 
+// The float value a parameter name reads, -1 when the layout has no such parameter.
+inline int32_t FloatIndexOf(const ValueArrayConstant& parameters, uint32_t id)
+{
+    const int32_t found = FindValueIndex(&parameters, id);
+    return found < 0 ? -1 : (int32_t)parameters.m_ValueArray.Get()[found].m_Index;
+}
+
+// Makes the walk's steps for the tree's first nodeCount nodes: the parameter indices in the
+// layout, the children clipped to the workspace, and leaf j's clip length from
+// clipTable[firstLeafIndex + j] (0 without a table or clip).
+void CompileSteps(const BlendTreeConstant& tree, const ValueArrayConstant& parameters, BlendTreeWorkspace& workspace,
+                  uint32_t nodeCount, const ClipSetEntry* clipTable, uint32_t firstLeafIndex)
+{
+    uint32_t leavesMet = 0;
+    for (uint32_t n = 0; n < nodeCount; ++n)
+    {
+        BlendTreeStep& step = workspace.m_Steps[n];
+        step = BlendTreeStep();
+        const BlendTreeNodeConstant* node = NodeAt(tree, n);
+        if (node == nullptr)
+            continue;
+        step.m_Node = node;
+        step.m_Leaf = node->m_ClipID != (uint32_t)-1;
+        if (step.m_Leaf)
+        {
+            const uint32_t j = leavesMet++;
+            const ClipMuscleConstant* clip = clipTable != nullptr ? clipTable[firstLeafIndex + j].m_Clip : nullptr;
+            const float length = clip != nullptr ? clip->m_StopTime - clip->m_StartTime : 0.0f;
+            step.m_SignedDuration = length * node->m_Duration;
+            continue;
+        }
+        step.m_Children = node->m_ChildIndices.Get();
+        step.m_ChildCount = step.m_Children == nullptr              ? 0
+                            : node->m_ChildCount < workspace.m_Capacity ? node->m_ChildCount
+                                                                        : workspace.m_Capacity;
+        step.m_Parameters[0] = FloatIndexOf(parameters, node->m_BlendEventID);
+        step.m_Parameters[1] = FloatIndexOf(parameters, node->m_BlendEventYID);
+    }
+    // The children the walk weighs (those after their parent), known once every step is reset.
+    for (uint32_t n = 0; n < nodeCount; ++n)
+    {
+        const BlendTreeStep& step = workspace.m_Steps[n];
+        for (uint32_t l = 0; step.m_Node != nullptr && !step.m_Leaf && l < step.m_ChildCount; ++l)
+            if (step.m_Children[l] > n && step.m_Children[l] < nodeCount)
+                workspace.m_Steps[step.m_Children[l]].m_Weighed = true;
+    }
+    workspace.m_StepsTree = &tree;
+    workspace.m_StepsLayout = &parameters;
+    workspace.m_StepsClipTable = clipTable;
+    workspace.m_StepsFirstLeaf = firstLeafIndex;
+}
+
 uint32_t MaxBlended(const BlendTreeConstant& tree, uint32_t index)
 {
     const BlendTreeNodeConstant* node = NodeAt(tree, index);
@@ -337,6 +389,7 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t capacity, memory::Allocato
     workspace->m_ChildWeights = blendtree::MakeArray<float>(capacity, allocator, failed);
     workspace->m_ChildIndices = blendtree::MakeArray<uint32_t>(capacity, allocator, failed);
     workspace->m_ChildInputVectors = blendtree::MakeArray<Vector2f>(capacity, allocator, failed);
+    workspace->m_Steps = blendtree::MakeArray<BlendTreeStep>(capacity, allocator, failed);
     workspace->m_Capacity = capacity;
     if (failed)
     {
@@ -354,6 +407,7 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator&
     blendtree::Free(workspace->m_ChildWeights, allocator);
     blendtree::Free(workspace->m_ChildIndices, allocator);
     blendtree::Free(workspace->m_ChildInputVectors, allocator);
+    blendtree::Free(workspace->m_Steps, allocator);
     allocator.Deallocate(workspace);
 }
 
@@ -388,67 +442,72 @@ uint32_t EvaluateBlendTree(const BlendTreeConstant& tree, const ValueArrayConsta
                            const ValueArray& parameters, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
                            const ClipSetEntry* clipTable, uint32_t firstLeafIndex)
 {
-    for (uint32_t i = 0; i < output.m_LeafCapacity; ++i)
-        output.m_Leaves[i].m_ClipID = (uint32_t)-1;
     output.m_Duration = 0.0f;
     const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Capacity ? tree.m_NodeCount : workspace.m_Capacity;
-    float* nodeWeights = workspace.m_NodeWeights;
-    for (uint32_t i = 0; i < nodeCount; ++i)
-        nodeWeights[i] = 0.0f;
+    uint32_t written = 0;
     if (nodeCount != 0)
-        nodeWeights[0] = 1.0f;
-    const ValueConstant* parameterValues = parameterConstant.m_ValueArray.Get();
-    const float* floats = parameters.m_FloatValues.Get();
-    const auto readFloat = [&](uint32_t id, float& value) {
-        const int32_t index = FindValueIndex(&parameterConstant, id);
-        if (index < 0 || parameterValues[index].m_Index >= parameters.m_FloatCount)
-            return false;
-        value = floats[parameterValues[index].m_Index];
-        return true;
-    };
-
-    uint32_t leavesMet = 0, written = 0;
-    for (uint32_t n = 0; n < nodeCount; ++n)
     {
-        const BlendTreeNodeConstant* node = blendtree::NodeAt(tree, n);
-        if (node == nullptr)
-            continue;
-        const float weight = nodeWeights[n];
-        if (node->m_ClipID != (uint32_t)-1)
+        if (workspace.m_StepsTree != &tree || workspace.m_StepsLayout != &parameterConstant ||
+            workspace.m_StepsClipTable != clipTable || workspace.m_StepsFirstLeaf != firstLeafIndex)
+            blendtree::CompileSteps(tree, parameterConstant, workspace, nodeCount, clipTable, firstLeafIndex);
+        const BlendTreeStep* steps = workspace.m_Steps;
+        // A node's weight is its parent's share when a parent weighs it (the parent comes first
+        // and has written it), else the root's 1 or nothing: the weights need no clearing.
+        float* nodeWeights = workspace.m_NodeWeights;
+        const float* floats = parameters.m_FloatValues.Get();
+        // A step's float on an axis (0 x, 1 y).
+        const auto readFloat = [&](const BlendTreeStep& step, uint32_t axis, float& value) {
+            const int32_t index = step.m_Parameters[axis];
+            if (index < 0 || (uint32_t)index >= parameters.m_FloatCount)
+                return false;
+            value = floats[index];
+            return true;
+        };
+        for (uint32_t n = 0; n < nodeCount; ++n)
         {
-            const uint32_t j = leavesMet++;
-            if (weight > 0.0f && written < output.m_LeafCapacity)
+            const BlendTreeStep& step = steps[n];
+            if (step.m_Node == nullptr)
+                continue;
+            const BlendTreeNodeConstant& node = *step.m_Node;
+            const float weight = step.m_Weighed ? nodeWeights[n] : n == 0 ? 1.0f : 0.0f;
+            if (step.m_Leaf)
             {
-                const ClipMuscleConstant* clip = clipTable != nullptr ? clipTable[firstLeafIndex + j].m_Clip : nullptr;
-                const float length = clip != nullptr ? clip->m_StopTime - clip->m_StartTime : 0.0f;
-                const float d = length * node->m_Duration;
-                BlendTreeLeaf& leaf = output.m_Leaves[written++];
-                leaf.m_Weight = weight;
-                leaf.m_ClipID = node->m_ClipID;
-                leaf.m_Reverse = d < 0.0f;
-                leaf.m_Mirror = node->m_Mirror;
-                leaf.m_CycleOffset = node->m_CycleOffset;
-                output.m_Duration += std::fabs(d) * weight;
+                if (weight > 0.0f && written < output.m_LeafCapacity)
+                {
+                    const float d = step.m_SignedDuration;
+                    BlendTreeLeaf& leaf = output.m_Leaves[written++];
+                    leaf.m_Weight = weight;
+                    leaf.m_ClipID = node.m_ClipID;
+                    leaf.m_Reverse = d < 0.0f;
+                    leaf.m_Mirror = node.m_Mirror;
+                    leaf.m_CycleOffset = node.m_CycleOffset;
+                    output.m_Duration += std::fabs(d) * weight;
+                }
+                continue;
             }
-            continue;
+            const uint32_t childCount = step.m_ChildCount;
+            if (childCount == 0)
+                continue;
+            float x = 0.0f, y = 0.0f;
+            const bool hasX = readFloat(step, 0, x);
+            if (node.m_BlendType == kSimple1D)
+            {
+                // The 1D weights straight, as ComputeBlendChildWeights gives them.
+                if (hasX && !node.m_Blend1dData.IsNull())
+                    blendtree::Compute1dWeights(*node.m_Blend1dData, workspace.m_ChildWeights, childCount, x);
+            }
+            else if (hasX && readFloat(step, 1, y))
+                ComputeBlendChildWeights(node, workspace, workspace.m_ChildWeights, x, y);
+            const uint32_t* children = step.m_Children;
+            for (uint32_t l = 0; l < childCount; ++l)
+                if (children[l] > n && children[l] < nodeCount)
+                    nodeWeights[children[l]] = workspace.m_ChildWeights[l] * weight;
         }
-        const uint32_t* children = node->m_ChildIndices.Get();
-        if (children == nullptr || node->m_ChildCount == 0)
-            continue;
-        float x = 0.0f, y = 0.0f;
-        const bool hasX = readFloat(node->m_BlendEventID, x);
-        if (node->m_BlendType == kSimple1D)
-        {
-            if (hasX)
-                ComputeBlendChildWeights(*node, workspace, workspace.m_ChildWeights, x, 0.0f);
-        }
-        else if (hasX && readFloat(node->m_BlendEventYID, y))
-            ComputeBlendChildWeights(*node, workspace, workspace.m_ChildWeights, x, y);
-        const uint32_t childCount = node->m_ChildCount < workspace.m_Capacity ? node->m_ChildCount : workspace.m_Capacity;
-        for (uint32_t l = 0; l < childCount; ++l)
-            if (children[l] > n && children[l] < nodeCount)
-                nodeWeights[children[l]] = workspace.m_ChildWeights[l] * weight;
     }
+    const uint32_t emptyFrom = output.m_EmptyFrom < output.m_LeafCapacity ? output.m_EmptyFrom : output.m_LeafCapacity;
+    for (uint32_t i = written; i < emptyFrom; ++i)
+        output.m_Leaves[i].m_ClipID = (uint32_t)-1;
+    output.m_EmptyFrom = written;
     if (written == 0)
         output.m_Duration = 1.0f;
     return written;

@@ -46,6 +46,27 @@ struct BlendTreeOutput
     BlendTreeLeaf* m_Leaves = nullptr;
     uint32_t m_LeafCapacity = 0;
     float m_Duration = 0.0f;
+    // The leaves from here on are empty entries already (up to the capacity): each evaluation
+    // marks only what the last one wrote beyond its own leaves.
+    uint32_t m_EmptyFrom = 0xFFFFFFFFu;
+};
+
+// One node of a tree as the evaluation walks it, made from the node once for a tree, layout
+// and clip table (see BlendTreeWorkspace).
+struct BlendTreeStep
+{
+    // Null for a node the walk passes over.
+    const BlendTreeNodeConstant* m_Node = nullptr;
+    // An inner node's children (null or a count of 0: none) and the float values it blends on
+    // (x, y; -1 none).
+    const uint32_t* m_Children = nullptr;
+    uint32_t m_ChildCount = 0;
+    int32_t m_Parameters[2] = {-1, -1};
+    // A leaf's clip length times the node's duration (its sign tells a reversed clip).
+    float m_SignedDuration = 0.0f;
+    bool m_Leaf = false;
+    // Whether a parent before it weighs it (else it weighs 1 as the root, 0 elsewhere).
+    bool m_Weighed = false;
 };
 
 struct BlendTreeWorkspace
@@ -55,6 +76,14 @@ struct BlendTreeWorkspace
     float* m_ChildWeights = nullptr;
     uint32_t* m_ChildIndices = nullptr;
     Vector2f* m_ChildInputVectors = nullptr;
+    // One per node: the tree made ready for the walk once for the tree, parameter layout, clip
+    // table and first leaf named here (the parameters looked up by name, the leaves' clip
+    // lengths read) rather than on every evaluation. Bound constants do not change.
+    BlendTreeStep* m_Steps = nullptr;
+    const BlendTreeConstant* m_StepsTree = nullptr;
+    const ValueArrayConstant* m_StepsLayout = nullptr;
+    const ClipSetEntry* m_StepsClipTable = nullptr;
+    uint32_t m_StepsFirstLeaf = 0;
 };
 
 BlendTreeMemory* CreateBlendTreeMemory(memory::Allocator& allocator);

@@ -142,19 +142,6 @@ const uint64_t* GetMuscleCurveIdentifiers()
     return clipmuscle::gIdentifiers;
 }
 
-float ComputeClipTime(bool loop, bool reverse, float& normalizedClipTime, float& cycles, float normalizedTime,
-                      float startTime, float stopTime, float cycleOffset)
-{
-    float whole = 0.0f;
-    const float fraction = std::modf(normalizedTime + cycleOffset, &whole);
-    cycles = whole;
-    float n = loop ? fraction : std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);
-    if (reverse)
-        n = 1.0f - n;
-    normalizedClipTime = n;
-    return startTime + (stopTime - startTime) * n;
-}
-
 xform GetClipMotionX(const ClipMuscleConstant& constant, ClipMemory& memory, float time)
 {
     return clipmuscle::SampledTransform(constant, memory, kMotionSlot, time);

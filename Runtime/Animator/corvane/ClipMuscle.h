@@ -5,6 +5,7 @@
 // build transforms and muscle-space poses from the curves the slots name. Plain functions;
 // nothing allocates.
 
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Animator/corvane/Clip.h"
@@ -44,10 +45,36 @@ const char* GetMuscleCurveName(uint32_t slot);
 // The 134 identifier pairs, ascending by name CRC.
 const uint64_t* GetMuscleCurveIdentifiers();
 
+// std::modf without its call: the fraction of x (x less its whole part, exact) with the whole
+// part in whole, both with the sign of x; past 2^23 every float is whole, and infinities have
+// no fraction; NaN gives NaN for both. The same bits as std::modf for every float.
+inline float FractionAndWhole(float x, float& whole)
+{
+    if (!(std::fabs(x) < 8388608.0f))
+    {
+        whole = x;
+        return std::isnan(x) ? x : std::copysign(0.0f, x);
+    }
+    const float truncated = (float)(int32_t)x;
+    whole = std::copysign(truncated, x);
+    return std::copysign(x - truncated, x);
+}
+
 // Clip time in seconds for a state's normalized time; n receives the normalized clip time and
-// cycles the whole cycles (with the sign of the time plus offset).
-float ComputeClipTime(bool loop, bool reverse, float& normalizedClipTime, float& cycles, float normalizedTime,
-                      float startTime, float stopTime, float cycleOffset);
+// cycles the whole cycles (with the sign of the time plus offset). Inline: every clip of every
+// layer asks it twice a frame.
+inline float ComputeClipTime(bool loop, bool reverse, float& normalizedClipTime, float& cycles, float normalizedTime,
+                             float startTime, float stopTime, float cycleOffset)
+{
+    float whole = 0.0f;
+    const float fraction = FractionAndWhole(normalizedTime + cycleOffset, whole);
+    cycles = whole;
+    float n = loop ? fraction : std::fmin(std::fmax(normalizedTime, 0.0f), 1.0f);
+    if (reverse)
+        n = 1.0f - n;
+    normalizedClipTime = n;
+    return startTime + (stopTime - startTime) * n;
+}
 
 // Transforms from slots 0-6, 7-13 and 14 + 7 goal onward, sampled at the clip time; missing
 // curves read as the identity's components, a rotation of zero length as the identity.

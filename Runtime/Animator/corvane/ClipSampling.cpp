@@ -320,7 +320,9 @@ void SampleClip(const Clip& clip, const float* time, ClipMemory& memory, ClipOut
         SampleStreamedClip(clip.m_StreamedClip, memory, *time, values);
     }
     SampleDenseClip(clip.m_DenseClip, *time, values + streamed);
-    SampleConstantClip(clip.m_ConstantClip, memory.m_ConstantCurveCount, values + streamed + clip.m_DenseClip.m_CurveCount);
+    if (memory.m_ConstantCurveCount != 0)
+        SampleConstantClip(clip.m_ConstantClip, memory.m_ConstantCurveCount,
+                           values + streamed + clip.m_DenseClip.m_CurveCount);
 }
 
 float SampleClipCurve(const Clip& clip, const float* time, ClipMemory& memory, uint32_t curve)

@@ -1,6 +1,7 @@
 #include "Runtime/Animator/corvane/ControllerEvaluation.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Animator/corvane/AvatarOutputSteps.h"
 #include "Runtime/Animator/corvane/ClipRootMotion.h"
@@ -16,8 +17,22 @@ namespace controllereval
 {
 const float kUnitWeightTolerance = 0.000001f;
 
-inline bool HasHuman(const AvatarConstant& avatar) { return IsHumanoid(&avatar); }
+// Has a human: a human whose skeleton has nodes.
+inline bool HasHuman(const AvatarConstant& avatar)
+{
+    const human::Human* human = avatar.m_Human.Get();
+    const skeleton::Skeleton* skeleton = human != nullptr ? human->m_Skeleton.Get() : nullptr;
+    return skeleton != nullptr && skeleton->m_Count != 0;
+}
 inline bool HasMotion(const AvatarConstant& avatar) { return HasHuman(avatar) || avatar.m_RootMotionBoneIndex != -1; }
+
+// GetLayer, inline: the evaluation asks for a layer several times a layer.
+inline const LayerConstant* LayerAt(const ControllerConstant& controller, uint32_t index)
+{
+    if (index >= controller.m_LayerCount || controller.m_LayerArray.IsNull())
+        return nullptr;
+    return controller.m_LayerArray.Get()[index].Get();
+}
 
 inline bool HasClips(const StateOutput& state, uint32_t motionSet, uint32_t motionSetCount)
 {
@@ -25,13 +40,10 @@ inline bool HasClips(const StateOutput& state, uint32_t motionSet, uint32_t moti
            state.m_MotionSetClipList[motionSet].m_Count != 0;
 }
 
-// How many clips the state's motion set lists (no more than it can hold).
-inline uint32_t LeafCount(const StateOutput& state, uint32_t motionSet, uint32_t motionSetCount)
+// How many clips a motion set's list (null for none) holds, no more than it can.
+inline uint32_t LeafCount(const MotionSetClipList* list)
 {
-    if (!HasClips(state, motionSet, motionSetCount))
-        return 0;
-    const MotionSetClipList& list = state.m_MotionSetClipList[motionSet];
-    return list.m_Count < list.m_Capacity ? list.m_Count : list.m_Capacity;
+    return list == nullptr ? 0 : list->m_Count < list->m_Capacity ? list->m_Count : list->m_Capacity;
 }
 
 inline bool IsUnitWeight(float weight) { return std::fabs(weight - 1.0f) < kUnitWeightTolerance; }
@@ -162,6 +174,148 @@ int32_t ObjectReference(const ClipSetEntry& clip, int32_t stride, float sample, 
     const char* table = reinterpret_cast<const char*>(clip.m_ObjectReferences);
     return *reinterpret_cast<const int32_t*>(table + (size_t)entry * (size_t)stride);
 }
+
+// Whether the array holds values of a kind but floats and bools.
+inline void ClearMaskFlags(OffsetPtr<bool>& flags, uint32_t count)
+{
+    if (count != 0)
+        std::memset(flags.Get(), 0, count);
+}
+
+inline bool HasNonFloatValues(const ValueArray& values)
+{
+    return (values.m_PositionCount | values.m_QuaternionCount | values.m_ScaleCount | values.m_IntCount) != 0;
+}
+
+// A leaf's clip that EvaluateStateClips samples: a slot of the table with a clip, its memory
+// and the clip output; null otherwise.
+inline const ClipSetEntry* SampledEntry(const ClipSetTable& table, const ClipMemorySet& clipMemories, int32_t slot)
+{
+    if (slot < 0 || (uint32_t)slot >= table.m_ClipCount || (uint32_t)slot >= clipMemories.m_ClipCount)
+        return nullptr;
+    const ClipSetEntry& entry = table.m_Clips[slot];
+    if (entry.m_Clip == nullptr || clipMemories.m_ClipMemory[slot] == nullptr || entry.m_Clip->m_Clip.IsNull() ||
+        clipMemories.m_ClipOutput == nullptr)
+        return nullptr;
+    return &entry;
+}
+
+// What a clip's sampling writes: its streamed and dense curves and its memory's constants.
+inline uint32_t SampledCurveCount(const Clip& clip, const ClipMemory& memory)
+{
+    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + memory.m_ConstantCurveCount;
+}
+
+// How a layer blends its floats. Directly: every clip it samples animates every float through
+// one run of curves, so each clip's samples add straight into the running sum of the clip blend
+// (in the layer's values) and the layer blend ends that blend in its own walk; the values of
+// the other kinds go through the clip buffers as ever. Else the clip buffers hold the floats too.
+struct FloatBlend
+{
+    bool m_Direct = false;
+    // Values of kinds besides floats and bools, blended through the clip buffers.
+    bool m_OtherKinds = true;
+    // The defaults' share of the clip blend (an override layer whose weights sum below 1).
+    bool m_WithRest = false;
+    float m_Rest = 0.0f;
+};
+
+// The part of the direct-blend check that only the bound records decide: every clip the two
+// lists sample (none loop-blended, each with its floats in one run of its samples) and layouts
+// of one float count throughout. Returns how many clips are sampled, or -1.
+int32_t DirectBlendClips(const ControllerBindings& bindings, const ControllerScratch& cs,
+                         const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                         const ValueArrayMask* limit, const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+{
+    const ClipSetTable& table = *bindings.m_ClipSet;
+    const ValueArray* layerValues = cs.m_LayerValues.Get();
+    if (cs.m_ClipFloatRuns == nullptr || cs.m_ClipFloatRunCount != table.m_ClipCount || layerValues == nullptr)
+        return -1;
+    const uint32_t floats = layerValues->m_FloatCount;
+    if (floats == 0 || resultValues.m_FloatCount != floats || bindings.m_DefaultValues->m_FloatCount < floats ||
+        cs.m_LayerMask->m_FloatCount != floats || cs.m_ClipMask->m_FloatCount < floats ||
+        cs.m_UntouchedMask->m_FloatCount != floats || (limit != nullptr && limit->m_FloatCount < floats))
+        return -1;
+    int32_t sampled = 0;
+    for (const MotionSetClipList* list : {currentLeaves, nextLeaves})
+    {
+        if (list == nullptr)
+            continue;
+        const MotionSetClipList& leaves = *list;
+        for (uint32_t k = 0; k < leaves.m_Count && k < leaves.m_Capacity; ++k)
+        {
+            const int32_t slot = leaves.m_ClipIndex[k];
+            const ClipSetEntry* entry = SampledEntry(table, clipMemories, slot);
+            if (entry == nullptr)
+                continue;
+            const ClipMuscleConstant& clip = *entry->m_Clip;
+            const int32_t run = cs.m_ClipFloatRuns[slot];
+            if ((clip.m_LoopTime && clip.m_LoopBlend) || run < 0 ||
+                (uint64_t)run + floats > SampledCurveCount(*clip.m_Clip, *clipMemories.m_ClipMemory[slot]))
+                return -1;
+            ++sampled;
+        }
+    }
+    return sampled;
+}
+
+// DirectBlendClips, kept in the memo (when it has one) with what it was found for.
+int32_t RememberDirectBlendClips(const ControllerBindings& bindings, const ControllerScratch& cs,
+                                 const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                                 const ValueArrayMask* limit, const ValueArray& resultValues,
+                                 const ClipMemorySet& clipMemories, DirectBlendMemo* memo, const void* const* keys)
+{
+    const int32_t sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
+    if (memo == nullptr)
+        return sampled;
+    std::memcpy(memo->m_Keys, keys, sizeof(memo->m_Keys));
+    memo->m_CurrentCount = LeafCount(currentLeaves);
+    memo->m_NextCount = LeafCount(nextLeaves);
+    for (uint32_t k = 0; k < memo->m_CurrentCount; ++k)
+        memo->m_Slots[k] = currentLeaves->m_ClipIndex[k];
+    for (uint32_t k = 0; k < memo->m_NextCount; ++k)
+        memo->m_Slots[memo->m_CurrentCount + k] = nextLeaves->m_ClipIndex[k];
+    memo->m_Sampled = sampled;
+    memo->m_Valid = true;
+    return sampled;
+}
+
+// Whether the layer's floats can blend directly: an override layer out of transition (no
+// frozen blend to read or keep) whose clips pass DirectBlendClips, at least two, all with room
+// in the blend and the clip infos. What DirectBlendClips found is kept in the layer's memo and
+// reused while the layer plays the same clip slots against the same records.
+inline bool CanBlendFloatsDirectly(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
+                                   const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                                   const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
+                                   const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+{
+    if (machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
+        return false;
+    const uint32_t currentCount = LeafCount(currentLeaves), nextCount = LeafCount(nextLeaves);
+    DirectBlendMemo* memo =
+        layerIndex < cs.m_DirectBlendMemoCount && currentCount + nextCount <= DirectBlendMemo::kSlots
+            ? &cs.m_DirectBlendMemos[layerIndex]
+            : nullptr;
+    const void* keys[5] = {bindings.m_ClipSet, &clipMemories, &resultValues, limit, bindings.m_DefaultValues};
+    const auto sameSlots = [](const int32_t* kept, const MotionSetClipList* list, uint32_t count) {
+        for (uint32_t k = 0; k < count; ++k)
+            if (kept[k] != list->m_ClipIndex[k])
+                return false;
+        return true;
+    };
+    const bool known = memo != nullptr && memo->m_Valid && memo->m_CurrentCount == currentCount &&
+                       memo->m_NextCount == nextCount && memo->m_Keys[0] == keys[0] && memo->m_Keys[1] == keys[1] &&
+                       memo->m_Keys[2] == keys[2] && memo->m_Keys[3] == keys[3] && memo->m_Keys[4] == keys[4] &&
+                       sameSlots(memo->m_Slots, currentLeaves, currentCount) &&
+                       sameSlots(memo->m_Slots + currentCount, nextLeaves, nextCount);
+    const int32_t sampled = known ? memo->m_Sampled
+                                  : RememberDirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit,
+                                                             resultValues, clipMemories, memo, keys);
+    // Clips past the blend's room would be left out part-way.
+    const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * bindings.m_ClipSet->m_MaxBlendedClipCount;
+    return sampled >= 2 && (uint32_t)sampled <= cs.m_LayerBlend->m_Count &&
+           (uint64_t)cs.m_ClipInfoCount + (uint32_t)sampled <= infoCapacity;
+}
 } // namespace controllereval
 
 float4 RotationAngles(const float4& q)
@@ -209,12 +363,15 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
             continue;
         const uint32_t motionSets = constant->m_MotionSetCount;
         float* weights = cs.m_MotionSetWeights;
-        for (uint32_t m = 0; weights != nullptr && m < motionSets; ++m)
+        // (Most machines have one motion set: no call to clear one weight.)
+        if (weights != nullptr && motionSets == 1)
+            weights[0] = 0.0f;
+        for (uint32_t m = 0; weights != nullptr && motionSets > 1 && m < motionSets; ++m)
             weights[m] = 0.0f;
         GotoStateRequest* request = nullptr;
         for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
         {
-            const LayerConstant* layer = GetLayer(*controller, l);
+            const LayerConstant* layer = LayerAt(*controller, l);
             if (layer == nullptr || layer->m_StateMachineIndex != s)
                 continue;
             const uint32_t m = layer->m_StateMachineMotionSetIndex;
@@ -255,9 +412,12 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
 
 void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uint32_t sampleCount,
                            const ClipSetEntry& clip, int32_t objectReferenceStride, ValueArray& destination,
-                           ValueArrayMask& clipMask, ValueArrayMask* layerMask)
+                           ValueArrayMask& clipMask, ValueArrayMask* layerMask, bool floats)
 {
     using namespace controllereval;
+    if (!floats && (destination.m_PositionCount | destination.m_QuaternionCount | destination.m_ScaleCount |
+                    destination.m_IntCount) == 0)
+        return;
     if (samples == nullptr)
         sampleCount = 0;
     // One walk for every kind: a value whose curve and the components after it lie among the
@@ -309,13 +469,13 @@ void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uin
          defaults.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), clipMask.m_ScaleValues.Get(),
          layerMask != nullptr ? layerMask->m_ScaleValues.Get() : none,
          [samples](uint32_t c, const float4&) { return float4{samples[c], samples[c + 1], samples[c + 2], 1.0f}; });
-    const uint32_t floats =
-        count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount);
+    const uint32_t floatCount =
+        floats ? count(destination.m_FloatCount, clipMask.m_FloatCount, layerMask, &ValueArrayMask::m_FloatCount) : 0;
     if (clip.m_FloatIndex == nullptr)
-        for (uint32_t i = 0; i < floats; ++i)
+        for (uint32_t i = 0; i < floatCount; ++i)
             destination.m_FloatValues.Get()[i] = defaults.m_FloatValues.Get()[i], clipMask.m_FloatValues.Get()[i] = false;
-    else
-        valueruns::FloatsFromSamples(clip.m_FloatIndex, floats, samples, sampleCount, defaults.m_FloatValues.Get(),
+    else if (floatCount != 0)
+        valueruns::FloatsFromSamples(clip.m_FloatIndex, floatCount, samples, sampleCount, defaults.m_FloatValues.Get(),
                                      destination.m_FloatValues.Get(), clipMask.m_FloatValues.Get(),
                                      layerMask != nullptr ? layerMask->m_FloatValues.Get() : none);
     walk(clip.m_IntIndex, 1,
@@ -377,39 +537,47 @@ void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bin
     }
 }
 
-void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
-                        bool additive, bool next, uint32_t& count, AvatarScratch& scratch, float stateWeight,
-                        ValueArray* firstValues, ClipMemorySet& clipMemories, float* weights)
+namespace controllereval
 {
-    using namespace controllereval;
+// The clips a state plays in the layer's motion set; null when none.
+inline const MotionSetClipList* StateLeaves(const StateMachineOutput& output, const StateOutput& state,
+                                            uint32_t motionSet)
+{
+    return HasClips(state, motionSet, output.m_MotionSetCount) ? &state.m_MotionSetClipList[motionSet] : nullptr;
+}
+
+// EvaluateStateClips over the state's leaves (from StateLeaves); with directFloats (the
+// layer's floats, see FloatBlend), each clip's floats add into them from its samples and stay
+// out of its buffer.
+void StateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex, bool additive,
+                const StateOutput& state, const MotionSetClipList* stateLeaves, uint32_t& count,
+                AvatarScratch& scratch, float stateWeight, ValueArray* firstValues, ClipMemorySet& clipMemories,
+                float* weights, float* directFloats)
+{
+    if (stateLeaves == nullptr)
+        return;
     const ControllerConstant& controller = *bindings.m_Controller;
     const AvatarConstant& avatar = *bindings.m_Avatar;
     const ClipSetTable& table = *bindings.m_ClipSet;
     ControllerScratch& cs = *scratch.m_ControllerScratch;
     LayerBlendScratch& buffers = *cs.m_LayerBlend;
-    const LayerConstant* layer = GetLayer(controller, layerIndex);
-    if (layer == nullptr || layer->m_StateMachineIndex >= cs.m_StateMachineCount)
-        return;
-    const StateMachineOutput& output = *cs.m_StateMachineOutput[layer->m_StateMachineIndex];
-    const StateOutput& state = next ? output.m_NextState : output.m_CurrentState;
-    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
-    if (!HasClips(state, motionSet, output.m_MotionSetCount))
-        return;
-    const MotionSetClipList& leaves = state.m_MotionSetClipList[motionSet];
+    const MotionSetClipList& leaves = *stateLeaves;
     const bool human = HasHuman(avatar);
     const bool motion = HasMotion(avatar);
     const uint32_t infoCapacity = controller.m_LayerCount * table.m_MaxBlendedClipCount;
     ClipOutput* samples = clipMemories.m_ClipOutput;
 
+    const uint32_t directCount = directFloats != nullptr ? cs.m_LayerValues->m_FloatCount : 0;
+    // Values besides the floats (and bools), which go through the clip buffers.
+    const bool otherKinds = HasNonFloatValues(*cs.m_LayerValues);
     for (uint32_t k = 0; k < leaves.m_Count && k < leaves.m_Capacity; ++k)
     {
         const int32_t slot = leaves.m_ClipIndex[k];
-        if (slot < 0 || (uint32_t)slot >= table.m_ClipCount || (uint32_t)slot >= clipMemories.m_ClipCount)
+        const ClipSetEntry* sampledEntry = SampledEntry(table, clipMemories, slot);
+        if (sampledEntry == nullptr)
             continue;
-        const ClipSetEntry& entry = table.m_Clips[slot];
+        const ClipSetEntry& entry = *sampledEntry;
         ClipMemory* clipMemory = clipMemories.m_ClipMemory[slot];
-        if (entry.m_Clip == nullptr || clipMemory == nullptr || entry.m_Clip->m_Clip.IsNull() || samples == nullptr)
-            continue;
         // Sized at bind time for the most clips a layer blends; more cannot be held.
         if (count >= buffers.m_Count || cs.m_ClipInfoCount >= infoCapacity)
             return;
@@ -417,19 +585,26 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
         const uint32_t c = count;
         const bool reverse = leaves.m_Reverse[k] != 0;
 
-        // 1. The clip's root motion over the state's step.
-        ClipMotionInput motionInput;
-        motionInput.m_Time = state.m_Time;
-        motionInput.m_PreviousTime = state.m_PreviousTime;
-        motionInput.m_TargetIndex = 0;
-        motionInput.m_TargetTime = 1.0f;
-        motionInput.m_Reverse = reverse;
-        motionInput.m_Mirror = leaves.m_Mirror[k] != 0;
-        motionInput.m_CycleOffset = leaves.m_CycleOffset[k];
-        if (human)
-            SetPreviousRootAndFeetX(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
-        else if (avatar.m_RootMotionBoneIndex != -1)
-            EvaluateClipMotion(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+        // 1. The clip's root motion over the state's step (an avatar without motion has none).
+        const auto clipMotionInput = [&]() {
+            ClipMotionInput motionInput;
+            motionInput.m_Time = state.m_Time;
+            motionInput.m_PreviousTime = state.m_PreviousTime;
+            motionInput.m_TargetIndex = 0;
+            motionInput.m_TargetTime = 1.0f;
+            motionInput.m_Reverse = reverse;
+            motionInput.m_Mirror = leaves.m_Mirror[k] != 0;
+            motionInput.m_CycleOffset = leaves.m_CycleOffset[k];
+            return motionInput;
+        };
+        if (motion)
+        {
+            const ClipMotionInput motionInput = clipMotionInput();
+            if (human)
+                SetPreviousRootAndFeetX(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+            else
+                EvaluateClipMotion(clip, motionInput, *buffers.m_Motions[c], *clipMemory);
+        }
 
         // 2-4. The clip's values.
         ValueArray& destination = firstValues != nullptr && c == 0 ? *firstValues : *buffers.m_Values[c];
@@ -438,11 +613,16 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
                                                clip.m_StartTime, clip.m_StopTime,
                                                clip.m_CycleOffset + leaves.m_CycleOffset[k]);
         SampleClip(*clip.m_Clip, &clipTime, *clipMemory, *samples);
-        // What the sampling wrote: the streamed and dense curves and the memory's constants.
-        const uint32_t sampled = clip.m_Clip->m_StreamedClip.curveCount + clip.m_Clip->m_DenseClip.m_CurveCount +
-                                 clipMemory->m_ConstantCurveCount;
-        ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, sampled, entry,
-                              table.m_ObjectReferenceStride, destination, *cs.m_ClipMask, cs.m_LayerMask);
+        const uint32_t sampled = SampledCurveCount(*clip.m_Clip, *clipMemory);
+        if (directFloats == nullptr || otherKinds)
+            ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values, sampled, entry,
+                                  table.m_ObjectReferenceStride, destination, *cs.m_ClipMask, cs.m_LayerMask,
+                                  directFloats == nullptr);
+        // Every float of such a clip is bound (its flags were set for the layer beforehand).
+        const float* directSamples = directFloats != nullptr ? samples->m_Values + cs.m_ClipFloatRuns[slot] : nullptr;
+        if (directFloats != nullptr)
+            valueruns::AccumulateFloats(directSamples, directFloats, directCount, leaves.m_Weight[k] * stateWeight,
+                                        c == 0);
 
         // 5. Where the clip starts and stops, for additive layers and loop blending.
         const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
@@ -455,7 +635,7 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
             MotionOutput& clipMotion = *buffers.m_Motions[c];
             if (human)
             {
-                ClipMotionInput targetInput = motionInput;
+                ClipMotionInput targetInput = clipMotionInput();
                 targetInput.m_TargetIndex = input.m_TargetIndex < 1 ? 0 : input.m_TargetIndex > 4 ? 5 : input.m_TargetIndex;
                 targetInput.m_TargetTime = input.m_TargetTime;
                 human::HumanPose& pose = *buffers.m_HumanPoses[c];
@@ -479,8 +659,10 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
             else
                 RebaseRootMotionBone(bindings, clipMotion, destination, scratch);
             const int32_t gravity = table.m_GravityWeightIndex;
-            if (gravity >= 0 && (uint32_t)gravity < destination.m_FloatCount &&
-                (uint32_t)gravity < cs.m_ClipMask->m_FloatCount && cs.m_ClipMask->m_FloatValues.Get()[gravity])
+            if (directSamples != nullptr && gravity >= 0 && (uint32_t)gravity < directCount)
+                clipMotion.m_GravityWeight = directSamples[gravity];
+            else if (directSamples == nullptr && gravity >= 0 && (uint32_t)gravity < destination.m_FloatCount &&
+                     (uint32_t)gravity < cs.m_ClipMask->m_FloatCount && cs.m_ClipMask->m_FloatValues.Get()[gravity])
                 clipMotion.m_GravityWeight = destination.m_FloatValues.Get()[gravity];
             else
                 clipMotion.m_GravityWeight = clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
@@ -509,19 +691,38 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
         ++count;
     }
 }
+} // namespace controllereval
 
-uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
-                       AvatarMemory& memory, AvatarScratch& scratch, ValueArray* resultValues,
-                       ClipMemorySet& clipMemories, bool& skipped)
+void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
+                        bool additive, bool next, uint32_t& count, AvatarScratch& scratch, float stateWeight,
+                        ValueArray* firstValues, ClipMemorySet& clipMemories, float* weights)
 {
     using namespace controllereval;
+    const ControllerScratch& cs = *scratch.m_ControllerScratch;
+    const LayerConstant* layer = LayerAt(*bindings.m_Controller, layerIndex);
+    if (layer == nullptr || layer->m_StateMachineIndex >= cs.m_StateMachineCount)
+        return;
+    const StateMachineOutput& output = *cs.m_StateMachineOutput[layer->m_StateMachineIndex];
+    const StateOutput& state = next ? output.m_NextState : output.m_CurrentState;
+    StateClips(bindings, input, layerIndex, additive, state, StateLeaves(output, state, layer->m_StateMachineMotionSetIndex),
+               count, scratch, stateWeight, firstValues, clipMemories, weights, nullptr);
+}
+
+namespace controllereval
+{
+// EvaluateLayer; given floatBlend, the layer may blend its floats directly into the target
+// (the result's values, under the limit), which floatBlend then tells.
+uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
+               AvatarMemory& memory, AvatarScratch& scratch, ValueArray* resultValues, ClipMemorySet& clipMemories,
+               bool& skipped, FloatBlend* floatBlend, const ValueArray* target, const ValueArrayMask* limit)
+{
     skipped = false;
     const ControllerConstant& controller = *bindings.m_Controller;
     const AvatarConstant& avatar = *bindings.m_Avatar;
     ControllerScratch& cs = *scratch.m_ControllerScratch;
     ControllerMemory& cm = *memory.m_ControllerMemory;
     LayerBlendScratch& buffers = *cs.m_LayerBlend;
-    const LayerConstant* layer = GetLayer(controller, layerIndex);
+    const LayerConstant* layer = LayerAt(controller, layerIndex);
     const uint32_t s = layer != nullptr ? layer->m_StateMachineIndex : ~0u;
     const StateMachineMemory* machineMemory = MachineMemory(cm, s);
     BlendingState* blendingStates = cm.m_InteruptedTransitionsBlendingStateArray.Get();
@@ -537,24 +738,41 @@ uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInpu
     const bool motion = HasMotion(avatar);
     const bool rootInMask = RootInSkeletonMask(bindings, layerIndex);
 
-    // 1.
-    SetValueArrayMask(*cs.m_LayerMask, false);
+    const MotionSetClipList* currentLeaves = StateLeaves(output, output.m_CurrentState, motionSet);
+    const MotionSetClipList* nextLeaves = StateLeaves(output, output.m_NextState, motionSet);
+
+    // 1. (The check reads the mask's counts alone.)
     uint32_t count = 0;
+    const bool direct = floatBlend != nullptr && target != nullptr && !additive &&
+                        CanBlendFloatsDirectly(bindings, cs, layerIndex, currentLeaves, nextLeaves, *machineMemory,
+                                               limit, *target, clipMemories);
+    float* directFloats = direct ? cs.m_LayerValues->m_FloatValues.Get() : nullptr;
+    if (direct)
+    {
+        // Each clip animates every float; the other kinds start clear.
+        ValueArrayMask& mask = *cs.m_LayerMask;
+        std::memset(mask.m_FloatValues.Get(), 1, mask.m_FloatCount);
+        ClearMaskFlags(mask.m_IntValues, mask.m_IntCount);
+        ClearMaskFlags(mask.m_PositionValues, mask.m_PositionCount);
+        ClearMaskFlags(mask.m_QuaternionValues, mask.m_QuaternionCount);
+        ClearMaskFlags(mask.m_ScaleValues, mask.m_ScaleCount);
+        resultValues = nullptr;
+    }
+    else
+        SetValueArrayMask(*cs.m_LayerMask, false);
 
     // 2. The current state, or the blend an interruption froze.
-    const bool nextHasClips = HasClips(output.m_NextState, motionSet, output.m_MotionSetCount);
-    const bool currentHasClips = HasClips(output.m_CurrentState, motionSet, output.m_MotionSetCount);
+    const bool nextHasClips = nextLeaves != nullptr;
+    const bool currentHasClips = currentLeaves != nullptr;
     // Layer 0's first clip goes straight into the result; a higher layer that plays one clip
     // alone samples it straight into the layer's values (no copy from a clip buffer after).
     ValueArray* firstValues = resultValues;
     if (firstValues == nullptr && !machineMemory->m_InInterruptedTransition &&
-        LeafCount(output.m_CurrentState, motionSet, output.m_MotionSetCount) +
-                LeafCount(output.m_NextState, motionSet, output.m_MotionSetCount) ==
-            1)
+        LeafCount(currentLeaves) + LeafCount(nextLeaves) == 1)
         firstValues = cs.m_LayerValues.Get();
     if (!machineMemory->m_InInterruptedTransition)
-        EvaluateStateClips(bindings, input, layerIndex, additive, false, count, scratch,
-                           nextHasClips ? 1.0f - f : 1.0f, firstValues, clipMemories, buffers.m_Weights);
+        StateClips(bindings, input, layerIndex, additive, output.m_CurrentState, currentLeaves, count, scratch,
+                   nextHasClips ? 1.0f - f : 1.0f, firstValues, clipMemories, buffers.m_Weights, directFloats);
     else
     {
         buffers.m_Weights[0] = 1.0f - f;
@@ -568,20 +786,38 @@ uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInpu
     }
 
     // 3. The next state.
-    EvaluateStateClips(bindings, input, layerIndex, additive, true, count, scratch,
-                       currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, firstValues,
-                       clipMemories, buffers.m_Weights);
+    StateClips(bindings, input, layerIndex, additive, output.m_NextState, nextLeaves, count, scratch,
+               currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, firstValues, clipMemories,
+               buffers.m_Weights, directFloats);
 
     // 4-6. The layer's outputs, kept for an interruption while a transition runs.
     BlendingState* keep = machineMemory->m_InTransition ? &frozen : nullptr;
     ValueArray* firstInPlace = firstValues != nullptr && count != 0 && !machineMemory->m_InInterruptedTransition
                                    ? firstValues
                                    : nullptr;
-    // (A blend of a clip sampled into the layer's values with the defaults runs in place,
-    // value by value.)
-    skipped = BlendLayerClipValues(*bindings.m_DefaultValues, buffers, firstInPlace, count, *cs.m_LayerValues,
-                                   *cs.m_LayerMask, additive, keep) &&
-              firstInPlace == resultValues;
+    if (direct)
+    {
+        // The floats' clip blend ends in the layer blend, with the defaults' share of the
+        // weight as the clip blend would give it; the other kinds blend here.
+        float weightSum = 0.0f;
+        for (uint32_t k = 0; k < count; ++k)
+            weightSum += buffers.m_Weights[k];
+        floatBlend->m_Direct = true;
+        floatBlend->m_WithRest = weightSum < 1.0f;
+        floatBlend->m_Rest = 1.0f - weightSum;
+        const ValueArrayMask& mask = *cs.m_LayerMask;
+        floatBlend->m_OtherKinds = HasNonFloatValues(*cs.m_LayerValues) || HasNonFloatValues(*target) ||
+                                   (mask.m_PositionCount | mask.m_QuaternionCount | mask.m_ScaleCount | mask.m_IntCount) != 0;
+        if (floatBlend->m_OtherKinds)
+            ValueArrayBlend(bindings.m_DefaultValues, *cs.m_LayerValues, buffers.m_Values, buffers.m_Weights, count,
+                            *cs.m_LayerMask, false);
+    }
+    else
+        // (A blend of a clip sampled into the layer's values with the defaults runs in place,
+        // value by value.)
+        skipped = BlendLayerClipValues(*bindings.m_DefaultValues, buffers, firstInPlace, count, *cs.m_LayerValues,
+                                       *cs.m_LayerMask, additive, keep) &&
+                  firstInPlace == resultValues;
     if (motion)
         BlendLayerClipMotion(buffers, count, *cs.m_LayerMotion, rootInMask, human, layer->m_BodyMask, keep);
     if (human)
@@ -606,6 +842,15 @@ uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInpu
         }
     }
     return count;
+}
+} // namespace controllereval
+
+uint32_t EvaluateLayer(const ControllerBindings& bindings, const AvatarFrameInput& input, uint32_t layerIndex,
+                       AvatarMemory& memory, AvatarScratch& scratch, ValueArray* resultValues,
+                       ClipMemorySet& clipMemories, bool& skipped)
+{
+    return controllereval::Layer(bindings, input, layerIndex, memory, scratch, resultValues, clipMemories, skipped,
+                                 nullptr, nullptr, nullptr);
 }
 
 void AccumulateLayerMotion(const MotionOutput& layer, uint32_t layerIndex, bool additive, MotionOutput& result,
@@ -719,7 +964,7 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
         const uint32_t layers = controller->m_LayerCount < cm.m_LayerCount ? controller->m_LayerCount : cm.m_LayerCount;
         for (uint32_t i = 0; i < layers; ++i)
         {
-            const LayerConstant* layer = GetLayer(*controller, i);
+            const LayerConstant* layer = LayerAt(*controller, i);
             if (layer == nullptr || layer->m_StateMachineIndex >= cm.m_StateMachineCount)
                 continue;
             const StateMachineMemory* machineMemory = MachineMemory(cm, layer->m_StateMachineIndex);
@@ -736,25 +981,40 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
             }
             const bool additive = layer->m_LayerBlendingMode == 1;
             // b.
-            bool skipped = false;
-            const uint32_t n = EvaluateLayer(bindings, input, i, memory, scratch, i == 0 ? result.m_Values : nullptr,
-                                             clipMemories, skipped);
-            // c, d. The layer's mask cut to what the layer may animate, then the layer blended
-            // under it (the two in one walk).
             const ValueArrayMask* limit =
                 table->m_LayerMasks != nullptr && i < table->m_LayerCount ? table->m_LayerMasks[i] : nullptr;
-            if (!skipped && limit != nullptr)
+            bool skipped = false;
+            FloatBlend floats;
+            const uint32_t n = Layer(bindings, input, i, memory, scratch, i == 0 ? result.m_Values : nullptr,
+                                     clipMemories, skipped, &floats, result.m_Values, limit);
+            // c, d. The layer's mask cut to what the layer may animate, then the layer blended
+            // under it (the two in one walk).
+            // (A direct layer of floats alone has nothing else to blend here.)
+            const bool blend = !skipped && floats.m_OtherKinds;
+            if (blend && limit != nullptr)
                 ValueArrayLimitedLayerBlend(*bindings.m_DefaultValues, *cs.m_LayerValues, *cs.m_LayerMask, *limit,
-                                            additive, *result.m_Values, *cs.m_UntouchedMask, weight);
-            else if (!skipped)
+                                            additive, *result.m_Values, *cs.m_UntouchedMask, weight, !floats.m_Direct);
+            else if (blend)
                 ValueArrayLayerBlend(*bindings.m_DefaultValues, *cs.m_LayerValues, *cs.m_LayerMask, additive,
-                                     *result.m_Values, *cs.m_UntouchedMask, weight);
-            else
+                                     *result.m_Values, *cs.m_UntouchedMask, weight, !floats.m_Direct);
+            if (skipped)
             {
                 if (limit != nullptr)
                     AndValueArrayMask(*cs.m_LayerMask, *limit);
                 CopyValueArrayMask(*cs.m_UntouchedMask, *cs.m_LayerMask);
                 InvertValueArrayMask(*cs.m_UntouchedMask);
+            }
+            else if (floats.m_Direct)
+            {
+                // An override layer (as direct blends are): its weight as the layer blend takes it.
+                const bool whole = !(weight < 1.0f);
+                const float a = whole ? 1.0f : weight;
+                valueruns::FinishLayerFloats(bindings.m_DefaultValues->m_FloatValues.Get(),
+                                             cs.m_LayerValues->m_FloatValues.Get(), result.m_Values->m_FloatValues.Get(),
+                                             cs.m_LayerValues->m_FloatCount, cs.m_LayerMask->m_FloatValues.Get(),
+                                             limit != nullptr ? limit->m_FloatValues.Get() : nullptr,
+                                             cs.m_UntouchedMask->m_FloatValues.Get(), floats.m_WithRest,
+                                             floats.m_Rest, a, 1.0f - a, whole);
             }
             // e, f. A layer above the first that sampled nothing has no motion or pose to give.
             const bool firstEmpty = n == 0 && i == 0;

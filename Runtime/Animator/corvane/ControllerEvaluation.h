@@ -77,10 +77,10 @@ void EvaluateStateClips(const ControllerBindings& bindings, const AvatarFrameInp
 
 // The clip's sampled curves (sampleCount of them) as values; values without a curve take
 // the default and are cleared in the clip mask, the others set, and set in the layer mask
-// when one is given. Bools are left alone.
+// when one is given. Bools are left alone; so are the floats and their flags without floats.
 void ValuesFromClipSamples(const ValueArray& defaults, const float* samples, uint32_t sampleCount,
                            const ClipSetEntry& clip, int32_t objectReferenceStride, ValueArray& destination,
-                           ValueArrayMask& clipMask, ValueArrayMask* layerMask);
+                           ValueArrayMask& clipMask, ValueArrayMask* layerMask, bool floats = true);
 // The masked values' start and stop from the clip's value deltas.
 void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bindings, const ValueArrayMask& clipMask,
                          ValueArray& start, ValueArray& stop);

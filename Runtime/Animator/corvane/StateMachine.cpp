@@ -260,9 +260,11 @@ void EvaluateTransitionConditions(const TransitionConstant& transition, const Tr
     }
 }
 
-float EvaluateStateMotionSets(const ValueArrayConstant* parameters, const StateConstant& state,
-                              const StateMachineInput& input, StateOutput& output, StateMachineScratch& scratch,
-                              const ClipSetTable* clips)
+// The state's steps inline in the machine's, which evaluates the current and the next state.
+namespace statemachine
+{
+inline float MotionSets(const ValueArrayConstant* parameters, const StateConstant& state, const StateMachineInput& input,
+                        StateOutput& output, StateMachineScratch& scratch, const ClipSetTable* clips)
 {
     const MotionSetBlendTrees* trees = scratch.m_BlendTrees;
     if (trees == nullptr || output.m_MotionSetClipList == nullptr)
@@ -274,7 +276,7 @@ float EvaluateStateMotionSets(const ValueArrayConstant* parameters, const StateC
     float duration = 0.0f;
     for (uint32_t i = 0; i < count; ++i)
     {
-        const BlendTreeConstant* tree = statemachine::StateBlendTree(state, i);
+        const BlendTreeConstant* tree = StateBlendTree(state, i);
         if (tree == nullptr || parameters == nullptr || input.m_Values == nullptr || state.m_LeafInfoArray.IsNull())
             continue;
         const LeafInfoConstant& leafInfo = state.m_LeafInfoArray.Get()[i];
@@ -311,31 +313,31 @@ float EvaluateStateMotionSets(const ValueArrayConstant* parameters, const StateC
         // Higher motion sets take their timing weight off the lower ones.
         float g = 1.0f;
         for (uint32_t f = count; f-- > i + 1;)
-            if (statemachine::StateBlendTree(state, f) != nullptr)
+            if (StateBlendTree(state, f) != nullptr)
                 g -= g * (timing != nullptr ? timing[f] : 1.0f);
         duration += treeOutput.m_Duration * (timing != nullptr ? timing[i] : 1.0f) * g;
     }
     return duration;
 }
 
-void EvaluateState(const ValueArrayConstant* parameters, const StateConstant& state, const StateMachineInput& input,
-                   StateMachineMemory& memory, StateResult& result, StateMachineScratch& scratch, bool isCurrent,
-                   const ClipSetTable* clips)
+inline void State(const ValueArrayConstant* parameters, const StateConstant& state, const StateMachineInput& input,
+                  StateMachineMemory& memory, StateResult& result, StateMachineScratch& scratch, bool isCurrent,
+                  const ClipSetTable* clips)
 {
     StateOutput& output = *result.m_Output;
-    statemachine::ClearClipLists(output, scratch.m_BlendTrees != nullptr ? scratch.m_BlendTrees->m_Count : 0);
+    ClearClipLists(output, scratch.m_BlendTrees != nullptr ? scratch.m_BlendTrees->m_Count : 0);
     output.m_IKOnFeet = state.m_IKOnFeet;
-    const float blended = EvaluateStateMotionSets(parameters, state, input, output, scratch, clips);
-    const float duration = statemachine::ScaledDuration(blended, state.m_Speed);
+    const float blended = MotionSets(parameters, state, input, output, scratch, clips);
+    const float duration = ScaledDuration(blended, state.m_Speed);
     result.m_Duration = duration;
-    const float step = input.m_DeltaTime / statemachine::StepDuration(duration);
+    const float step = input.m_DeltaTime / StepDuration(duration);
     float& previousTime = isCurrent ? memory.m_CurrentStatePreviousTime : memory.m_NextStatePreviousTime;
     float time = 0.0f, previous = 0.0f;
     GotoStateRequest* request = input.m_GotoStateRequest;
     if (memory.m_ActiveGotoState && request != nullptr && request->m_StateHash == 0)
     {
-        time = statemachine::Finite(request->m_NormalizedTime) +
-               statemachine::Finite(request->m_TimeOffset / statemachine::StepDuration(duration));
+        time = Finite(request->m_NormalizedTime) +
+               Finite(request->m_TimeOffset / StepDuration(duration));
         previous = time - step;
         memory.m_ActiveGotoState = false;
         request->m_TimeOffset = 0.0f;
@@ -350,17 +352,33 @@ void EvaluateState(const ValueArrayConstant* parameters, const StateConstant& st
     previousTime = time;
     (isCurrent ? memory.m_CurrentStateDuration : memory.m_NextStateDuration) = duration;
 }
+} // namespace statemachine
+
+float EvaluateStateMotionSets(const ValueArrayConstant* parameters, const StateConstant& state,
+                              const StateMachineInput& input, StateOutput& output, StateMachineScratch& scratch,
+                              const ClipSetTable* clips)
+{
+    return statemachine::MotionSets(parameters, state, input, output, scratch, clips);
+}
+
+void EvaluateState(const ValueArrayConstant* parameters, const StateConstant& state, const StateMachineInput& input,
+                   StateMachineMemory& memory, StateResult& result, StateMachineScratch& scratch, bool isCurrent,
+                   const ClipSetTable* clips)
+{
+    statemachine::State(parameters, state, input, memory, result, scratch, isCurrent, clips);
+}
 
 void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachineInput& input,
                           StateMachineOutput& output, StateMachineMemory& memory, StateMachineScratch& scratch,
                           const ClipSetTable* clips)
 {
     using namespace statemachine;
-    // 1. Clear the outputs.
+    // 1. Clear the outputs (the current state's lists are cleared as it is evaluated).
     output.m_BlendFactor = 0.0f;
-    ClearClipLists(output.m_CurrentState, output.m_MotionSetCount);
     ClearClipLists(output.m_NextState, output.m_MotionSetCount);
     const StateConstant* current = StateAt(constant, memory.m_CurrentStateIndex);
+    if (current == nullptr || scratch.m_BlendTrees == nullptr || scratch.m_BlendTrees->m_Count < output.m_MotionSetCount)
+        ClearClipLists(output.m_CurrentState, output.m_MotionSetCount);
     if (current == nullptr)
     {
         ZeroAutoWeights(memory);
@@ -371,7 +389,7 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
 
     // 2. The current state.
     StateResult currentResult{0.0f, &output.m_CurrentState};
-    EvaluateState(parameters, *current, input, memory, currentResult, scratch, true, clips);
+    State(parameters, *current, input, memory, currentResult, scratch, true, clips);
     const TransitionConditionContext context{input.m_Values, output.m_CurrentState.m_PreviousTime,
                                              output.m_CurrentState.m_Time};
 
@@ -467,7 +485,7 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     if (next != nullptr)
     {
         StateResult nextResult{0.0f, &output.m_NextState};
-        EvaluateState(parameters, *next, input, memory, nextResult, scratch, false, clips);
+        State(parameters, *next, input, memory, nextResult, scratch, false, clips);
     }
 
     // 10. Auto weights across the two states.

@@ -249,6 +249,12 @@ namespace animation
 namespace valuearrayops
 {
 using math::operator+;
+
+// Whether the array holds values of a kind but floats and bools.
+inline bool HasNonFloatValues(const ValueArray& values)
+{
+    return (values.m_PositionCount | values.m_QuaternionCount | values.m_ScaleCount | values.m_IntCount) != 0;
+}
 using math::operator-;
 using math::operator*;
 
@@ -492,24 +498,35 @@ void ValueArrayCopyScatter(const ValueArrayConstant& sourceConstant, const Value
 
 void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
 {
-    valuearrayops::CopyMasked(source.m_PositionValues.Get(), destination.m_PositionValues.Get(),
-                              mask.m_PositionValues.Get(), destination.m_PositionCount);
-    valuearrayops::CopyMasked(source.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
-                              mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
-    valuearrayops::CopyMasked(source.m_ScaleValues.Get(), destination.m_ScaleValues.Get(), mask.m_ScaleValues.Get(),
-                              destination.m_ScaleCount);
-    valuearrayops::CopyMasked(source.m_FloatValues.Get(), destination.m_FloatValues.Get(), mask.m_FloatValues.Get(),
-                              destination.m_FloatCount);
-    valuearrayops::CopyMasked(source.m_IntValues.Get(), destination.m_IntValues.Get(), mask.m_IntValues.Get(),
-                              destination.m_IntCount);
+    // Kinds the layout lacks are passed over before their arrays are looked up (this runs for
+    // every animator every frame).
+    if (destination.m_PositionCount != 0)
+        valuearrayops::CopyMasked(source.m_PositionValues.Get(), destination.m_PositionValues.Get(),
+                                  mask.m_PositionValues.Get(), destination.m_PositionCount);
+    if (destination.m_QuaternionCount != 0)
+        valuearrayops::CopyMasked(source.m_QuaternionValues.Get(), destination.m_QuaternionValues.Get(),
+                                  mask.m_QuaternionValues.Get(), destination.m_QuaternionCount);
+    if (destination.m_ScaleCount != 0)
+        valuearrayops::CopyMasked(source.m_ScaleValues.Get(), destination.m_ScaleValues.Get(),
+                                  mask.m_ScaleValues.Get(), destination.m_ScaleCount);
+    if (destination.m_FloatCount != 0)
+        valuearrayops::CopyMasked(source.m_FloatValues.Get(), destination.m_FloatValues.Get(),
+                                  mask.m_FloatValues.Get(), destination.m_FloatCount);
+    if (destination.m_IntCount != 0)
+        valuearrayops::CopyMasked(source.m_IntValues.Get(), destination.m_IntValues.Get(), mask.m_IntValues.Get(),
+                                  destination.m_IntCount);
     const uint32_t bools = mask.m_BoolCount < destination.m_BoolCount ? mask.m_BoolCount : destination.m_BoolCount;
-    valuearrayops::CopyMasked(source.m_BoolValues.Get(), destination.m_BoolValues.Get(), mask.m_BoolValues.Get(), bools);
+    if (bools != 0)
+        valuearrayops::CopyMasked(source.m_BoolValues.Get(), destination.m_BoolValues.Get(), mask.m_BoolValues.Get(),
+                                  bools);
 }
 
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
-                     const float* weights, uint32_t count, const ValueArrayMask& mask)
+                     const float* weights, uint32_t count, const ValueArrayMask& mask, bool floats)
 {
     using namespace valuearrayops;
+    if (!floats && !HasNonFloatValues(output))
+        return;
     float weightSum = 0.0f;
     for (uint32_t k = 0; k < count; ++k)
         weightSum += weights[k];
@@ -539,16 +556,16 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
     // output could have moved them, and the compiler would fetch them again for each block.
     const float* floatDefaults = defaults != nullptr && weightSum < 1.0f ? defaults->m_FloatValues.Get() : nullptr;
     const uint32_t kHeld = 8;
-    if (count <= kHeld)
+    if (floats && count <= kHeld)
     {
-        const float* floats[kHeld];
+        const float* held[kHeld];
         for (uint32_t k = 0; k < count; ++k)
-            floats[k] = inputs[k]->m_FloatValues.Get();
+            held[k] = inputs[k]->m_FloatValues.Get();
         valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
-                               [&floats](uint32_t k) { return floats[k]; }, weights, count, floatDefaults,
+                               [&held](uint32_t k) { return held[k]; }, weights, count, floatDefaults,
                                1.0f - weightSum);
     }
-    else
+    else if (floats)
         valueruns::BlendFloats(output.m_FloatValues.Get(), output.m_FloatCount, mask.m_FloatValues.Get(),
                                [inputs](uint32_t k) { return inputs[k]->m_FloatValues.Get(); }, weights, count,
                                floatDefaults, 1.0f - weightSum);
@@ -566,7 +583,8 @@ namespace valuearrayops
 // The layer blend; with a limit, the layer mask's float flags are cut down to it as they are
 // read (the caller has cut the other kinds).
 void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
-                const ValueArrayMask* limit, bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+                const ValueArrayMask* limit, bool additive, ValueArray& output, ValueArrayMask& untouched, float weight,
+                bool floats)
 {
     const float w = weight;
     // The same walk for every kind: the base is the default while untouched, the blend is
@@ -605,7 +623,8 @@ void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const Value
          });
     walk(defaults.m_ScaleValues.Get(), layer.m_ScaleValues.Get(), output.m_ScaleValues.Get(), output.m_ScaleCount,
          layerMask.m_ScaleValues.Get(), untouched.m_ScaleValues.Get(), linear4);
-    valueruns::LayerBlendFloats(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(),
+    if (floats)
+        valueruns::LayerBlendFloats(defaults.m_FloatValues.Get(), layer.m_FloatValues.Get(), output.m_FloatValues.Get(),
                                 // Written through only with a limit, whose callers hand a mask of their own.
                                 output.m_FloatCount, const_cast<bool*>(layerMask.m_FloatValues.Get()),
                                 limit != nullptr ? limit->m_FloatValues.Get() : nullptr, untouched.m_FloatValues.Get(),
@@ -617,20 +636,25 @@ void LayerBlend(const ValueArray& defaults, const ValueArray& layer, const Value
 } // namespace valuearrayops
 
 void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
-                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight)
+                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight, bool floats)
 {
-    valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+    if (!floats && !valuearrayops::HasNonFloatValues(output))
+        return;
+    valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight, floats);
 }
 
 void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& layer, ValueArrayMask& layerMask,
                                  const ValueArrayMask& limit, bool additive, ValueArray& output,
-                                 ValueArrayMask& untouched, float weight)
+                                 ValueArrayMask& untouched, float weight, bool floats)
 {
+    if (!floats && !valuearrayops::HasNonFloatValues(output) &&
+        (layerMask.m_PositionCount | layerMask.m_QuaternionCount | layerMask.m_ScaleCount | layerMask.m_IntCount) == 0)
+        return;
     // The floats' flags are cut in the blend's own walk when it reads every one of them.
-    if (limit.m_FloatCount < layerMask.m_FloatCount || layerMask.m_FloatCount != output.m_FloatCount)
+    if (floats && (limit.m_FloatCount < layerMask.m_FloatCount || layerMask.m_FloatCount != output.m_FloatCount))
     {
         AndValueArrayMask(layerMask, limit);
-        valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight);
+        valuearrayops::LayerBlend(defaults, layer, layerMask, nullptr, additive, output, untouched, weight, true);
         return;
     }
     valuearrayops::ApplyMasks(
@@ -641,7 +665,7 @@ void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& l
         0,
 #endif
         1);
-    valuearrayops::LayerBlend(defaults, layer, layerMask, &limit, additive, output, untouched, weight);
+    valuearrayops::LayerBlend(defaults, layer, layerMask, &limit, additive, output, untouched, weight, floats);
 }
 
 void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)

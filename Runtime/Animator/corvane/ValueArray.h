@@ -132,18 +132,21 @@ void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, con
 // The weighted blend of count inputs into the masked values of output. With defaults and
 // weights summing below 1, the defaults fill the rest. Rotations are summed sign-fixed
 // against the running sum, then normalised; each int comes from the input of largest weight
-// (the first of equals). Bools are left alone. count is at least 1.
+// (the first of equals). Bools are left alone. count is at least 1. Without floats, the
+// floats and their flags are left for the caller (the controller evaluation blends them
+// straight from the clips' samples).
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
-                     const float* weights, uint32_t count, const ValueArrayMask& mask);
+                     const float* weights, uint32_t count, const ValueArrayMask& mask, bool floats = true);
 // One layer into the output at weight, override or additive, for the values the layer mask
 // holds; a value still flagged untouched blends from its default, and its flag is cleared.
 void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
-                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight);
+                          bool additive, ValueArray& output, ValueArrayMask& untouched, float weight,
+                          bool floats = true);
 // AndValueArrayMask(layerMask, limit) followed by ValueArrayLayerBlend under the cut mask, in
 // one walk where the layouts allow it.
 void ValueArrayLimitedLayerBlend(const ValueArray& defaults, const ValueArray& layer, ValueArrayMask& layerMask,
                                  const ValueArrayMask& limit, bool additive, ValueArray& output,
-                                 ValueArrayMask& untouched, float weight);
+                                 ValueArrayMask& untouched, float weight, bool floats = true);
 // The masked values become their difference from the reference (rotations conj(r) v).
 void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask);
 // The masked values of output gain weight × (a − b) (rotations the weighted conj(b) a).

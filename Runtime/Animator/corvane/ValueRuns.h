@@ -61,10 +61,16 @@ inline void SelectFloats(const float* source, float* destination, const bool* fl
     uint32_t i = 0;
 #if defined(__SSE2__)
     for (; i + kBlock <= count; i += kBlock)
-        ForQuarters(LoadFlags(flags + i), [&](uint32_t q, __m128 lanes) {
+    {
+        // A block of clear flags (as the values left untouched mostly are) leaves its values.
+        const __m128i block = LoadFlags(flags + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())) == 0xFFFF)
+            continue;
+        ForQuarters(block, [&](uint32_t q, __m128 lanes) {
             float* out = destination + i + q;
             _mm_storeu_ps(out, Select(lanes, _mm_loadu_ps(source + i + q), _mm_loadu_ps(out)));
         });
+    }
 #endif
     for (; i < count; ++i)
         destination[i] = flags[i] ? source[i] : destination[i];
@@ -192,6 +198,130 @@ inline void LayerBlendFloats(const float* defaults, const float* layer, float* o
         output[i] = set ? blended : output[i];
         untouched[i] = untouched[i] & !set;
     }
+}
+
+// One clip's samples into the running sum of a layer's clip blend: sum = samples w for the
+// first clip, sum + samples w for each after it, so that the sum grows in the clip blend's own
+// order (BlendFloats) without the clip's values ever being copied out of its samples.
+inline void AccumulateFloats(const float* samples, float* sum, uint32_t count, float weight, bool first)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 w = _mm_set1_ps(weight);
+    const auto product = [&](uint32_t at) { return _mm_mul_ps(_mm_loadu_ps(samples + at), w); };
+    if (first)
+        for (; i + kBlock <= count; i += kBlock)
+            for (uint32_t q = 0; q < kBlock; q += 4)
+                _mm_storeu_ps(sum + i + q, product(i + q));
+    else
+        for (; i + kBlock <= count; i += kBlock)
+            for (uint32_t q = 0; q < kBlock; q += 4)
+                _mm_storeu_ps(sum + i + q, _mm_add_ps(_mm_loadu_ps(sum + i + q), product(i + q)));
+#endif
+    for (; i < count; ++i)
+        sum[i] = first ? samples[i] * weight : sum[i] + samples[i] * weight;
+}
+
+namespace finishlayerfloats
+{
+template <bool WithRest, bool Whole, bool Limited>
+inline void Run(const float* defaults, float* layer, float* output, uint32_t count, bool* written, const bool* limit,
+                bool* untouched, float rest, float a, float b)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 restLanes = _mm_set1_ps(rest);
+    const __m128 aLanes = _mm_set1_ps(a);
+    const __m128 bLanes = _mm_set1_ps(b);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + kBlock <= count; i += kBlock)
+    {
+        const __m128i writtenBlock = Limited ? LoadFlags(limit + i) : _mm_set1_epi8(1);
+        StoreFlags(written + i, writtenBlock);
+        const __m128i untouchedBlock = LoadFlags(untouched + i);
+        // Blocks whose flags are all alike (as most are: the whole layer under its limit, the
+        // values past the first layer touched) select whole operands without the lanes.
+        const int writtenBits = Limited ? _mm_movemask_epi8(_mm_cmpgt_epi8(writtenBlock, zero)) : 0xFFFF;
+        const int untouchedBits = Whole ? 0 : _mm_movemask_epi8(_mm_cmpgt_epi8(untouchedBlock, zero));
+        __m128 writtenLanes[4], untouchedLanes[4];
+        if (writtenBits != 0xFFFF)
+        {
+            writtenLanes[0] = FlagLanes<0>(writtenBlock), writtenLanes[1] = FlagLanes<1>(writtenBlock);
+            writtenLanes[2] = FlagLanes<2>(writtenBlock), writtenLanes[3] = FlagLanes<3>(writtenBlock);
+        }
+        const bool mixedUntouched = untouchedBits != 0 && untouchedBits != 0xFFFF;
+        if (mixedUntouched)
+        {
+            untouchedLanes[0] = FlagLanes<0>(untouchedBlock), untouchedLanes[1] = FlagLanes<1>(untouchedBlock);
+            untouchedLanes[2] = FlagLanes<2>(untouchedBlock), untouchedLanes[3] = FlagLanes<3>(untouchedBlock);
+        }
+        for (uint32_t q = 0; q < 4; ++q)
+        {
+            const uint32_t at = i + 4 * q;
+            __m128 v = _mm_loadu_ps(layer + at);
+            if (WithRest)
+            {
+                v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(defaults + at), restLanes));
+                _mm_storeu_ps(layer + at, v);
+            }
+            const __m128 out = _mm_loadu_ps(output + at);
+            __m128 blended = v;
+            if (!Whole)
+            {
+                const __m128 base = untouchedBits == 0        ? out
+                                    : untouchedBits == 0xFFFF ? _mm_loadu_ps(defaults + at)
+                                                              : Select(untouchedLanes[q], _mm_loadu_ps(defaults + at), out);
+                blended = _mm_add_ps(_mm_mul_ps(v, aLanes), _mm_mul_ps(bLanes, base));
+            }
+            _mm_storeu_ps(output + at, writtenBits == 0xFFFF ? blended
+                                       : writtenBits == 0    ? out
+                                                             : Select(writtenLanes[q], blended, out));
+        }
+        StoreFlags(untouched + i, _mm_andnot_si128(writtenBlock, untouchedBlock));
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        if (WithRest)
+            layer[i] = layer[i] + defaults[i] * rest;
+        const bool set = Limited ? limit[i] : true;
+        written[i] = set;
+        const float base = untouched[i] ? defaults[i] : output[i];
+        const float blended = Whole ? layer[i] : layer[i] * a + b * base;
+        output[i] = set ? blended : output[i];
+        untouched[i] = untouched[i] & !set;
+    }
+}
+
+template <bool WithRest, bool Whole>
+inline void WithLimit(const float* defaults, float* layer, float* output, uint32_t count, bool* written,
+                      const bool* limit, bool* untouched, float rest, float a, float b)
+{
+    if (limit != nullptr)
+        Run<WithRest, Whole, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else
+        Run<WithRest, Whole, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+}
+} // namespace finishlayerfloats
+
+// The end of a clip blend whose every clip animated every float, and the layer blend after
+// it, in one walk: the layer value is the sum (plus the defaults' share rest, when withRest),
+// kept in layer; the layer writes where the limit allows (everywhere without one), which
+// written takes; then LayerBlendFloats' formula (v a + b base, or v whole). Each lane does what
+// the two walks did, so the results are theirs to the bit.
+inline void FinishLayerFloats(const float* defaults, float* layer, float* output, uint32_t count, bool* written,
+                              const bool* limit, bool* untouched, bool withRest, float rest, float a, float b,
+                              bool whole)
+{
+    using namespace finishlayerfloats;
+    if (withRest && whole)
+        WithLimit<true, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else if (withRest)
+        WithLimit<true, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else if (whole)
+        WithLimit<false, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    else
+        WithLimit<false, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
 }
 
 // The float values from their curves' samples: a value whose curve lies among the samples

@@ -274,6 +274,22 @@ TEST_F(BlendTreeTest, MissingParametersNeverWeighedLeavesAndAShortLeafList)
     ASSERT_EQ(clipped.leaves.size(), 1u);
     EXPECT_EQ(clipped.leaves[0].m_ClipID, 20u);
 
+    // A node no parent before it lists weighs nothing, even in a workspace whose last tree
+    // weighed that node (a child listed before its parent is passed over).
+    BlendTreeOutput* output = CreateBlendTreeOutput(4, allocator);
+    BlendTreeWorkspace* shared = CreateBlendTreeWorkspace(3, allocator);
+    BlendTreeNodeConstant* pair = Inner(kSimple1D, {1, 2});
+    Thresholds(pair, {0.0f, 1.0f});
+    nodes = {pair, Leaf(1), Leaf(2)};
+    ASSERT_EQ(EvaluateBlendTree(*Tree(), *parameterConstant, *parameters, *output, *shared, clipTable.data(), 0), 2u);
+    BlendTreeNodeConstant* skipping = Inner(kSimple1D, {2, 0});
+    Thresholds(skipping, {0.0f, 1.0f});
+    nodes = {skipping, Leaf(1), Leaf(2)};
+    ASSERT_EQ(EvaluateBlendTree(*Tree(), *parameterConstant, *parameters, *output, *shared, clipTable.data(), 0), 1u);
+    EXPECT_EQ(output->m_Leaves[0].m_ClipID, 2u);
+    EXPECT_NEAR(output->m_Leaves[0].m_Weight, 0.5f, 1e-6f);
+    EXPECT_NEAR(output->m_Duration, 0.5f * 2.0f, 1e-6f) << "the second leaf in node order reads the second clip";
+
     // 1D pairs neighbours (a leaf beside a nested pair makes 3), 2D sums its children.
     EXPECT_EQ(GetMaxBlendedClipCount(*tree), 3u);
     BlendTreeNodeConstant* line = Inner(kSimple1D, {1, 2, 3});
@@ -284,5 +300,41 @@ TEST_F(BlendTreeTest, MissingParametersNeverWeighedLeavesAndAShortLeafList)
     EXPECT_EQ(GetMaxBlendedClipCount(*Tree()), 3u);
     nodes = {};
     EXPECT_EQ(GetMaxBlendedClipCount(*Tree()), 0u);
+}
+// One output and workspace serve every state of a motion set, a transition's two trees in
+// turn: each evaluation reads its own tree's parameters (looked up once per tree and layout),
+// and leaves a longer evaluation wrote before are empty again after a shorter one.
+TEST_F(BlendTreeTest, OneWorkspaceServesTreesAndLayoutsInTurn)
+{
+    BlendTreeNodeConstant* onX = Inner(kSimple1D, {1, 2});
+    Thresholds(onX, {0.0f, 1.0f});
+    nodes = {onX, Leaf(10), Leaf(11)};
+    BlendTreeConstant* treeX = Tree();
+    BlendTreeNodeConstant* onY = Inner(kSimple1D, {1, 2});
+    onY->m_BlendEventID = kY;
+    Thresholds(onY, {0.0f, 1.0f});
+    nodes = {onY, Leaf(20), Leaf(21)};
+    BlendTreeConstant* treeY = Tree();
+    // The same names at other places of another layout.
+    ValueArrayConstant* swapped = CreateValueArrayConstant(kFloatType, 2, allocator);
+    swapped->m_ValueArray.Get()[0].m_ID = kY;
+    swapped->m_ValueArray.Get()[1].m_ID = kX;
+
+    BlendTreeOutput* output = CreateBlendTreeOutput(4, allocator);
+    BlendTreeWorkspace* workspace = CreateBlendTreeWorkspace(3, allocator);
+    Input(0.25f, 1.0f);
+    const auto firstWeight = [&](const BlendTreeConstant& tree, const ValueArrayConstant& layout) {
+        const uint32_t count = EvaluateBlendTree(tree, layout, *parameters, *output, *workspace, clipTable.data(), 0);
+        for (uint32_t i = count; i < output->m_LeafCapacity; ++i)
+            EXPECT_EQ(output->m_Leaves[i].m_ClipID, (uint32_t)-1) << "slot " << i;
+        return count != 0 ? output->m_Leaves[0].m_Weight : -1.0f;
+    };
+    for (uint32_t round = 0; round < 2; ++round)
+    {
+        EXPECT_NEAR(firstWeight(*treeX, *parameterConstant), 0.75f, 1e-6f) << "x = 0.25 weighs both clips";
+        EXPECT_NEAR(firstWeight(*treeY, *parameterConstant), 1.0f, 1e-6f) << "y = 1 gives the second clip alone";
+        EXPECT_EQ(output->m_Leaves[0].m_ClipID, 21u);
+        EXPECT_NEAR(firstWeight(*treeX, *swapped), 1.0f, 1e-6f) << "x now reads the second float, 1";
+    }
 }
 } // namespace blendtreetest

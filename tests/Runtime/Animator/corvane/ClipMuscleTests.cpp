@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -77,6 +78,35 @@ TEST(ClipTime, NormalizedTimeAsClipTime)
         EXPECT_EQ(cycles, c.cycles) << what;
         EXPECT_EQ(std::signbit(cycles), std::signbit(c.cycles)) << what;
         EXPECT_FLOAT_EQ(time, 2.0f + 2.0f * c.n) << what;
+    }
+}
+
+// The clip time's split of a time into fraction and whole cycles gives std::modf's bits for
+// every kind of float: signed zeros, whole numbers of either sign, the last floats with a
+// fraction and the first without, infinities, NaN and the smallest.
+TEST(ClipTime, TheFractionAndWholeCyclesAreModfsToTheBit)
+{
+    const auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof(u));
+        return u;
+    };
+    const float values[] = {0.0f, -0.0f, 2.0f, -2.0f, 0.25f, -0.25f, 1.75f, -1.75f, 8388607.5f, -8388607.5f,
+                            8388608.0f, -8388608.0f, 16777217.0f, 3.0e38f, -3.0e38f, 1.0e-45f, -1.0e-45f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::nanf(""), 123456.789f, -0.999999f};
+    for (float x : values)
+    {
+        float whole = 7.0f, expectedWhole = 7.0f;
+        const float fraction = FractionAndWhole(x, whole);
+        const float expected = std::modf(x, &expectedWhole);
+        if (std::isnan(x))
+        {
+            EXPECT_TRUE(std::isnan(fraction) && std::isnan(whole));
+            continue;
+        }
+        EXPECT_EQ(bits(fraction), bits(expected)) << x;
+        EXPECT_EQ(bits(whole), bits(expectedWhole)) << x;
     }
 }
 

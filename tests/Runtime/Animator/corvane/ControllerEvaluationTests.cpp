@@ -556,6 +556,117 @@ TEST_F(ControllerEvaluationTest, SynchronisedLayersTimeTheirMotionSetOnlyWhenThe
     EXPECT_EQ(weights[2], 0.0f);
 }
 
+// The same two override layers (each a 1D blend of two clips, the second at half weight with
+// float 2 outside its mask) over clips bound either in their curves' order, whose floats blend
+// straight from the samples, or with their curves stored in another order, whose floats go
+// through the clip buffers.
+class DirectFloatBlend : public ControllerEvaluationTest
+{
+public:
+    using ControllerEvaluationTest::CS;
+    void TestBody() override {}
+
+    explicit DirectFloatBlend(bool inCurveOrder)
+    {
+        for (uint32_t c = 0; c < 4; ++c)
+        {
+            // v0-v2 and the position ramp; v3 (which drives "Blend") wanders inside (0, 1).
+            const float k = (float)(c + 1);
+            std::vector<std::vector<float>> frames = {{k, -k, 0.5f * k, 0.15f + 0.1f * k, k, 2 * k, 3 * k},
+                                                      {3 * k, k, -0.5f, 0.85f - 0.1f * k, -k, 0, k},
+                                                      {-k, 2 * k, 0.25f * k, 0.4f, 0, k, -k}};
+            ClipSpec spec;
+            spec.floatCurves = {0, 1, 2, 3};
+            spec.positionCurve = 4;
+            if (!inCurveOrder)
+            {
+                // The position first, then the floats backwards.
+                for (std::vector<float>& frame : frames)
+                    frame = {frame[4], frame[5], frame[6], frame[3], frame[2], frame[1], frame[0]};
+                spec.floatCurves = {6, 5, 4, 3};
+                spec.positionCurve = 0;
+            }
+            spec.frames = frames;
+            AddClip(spec);
+        }
+        Controller({{0, 0, 0, 1.0f}, {1, 0, 0, 0.5f}},
+                   {Machine({State("Base", {0, 1})}), Machine({State("Over", {2, 3})})});
+        Bind();
+        m_Table->m_LayerMasks[1]->m_FloatValues.Get()[2] = false;
+    }
+
+    // The result's floats and position after each of a few steps, with the clip infos.
+    std::vector<float> Run()
+    {
+        std::vector<float> seen;
+        for (uint32_t f = 0; f < 6; ++f)
+        {
+            Step(0.37f);
+            seen.insert(seen.end(), Values(), Values() + kFloats);
+            const float4 p = Position();
+            seen.insert(seen.end(), {p.x, p.y, p.z, p.w});
+            for (uint32_t i = 0; i < CS().m_ClipInfoCount; ++i)
+                seen.insert(seen.end(), {CS().m_ClipInfos[i].m_Weight, CS().m_ClipInfos[i].m_Time});
+        }
+        return seen;
+    }
+
+    const float* Values() { return A().result->m_Values->m_FloatValues.Get(); }
+    const float* BufferFloats(uint32_t c) { return CS().m_LayerBlend->m_Values[c]->m_FloatValues.Get(); }
+};
+
+TEST(DirectFloatBlends, ClipsBoundInCurveOrderBlendTheirFloatsAsTheClipBuffersDo)
+{
+    DirectFloatBlend direct(true), buffered(false);
+    const std::vector<float> expected = buffered.Run();
+    const std::vector<float> seen = direct.Run();
+    ASSERT_EQ(seen.size(), expected.size());
+    EXPECT_EQ(std::memcmp(seen.data(), expected.data(), sizeof(float) * seen.size()), 0)
+        << "the same results to the bit";
+    EXPECT_EQ(direct.CS().m_ClipInfoCount, 4u);
+    EXPECT_NE(direct.Values()[0], kDefaults[0]);
+    // The premise: one path blended from the samples, the other through the buffers.
+    for (uint32_t c = 0; c < 2; ++c)
+        for (uint32_t i = 0; i < kFloats; ++i)
+        {
+            EXPECT_EQ(direct.BufferFloats(c)[i], 0.0f) << "clip " << c << " float " << i;
+            EXPECT_NE(buffered.BufferFloats(c)[i], 0.0f) << "clip " << c << " float " << i;
+        }
+}
+
+// A layer keeps what it found about blending its floats directly only while it plays the same
+// clip slots: a tree that moves from two clips bound in curve order to one of them and a clip
+// bound in another order must blend the second pair through the buffers, then go back.
+TEST_F(ControllerEvaluationTest, ADirectLayerChecksItsClipsAgainWhenItPlaysOtherSlots)
+{
+    const auto constant = [](std::vector<float> frame, std::vector<int16_t> curves) {
+        ClipSpec spec;
+        spec.frames = {frame, frame};
+        spec.floatCurves = curves;
+        return spec;
+    };
+    AddClip(constant({1, 2, 3, 0}, {0, 1, 2, 3}));
+    AddClip(constant({5, 6, 7, 0}, {0, 1, 2, 3}));
+    AddClip(constant({0, 9, 9, 9}, {3, 2, 1, 0}));
+    Controller({{}}, {Machine({State("Three", {0, 1, 2})})});
+    Bind();
+    float* blend = A().controllerMemory->m_Values->m_FloatValues.Get();
+    const float* values = A().result->m_Values->m_FloatValues.Get();
+    const struct
+    {
+        float blend;
+        float v0, v1, v2;
+    } frames[] = {{0.5f, 3, 4, 5}, {1.5f, 7, 7.5f, 8}, {0.5f, 3, 4, 5}};
+    for (const auto& frame : frames)
+    {
+        blend[0] = frame.blend;
+        Step(0.1f);
+        EXPECT_FLOAT_EQ(values[0], frame.v0) << "at blend " << frame.blend;
+        EXPECT_FLOAT_EQ(values[1], frame.v1) << "at blend " << frame.blend;
+        EXPECT_FLOAT_EQ(values[2], frame.v2) << "at blend " << frame.blend;
+    }
+}
+
 TEST(LayerAccumulation, AnAdditiveLayerOfNoWeightChangesNeitherMotionNorPose)
 {
     humanoidrig::Rig rig;

@@ -10,6 +10,7 @@
 #include "Runtime/Animator/corvane/ChainedAllocator.h"
 #include "Runtime/Animator/corvane/RuntimeMath.h"
 #include "Runtime/Animator/corvane/ValueArray.h"
+#include "Runtime/Animator/corvane/ValueRuns.h"
 
 namespace valuearrayopstest
 {
@@ -432,6 +433,110 @@ TEST_F(ValueArrayTest, LongFloatRunsMatchTheOneValueFormulasToTheBit)
         SetValueArrayMask(*result, false);
         for (uint32_t i = 0; i < count; ++i)
             EXPECT_FALSE(result->m_FloatValues.Get()[i]) << "cleared flag " << i;
+    }
+}
+// A layer whose clips animate every float sums them clip by clip straight from their samples
+// and ends the clip blend in the walk of the layer blend: the same output, layer values and
+// flags, to the bit, as the clip blend and the (limited) layer blend one after the other.
+TEST_F(ValueArrayTest, ClipBlendsSummedClipByClipAndEndedInTheLayerBlendMatchTheTwoWalks)
+{
+    for (uint32_t count : {16u, 37u, 53u})
+    {
+        ValueArrayConstant* constant = CreateValueArrayConstant(kFloatType, count, allocator);
+        ValueArray* clips[3];
+        for (ValueArray*& clip : clips)
+            clip = CreateValueArray(*constant, allocator);
+        ValueArray* defaults = CreateValueArray(*constant, allocator);
+        ValueArrayMask* untouchedBefore = CreateValueArrayMask(*constant, allocator);
+        ValueArrayMask* limit = CreateValueArrayMask(*constant, allocator);
+        uint32_t seed = 777u + count;
+        const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            for (uint32_t k = 0; k < 3; ++k)
+                clips[k]->m_FloatValues.Get()[i] = (float)(int32_t)(next() % 2001 - 1000) / (float)(k + 5);
+            defaults->m_FloatValues.Get()[i] = i == 6 ? std::nanf("") : (float)(int32_t)(next() % 201 - 100) / 9.0f;
+            untouchedBefore->m_FloatValues.Get()[i] = (next() >> 16) % 2 != 0;
+            limit->m_FloatValues.Get()[i] = (next() >> 16) % 4 != 0;
+            // Whole blocks alike too: none untouched, all untouched and all allowed, none allowed.
+            if (i < 16)
+                untouchedBefore->m_FloatValues.Get()[i] = false;
+            else if (i < 32)
+                untouchedBefore->m_FloatValues.Get()[i] = limit->m_FloatValues.Get()[i] = true;
+            else if (i < 48)
+                limit->m_FloatValues.Get()[i] = false;
+        }
+        clips[1]->m_FloatValues.Get()[2] = -0.0f;
+        ValueArrayMask* all = FullMask(*constant);
+        struct Case
+        {
+            const char* name;
+            std::vector<float> weights;
+            float layerWeight;
+            bool limited;
+        } cases[] = {{"two clips, rest, limit", {0.3f, 0.45f}, 0.6f, true},
+                     {"three clips whole", {0.5f, 0.25f, 0.25f}, 1.0f, false},
+                     {"two clips whole, limit", {0.7f, 0.3f}, 1.0f, true},
+                     {"three clips, rest", {0.1f, 0.2f, 0.3f}, 0.25f, false}};
+        for (const Case& c : cases)
+        {
+            const uint32_t n = (uint32_t)c.weights.size();
+            const ValueArrayMask* cut = c.limited ? limit : nullptr;
+            // The two walks.
+            ValueArray* layer = CreateValueArray(*constant, allocator);
+            ValueArray* output = CreateValueArray(*constant, allocator);
+            ValueArrayMask* layerMask = FullMask(*constant);
+            ValueArrayMask* untouched = CreateValueArrayMask(*constant, allocator);
+            CopyValueArrayMask(*untouched, *untouchedBefore);
+            const ValueArray* inputs[] = {clips[0], clips[1], clips[2]};
+            ValueArrayBlend(defaults, *layer, inputs, c.weights.data(), n, *all);
+            if (cut != nullptr)
+                ValueArrayLimitedLayerBlend(*defaults, *layer, *layerMask, *cut, false, *output, *untouched,
+                                            c.layerWeight);
+            else
+                ValueArrayLayerBlend(*defaults, *layer, *layerMask, false, *output, *untouched, c.layerWeight);
+            // The one: summed from the samples, then ended in the layer blend.
+            ValueArray* directLayer = CreateValueArray(*constant, allocator);
+            ValueArray* directOutput = CreateValueArray(*constant, allocator);
+            ValueArrayMask* written = CreateValueArrayMask(*constant, allocator);
+            ValueArrayMask* directUntouched = CreateValueArrayMask(*constant, allocator);
+            CopyValueArrayMask(*directUntouched, *untouchedBefore);
+            float weightSum = 0.0f;
+            for (uint32_t k = 0; k < n; ++k)
+            {
+                valueruns::AccumulateFloats(clips[k]->m_FloatValues.Get(), directLayer->m_FloatValues.Get(), count,
+                                            c.weights[k], k == 0);
+                weightSum += c.weights[k];
+            }
+            const bool whole = !(c.layerWeight < 1.0f);
+            const float a = whole ? 1.0f : c.layerWeight;
+            valueruns::FinishLayerFloats(defaults->m_FloatValues.Get(), directLayer->m_FloatValues.Get(),
+                                         directOutput->m_FloatValues.Get(), count, written->m_FloatValues.Get(),
+                                         cut != nullptr ? cut->m_FloatValues.Get() : nullptr,
+                                         directUntouched->m_FloatValues.Get(), weightSum < 1.0f, 1.0f - weightSum, a,
+                                         1.0f - a, whole);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(Bits(directOutput->m_FloatValues.Get()[i]), Bits(output->m_FloatValues.Get()[i]))
+                    << c.name << " output " << i << " of " << count;
+                EXPECT_EQ(Bits(directLayer->m_FloatValues.Get()[i]), Bits(layer->m_FloatValues.Get()[i]))
+                    << c.name << " layer value " << i << " of " << count;
+                EXPECT_EQ(written->m_FloatValues.Get()[i], layerMask->m_FloatValues.Get()[i]) << c.name << " flag " << i;
+                EXPECT_EQ(directUntouched->m_FloatValues.Get()[i], untouched->m_FloatValues.Get()[i])
+                    << c.name << " untouched " << i;
+            }
+        }
+
+        // A masked copy passes over whole blocks of clear flags and still copies the rest.
+        ValueArrayMask* sparse = CreateValueArrayMask(*constant, allocator);
+        for (uint32_t i = 16; i < count; ++i)
+            sparse->m_FloatValues.Get()[i] = i % 3 == 0;
+        ValueArray* copied = CreateValueArray(*constant, allocator);
+        ValueArrayMaskedCopy(*clips[0], *copied, *sparse);
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_EQ(Bits(copied->m_FloatValues.Get()[i]),
+                      Bits(i >= 16 && i % 3 == 0 ? clips[0]->m_FloatValues.Get()[i] : 0.0f))
+                << "sparse copy " << i << " of " << count;
     }
 }
 } // namespace valuearrayopstest
