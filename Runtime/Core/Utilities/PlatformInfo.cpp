@@ -2,12 +2,19 @@
 
 #include <atomic>
 #include <ctime>
+#include <sched.h>
 #include <unistd.h>
 
 namespace
 {
+// The processors the process may run on: confined to some of the machine's (a container, a run
+// pinned to two cores), a worker for each of the machine's would only wait on the others.
 int DefaultProcessorCount()
 {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
     long count = sysconf(_SC_NPROCESSORS_CONF);
     return count > 0 ? (int)count : 1;
 }

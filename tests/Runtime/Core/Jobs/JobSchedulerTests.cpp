@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,29 @@ TEST_F(JobSchedulerProcessors, AnInfoThatAnswersOnlyTheProcessorCountKeepsTheDef
     const double first = GetTimeSinceStartup();
     EXPECT_GE(first, 0.0);
     EXPECT_GE(GetTimeSinceStartup(), first);
+}
+
+// A process confined to one processor (a run pinned to a core) counts that one, and makes no
+// worker to wait beside its main thread; given back its processors it counts them all again.
+TEST_F(JobSchedulerProcessors, TheDefaultCountIsTheProcessorsTheProcessMayRunOn)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const int count = CPU_COUNT(&allowed);
+    SetPlatformInfo(PlatformInfo{});
+    EXPECT_EQ(GetProcessorCount(), count);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    EXPECT_EQ(GetProcessorCount(), 1);
+    CreateJobScheduler();
+    EXPECT_EQ(GetJobScheduler()->GetWorkerCount(), 0);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
+    EXPECT_EQ(GetProcessorCount(), count);
 }
 
 TEST_F(JobSchedulerProcessors, MakesOneWorkerPerProcessorButOneUpTo128)
