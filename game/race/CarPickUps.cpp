@@ -166,7 +166,9 @@ void Car::OnTriggerEnter(OrmelEngine::Collider* other)
     }
     else if (tag == u"C")
     {
-        if (this == GM::mainCar)
+        // What the player's kart picks up once over the line is no part of its race: the end
+        // screens count the race's, and the wallet holds what they count.
+        if (this == GM::mainCar && !finishedRace)
         {
             _primaryCoin += coinMultiplier;
             Money::set_GameMoney(Money::get_GameMoney() + 2 * coinMultiplier);
@@ -180,8 +182,8 @@ void Car::OnTriggerEnter(OrmelEngine::Collider* other)
     }
     else if (tag == u"D")
     {
-        // Only the player's kart takes a diamond.
-        if (this == GM::mainCar)
+        // Only the player's kart takes a diamond, and only while it races.
+        if (this == GM::mainCar && !finishedRace)
         {
             _secondaryCoin += 1;
             Money::set_GameDiamonds(Money::get_GameDiamonds() + 2);

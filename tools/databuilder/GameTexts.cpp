@@ -3,6 +3,8 @@
 // Spanish, Turkish. Short words a child reads at a glance; the Arabic rows carry no punctuation,
 // since its lines are shaped and mirrored whole.
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "tools/databuilder/GameLanguages.h"
@@ -185,8 +187,11 @@ std::vector<GameText> Rows()
                                                     "Notification5", "Notification6", "Notification7", "Notification8"};
     for (const char* key : kNotificationKeys)
         rows.push_back({key, {"تعال وتسابق معنا", "快来和我们一起比赛吧！", "Come and race with us!", "Viens faire la course avec nous !", "Komm und fahr mit uns!", "Vieni a correre con noi!", "いっしょに レースしよう！", "같이 경주하러 와요!", "Venha correr com a gente!", "Приходи гонять с нами!", "¡Ven a correr con nosotros!", "Gel, bizimle yarış!"}});
+    // The tournaments screen's rows; a key the cups' screens name already (a cup's name) keeps the
+    // one row it has.
     for (const GameText& row : TournamentScreenTexts())
-        rows.push_back(row);
+        if (std::none_of(rows.begin(), rows.end(), [&](const GameText& had) { return std::strcmp(had.key, row.key) == 0; }))
+            rows.push_back(row);
     return rows;
 }
 } // namespace gametexts

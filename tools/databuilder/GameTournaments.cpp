@@ -292,8 +292,6 @@ std::vector<GameText> TournamentScreenTexts()
         {"uiBest", {"الأفضل", "最佳", "Best", "Record", "Bestzeit", "Record", "ベスト", "최고", "Recorde", "Рекорд", "Récord", "En iyi"}},
         {"uiThisWeek", {"هذا الأسبوع", "本周", "THIS WEEK", "CETTE SEMAINE", "DIESE WOCHE", "QUESTA SETTIMANA", "こんしゅう", "이번 주", "ESTA SEMANA", "ЭТА НЕДЕЛЯ", "ESTA SEMANA", "BU HAFTA"}},
         {"uiLastWeek", {"الأسبوع الماضي", "上周", "LAST WEEK", "SEMAINE PASSÉE", "LETZTE WOCHE", "SETTIMANA SCORSA", "せんしゅう", "지난주", "SEMANA PASSADA", "ПРОШЛАЯ НЕДЕЛЯ", "SEMANA PASADA", "GEÇEN HAFTA"}},
-        {"txFinishedTournament", {"بدأ أسبوع جديد من البطولات", "新一周的锦标赛开始啦！", "A new week of tournaments has begun!", "Une nouvelle semaine de tournois commence !", "Eine neue Turnierwoche beginnt!", "Inizia una nuova settimana di tornei!", "あたらしい しゅうの トーナメントが はじまったよ！", "새로운 한 주의 토너먼트가 시작됐어요!", "Começou uma nova semana de torneios!", "Началась новая неделя турниров!", "¡Empieza una nueva semana de torneos!", "Yeni turnuva haftası başladı!"}},
-        {"uiClaim", {"استلم", "领取", "CLAIM", "RÉCUPÉRER", "ABHOLEN", "RITIRA", "うけとる", "받기", "RESGATAR", "ЗАБРАТЬ", "RECOGER", "AL"}},
     };
     // The shows' cups: the show's name, its own in every language, with the language's word for a
     // cup (the Arabic row the name alone, as the drivers' names are); and the tournament end's

@@ -231,6 +231,25 @@ TEST_F(KartPickUpTest, AMilestoneMessageTakesTheLocalisedEntryAndItsFont)
     EXPECT_EQ(FontStore::GetFont(nullptr), nullptr);
 }
 
+// Over the line the player's kart drives on while the end screens count its race: a coin it
+// passes goes off the track uncounted and a diamond stays, the wallet as the screens count it.
+TEST_F(KartPickUpTest, AfterItsFinishThePlayersKartTakesCoinsUncountedAndLeavesDiamonds)
+{
+    Kart player = Player();
+    PickUpEffects();
+    player.car->finishedRace = true;
+    InstanceID coin = DriveThroughCoin(player);
+    EXPECT_FALSE(Exists(coin)) << "off the track";
+    EXPECT_EQ(player.car->get_primaryCoin(), 0);
+    EXPECT_EQ(Money::get_GameMoney(), 1000);
+    InstanceID diamond = Box("Diamond", Vector3f(-30, 0.7f, 40), "D", true)->GetInstanceID();
+    MoveTo(player, Vector3f(-30, 0.7f, 40));
+    RunFrame(0.02);
+    EXPECT_TRUE(Exists(diamond)) << "left where it is";
+    EXPECT_EQ(player.car->get_secondaryCoin(), 0);
+    EXPECT_EQ(Money::get_GameDiamonds(), 50);
+}
+
 TEST_F(KartPickUpTest, AComputerDriverTakesCoinsUncountedAndLeavesDiamonds)
 {
     Kart player = Player();
