@@ -1381,6 +1381,34 @@ int ShownCount(OrmelEngine::UI::Text* text)
     const std::string shown = text != nullptr ? brevix::ToUtf8(text->get_text()) : "";
     return !shown.empty() && shown.find_first_not_of("0123456789") == std::string::npos ? std::atoi(shown.c_str()) : -1;
 }
+
+// What the player's kart brought from the race it finished: the coins and diamonds it picked up
+// (each two in the wallet), its place, and the podium's diamonds (two for the first, one for the
+// second).
+struct RaceTake
+{
+    int32_t coins, diamonds, place, podium;
+};
+RaceTake TakeOfTheFinishedRace()
+{
+    Game::Car* kart = Game::GM::mainCar;
+    const int32_t place = Game::GUIManager::get_currentPos();
+    return {kart->get_primaryCoin(), kart->get_secondaryCoin(), place, place <= 2 ? 3 - place : 0};
+}
+
+// A tap on the end screens' button at the path where their camera shows it; false (and nothing
+// tapped) when the button or the camera is missing.
+bool TapOnResults(GameRun& game, std::initializer_list<const char*> path)
+{
+    OrmelEngine::GameObject* button = FindPath(path);
+    OrmelEngine::GameObject* view = FindPath({"ResultsCamera"});
+    if (button == nullptr || view == nullptr)
+        return false;
+    const OrmelEngine::Vector3 at =
+        view->GetComponent<OrmelEngine::Camera>()->WorldToScreenPoint(button->get_transform()->get_position());
+    game.Tap(at.x, at.y);
+    return true;
+}
 } // namespace playergamebundletest
 
 // The hub's QUICK RACE as a player who has come back to the hub plays it: one of the game's
@@ -1435,11 +1463,8 @@ TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeeps
     const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
 
     ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished " << circuit;
-    Game::Car* kart = Game::GM::mainCar;
-    const int32_t coins = kart->get_primaryCoin();
-    const int32_t diamonds = kart->get_secondaryCoin();
-    const int32_t place = Game::GUIManager::get_currentPos();
-    const int32_t podium = place <= 2 ? 3 - place : 0;
+    const RaceTake take = TakeOfTheFinishedRace();
+    const int32_t coins = take.coins, diamonds = take.diamonds, place = take.place, podium = take.podium;
     // Each coin picked up is two in the wallet (the race shows one), each diamond two; the
     // podium's diamonds come at the finish.
     EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
@@ -1470,14 +1495,7 @@ TEST_F(PlayerGameBundle, AQuickRaceFromTheHubsMenuEndsOnItsResultsAndTheHubKeeps
 
     // NEXT: the hub on its menu, its header showing the wallet.
     // The end screens' camera draws the panel: a tap where it shows NEXT.
-    {
-        OrmelEngine::GameObject* next = FindPath({"Results", "Score", "Next"});
-        OrmelEngine::GameObject* view = FindPath({"ResultsCamera"});
-        ASSERT_TRUE(next != nullptr && view != nullptr);
-        const OrmelEngine::Vector3 at = view->GetComponent<OrmelEngine::Camera>()->WorldToScreenPoint(
-            next->get_transform()->get_position());
-        game.Tap(at.x, at.y);
-    }
+    ASSERT_TRUE(TapOnResults(game, {"Results", "Score", "Next"}));
     ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Quick Race Button"}) != nullptr; }, 150));
     EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
@@ -1595,21 +1613,12 @@ TEST_F(PlayerGameBundle, ACupRaceFromTheOptionsMenuBooksItsPointsBeforeAndAfterT
     game.Frames(20);
     game.Capture("game_cup_race_ranking");
 
-    OrmelEngine::Camera* view = FindPath({"ResultsCamera"})->GetComponent<OrmelEngine::Camera>();
-    const auto tapResults = [&](std::initializer_list<const char*> path) {
-        OrmelEngine::GameObject* button = FindPath(path);
-        if (button == nullptr)
-            return false;
-        const OrmelEngine::Vector3 at = view->WorldToScreenPoint(button->get_transform()->get_position());
-        game.Tap(at.x, at.y);
-        return true;
-    };
-    ASSERT_TRUE(tapResults({"Results", "Ranking", "Continue"}));
+    ASSERT_TRUE(TapOnResults(game, {"Results", "Ranking", "Continue"}));
     EXPECT_FALSE(ranking->get_gameObject()->get_activeSelf()) << "Continue closed the ranking";
     ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
     game.Frames(100);
     game.Capture("game_cup_race_results");
-    ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
+    ASSERT_TRUE(TapOnResults(game, {"Results", "Score", "Next"}));
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Tournament) << "the main UI on its tournaments";
     EXPECT_EQ(score("Me"), placePoints) << "kept";
@@ -1961,11 +1970,8 @@ TEST_F(PlayerGameBundle, TheGuidedRaceOnFirstStartEndsOnItsResultsWithItsRewards
     game.Frames(20);
     ASSERT_TRUE(tapCanvas({"TutorialInterface", "Next"}));
     ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar->finishedRace; }, 5)) << "the guided race ended";
-    Game::Car* kart = Game::GM::mainCar;
-    const int32_t coins = kart->get_primaryCoin();
-    const int32_t diamonds = kart->get_secondaryCoin();
-    const int32_t place = Game::GUIManager::get_currentPos();
-    const int32_t podium = place <= 2 ? 3 - place : 0;
+    const RaceTake take = TakeOfTheFinishedRace();
+    const int32_t coins = take.coins, diamonds = take.diamonds, place = take.place, podium = take.podium;
     EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
     EXPECT_GT(Game::GUIManager::get_finalTime(), 10.0f) << "the guided race's clock ran";
@@ -1985,12 +1991,7 @@ TEST_F(PlayerGameBundle, TheGuidedRaceOnFirstStartEndsOnItsResultsWithItsRewards
     EXPECT_EQ(FindPath({"TutorialInterface"}), nullptr) << "the guided race's steps put away";
     game.Capture("game_tutorial_results");
 
-    OrmelEngine::GameObject* next = FindPath({"Results", "Score", "Next"});
-    OrmelEngine::GameObject* view = FindPath({"ResultsCamera"});
-    ASSERT_TRUE(next != nullptr && view != nullptr);
-    const OrmelEngine::Vector3 at =
-        view->GetComponent<OrmelEngine::Camera>()->WorldToScreenPoint(next->get_transform()->get_position());
-    game.Tap(at.x, at.y);
+    ASSERT_TRUE(TapOnResults(game, {"Results", "Score", "Next"}));
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     EXPECT_EQ(Game::UIManager::UIZone, Game::Zone::Main);
     EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins) << "kept";
@@ -2107,11 +2108,8 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "no energy outside the hub's cups";
 
     ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
-    Game::Car* kart = Game::GM::mainCar;
-    const int32_t coins = kart->get_primaryCoin();
-    const int32_t diamonds = kart->get_secondaryCoin();
-    const int32_t place = Game::GUIManager::get_currentPos();
-    const int32_t podium = place <= 2 ? 3 - place : 0;
+    const RaceTake take = TakeOfTheFinishedRace();
+    const int32_t coins = take.coins, diamonds = take.diamonds, podium = take.podium;
     // The race's time reaches the server as the series' time, and is kept once the server took it.
     const auto lastSent = [&] {
         fakeserver::FakeRequest last;
@@ -2137,20 +2135,11 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
     ASSERT_TRUE(game.RunUntil([&] { return hud->ranking->get_gameObject()->get_activeSelf(); },
                               (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
         << "the ranking";
-    OrmelEngine::Camera* view = FindPath({"ResultsCamera"})->GetComponent<OrmelEngine::Camera>();
-    const auto tapResults = [&](std::initializer_list<const char*> path) {
-        OrmelEngine::GameObject* button = FindPath(path);
-        if (button == nullptr)
-            return false;
-        const OrmelEngine::Vector3 at = view->WorldToScreenPoint(button->get_transform()->get_position());
-        game.Tap(at.x, at.y);
-        return true;
-    };
     game.Frames(20);
-    ASSERT_TRUE(tapResults({"Results", "Ranking", "Continue"}));
+    ASSERT_TRUE(TapOnResults(game, {"Results", "Ranking", "Continue"}));
     ASSERT_TRUE(game.RunUntil([&] { return hud->score->get_gameObject()->get_activeSelf(); }, 10));
     game.Frames(100);
-    ASSERT_TRUE(tapResults({"Results", "Score", "Next"}));
+    ASSERT_TRUE(TapOnResults(game, {"Results", "Score", "Next"}));
     ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntil([] { auto* screen = OnlyOfType<Game::TournamentsManager>();
                                    return screen != nullptr && screen->currentFrame != nullptr &&
