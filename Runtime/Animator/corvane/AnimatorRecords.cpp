@@ -508,13 +508,13 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& controller,
         for (uint32_t k = 0; k < clips.m_ClipCount; ++k)
             scratch->m_ClipFloatRuns[k] = FloatRunStart(clips.m_Clips[k].m_FloatIndex, floats);
     }
-    // 7. The layers' direct-blend memos.
-    scratch->m_DirectBlendMemos = NewArray<DirectBlendMemo>(allocator, controller.m_LayerCount, 8, failed);
-    if (scratch->m_DirectBlendMemos != nullptr)
+    // 7. The layers' plans.
+    scratch->m_LayerPlans = NewArray<LayerPlan>(allocator, controller.m_LayerCount, 8, failed);
+    if (scratch->m_LayerPlans != nullptr)
     {
-        scratch->m_DirectBlendMemoCount = controller.m_LayerCount;
+        scratch->m_LayerPlanCount = controller.m_LayerCount;
         for (uint32_t i = 0; i < controller.m_LayerCount; ++i)
-            new (scratch->m_DirectBlendMemos + i) DirectBlendMemo();
+            new (scratch->m_LayerPlans + i) LayerPlan();
     }
     if (failed)
     {
@@ -549,7 +549,7 @@ void DestroyControllerScratch(ControllerScratch* scratch, memory::Allocator& all
     DestroyValueArrayMask(scratch->m_UntouchedMask, allocator);
     Free(scratch->m_ConsumedTriggers, allocator);
     Free(scratch->m_ClipFloatRuns, allocator);
-    Free(scratch->m_DirectBlendMemos, allocator);
+    Free(scratch->m_LayerPlans, allocator);
     allocator.Deallocate(scratch);
 }
 

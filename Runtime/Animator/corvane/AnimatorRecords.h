@@ -78,20 +78,44 @@ struct LayerBlendScratch
     uint32_t m_Count = 0;
 };
 
-// What a layer last found about blending its floats directly (see the controller evaluation):
-// which clip slots its two states played, against which records, and what that gave. The
-// bound records and constants do not change while an animator is bound, so the same slots
-// give the same answer; the transition flags and the clip info room are checked every frame.
-struct DirectBlendMemo
+// One clip of a layer's plan: what its sampling and blending read, found when the plan is made.
+struct LayerPlanClip
 {
-    static const uint32_t kSlots = 8;
-    const void* m_Keys[5] = {};
-    int32_t m_Slots[kSlots] = {};
-    uint32_t m_CurrentCount = 0;
-    uint32_t m_NextCount = 0;
-    // The clips sampled, or -1 when some clip or layout rules the direct blend out.
-    int32_t m_Sampled = -1;
+    const ClipSetEntry* m_Entry = nullptr;
+    ClipMemory* m_Memory = nullptr;
+    // The first curve of the clip's floats among its samples.
+    int32_t m_FloatRun = 0;
+    // When set, the floats lie in the clip's dense table from curve m_DenseRun on and are read
+    // from its frames straight into the layer's sum (nothing else of the clip is needed).
+    const DenseClip* m_Dense = nullptr;
+    uint32_t m_DenseRun = 0;
+    // The leaf's weight in its state's list, and whether that is the next state.
+    float m_LeafWeight = 0.0f;
+    bool m_Next = false;
+    bool m_Reverse = false;
+    // The clip's cycle offset plus the leaf's.
+    float m_CycleOffset = 0.0f;
+};
+
+// A layer's evaluation compiled for what its state machine plays: made when the clip lists of
+// its states change (a state entered, a transition starting or ending, a parameter its trees
+// read edited: the lists' versions tell) or the records it was made against differ, and run
+// every frame in between. It holds only for an override layer out of transition whose floats
+// blend directly (every clip binds them as one run of curves, none loop-blended, at least two
+// clips); m_Sampled is -1 when the layer's clips rule the direct blend out, and m_Runs is false
+// when the plan cannot run itself (more than kClips clips, or an avatar with motion, whose
+// root motion and poses go through the clip buffers): the layer then samples clip by clip.
+struct LayerPlan
+{
+    static const uint32_t kClips = 8;
+    const void* m_Keys[6] = {};
+    uint32_t m_CurrentVersion = 0;
+    uint32_t m_NextVersion = 0;
     bool m_Valid = false;
+    int32_t m_Sampled = -1;
+    bool m_Runs = false;
+    uint32_t m_ClipCount = 0;
+    LayerPlanClip m_Clips[kClips];
 };
 
 struct ControllerScratch
@@ -122,8 +146,8 @@ struct ControllerScratch
     int32_t* m_ClipFloatRuns = nullptr;
     uint32_t m_ClipFloatRunCount = 0;
     // One per layer.
-    DirectBlendMemo* m_DirectBlendMemos = nullptr;
-    uint32_t m_DirectBlendMemoCount = 0;
+    LayerPlan* m_LayerPlans = nullptr;
+    uint32_t m_LayerPlanCount = 0;
     bool m_DoRetargetIK = false;
     bool m_DoWrite = false;
 };

@@ -289,6 +289,16 @@ void SampleDenseClip(const DenseClip& clip, float time, float* output)
         output[c] = span.a != nullptr ? span.a[c] + span.u * (span.b[c] - span.a[c]) : 0.0f;
 }
 
+DenseClipSpan FindDenseClipSpan(const DenseClip& clip, float time)
+{
+    const clipsampling::DenseSpan span = clipsampling::FindDenseSpan(clip, time);
+    DenseClipSpan found;
+    found.a = span.a;
+    found.b = span.b;
+    found.u = span.u;
+    return found;
+}
+
 float SampleDenseClipCurve(const DenseClip& clip, float time, uint32_t curve)
 {
     const clipsampling::DenseSpan span = clipsampling::FindDenseSpan(clip, time);

@@ -69,6 +69,16 @@ void SeekStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time);
 void SampleStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time, float* output);
 float SampleStreamedClipCurve(const StreamedClip& clip, ClipMemory& memory, float time, uint32_t curve);
 void SampleDenseClip(const DenseClip& clip, float time, float* output);
+// The two frames of a dense table around the time and the fraction between them, as
+// SampleDenseClip reads them: curve c samples at a[c] + u (b[c] - a[c]); a and b are null
+// (every curve reads 0) for an empty table.
+struct DenseClipSpan
+{
+    const float* a = nullptr;
+    const float* b = nullptr;
+    float u = 0.0f;
+};
+DenseClipSpan FindDenseClipSpan(const DenseClip& clip, float time);
 float SampleDenseClipCurve(const DenseClip& clip, float time, uint32_t curve);
 void SampleConstantClip(const ConstantClip& clip, uint32_t count, float* output);
 float SampleConstantClipCurve(const ConstantClip& clip, uint32_t curve);

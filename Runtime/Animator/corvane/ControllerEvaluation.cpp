@@ -259,62 +259,152 @@ int32_t DirectBlendClips(const ControllerBindings& bindings, const ControllerScr
     return sampled;
 }
 
-// DirectBlendClips, kept in the memo (when it has one) with what it was found for.
-int32_t RememberDirectBlendClips(const ControllerBindings& bindings, const ControllerScratch& cs,
-                                 const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
-                                 const ValueArrayMask* limit, const ValueArray& resultValues,
-                                 const ClipMemorySet& clipMemories, DirectBlendMemo* memo, const void* const* keys)
+// Makes the layer's plan for the two lists (see LayerPlan): what DirectBlendClips finds and,
+// when the plan can run itself, each clip the lists sample in evaluation order with what its
+// sampling reads. keys and the versions are what the plan is made against.
+void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const ControllerScratch& cs,
+                   const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
+                   const ValueArrayMask* limit, const ValueArray& resultValues, const ClipMemorySet& clipMemories,
+                   const void* const* keys, uint32_t currentVersion, uint32_t nextVersion, bool motion)
 {
-    const int32_t sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
-    if (memo == nullptr)
-        return sampled;
-    std::memcpy(memo->m_Keys, keys, sizeof(memo->m_Keys));
-    memo->m_CurrentCount = LeafCount(currentLeaves);
-    memo->m_NextCount = LeafCount(nextLeaves);
-    for (uint32_t k = 0; k < memo->m_CurrentCount; ++k)
-        memo->m_Slots[k] = currentLeaves->m_ClipIndex[k];
-    for (uint32_t k = 0; k < memo->m_NextCount; ++k)
-        memo->m_Slots[memo->m_CurrentCount + k] = nextLeaves->m_ClipIndex[k];
-    memo->m_Sampled = sampled;
-    memo->m_Valid = true;
-    return sampled;
+    std::memcpy(plan.m_Keys, keys, sizeof(plan.m_Keys));
+    plan.m_CurrentVersion = currentVersion;
+    plan.m_NextVersion = nextVersion;
+    plan.m_Valid = true;
+    plan.m_Runs = false;
+    plan.m_ClipCount = 0;
+    plan.m_Sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
+    // Root motion and poses go through the clip buffers one clip at a time.
+    if (plan.m_Sampled < 2 || (uint32_t)plan.m_Sampled > LayerPlan::kClips || motion)
+        return;
+    const ClipSetTable& table = *bindings.m_ClipSet;
+    const uint32_t floats = cs.m_LayerValues->m_FloatCount;
+    const bool otherKinds = HasNonFloatValues(*cs.m_LayerValues);
+    for (const MotionSetClipList* list : {currentLeaves, nextLeaves})
+    {
+        for (uint32_t k = 0; k < LeafCount(list); ++k)
+        {
+            const int32_t slot = list->m_ClipIndex[k];
+            const ClipSetEntry* entry = SampledEntry(table, clipMemories, slot);
+            if (entry == nullptr)
+                continue;
+            LayerPlanClip& clip = plan.m_Clips[plan.m_ClipCount++];
+            clip = LayerPlanClip();
+            clip.m_Entry = entry;
+            clip.m_Memory = clipMemories.m_ClipMemory[slot];
+            clip.m_FloatRun = cs.m_ClipFloatRuns[slot];
+            clip.m_LeafWeight = list->m_Weight[k];
+            clip.m_Next = list == nextLeaves;
+            clip.m_Reverse = list->m_Reverse[k] != 0;
+            clip.m_CycleOffset = entry->m_Clip->m_CycleOffset + list->m_CycleOffset[k];
+            // Floats alone, all in the dense table: read from its frames, nothing else sampled.
+            const Clip& data = *entry->m_Clip->m_Clip;
+            const uint32_t streamed = data.m_StreamedClip.curveCount;
+            const uint64_t run = (uint64_t)(uint32_t)clip.m_FloatRun;
+            if (!otherKinds && run >= streamed && run - streamed + floats <= data.m_DenseClip.m_CurveCount)
+            {
+                clip.m_Dense = &data.m_DenseClip;
+                clip.m_DenseRun = (uint32_t)(run - streamed);
+            }
+        }
+    }
+    plan.m_Runs = true;
 }
 
-// Whether the layer's floats can blend directly: an override layer out of transition (no
+// The layer's plan when its floats can blend directly: an override layer out of transition (no
 // frozen blend to read or keep) whose clips pass DirectBlendClips, at least two, all with room
-// in the blend and the clip infos. What DirectBlendClips found is kept in the layer's memo and
-// reused while the layer plays the same clip slots against the same records.
-inline bool CanBlendFloatsDirectly(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
-                                   const MotionSetClipList* currentLeaves, const MotionSetClipList* nextLeaves,
-                                   const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
-                                   const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+// in the blend and the clip infos; null otherwise. The plan is made again when the machine's
+// lists or the records differ from those it was made from; without room for plans the check
+// runs every frame and the plan kept in scratch is one that does not run.
+inline const LayerPlan* DirectBlendPlan(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
+                                        const StateMachineOutput& output, const MotionSetClipList* currentLeaves,
+                                        const MotionSetClipList* nextLeaves, const StateMachineMemory& machineMemory,
+                                        const ValueArrayMask* limit, const ValueArray& resultValues,
+                                        const ClipMemorySet& clipMemories, bool motion, LayerPlan& unkept)
 {
     if (machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
-        return false;
-    const uint32_t currentCount = LeafCount(currentLeaves), nextCount = LeafCount(nextLeaves);
-    DirectBlendMemo* memo =
-        layerIndex < cs.m_DirectBlendMemoCount && currentCount + nextCount <= DirectBlendMemo::kSlots
-            ? &cs.m_DirectBlendMemos[layerIndex]
-            : nullptr;
-    const void* keys[5] = {bindings.m_ClipSet, &clipMemories, &resultValues, limit, bindings.m_DefaultValues};
-    const auto sameSlots = [](const int32_t* kept, const MotionSetClipList* list, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k)
-            if (kept[k] != list->m_ClipIndex[k])
-                return false;
-        return true;
-    };
-    const bool known = memo != nullptr && memo->m_Valid && memo->m_CurrentCount == currentCount &&
-                       memo->m_NextCount == nextCount && memo->m_Keys[0] == keys[0] && memo->m_Keys[1] == keys[1] &&
-                       memo->m_Keys[2] == keys[2] && memo->m_Keys[3] == keys[3] && memo->m_Keys[4] == keys[4] &&
-                       sameSlots(memo->m_Slots, currentLeaves, currentCount) &&
-                       sameSlots(memo->m_Slots + currentCount, nextLeaves, nextCount);
-    const int32_t sampled = known ? memo->m_Sampled
-                                  : RememberDirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit,
-                                                             resultValues, clipMemories, memo, keys);
+        return nullptr;
+    LayerPlan* plan = layerIndex < cs.m_LayerPlanCount ? &cs.m_LayerPlans[layerIndex] : nullptr;
+    const void* keys[6] = {bindings.m_ClipSet, &clipMemories, &resultValues, limit, bindings.m_DefaultValues, &output};
+    const uint32_t currentVersion = output.m_CurrentState.m_ListVersion;
+    const uint32_t nextVersion = output.m_NextState.m_ListVersion;
+    const bool known = plan != nullptr && plan->m_Valid && plan->m_CurrentVersion == currentVersion &&
+                       plan->m_NextVersion == nextVersion && plan->m_Keys[0] == keys[0] &&
+                       plan->m_Keys[1] == keys[1] && plan->m_Keys[2] == keys[2] && plan->m_Keys[3] == keys[3] &&
+                       plan->m_Keys[4] == keys[4] && plan->m_Keys[5] == keys[5];
+    if (!known)
+    {
+        if (plan == nullptr)
+            plan = &unkept;
+        MakeLayerPlan(*plan, bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories, keys,
+                      currentVersion, nextVersion, motion);
+        if (plan == &unkept)
+            unkept.m_Runs = false;
+    }
+    const int32_t sampled = plan->m_Sampled;
     // Clips past the blend's room would be left out part-way.
     const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * bindings.m_ClipSet->m_MaxBlendedClipCount;
     return sampled >= 2 && (uint32_t)sampled <= cs.m_LayerBlend->m_Count &&
-           (uint64_t)cs.m_ClipInfoCount + (uint32_t)sampled <= infoCapacity;
+                   (uint64_t)cs.m_ClipInfoCount + (uint32_t)sampled <= infoCapacity
+               ? plan
+               : nullptr;
+}
+
+// Runs the plan of a layer out of transition: each clip sampled at its state's time into the
+// layer's running float sum with its weight (leaf weight times state weight), its other kinds
+// into its clip buffer, and its clip info. Returns the clips sampled.
+uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
+                      const StateMachineOutput& output, bool currentHasClips, bool nextHasClips, ControllerScratch& cs,
+                      ClipMemorySet& clipMemories)
+{
+    const float f = output.m_BlendFactor;
+    const float stateWeights[2] = {nextHasClips ? 1.0f - f : 1.0f, currentHasClips ? f : 1.0f};
+    const StateOutput* states[2] = {&output.m_CurrentState, &output.m_NextState};
+    LayerBlendScratch& buffers = *cs.m_LayerBlend;
+    ValueArray& layerValues = *cs.m_LayerValues;
+    float* sum = layerValues.m_FloatValues.Get();
+    const uint32_t floats = layerValues.m_FloatCount;
+    const bool otherKinds = HasNonFloatValues(layerValues);
+    ClipOutput* samples = clipMemories.m_ClipOutput;
+    for (uint32_t c = 0; c < plan.m_ClipCount; ++c)
+    {
+        const LayerPlanClip& planned = plan.m_Clips[c];
+        const StateOutput& state = *states[planned.m_Next];
+        const ClipMuscleConstant& clip = *planned.m_Entry->m_Clip;
+        const float weight = planned.m_LeafWeight * stateWeights[planned.m_Next];
+        float normalizedTime = 0.0f, cycles = 0.0f;
+        const float clipTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, normalizedTime, cycles, state.m_Time,
+                                               clip.m_StartTime, clip.m_StopTime, planned.m_CycleOffset);
+        if (planned.m_Dense != nullptr)
+        {
+            const DenseClipSpan span = FindDenseClipSpan(*planned.m_Dense, clipTime);
+            valueruns::AccumulateDenseFloats(span.a != nullptr ? span.a + planned.m_DenseRun : nullptr,
+                                             span.b != nullptr ? span.b + planned.m_DenseRun : nullptr, span.u, sum,
+                                             floats, weight, c == 0);
+        }
+        else
+        {
+            SampleClip(*clip.m_Clip, &clipTime, *planned.m_Memory, *samples);
+            if (otherKinds)
+                ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values,
+                                      SampledCurveCount(*clip.m_Clip, *planned.m_Memory), *planned.m_Entry,
+                                      bindings.m_ClipSet->m_ObjectReferenceStride, *buffers.m_Values[c], *cs.m_ClipMask,
+                                      cs.m_LayerMask, false);
+            valueruns::AccumulateFloats(samples->m_Values + planned.m_FloatRun, sum, floats, weight, c == 0);
+        }
+        buffers.m_Weights[c] = weight;
+        ClipInfoEntry& info = cs.m_ClipInfos[cs.m_ClipInfoCount++];
+        info.m_ClipIndex = planned.m_Entry->m_ClipIndex;
+        info.m_LayerIndex = layerIndex;
+        info.m_Weight = weight;
+        float previousNormalized = 0.0f, previousCycles = 0.0f;
+        info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, previousNormalized, previousCycles,
+                                              state.m_PreviousTime, clip.m_StartTime, clip.m_StopTime,
+                                              planned.m_CycleOffset);
+        info.m_Time = clipTime;
+        info.m_Reverse = planned.m_Reverse;
+    }
+    return plan.m_ClipCount;
 }
 } // namespace controllereval
 
@@ -743,9 +833,12 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
 
     // 1. (The check reads the mask's counts alone.)
     uint32_t count = 0;
-    const bool direct = floatBlend != nullptr && target != nullptr && !additive &&
-                        CanBlendFloatsDirectly(bindings, cs, layerIndex, currentLeaves, nextLeaves, *machineMemory,
-                                               limit, *target, clipMemories);
+    LayerPlan unkept;
+    const LayerPlan* plan = floatBlend != nullptr && target != nullptr && !additive
+                                ? DirectBlendPlan(bindings, cs, layerIndex, output, currentLeaves, nextLeaves,
+                                                  *machineMemory, limit, *target, clipMemories, motion, unkept)
+                                : nullptr;
+    const bool direct = plan != nullptr;
     float* directFloats = direct ? cs.m_LayerValues->m_FloatValues.Get() : nullptr;
     if (direct)
     {
@@ -770,7 +863,10 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     if (firstValues == nullptr && !machineMemory->m_InInterruptedTransition &&
         LeafCount(currentLeaves) + LeafCount(nextLeaves) == 1)
         firstValues = cs.m_LayerValues.Get();
-    if (!machineMemory->m_InInterruptedTransition)
+    if (direct && plan->m_Runs)
+        // The plan runs both states' clips.
+        count = RunLayerPlan(*plan, bindings, layerIndex, output, currentHasClips, nextHasClips, cs, clipMemories);
+    else if (!machineMemory->m_InInterruptedTransition)
         StateClips(bindings, input, layerIndex, additive, output.m_CurrentState, currentLeaves, count, scratch,
                    nextHasClips ? 1.0f - f : 1.0f, firstValues, clipMemories, buffers.m_Weights, directFloats);
     else
@@ -786,7 +882,8 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     }
 
     // 3. The next state.
-    StateClips(bindings, input, layerIndex, additive, output.m_NextState, nextLeaves, count, scratch,
+    if (!(direct && plan->m_Runs))
+        StateClips(bindings, input, layerIndex, additive, output.m_NextState, nextLeaves, count, scratch,
                currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, firstValues, clipMemories,
                buffers.m_Weights, directFloats);
 

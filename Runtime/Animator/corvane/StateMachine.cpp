@@ -157,10 +157,95 @@ bool ConditionHolds(const ConditionConstant& condition, const TransitionConditio
     }
 }
 
+// Empties the lists and forgets what they were made from; the version steps only when a list
+// held something.
 inline void ClearClipLists(StateOutput& output, uint32_t count)
 {
+    output.m_Plan.m_State = nullptr;
+    bool held = false;
     for (uint32_t i = 0; output.m_MotionSetClipList != nullptr && i < count; ++i)
+    {
+        held = held || output.m_MotionSetClipList[i].m_Count != 0;
         output.m_MotionSetClipList[i].m_Count = 0;
+    }
+    if (held)
+        ++output.m_ListVersion;
+}
+
+inline uint32_t Bits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// The motion sets a state's update reads: its trees, no more than the machine's.
+inline uint32_t MotionSetsRead(const StateConstant& state, const MotionSetBlendTrees& trees)
+{
+    return state.m_BlendTreeCount < trees.m_Count ? state.m_BlendTreeCount : trees.m_Count;
+}
+
+// Whether the state's lists and blended duration, made last for plan, hold for this update.
+bool PlanHolds(const StatePlan& plan, const ValueArrayConstant* parameters, const StateConstant& state,
+               const StateMachineInput& input, const ClipSetTable* clips)
+{
+    if (plan.m_State != &state || plan.m_Parameters != parameters || plan.m_Values != input.m_Values ||
+        plan.m_Clips != clips || plan.m_Timed != (input.m_MotionSetTimingWeights != nullptr))
+        return false;
+    for (uint32_t i = 0; plan.m_Timed && i < plan.m_TimingCount; ++i)
+        if (Bits(input.m_MotionSetTimingWeights[i]) != plan.m_TimingBits[i])
+            return false;
+    const float* floats = input.m_Values->m_FloatValues.Get();
+    for (uint32_t r = 0; r < plan.m_ReadCount; ++r)
+        if (Bits(floats[plan.m_Reads[r]]) != plan.m_ReadBits[r])
+            return false;
+    return true;
+}
+
+// Notes what the lists just made came from: the parameters every tree's walk reads (those the
+// values hold), the timing weights and the records. Keeps nothing when they do not fit.
+void MakePlan(StatePlan& plan, const ValueArrayConstant* parameters, const StateConstant& state,
+              const StateMachineInput& input, const ClipSetTable* clips, const MotionSetBlendTrees& trees,
+              float blended)
+{
+    plan.m_State = nullptr;
+    const uint32_t sets = MotionSetsRead(state, trees);
+    if (input.m_Values == nullptr || sets > StatePlan::kMotionSets)
+        return;
+    plan.m_ReadCount = 0;
+    for (uint32_t i = 0; i < sets; ++i)
+    {
+        const BlendTreeWorkspace& workspace = *trees.m_Workspace[i];
+        const BlendTreeConstant* tree = StateBlendTree(state, i);
+        const uint32_t nodes = tree == nullptr || workspace.m_StepsTree != tree ? 0
+                               : tree->m_NodeCount < workspace.m_Capacity ? tree->m_NodeCount
+                                                                          : workspace.m_Capacity;
+        for (uint32_t n = 0; n < nodes; ++n)
+            for (const int32_t index : workspace.m_Steps[n].m_Parameters)
+            {
+                // A parameter the values do not hold reads nothing, now or later.
+                if (index < 0 || (uint32_t)index >= input.m_Values->m_FloatCount)
+                    continue;
+                bool known = false;
+                for (uint32_t r = 0; r < plan.m_ReadCount && !known; ++r)
+                    known = plan.m_Reads[r] == (uint32_t)index;
+                if (known)
+                    continue;
+                if (plan.m_ReadCount == StatePlan::kReads)
+                    return;
+                plan.m_Reads[plan.m_ReadCount] = (uint32_t)index;
+                plan.m_ReadBits[plan.m_ReadCount++] = Bits(input.m_Values->m_FloatValues.Get()[index]);
+            }
+    }
+    plan.m_Timed = input.m_MotionSetTimingWeights != nullptr;
+    plan.m_TimingCount = plan.m_Timed ? sets : 0;
+    for (uint32_t i = 0; i < plan.m_TimingCount; ++i)
+        plan.m_TimingBits[i] = Bits(input.m_MotionSetTimingWeights[i]);
+    plan.m_Parameters = parameters;
+    plan.m_Values = input.m_Values;
+    plan.m_Clips = clips;
+    plan.m_Blended = blended;
+    plan.m_State = &state;
 }
 
 void ZeroAutoWeights(StateMachineMemory& memory)
@@ -325,9 +410,17 @@ inline void State(const ValueArrayConstant* parameters, const StateConstant& sta
                   const ClipSetTable* clips)
 {
     StateOutput& output = *result.m_Output;
-    ClearClipLists(output, scratch.m_BlendTrees != nullptr ? scratch.m_BlendTrees->m_Count : 0);
     output.m_IKOnFeet = state.m_IKOnFeet;
-    const float blended = MotionSets(parameters, state, input, output, scratch, clips);
+    // The lists and duration the trees gave stand while the state and what its trees read do.
+    float blended = output.m_Plan.m_Blended;
+    if (!PlanHolds(output.m_Plan, parameters, state, input, clips))
+    {
+        ClearClipLists(output, scratch.m_BlendTrees != nullptr ? scratch.m_BlendTrees->m_Count : 0);
+        blended = MotionSets(parameters, state, input, output, scratch, clips);
+        ++output.m_ListVersion;
+        if (scratch.m_BlendTrees != nullptr && output.m_MotionSetClipList != nullptr)
+            MakePlan(output.m_Plan, parameters, state, input, clips, *scratch.m_BlendTrees, blended);
+    }
     const float duration = ScaledDuration(blended, state.m_Speed);
     result.m_Duration = duration;
     const float step = input.m_DeltaTime / StepDuration(duration);
@@ -358,6 +451,9 @@ float EvaluateStateMotionSets(const ValueArrayConstant* parameters, const StateC
                               const StateMachineInput& input, StateOutput& output, StateMachineScratch& scratch,
                               const ClipSetTable* clips)
 {
+    // The lists change outside an update: nothing made of them before holds.
+    output.m_Plan.m_State = nullptr;
+    ++output.m_ListVersion;
     return statemachine::MotionSets(parameters, state, input, output, scratch, clips);
 }
 
@@ -373,10 +469,12 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
                           const ClipSetTable* clips)
 {
     using namespace statemachine;
-    // 1. Clear the outputs (the current state's lists are cleared as it is evaluated).
+    // 1. Clear the outputs (the current state's lists are made as it is evaluated, the next
+    // state's during a transition).
     output.m_BlendFactor = 0.0f;
-    ClearClipLists(output.m_NextState, output.m_MotionSetCount);
     const StateConstant* current = StateAt(constant, memory.m_CurrentStateIndex);
+    if (!memory.m_InTransition || current == nullptr)
+        ClearClipLists(output.m_NextState, output.m_MotionSetCount);
     if (current == nullptr || scratch.m_BlendTrees == nullptr || scratch.m_BlendTrees->m_Count < output.m_MotionSetCount)
         ClearClipLists(output.m_CurrentState, output.m_MotionSetCount);
     if (current == nullptr)
@@ -487,6 +585,8 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
         StateResult nextResult{0.0f, &output.m_NextState};
         State(parameters, *next, input, memory, nextResult, scratch, false, clips);
     }
+    else
+        ClearClipLists(output.m_NextState, output.m_MotionSetCount);
 
     // 10. Auto weights across the two states.
     for (uint32_t i = 0; autoWeights != nullptr && i < memory.m_MotionSetCount; ++i)

@@ -36,12 +36,39 @@ struct MotionSetClipList
     uint32_t m_Capacity = 0;
 };
 
+// What a state's clip lists and blended duration were made from. An update of the same state
+// whose trees read the same parameter values (to the bit), under the same motion-set timing
+// weights and the same records, keeps the lists and the duration instead of walking the trees
+// again: nothing else a tree reads changes while an animator is bound.
+struct StatePlan
+{
+    static const uint32_t kReads = 8;
+    static const uint32_t kMotionSets = 4;
+    // Null when nothing is kept (the lists were cleared, or the trees read more than kReads
+    // parameters, or the machine has more than kMotionSets motion sets).
+    const StateConstant* m_State = nullptr;
+    const ValueArrayConstant* m_Parameters = nullptr;
+    const ValueArray* m_Values = nullptr;
+    const ClipSetTable* m_Clips = nullptr;
+    bool m_Timed = false;
+    uint32_t m_TimingCount = 0;
+    uint32_t m_TimingBits[kMotionSets] = {};
+    uint32_t m_ReadCount = 0;
+    uint32_t m_Reads[kReads] = {};
+    uint32_t m_ReadBits[kReads] = {};
+    float m_Blended = 0.0f;
+};
+
 struct StateOutput
 {
     MotionSetClipList* m_MotionSetClipList = nullptr;
     float m_Time = 0.0f;
     float m_PreviousTime = 0.0f;
     bool m_IKOnFeet = false;
+    // Steps whenever the clip lists change, so that what is made from them (the layer's plan)
+    // knows when to be made again.
+    uint32_t m_ListVersion = 0;
+    StatePlan m_Plan;
 };
 
 struct StateMachineOutput

@@ -222,6 +222,41 @@ inline void AccumulateFloats(const float* samples, float* sum, uint32_t count, f
         sum[i] = first ? samples[i] * weight : sum[i] + samples[i] * weight;
 }
 
+// AccumulateFloats of count consecutive curves of a dense table sampled on the way: each
+// sample a[i] + u (b[i] - a[i]) as the clip sampling gives it (0 without frames, a null), so
+// the sum takes the bits it would take from the samples, without the samples being stored.
+inline void AccumulateDenseFloats(const float* a, const float* b, float u, float* sum, uint32_t count, float weight,
+                                  bool first)
+{
+    uint32_t i = 0;
+    if (a == nullptr || b == nullptr)
+    {
+        for (; i < count; ++i)
+            sum[i] = first ? 0.0f * weight : sum[i] + 0.0f * weight;
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128 w = _mm_set1_ps(weight);
+    const __m128 uLanes = _mm_set1_ps(u);
+    const auto product = [&](uint32_t at) {
+        const __m128 from = _mm_loadu_ps(a + at);
+        const __m128 sample = _mm_add_ps(from, _mm_mul_ps(uLanes, _mm_sub_ps(_mm_loadu_ps(b + at), from)));
+        return _mm_mul_ps(sample, w);
+    };
+    if (first)
+        for (; i + 4 <= count; i += 4)
+            _mm_storeu_ps(sum + i, product(i));
+    else
+        for (; i + 4 <= count; i += 4)
+            _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), product(i)));
+#endif
+    for (; i < count; ++i)
+    {
+        const float sample = a[i] + u * (b[i] - a[i]);
+        sum[i] = first ? sample * weight : sum[i] + sample * weight;
+    }
+}
+
 namespace finishlayerfloats
 {
 template <bool WithRest, bool Whole, bool Limited>
