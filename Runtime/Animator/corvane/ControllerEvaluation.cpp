@@ -218,6 +218,18 @@ struct FloatBlend
     // The defaults' share of the clip blend (an override layer whose weights sum below 1).
     bool m_WithRest = false;
     float m_Rest = 0.0f;
+    // Given by EvaluateLayers: the operands of the floats' layer blend (FinishLayerFloats), so
+    // that a layer running its plan ends that blend with its last clip's samples; m_Finished
+    // tells that it did.
+    bool m_CanFinish = false;
+    const float* m_Defaults = nullptr;
+    float* m_Output = nullptr;
+    const bool* m_Limit = nullptr;
+    bool* m_Untouched = nullptr;
+    float m_A = 1.0f;
+    float m_B = 0.0f;
+    bool m_Whole = true;
+    bool m_Finished = false;
 };
 
 // The part of the direct-blend check that only the bound records decide: every clip the two
@@ -311,43 +323,44 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
     plan.m_Runs = true;
 }
 
-// The layer's plan when its floats can blend directly: an override layer out of transition (no
+// Whether the layer's floats can blend directly: an override layer out of transition (no
 // frozen blend to read or keep) whose clips pass DirectBlendClips, at least two, all with room
-// in the blend and the clip infos; null otherwise. The plan is made again when the machine's
-// lists or the records differ from those it was made from; without room for plans the check
-// runs every frame and the plan kept in scratch is one that does not run.
-inline const LayerPlan* DirectBlendPlan(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
-                                        const StateMachineOutput& output, const MotionSetClipList* currentLeaves,
-                                        const MotionSetClipList* nextLeaves, const StateMachineMemory& machineMemory,
-                                        const ValueArrayMask* limit, const ValueArray& resultValues,
-                                        const ClipMemorySet& clipMemories, bool motion, LayerPlan& unkept)
+// in the blend and the clip infos. The layer's plan (when the scratch has room for plans) is
+// made again when the machine's lists or the records differ from those it was made from, and
+// is handed back in plan; without room the check runs every frame and plan stays null.
+inline bool CanBlendFloatsDirectly(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
+                                   const StateMachineOutput& output, const MotionSetClipList* currentLeaves,
+                                   const MotionSetClipList* nextLeaves, const StateMachineMemory& machineMemory,
+                                   const ValueArrayMask* limit, const ValueArray& resultValues,
+                                   const ClipMemorySet& clipMemories, bool motion, const LayerPlan*& plan)
 {
+    plan = nullptr;
     if (machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
-        return nullptr;
-    LayerPlan* plan = layerIndex < cs.m_LayerPlanCount ? &cs.m_LayerPlans[layerIndex] : nullptr;
-    const void* keys[6] = {bindings.m_ClipSet, &clipMemories, &resultValues, limit, bindings.m_DefaultValues, &output};
-    const uint32_t currentVersion = output.m_CurrentState.m_ListVersion;
-    const uint32_t nextVersion = output.m_NextState.m_ListVersion;
-    const bool known = plan != nullptr && plan->m_Valid && plan->m_CurrentVersion == currentVersion &&
-                       plan->m_NextVersion == nextVersion && plan->m_Keys[0] == keys[0] &&
-                       plan->m_Keys[1] == keys[1] && plan->m_Keys[2] == keys[2] && plan->m_Keys[3] == keys[3] &&
-                       plan->m_Keys[4] == keys[4] && plan->m_Keys[5] == keys[5];
-    if (!known)
+        return false;
+    LayerPlan* kept = layerIndex < cs.m_LayerPlanCount ? &cs.m_LayerPlans[layerIndex] : nullptr;
+    int32_t sampled = -1;
+    if (kept == nullptr)
+        sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
+    else
     {
-        if (plan == nullptr)
-            plan = &unkept;
-        MakeLayerPlan(*plan, bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories, keys,
-                      currentVersion, nextVersion, motion);
-        if (plan == &unkept)
-            unkept.m_Runs = false;
+        const void* keys[6] = {bindings.m_ClipSet,      &clipMemories, &resultValues, limit, bindings.m_DefaultValues,
+                               &output};
+        const uint32_t currentVersion = output.m_CurrentState.m_ListVersion;
+        const uint32_t nextVersion = output.m_NextState.m_ListVersion;
+        if (!kept->m_Valid || kept->m_CurrentVersion != currentVersion || kept->m_NextVersion != nextVersion ||
+            kept->m_Keys[0] != keys[0] || kept->m_Keys[1] != keys[1] || kept->m_Keys[2] != keys[2] ||
+            kept->m_Keys[3] != keys[3] || kept->m_Keys[4] != keys[4] || kept->m_Keys[5] != keys[5])
+            MakeLayerPlan(*kept, bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories, keys,
+                          currentVersion, nextVersion, motion);
+        sampled = kept->m_Sampled;
     }
-    const int32_t sampled = plan->m_Sampled;
     // Clips past the blend's room would be left out part-way.
     const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * bindings.m_ClipSet->m_MaxBlendedClipCount;
-    return sampled >= 2 && (uint32_t)sampled <= cs.m_LayerBlend->m_Count &&
-                   (uint64_t)cs.m_ClipInfoCount + (uint32_t)sampled <= infoCapacity
-               ? plan
-               : nullptr;
+    const bool direct = sampled >= 2 && (uint32_t)sampled <= cs.m_LayerBlend->m_Count &&
+                        (uint64_t)cs.m_ClipInfoCount + (uint32_t)sampled <= infoCapacity;
+    if (direct && kept != nullptr && kept->m_Runs)
+        plan = kept;
+    return direct;
 }
 
 // Runs the plan of a layer out of transition: each clip sampled at its state's time into the
@@ -355,7 +368,7 @@ inline const LayerPlan* DirectBlendPlan(const ControllerBindings& bindings, Cont
 // into its clip buffer, and its clip info. Returns the clips sampled.
 uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
                       const StateMachineOutput& output, bool currentHasClips, bool nextHasClips, ControllerScratch& cs,
-                      ClipMemorySet& clipMemories)
+                      ClipMemorySet& clipMemories, FloatBlend& floatBlend)
 {
     const float f = output.m_BlendFactor;
     const float stateWeights[2] = {nextHasClips ? 1.0f - f : 1.0f, currentHasClips ? f : 1.0f};
@@ -366,21 +379,41 @@ uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings,
     const uint32_t floats = layerValues.m_FloatCount;
     const bool otherKinds = HasNonFloatValues(layerValues);
     ClipOutput* samples = clipMemories.m_ClipOutput;
-    for (uint32_t c = 0; c < plan.m_ClipCount; ++c)
+    // The weights first: the last clip may end the layer blend, which takes the defaults' share
+    // of what the weights leave below 1 (summed in the clip blend's order).
+    const uint32_t count = plan.m_ClipCount;
+    float weightSum = 0.0f;
+    for (uint32_t c = 0; c < count; ++c)
+    {
+        const LayerPlanClip& planned = plan.m_Clips[c];
+        buffers.m_Weights[c] = planned.m_LeafWeight * stateWeights[planned.m_Next];
+        weightSum += buffers.m_Weights[c];
+    }
+    for (uint32_t c = 0; c < count; ++c)
     {
         const LayerPlanClip& planned = plan.m_Clips[c];
         const StateOutput& state = *states[planned.m_Next];
         const ClipMuscleConstant& clip = *planned.m_Entry->m_Clip;
-        const float weight = planned.m_LeafWeight * stateWeights[planned.m_Next];
+        const float weight = buffers.m_Weights[c];
         float normalizedTime = 0.0f, cycles = 0.0f;
         const float clipTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, normalizedTime, cycles, state.m_Time,
                                                clip.m_StartTime, clip.m_StopTime, planned.m_CycleOffset);
         if (planned.m_Dense != nullptr)
         {
             const DenseClipSpan span = FindDenseClipSpan(*planned.m_Dense, clipTime);
-            valueruns::AccumulateDenseFloats(span.a != nullptr ? span.a + planned.m_DenseRun : nullptr,
-                                             span.b != nullptr ? span.b + planned.m_DenseRun : nullptr, span.u, sum,
-                                             floats, weight, c == 0);
+            if (c + 1 == count && c != 0 && floatBlend.m_CanFinish && span.a != nullptr && span.b != nullptr)
+            {
+                valueruns::FinishLayerFloatsWithDenseClip(
+                    floatBlend.m_Defaults, sum, floatBlend.m_Output, floats, cs.m_LayerMask->m_FloatValues.Get(),
+                    floatBlend.m_Limit, floatBlend.m_Untouched, weightSum < 1.0f, 1.0f - weightSum, floatBlend.m_A,
+                    floatBlend.m_B, floatBlend.m_Whole, span.a + planned.m_DenseRun, span.b + planned.m_DenseRun,
+                    span.u, weight);
+                floatBlend.m_Finished = true;
+            }
+            else
+                valueruns::AccumulateDenseFloats(span.a != nullptr ? span.a + planned.m_DenseRun : nullptr,
+                                                 span.b != nullptr ? span.b + planned.m_DenseRun : nullptr, span.u,
+                                                 sum, floats, weight, c == 0);
         }
         else
         {
@@ -392,7 +425,6 @@ uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings,
                                       cs.m_LayerMask, false);
             valueruns::AccumulateFloats(samples->m_Values + planned.m_FloatRun, sum, floats, weight, c == 0);
         }
-        buffers.m_Weights[c] = weight;
         ClipInfoEntry& info = cs.m_ClipInfos[cs.m_ClipInfoCount++];
         info.m_ClipIndex = planned.m_Entry->m_ClipIndex;
         info.m_LayerIndex = layerIndex;
@@ -833,12 +865,10 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
 
     // 1. (The check reads the mask's counts alone.)
     uint32_t count = 0;
-    LayerPlan unkept;
-    const LayerPlan* plan = floatBlend != nullptr && target != nullptr && !additive
-                                ? DirectBlendPlan(bindings, cs, layerIndex, output, currentLeaves, nextLeaves,
-                                                  *machineMemory, limit, *target, clipMemories, motion, unkept)
-                                : nullptr;
-    const bool direct = plan != nullptr;
+    const LayerPlan* plan = nullptr;
+    const bool direct = floatBlend != nullptr && target != nullptr && !additive &&
+                        CanBlendFloatsDirectly(bindings, cs, layerIndex, output, currentLeaves, nextLeaves,
+                                               *machineMemory, limit, *target, clipMemories, motion, plan);
     float* directFloats = direct ? cs.m_LayerValues->m_FloatValues.Get() : nullptr;
     if (direct)
     {
@@ -863,9 +893,10 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     if (firstValues == nullptr && !machineMemory->m_InInterruptedTransition &&
         LeafCount(currentLeaves) + LeafCount(nextLeaves) == 1)
         firstValues = cs.m_LayerValues.Get();
-    if (direct && plan->m_Runs)
+    if (plan != nullptr)
         // The plan runs both states' clips.
-        count = RunLayerPlan(*plan, bindings, layerIndex, output, currentHasClips, nextHasClips, cs, clipMemories);
+        count = RunLayerPlan(*plan, bindings, layerIndex, output, currentHasClips, nextHasClips, cs, clipMemories,
+                             *floatBlend);
     else if (!machineMemory->m_InInterruptedTransition)
         StateClips(bindings, input, layerIndex, additive, output.m_CurrentState, currentLeaves, count, scratch,
                    nextHasClips ? 1.0f - f : 1.0f, firstValues, clipMemories, buffers.m_Weights, directFloats);
@@ -882,7 +913,7 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
     }
 
     // 3. The next state.
-    if (!(direct && plan->m_Runs))
+    if (plan == nullptr)
         StateClips(bindings, input, layerIndex, additive, output.m_NextState, nextLeaves, count, scratch,
                currentHasClips || machineMemory->m_InInterruptedTransition ? f : 1.0f, firstValues, clipMemories,
                buffers.m_Weights, directFloats);
@@ -1082,6 +1113,17 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                 table->m_LayerMasks != nullptr && i < table->m_LayerCount ? table->m_LayerMasks[i] : nullptr;
             bool skipped = false;
             FloatBlend floats;
+            // A direct layer is an override layer: its weight as the layer blend takes it.
+            const bool whole = !(weight < 1.0f);
+            const float a = whole ? 1.0f : weight;
+            floats.m_CanFinish = !additive;
+            floats.m_Defaults = bindings.m_DefaultValues->m_FloatValues.Get();
+            floats.m_Output = result.m_Values->m_FloatValues.Get();
+            floats.m_Limit = limit != nullptr ? limit->m_FloatValues.Get() : nullptr;
+            floats.m_Untouched = cs.m_UntouchedMask->m_FloatValues.Get();
+            floats.m_A = a;
+            floats.m_B = 1.0f - a;
+            floats.m_Whole = whole;
             const uint32_t n = Layer(bindings, input, i, memory, scratch, i == 0 ? result.m_Values : nullptr,
                                      clipMemories, skipped, &floats, result.m_Values, limit);
             // c, d. The layer's mask cut to what the layer may animate, then the layer blended
@@ -1101,11 +1143,8 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                 CopyValueArrayMask(*cs.m_UntouchedMask, *cs.m_LayerMask);
                 InvertValueArrayMask(*cs.m_UntouchedMask);
             }
-            else if (floats.m_Direct)
+            else if (floats.m_Direct && !floats.m_Finished)
             {
-                // An override layer (as direct blends are): its weight as the layer blend takes it.
-                const bool whole = !(weight < 1.0f);
-                const float a = whole ? 1.0f : weight;
                 valueruns::FinishLayerFloats(bindings.m_DefaultValues->m_FloatValues.Get(),
                                              cs.m_LayerValues->m_FloatValues.Get(), result.m_Values->m_FloatValues.Get(),
                                              cs.m_LayerValues->m_FloatCount, cs.m_LayerMask->m_FloatValues.Get(),

@@ -259,9 +259,43 @@ inline void AccumulateDenseFloats(const float* a, const float* b, float u, float
 
 namespace finishlayerfloats
 {
-template <bool WithRest, bool Whole, bool Limited>
+// The layer's value before the defaults' share: read from the layer's values.
+struct LayerValue
+{
+    static const bool kStores = false;
+    const float* layer;
+#if defined(__SSE2__)
+    __m128 Lanes(uint32_t at) const { return _mm_loadu_ps(layer + at); }
+#endif
+    float One(uint32_t i) const { return layer[i]; }
+};
+
+// ... or the running sum plus the last clip's samples from its dense frames with its weight, as
+// AccumulateDenseFloats adds them (the layer's values then take the value).
+struct DenseSampleAdded
+{
+    static const bool kStores = true;
+    const float* sum;
+    const float* a;
+    const float* b;
+    float u;
+    float weight;
+#if defined(__SSE2__)
+    __m128 uLanes = _mm_set1_ps(u);
+    __m128 weightLanes = _mm_set1_ps(weight);
+    __m128 Lanes(uint32_t at) const
+    {
+        const __m128 from = _mm_loadu_ps(a + at);
+        const __m128 sample = _mm_add_ps(from, _mm_mul_ps(uLanes, _mm_sub_ps(_mm_loadu_ps(b + at), from)));
+        return _mm_add_ps(_mm_loadu_ps(sum + at), _mm_mul_ps(sample, weightLanes));
+    }
+#endif
+    float One(uint32_t i) const { return sum[i] + (a[i] + u * (b[i] - a[i])) * weight; }
+};
+
+template <bool WithRest, bool Whole, bool Limited, class Value>
 inline void Run(const float* defaults, float* layer, float* output, uint32_t count, bool* written, const bool* limit,
-                bool* untouched, float rest, float a, float b)
+                bool* untouched, float rest, float a, float b, const Value value)
 {
     uint32_t i = 0;
 #if defined(__SSE2__)
@@ -293,12 +327,11 @@ inline void Run(const float* defaults, float* layer, float* output, uint32_t cou
         for (uint32_t q = 0; q < 4; ++q)
         {
             const uint32_t at = i + 4 * q;
-            __m128 v = _mm_loadu_ps(layer + at);
+            __m128 v = value.Lanes(at);
             if (WithRest)
-            {
                 v = _mm_add_ps(v, _mm_mul_ps(_mm_loadu_ps(defaults + at), restLanes));
+            if (WithRest || Value::kStores)
                 _mm_storeu_ps(layer + at, v);
-            }
             const __m128 out = _mm_loadu_ps(output + at);
             __m128 blended = v;
             if (!Whole)
@@ -317,25 +350,43 @@ inline void Run(const float* defaults, float* layer, float* output, uint32_t cou
 #endif
     for (; i < count; ++i)
     {
+        float v = value.One(i);
         if (WithRest)
-            layer[i] = layer[i] + defaults[i] * rest;
+            v = v + defaults[i] * rest;
+        if (WithRest || Value::kStores)
+            layer[i] = v;
         const bool set = Limited ? limit[i] : true;
         written[i] = set;
         const float base = untouched[i] ? defaults[i] : output[i];
-        const float blended = Whole ? layer[i] : layer[i] * a + b * base;
+        const float blended = Whole ? v : v * a + b * base;
         output[i] = set ? blended : output[i];
         untouched[i] = untouched[i] & !set;
     }
 }
 
-template <bool WithRest, bool Whole>
+template <bool WithRest, bool Whole, class Value>
 inline void WithLimit(const float* defaults, float* layer, float* output, uint32_t count, bool* written,
-                      const bool* limit, bool* untouched, float rest, float a, float b)
+                      const bool* limit, bool* untouched, float rest, float a, float b, const Value value)
 {
     if (limit != nullptr)
-        Run<WithRest, Whole, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+        Run<WithRest, Whole, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b, value);
     else
-        Run<WithRest, Whole, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+        Run<WithRest, Whole, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b, value);
+}
+
+template <class Value>
+inline void Finish(const float* defaults, float* layer, float* output, uint32_t count, bool* written,
+                   const bool* limit, bool* untouched, bool withRest, float rest, float a, float b, bool whole,
+                   const Value value)
+{
+    if (withRest && whole)
+        WithLimit<true, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b, value);
+    else if (withRest)
+        WithLimit<true, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b, value);
+    else if (whole)
+        WithLimit<false, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b, value);
+    else
+        WithLimit<false, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b, value);
 }
 } // namespace finishlayerfloats
 
@@ -348,15 +399,21 @@ inline void FinishLayerFloats(const float* defaults, float* layer, float* output
                               const bool* limit, bool* untouched, bool withRest, float rest, float a, float b,
                               bool whole)
 {
-    using namespace finishlayerfloats;
-    if (withRest && whole)
-        WithLimit<true, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
-    else if (withRest)
-        WithLimit<true, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
-    else if (whole)
-        WithLimit<false, true>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
-    else
-        WithLimit<false, false>(defaults, layer, output, count, written, limit, untouched, rest, a, b);
+    finishlayerfloats::Finish(defaults, layer, output, count, written, limit, untouched, withRest, rest, a, b, whole,
+                              finishlayerfloats::LayerValue{layer});
+}
+
+// FinishLayerFloats with the clip blend's last clip added on the way: layer holds the sum of
+// the clips before it, and the last clip's floats are count consecutive curves of a dense
+// table at frames a and b (not null) and fraction u, of the given weight: what
+// AccumulateDenseFloats and FinishLayerFloats give one after the other, in one walk.
+inline void FinishLayerFloatsWithDenseClip(const float* defaults, float* layer, float* output, uint32_t count,
+                                           bool* written, const bool* limit, bool* untouched, bool withRest, float rest,
+                                           float a, float b, bool whole, const float* frameA, const float* frameB,
+                                           float u, float weight)
+{
+    finishlayerfloats::Finish(defaults, layer, output, count, written, limit, untouched, withRest, rest, a, b, whole,
+                              finishlayerfloats::DenseSampleAdded{layer, frameA, frameB, u, weight});
 }
 
 // The float values from their curves' samples: a value whose curve lies among the samples
