@@ -86,9 +86,10 @@ struct LayerPlanClip
     // The first curve of the clip's floats among its samples.
     int32_t m_FloatRun = 0;
     // When set, the floats lie in the clip's dense table from curve m_DenseRun on and are read
-    // from its frames straight into the layer's sum (nothing else of the clip is needed).
-    const DenseClip* m_Dense = nullptr;
+    // from its frames (m_Dense) straight into the layer's sum (nothing else of the clip is needed).
+    bool m_FromDense = false;
     uint32_t m_DenseRun = 0;
+    DenseClipFrames m_Dense;
     // The leaf's weight in its state's list, and whether that is the next state.
     float m_LeafWeight = 0.0f;
     bool m_Next = false;
@@ -114,6 +115,11 @@ struct LayerPlan
     bool m_Valid = false;
     int32_t m_Sampled = -1;
     bool m_Runs = false;
+    // Whether the lists held clips, and whether values of other kinds than floats and bools
+    // blend beside the floats (in the layer's values, the result's or the layer's mask).
+    bool m_CurrentHasClips = false;
+    bool m_NextHasClips = false;
+    bool m_OtherKinds = false;
     uint32_t m_ClipCount = 0;
     LayerPlanClip m_Clips[kClips];
 };

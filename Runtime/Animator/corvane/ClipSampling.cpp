@@ -46,46 +46,8 @@ inline float EvaluateKey(const ClipMemory& memory, uint32_t curve, float time)
     return ((c[0] * d + c[1]) * d + c[2]) * d + c[3];
 }
 
-// The frames the dense table holds whole.
-int32_t DenseFrames(const DenseClip& clip)
-{
-    if (clip.m_FrameCount <= 0 || clip.m_CurveCount == 0 || clip.m_SampleArray.IsNull())
-        return 0;
-    const uint64_t held = clip.m_SampleArraySize / clip.m_CurveCount;
-    return (int32_t)(held < (uint64_t)clip.m_FrameCount ? held : (uint64_t)clip.m_FrameCount);
-}
-
-struct DenseSpan
-{
-    const float* a = nullptr;
-    const float* b = nullptr;
-    float u = 0.0f;
-};
-
 // The two frames around the time and the fraction between them; none when the table is empty.
-DenseSpan FindDenseSpan(const DenseClip& clip, float time)
-{
-    DenseSpan span;
-    const int32_t frames = DenseFrames(clip);
-    if (frames == 0)
-        return span;
-    // The frame number is kept within the table (one frame beyond either end) before it
-    // becomes an integer; a NaN time reads the first frame.
-    double f = (double)((time - clip.m_BeginTime) * clip.m_SampleRate);
-    if (!(f > -2.0))
-        f = -2.0;
-    else if (f > (double)frames + 1.0)
-        f = (double)frames + 1.0;
-    const int64_t k = (int64_t)f;
-    span.u = (float)(f - (double)k);
-    const auto clampFrame = [frames](int64_t frame) {
-        return frame < 0 ? (int64_t)0 : (frame > frames - 1 ? (int64_t)frames - 1 : frame);
-    };
-    const float* samples = clip.m_SampleArray.Get();
-    span.a = samples + (size_t)clampFrame(k) * clip.m_CurveCount;
-    span.b = samples + (size_t)clampFrame(k + 1) * clip.m_CurveCount;
-    return span;
-}
+inline DenseClipSpan FindDenseSpan(const DenseClip& clip, float time) { return FindDenseClipSpan(clip, time); }
 // One memory with its key cache, without reader memories.
 ClipMemory* CreateOneClipMemory(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
 {
@@ -284,24 +246,15 @@ float SampleStreamedClipCurve(const StreamedClip& clip, ClipMemory& memory, floa
 
 void SampleDenseClip(const DenseClip& clip, float time, float* output)
 {
-    const clipsampling::DenseSpan span = clipsampling::FindDenseSpan(clip, time);
+    const DenseClipSpan span = clipsampling::FindDenseSpan(clip, time);
     for (uint32_t c = 0; c < clip.m_CurveCount; ++c)
         output[c] = span.a != nullptr ? span.a[c] + span.u * (span.b[c] - span.a[c]) : 0.0f;
 }
 
-DenseClipSpan FindDenseClipSpan(const DenseClip& clip, float time)
-{
-    const clipsampling::DenseSpan span = clipsampling::FindDenseSpan(clip, time);
-    DenseClipSpan found;
-    found.a = span.a;
-    found.b = span.b;
-    found.u = span.u;
-    return found;
-}
 
 float SampleDenseClipCurve(const DenseClip& clip, float time, uint32_t curve)
 {
-    const clipsampling::DenseSpan span = clipsampling::FindDenseSpan(clip, time);
+    const DenseClipSpan span = clipsampling::FindDenseSpan(clip, time);
     if (span.a == nullptr || curve >= clip.m_CurveCount)
         return 0.0f;
     return span.a[curve] + span.u * (span.b[curve] - span.a[curve]);

@@ -78,7 +78,56 @@ struct DenseClipSpan
     const float* b = nullptr;
     float u = 0.0f;
 };
-DenseClipSpan FindDenseClipSpan(const DenseClip& clip, float time);
+// What finding a span reads of a dense table, read once for spans at many times: the frames
+// it holds whole (0 for an empty table), their samples, the curves of a frame and the timing.
+struct DenseClipFrames
+{
+    const float* m_Samples = nullptr;
+    uint32_t m_CurveCount = 0;
+    int32_t m_Frames = 0;
+    float m_BeginTime = 0.0f;
+    float m_SampleRate = 0.0f;
+};
+inline DenseClipFrames GetDenseClipFrames(const DenseClip& clip)
+{
+    DenseClipFrames table;
+    if (clip.m_FrameCount <= 0 || clip.m_CurveCount == 0 || clip.m_SampleArray.IsNull())
+        return table;
+    // The frames the table holds whole.
+    const uint64_t held = clip.m_SampleArraySize / clip.m_CurveCount;
+    table.m_Frames = (int32_t)(held < (uint64_t)clip.m_FrameCount ? held : (uint64_t)clip.m_FrameCount);
+    table.m_Samples = clip.m_SampleArray.Get();
+    table.m_CurveCount = clip.m_CurveCount;
+    table.m_BeginTime = clip.m_BeginTime;
+    table.m_SampleRate = clip.m_SampleRate;
+    return table;
+}
+inline DenseClipSpan FindDenseClipSpan(const DenseClipFrames& table, float time)
+{
+    DenseClipSpan span;
+    const int32_t frames = table.m_Frames;
+    if (frames == 0)
+        return span;
+    // The frame number is kept within the table (one frame beyond either end) before it
+    // becomes an integer; a NaN time reads the first frame.
+    double f = (double)((time - table.m_BeginTime) * table.m_SampleRate);
+    if (!(f > -2.0))
+        f = -2.0;
+    else if (f > (double)frames + 1.0)
+        f = (double)frames + 1.0;
+    const int64_t k = (int64_t)f;
+    span.u = (float)(f - (double)k);
+    const auto clampFrame = [frames](int64_t frame) {
+        return frame < 0 ? (int64_t)0 : (frame > frames - 1 ? (int64_t)frames - 1 : frame);
+    };
+    span.a = table.m_Samples + (size_t)clampFrame(k) * table.m_CurveCount;
+    span.b = table.m_Samples + (size_t)clampFrame(k + 1) * table.m_CurveCount;
+    return span;
+}
+inline DenseClipSpan FindDenseClipSpan(const DenseClip& clip, float time)
+{
+    return FindDenseClipSpan(GetDenseClipFrames(clip), time);
+}
 float SampleDenseClipCurve(const DenseClip& clip, float time, uint32_t curve);
 void SampleConstantClip(const ConstantClip& clip, uint32_t count, float* output);
 float SampleConstantClipCurve(const ConstantClip& clip, uint32_t curve);

@@ -315,11 +315,17 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
             const uint64_t run = (uint64_t)(uint32_t)clip.m_FloatRun;
             if (!otherKinds && run >= streamed && run - streamed + floats <= data.m_DenseClip.m_CurveCount)
             {
-                clip.m_Dense = &data.m_DenseClip;
+                clip.m_FromDense = true;
+                clip.m_Dense = GetDenseClipFrames(data.m_DenseClip);
                 clip.m_DenseRun = (uint32_t)(run - streamed);
             }
         }
     }
+    const ValueArrayMask& mask = *cs.m_LayerMask;
+    plan.m_CurrentHasClips = currentLeaves != nullptr;
+    plan.m_NextHasClips = nextLeaves != nullptr;
+    plan.m_OtherKinds = otherKinds || HasNonFloatValues(resultValues) ||
+                        (mask.m_PositionCount | mask.m_QuaternionCount | mask.m_ScaleCount | mask.m_IntCount) != 0;
     plan.m_Runs = true;
 }
 
@@ -389,6 +395,8 @@ uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings,
         buffers.m_Weights[c] = planned.m_LeafWeight * stateWeights[planned.m_Next];
         weightSum += buffers.m_Weights[c];
     }
+    floatBlend.m_WithRest = weightSum < 1.0f;
+    floatBlend.m_Rest = 1.0f - weightSum;
     for (uint32_t c = 0; c < count; ++c)
     {
         const LayerPlanClip& planned = plan.m_Clips[c];
@@ -398,9 +406,9 @@ uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings,
         float normalizedTime = 0.0f, cycles = 0.0f;
         const float clipTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, normalizedTime, cycles, state.m_Time,
                                                clip.m_StartTime, clip.m_StopTime, planned.m_CycleOffset);
-        if (planned.m_Dense != nullptr)
+        if (planned.m_FromDense)
         {
-            const DenseClipSpan span = FindDenseClipSpan(*planned.m_Dense, clipTime);
+            const DenseClipSpan span = FindDenseClipSpan(planned.m_Dense, clipTime);
             if (c + 1 == count && c != 0 && floatBlend.m_CanFinish && span.a != nullptr && span.b != nullptr)
             {
                 valueruns::FinishLayerFloatsWithDenseClip(
@@ -437,6 +445,52 @@ uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings,
         info.m_Reverse = planned.m_Reverse;
     }
     return plan.m_ClipCount;
+}
+
+// The layer's plan when it holds for this frame as it was made (the lists, the records and the
+// room for its clips as they were) and can run itself; null otherwise.
+inline const LayerPlan* HeldPlan(const ControllerBindings& bindings, const ControllerScratch& cs, uint32_t layerIndex,
+                                 const StateMachineOutput& output, const StateMachineMemory& machineMemory,
+                                 const ValueArrayMask* limit, const ValueArray& resultValues,
+                                 const ClipMemorySet& clipMemories)
+{
+    if (layerIndex >= cs.m_LayerPlanCount || machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
+        return nullptr;
+    const LayerPlan& plan = cs.m_LayerPlans[layerIndex];
+    if (!plan.m_Valid || !plan.m_Runs || plan.m_CurrentVersion != output.m_CurrentState.m_ListVersion ||
+        plan.m_NextVersion != output.m_NextState.m_ListVersion || plan.m_Keys[0] != bindings.m_ClipSet ||
+        plan.m_Keys[1] != &clipMemories || plan.m_Keys[2] != &resultValues || plan.m_Keys[3] != limit ||
+        plan.m_Keys[4] != bindings.m_DefaultValues || plan.m_Keys[5] != &output)
+        return nullptr;
+    // (A plan that runs has at least two clips and room for them in the blend.)
+    const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * bindings.m_ClipSet->m_MaxBlendedClipCount;
+    return (uint64_t)cs.m_ClipInfoCount + plan.m_ClipCount <= infoCapacity ? &plan : nullptr;
+}
+
+// Layer() for a held plan: what the direct blend of its floats does, with what the plan found
+// when it was made instead of finding it again.
+uint32_t RunHeldPlan(const LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
+                     const StateMachineOutput& output, ControllerScratch& cs, ClipMemorySet& clipMemories,
+                     FloatBlend& floatBlend)
+{
+    // The floats' flags are all written by the floats' layer blend, which takes the layer's
+    // limit (or every float) as what the layer wrote; the other kinds start clear.
+    ValueArrayMask& mask = *cs.m_LayerMask;
+    if (plan.m_OtherKinds)
+    {
+        ClearMaskFlags(mask.m_IntValues, mask.m_IntCount);
+        ClearMaskFlags(mask.m_PositionValues, mask.m_PositionCount);
+        ClearMaskFlags(mask.m_QuaternionValues, mask.m_QuaternionCount);
+        ClearMaskFlags(mask.m_ScaleValues, mask.m_ScaleCount);
+    }
+    const uint32_t count = RunLayerPlan(plan, bindings, layerIndex, output, plan.m_CurrentHasClips,
+                                        plan.m_NextHasClips, cs, clipMemories, floatBlend);
+    floatBlend.m_Direct = true;
+    floatBlend.m_OtherKinds = plan.m_OtherKinds;
+    if (plan.m_OtherKinds)
+        ValueArrayBlend(bindings.m_DefaultValues, *cs.m_LayerValues, cs.m_LayerBlend->m_Values,
+                        cs.m_LayerBlend->m_Weights, count, mask, false);
+    return count;
 }
 } // namespace controllereval
 
@@ -853,6 +907,11 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
         return 0;
     BlendingState& frozen = blendingStates[layerIndex];
     const StateMachineOutput& output = *cs.m_StateMachineOutput[s];
+    // A layer whose plan holds runs it and nothing else.
+    if (floatBlend != nullptr && target != nullptr && layer->m_LayerBlendingMode != 1)
+        if (const LayerPlan* plan = HeldPlan(bindings, cs, layerIndex, output, *machineMemory, limit, *target,
+                                             clipMemories))
+            return RunHeldPlan(*plan, bindings, layerIndex, output, cs, clipMemories, *floatBlend);
     const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
     const float f = output.m_BlendFactor;
     const bool additive = layer->m_LayerBlendingMode == 1;
