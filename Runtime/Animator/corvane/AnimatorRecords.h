@@ -96,6 +96,11 @@ struct LayerPlanClip
     bool m_Reverse = false;
     // The clip's cycle offset plus the leaf's.
     float m_CycleOffset = 0.0f;
+    // The state time and the clip time of the plan's last run: a state whose previous time is
+    // the last run's time has the last clip time as its previous clip time.
+    bool m_HasLast = false;
+    float m_LastStateTime = 0.0f;
+    float m_LastClipTime = 0.0f;
 };
 
 // A layer's evaluation compiled for what its state machine plays: made when the clip lists of

@@ -271,6 +271,8 @@ int32_t DirectBlendClips(const ControllerBindings& bindings, const ControllerScr
     return sampled;
 }
 
+inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
 // Makes the layer's plan for the two lists (see LayerPlan): what DirectBlendClips finds and,
 // when the plan can run itself, each clip the lists sample in evaluation order with what its
 // sampling reads. keys and the versions are what the plan is made against.
@@ -338,7 +340,7 @@ inline bool CanBlendFloatsDirectly(const ControllerBindings& bindings, Controlle
                                    const StateMachineOutput& output, const MotionSetClipList* currentLeaves,
                                    const MotionSetClipList* nextLeaves, const StateMachineMemory& machineMemory,
                                    const ValueArrayMask* limit, const ValueArray& resultValues,
-                                   const ClipMemorySet& clipMemories, bool motion, const LayerPlan*& plan)
+                                   const ClipMemorySet& clipMemories, bool motion, LayerPlan*& plan)
 {
     plan = nullptr;
     if (machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
@@ -372,7 +374,7 @@ inline bool CanBlendFloatsDirectly(const ControllerBindings& bindings, Controlle
 // Runs the plan of a layer out of transition: each clip sampled at its state's time into the
 // layer's running float sum with its weight (leaf weight times state weight), its other kinds
 // into its clip buffer, and its clip info. Returns the clips sampled.
-uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
+uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
                       const StateMachineOutput& output, bool currentHasClips, bool nextHasClips, ControllerScratch& cs,
                       ClipMemorySet& clipMemories, FloatBlend& floatBlend)
 {
@@ -399,7 +401,7 @@ uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings,
     floatBlend.m_Rest = 1.0f - weightSum;
     for (uint32_t c = 0; c < count; ++c)
     {
-        const LayerPlanClip& planned = plan.m_Clips[c];
+        LayerPlanClip& planned = plan.m_Clips[c];
         const StateOutput& state = *states[planned.m_Next];
         const ClipMuscleConstant& clip = *planned.m_Entry->m_Clip;
         const float weight = buffers.m_Weights[c];
@@ -437,26 +439,35 @@ uint32_t RunLayerPlan(const LayerPlan& plan, const ControllerBindings& bindings,
         info.m_ClipIndex = planned.m_Entry->m_ClipIndex;
         info.m_LayerIndex = layerIndex;
         info.m_Weight = weight;
-        float previousNormalized = 0.0f, previousCycles = 0.0f;
-        info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, previousNormalized, previousCycles,
-                                              state.m_PreviousTime, clip.m_StartTime, clip.m_StopTime,
-                                              planned.m_CycleOffset);
+        // (The clip time is a function of the state time alone.)
+        if (planned.m_HasLast && SameBits(state.m_PreviousTime, planned.m_LastStateTime))
+            info.m_PreviousTime = planned.m_LastClipTime;
+        else
+        {
+            float previousNormalized = 0.0f, previousCycles = 0.0f;
+            info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, previousNormalized,
+                                                  previousCycles, state.m_PreviousTime, clip.m_StartTime,
+                                                  clip.m_StopTime, planned.m_CycleOffset);
+        }
         info.m_Time = clipTime;
         info.m_Reverse = planned.m_Reverse;
+        planned.m_HasLast = true;
+        planned.m_LastStateTime = state.m_Time;
+        planned.m_LastClipTime = clipTime;
     }
     return plan.m_ClipCount;
 }
 
 // The layer's plan when it holds for this frame as it was made (the lists, the records and the
 // room for its clips as they were) and can run itself; null otherwise.
-inline const LayerPlan* HeldPlan(const ControllerBindings& bindings, const ControllerScratch& cs, uint32_t layerIndex,
+inline LayerPlan* HeldPlan(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
                                  const StateMachineOutput& output, const StateMachineMemory& machineMemory,
                                  const ValueArrayMask* limit, const ValueArray& resultValues,
                                  const ClipMemorySet& clipMemories)
 {
     if (layerIndex >= cs.m_LayerPlanCount || machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
         return nullptr;
-    const LayerPlan& plan = cs.m_LayerPlans[layerIndex];
+    LayerPlan& plan = cs.m_LayerPlans[layerIndex];
     if (!plan.m_Valid || !plan.m_Runs || plan.m_CurrentVersion != output.m_CurrentState.m_ListVersion ||
         plan.m_NextVersion != output.m_NextState.m_ListVersion || plan.m_Keys[0] != bindings.m_ClipSet ||
         plan.m_Keys[1] != &clipMemories || plan.m_Keys[2] != &resultValues || plan.m_Keys[3] != limit ||
@@ -469,7 +480,7 @@ inline const LayerPlan* HeldPlan(const ControllerBindings& bindings, const Contr
 
 // Layer() for a held plan: what the direct blend of its floats does, with what the plan found
 // when it was made instead of finding it again.
-uint32_t RunHeldPlan(const LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
+uint32_t RunHeldPlan(LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
                      const StateMachineOutput& output, ControllerScratch& cs, ClipMemorySet& clipMemories,
                      FloatBlend& floatBlend)
 {
@@ -907,11 +918,6 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
         return 0;
     BlendingState& frozen = blendingStates[layerIndex];
     const StateMachineOutput& output = *cs.m_StateMachineOutput[s];
-    // A layer whose plan holds runs it and nothing else.
-    if (floatBlend != nullptr && target != nullptr && layer->m_LayerBlendingMode != 1)
-        if (const LayerPlan* plan = HeldPlan(bindings, cs, layerIndex, output, *machineMemory, limit, *target,
-                                             clipMemories))
-            return RunHeldPlan(*plan, bindings, layerIndex, output, cs, clipMemories, *floatBlend);
     const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
     const float f = output.m_BlendFactor;
     const bool additive = layer->m_LayerBlendingMode == 1;
@@ -924,7 +930,7 @@ uint32_t Layer(const ControllerBindings& bindings, const AvatarFrameInput& input
 
     // 1. (The check reads the mask's counts alone.)
     uint32_t count = 0;
-    const LayerPlan* plan = nullptr;
+    LayerPlan* plan = nullptr;
     const bool direct = floatBlend != nullptr && target != nullptr && !additive &&
                         CanBlendFloatsDirectly(bindings, cs, layerIndex, output, currentLeaves, nextLeaves,
                                                *machineMemory, limit, *target, clipMemories, motion, plan);
@@ -1183,8 +1189,17 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
             floats.m_A = a;
             floats.m_B = 1.0f - a;
             floats.m_Whole = whole;
-            const uint32_t n = Layer(bindings, input, i, memory, scratch, i == 0 ? result.m_Values : nullptr,
-                                     clipMemories, skipped, &floats, result.m_Values, limit);
+            // A layer whose plan holds runs it and nothing else.
+            const uint32_t s = layer->m_StateMachineIndex;
+            LayerPlan* held = !additive && s < cs.m_StateMachineCount
+                                  ? HeldPlan(bindings, cs, i, *cs.m_StateMachineOutput[s], *machineMemory, limit,
+                                             *result.m_Values, clipMemories)
+                                  : nullptr;
+            const uint32_t n = held != nullptr ? RunHeldPlan(*held, bindings, i, *cs.m_StateMachineOutput[s], cs,
+                                                             clipMemories, floats)
+                                               : Layer(bindings, input, i, memory, scratch,
+                                                       i == 0 ? result.m_Values : nullptr, clipMemories, skipped,
+                                                       &floats, result.m_Values, limit);
             // c, d. The layer's mask cut to what the layer may animate, then the layer blended
             // under it (the two in one walk).
             // (A direct layer of floats alone has nothing else to blend here.)

@@ -162,6 +162,9 @@ bool ConditionHolds(const ConditionConstant& condition, const TransitionConditio
 inline void ClearClipLists(StateOutput& output, uint32_t count)
 {
     output.m_Plan.m_State = nullptr;
+    if (output.m_ListsEmpty)
+        return;
+    output.m_ListsEmpty = true;
     bool held = false;
     for (uint32_t i = 0; output.m_MotionSetClipList != nullptr && i < count; ++i)
     {
@@ -288,7 +291,7 @@ struct SearchRange
 // Which transitions may interrupt the running one: none during an atomic or goto
 // transition; before an any-state transition k only the any-state transitions before k; before
 // a state transition k every any-state transition and the state's transitions before k.
-SearchRange TransitionSearchRange(const StateMachineConstant& constant, const StateConstant& current,
+inline SearchRange TransitionSearchRange(const StateMachineConstant& constant, const StateConstant& current,
                                   const StateMachineMemory& memory, const TransitionConstant* running)
 {
     SearchRange range{constant.m_AnyStateTransitionConstantCount, current.m_TransitionConstantCount};
@@ -418,6 +421,7 @@ inline void State(const ValueArrayConstant* parameters, const StateConstant& sta
         ClearClipLists(output, scratch.m_BlendTrees != nullptr ? scratch.m_BlendTrees->m_Count : 0);
         blended = MotionSets(parameters, state, input, output, scratch, clips);
         ++output.m_ListVersion;
+        output.m_ListsEmpty = false;
         if (scratch.m_BlendTrees != nullptr && output.m_MotionSetClipList != nullptr)
             MakePlan(output.m_Plan, parameters, state, input, clips, *scratch.m_BlendTrees, blended);
     }
@@ -454,6 +458,7 @@ float EvaluateStateMotionSets(const ValueArrayConstant* parameters, const StateC
     // The lists change outside an update: nothing made of them before holds.
     output.m_Plan.m_State = nullptr;
     ++output.m_ListVersion;
+    output.m_ListsEmpty = false;
     return statemachine::MotionSets(parameters, state, input, output, scratch, clips);
 }
 

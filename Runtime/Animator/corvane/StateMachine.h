@@ -68,6 +68,8 @@ struct StateOutput
     // Steps whenever the clip lists change, so that what is made from them (the layer's plan)
     // knows when to be made again.
     uint32_t m_ListVersion = 0;
+    // Set while every list is known empty (cleared and not filled since).
+    bool m_ListsEmpty = false;
     StatePlan m_Plan;
 };
 

@@ -243,12 +243,23 @@ inline void AccumulateDenseFloats(const float* a, const float* b, float u, float
         const __m128 sample = _mm_add_ps(from, _mm_mul_ps(uLanes, _mm_sub_ps(_mm_loadu_ps(b + at), from)));
         return _mm_mul_ps(sample, w);
     };
+    // Sixteen values a step, then four.
     if (first)
+    {
+        for (; i + kBlock <= count; i += kBlock)
+            for (uint32_t q = 0; q < kBlock; q += 4)
+                _mm_storeu_ps(sum + i + q, product(i + q));
         for (; i + 4 <= count; i += 4)
             _mm_storeu_ps(sum + i, product(i));
+    }
     else
+    {
+        for (; i + kBlock <= count; i += kBlock)
+            for (uint32_t q = 0; q < kBlock; q += 4)
+                _mm_storeu_ps(sum + i + q, _mm_add_ps(_mm_loadu_ps(sum + i + q), product(i + q)));
         for (; i + 4 <= count; i += 4)
             _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), product(i)));
+    }
 #endif
     for (; i < count; ++i)
     {
