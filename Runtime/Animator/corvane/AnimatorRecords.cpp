@@ -508,7 +508,30 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& controller,
         for (uint32_t k = 0; k < clips.m_ClipCount; ++k)
             scratch->m_ClipFloatRuns[k] = FloatRunStart(clips.m_Clips[k].m_FloatIndex, floats);
     }
-    // 7. The layers' plans.
+    // 7. Which layers time each machine.
+    scratch->m_MachineBaseLayers = NewArray<int32_t>(allocator, machines, 4, failed);
+    for (uint32_t m = 0; scratch->m_MachineBaseLayers != nullptr && m < machines; ++m)
+    {
+        const StateMachineConstant* machine = StateMachineAt(controller, m);
+        const uint32_t motionSets = machine != nullptr ? machine->m_MotionSetCount : 0;
+        int32_t base = -1;
+        for (uint32_t l = 0; l < controller.m_LayerCount && !controller.m_LayerArray.IsNull(); ++l)
+        {
+            const LayerConstant* layer = controller.m_LayerArray.Get()[l].Get();
+            if (layer == nullptr || layer->m_StateMachineIndex != m || layer->m_StateMachineMotionSetIndex >= motionSets)
+                continue;
+            if (layer->m_StateMachineMotionSetIndex != 0)
+            {
+                base = -2;
+                break;
+            }
+            base = (int32_t)l;
+        }
+        scratch->m_MachineBaseLayers[m] = base;
+    }
+    if (scratch->m_MachineBaseLayers != nullptr)
+        scratch->m_TimingController = &controller;
+    // 8. The layers' plans.
     scratch->m_LayerPlans = NewArray<LayerPlan>(allocator, controller.m_LayerCount, 8, failed);
     if (scratch->m_LayerPlans != nullptr)
     {
@@ -550,6 +573,7 @@ void DestroyControllerScratch(ControllerScratch* scratch, memory::Allocator& all
     Free(scratch->m_ConsumedTriggers, allocator);
     Free(scratch->m_ClipFloatRuns, allocator);
     Free(scratch->m_LayerPlans, allocator);
+    Free(scratch->m_MachineBaseLayers, allocator);
     allocator.Deallocate(scratch);
 }
 

@@ -159,6 +159,12 @@ struct ControllerScratch
     // One per layer.
     LayerPlan* m_LayerPlans = nullptr;
     uint32_t m_LayerPlanCount = 0;
+    // Per state machine, found from the controller the scratch is made for (m_TimingController):
+    // the last layer that plays its first motion set (whose goto request it takes; -1 none), or
+    // -2 when some layer plays another of its motion sets (whose timing weight reads that
+    // layer's weight at every update).
+    const ControllerConstant* m_TimingController = nullptr;
+    int32_t* m_MachineBaseLayers = nullptr;
     bool m_DoRetargetIK = false;
     bool m_DoWrite = false;
 };

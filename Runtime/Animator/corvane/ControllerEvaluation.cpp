@@ -556,7 +556,17 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
         for (uint32_t m = 0; weights != nullptr && motionSets > 1 && m < motionSets; ++m)
             weights[m] = 0.0f;
         GotoStateRequest* request = nullptr;
-        for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
+        // The layers that time the machine, as found when the scratch was made for this
+        // controller; else (or with synchronised layers) looked for among the layers.
+        const int32_t base =
+            cs.m_TimingController == controller && s < cs.m_StateMachineCount ? cs.m_MachineBaseLayers[s] : -2;
+        if (base >= 0 && weights != nullptr)
+        {
+            weights[0] = 1.0f;
+            if (input.m_GotoStateRequests != nullptr)
+                request = input.m_GotoStateRequests + base;
+        }
+        for (uint32_t l = 0; base == -2 && l < controller->m_LayerCount; ++l)
         {
             const LayerConstant* layer = LayerAt(*controller, l);
             if (layer == nullptr || layer->m_StateMachineIndex != s)
