@@ -253,11 +253,14 @@ protected:
         if (m_Avatar == nullptr)
             m_Avatar = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), m_Runtime);
         m_Table = CreateClipSetTable(*m_Controller, (uint32_t)m_ClipSpecs.size(), m_Runtime);
-        ValueArrayConstant* layout = CreateValueArrayConstant(kFloatType, kFloats + 1, m_Runtime);
+        ValueArrayConstant* layout = CreateValueArrayConstant(kFloatType, kFloats + (m_FloatsOnly ? 0 : 1), m_Runtime);
         for (uint32_t i = 0; i < kFloats; ++i)
             layout->m_ValueArray.Get()[i].m_ID = 900 + i;
-        layout->m_ValueArray.Get()[kFloats].m_Type = kPositionType;
-        layout->m_ValueArray.Get()[kFloats].m_Index = 0;
+        if (!m_FloatsOnly)
+        {
+            layout->m_ValueArray.Get()[kFloats].m_Type = kPositionType;
+            layout->m_ValueArray.Get()[kFloats].m_Index = 0;
+        }
         m_Table->m_ValueLayout = layout;
         m_Table->m_ParameterMap[2] = 3;
         for (uint32_t l = 0; l < m_Table->m_LayerCount; ++l)
@@ -273,13 +276,16 @@ protected:
             entry.m_FloatIndex = static_cast<int16_t*>(m_Runtime.Allocate(sizeof(int16_t) * kFloats, 2));
             for (uint32_t i = 0; i < kFloats; ++i)
                 entry.m_FloatIndex[i] = m_ClipSpecs[c].floatCurves[i];
+            if (m_FloatsOnly)
+                continue;
             entry.m_PositionIndex = static_cast<int16_t*>(m_Runtime.Allocate(sizeof(int16_t), 2));
             entry.m_PositionIndex[0] = m_ClipSpecs[c].positionCurve;
         }
         m_Defaults = CreateValueArray(*layout, m_Runtime);
         for (uint32_t i = 0; i < kFloats; ++i)
             m_Defaults->m_FloatValues.Get()[i] = kDefaults[i];
-        m_Defaults->m_PositionValues.Get()[0] = kDefaultPosition;
+        if (!m_FloatsOnly)
+            m_Defaults->m_PositionValues.Get()[0] = kDefaultPosition;
         m_RootMotionLayers.assign(m_Controller->m_LayerCount, 1);
         m_Bindings.m_ValueConstant = layout;
         m_Bindings.m_DefaultValues = m_Defaults;
@@ -341,6 +347,8 @@ protected:
         values.m_PositionValues.Get()[0] = float4{value, value, value, 0};
     }
 
+    // Animated values of floats alone (no position), as most generic animators have.
+    bool m_FloatsOnly = false;
     memory::ChainedAllocator m_Constants{1 << 16};
     runtimetest::CountingAllocator m_Runtime;
     humanoidrig::Rig m_Rig;
@@ -665,6 +673,178 @@ TEST_F(ControllerEvaluationTest, ADirectLayerChecksItsClipsAgainWhenItPlaysOther
         EXPECT_FLOAT_EQ(values[1], frame.v1) << "at blend " << frame.blend;
         EXPECT_FLOAT_EQ(values[2], frame.v2) << "at blend " << frame.blend;
     }
+}
+
+// A state keeps its clip lists while what its tree reads stays as it was, and the layer runs
+// the plan it made from them: an edited parameter must make both again.
+TEST_F(ControllerEvaluationTest, AnEditedParameterReweighsAStateThatKeptItsClips)
+{
+    m_FloatsOnly = true;
+    const auto constant = [](std::vector<float> frame) {
+        ClipSpec spec;
+        spec.frames = {frame, frame};
+        spec.floatCurves = {0, 1, 2, 3};
+        return spec;
+    };
+    AddClip(constant({2, 4, 6, 8}));
+    AddClip(constant({6, 8, 10, 12}));
+    Controller({{}}, {Machine({State("Pair", {0, 1})})});
+    Bind();
+    m_Table->m_ParameterMap[2] = -1; // "Blend" is the test's alone
+    float* blend = A().controllerMemory->m_Values->m_FloatValues.Get();
+    const struct
+    {
+        float blend;
+        float v0, v3;
+        uint32_t clips;
+    } frames[] = {{0.25f, 3, 9, 2}, {0.25f, 3, 9, 2}, {0.75f, 5, 11, 2}, {0.75f, 5, 11, 2},
+                  {0.0f, 2, 8, 1},  {0.5f, 4, 10, 2},  {0.5f, 4, 10, 2}};
+    for (const auto& frame : frames)
+    {
+        blend[0] = frame.blend;
+        Step(0.1f);
+        EXPECT_FLOAT_EQ(Value(0), frame.v0) << "at blend " << frame.blend;
+        EXPECT_FLOAT_EQ(Value(3), frame.v3) << "at blend " << frame.blend;
+        ASSERT_EQ(CS().m_ClipInfoCount, frame.clips) << "at blend " << frame.blend;
+        EXPECT_FLOAT_EQ(CS().m_ClipInfos[0].m_Weight, frame.clips == 1 ? 1.0f : 1.0f - frame.blend);
+        EXPECT_EQ(CS().m_ClipInfos[0].m_ClipIndex, 100);
+    }
+    EXPECT_TRUE(CS().m_LayerPlans[0].m_Runs) << "the premise: the layer ran its plan";
+}
+
+// Two override layers (as DirectFloatBlend, floats alone) whose first layer's machine goes from a
+// blend to another, is interrupted on the way to a third and comes back to the first, the
+// second layer playing one blend throughout, with "Blend" edited between: at every rebuild point
+// of the plans (a parameter edited, a transition starting, ending or interrupted, a state
+// entered again) the clips bound in curve order, which run plans, give what the clips bound in
+// another order give through the clip buffers.
+class PlannedLayers : public ControllerEvaluationTest
+{
+public:
+    using ControllerEvaluationTest::CS;
+    using ControllerEvaluationTest::MachineMemory;
+    void TestBody() override {}
+
+    explicit PlannedLayers(bool inCurveOrder)
+    {
+        m_FloatsOnly = true;
+        for (uint32_t c = 0; c < 4; ++c)
+        {
+            const float k = (float)(c + 1);
+            std::vector<std::vector<float>> frames = {
+                {k, -k, 0.5f * k, 0.3f * k}, {3 * k, k, -0.5f, -k}, {-k, 2 * k, 0.25f * k, 0.7f}};
+            ClipSpec spec;
+            spec.floatCurves = {0, 1, 2, 3};
+            if (!inCurveOrder)
+            {
+                for (std::vector<float>& frame : frames)
+                    frame = {frame[3], frame[2], frame[1], frame[0]};
+                spec.floatCurves = {3, 2, 1, 0};
+            }
+            spec.frames = frames;
+            AddClip(spec);
+        }
+        // Base's transition 0 (on "Keep") may interrupt its transition 1 (on "Go").
+        Controller({{0, 0, 0, 1.0f}, {1, 0, 0, 0.5f}},
+                   {Machine({State("Base", {0, 1}, {OnTrigger(2, "Keep", 0.3f), OnTrigger(1, "Go", 0.3f)}),
+                             State("Other", {2, 3}), State("Third", {1, 2}, {OnTrigger(0, "Go", 0.3f)})}),
+                    Machine({State("Over", {2, 3})})});
+        Bind();
+        m_Table->m_ParameterMap[2] = -1;
+        m_Table->m_LayerMasks[1]->m_FloatValues.Get()[2] = false;
+    }
+
+    // One step and what it gave: the floats and the clip infos.
+    void Record(std::vector<float>& seen)
+    {
+        Step(0.1f);
+        const float* values = A().result->m_Values->m_FloatValues.Get();
+        seen.insert(seen.end(), values, values + kFloats);
+        for (uint32_t i = 0; i < CS().m_ClipInfoCount; ++i)
+        {
+            const ClipInfoEntry& info = CS().m_ClipInfos[i];
+            seen.insert(seen.end(), {(float)info.m_ClipIndex, (float)info.m_LayerIndex, info.m_Weight,
+                                     info.m_PreviousTime, info.m_Time});
+        }
+    }
+
+    // Whether both layers ran the plans they hold.
+    bool PlansRan()
+    {
+        for (uint32_t l = 0; l < 2; ++l)
+        {
+            const LayerPlan& plan = CS().m_LayerPlans[l];
+            const StateMachineOutput& output = *CS().m_StateMachineOutput[l];
+            if (!plan.m_Runs || plan.m_CurrentVersion != output.m_CurrentState.m_ListVersion ||
+                plan.m_NextVersion != output.m_NextState.m_ListVersion)
+                return false;
+        }
+        return true;
+    }
+
+    struct Seen
+    {
+        std::vector<float> values;
+        std::vector<bool> plansRan;
+        bool interrupted = false;
+        uint32_t finalState = 99;
+    };
+
+    Seen Run()
+    {
+        Seen seen;
+        float* blend = A().controllerMemory->m_Values->m_FloatValues.Get();
+        bool* triggers = Bools();
+        const auto step = [&](uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                Record(seen.values);
+                seen.plansRan.push_back(PlansRan());
+            }
+        };
+        const auto finishTransition = [&]() {
+            for (uint32_t i = 0; i < 40 && MachineMemory(0).m_InTransition; ++i)
+                step(1);
+        };
+        blend[0] = 0.3f;
+        step(3);
+        blend[0] = 0.7f; // edited mid-state
+        step(3);
+        triggers[0] = true; // Go: Base to Other
+        step(2);
+        triggers[1] = true; // Keep interrupts: on to Third
+        step(1);
+        seen.interrupted = MachineMemory(0).m_InInterruptedTransition;
+        finishTransition();
+        step(2); // Third, and Go (left by the interrupted transition) back to Base
+        finishTransition();
+        blend[0] = 0.4f;
+        step(3);
+        seen.finalState = MachineMemory(0).m_CurrentStateIndex;
+        return seen;
+    }
+};
+
+TEST(PlannedLayerEvaluation, EveryRebuildPointGivesWhatTheClipBuffersGive)
+{
+    PlannedLayers planned(true), buffered(false);
+    const PlannedLayers::Seen expected = buffered.Run();
+    const PlannedLayers::Seen seen = planned.Run();
+    ASSERT_EQ(seen.values.size(), expected.values.size());
+    EXPECT_EQ(std::memcmp(seen.values.data(), expected.values.data(), sizeof(float) * seen.values.size()), 0)
+        << "the same results to the bit";
+    // The premises: the script went where it meant to, and held plans ran between the points
+    // (the first step of each stretch makes them; the buffered layers never have one to run).
+    EXPECT_TRUE(seen.interrupted);
+    EXPECT_EQ(seen.finalState, 0u) << "Base entered again";
+    ASSERT_GE(seen.plansRan.size(), 12u);
+    for (size_t i : {1u, 2u, 4u, 5u})
+        EXPECT_TRUE(seen.plansRan[i]) << "step " << i;
+    EXPECT_TRUE(seen.plansRan.back());
+    for (bool ran : expected.plansRan)
+        EXPECT_FALSE(ran);
+    EXPECT_EQ(planned.CS().m_LayerPlans[0].m_Sampled, 2);
+    EXPECT_EQ(buffered.CS().m_LayerPlans[0].m_Sampled, -1);
 }
 
 TEST(LayerAccumulation, AnAdditiveLayerOfNoWeightChangesNeitherMotionNorPose)
