@@ -94,8 +94,12 @@ struct LayerPlanClip
     float m_LeafWeight = 0.0f;
     bool m_Next = false;
     bool m_Reverse = false;
-    // The clip's cycle offset plus the leaf's.
+    // The clip's cycle offset plus the leaf's, and what its clip time reads of the clip.
     float m_CycleOffset = 0.0f;
+    bool m_LoopTime = false;
+    float m_StartTime = 0.0f;
+    float m_StopTime = 0.0f;
+    int32_t m_ClipIndex = -1;
     // The state time and the clip time of the plan's last run: a state whose previous time is
     // the last run's time has the last clip time as its previous clip time.
     bool m_HasLast = false;
@@ -125,6 +129,8 @@ struct LayerPlan
     bool m_CurrentHasClips = false;
     bool m_NextHasClips = false;
     bool m_OtherKinds = false;
+    // Whether the layer's limit (the clip set table's layer mask) lets it write every float.
+    bool m_LimitsAll = false;
     uint32_t m_ClipCount = 0;
     LayerPlanClip m_Clips[kClips];
 };

@@ -311,6 +311,10 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
             clip.m_Next = list == nextLeaves;
             clip.m_Reverse = list->m_Reverse[k] != 0;
             clip.m_CycleOffset = entry->m_Clip->m_CycleOffset + list->m_CycleOffset[k];
+            clip.m_ClipIndex = entry->m_ClipIndex;
+            clip.m_LoopTime = entry->m_Clip->m_LoopTime;
+            clip.m_StartTime = entry->m_Clip->m_StartTime;
+            clip.m_StopTime = entry->m_Clip->m_StopTime;
             // Floats alone, all in the dense table: read from its frames, nothing else sampled.
             const Clip& data = *entry->m_Clip->m_Clip;
             const uint32_t streamed = data.m_StreamedClip.curveCount;
@@ -324,6 +328,8 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
         }
     }
     const ValueArrayMask& mask = *cs.m_LayerMask;
+    // A limit that lets the layer write every float writes as no limit does.
+    plan.m_LimitsAll = limit == nullptr || std::memchr(limit->m_FloatValues.Get(), 0, floats) == nullptr;
     plan.m_CurrentHasClips = currentLeaves != nullptr;
     plan.m_NextHasClips = nextLeaves != nullptr;
     plan.m_OtherKinds = otherKinds || HasNonFloatValues(resultValues) ||
@@ -381,43 +387,36 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
     const float f = output.m_BlendFactor;
     const float stateWeights[2] = {nextHasClips ? 1.0f - f : 1.0f, currentHasClips ? f : 1.0f};
     const StateOutput* states[2] = {&output.m_CurrentState, &output.m_NextState};
-    LayerBlendScratch& buffers = *cs.m_LayerBlend;
-    ValueArray& layerValues = *cs.m_LayerValues;
-    float* sum = layerValues.m_FloatValues.Get();
-    const uint32_t floats = layerValues.m_FloatCount;
-    const bool otherKinds = HasNonFloatValues(layerValues);
-    ClipOutput* samples = clipMemories.m_ClipOutput;
-    // The weights first: the last clip may end the layer blend, which takes the defaults' share
-    // of what the weights leave below 1 (summed in the clip blend's order).
+    float* weights = cs.m_LayerBlend->m_Weights;
+    float* sum = cs.m_LayerValues->m_FloatValues.Get();
+    const uint32_t floats = cs.m_LayerValues->m_FloatCount;
     const uint32_t count = plan.m_ClipCount;
+    ClipInfoEntry* info = cs.m_ClipInfos + cs.m_ClipInfoCount;
+    cs.m_ClipInfoCount += count;
+    // Summed in the clip blend's order: the last clip may end the layer blend, which takes the
+    // defaults' share of what the weights leave below 1.
     float weightSum = 0.0f;
-    for (uint32_t c = 0; c < count; ++c)
-    {
-        const LayerPlanClip& planned = plan.m_Clips[c];
-        buffers.m_Weights[c] = planned.m_LeafWeight * stateWeights[planned.m_Next];
-        weightSum += buffers.m_Weights[c];
-    }
-    floatBlend.m_WithRest = weightSum < 1.0f;
-    floatBlend.m_Rest = 1.0f - weightSum;
-    for (uint32_t c = 0; c < count; ++c)
+    for (uint32_t c = 0; c < count; ++c, ++info)
     {
         LayerPlanClip& planned = plan.m_Clips[c];
         const StateOutput& state = *states[planned.m_Next];
-        const ClipMuscleConstant& clip = *planned.m_Entry->m_Clip;
-        const float weight = buffers.m_Weights[c];
+        const float weight = planned.m_LeafWeight * stateWeights[planned.m_Next];
+        weights[c] = weight;
+        weightSum += weight;
         float normalizedTime = 0.0f, cycles = 0.0f;
-        const float clipTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, normalizedTime, cycles, state.m_Time,
-                                               clip.m_StartTime, clip.m_StopTime, planned.m_CycleOffset);
+        const float clipTime = ComputeClipTime(planned.m_LoopTime, planned.m_Reverse, normalizedTime, cycles,
+                                               state.m_Time, planned.m_StartTime, planned.m_StopTime,
+                                               planned.m_CycleOffset);
         if (planned.m_FromDense)
         {
             const DenseClipSpan span = FindDenseClipSpan(planned.m_Dense, clipTime);
-            if (c + 1 == count && c != 0 && floatBlend.m_CanFinish && span.a != nullptr && span.b != nullptr)
+            if (c + 1 == count && c != 0 && floatBlend.m_CanFinish && span.a != nullptr)
             {
                 valueruns::FinishLayerFloatsWithDenseClip(
                     floatBlend.m_Defaults, sum, floatBlend.m_Output, floats, cs.m_LayerMask->m_FloatValues.Get(),
-                    floatBlend.m_Limit, floatBlend.m_Untouched, weightSum < 1.0f, 1.0f - weightSum, floatBlend.m_A,
-                    floatBlend.m_B, floatBlend.m_Whole, span.a + planned.m_DenseRun, span.b + planned.m_DenseRun,
-                    span.u, weight);
+                    plan.m_LimitsAll ? nullptr : floatBlend.m_Limit, floatBlend.m_Untouched, weightSum < 1.0f,
+                    1.0f - weightSum, floatBlend.m_A, floatBlend.m_B, floatBlend.m_Whole, span.a + planned.m_DenseRun,
+                    span.b + planned.m_DenseRun, span.u, weight);
                 floatBlend.m_Finished = true;
             }
             else
@@ -427,35 +426,38 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
         }
         else
         {
+            const ClipMuscleConstant& clip = *planned.m_Entry->m_Clip;
+            ClipOutput* samples = clipMemories.m_ClipOutput;
             SampleClip(*clip.m_Clip, &clipTime, *planned.m_Memory, *samples);
-            if (otherKinds)
+            if (plan.m_OtherKinds)
                 ValuesFromClipSamples(*bindings.m_DefaultValues, samples->m_Values,
                                       SampledCurveCount(*clip.m_Clip, *planned.m_Memory), *planned.m_Entry,
-                                      bindings.m_ClipSet->m_ObjectReferenceStride, *buffers.m_Values[c], *cs.m_ClipMask,
-                                      cs.m_LayerMask, false);
+                                      bindings.m_ClipSet->m_ObjectReferenceStride, *cs.m_LayerBlend->m_Values[c],
+                                      *cs.m_ClipMask, cs.m_LayerMask, false);
             valueruns::AccumulateFloats(samples->m_Values + planned.m_FloatRun, sum, floats, weight, c == 0);
         }
-        ClipInfoEntry& info = cs.m_ClipInfos[cs.m_ClipInfoCount++];
-        info.m_ClipIndex = planned.m_Entry->m_ClipIndex;
-        info.m_LayerIndex = layerIndex;
-        info.m_Weight = weight;
+        info->m_ClipIndex = planned.m_ClipIndex;
+        info->m_LayerIndex = layerIndex;
+        info->m_Weight = weight;
         // (The clip time is a function of the state time alone.)
         if (planned.m_HasLast && SameBits(state.m_PreviousTime, planned.m_LastStateTime))
-            info.m_PreviousTime = planned.m_LastClipTime;
+            info->m_PreviousTime = planned.m_LastClipTime;
         else
         {
             float previousNormalized = 0.0f, previousCycles = 0.0f;
-            info.m_PreviousTime = ComputeClipTime(clip.m_LoopTime, planned.m_Reverse, previousNormalized,
-                                                  previousCycles, state.m_PreviousTime, clip.m_StartTime,
-                                                  clip.m_StopTime, planned.m_CycleOffset);
+            info->m_PreviousTime = ComputeClipTime(planned.m_LoopTime, planned.m_Reverse, previousNormalized,
+                                                   previousCycles, state.m_PreviousTime, planned.m_StartTime,
+                                                   planned.m_StopTime, planned.m_CycleOffset);
         }
-        info.m_Time = clipTime;
-        info.m_Reverse = planned.m_Reverse;
+        info->m_Time = clipTime;
+        info->m_Reverse = planned.m_Reverse;
         planned.m_HasLast = true;
         planned.m_LastStateTime = state.m_Time;
         planned.m_LastClipTime = clipTime;
     }
-    return plan.m_ClipCount;
+    floatBlend.m_WithRest = weightSum < 1.0f;
+    floatBlend.m_Rest = 1.0f - weightSum;
+    return count;
 }
 
 // The layer's plan when it holds for this frame as it was made (the lists, the records and the
@@ -1210,6 +1212,10 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                                                : Layer(bindings, input, i, memory, scratch,
                                                        i == 0 ? result.m_Values : nullptr, clipMemories, skipped,
                                                        &floats, result.m_Values, limit);
+            // A held plan of floats alone has blended them already, and an avatar with motion
+            // has no held plans.
+            if (held != nullptr && floats.m_Finished && !floats.m_OtherKinds)
+                continue;
             // c, d. The layer's mask cut to what the layer may animate, then the layer blended
             // under it (the two in one walk).
             // (A direct layer of floats alone has nothing else to blend here.)
