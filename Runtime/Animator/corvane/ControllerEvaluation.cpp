@@ -62,12 +62,6 @@ inline StateMachineMemory* MachineMemory(ControllerMemory& memory, uint32_t inde
     return memory.m_StateMachineMemory.Get()[index].Get();
 }
 
-inline const StateMachineConstant* MachineConstant(const ControllerConstant& controller, uint32_t index)
-{
-    if (index >= controller.m_StateMachineCount || controller.m_StateMachineArray.IsNull())
-        return nullptr;
-    return controller.m_StateMachineArray.Get()[index].Get();
-}
 
 inline bool RootInSkeletonMask(const ControllerBindings& bindings, uint32_t layer)
 {
@@ -542,10 +536,17 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
     const float* layerWeights = cm.m_LayerWeights.Get();
     const uint32_t machines = cs.m_StateMachineCount < cm.m_StateMachineCount ? cs.m_StateMachineCount
                                                                               : cm.m_StateMachineCount;
+    ValueArray* parameterValues = cm.m_Values.Get();
+    const ValueArrayConstant* parameterLayout = controller->m_Values.Get();
+    const OffsetPtr<StateMachineMemory>* machineMemories = cm.m_StateMachineMemory.Get();
+    const OffsetPtr<StateMachineConstant>* machineConstants =
+        controller->m_StateMachineArray.Get();
+    const bool timed = cs.m_TimingController == controller;
     for (uint32_t s = 0; s < machines; ++s)
     {
-        const StateMachineConstant* constant = MachineConstant(*controller, s);
-        StateMachineMemory* machineMemory = MachineMemory(cm, s);
+        const StateMachineConstant* constant =
+            machineConstants != nullptr && s < controller->m_StateMachineCount ? machineConstants[s].Get() : nullptr;
+        StateMachineMemory* machineMemory = machineMemories != nullptr ? machineMemories[s].Get() : nullptr;
         StateMachineOutput* output = cs.m_StateMachineOutput[s];
         StateMachineScratch* machineScratch = cs.m_StateMachineScratch[s];
         if (constant == nullptr || machineMemory == nullptr || output == nullptr || machineScratch == nullptr)
@@ -560,8 +561,7 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
         GotoStateRequest* request = nullptr;
         // The layers that time the machine, as found when the scratch was made for this
         // controller; else (or with synchronised layers) looked for among the layers.
-        const int32_t base =
-            cs.m_TimingController == controller && s < cs.m_StateMachineCount ? cs.m_MachineBaseLayers[s] : -2;
+        const int32_t base = timed ? cs.m_MachineBaseLayers[s] : -2;
         if (base >= 0 && weights != nullptr)
         {
             weights[0] = 1.0f;
@@ -589,10 +589,10 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
         }
         StateMachineInput machineInput;
         machineInput.m_DeltaTime = input.m_DeltaTime;
-        machineInput.m_Values = cm.m_Values.Get();
+        machineInput.m_Values = parameterValues;
         machineInput.m_MotionSetTimingWeights = weights;
         machineInput.m_GotoStateRequest = request;
-        machineScratch->m_Parameters = controller->m_Values.Get();
+        machineScratch->m_Parameters = parameterLayout;
         machineScratch->m_ConsumedTriggers = cs.m_ConsumedTriggers;
         machineScratch->m_ConsumedTriggerCount = cs.m_ConsumedTriggerCount;
         EvaluateStateMachine(*constant, machineInput, *output, *machineMemory, *machineScratch, clips);
@@ -600,7 +600,7 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
     }
 
     // 3. The triggers a transition used are reset.
-    ValueArray* values = cm.m_Values.Get();
+    ValueArray* values = parameterValues;
     if (values == nullptr)
         return;
     bool* bools = values->m_BoolValues.Get();

@@ -408,6 +408,9 @@ inline float MotionSets(const ValueArrayConstant* parameters, const StateConstan
     return duration;
 }
 
+inline float StateTimeStep(const StateConstant& state, const StateMachineInput& input, StateMachineMemory& memory,
+                           StateOutput& output, float blended, bool isCurrent);
+
 inline void State(const ValueArrayConstant* parameters, const StateConstant& state, const StateMachineInput& input,
                   StateMachineMemory& memory, StateResult& result, StateMachineScratch& scratch, bool isCurrent,
                   const ClipSetTable* clips)
@@ -425,8 +428,15 @@ inline void State(const ValueArrayConstant* parameters, const StateConstant& sta
         if (scratch.m_BlendTrees != nullptr && output.m_MotionSetClipList != nullptr)
             MakePlan(output.m_Plan, parameters, state, input, clips, *scratch.m_BlendTrees, blended);
     }
+    result.m_Duration = StateTimeStep(state, input, memory, output, blended, isCurrent);
+}
+
+// The state's time step over its blended duration (or to a pending time jump); returns its
+// duration.
+inline float StateTimeStep(const StateConstant& state, const StateMachineInput& input, StateMachineMemory& memory,
+                           StateOutput& output, float blended, bool isCurrent)
+{
     const float duration = ScaledDuration(blended, state.m_Speed);
-    result.m_Duration = duration;
     const float step = input.m_DeltaTime / StepDuration(duration);
     float& previousTime = isCurrent ? memory.m_CurrentStatePreviousTime : memory.m_NextStatePreviousTime;
     float time = 0.0f, previous = 0.0f;
@@ -448,6 +458,7 @@ inline void State(const ValueArrayConstant* parameters, const StateConstant& sta
     output.m_PreviousTime = previous;
     previousTime = time;
     (isCurrent ? memory.m_CurrentStateDuration : memory.m_NextStateDuration) = duration;
+    return duration;
 }
 } // namespace statemachine
 
@@ -474,6 +485,28 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
                           const ClipSetTable* clips)
 {
     using namespace statemachine;
+    // A machine standing in a state whose lists hold (its trees read what they read before),
+    // with no transition running, pending or to test and no time jump: its update is the
+    // state's time step and the auto weights, as the steps below give them.
+    if (!memory.m_InTransition && !memory.m_ActiveGotoState && constant.m_AnyStateTransitionConstantCount == 0 &&
+        output.m_NextState.m_ListsEmpty && scratch.m_BlendTrees != nullptr &&
+        scratch.m_BlendTrees->m_Count >= output.m_MotionSetCount)
+    {
+        const StateConstant* standing = StateAt(constant, memory.m_CurrentStateIndex);
+        if (standing != nullptr && standing->m_TransitionConstantCount == 0 &&
+            PlanHolds(output.m_CurrentState.m_Plan, scratch.m_Parameters, *standing, input, clips))
+        {
+            output.m_BlendFactor = 0.0f;
+            output.m_CurrentState.m_IKOnFeet = standing->m_IKOnFeet;
+            StateTimeStep(*standing, input, memory, output.m_CurrentState, output.m_CurrentState.m_Plan.m_Blended,
+                          true);
+            float* weights = memory.m_MotionSetAutoWeightArray.Get();
+            for (uint32_t i = 0; weights != nullptr && i < memory.m_MotionSetCount; ++i)
+                weights[i] = HasClips(output.m_CurrentState, i, output.m_MotionSetCount) ? 1.0f : 0.0f;
+            return;
+        }
+    }
+
     // 1. Clear the outputs (the current state's lists are made as it is evaluated, the next
     // state's during a transition).
     output.m_BlendFactor = 0.0f;
