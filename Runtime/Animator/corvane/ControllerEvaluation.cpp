@@ -1167,12 +1167,16 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
     {
         ControllerMemory& cm = *controllerMemory;
         const uint32_t layers = controller->m_LayerCount < cm.m_LayerCount ? controller->m_LayerCount : cm.m_LayerCount;
-        for (uint32_t i = 0; i < layers; ++i)
+        // (Read once: the layers ask for them in turn.)
+        const OffsetPtr<LayerConstant>* layerConstants = controller->m_LayerArray.Get();
+        const OffsetPtr<StateMachineMemory>* machineMemories = cm.m_StateMachineMemory.Get();
+        const float* layerWeights = cm.m_LayerWeights.Get();
+        for (uint32_t i = 0; i < layers && layerConstants != nullptr && machineMemories != nullptr; ++i)
         {
-            const LayerConstant* layer = LayerAt(*controller, i);
+            const LayerConstant* layer = layerConstants[i].Get();
             if (layer == nullptr || layer->m_StateMachineIndex >= cm.m_StateMachineCount)
                 continue;
-            const StateMachineMemory* machineMemory = MachineMemory(cm, layer->m_StateMachineIndex);
+            const StateMachineMemory* machineMemory = machineMemories[layer->m_StateMachineIndex].Get();
             if (machineMemory == nullptr)
                 continue;
             // a. Layer 0 always counts whole.
@@ -1182,7 +1186,7 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                 const uint32_t m = layer->m_StateMachineMotionSetIndex;
                 const float autoWeight =
                     m < machineMemory->m_MotionSetCount ? machineMemory->m_MotionSetAutoWeightArray.Get()[m] : 0.0f;
-                weight = cm.m_LayerWeights.Get()[i] * autoWeight;
+                weight = layerWeights[i] * autoWeight;
             }
             const bool additive = layer->m_LayerBlendingMode == 1;
             // b.
