@@ -564,6 +564,24 @@ TEST_F(ControllerEvaluationTest, SynchronisedLayersTimeTheirMotionSetOnlyWhenThe
     EXPECT_EQ(weights[2], 0.0f);
 }
 
+// Each machine takes the goto request of the layer that plays its first motion set.
+TEST_F(ControllerEvaluationTest, AGotoRequestReachesTheMachineOfItsLayer)
+{
+    const uint32_t a = AddClip(ConstantClip(2.0f));
+    const uint32_t b = AddClip(ConstantClip(6.0f));
+    Controller({{0, 0, 0, 1.0f}, {1, 0, 0, 1.0f}},
+               {Machine({State("A", {a}), State("B", {b})}), Machine({State("A", {a}), State("B", {b})})});
+    Bind();
+    Step(0.1f);
+    A().input->m_GotoStateRequests[1].m_StateHash = (int32_t)Id("B");
+    MachineMemory(1).m_ActiveGotoState = true;
+    Step(0.1f);
+    // (A goto of no duration ends in the update that starts it.)
+    EXPECT_EQ(MachineMemory(1).m_CurrentStateIndex, 1u);
+    EXPECT_EQ(MachineMemory(0).m_CurrentStateIndex, 0u) << "layer 0's machine has no request";
+    EXPECT_FLOAT_EQ(Value(0), 6.0f) << "layer 1 plays B over layer 0";
+}
+
 // The same two override layers (each a 1D blend of two clips, the second at half weight with
 // float 2 outside its mask) over clips bound either in their curves' order, whose floats blend
 // straight from the samples, or with their curves stored in another order, whose floats go
