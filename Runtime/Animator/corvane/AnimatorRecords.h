@@ -90,9 +90,10 @@ struct LayerPlanClip
     bool m_FromDense = false;
     uint32_t m_DenseRun = 0;
     DenseClipFrames m_Dense;
-    // The leaf's weight in its state's list, and whether that is the next state.
+    // The leaf's weight in its state's list, whether that is the next state, and its place there.
     float m_LeafWeight = 0.0f;
     bool m_Next = false;
+    uint32_t m_ListIndex = 0;
     bool m_Reverse = false;
     // The clip's cycle offset plus the leaf's, and what its clip time reads of the clip.
     float m_CycleOffset = 0.0f;
@@ -133,6 +134,12 @@ struct LayerPlan
     bool m_LimitsAll = false;
     uint32_t m_ClipCount = 0;
     LayerPlanClip m_Clips[kClips];
+    // The clip slots the two lists played (when they fit), so that lists of the same slots with
+    // other weights, reverse flags or cycle offsets only bring the clips' leaves up to date.
+    bool m_SlotsKept = false;
+    uint32_t m_CurrentCount = 0;
+    uint32_t m_NextCount = 0;
+    int32_t m_Slots[2 * kClips] = {};
 };
 
 struct ControllerScratch

@@ -281,6 +281,13 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
     plan.m_Valid = true;
     plan.m_Runs = false;
     plan.m_ClipCount = 0;
+    plan.m_CurrentCount = LeafCount(currentLeaves);
+    plan.m_NextCount = LeafCount(nextLeaves);
+    plan.m_SlotsKept = plan.m_CurrentCount + plan.m_NextCount <= 2 * LayerPlan::kClips;
+    for (uint32_t k = 0; plan.m_SlotsKept && k < plan.m_CurrentCount; ++k)
+        plan.m_Slots[k] = currentLeaves->m_ClipIndex[k];
+    for (uint32_t k = 0; plan.m_SlotsKept && k < plan.m_NextCount; ++k)
+        plan.m_Slots[plan.m_CurrentCount + k] = nextLeaves->m_ClipIndex[k];
     plan.m_Sampled = DirectBlendClips(bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories);
     // Root motion and poses go through the clip buffers one clip at a time.
     if (plan.m_Sampled < 2 || (uint32_t)plan.m_Sampled > LayerPlan::kClips || motion)
@@ -303,6 +310,7 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
             clip.m_FloatRun = cs.m_ClipFloatRuns[slot];
             clip.m_LeafWeight = list->m_Weight[k];
             clip.m_Next = list == nextLeaves;
+            clip.m_ListIndex = k;
             clip.m_Reverse = list->m_Reverse[k] != 0;
             clip.m_CycleOffset = entry->m_Clip->m_CycleOffset + list->m_CycleOffset[k];
             clip.m_ClipIndex = entry->m_ClipIndex;
@@ -331,6 +339,48 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
     plan.m_Runs = true;
 }
 
+// The clips a state plays in the layer's motion set; null when none.
+inline const MotionSetClipList* StateLeaves(const StateMachineOutput& output, const StateOutput& state,
+                                            uint32_t motionSet)
+{
+    return HasClips(state, motionSet, output.m_MotionSetCount) ? &state.m_MotionSetClipList[motionSet] : nullptr;
+}
+
+// Brings a plan up to its machine's lists when they play the clip slots it was made from and
+// only the leaves' weights, reverse flags or cycle offsets differ (as when a parameter moves a
+// blend between the same clips): what the plan found of the clips and records still holds.
+// False when the slots differ.
+bool RefreshLayerPlan(LayerPlan& plan, const StateMachineOutput& output, const MotionSetClipList* currentLeaves,
+                      const MotionSetClipList* nextLeaves)
+{
+    const uint32_t currentCount = LeafCount(currentLeaves), nextCount = LeafCount(nextLeaves);
+    if (!plan.m_SlotsKept || currentCount != plan.m_CurrentCount || nextCount != plan.m_NextCount)
+        return false;
+    for (uint32_t k = 0; k < currentCount; ++k)
+        if (currentLeaves->m_ClipIndex[k] != plan.m_Slots[k])
+            return false;
+    for (uint32_t k = 0; k < nextCount; ++k)
+        if (nextLeaves->m_ClipIndex[k] != plan.m_Slots[currentCount + k])
+            return false;
+    for (uint32_t c = 0; c < plan.m_ClipCount; ++c)
+    {
+        LayerPlanClip& clip = plan.m_Clips[c];
+        const MotionSetClipList& list = clip.m_Next ? *nextLeaves : *currentLeaves;
+        const uint32_t k = clip.m_ListIndex;
+        const bool reverse = list.m_Reverse[k] != 0;
+        const float cycleOffset = clip.m_Entry->m_Clip->m_CycleOffset + list.m_CycleOffset[k];
+        // The clip time the last run kept belongs to the old reverse flag and offset.
+        if (reverse != clip.m_Reverse || !SameBits(cycleOffset, clip.m_CycleOffset))
+            clip.m_HasLast = false;
+        clip.m_LeafWeight = list.m_Weight[k];
+        clip.m_Reverse = reverse;
+        clip.m_CycleOffset = cycleOffset;
+    }
+    plan.m_CurrentVersion = output.m_CurrentState.m_ListVersion;
+    plan.m_NextVersion = output.m_NextState.m_ListVersion;
+    return true;
+}
+
 // Whether the layer's floats can blend directly: an override layer out of transition (no
 // frozen blend to read or keep) whose clips pass DirectBlendClips, at least two, all with room
 // in the blend and the clip infos. The layer's plan (when the scratch has room for plans) is
@@ -355,9 +405,11 @@ inline bool CanBlendFloatsDirectly(const ControllerBindings& bindings, Controlle
                                &output};
         const uint32_t currentVersion = output.m_CurrentState.m_ListVersion;
         const uint32_t nextVersion = output.m_NextState.m_ListVersion;
-        if (!kept->m_Valid || kept->m_CurrentVersion != currentVersion || kept->m_NextVersion != nextVersion ||
-            kept->m_Keys[0] != keys[0] || kept->m_Keys[1] != keys[1] || kept->m_Keys[2] != keys[2] ||
-            kept->m_Keys[3] != keys[3] || kept->m_Keys[4] != keys[4] || kept->m_Keys[5] != keys[5])
+        const bool sameRecords = kept->m_Valid && kept->m_Keys[0] == keys[0] && kept->m_Keys[1] == keys[1] &&
+                                 kept->m_Keys[2] == keys[2] && kept->m_Keys[3] == keys[3] &&
+                                 kept->m_Keys[4] == keys[4] && kept->m_Keys[5] == keys[5];
+        const bool sameLists = kept->m_CurrentVersion == currentVersion && kept->m_NextVersion == nextVersion;
+        if (!sameRecords || (!sameLists && !RefreshLayerPlan(*kept, output, currentLeaves, nextLeaves)))
             MakeLayerPlan(*kept, bindings, cs, currentLeaves, nextLeaves, limit, resultValues, clipMemories, keys,
                           currentVersion, nextVersion, motion);
         sampled = kept->m_Sampled;
@@ -457,17 +509,21 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
 // The layer's plan when it holds for this frame as it was made (the lists, the records and the
 // room for its clips as they were) and can run itself; null otherwise.
 inline LayerPlan* HeldPlan(const ControllerBindings& bindings, ControllerScratch& cs, uint32_t layerIndex,
-                                 const StateMachineOutput& output, const StateMachineMemory& machineMemory,
-                                 const ValueArrayMask* limit, const ValueArray& resultValues,
-                                 const ClipMemorySet& clipMemories)
+                           uint32_t motionSet, const StateMachineOutput& output,
+                           const StateMachineMemory& machineMemory, const ValueArrayMask* limit,
+                           const ValueArray& resultValues, const ClipMemorySet& clipMemories)
 {
     if (layerIndex >= cs.m_LayerPlanCount || machineMemory.m_InTransition || machineMemory.m_InInterruptedTransition)
         return nullptr;
     LayerPlan& plan = cs.m_LayerPlans[layerIndex];
-    if (!plan.m_Valid || !plan.m_Runs || plan.m_CurrentVersion != output.m_CurrentState.m_ListVersion ||
-        plan.m_NextVersion != output.m_NextState.m_ListVersion || plan.m_Keys[0] != bindings.m_ClipSet ||
-        plan.m_Keys[1] != &clipMemories || plan.m_Keys[2] != &resultValues || plan.m_Keys[3] != limit ||
-        plan.m_Keys[4] != bindings.m_DefaultValues || plan.m_Keys[5] != &output)
+    if (!plan.m_Valid || !plan.m_Runs || plan.m_Keys[0] != bindings.m_ClipSet || plan.m_Keys[1] != &clipMemories ||
+        plan.m_Keys[2] != &resultValues || plan.m_Keys[3] != limit || plan.m_Keys[4] != bindings.m_DefaultValues ||
+        plan.m_Keys[5] != &output)
+        return nullptr;
+    if ((plan.m_CurrentVersion != output.m_CurrentState.m_ListVersion ||
+         plan.m_NextVersion != output.m_NextState.m_ListVersion) &&
+        !RefreshLayerPlan(plan, output, StateLeaves(output, output.m_CurrentState, motionSet),
+                          StateLeaves(output, output.m_NextState, motionSet)))
         return nullptr;
     // (A plan that runs has at least two clips and room for them in the blend.)
     const uint32_t infoCapacity = bindings.m_Controller->m_LayerCount * bindings.m_ClipSet->m_MaxBlendedClipCount;
@@ -738,12 +794,6 @@ void ValueDeltasFromClip(const ClipMuscleConstant& clip, const ClipSetEntry& bin
 
 namespace controllereval
 {
-// The clips a state plays in the layer's motion set; null when none.
-inline const MotionSetClipList* StateLeaves(const StateMachineOutput& output, const StateOutput& state,
-                                            uint32_t motionSet)
-{
-    return HasClips(state, motionSet, output.m_MotionSetCount) ? &state.m_MotionSetClipList[motionSet] : nullptr;
-}
 
 // EvaluateStateClips over the state's leaves (from StateLeaves); with directFloats (the
 // layer's floats, see FloatBlend), each clip's floats add into them from its samples and stay
@@ -1208,8 +1258,9 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
             // A layer whose plan holds runs it and nothing else.
             const uint32_t s = layer->m_StateMachineIndex;
             LayerPlan* held = !additive && s < cs.m_StateMachineCount
-                                  ? HeldPlan(bindings, cs, i, *cs.m_StateMachineOutput[s], *machineMemory, limit,
-                                             *result.m_Values, clipMemories)
+                                  ? HeldPlan(bindings, cs, i, layer->m_StateMachineMotionSetIndex,
+                                             *cs.m_StateMachineOutput[s], *machineMemory, limit, *result.m_Values,
+                                             clipMemories)
                                   : nullptr;
             const uint32_t n = held != nullptr ? RunHeldPlan(*held, bindings, i, *cs.m_StateMachineOutput[s], cs,
                                                              clipMemories, floats)
