@@ -532,7 +532,7 @@ inline LayerPlan* HeldPlan(const ControllerBindings& bindings, ControllerScratch
 
 // Layer() for a held plan: what the direct blend of its floats does, with what the plan found
 // when it was made instead of finding it again.
-uint32_t RunHeldPlan(LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
+inline uint32_t RunHeldPlan(LayerPlan& plan, const ControllerBindings& bindings, uint32_t layerIndex,
                      const StateMachineOutput& output, ControllerScratch& cs, ClipMemorySet& clipMemories,
                      FloatBlend& floatBlend)
 {

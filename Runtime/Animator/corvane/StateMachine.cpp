@@ -189,7 +189,7 @@ inline uint32_t MotionSetsRead(const StateConstant& state, const MotionSetBlendT
 }
 
 // Whether the state's lists and blended duration, made last for plan, hold for this update.
-bool PlanHolds(const StatePlan& plan, const ValueArrayConstant* parameters, const StateConstant& state,
+inline bool PlanHolds(const StatePlan& plan, const ValueArrayConstant* parameters, const StateConstant& state,
                const StateMachineInput& input, const ClipSetTable* clips)
 {
     if (plan.m_State != &state || plan.m_Parameters != parameters || plan.m_Values != input.m_Values ||
