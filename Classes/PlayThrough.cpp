@@ -178,9 +178,9 @@ void PlayThrough::BeforeFrame()
         std::this_thread::sleep_until(m_PaceStart +
                                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::duration<double>((double)m_Frame * m_Recording.step)));
+    WaitForWebRequests();
     if (m_Records)
         return;
-    WaitForWebRequests();
     const std::vector<PlayEvent>& events = m_Recording.events;
     for (; m_NextEvent < events.size() && events[m_NextEvent].frame == m_Frame; ++m_NextEvent)
     {
@@ -344,8 +344,33 @@ int PlayThrough::GetExitStatus() const
     return m_Failure.empty() ? 0 : 1;
 }
 
+void PlayThrough::NoteCapture(const std::string& name)
+{
+    PlayEvent event;
+    event.frame = m_Frame;
+    event.input.frame = m_Frame;
+    event.input.kind = ScenarioEvent::kCapture;
+    event.input.name = name;
+    m_Recording.events.push_back(event);
+}
+
+void PlayThrough::PerformRace(const RaceAction& action)
+{
+    PlayEvent event;
+    event.frame = m_Frame;
+    event.race = true;
+    event.action = action;
+    event.action.frame = m_Frame;
+    m_Recording.events.push_back(event);
+    m_Performing = true;
+    m_Race->Perform(action);
+    m_Performing = false;
+}
+
 void PlayThrough::Touch(Phase phase, int64_t finger, const Vector2f& position)
 {
+    if (m_Performing)
+        return;
     int32_t number = 0;
     auto known = m_Fingers.find(finger);
     if (phase == kBegan)
@@ -387,7 +412,7 @@ void PlayThrough::Touch(Phase phase, int64_t finger, const Vector2f& position)
 
 void PlayThrough::Key(int code, bool down)
 {
-    if (code <= 0)
+    if (code <= 0 || m_Performing)
         return;
     PlayEvent event;
     event.frame = m_Frame;

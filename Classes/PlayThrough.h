@@ -59,6 +59,11 @@ public:
     void AfterFrame() override;
     int GetExitStatus() const override;
 
+    // Recording: a capture of the frame now running, taken after it when the recording plays; a
+    // race action performed now as the HUD performs it, and noted (its touches not again).
+    void NoteCapture(const std::string& name);
+    void PerformRace(const RaceAction& action);
+
     // The frame about to run or running: the frames run before it.
     int32_t GetFrame() const { return m_Frame; }
     // The first failure; empty while none.
@@ -93,5 +98,7 @@ private:
     bool m_Ended = false;
     // A web request outlasted its wait once: the frames go on without waiting again.
     bool m_WebStalled = false;
+    // Recording: what the race's HUD touches is noted as the race action only.
+    bool m_Performing = false;
     mutable bool m_RunEnded = false;
 };

@@ -154,8 +154,14 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
         std::string captures = GetFirstValueForCommandLineArgument("captures");
         std::string golden = GetFirstValueForCommandLineArgument("golden");
         ShellSetScreenSizeOption(recording.width, recording.height);
-        replay = PlayThrough::Play(std::move(recording), path, captures.empty() ? stem + "_captures" : captures,
-                                   golden.empty() ? stem : golden);
+        // The engine opens files from its own folder: the pictures' folders are made absolute.
+        auto absolute = [](const std::string& folder) {
+            std::error_code failure;
+            std::filesystem::path made = std::filesystem::absolute(folder, failure);
+            return failure ? folder : made.lexically_normal().string();
+        };
+        replay = PlayThrough::Play(std::move(recording), path, absolute(captures.empty() ? stem + "_captures" : captures),
+                                   absolute(golden.empty() ? stem : golden));
     }
     else if (recordPlay)
     {
