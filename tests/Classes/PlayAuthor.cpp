@@ -29,6 +29,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/LevelFiles.h"
 #include "game/GameScripts.h"
+#include "game/frontend/PopUps.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/WheelRound.h"
@@ -342,6 +343,42 @@ Step RaceToTheFinish(int frames)
             }};
 }
 
+bool Shows(const std::vector<std::string>& path)
+{
+    return FindPath(path) != nullptr;
+}
+
+// The game's message (a purchase's answer) is gone.
+bool NoMessage()
+{
+    return Game::UIMessagePopUp::basicMessages == nullptr ||
+           !Game::UIMessagePopUp::basicMessages->get_gameObject()->get_activeSelf();
+}
+
+// The object's tap, repeated every `every` frames, until the scene is the one named.
+Step TapUntilLevel(const std::vector<std::string>& path, const std::string& level, int every, int frames)
+{
+    auto step = std::make_shared<Step>(Tap(path, every));
+    auto begun = std::make_shared<int>(0);
+    return {"tap " + Joined(path) + " until " + level, frames, [=](Author& author, int frame) {
+                if (GetLoadedLevelName() == level)
+                    return Result::kDone;
+                if (frame - *begun >= every)
+                {
+                    *step = Tap(path, every);
+                    *begun = frame;
+                }
+                const Result result = step->run(author, frame - *begun);
+                return result == Result::kFail ? Result::kFail : Result::kMore;
+            }};
+}
+
+void Append(std::vector<Step>& steps, std::vector<Step> more)
+{
+    for (Step& step : more)
+        steps.push_back(std::move(step));
+}
+
 std::vector<Step> FirstRun()
 {
     std::vector<Step> steps = {
@@ -376,6 +413,54 @@ std::vector<Step> FirstRun()
         Wait(30),
         Capture("main"),
     };
+    // The main UI: PLAY, the adventure, the garage's drivers: the owned driver chosen, one bought
+    // for coins, one refused for the coins left and its message closed; a speed upgrade bought
+    // for diamonds on the stat screen; GO through the garage into the hub.
+    Append(steps, {
+                      Tap({"Main Panel", "Play"}),
+                      Wait(30),
+                      Tap({"Select Game", "Adventure"}),
+                      Wait(30),
+                      Capture("main_garage"),
+                      Tap({"Custom", "btnCustomCharacter"}),
+                      Wait(25),
+                      Tap({"list1", "Grusk"}),
+                      Wait(10),
+                      Capture("main_drivers"),
+                      Tap({"list1", "Velisande"}),
+                      Until("the driver's offer", [] { return Shows({"Purchase Character", "Buy"}); }, 30),
+                      Wait(45),
+                      Capture("main_driver_offer"),
+                      Tap({"Purchase Character", "Buy"}),
+                      Until("the offer closed", [] { return !Shows({"Purchase Character"}); }, 60),
+                      Until("the message gone", NoMessage, 150),
+                      Wait(10),
+                      Capture("main_driver_bought"),
+                      Tap({"list1", "Tobrin"}),
+                      Until("the driver's offer", [] { return Shows({"Purchase Character", "Buy"}); }, 30),
+                      Wait(45),
+                      Tap({"Purchase Character", "Buy"}),
+                      Wait(30),
+                      Capture("main_no_coins"),
+                      Until("the message gone", NoMessage, 150),
+                      Tap({"Purchase Character", "Close Button"}),
+                      Until("the offer closed", [] { return !Shows({"Purchase Character"}); }, 60),
+                      Tap({"Custom", "btnCustomStats"}),
+                      Wait(25),
+                      Capture("main_stats"),
+                      Tap({"Stats Panel", "RowSpeed"}),
+                      Until("the upgrade's offer", [] { return Shows({"Purchase Upgrade", "Purchase Button"}); }, 30),
+                      Wait(20),
+                      Tap({"Purchase Upgrade", "Purchase Button"}),
+                      Wait(20),
+                      Capture("main_upgrade_bought"),
+                      Until("the message gone", NoMessage, 200),
+                      Wait(30),
+                      Capture("main_stats_upgraded"),
+                      TapUntilLevel({"Custom", "Go"}, "InteractiveInterface", 30, 600),
+                      Wait(135),
+                      Capture("hub_menu"),
+                  });
     return steps;
 }
 
