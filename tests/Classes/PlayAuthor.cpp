@@ -427,7 +427,7 @@ std::vector<Step> FirstRun()
                       Tap({"list1", "Grusk"}),
                       Wait(10),
                       Capture("main_drivers"),
-                      Tap({"list1", "Velisande"}),
+                      Tap({"list1", "Lumarie"}),
                       Until("the driver's offer", [] { return Shows({"Purchase Character", "Buy"}); }, 30),
                       Wait(45),
                       Capture("main_driver_offer"),
@@ -460,6 +460,94 @@ std::vector<Step> FirstRun()
                       TapUntilLevel({"Custom", "Go"}, "InteractiveInterface", 30, 600),
                       Wait(135),
                       Capture("hub_menu"),
+                  });
+    // The hub: CONFIG and its close; the repair's energy pop-up and its close; the garage with
+    // its roster of drivers; the options menu, whose chassis column sells a part for coins, bought
+    // and fitted on the kart.
+    Append(steps, {
+                      Tap({"MainMenu", "Config Button"}),
+                      Wait(25),
+                      Capture("hub_configuration"),
+                      Tap({"Configuration", "Close Button"}),
+                      Wait(20),
+                      Tap({"Repair Button"}),
+                      Wait(20),
+                      Capture("hub_energy"),
+                      Tap({"Energy PopUp", "Close Button"}),
+                      Wait(30),
+                      Tap({"Icon Custom"}),
+                      Wait(110),
+                      Capture("hub_garage"),
+                      Tap({"Character Button"}),
+                      Wait(105),
+                      Capture("hub_roster"),
+                      // The back key leaves the roster for the garage, and the garage for home, each
+                      // once the camera has come to rest.
+                      Back(),
+                      Wait(120),
+                      Back(),
+                      Wait(120),
+                      Capture("hub_menu_again"),
+                      Tap({"MainMenu", "Adventure Button"}),
+                      Wait(60),
+                      Tap({"Tutorial", "Close Button"}),
+                      Wait(30),
+                      Capture("hub_options"),
+                      Tap({"Chasis List", "3_CHS-004_Verde", "PriceBoxItems"}),
+                      Until("the buy panel", [] { return Shows({"Buy Part PopUp", "BuyItemButton"}); }, 30),
+                      Wait(15),
+                      Capture("hub_part_panel"),
+                      Tap({"Buy Part PopUp", "BuyItemButton"}),
+                      Until("the panel closed", [] { return !Shows({"Buy Part PopUp", "BuyItemButton"}); }, 90),
+                      Wait(60),
+                      Capture("hub_part_fitted"),
+                      // The options menu's MENU back to the hub's menu.
+                      Tap({"Options Menu", "Main Menu Button"}),
+                      Wait(60),
+                  });
+    // The hub's CUPS: the week's cups from the game server, the first cup's race paid in
+    // diamonds, the garage's steps of the options menu, and the race raced to the finish; its
+    // ranking, its results and the way back.
+    Append(steps, {
+                      Tap({"MainMenu", "Cups Button"}),
+                      Until("the cups", [] { return Shows({"ModuleCups"}) && Shows({"Frame T0", "Race"}); }, 300),
+                      Wait(60),
+                      // The cups' tutorial card in front of them, closed.
+                      Tap({"Tutorial", "Close Button"}),
+                      Wait(30),
+                      Capture("hub_cups"),
+                      Tap({"Frame T0", "Race"}),
+                      Wait(40),
+                      Capture("hub_cup_paid"),
+                      Tap({"Options Menu", "Run Button"}),
+                      Wait(40),
+                      Tap({"Options Menu", "Run Button"}),
+                      Wait(40),
+                      Tap({"Options Menu", "Run Button"}),
+                      // The week's cup circuit, through the loading scene.
+                      Until("the cup's circuit with the player's kart",
+                            [] {
+                                return GetLoadedLevelName() != "InteractiveInterface" &&
+                                       GetLoadedLevelName() != "LoadCircuit" && Game::GM::mainCar != nullptr;
+                            },
+                            600),
+                      Wait(20),
+                      Capture("cup_race_start"),
+                      RaceToTheFinish(9000),
+                      Wait(30),
+                      Capture("cup_race_finish"),
+                      // The ranking after its wait, its CONTINUE; the results counted up, NEXT.
+                      Until("the ranking", [] { return Shows({"Results", "Ranking", "Continue"}); }, 600),
+                      Wait(20),
+                      Capture("cup_race_ranking"),
+                      Tap({"Results", "Ranking", "Continue"}, 60, "ResultsCamera"),
+                      Until("the results", [] { return Shows({"Results", "Score", "Next"}); }, 60),
+                      Wait(100),
+                      Capture("cup_race_results"),
+                      Tap({"Results", "Score", "Next"}, 60, "ResultsCamera"),
+                      Until("the race left", [] { return Game::GM::mainCar == nullptr; }, 300),
+                      Wait(200),
+                      Capture("after_cup_race"),
                   });
     return steps;
 }
