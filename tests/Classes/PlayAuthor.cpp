@@ -554,12 +554,41 @@ std::vector<Step> FirstRun()
 
 std::vector<Step> SecondRun()
 {
+    // The game started again on the first run's save, a week later on the server's clock: the
+    // logos lead into the main UI with the first run's wallet; the garage shows its driver, parts
+    // and stats; the tournaments bring the finished week's reward for the first run's place,
+    // claimed, and the new week's ranking.
     return {
         Level("Intro", 30),
         Level("LogosScene", 600),
         Level("MainUI", 900),
         Wait(60),
         Capture("again_main"),
+        Tap({"Main Panel", "Play"}),
+        Wait(30),
+        Tap({"Select Game", "Tournaments"}),
+        Until("the reward", [] { return Shows({"Tournament End", "Claim"}); }, 300),
+        Wait(20),
+        Capture("again_tournament_end"),
+        Tap({"Tournament End", "Claim"}),
+        Until("the end closed", [] { return !Shows({"Tournament End", "Claim"}); }, 150),
+        Wait(120),
+        Capture("again_tournaments"),
+        Back(),
+        Wait(40),
+        Tap({"Main Panel", "Play"}),
+        Wait(30),
+        Tap({"Select Game", "Adventure"}),
+        Wait(30),
+        Tap({"Custom", "Chasis"}),
+        Wait(10),
+        Capture("again_chassis"),
+        Tap({"Custom", "btnCustomStats"}),
+        Wait(25),
+        Capture("again_stats"),
+        Tap({"Custom", "btnCustomCharacter"}),
+        Wait(25),
+        Capture("again_drivers"),
     };
 }
 

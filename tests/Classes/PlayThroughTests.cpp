@@ -1,8 +1,13 @@
 // The game played through by the player program from the play recordings in tests/data/play, on
 // the game's bundle with the game server (tools/gameserver) on loopback, headless, each capture
-// compared with its golden image: from a fresh save the first recording ends with status 0, and
-// the second, started on the save the first left, too (its main UI shows the wallet the first
-// left). A recording without the terms' accept ends with status 1 naming the first capture that
+// compared with its golden image. From a fresh save the first recording skips the intro, opens
+// the terms' links and accepts them, leaves the guided race, picks the name, chooses, buys and is
+// refused a driver, buys a speed upgrade, goes through the hub (CONFIG, the energy, the garage and
+// its roster, a chassis bought in the options menu), pays and races the week's cup to its
+// results, and ends on the weekly tournament with the server's ranking: the two players' times
+// the test gave it and the recording's own. The second, started on that save a week later, shows
+// the first run's wallet, claims the finished week's reward and shows the parts, stats and driver
+// the first run left. Both end with status 0. A recording without the terms' accept ends with status 1 naming the first capture that
 // differs, with the expected, actual and difference pictures written; a damaged recording is
 // refused before the engine starts, naming the file and the line.
 
@@ -99,6 +104,10 @@ TEST_F(PlayThroughGame, FromAFreshSaveTheFirstRecordingPlaysToItsEndAndTheSecond
     for (const char* part : {"game_first", "game_second"})
     {
         SCOPED_TRACE(part);
+        // The second start comes a week later: the first run's week is over on the server, which
+        // has the reward of its place.
+        if (std::string(part) == "game_second")
+            gameserverprocess::SetClock(s_Folder->path, gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
         const std::string captures = m_Work.path + "/" + part;
         ormel::support::ProgramRun run = Play(s_Bundle, save, Recording(part), captures,
                                               std::string(ORMEL_PLAY_RECORDINGS) + "/" + part);
