@@ -8,8 +8,9 @@
 // the test gave it and the recording's own. The second, started on that save a week later, shows
 // the first run's wallet, claims the finished week's reward and shows the parts, stats and driver
 // the first run left. Both end with status 0. A recording without the terms' accept ends with status 1 naming the first capture that
-// differs, with the expected, actual and difference pictures written; a damaged recording is
-// refused before the engine starts, naming the file and the line.
+// differs, with the expected, actual and difference pictures written; a damaged recording, or
+// -play beside another driver of the frames, is refused before the engine starts, the first
+// naming the file and the line.
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,17 @@ TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamage
                               "': line 6: a touch is \"touch down|move|up <finger> <x> <y>\""),
               std::string::npos)
         << run.output;
+
+    // Two drivers of the frames at once are refused before the engine starts.
+    for (const std::string& both : {"-play '" + Recording("game_first") + "' -autopilot",
+                                    "-play '" + Recording("game_first") + "' -record-play '" + m_Work.path + "/x.play'"})
+    {
+        run = ormel::support::RunProgram(std::string("'") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + s_Bundle +
+                                             "' " + both,
+                                         60);
+        EXPECT_EQ(run.status, 2) << both;
+        EXPECT_NE(run.output.find("each drive the frames: give one"), std::string::npos) << run.output;
+    }
 }
 
 } // namespace play_through
