@@ -8,7 +8,8 @@
 // the test gave it and the recording's own. The second, started on that save a week later, shows
 // the first run's wallet, claims the finished week's reward and shows the parts, stats and driver
 // the first run left. Both end with status 0. A recording without the terms' accept ends with status 1 naming the first capture that
-// differs, with the expected, actual and difference pictures written; a damaged recording, or
+// differs, with the expected, actual and difference pictures written; a run recorded headless
+// reads back with its screen and frames and plays to its end; a damaged recording, or
 // -play beside another driver of the frames, is refused before the engine starts, the first
 // naming the file and the line.
 
@@ -168,6 +169,24 @@ TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamage
                               "': line 6: a touch is \"touch down|move|up <finger> <x> <y>\""),
               std::string::npos)
         << run.output;
+
+    // Recorded headless (no one plays): the frames run on the recording clock and the file, read
+    // strictly, has the screen and the frames run, and plays back to its end.
+    const std::string recorded = m_Work.path + "/recorded.play";
+    run = ormel::support::RunProgram(std::string("'") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + s_Bundle +
+                                         "' -record-play '" + recorded + "' -frames 20",
+                                     kPlaySeconds);
+    EXPECT_EQ(run.status, 0) << run.output;
+    PlayRecording back;
+    ASSERT_TRUE(ReadPlayRecording(recorded, back, error)) << error;
+    EXPECT_EQ(back.width, 1136);
+    EXPECT_EQ(back.height, 640);
+    EXPECT_EQ(back.step, 1.0f / 30.0f);
+    // At least the frames the limit counted.
+    EXPECT_GE(back.endFrame, 20);
+    EXPECT_TRUE(back.events.empty());
+    run = Play(s_Bundle, save, recorded, captures, captures);
+    EXPECT_EQ(run.status, 0) << run.output;
 
     // Two drivers of the frames at once are refused before the engine starts.
     for (const std::string& both : {"-play '" + Recording("game_first") + "' -autopilot",
