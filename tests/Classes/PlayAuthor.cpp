@@ -574,6 +574,10 @@ std::vector<Step> SecondRun()
         Until("the end closed", [] { return !Shows({"Tournament End", "Claim"}); }, 150),
         Wait(120),
         Capture("again_tournaments"),
+        // Last week's ranking: the first run's name and time beside the two other players'.
+        Tap({"Frame T0", "Last Week"}),
+        Wait(30),
+        Capture("again_last_week"),
         Back(),
         Wait(40),
         Tap({"Main Panel", "Play"}),
