@@ -6,8 +6,8 @@
 // its roster, a chassis bought in the options menu), pays and races the week's cup to its
 // results, and ends on the weekly tournament with the server's ranking: the two players' times
 // the test gave it and the recording's own. The second, started on that save a week later, shows
-// the first run's wallet, claims the finished week's reward and shows the parts, stats and driver
-// the first run left. Both end with status 0. A recording without the terms' accept ends with status 1 naming the first capture that
+// the first run's wallet, claims the finished week's reward, shows last week's ranking with the
+// first run's name and time, and the parts, stats and driver the first run left. Both end with status 0. A recording without the terms' accept ends with status 1 naming the first capture that
 // differs, with the expected, actual and difference pictures written; a run recorded headless
 // reads back with its screen and frames and plays to its end; a damaged recording, or
 // -play beside another driver of the frames, is refused before the engine starts, the first
