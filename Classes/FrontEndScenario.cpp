@@ -160,8 +160,6 @@ private:
                             " or the end line, not " + RecordedText::Quoted(m_Words[0]));
         if (frame < m_LastFrame)
             return FailLine("frame " + std::to_string(frame) + " comes before frame " + std::to_string(m_LastFrame));
-        if (m_Words.size() < 2)
-            return FailLine("a frame without an event");
         ScenarioEvent event;
         event.frame = (int32_t)frame;
         std::string reason;
@@ -195,11 +193,11 @@ private:
 } // namespace FrontEndScenarioText
 
 bool ParseScenarioEventWords(const std::vector<std::string_view>& words, size_t first, ScenarioEvent& event,
-                         std::string& reason)
+                             std::string& reason)
 {
     using namespace FrontEndScenarioText;
     if (words.size() <= first)
-    return Refuse(reason, "a frame without an event");
+        return Refuse(reason, "a frame without an event");
     const std::string_view what = words[first];
     if (what == "touch")
     {
@@ -216,12 +214,12 @@ bool ParseScenarioEventWords(const std::vector<std::string_view>& words, size_t 
         int64_t finger = 0;
         if (!RecordedText::ParseCount(words[first + 2], FrontEndScenario::kMaxFinger, finger))
             return Refuse(reason, "a finger of 0 to " + std::to_string(FrontEndScenario::kMaxFinger) + ", not " +
-                            RecordedText::Quoted(words[first + 2]));
+                                      RecordedText::Quoted(words[first + 2]));
         event.code = (int32_t)finger;
         if (!RecordedText::ParseFloat(words[first + 3], FrontEndScenario::kMaxPosition, event.x) ||
             !RecordedText::ParseFloat(words[first + 4], FrontEndScenario::kMaxPosition, event.y))
             return Refuse(reason, "a touch's place is two finite numbers within " +
-                            FloatText(FrontEndScenario::kMaxPosition) + " of 0");
+                                      FloatText(FrontEndScenario::kMaxPosition) + " of 0");
     }
     else if (what == "key")
     {
@@ -231,16 +229,16 @@ bool ParseScenarioEventWords(const std::vector<std::string_view>& words, size_t 
         int64_t code = 0;
         if (!RecordedText::ParseCount(words[first + 2], FrontEndScenario::kMaxKeyCode, code))
             return Refuse(reason, "a key code of 0 to " + std::to_string(FrontEndScenario::kMaxKeyCode) + ", not " +
-                            RecordedText::Quoted(words[first + 2]));
+                                      RecordedText::Quoted(words[first + 2]));
         event.code = (int32_t)code;
     }
     else if (what == "capture")
     {
         if (words.size() != first + 2 || !IsName(words[first + 1]))
             return Refuse(reason, "a capture is \"capture <name>\", the name of letters, "
-                            "digits, '_', '-' and '.' "
-                            "(not first), at most " +
-                            std::to_string(FrontEndScenario::kMaxNameBytes) + " bytes");
+                                  "digits, '_', '-' and '.' "
+                                  "(not first), at most " +
+                                      std::to_string(FrontEndScenario::kMaxNameBytes) + " bytes");
         event.kind = ScenarioEvent::kCapture;
         event.name = std::string(words[first + 1]);
     }

@@ -2,9 +2,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -53,7 +53,8 @@ bool WritePicture(const std::string& path, int width, int height, const std::vec
     if (image.pixels == nullptr)
         return false;
     for (int row = 0; row < height; ++row)
-        std::copy_n(rgba.data() + (size_t)row * width * 4, (size_t)width * 4, (uint8_t*)image.RowPointer(height - 1 - row));
+        std::copy_n(rgba.data() + (size_t)row * width * 4, (size_t)width * 4,
+                    (uint8_t*)image.RowPointer(height - 1 - row));
     return EncodePNGToFile(image, path);
 }
 
@@ -145,7 +146,7 @@ InputDeviceSource* PlayThrough::Source()
     // Headless, the shell has no devices: an in-process source of the screen's size.
     ScreenManager* screen = GetScreenManagerPtr();
     ShellSetInputSource(std::make_unique<InputDeviceSource>(screen != nullptr ? (float)screen->GetHeight()
-                                                                               : (float)m_Recording.height));
+                                                                              : (float)m_Recording.height));
     return ShellGetInputSource();
 }
 
@@ -154,16 +155,16 @@ void PlayThrough::WaitForWebRequests()
     if (m_WebStalled || apple::GetRunningWWWConnectionCount() == 0)
         return;
     const std::chrono::steady_clock::time_point deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(kWebWaitSeconds));
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kWebWaitSeconds));
     while (apple::GetRunningWWWConnectionCount() > 0)
     {
         const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
         if (now >= deadline)
         {
             m_WebStalled = true;
-            Fail("Play recording '" + m_Name + "': frame " + std::to_string(m_Frame) + ": a web request had no answer " +
-                 "after " + std::to_string((int)kWebWaitSeconds) + " s");
+            Fail("Play recording '" + m_Name + "': frame " + std::to_string(m_Frame) +
+                 ": a web request had no answer " + "after " + std::to_string((int)kWebWaitSeconds) + " s");
             return;
         }
         const std::chrono::steady_clock::time_point soon = now + std::chrono::milliseconds(2);

@@ -162,8 +162,6 @@ private:
                             ", \"result\" or \"end\", not " + Quoted(m_Words[0]));
         if (frame < m_LastFrame)
             return FailLine("frame " + std::to_string(frame) + " comes after frame " + std::to_string(m_LastFrame));
-        if (m_Words.size() < 2)
-            return FailLine("a frame without an action");
         RaceAction action;
         action.frame = (int32_t)frame;
         std::string reason;
@@ -264,7 +262,8 @@ bool ParseRaceActionWords(const std::vector<std::string_view>& words, size_t fir
     if (found == nullptr)
         return RefuseAction(reason, "unknown action " + Quoted(name));
     if (words.size() != first + 1 + (size_t)found->values)
-        return RefuseAction(reason, "the action " + Quoted(name) + " takes " + std::to_string(found->values) + " values");
+        return RefuseAction(reason,
+                            "the action " + Quoted(name) + " takes " + std::to_string(found->values) + " values");
     action.kind = found->kind;
     if (action.kind == RaceAction::kPointerDown)
     {
@@ -278,7 +277,8 @@ bool ParseRaceActionWords(const std::vector<std::string_view>& words, size_t fir
         float* values[] = {&action.x, &action.y, &action.z};
         for (int i = 0; i < 3; ++i)
             if (!ParseFloat(words[first + 1 + i], *values[i]))
-                return RefuseAction(reason, "a heading value that is no finite number within 1e6: " + Quoted(words[first + 1 + i]));
+                return RefuseAction(reason, "a heading value that is no finite number within 1e6: " +
+                                                Quoted(words[first + 1 + i]));
     }
     return true;
 }

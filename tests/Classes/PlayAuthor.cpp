@@ -229,7 +229,9 @@ Step Until(const std::string& what, std::function<bool()> done, int frames = 300
 // A tap of a finger at the point: down, two frames, up, a frame.
 Step TapAt(const std::string& what, float x, float y)
 {
-    return {what, 4, [x, y](Author& author, int frame) {
+    return {what, 4,
+            [x, y](Author& author, int frame)
+            {
                 if (frame == 0)
                     author.Source()->TouchBegan(0, Vector2f(x, y));
                 else if (frame == 2)
@@ -245,7 +247,9 @@ Step Tap(const std::vector<std::string>& path, int frames = 300, const std::stri
 {
     auto at = std::make_shared<Vector2f>(0.0f, 0.0f);
     auto started = std::make_shared<int>(-1);
-    return {"tap " + Joined(path), frames, [=](Author& author, int frame) {
+    return {"tap " + Joined(path), frames,
+            [=](Author& author, int frame)
+            {
                 if (*started < 0)
                 {
                     OrmelEngine::GameObject* object = FindPath(path);
@@ -273,7 +277,9 @@ Step Tap(const std::vector<std::string>& path, int frames = 300, const std::stri
 // The device's back key, Escape on a desktop: down for two frames, up, a frame.
 Step Back()
 {
-    return {"the back key", 4, [](Author& author, int frame) {
+    return {"the back key", 4,
+            [](Author& author, int frame)
+            {
                 if (frame == 0)
                     author.Source()->KeyPressed(27, 0);
                 else if (frame == 2)
@@ -284,7 +290,9 @@ Step Back()
 
 Step Capture(const std::string& name)
 {
-    return {"capture " + name, 1, [name](Author& author, int) {
+    return {"capture " + name, 1,
+            [name](Author& author, int)
+            {
                 author.CaptureAfterThisFrame(name);
                 return Result::kDone;
             }};
@@ -297,7 +305,9 @@ Step RaceToTheFinish(int frames)
 {
     auto centre = std::make_shared<Vector2f>(0.0f, 0.0f);
     auto started = std::make_shared<int>(-1);
-    return {"the race to the finish", frames, [=](Author& author, int frame) {
+    return {"the race to the finish", frames,
+            [=](Author& author, int frame)
+            {
                 Game::WheelRound* wheel = nullptr;
                 brevix::Array<OrmelEngine::Object*>* found =
                     OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<Game::WheelRound>());
@@ -336,8 +346,8 @@ Step RaceToTheFinish(int frames)
                     raced % RaceReplay::kAutopilotSteerFrames == 0 && RaceReplay::HeadingAlongRacingLine(heading))
                 {
                     const float reach = RaceReplay::kWheelTouchReach * wheel->maxDist;
-                    author.Source()->TouchMoved(RaceReplay::kWheelFinger, Vector2f(centre->x + heading.x * reach,
-                                                                                   centre->y + heading.y * reach));
+                    author.Source()->TouchMoved(RaceReplay::kWheelFinger,
+                                                Vector2f(centre->x + heading.x * reach, centre->y + heading.y * reach));
                 }
                 return Result::kMore;
             }};
@@ -360,7 +370,9 @@ Step TapUntilLevel(const std::vector<std::string>& path, const std::string& leve
 {
     auto step = std::make_shared<Step>(Tap(path, every));
     auto begun = std::make_shared<int>(0);
-    return {"tap " + Joined(path) + " until " + level, frames, [=](Author& author, int frame) {
+    return {"tap " + Joined(path) + " until " + level, frames,
+            [=](Author& author, int frame)
+            {
                 if (GetLoadedLevelName() == level)
                     return Result::kDone;
                 if (frame - *begun >= every)
@@ -388,7 +400,10 @@ std::vector<Step> FirstRun()
         // The movie is skipped by a touch.
         TapAt("the intro skipped", 568, 320),
         Level("LogosScene", 300),
-        Until("the terms", [] { return FindPath({"Terms PopUp", "Accept"}) != nullptr; }),
+        Until("the terms",
+              [] {
+                  return FindPath({"Terms PopUp", "Accept"}) != nullptr;
+              }),
         Wait(40),
         Capture("logos_terms"),
         // Each link opens its page in the desktop's browser, which a headless run has not: the
@@ -416,139 +431,187 @@ std::vector<Step> FirstRun()
     // The main UI: PLAY, the adventure, the garage's drivers: the owned driver chosen, one bought
     // for coins, one refused for the coins left and its message closed; a speed upgrade bought
     // for diamonds on the stat screen; GO through the garage into the hub.
-    Append(steps, {
-                      Tap({"Main Panel", "Play"}),
-                      Wait(30),
-                      Tap({"Select Game", "Adventure"}),
-                      Wait(30),
-                      Capture("main_garage"),
-                      Tap({"Custom", "btnCustomCharacter"}),
-                      Wait(25),
-                      Tap({"list1", "Grusk"}),
-                      Wait(10),
-                      Capture("main_drivers"),
-                      Tap({"list1", "Lumarie"}),
-                      Until("the driver's offer", [] { return Shows({"Purchase Character", "Buy"}); }, 30),
-                      Wait(45),
-                      Capture("main_driver_offer"),
-                      Tap({"Purchase Character", "Buy"}),
-                      Until("the offer closed", [] { return !Shows({"Purchase Character"}); }, 60),
-                      Until("the message gone", NoMessage, 150),
-                      Wait(10),
-                      Capture("main_driver_bought"),
-                      Tap({"list1", "Tobrin"}),
-                      Until("the driver's offer", [] { return Shows({"Purchase Character", "Buy"}); }, 30),
-                      Wait(45),
-                      Tap({"Purchase Character", "Buy"}),
-                      Wait(30),
-                      Capture("main_no_coins"),
-                      Until("the message gone", NoMessage, 150),
-                      Tap({"Purchase Character", "Close Button"}),
-                      Until("the offer closed", [] { return !Shows({"Purchase Character"}); }, 60),
-                      Tap({"Custom", "btnCustomStats"}),
-                      Wait(25),
-                      Capture("main_stats"),
-                      Tap({"Stats Panel", "RowSpeed"}),
-                      Until("the upgrade's offer", [] { return Shows({"Purchase Upgrade", "Purchase Button"}); }, 30),
-                      Wait(20),
-                      Tap({"Purchase Upgrade", "Purchase Button"}),
-                      Wait(20),
-                      Capture("main_upgrade_bought"),
-                      Until("the message gone", NoMessage, 200),
-                      Wait(30),
-                      Capture("main_stats_upgraded"),
-                      TapUntilLevel({"Custom", "Go"}, "InteractiveInterface", 30, 600),
-                      Wait(135),
-                      Capture("hub_menu"),
-                  });
+    Append(steps,
+           {
+               Tap({"Main Panel", "Play"}),
+               Wait(30),
+               Tap({"Select Game", "Adventure"}),
+               Wait(30),
+               Capture("main_garage"),
+               Tap({"Custom", "btnCustomCharacter"}),
+               Wait(25),
+               Tap({"list1", "Grusk"}),
+               Wait(10),
+               Capture("main_drivers"),
+               Tap({"list1", "Lumarie"}),
+               Until(
+                   "the driver's offer",
+                   [] {
+                       return Shows({"Purchase Character", "Buy"});
+                   },
+                   30),
+               Wait(45),
+               Capture("main_driver_offer"),
+               Tap({"Purchase Character", "Buy"}),
+               Until(
+                   "the offer closed", [] { return !Shows({"Purchase Character"}); }, 60),
+               Until("the message gone", NoMessage, 150),
+               Wait(10),
+               Capture("main_driver_bought"),
+               Tap({"list1", "Tobrin"}),
+               Until(
+                   "the driver's offer",
+                   [] {
+                       return Shows({"Purchase Character", "Buy"});
+                   },
+                   30),
+               Wait(45),
+               Tap({"Purchase Character", "Buy"}),
+               Wait(30),
+               Capture("main_no_coins"),
+               Until("the message gone", NoMessage, 150),
+               Tap({"Purchase Character", "Close Button"}),
+               Until(
+                   "the offer closed", [] { return !Shows({"Purchase Character"}); }, 60),
+               Tap({"Custom", "btnCustomStats"}),
+               Wait(25),
+               Capture("main_stats"),
+               Tap({"Stats Panel", "RowSpeed"}),
+               Until(
+                   "the upgrade's offer",
+                   [] {
+                       return Shows({"Purchase Upgrade", "Purchase Button"});
+                   },
+                   30),
+               Wait(20),
+               Tap({"Purchase Upgrade", "Purchase Button"}),
+               Wait(20),
+               Capture("main_upgrade_bought"),
+               Until("the message gone", NoMessage, 200),
+               Wait(30),
+               Capture("main_stats_upgraded"),
+               TapUntilLevel({"Custom", "Go"}, "InteractiveInterface", 30, 600),
+               Wait(135),
+               Capture("hub_menu"),
+           });
     // The hub: CONFIG and its close; the repair's energy pop-up and its close; the garage with
     // its roster of drivers; the options menu, whose chassis column sells a part for coins, bought
     // and fitted on the kart.
-    Append(steps, {
-                      Tap({"MainMenu", "Config Button"}),
-                      Wait(25),
-                      Capture("hub_configuration"),
-                      Tap({"Configuration", "Close Button"}),
-                      Wait(20),
-                      Tap({"Repair Button"}),
-                      Wait(20),
-                      Capture("hub_energy"),
-                      Tap({"Energy PopUp", "Close Button"}),
-                      Wait(30),
-                      Tap({"Icon Custom"}),
-                      Wait(110),
-                      Capture("hub_garage"),
-                      Tap({"Character Button"}),
-                      Wait(105),
-                      Capture("hub_roster"),
-                      // The back key leaves the roster for the garage, and the garage for home, each
-                      // once the camera has come to rest.
-                      Back(),
-                      Wait(120),
-                      Back(),
-                      Wait(120),
-                      Capture("hub_menu_again"),
-                      Tap({"MainMenu", "Adventure Button"}),
-                      Wait(60),
-                      Tap({"Tutorial", "Close Button"}),
-                      Wait(30),
-                      Capture("hub_options"),
-                      Tap({"Chasis List", "3_CHS-004_Verde", "PriceBoxItems"}),
-                      Until("the buy panel", [] { return Shows({"Buy Part PopUp", "BuyItemButton"}); }, 30),
-                      Wait(15),
-                      Capture("hub_part_panel"),
-                      Tap({"Buy Part PopUp", "BuyItemButton"}),
-                      Until("the panel closed", [] { return !Shows({"Buy Part PopUp", "BuyItemButton"}); }, 90),
-                      Wait(60),
-                      Capture("hub_part_fitted"),
-                      // The options menu's MENU back to the hub's menu.
-                      Tap({"Options Menu", "Main Menu Button"}),
-                      Wait(60),
-                  });
+    Append(steps,
+           {
+               Tap({"MainMenu", "Config Button"}),
+               Wait(25),
+               Capture("hub_configuration"),
+               Tap({"Configuration", "Close Button"}),
+               Wait(20),
+               Tap({"Repair Button"}),
+               Wait(20),
+               Capture("hub_energy"),
+               Tap({"Energy PopUp", "Close Button"}),
+               Wait(30),
+               Tap({"Icon Custom"}),
+               Wait(110),
+               Capture("hub_garage"),
+               Tap({"Character Button"}),
+               Wait(105),
+               Capture("hub_roster"),
+               // The back key leaves the roster for the garage, and the garage for home, each
+               // once the camera has come to rest.
+               Back(),
+               Wait(120),
+               Back(),
+               Wait(120),
+               Capture("hub_menu_again"),
+               Tap({"MainMenu", "Adventure Button"}),
+               Wait(60),
+               Tap({"Tutorial", "Close Button"}),
+               Wait(30),
+               Capture("hub_options"),
+               Tap({"Chasis List", "3_CHS-004_Verde", "PriceBoxItems"}),
+               Until(
+                   "the buy panel",
+                   [] {
+                       return Shows({"Buy Part PopUp", "BuyItemButton"});
+                   },
+                   30),
+               Wait(15),
+               Capture("hub_part_panel"),
+               Tap({"Buy Part PopUp", "BuyItemButton"}),
+               Until(
+                   "the panel closed",
+                   [] {
+                       return !Shows({"Buy Part PopUp", "BuyItemButton"});
+                   },
+                   90),
+               Wait(60),
+               Capture("hub_part_fitted"),
+               // The options menu's MENU back to the hub's menu.
+               Tap({"Options Menu", "Main Menu Button"}),
+               Wait(60),
+           });
     // The hub's CUPS: the week's cups from the game server, the first cup's race paid in
     // diamonds, the garage's steps of the options menu, and the race raced to the finish; its
     // ranking, its results and the way back.
-    Append(steps, {
-                      Tap({"MainMenu", "Cups Button"}),
-                      Until("the cups", [] { return Shows({"ModuleCups"}) && Shows({"Frame T0", "Race"}); }, 300),
-                      Wait(60),
-                      // The cups' tutorial card in front of them, closed.
-                      Tap({"Tutorial", "Close Button"}),
-                      Wait(30),
-                      Capture("hub_cups"),
-                      Tap({"Frame T0", "Race"}),
-                      Wait(40),
-                      Capture("hub_cup_paid"),
-                      Tap({"Options Menu", "Run Button"}),
-                      Wait(40),
-                      Tap({"Options Menu", "Run Button"}),
-                      Wait(40),
-                      Tap({"Options Menu", "Run Button"}),
-                      // The week's cup circuit, through the loading scene.
-                      Until("the cup's circuit with the player's kart",
-                            [] {
-                                return GetLoadedLevelName() != "InteractiveInterface" &&
-                                       GetLoadedLevelName() != "LoadCircuit" && Game::GM::mainCar != nullptr;
-                            },
-                            600),
-                      Wait(20),
-                      Capture("cup_race_start"),
-                      RaceToTheFinish(9000),
-                      Wait(30),
-                      Capture("cup_race_finish"),
-                      // The ranking after its wait, its CONTINUE; the results counted up, NEXT.
-                      Until("the ranking", [] { return Shows({"Results", "Ranking", "Continue"}); }, 600),
-                      Wait(20),
-                      Capture("cup_race_ranking"),
-                      Tap({"Results", "Ranking", "Continue"}, 60, "ResultsCamera"),
-                      Until("the results", [] { return Shows({"Results", "Score", "Next"}); }, 60),
-                      Wait(100),
-                      Capture("cup_race_results"),
-                      Tap({"Results", "Score", "Next"}, 60, "ResultsCamera"),
-                      Until("the race left", [] { return Game::GM::mainCar == nullptr; }, 300),
-                      Wait(200),
-                      Capture("after_cup_race"),
-                  });
+    Append(steps,
+           {
+               Tap({"MainMenu", "Cups Button"}),
+               Until(
+                   "the cups",
+                   [] {
+                       return Shows({"ModuleCups"}) && Shows({"Frame T0", "Race"});
+                   },
+                   300),
+               Wait(60),
+               // The cups' tutorial card in front of them, closed.
+               Tap({"Tutorial", "Close Button"}),
+               Wait(30),
+               Capture("hub_cups"),
+               Tap({"Frame T0", "Race"}),
+               Wait(40),
+               Capture("hub_cup_paid"),
+               Tap({"Options Menu", "Run Button"}),
+               Wait(40),
+               Tap({"Options Menu", "Run Button"}),
+               Wait(40),
+               Tap({"Options Menu", "Run Button"}),
+               // The week's cup circuit, through the loading scene.
+               Until(
+                   "the cup's circuit with the player's kart",
+                   []
+                   {
+                       return GetLoadedLevelName() != "InteractiveInterface" && GetLoadedLevelName() != "LoadCircuit" &&
+                              Game::GM::mainCar != nullptr;
+                   },
+                   600),
+               Wait(20),
+               Capture("cup_race_start"),
+               RaceToTheFinish(9000),
+               Wait(30),
+               Capture("cup_race_finish"),
+               // The ranking after its wait, its CONTINUE; the results counted up, NEXT.
+               Until(
+                   "the ranking",
+                   [] {
+                       return Shows({"Results", "Ranking", "Continue"});
+                   },
+                   600),
+               Wait(20),
+               Capture("cup_race_ranking"),
+               Tap({"Results", "Ranking", "Continue"}, 60, "ResultsCamera"),
+               Until(
+                   "the results",
+                   [] {
+                       return Shows({"Results", "Score", "Next"});
+                   },
+                   60),
+               Wait(100),
+               Capture("cup_race_results"),
+               Tap({"Results", "Score", "Next"}, 60, "ResultsCamera"),
+               Until(
+                   "the race left", [] { return Game::GM::mainCar == nullptr; }, 300),
+               Wait(200),
+               Capture("after_cup_race"),
+           });
     return steps;
 }
 
@@ -567,11 +630,21 @@ std::vector<Step> SecondRun()
         Tap({"Main Panel", "Play"}),
         Wait(30),
         Tap({"Select Game", "Tournaments"}),
-        Until("the reward", [] { return Shows({"Tournament End", "Claim"}); }, 300),
+        Until(
+            "the reward",
+            [] {
+                return Shows({"Tournament End", "Claim"});
+            },
+            300),
         Wait(20),
         Capture("again_tournament_end"),
         Tap({"Tournament End", "Claim"}),
-        Until("the end closed", [] { return !Shows({"Tournament End", "Claim"}); }, 150),
+        Until(
+            "the end closed",
+            [] {
+                return !Shows({"Tournament End", "Claim"});
+            },
+            150),
         Wait(120),
         Capture("again_tournaments"),
         // Last week's ranking: the first run's name and time beside the two other players'.
@@ -610,7 +683,8 @@ int RunAuthorApplication(int argc, char** argv, const char* delegateClassName)
     bundle = std::filesystem::absolute(bundle, error).lexically_normal().string();
     apple::SetApplicationBundlePath(bundle);
     ShellSetScreenSizeOption(1136, 640);
-    auto author = std::make_unique<Author>(PlayThrough::Record(out, 1136, 640), part == "first" ? FirstRun() : SecondRun());
+    auto author =
+        std::make_unique<Author>(PlayThrough::Record(out, 1136, 640), part == "first" ? FirstRun() : SecondRun());
     ShellSetLaunchOptions(false, std::move(author));
     return apple::UIApplicationMain(argc, argv, delegateClassName);
 }

@@ -7,9 +7,10 @@
 // results, and ends on the weekly tournament with the server's ranking: the two players' times
 // the test gave it and the recording's own. The second, started on that save a week later, shows
 // the first run's wallet, claims the finished week's reward, shows last week's ranking with the
-// first run's name and time, and the parts, stats and driver the first run left. Both end with status 0. A recording without the terms' accept ends with status 1 naming the first capture that
-// differs, with the expected, actual and difference pictures written; a run recorded headless
-// reads back with its screen and frames and plays to its end; a damaged recording, or
+// first run's name and time, and the parts, stats and driver the first run left. Both end with
+// status 0. A recording without the terms' accept ends with status 1 naming the first capture
+// that differs, with the expected, actual and difference pictures written; a run recorded
+// headless reads back with its screen and frames and plays to its end; a damaged recording, or
 // -play beside another driver of the frames, is refused before the engine starts, the first
 // naming the file and the line.
 
@@ -66,8 +67,8 @@ protected:
         s_Server = new server::ServerProcess(s_Folder->path, 0, false);
         if (s_Server->Base().empty())
             return;
-        for (const char* player : {"userId=p-ana&userName=Ana&serie=1&time=71.25",
-                                   "userId=p-bo&userName=Bo&serie=1&time=83.5"})
+        for (const char* player :
+             {"userId=p-ana&userName=Ana&serie=1&time=71.25", "userId=p-bo&userName=Bo&serie=1&time=83.5"})
             if (!server::RunCommand(std::string(server::kPython) +
                                     " -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], "
                                     "sys.argv[2].encode()).read()' '" +
@@ -111,8 +112,8 @@ TEST_F(PlayThroughGame, FromAFreshSaveTheFirstRecordingPlaysToItsEndAndTheSecond
         if (std::string(part) == "game_second")
             gameserverprocess::SetClock(s_Folder->path, gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
         const std::string captures = m_Work.path + "/" + part;
-        ormel::support::ProgramRun run = Play(s_Bundle, save, Recording(part), captures,
-                                              std::string(ORMEL_PLAY_RECORDINGS) + "/" + part);
+        ormel::support::ProgramRun run =
+            Play(s_Bundle, save, Recording(part), captures, std::string(ORMEL_PLAY_RECORDINGS) + "/" + part);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("every capture matches and the end was reached"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("differs from"), std::string::npos) << run.output;
@@ -165,9 +166,9 @@ TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamage
                                                 "seed 1\n5 touch down 0 568\nend 9\n";
     run = Play(s_Bundle, save, damaged, captures, captures);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("Play recording '" + damaged +
-                              "': line 6: a touch is \"touch down|move|up <finger> <x> <y>\""),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("Play recording '" + damaged + "': line 6: a touch is \"touch down|move|up <finger> <x> <y>\""),
+        std::string::npos)
         << run.output;
 
     // Recorded headless (no one plays): the frames run on the recording clock and the file, read
@@ -189,12 +190,12 @@ TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamage
     EXPECT_EQ(run.status, 0) << run.output;
 
     // Two drivers of the frames at once are refused before the engine starts.
-    for (const std::string& both : {"-play '" + Recording("game_first") + "' -autopilot",
-                                    "-play '" + Recording("game_first") + "' -record-play '" + m_Work.path + "/x.play'"})
+    for (const std::string& both :
+         {"-play '" + Recording("game_first") + "' -autopilot",
+          "-play '" + Recording("game_first") + "' -record-play '" + m_Work.path + "/x.play'"})
     {
-        run = ormel::support::RunProgram(std::string("'") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + s_Bundle +
-                                             "' " + both,
-                                         60);
+        run = ormel::support::RunProgram(
+            std::string("'") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + s_Bundle + "' " + both, 60);
         EXPECT_EQ(run.status, 2) << both;
         EXPECT_NE(run.output.find("each drive the frames: give one"), std::string::npos) << run.output;
     }
