@@ -32,6 +32,7 @@
 #include "game/frontend/PopUps.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/TutorialRace.h"
 #include "game/race/WheelRound.h"
 #include "platform/apple/Application.h"
 #include "platform/apple/GLESContext.h"
@@ -391,6 +392,82 @@ void Append(std::vector<Step>& steps, std::vector<Step> more)
         steps.push_back(std::move(step));
 }
 
+template <class T>
+T* OnlyOf()
+{
+    brevix::Array<OrmelEngine::Object*>* found = OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<T>());
+    return found != nullptr && found->Count() == 1 ? static_cast<T*>((*found)[0]) : nullptr;
+}
+
+// The guided race driven as the race to the finish is, each tip closed by its button (on the
+// screen's pixels) as it opens, until the condition holds; the finger on the wheel is lifted then.
+Step DriveGuided(const std::string& what, std::function<bool()> done, int frames)
+{
+    struct State
+    {
+        Vector2f centre = Vector2f(0.0f, 0.0f);
+        bool held = false;
+        // The frame a tip's close went down, -1 while no tap is under way.
+        int closing = -1;
+        Vector2f close = Vector2f(0.0f, 0.0f);
+    };
+    auto state = std::make_shared<State>();
+    return {what, frames, [=](Author& author, int frame) {
+                Game::WheelRound* wheel = OnlyOf<Game::WheelRound>();
+                Game::TutorialGame* tips = OnlyOf<Game::TutorialGame>();
+                if (wheel == nullptr || tips == nullptr || Game::GM::mainCar == nullptr)
+                    return Result::kFail;
+                if (state->closing >= 0)
+                {
+                    if (frame == state->closing + 2)
+                        author.Source()->TouchEnded(0, state->close);
+                    if (frame >= state->closing + 3)
+                        state->closing = -1;
+                    return Result::kMore;
+                }
+                if (done())
+                {
+                    if (state->held)
+                        author.Source()->TouchEnded(RaceReplay::kWheelFinger, state->centre);
+                    return Result::kDone;
+                }
+                if (tips->back->get_activeSelf())
+                {
+                    OrmelEngine::GameObject* close = FindPath({"Tips", "Close"});
+                    if (close == nullptr)
+                        return Result::kFail;
+                    const OrmelEngine::Vector3 at = close->get_transform()->get_position();
+                    state->close = Vector2f(at.x, at.y);
+                    state->closing = frame;
+                    author.Source()->TouchBegan(0, state->close);
+                    return Result::kMore;
+                }
+                if (!state->held)
+                {
+                    state->centre = Vector2f(wheel->screenPos.x, wheel->screenPos.y);
+                    author.Source()->TouchBegan(RaceReplay::kWheelFinger, state->centre);
+                    state->held = true;
+                }
+                else if (frame % RaceReplay::kAutopilotSteerFrames == 0)
+                {
+                    OrmelEngine::Vector3 heading{};
+                    if (RaceReplay::HeadingAlongRacingLine(heading))
+                    {
+                        const float reach = RaceReplay::kWheelTouchReach * wheel->maxDist;
+                        author.Source()->TouchMoved(RaceReplay::kWheelFinger,
+                                                    Vector2f(state->centre.x + heading.x * reach,
+                                                             state->centre.y + heading.y * reach));
+                    }
+                }
+                return Result::kMore;
+            }};
+}
+
+Game::TutorialInterface* Guide()
+{
+    return OnlyOf<Game::TutorialInterface>();
+}
+
 std::vector<Step> FirstRun()
 {
     std::vector<Step> steps = {
@@ -416,10 +493,30 @@ std::vector<Step> FirstRun()
         Level("Tutorial", 300),
         Wait(30),
         Capture("tutorial"),
-        // The guided race's canvas is on the screen's pixels: its tip closed, then its skip.
-        Tap({"Tips", "Close"}, 300, "", true),
-        Wait(5),
-        Tap({"TutorialInterface", "Skip"}, 300, "", true),
+        // The guided race played to its end: its tips closed as they open (its canvas is on the
+        // screen's pixels), NEXT and the right side start it; a lap on the wheel brings the
+        // power-up step, its button the coins' step, NEXT the last lap, whose line shows the last
+        // step, and its NEXT ends the race; the results' NEXT leads to the main UI.
+        DriveGuided("the first tips", [] { return !OnlyOf<Game::TutorialGame>()->back->get_activeSelf(); }, 60),
+        Tap({"TutorialInterface", "Next"}, 30, "", true),
+        Wait(30),
+        Tap({"TutorialInterface", "Right"}, 30, "", true),
+        Until("the guided race's start", [] { return Game::GM::startTime != 0.0f || Game::GM::get_controlEnabled(); },
+              60),
+        DriveGuided("the second lap", [] { return Game::GM::mainCar->get_lap() >= 2; }, 3000),
+        DriveGuided("the power-up step", [] { return Guide()->powerUps->get_activeSelf(); }, 30),
+        Capture("tutorial_power_up"),
+        Tap({"PowerUpControls", "PowerUp"}, 30, "", true),
+        DriveGuided("the coins' step", [] { return Guide()->coins->get_activeSelf(); }, 300),
+        Tap({"TutorialInterface", "Next"}, 30, "", true),
+        DriveGuided("the last lap's line", [] { return Guide()->kill; }, 3000),
+        Wait(20),
+        Tap({"TutorialInterface", "Next"}, 30, "", true),
+        Until("the guided race's end", [] { return Game::GM::mainCar->finishedRace; }, 10),
+        Until("the guided race's results", [] { return Shows({"Results", "Score", "Next"}); }, 400),
+        Wait(100),
+        Capture("tutorial_results"),
+        Tap({"Results", "Score", "Next"}, 60, "ResultsCamera"),
         Level("MainUI", 300),
         Until("the name picker", [] { return FindPath({"Confirm"}) != nullptr; }),
         Wait(40),

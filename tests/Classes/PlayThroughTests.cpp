@@ -1,7 +1,7 @@
 // The game played through by the player program from the play recordings in tests/data/play, on
 // the game's bundle with the game server (tools/gameserver) on loopback, headless, each capture
 // compared with its golden image. From a fresh save the first recording skips the intro, opens
-// the terms' links and accepts them, leaves the guided race, picks the name, chooses, buys and is
+// the terms' links and accepts them, races the guided race, picks the name, chooses, buys and is
 // refused a driver, buys a speed upgrade, goes through the hub (CONFIG, the energy, the garage and
 // its roster, a chassis bought in the options menu), pays and races the week's cup to its
 // results, and ends on the weekly tournament with the server's ranking: the two players' times
