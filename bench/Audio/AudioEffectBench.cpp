@@ -21,11 +21,17 @@ namespace
 constexpr uint32_t kFrames = 1024;
 constexpr int32_t kChannels = 2;
 
+// The input and output blocks lie in one allocation, the output half a page further into its
+// page than the input: blocks whose addresses differ by nearly a multiple of 4 KiB (as two
+// vectors of 8 KiB made one after the other do) make each load of the input wait on the store
+// to the output a few samples back at the same place in its page, which took the copy from
+// 100 to 365 ns and moved every ratio with where the allocator put the two.
 struct Block
 {
     FmodSystem* system = nullptr;
-    std::vector<float> in;
-    std::vector<float> out;
+    std::vector<float> storage;
+    float* in = nullptr;
+    float* out = nullptr;
 };
 Block s_Block;
 
@@ -36,8 +42,10 @@ void MakeBlock()
     FmodSystemCreate(&s_Block.system);
     FmodSystemSetOutput(s_Block.system, kFmodOutputNoSound);
     FmodSystemInit(s_Block.system, 8, 0, nullptr);
-    s_Block.in.resize(kFrames * kChannels);
-    s_Block.out.resize(kFrames * kChannels);
+    constexpr size_t kHalfPage = 2048 / sizeof(float);
+    s_Block.storage.assign(2 * kFrames * kChannels + kHalfPage, 0.0f);
+    s_Block.in = s_Block.storage.data();
+    s_Block.out = s_Block.in + kFrames * kChannels + kHalfPage;
     for (uint32_t i = 0; i < kFrames * kChannels; ++i)
         s_Block.in[i] = 0.5f * (float)std::sin(0.031 * (double)i) + 0.1f * (float)std::sin(0.77 * (double)i);
 }
@@ -54,7 +62,7 @@ void Unit(benchmark::State& state, int32_t type)
         FmodDspSetParameter(dsp, 1, 0.0f);
     for (auto _ : state)
     {
-        FmodTestRunDsp(dsp, s_Block.in.data(), s_Block.out.data(), kFrames, kChannels);
+        FmodTestRunDsp(dsp, s_Block.in, s_Block.out, kFrames, kChannels);
         benchmark::ClobberMemory();
     }
     FmodDspRelease(dsp);
@@ -81,8 +89,8 @@ void BareSection(benchmark::State& state)
     float u[2] = {0, 0}, v[2] = {0, 0};
     for (auto _ : state)
     {
-        const float* in = s_Block.in.data();
-        float* out = s_Block.out.data();
+        const float* in = s_Block.in;
+        float* out = s_Block.out;
         for (uint32_t i = 0; i < kFrames; ++i)
             for (int32_t ch = 0; ch < kChannels; ++ch)
             {
@@ -102,7 +110,7 @@ void CopyBlock(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        std::memcpy(s_Block.out.data(), s_Block.in.data(), sizeof(float) * kFrames * kChannels);
+        std::memcpy(s_Block.out, s_Block.in, sizeof(float) * kFrames * kChannels);
         benchmark::ClobberMemory();
     }
 }
