@@ -171,8 +171,8 @@ private:
     // written, with room for them: a value kept then stays where it lies.
     bool HoldsRunWhereWritten(int count) const
     {
-        return m_ReadPosition >= 0 && m_ReadPosition + 4 * count <= m_PreviousSize && m_WritePosition == m_ReadPosition &&
-               m_WritePosition + 4 * count <= m_Room;
+        return m_ReadPosition >= 0 && m_ReadPosition + 4 * count <= m_PreviousSize &&
+               m_WritePosition == m_ReadPosition && m_WritePosition + 4 * count <= m_Room;
     }
     // Bit i set for each of up to 32 values that moved past its threshold from the previous
     // bytes (not-a-number always moves): four values a step where the processor compares them
@@ -187,11 +187,12 @@ private:
         {
             const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
             auto step = [&](int at) {
-                const __m128 difference = _mm_sub_ps(_mm_loadu_ps(values + at),
-                                                     _mm_loadu_ps(reinterpret_cast<const float*>(previousBytes + 4 * at)));
+                const __m128 previous = _mm_loadu_ps(reinterpret_cast<const float*>(previousBytes + 4 * at));
+                const __m128 difference = _mm_sub_ps(_mm_loadu_ps(values + at), previous);
                 const __m128 threshold = kDeltaStride == 0 ? _mm_set1_ps(maxDeltas[0]) : _mm_loadu_ps(maxDeltas + at);
                 // Not |difference| < threshold: true for not-a-number, as the scalar test.
-                return static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnlt_ps(_mm_and_ps(difference, magnitude), threshold)));
+                const __m128 moved = _mm_cmpnlt_ps(_mm_and_ps(difference, magnitude), threshold);
+                return static_cast<uint32_t>(_mm_movemask_ps(moved));
             };
             uint32_t moved = 0;
             int at = 0;
