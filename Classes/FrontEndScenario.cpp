@@ -18,6 +18,12 @@ bool IsName(std::string_view word)
 
 using RecordedText::FloatText;
 
+bool Refuse(std::string& reason, const std::string& what)
+{
+    reason = what;
+    return false;
+}
+
 class Parser
 {
 public:
@@ -154,56 +160,11 @@ private:
                             " or the end line, not " + RecordedText::Quoted(m_Words[0]));
         if (frame < m_LastFrame)
             return FailLine("frame " + std::to_string(frame) + " comes before frame " + std::to_string(m_LastFrame));
-        if (m_Words.size() < 2)
-            return FailLine("a frame without an event");
         ScenarioEvent event;
         event.frame = (int32_t)frame;
-        const std::string_view what = m_Words[1];
-        if (what == "touch")
-        {
-            if (m_Words.size() != 6)
-                return FailLine("a touch is \"touch down|move|up <finger> <x> <y>\"");
-            if (m_Words[2] == "down")
-                event.kind = ScenarioEvent::kTouchDown;
-            else if (m_Words[2] == "move")
-                event.kind = ScenarioEvent::kTouchMove;
-            else if (m_Words[2] == "up")
-                event.kind = ScenarioEvent::kTouchUp;
-            else
-                return FailLine("a touch goes down, moves or goes up, not " + RecordedText::Quoted(m_Words[2]));
-            int64_t finger = 0;
-            if (!RecordedText::ParseCount(m_Words[3], FrontEndScenario::kMaxFinger, finger))
-                return FailLine("a finger of 0 to " + std::to_string(FrontEndScenario::kMaxFinger) + ", not " +
-                                RecordedText::Quoted(m_Words[3]));
-            event.code = (int32_t)finger;
-            if (!RecordedText::ParseFloat(m_Words[4], FrontEndScenario::kMaxPosition, event.x) ||
-                !RecordedText::ParseFloat(m_Words[5], FrontEndScenario::kMaxPosition, event.y))
-                return FailLine("a touch's place is two finite numbers within " +
-                                FloatText(FrontEndScenario::kMaxPosition) + " of 0");
-        }
-        else if (what == "key")
-        {
-            if (m_Words.size() != 4 || (m_Words[2] != "down" && m_Words[2] != "up"))
-                return FailLine("a key is \"key down|up <code>\"");
-            event.kind = m_Words[2] == "down" ? ScenarioEvent::kKeyDown : ScenarioEvent::kKeyUp;
-            int64_t code = 0;
-            if (!RecordedText::ParseCount(m_Words[3], FrontEndScenario::kMaxKeyCode, code))
-                return FailLine("a key code of 0 to " + std::to_string(FrontEndScenario::kMaxKeyCode) + ", not " +
-                                RecordedText::Quoted(m_Words[3]));
-            event.code = (int32_t)code;
-        }
-        else if (what == "capture")
-        {
-            if (m_Words.size() != 3 || !IsName(m_Words[2]))
-                return FailLine("a capture is \"capture <name>\", the name of letters, "
-                                "digits, '_', '-' and '.' "
-                                "(not first), at most " +
-                                std::to_string(FrontEndScenario::kMaxNameBytes) + " bytes");
-            event.kind = ScenarioEvent::kCapture;
-            event.name = std::string(m_Words[2]);
-        }
-        else
-            return FailLine("an unknown event " + RecordedText::Quoted(what));
+        std::string reason;
+        if (!ParseScenarioEventWords(m_Words, 1, event, reason))
+            return FailLine(reason);
         m_LastFrame = frame;
         m_Scenario.events.push_back(std::move(event));
         return true;
@@ -231,6 +192,61 @@ private:
 };
 } // namespace FrontEndScenarioText
 
+bool ParseScenarioEventWords(const std::vector<std::string_view>& words, size_t first, ScenarioEvent& event,
+                             std::string& reason)
+{
+    using namespace FrontEndScenarioText;
+    if (words.size() <= first)
+        return Refuse(reason, "a frame without an event");
+    const std::string_view what = words[first];
+    if (what == "touch")
+    {
+        if (words.size() != first + 5)
+            return Refuse(reason, "a touch is \"touch down|move|up <finger> <x> <y>\"");
+        if (words[first + 1] == "down")
+            event.kind = ScenarioEvent::kTouchDown;
+        else if (words[first + 1] == "move")
+            event.kind = ScenarioEvent::kTouchMove;
+        else if (words[first + 1] == "up")
+            event.kind = ScenarioEvent::kTouchUp;
+        else
+            return Refuse(reason, "a touch goes down, moves or goes up, not " + RecordedText::Quoted(words[first + 1]));
+        int64_t finger = 0;
+        if (!RecordedText::ParseCount(words[first + 2], FrontEndScenario::kMaxFinger, finger))
+            return Refuse(reason, "a finger of 0 to " + std::to_string(FrontEndScenario::kMaxFinger) + ", not " +
+                                      RecordedText::Quoted(words[first + 2]));
+        event.code = (int32_t)finger;
+        if (!RecordedText::ParseFloat(words[first + 3], FrontEndScenario::kMaxPosition, event.x) ||
+            !RecordedText::ParseFloat(words[first + 4], FrontEndScenario::kMaxPosition, event.y))
+            return Refuse(reason, "a touch's place is two finite numbers within " +
+                                      FloatText(FrontEndScenario::kMaxPosition) + " of 0");
+    }
+    else if (what == "key")
+    {
+        if (words.size() != first + 3 || (words[first + 1] != "down" && words[first + 1] != "up"))
+            return Refuse(reason, "a key is \"key down|up <code>\"");
+        event.kind = words[first + 1] == "down" ? ScenarioEvent::kKeyDown : ScenarioEvent::kKeyUp;
+        int64_t code = 0;
+        if (!RecordedText::ParseCount(words[first + 2], FrontEndScenario::kMaxKeyCode, code))
+            return Refuse(reason, "a key code of 0 to " + std::to_string(FrontEndScenario::kMaxKeyCode) + ", not " +
+                                      RecordedText::Quoted(words[first + 2]));
+        event.code = (int32_t)code;
+    }
+    else if (what == "capture")
+    {
+        if (words.size() != first + 2 || !IsName(words[first + 1]))
+            return Refuse(reason, "a capture is \"capture <name>\", the name of letters, "
+                                  "digits, '_', '-' and '.' "
+                                  "(not first), at most " +
+                                      std::to_string(FrontEndScenario::kMaxNameBytes) + " bytes");
+        event.kind = ScenarioEvent::kCapture;
+        event.name = std::string(words[first + 1]);
+    }
+    else
+        return Refuse(reason, "an unknown event " + RecordedText::Quoted(what));
+    return true;
+}
+
 bool ParseFrontEndScenario(std::string_view text, FrontEndScenario& scenario, std::string& error)
 {
     FrontEndScenarioText::Parser parser(scenario, error);
@@ -256,28 +272,28 @@ std::string WriteFrontEndScenario(const FrontEndScenario& scenario)
                        std::to_string(scenario.width) + " " + std::to_string(scenario.height) + "\nstep " +
                        FloatText(scenario.step) + "\nclock " + FloatText(scenario.clock) + "\nseed " +
                        std::to_string(scenario.seed) + "\n";
-    static const char* const kTouch[] = {"down", "move", "up"};
     for (const ScenarioEvent& event : scenario.events)
-    {
-        text += std::to_string(event.frame);
-        switch (event.kind)
-        {
-        case ScenarioEvent::kTouchDown:
-        case ScenarioEvent::kTouchMove:
-        case ScenarioEvent::kTouchUp:
-            text += std::string(" touch ") + kTouch[event.kind - ScenarioEvent::kTouchDown] + " " +
-                    std::to_string(event.code) + " " + FloatText(event.x) + " " + FloatText(event.y);
-            break;
-        case ScenarioEvent::kKeyDown:
-        case ScenarioEvent::kKeyUp:
-            text += std::string(" key ") + (event.kind == ScenarioEvent::kKeyDown ? "down " : "up ") +
-                    std::to_string(event.code);
-            break;
-        case ScenarioEvent::kCapture:
-            text += " capture " + event.name;
-            break;
-        }
-        text += "\n";
-    }
+        text += std::to_string(event.frame) + " " + ScenarioEventText(event) + "\n";
     return text + "end " + std::to_string(scenario.endFrame) + "\n";
+}
+
+std::string ScenarioEventText(const ScenarioEvent& event)
+{
+    using FrontEndScenarioText::FloatText;
+    static const char* const kTouch[] = {"down", "move", "up"};
+    switch (event.kind)
+    {
+    case ScenarioEvent::kTouchDown:
+    case ScenarioEvent::kTouchMove:
+    case ScenarioEvent::kTouchUp:
+        return std::string("touch ") + kTouch[event.kind - ScenarioEvent::kTouchDown] + " " +
+               std::to_string(event.code) + " " + FloatText(event.x) + " " + FloatText(event.y);
+    case ScenarioEvent::kKeyDown:
+    case ScenarioEvent::kKeyUp:
+        return std::string("key ") + (event.kind == ScenarioEvent::kKeyDown ? "down " : "up ") +
+               std::to_string(event.code);
+    case ScenarioEvent::kCapture:
+        return "capture " + event.name;
+    }
+    return "?";
 }

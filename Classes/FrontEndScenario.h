@@ -81,6 +81,12 @@ bool ParseFrontEndScenario(std::string_view text, FrontEndScenario& scenario, st
 // The file read and parsed; false with "Scenario '<path>': <reason>" (the
 // reason naming the line) otherwise.
 bool ReadFrontEndScenario(const std::string& path, FrontEndScenario& scenario, std::string& error);
+// One event's words (its kind first) from words[first] on, as a scenario's line holds them
+// after the frame; false with the reason otherwise. The play recording's lines share them.
+bool ParseScenarioEventWords(const std::vector<std::string_view>& words, size_t first, ScenarioEvent& event,
+                             std::string& reason);
+// The event's words as ParseScenarioEventWords reads them.
+std::string ScenarioEventText(const ScenarioEvent& event);
 // The text ParseFrontEndScenario reads back to the same scenario (floats
 // round-trip exactly).
 std::string WriteFrontEndScenario(const FrontEndScenario& scenario);

@@ -123,6 +123,8 @@ void InputDeviceSource::LocationFailed()
 
 void InputDeviceSource::TouchBegan(int64_t finger, const Vector2f& position, double timestamp, int tapCount)
 {
+    if (m_Observer != nullptr)
+        m_Observer->Touch(InputObserver::kBegan, finger, position);
     QueueTouch(kFingerDown, finger, position, timestamp);
     m_Pending.back().tapCount = tapCount > 0 ? tapCount : 0;
 }
@@ -155,11 +157,15 @@ void InputDeviceSource::NoteLift(int64_t finger, const Vector2f& position, doubl
 
 void InputDeviceSource::TouchMoved(int64_t finger, const Vector2f& position, double timestamp)
 {
+    if (m_Observer != nullptr)
+        m_Observer->Touch(InputObserver::kMoved, finger, position);
     QueueTouch(kFingerMoved, finger, position, timestamp);
 }
 
 void InputDeviceSource::TouchEnded(int64_t finger, const Vector2f& position, double timestamp)
 {
+    if (m_Observer != nullptr)
+        m_Observer->Touch(InputObserver::kEnded, finger, position);
     QueueTouch(kFingerUp, finger, position, timestamp);
 }
 
@@ -179,16 +185,22 @@ void InputDeviceSource::QueueKey(int code, bool down, bool guiEvent, int modifie
 
 void InputDeviceSource::KeyDown(int code)
 {
+    if (m_Observer != nullptr)
+        m_Observer->Key(code, true);
     QueueKey(code, true, false, kModifierNone, false);
 }
 
 void InputDeviceSource::KeyUp(int code)
 {
+    if (m_Observer != nullptr)
+        m_Observer->Key(code, false);
     QueueKey(code, false, false, kModifierNone, false);
 }
 
 void InputDeviceSource::KeyPressed(int code, int modifiers, bool repeat)
 {
+    if (m_Observer != nullptr && !repeat)
+        m_Observer->Key(code, true);
     // Whatever comes next, the text typed is not this key's predecessor's.
     if (!m_Pending.empty())
         m_Pending.back().awaitsText = false;
@@ -197,6 +209,8 @@ void InputDeviceSource::KeyPressed(int code, int modifiers, bool repeat)
 
 void InputDeviceSource::KeyReleased(int code, int modifiers)
 {
+    if (m_Observer != nullptr)
+        m_Observer->Key(code, false);
     QueueKey(code, false, true, modifiers, false);
 }
 

@@ -35,6 +35,22 @@ namespace apple
 class SdlGameController;
 }
 
+// Told of every touch and key as it is handed to a source, before anything is dropped: what a
+// recorder of the game's input needs.
+class InputObserver
+{
+public:
+    enum Phase
+    {
+        kBegan,
+        kMoved,
+        kEnded
+    };
+    virtual ~InputObserver() = default;
+    virtual void Touch(Phase phase, int64_t finger, const Vector2f& position) = 0;
+    virtual void Key(int code, bool down) = 0;
+};
+
 class InputDeviceSource
 {
 public:
@@ -83,6 +99,8 @@ public:
     void Heading(const HeadingInfo& heading);
     void Location(const LocationInfo& location);
     void LocationFailed();
+    // The observer told of the touches and keys handed over from now on; null: none. Not owned.
+    void SetObserver(InputObserver* observer) { m_Observer = observer; }
     // Queued device events not yet fed.
     int PendingCount() const { return (int)m_Pending.size(); }
     // Fingers on the screen after the events fed so far.
@@ -158,6 +176,7 @@ private:
     void ApplyKey(const DeviceEvent& event, InputManager* input);
 
     float m_ScreenHeight;
+    InputObserver* m_Observer = nullptr;
     std::vector<DeviceEvent> m_Pending;
     // The view the source's touches are in: the screen's size, one point a pixel.
     apple::UIView m_View;

@@ -502,7 +502,7 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
     s_PlayerEnded = false;
     if (s_Driver != nullptr)
     {
-        s_DriverClock = 0.0;
+        s_DriverClock = s_Driver->GetStartClock();
         TimeManager::SetRealtimeClock(DriverClock);
     }
     ShellInitEngineNoGraphics(apple::GetApplicationBundlePath());

@@ -17,6 +17,8 @@ class ShellFrameDriver
 public:
     virtual ~ShellFrameDriver() = default;
     virtual double GetFrameSeconds() const = 0;
+    // The game clock's reading before the first frame.
+    virtual double GetStartClock() const { return 0.0; }
     // Once, after the engine has started and before the first level.
     virtual void Start() = 0;
     // Around each frame.

@@ -30,6 +30,12 @@ using RecordedText::ParseCount;
 using RecordedText::Quoted;
 using RecordedText::SplitWords;
 
+bool RefuseAction(std::string& reason, const std::string& what)
+{
+    reason = what;
+    return false;
+}
+
 bool ParseFloat(std::string_view word, float& value)
 {
     return RecordedText::ParseFloat(word, RaceRecording::kMaxValue, value);
@@ -156,37 +162,11 @@ private:
                             ", \"result\" or \"end\", not " + Quoted(m_Words[0]));
         if (frame < m_LastFrame)
             return FailLine("frame " + std::to_string(frame) + " comes after frame " + std::to_string(m_LastFrame));
-        if (m_Words.size() < 2)
-            return FailLine("a frame without an action");
-        std::string_view name = m_Words[1];
-        const ActionName* found = nullptr;
-        for (const ActionName& action : kActionNames)
-            if (name == action.name)
-            {
-                found = &action;
-                break;
-            }
-        if (found == nullptr)
-            return FailLine("unknown action " + Quoted(name));
-        if ((int)m_Words.size() != 2 + found->values)
-            return FailLine("the action " + Quoted(name) + " takes " + std::to_string(found->values) + " values");
         RaceAction action;
         action.frame = (int32_t)frame;
-        action.kind = found->kind;
-        if (action.kind == RaceAction::kPointerDown)
-        {
-            if (m_Words[2] == "up")
-                action.kind = RaceAction::kPointerUp;
-            else if (m_Words[2] != "down")
-                return FailLine("the pointer is \"down\" or \"up\", not " + Quoted(m_Words[2]));
-        }
-        if (action.kind == RaceAction::kWheel)
-        {
-            float* values[] = {&action.x, &action.y, &action.z};
-            for (int i = 0; i < 3; ++i)
-                if (!ParseFloat(m_Words[2 + i], *values[i]))
-                    return FailLine("a heading value that is no finite number within 1e6: " + Quoted(m_Words[2 + i]));
-        }
+        std::string reason;
+        if (!ParseRaceActionWords(m_Words, 1, action, reason))
+            return FailLine(reason);
         m_LastFrame = frame;
         m_Recording.actions.push_back(action);
         return true;
@@ -266,6 +246,51 @@ const char* RaceActionName(RaceAction::Kind kind)
     return "?";
 }
 
+bool ParseRaceActionWords(const std::vector<std::string_view>& words, size_t first, RaceAction& action,
+                          std::string& reason)
+{
+    if (words.size() <= first)
+        return RefuseAction(reason, "a frame without an action");
+    std::string_view name = words[first];
+    const ActionName* found = nullptr;
+    for (const ActionName& entry : kActionNames)
+        if (name == entry.name)
+        {
+            found = &entry;
+            break;
+        }
+    if (found == nullptr)
+        return RefuseAction(reason, "unknown action " + Quoted(name));
+    if (words.size() != first + 1 + (size_t)found->values)
+        return RefuseAction(reason,
+                            "the action " + Quoted(name) + " takes " + std::to_string(found->values) + " values");
+    action.kind = found->kind;
+    if (action.kind == RaceAction::kPointerDown)
+    {
+        if (words[first + 1] == "up")
+            action.kind = RaceAction::kPointerUp;
+        else if (words[first + 1] != "down")
+            return RefuseAction(reason, "the pointer is \"down\" or \"up\", not " + Quoted(words[first + 1]));
+    }
+    if (action.kind == RaceAction::kWheel)
+    {
+        float* values[] = {&action.x, &action.y, &action.z};
+        for (int i = 0; i < 3; ++i)
+            if (!ParseFloat(words[first + 1 + i], *values[i]))
+                return RefuseAction(reason, "a heading value that is no finite number within 1e6: " +
+                                                Quoted(words[first + 1 + i]));
+    }
+    return true;
+}
+
+std::string RaceActionText(const RaceAction& action)
+{
+    std::string text = RaceActionName(action.kind);
+    if (action.kind == RaceAction::kWheel)
+        text += " " + FloatText(action.x) + " " + FloatText(action.y) + " " + FloatText(action.z);
+    return text;
+}
+
 bool ParseRaceRecording(std::string_view text, RaceRecording& recording, std::string& error)
 {
     Parser parser(recording, error);
@@ -296,10 +321,7 @@ std::string WriteRaceRecording(const RaceRecording& recording)
     text += "level " + recording.level + "\n";
     for (const RaceAction& action : recording.actions)
     {
-        text += std::to_string(action.frame) + " " + RaceActionName(action.kind);
-        if (action.kind == RaceAction::kWheel)
-            text += " " + FloatText(action.x) + " " + FloatText(action.y) + " " + FloatText(action.z);
-        text += "\n";
+        text += std::to_string(action.frame) + " " + RaceActionText(action) + "\n";
     }
     if (recording.hasResult)
     {

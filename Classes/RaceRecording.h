@@ -87,6 +87,12 @@ std::string WriteRaceRecording(const RaceRecording& recording);
 bool WriteRaceRecordingFile(const std::string& path, const RaceRecording& recording, std::string& error);
 
 const char* RaceActionName(RaceAction::Kind kind);
+// One action's words (its name first) from words[first] on, as a recording's line holds them
+// after the frame; false with the reason otherwise. The play recording's race lines share them.
+bool ParseRaceActionWords(const std::vector<std::string_view>& words, size_t first, RaceAction& action,
+                          std::string& reason);
+// The action's words as ParseRaceActionWords reads them.
+std::string RaceActionText(const RaceAction& action);
 
 // False with the reason when a recording read without fault can never race to a finish: it has
 // no "go" action, so the race never starts.

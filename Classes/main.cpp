@@ -5,6 +5,7 @@
 //   ormel_player [-batchmode] [-bundle <folder>]
 //                [-replay <recording> | -autopilot [-seed <n>] [-level <scene>]]
 //                [-record <file>] [-trace <file>]
+//                [-play <play recording> [-captures <folder>] [-golden <folder>] | -record-play <file>]
 //                [-screenshot <file> [-screenshotframe <n>] [-supersize <n>]] [-frames <n>]
 //                [-screen-width <w>] [-screen-height <h>]
 //
@@ -18,6 +19,13 @@
 // recording's, 1 when it differs or the recording cannot be used. -autopilot runs the race with
 // the replay playing the HUD itself (seed 1 and the scene "DemoCircuit" unless given). -record
 // writes the run as a recording with its result, -trace every fixed step's kart values.
+// -play plays the game from a play recording (Classes/PlayThrough.h) on the recording's screen,
+// clock and seed, writing its captures into the -captures folder (the recording's path without
+// ".play" and with "_captures" unless given) and comparing each with the picture of its name in
+// the -golden folder (the recording's path without ".play" unless given): status 0 when every
+// capture matches and the recording's end was reached, 1 naming the first that did not. The
+// device's language is the environment's (LANGUAGE), so the same recording plays in each.
+// -record-play records the game as it is played in the window into a play recording.
 // -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
 // super-size factor (1 to 16), and quits once the file is written (with -replay or -autopilot
 // the race goes on to its finish and its comparison): a test option; a bad frame or factor,
@@ -35,6 +43,7 @@
 #include <string>
 
 #include "Classes/OrmelAppController.h"
+#include "Classes/PlayThrough.h"
 #include "Classes/RaceReplay.h"
 #include "Classes/ShellStartup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -122,7 +131,49 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
 
     std::unique_ptr<ShellFrameDriver> replay;
     bool autopilot = HasCommandLineArgument("autopilot");
-    if (HasCommandLineArgument("replay") || autopilot)
+    const bool play = HasCommandLineArgument("play");
+    const bool recordPlay = HasCommandLineArgument("record-play");
+    if ((play || recordPlay) && (autopilot || HasCommandLineArgument("replay") || (play && recordPlay)))
+    {
+        std::fprintf(stderr, "ormel_player: -play, -record-play and -replay or -autopilot each drive the frames: "
+                             "give one\n");
+        return 2;
+    }
+    if (play)
+    {
+        const std::string path = GetFirstValueForCommandLineArgument("play");
+        PlayRecording recording;
+        std::string error;
+        if (!ReadPlayRecording(path, recording, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        const std::string stem =
+            path.size() > 5 && path.compare(path.size() - 5, 5, ".play") == 0 ? path.substr(0, path.size() - 5) : path;
+        std::string captures = GetFirstValueForCommandLineArgument("captures");
+        std::string golden = GetFirstValueForCommandLineArgument("golden");
+        ShellSetScreenSizeOption(recording.width, recording.height);
+        // The engine opens files from its own folder: the pictures' folders are made absolute.
+        auto absolute = [](const std::string& folder) {
+            std::error_code failure;
+            std::filesystem::path made = std::filesystem::absolute(folder, failure);
+            return failure ? folder : made.lexically_normal().string();
+        };
+        replay = PlayThrough::Play(std::move(recording), path, absolute(captures.empty() ? stem + "_captures" : captures),
+                                   absolute(golden.empty() ? stem : golden));
+    }
+    else if (recordPlay)
+    {
+        const std::string path = GetFirstValueForCommandLineArgument("record-play");
+        if (path.empty())
+        {
+            std::fprintf(stderr, "ormel_player: -record-play needs the path of the play recording to write\n");
+            return 2;
+        }
+        replay = PlayThrough::Record(path, screenSides[0], screenSides[1]);
+    }
+    else if (HasCommandLineArgument("replay") || autopilot)
     {
         RaceRecording recording;
         std::string error;

@@ -64,6 +64,39 @@ function(ormel_engine_library name)
   ormel_whole_library(${name} ${ARGN})
 endfunction()
 
+# The compiler of the tests' own code (ORMEL_TEST_CXX_COMPILER, or the project's): its family and
+# version, and the launchers its compiles go through (the compiler cache's, and one without the
+# cache for the precompiled header), which the folders of the tests and of support/ take for their
+# targets. Objects of the two compilers link into one program: both keep the platform's C++ ABI
+# and use the same standard library.
+macro(ormel_test_compiler)
+  set(ORMEL_TEST_CXX_COMPILER_ID "${CMAKE_CXX_COMPILER_ID}")
+  set(ORMEL_TEST_CXX_COMPILER_VERSION "${CMAKE_CXX_COMPILER_VERSION}")
+  set(ORMEL_TEST_CXX_LAUNCHER "")
+  set(ORMEL_TEST_CXX_LAUNCHER_UNCACHED "")
+  if(ORMEL_TEST_CXX_COMPILER)
+    find_program(_ormel_test_cxx "${ORMEL_TEST_CXX_COMPILER}" NO_CACHE)
+    if(NOT _ormel_test_cxx)
+      message(FATAL_ERROR "ORMEL_TEST_CXX_COMPILER: ${ORMEL_TEST_CXX_COMPILER} is not found")
+    endif()
+    execute_process(COMMAND "${_ormel_test_cxx}" --version OUTPUT_VARIABLE _ormel_version
+      RESULT_VARIABLE _ormel_result)
+    if(NOT _ormel_result EQUAL 0)
+      message(FATAL_ERROR "ORMEL_TEST_CXX_COMPILER: ${_ormel_test_cxx} does not run")
+    endif()
+    if(_ormel_version MATCHES "clang version ([0-9.]+)")
+      set(ORMEL_TEST_CXX_COMPILER_ID Clang)
+    elseif(_ormel_version MATCHES "\\(GCC\\) ([0-9.]+)|g\\+\\+[^\n]* ([0-9.]+)")
+      set(ORMEL_TEST_CXX_COMPILER_ID GNU)
+    else()
+      message(FATAL_ERROR "ORMEL_TEST_CXX_COMPILER: ${ORMEL_TEST_CXX_COMPILER} is neither clang nor GCC")
+    endif()
+    set(ORMEL_TEST_CXX_COMPILER_VERSION "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+    set(ORMEL_TEST_CXX_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/compile-with.sh" "${_ormel_test_cxx}" ${_ormel_launcher} --)
+    set(ORMEL_TEST_CXX_LAUNCHER_UNCACHED "${PROJECT_SOURCE_DIR}/cmake/compile-with.sh" "${_ormel_test_cxx}" --)
+  endif()
+endmacro()
+
 # GoogleTest's and GoogleMock's headers take some two seconds of every test translation unit
 # to parse, more than the code of a small test program's batch takes to generate: they are
 # precompiled once a build, by a program that carries nothing else (so that no test's own
@@ -87,9 +120,9 @@ function(ormel_test_pch_carrier)
   # the cache judges the programs that use it by a checksum of what it was made from, the
   # headers' text and the compiler (ccache's pch_external_checksum), which is the same in
   # every clone.
-  set_property(TARGET ormel_test_pch PROPERTY CXX_COMPILER_LAUNCHER "")
+  set_property(TARGET ormel_test_pch PROPERTY CXX_COMPILER_LAUNCHER "${ORMEL_TEST_CXX_LAUNCHER_UNCACHED}")
   set(codegen FALSE)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(ORMEL_TEST_CXX_COMPILER_ID STREQUAL "Clang")
     # Without it the header records when it was made, and every use would be judged by that.
     target_compile_options(ormel_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
     # The inline functions and templates of GoogleTest and GoogleMock that a test uses are
@@ -99,7 +132,7 @@ function(ormel_test_pch_carrier)
     target_compile_options(ormel_test_pch PRIVATE -fpch-codegen)
   endif()
   file(GLOB_RECURSE headers /usr/include/gtest/*.h /usr/include/gmock/*.h)
-  set(sum "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} codegen=${codegen}\n")
+  set(sum "${ORMEL_TEST_CXX_COMPILER_ID} ${ORMEL_TEST_CXX_COMPILER_VERSION} codegen=${codegen}\n")
   foreach(header IN LISTS headers)
     file(SHA256 "${header}" hash)
     string(APPEND sum "${hash} ${header}\n")
@@ -107,6 +140,12 @@ function(ormel_test_pch_carrier)
   string(SHA256 sum "${sum}")
   get_target_property(binary_dir ormel_test_pch BINARY_DIR)
   set(header "${binary_dir}/CMakeFiles/ormel_test_pch.dir/cmake_pch.hxx")
+  # CMake names the header's file for the project's compiler, whichever compiler makes it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(made "${header}.pch")
+  else()
+    set(made "${header}.gch")
+  endif()
   foreach(suffix pch gch)
     file(CONFIGURE OUTPUT "${header}.${suffix}.sum" CONTENT "${sum}\n")
   endforeach()
@@ -121,9 +160,14 @@ function(ormel_test_pch_carrier)
     list(FILTER options EXCLUDE REGEX "\\$<")
     list(FILTER options EXCLUDE REGEX "^-W")
     set(object "${PROJECT_BINARY_DIR}/test-pch/pch_code.o")
+    if(ORMEL_TEST_CXX_COMPILER)
+      set(compiler "${_ormel_test_cxx}")
+    else()
+      set(compiler "${CMAKE_CXX_COMPILER}")
+    endif()
     add_custom_command(OUTPUT "${object}"
-      COMMAND ${CMAKE_CXX_COMPILER} ${flags} ${options} -fPIE -c "${header}.pch" -o "${object}"
-      DEPENDS "${header}.pch"
+      COMMAND ${compiler} ${flags} ${options} -fPIE -c "${made}" -o "${object}"
+      DEPENDS "${made}"
       COMMENT "Generating the test header's code"
       VERBATIM)
     set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
@@ -137,9 +181,10 @@ function(ormel_test_pch_carrier)
   # clone and miss the cache every time.
   if(CMAKE_GENERATOR MATCHES "Ninja")
     file(RELATIVE_PATH header "${PROJECT_BINARY_DIR}" "${header}")
+    file(RELATIVE_PATH made "${PROJECT_BINARY_DIR}" "${made}")
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    set(use "SHELL:-Xclang -include-pch -Xclang ${header}.pch")
+  if(ORMEL_TEST_CXX_COMPILER_ID STREQUAL "Clang")
+    set(use "SHELL:-Xclang -include-pch -Xclang ${made}")
   else()
     set(use "SHELL:-include ${header}")
   endif()
@@ -418,6 +463,9 @@ function(ormel_fold_test_programs)
       add_executable(${fold} ${sources} "${PROJECT_SOURCE_DIR}/support/FoldedTestMain.cpp" "${table_file}")
     else()
       add_executable(${fold} EXCLUDE_FROM_ALL ${sources} "${PROJECT_SOURCE_DIR}/support/FoldedTestMain.cpp" "${table_file}")
+    endif()
+    if(ORMEL_TEST_CXX_LAUNCHER)
+      set_property(TARGET ${fold} PROPERTY CXX_COMPILER_LAUNCHER "${ORMEL_TEST_CXX_LAUNCHER}")
     endif()
     set_target_properties(${fold} PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests"

@@ -5,6 +5,7 @@
 # end of the run. Only the order comes from these figures: after a run ctest keeps its own.
 set(ORMEL_TEST_COSTS
   test_race_replay 520
+  test_play_through 180
   test_player_game_bundle 155
   test_player_game_bundle_tablet 144
   test_fuzz_network_packet_corpus 143

@@ -27,7 +27,17 @@
 # game (its data in build/release/gameserver/game.sqlite3, kept from run to run), writes its base
 # into the bundle's "WebSettings" and stops it when the game ends.
 #
-#   tools/run.sh [-demo | -scene <level>] [player arguments]
+# -play plays the game through headless from the play recordings in tests/data/play, as the player's
+# test does: a fresh game server on loopback on the recordings' week with the two other players'
+# times they show, the game's bundle naming it, a fresh save; game_first.play, then, a week later on
+# the server's clock, game_second.play on the save it left. Each capture is written into
+# build/release/play/<recording>/ and compared with its golden image in tests/data/play/<recording>/
+# (on a mismatch the expected, actual and difference pictures are written beside it); run.sh says
+# where they are and ends with status 1 when a recording did not play to its end with every capture
+# matching. With a display, `tools/run.sh -record-play <file>` records a new play of the game in the
+# window (the player's -record-play).
+#
+#   tools/run.sh [-demo | -scene <level> | -play] [player arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -39,8 +49,12 @@ case "${1:-}" in
     mode=demo
     shift
     ;;
+  -play)
+    mode=play
+    shift
+    ;;
   -scene)
-    [ $# -ge 2 ] || { echo "usage: tools/run.sh [-demo | -scene <level>] [player arguments]" >&2; exit 2; }
+    [ $# -ge 2 ] || { echo "usage: tools/run.sh [-demo | -scene <level> | -play] [player arguments]" >&2; exit 2; }
     mode=scene
     scene=$2
     shift 2
@@ -49,6 +63,43 @@ esac
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORMEL_BUILD_TESTS=ON >/dev/null
 cmake --build build/release -j "$(nproc)" --target ormel_player_app ormel_databuilder_app
+
+if [ $mode = play ]; then
+  folder=build/release/play
+  rm -rf "$folder"
+  mkdir -p "$folder/server" "$folder/save"
+  # Wednesday of the server's week 52, the week the recordings were made in.
+  echo 1735000000 >"$folder/server/clock"
+  /usr/bin/python3 tools/gameserver/gameserver.py --http 127.0.0.1:0 --database "$folder/server/game.sqlite3" \
+    --clock "$folder/server/clock" --ready "$folder/server/ready" 2>>"$folder/server/server.log" &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -s "$folder/server/ready" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$folder/server/ready" ] || { echo "run.sh: the game server did not start; see $folder/server/server.log" >&2; exit 1; }
+  base=$(head -n 1 "$folder/server/ready")
+  for player in "userId=p-ana&userName=Ana&serie=1&time=71.25" "userId=p-bo&userName=Bo&serie=1&time=83.5"; do
+    /usr/bin/python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], sys.argv[2].encode()).read()' \
+      "$base/zalvorix/web/api/user/ranking_update/" "$player"
+  done
+  build/release/tools/databuilder/ormel_databuilder -server "$base" -game "$folder/game"
+  save=$PWD/$folder/save
+  status=0
+  for part in game_first game_second; do
+    # The second start comes a week later: the first run's week is over, its reward waits.
+    [ $part = game_second ] && echo 1735604800 >"$folder/server/clock"
+    part_status=0
+    LANGUAGE=${LANGUAGE:-en} XDG_CONFIG_HOME=$save XDG_DATA_HOME=$save XDG_CACHE_HOME=$save \
+      build/release/Classes/ormel_player -batchmode -bundle "$folder/game" -play "tests/data/play/$part.play" \
+      -captures "$folder/$part" -golden "tests/data/play/$part" "$@" >"$folder/$part.log" 2>&1 || part_status=$?
+    echo "run.sh: $part.play ended with status $part_status; its captures are in $folder/$part (log: $folder/$part.log)" >&2
+    [ $part_status -eq 0 ] || { status=1; grep -a "failed: " "$folder/$part.log" >&2 || true; }
+  done
+  exit $status
+fi
 
 headless=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then headless=1; fi

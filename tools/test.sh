@@ -188,7 +188,7 @@ fi
 # built unoptimised: it is not what ships, and at -O2 it would take twice as long to compile.
 cmake -S . -B build/release-tests -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DORMEL_TEST_COMPILE_OPTIONS=-O0 \
+  -DORMEL_TEST_COMPILE_OPTIONS=-O0 -DORMEL_TEST_CXX_COMPILER=clang++ \
   -DORMEL_BUILD_TESTS=ON -DORMEL_WERROR=ON -DORMEL_SHARED_LIBS=ON -DORMEL_TEST_PROGRAMS_IN_ALL=ON >/dev/null
 cmake --build build/release-tests -j "$jobs"
 step_done release-build

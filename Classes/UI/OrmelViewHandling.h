@@ -81,7 +81,10 @@ public:
     OrmelView* GetOrmelView() const { return m_OrmelView; }
     void WillRotateToInterfaceOrientation(int interfaceOrientation);
     void DidRotateFromInterfaceOrientation(bool engineRunning);
-    // Each posts its "kOrmelMainView..." notification with the root controller as object.
+    // Each posts its "kOrmelMainView..." notification with the root controller as object. The
+    // view's own callbacks of the same names stay callable beside them.
+    using apple::UIViewController::ViewDidAppear;
+    using apple::UIViewController::ViewDidDisappear;
     void ViewWillAppear();
     void ViewDidAppear();
     void ViewWillDisappear();

@@ -732,6 +732,7 @@ void InitializeBrevixBehaviourClass()
 
 void CleanupBrevixBehaviourClass()
 {
+    ReleaseCoroutinesHeldByScript();
     DestroyBrevixBehaviourPropertyBinding(s_EnabledBinding);
     s_EnabledBinding = nullptr;
 }

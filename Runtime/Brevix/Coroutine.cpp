@@ -314,11 +314,42 @@ void Coroutine::Release(void* userData)
     FreeIfUnused(coroutine);
 }
 
+namespace
+{
+// The records script handles hold, so that those whose handles the collector never finalized
+// are let go of when the engine ends.
+Coroutine* s_FirstHeldByScript = nullptr;
+
+void HoldForScript(Coroutine* coroutine, char* slot)
+{
+    coroutine->referencedFromScript = 1;
+    coroutine->scriptSlot = slot;
+    coroutine->previousHeld = nullptr;
+    coroutine->nextHeld = s_FirstHeldByScript;
+    if (s_FirstHeldByScript != nullptr)
+        s_FirstHeldByScript->previousHeld = coroutine;
+    s_FirstHeldByScript = coroutine;
+}
+
+void UnholdForScript(Coroutine* coroutine)
+{
+    if (coroutine->previousHeld != nullptr)
+        coroutine->previousHeld->nextHeld = coroutine->nextHeld;
+    else if (s_FirstHeldByScript == coroutine)
+        s_FirstHeldByScript = coroutine->nextHeld;
+    if (coroutine->nextHeld != nullptr)
+        coroutine->nextHeld->previousHeld = coroutine->previousHeld;
+    coroutine->previousHeld = coroutine->nextHeld = nullptr;
+    coroutine->scriptSlot = nullptr;
+    coroutine->referencedFromScript = 0;
+}
+} // namespace
+
 void Coroutine::ReleaseFromScript(Coroutine* coroutine)
 {
     if (coroutine == nullptr || coroutine->referencedFromScript == 0)
         return;
-    coroutine->referencedFromScript = 0;
+    UnholdForScript(coroutine);
     if (coroutine->refCount > 0)
         return;
     if (coroutine->IsInList())
@@ -354,15 +385,25 @@ Coroutine* CoroutineFromScript(ScriptingObject* handle)
     return handle != nullptr ? ReadField<Coroutine*>(handle, "m_Ptr") : nullptr;
 }
 
-bool SetCoroutineOfScript(ScriptingObject* handle, Coroutine* coroutine)
+namespace
+{
+// Where the handle keeps its record; null when the object has no "m_Ptr".
+char* CoroutineSlotOfScript(ScriptingObject* handle)
 {
     ScriptingFieldPtr field = nullptr;
     for (ScriptingClassPtr klass = ScriptObjectClass(handle); klass != nullptr && field == nullptr;
          klass = ScriptClassParent(klass))
         field = ScriptClassFieldByName(klass, "m_Ptr");
-    if (field == nullptr)
+    return field != nullptr ? reinterpret_cast<char*>(handle) + ScriptFieldOffset(field) : nullptr;
+}
+} // namespace
+
+bool SetCoroutineOfScript(ScriptingObject* handle, Coroutine* coroutine)
+{
+    char* slot = CoroutineSlotOfScript(handle);
+    if (slot == nullptr)
         return false;
-    std::memcpy(reinterpret_cast<char*>(handle) + ScriptFieldOffset(field), &coroutine, sizeof(coroutine));
+    std::memcpy(slot, &coroutine, sizeof(coroutine));
     return true;
 }
 
@@ -486,10 +527,28 @@ ScriptingObject* BrevixBehaviour::WrapCoroutine(Coroutine* coroutine)
     if (coroutine == nullptr || common == nullptr || common->coroutine == nullptr)
         return nullptr;
     ScriptingObject* handle = ScriptNewObject(common->coroutine);
-    if (!SetCoroutineOfScript(handle, coroutine))
+    char* slot = CoroutineSlotOfScript(handle);
+    if (slot == nullptr)
         return nullptr;
-    coroutine->referencedFromScript = 1;
+    std::memcpy(slot, &coroutine, sizeof(coroutine));
+    HoldForScript(coroutine, slot);
     return handle;
+}
+
+void ReleaseCoroutinesHeldByScript()
+{
+    while (Coroutine* coroutine = s_FirstHeldByScript)
+    {
+        // The handle is alive: a finalized one would have let go of its record already.
+        Coroutine* none = nullptr;
+        std::memcpy(coroutine->scriptSlot, &none, sizeof(none));
+        UnholdForScript(coroutine);
+        if (coroutine->refCount <= 0 && !coroutine->IsInList())
+        {
+            coroutine->finished = 1;
+            FreeIfUnused(coroutine);
+        }
+    }
 }
 
 void BrevixBehaviour::StopCoroutineByName(const char* name)

@@ -56,6 +56,11 @@ struct Coroutine
     Coroutine* waitingFor = nullptr;
     // The operation whose completion this coroutine waits for; one reference held.
     AsyncOperation* asyncOperation = nullptr;
+    // Where the handle that holds the record keeps it ("m_Ptr"), and the record's links among
+    // the records handles hold.
+    char* scriptSlot = nullptr;
+    Coroutine* previousHeld = nullptr;
+    Coroutine* nextHeld = nullptr;
 
     bool IsInList() const { return list != nullptr; }
 
@@ -79,3 +84,6 @@ struct Coroutine
 Coroutine* CoroutineFromScript(ScriptingObject* handle);
 // Stores the record in the handle's "m_Ptr"; false when the object has no such field.
 bool SetCoroutineOfScript(ScriptingObject* handle, Coroutine* coroutine);
+// At the engine's end: the records that handles still hold (the collector had not finalized
+// them) are let go of, each handle's "m_Ptr" cleared, and those nothing else holds are freed.
+void ReleaseCoroutinesHeldByScript();

@@ -32,6 +32,25 @@ void StateStreamPacker::Grow(int size)
     m_Room = static_cast<int>(m_NewState->size() - m_NewStart);
 }
 
+void StateStreamPacker::WriteMovedValues(const float* values, int count, uint32_t moved, uint8_t* out)
+{
+    m_Changed = true;
+    int next = 0;
+    for (uint32_t left = moved; left != 0; left &= left - 1)
+    {
+        const int i = __builtin_ctz(left);
+        if (i != next)
+            m_Stream.WriteZeros(static_cast<uint32_t>(i - next));
+        next = i + 1;
+        uint32_t bits;
+        memcpy(&bits, &values[i], 4);
+        m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
+        memcpy(out + 4 * i, &bits, 4);
+    }
+    if (count != next)
+        m_Stream.WriteZeros(static_cast<uint32_t>(count - next));
+}
+
 StateStreamPacker::StateStreamPacker(netkit::BitStream& stream, bool reading) : m_Stream(stream), m_Reading(reading)
 {
 }

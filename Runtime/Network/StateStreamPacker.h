@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -143,9 +147,79 @@ private:
     void SerializeFloat(float& value, float maxDelta);
     // Vectors and rotations: unchanged components in a run cost their bits and one copy of
     // their previous bytes. `maxDeltas[i * kDeltaStride]` is value i's maximum delta: one for
-    // the run (stride 0) or one a value (stride 1).
+    // the run (stride 0) or one a value (stride 1). The common case of a send is inline: a run
+    // of up to 32 values that the previous state holds where the new one is written (in place,
+    // or over its copy), so a value kept costs its 0 bit and nothing else; a view's state is
+    // one such run, and at most sends most views did not move.
     template <int kDeltaStride>
-    void SerializeFloats(float* values, int count, const float* maxDeltas)
+    [[gnu::always_inline]] void SerializeFloats(float* values, int count, const float* maxDeltas)
+    {
+        if (m_NewState != nullptr && !m_Reading && count > 0 && count <= 32 && HoldsRunWhereWritten(count))
+        {
+            const uint32_t moved = MovedValues<kDeltaStride>(values, m_Previous + m_ReadPosition, count, maxDeltas);
+            if (moved == 0)
+                m_Stream.WriteZeros(static_cast<uint32_t>(count));
+            else
+                WriteMovedValues(values, count, moved, m_Out + m_WritePosition);
+            m_WritePosition += 4 * count;
+            m_ReadPosition += 4 * count;
+            return;
+        }
+        SerializeFloatsOtherwise<kDeltaStride>(values, count, maxDeltas);
+    }
+    // Whether the previous state holds the next `count` floats where the new state's are
+    // written, with room for them: a value kept then stays where it lies.
+    bool HoldsRunWhereWritten(int count) const
+    {
+        return m_ReadPosition >= 0 && m_ReadPosition + 4 * count <= m_PreviousSize &&
+               m_WritePosition == m_ReadPosition && m_WritePosition + 4 * count <= m_Room;
+    }
+    // Bit i set for each of up to 32 values that moved past its threshold from the previous
+    // bytes (not-a-number always moves): four values a step where the processor compares them
+    // side by side, the last step overlapping the one before it when the count is not a
+    // multiple of four.
+    template <int kDeltaStride>
+    [[gnu::always_inline]] static uint32_t MovedValues(const float* values, const uint8_t* previousBytes, int count,
+                                                       const float* maxDeltas)
+    {
+#if defined(__SSE2__)
+        if (count >= 4)
+        {
+            const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+            auto step = [&](int at) {
+                const __m128 previous = _mm_loadu_ps(reinterpret_cast<const float*>(previousBytes + 4 * at));
+                const __m128 difference = _mm_sub_ps(_mm_loadu_ps(values + at), previous);
+                const __m128 threshold = kDeltaStride == 0 ? _mm_set1_ps(maxDeltas[0]) : _mm_loadu_ps(maxDeltas + at);
+                // Not |difference| < threshold: true for not-a-number, as the scalar test.
+                const __m128 moved = _mm_cmpnlt_ps(_mm_and_ps(difference, magnitude), threshold);
+                return static_cast<uint32_t>(_mm_movemask_ps(moved));
+            };
+            uint32_t moved = 0;
+            int at = 0;
+            for (; at + 4 <= count; at += 4)
+                moved |= step(at) << at;
+            if (at < count)
+                moved |= step(count - 4) << (count - 4);
+            return moved;
+        }
+#endif
+        uint32_t moved = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            float previous;
+            memcpy(&previous, previousBytes + 4 * i, 4);
+            moved |= std::fabs(values[i] - previous) < maxDeltas[i * kDeltaStride] ? 0u : kStatePackerRunBits[i];
+        }
+        return moved;
+    }
+    // A chunk of up to 32 values of which `moved` marks those that moved: the kept ones before
+    // each moved one as a run of 0 bits, then its 1 bit and its 32 in one write, and its bytes
+    // into `out`, the new state's bytes of the chunk.
+    void WriteMovedValues(const float* values, int count, uint32_t moved, uint8_t* out);
+    // Every other case: no delta, reading, runs longer than 32 or not where they are written.
+    // Out of line, so that the common case stays small where it is inlined.
+    template <int kDeltaStride>
+    [[gnu::noinline]] void SerializeFloatsOtherwise(float* values, int count, const float* maxDeltas)
     {
         if (m_NewState == nullptr && !m_Reading)
         {
@@ -163,10 +237,8 @@ private:
                 Serialize(values[i], maxDeltas[i * kDeltaStride]);
             return;
         }
-        // The common case of a send: the previous state holds the whole run where the new one
-        // is written (in place, or over its copy), so a value kept costs its 0 bit and a moved
-        // one its bits and one store. The run's floats are compared first, as one block.
-        if (m_ReadPosition >= 0 && count > 0 && m_ReadPosition + 4 * count <= m_PreviousSize &&
+        // A long run the previous state holds where the new one is written: chunk by chunk.
+        if (count > 0 && m_ReadPosition >= 0 && m_ReadPosition + 4 * count <= m_PreviousSize &&
             m_WritePosition == m_ReadPosition && m_WritePosition + 4 * count <= m_Room)
         {
             const uint8_t* previousBytes = m_Previous + m_ReadPosition;
@@ -174,39 +246,12 @@ private:
             for (int first = 0; first < count; first += 32)
             {
                 const int chunk = count - first < 32 ? count - first : 32;
-                // Bit i set for each value that moved past its threshold (not-a-number always
-                // moves), found for the chunk as one block.
-                uint32_t moved = 0;
-                for (int i = 0; i < chunk; ++i)
-                {
-                    float previous;
-                    memcpy(&previous, previousBytes + 4 * (first + i), 4);
-                    moved |= std::fabs(values[first + i] - previous) < maxDeltas[(first + i) * kDeltaStride]
-                                 ? 0u
-                                 : kStatePackerRunBits[i];
-                }
+                const uint32_t moved = MovedValues<kDeltaStride>(values + first, previousBytes + 4 * first, chunk,
+                                                                 maxDeltas + first * kDeltaStride);
                 if (moved == 0)
-                {
                     m_Stream.WriteZeros(static_cast<uint32_t>(chunk));
-                    continue;
-                }
-                m_Changed = true;
-                // Each moved value: the kept ones before it as a run of 0 bits, then its 1 bit
-                // and its 32 in one write, and its bytes in the new state.
-                int next = 0;
-                for (uint32_t left = moved; left != 0; left &= left - 1)
-                {
-                    const int i = __builtin_ctz(left);
-                    if (i != next)
-                        m_Stream.WriteZeros(static_cast<uint32_t>(i - next));
-                    next = i + 1;
-                    uint32_t bits;
-                    memcpy(&bits, &values[first + i], 4);
-                    m_Stream.WriteValue64((uint64_t(1) << 32) | bits, 33);
-                    memcpy(out + 4 * (first + i), &bits, 4);
-                }
-                if (chunk != next)
-                    m_Stream.WriteZeros(static_cast<uint32_t>(chunk - next));
+                else
+                    WriteMovedValues(values + first, chunk, moved, out + 4 * first);
             }
             m_WritePosition += 4 * count;
             m_ReadPosition += 4 * count;

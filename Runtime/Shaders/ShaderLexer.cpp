@@ -84,6 +84,17 @@ inline void AdvanceLine()
         ++g_ShaderLexLine;
 }
 
+// The line ends of [begin, end) counted in one pass (a program text holds hundreds of lines),
+// the line saturating at the largest int as AdvanceLine's do.
+void AdvanceLinesOver(const char* begin, const char* end)
+{
+    size_t count = 0;
+    for (const char* q = begin; q < end; ++q)
+        count += *q == '\n' ? 1 : 0;
+    const size_t room = (size_t)(INT32_MAX - g_ShaderLexLine);
+    g_ShaderLexLine = count >= room ? INT32_MAX : g_ShaderLexLine + (int32_t)count;
+}
+
 // At a CR or LF: consumes CR LF, LF CR or the one character, as one line end.
 inline const char* SkipLineEnd(const char* at, const char* end)
 {
@@ -301,29 +312,29 @@ int32_t ColorMaterialToken()
 // mask, or an identifier.
 int32_t WordToken(const char* p, const char* end)
 {
-    // The word's end, and its first characters in capitals, in one pass.
-    char upper[kMaxShaderKeywordLength];
-    const char* wordEnd = p;
-    const char* const upperEnd = end - p > (ptrdiff_t)kMaxShaderKeywordLength ? p + kMaxShaderKeywordLength : end;
-    for (; wordEnd < upperEnd && (ClassOf(*wordEnd) & kIdentChar); ++wordEnd)
-        upper[wordEnd - p] = kChars.upper[(uint8_t)*wordEnd];
-    while (wordEnd < end && (ClassOf(*wordEnd) & kIdentChar))
+    // The word's end: the text is followed by zero bytes, which no word holds, so the scan
+    // needs no bound.
+    const char* wordEnd = p + 1;
+    while (ClassOf(*wordEnd) & kIdentChar)
         ++wordEnd;
     const size_t length = (size_t)(wordEnd - p);
 
     if (length <= kMaxShaderKeywordLength)
     {
+        ShaderKeywordText upper = {};
+        for (size_t i = 0; i < length; ++i)
+            upper.text[i] = kChars.upper[(uint8_t)p[i]];
         if (*p == '#')
         {
-            if (length == 5 && memcmp(upper, "#LINE", 5) == 0)
+            if (length == 5 && memcmp(upper.text, "#LINE", 5) == 0)
                 return LineDirective(wordEnd, end);
-            if (length == 8 && memcmp(upper, "#WARNING", 8) == 0)
+            if (length == 8 && memcmp(upper.text, "#WARNING", 8) == 0)
                 return MessageDirective(wordEnd, end, true);
-            if (length == 6 && memcmp(upper, "#ERROR", 6) == 0)
+            if (length == 6 && memcmp(upper.text, "#ERROR", 6) == 0)
                 return MessageDirective(wordEnd, end, false);
         }
         else if (const ShaderKeyword* keyword =
-                     FindShaderKeyword(s_Lexer.mode, upper, length, ShaderKeywordHash(upper, length)))
+                     FindShaderKeyword(s_Lexer.mode, upper, length, ShaderKeywordHash(upper.text, length)))
         {
             // "PREVIOUS ALPHA" with exactly one blank is one longer source word.
             if (keyword->token == ShaderTok::COMBINER_SOURCE && wordEnd < end && *wordEnd == ' ' &&
@@ -349,8 +360,10 @@ int32_t DigitToken(const char* p, const char* end)
     if ((mode == kShaderLexMain || mode == kShaderLexTexture) && (*p == '2' || *p == '3') && p + 1 < end &&
         (p[1] == 'D' || p[1] == 'd'))
     {
-        const char upper[2] = {*p, 'D'};
-        return KeywordToken(*FindShaderKeyword(mode, upper, 2, ShaderKeywordHash(upper, 2)), p + 2);
+        ShaderKeywordText upper = {};
+        upper.text[0] = *p;
+        upper.text[1] = 'D';
+        return KeywordToken(*FindShaderKeyword(mode, upper, 2, ShaderKeywordHash(upper.text, 2)), p + 2);
     }
     if (mode == kShaderLexMask)
     {
@@ -381,12 +394,14 @@ int32_t NextToken()
             p = s_Lexer.cursor;
             continue;
         }
+        // Blanks come next, between most tokens.
+        if (c == ' ' || c == '\t')
+        {
+            ++p;
+            continue;
+        }
         switch (c)
         {
-            case ' ':
-            case '\t':
-                ++p;
-                continue;
             case '\r':
             case '\n':
                 p = SkipLineEnd(p, end);
@@ -396,8 +411,7 @@ int32_t NextToken()
                 const char* close = (const char*)memchr(p + 1, '"', (size_t)(end - p - 1));
                 if (close == nullptr)
                     break;
-                for (const char* q = p + 1; (q = (const char*)memchr(q, '\n', (size_t)(close - q))) != nullptr; ++q)
-                    AdvanceLine();
+                AdvanceLinesOver(p + 1, close);
                 return TextToken(ShaderTok::STRING, p + 1, (size_t)(close - p - 1), close + 1);
             }
             case '[':

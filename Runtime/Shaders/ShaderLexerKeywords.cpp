@@ -232,17 +232,9 @@ constexpr TableRef Ref(const ShaderKeyword (&table)[N])
 
 // One open-addressing table per mode over the words of its active tables; at most a
 // quarter full, so a miss ends after a probe or two. A slot keeps the word's hash and
-// length beside it, so that a miss rarely compares text.
+// length beside it, so that a miss rarely compares text; the texts lie apart, zero-padded,
+// read only where the hash and length match.
 const size_t kSlots = 1024;
-
-// Keywords are short: a plain loop beats a call.
-inline bool SameText(const char* a, const char* b, size_t length)
-{
-    for (size_t i = 0; i < length; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
 
 struct Slot
 {
@@ -251,12 +243,20 @@ struct Slot
     uint32_t length;
 };
 
+ShaderKeywordText PaddedText(const char* text, size_t length)
+{
+    ShaderKeywordText padded = {};
+    memcpy(padded.text, text, length);
+    return padded;
+}
+
 class ModeTables
 {
 public:
     ModeTables()
     {
         memset(m_Slots, 0, sizeof(m_Slots));
+        memset(m_Texts, 0, sizeof(m_Texts));
         Fill(kShaderLexMain, {Ref(kGeneral), Ref(kColor), Ref(kMainOnly)});
         Fill(kShaderLexTexture, {Ref(kTexture), Ref(kMainOnly)});
         Fill(kShaderLexFog, {Ref(kFog)});
@@ -267,7 +267,7 @@ public:
         Fill(kShaderLexMask, {Ref(kGeneral), Ref(kColor)});
     }
 
-    const ShaderKeyword* Find(ShaderLexMode mode, const char* upper, size_t length, uint32_t hash) const
+    const ShaderKeyword* Find(ShaderLexMode mode, const ShaderKeywordText& upper, size_t length, uint32_t hash) const
     {
         const Slot* slots = m_Slots[mode];
         for (size_t index = hash & (kSlots - 1);; index = (index + 1) & (kSlots - 1))
@@ -275,7 +275,8 @@ public:
             const Slot& slot = slots[index];
             if (slot.keyword == nullptr)
                 return nullptr;
-            if (slot.hash == hash && slot.length == length && SameText(slot.keyword->text, upper, length))
+            if (slot.hash == hash && slot.length == length &&
+                memcmp(m_Texts[mode][index].text, upper.text, sizeof(upper.text)) == 0)
                 return slot.keyword;
         }
     }
@@ -289,24 +290,28 @@ private:
             {
                 const ShaderKeyword& keyword = table.entries[i];
                 const size_t length = strlen(keyword.text);
+                const ShaderKeywordText text = PaddedText(keyword.text, length);
                 const uint32_t hash = ShaderKeywordHash(keyword.text, length);
-                if (Find(mode, keyword.text, length, hash) != nullptr)
+                if (Find(mode, text, length, hash) != nullptr)
                     continue;
                 size_t index = hash & (kSlots - 1);
                 while (m_Slots[mode][index].keyword != nullptr)
                     index = (index + 1) & (kSlots - 1);
                 m_Slots[mode][index] = Slot{&keyword, hash, (uint32_t)length};
+                m_Texts[mode][index] = text;
             }
     }
 
     Slot m_Slots[kShaderLexModeCount][kSlots];
+    ShaderKeywordText m_Texts[kShaderLexModeCount][kSlots];
 };
 
 // Made before main: the look-up then needs no guard.
 const ModeTables s_Tables;
 } // namespace
 
-const ShaderKeyword* FindShaderKeyword(ShaderLexMode mode, const char* upper, size_t length, uint32_t hash)
+const ShaderKeyword* FindShaderKeyword(ShaderLexMode mode, const ShaderKeywordText& upper, size_t length,
+                                       uint32_t hash)
 {
     if (mode < 0 || mode >= kShaderLexModeCount || length > kMaxShaderKeywordLength)
         return nullptr;

@@ -20,6 +20,14 @@ struct ShaderKeyword
 // The longest keyword: a longer word is never one.
 const size_t kMaxShaderKeywordLength = 21;
 
+// A word of up to kMaxShaderKeywordLength characters in capitals, zeros past its end, so that
+// two such words compare as three 8-byte words.
+struct ShaderKeywordText
+{
+    alignas(8) char text[24];
+};
+static_assert(kMaxShaderKeywordLength <= sizeof(ShaderKeywordText::text), "a keyword fits its text");
+
 // The hash the keyword look-up uses, over the word in capitals: its length and three of
 // its characters, which tell the keywords of a mode well enough apart for a table a
 // quarter full, and cost no loop.
@@ -32,7 +40,8 @@ inline uint32_t ShaderKeywordHash(const char* upper, size_t length)
     return (mixed * 2654435761u) >> 16;
 }
 
-// The keyword of the word (in capitals) among the tables active in the mode; null when the
-// word is none there. The colour-material mode has no tables: its two words are matched by
-// the lexer itself.
-const ShaderKeyword* FindShaderKeyword(ShaderLexMode mode, const char* upper, size_t length, uint32_t hash);
+// The keyword of the word (in capitals, `length` characters, its hash by ShaderKeywordHash)
+// among the tables active in the mode; null when the word is none there. The colour-material
+// mode has no tables: its two words are matched by the lexer itself.
+const ShaderKeyword* FindShaderKeyword(ShaderLexMode mode, const ShaderKeywordText& upper, size_t length,
+                                       uint32_t hash);

@@ -61,8 +61,10 @@ public:
     // point.
     bool MayContain(size_t index, const Vector2f& point) const
     {
-        return !((point.x < m_MinX[index]) | (point.x > m_MaxX[index]) | (point.y < m_MinY[index]) |
-                 (point.y > m_MaxY[index]));
+        // One test of the four comparisons together, without a branch for each.
+        const int outside = int(point.x < m_MinX[index]) | int(point.x > m_MaxX[index]) |
+                            int(point.y < m_MinY[index]) | int(point.y > m_MaxY[index]);
+        return outside == 0;
     }
     // MayContain of every entry: 1 or 0 into flags[0, count), and visit(index) for each 1 in
     // order. Answers one past the last 1 (0: none).

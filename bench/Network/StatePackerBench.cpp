@@ -1,15 +1,17 @@
 // A delta pass of the state packer over 1,000 unchanged states of ten floats each, serialised
 // as one run a state (what a server does at every send for views that did not move), against
 // a bare loop comparing the same floats with their previous values (goal: at most 2 times its
-// time). The pass must write exactly one bit a float, 10,000 bits, and mark no state changed,
-// or the benchmark fails.
+// time, on paired timings). The pass must write exactly one bit a float, 10,000 bits, and mark
+// no state changed, or the benchmark fails.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "Runtime/Network/StateStreamPacker.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "platform/network_kit/NetworkKit.h"
 
@@ -59,48 +61,54 @@ PackerFixture& GetPackerFixture()
     return fixture;
 }
 
+// One delta pass over every state into `stream`; answers how many states it marked changed.
+int DeltaPass(PackerFixture& f, netkit::BitStream& stream)
+{
+    stream.Reset();
+    int changed = 0;
+    for (int s = 0; s < kStateCount; ++s)
+    {
+        // As a view sends to a receiver: its last state is updated in place.
+        StateStreamPacker packer(stream, f.previous[s].data(), static_cast<int>(f.previous[s].size()), &f.previous[s],
+                                 false);
+        f.values[s].Serialize(packer, kMaxDelta);
+        changed += packer.HasChanged() ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(changed);
+    return changed;
+}
+
+int BareComparison(const PackerFixture& f)
+{
+    int same = 0;
+    for (int s = 0; s < kStateCount; ++s)
+    {
+        const float* previous = reinterpret_cast<const float*>(f.previous[s].data());
+        const float* current = reinterpret_cast<const float*>(&f.values[s]);
+        for (int i = 0; i < kFloatsPerState; ++i)
+            same += std::fabs(current[i] - previous[i]) < kMaxDelta ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(same);
+    return same;
+}
+
 void DeltaPassOverUnchangedStates(benchmark::State& state)
 {
     PackerFixture& f = GetPackerFixture();
     netkit::BitStream stream;
-    uint32_t bits = 0;
     for (auto _ : state)
-    {
-        stream.Reset();
-        int changed = 0;
-        for (int s = 0; s < kStateCount; ++s)
-        {
-            // As a view sends to a receiver: its last state is updated in place.
-            StateStreamPacker packer(stream, f.previous[s].data(), static_cast<int>(f.previous[s].size()),
-                                     &f.previous[s], false);
-            f.values[s].Serialize(packer, kMaxDelta);
-            changed += packer.HasChanged() ? 1 : 0;
-        }
-        bits = stream.GetNumberOfBitsUsed();
-        benchmark::DoNotOptimize(changed);
-        if (changed != 0)
+        if (DeltaPass(f, stream) != 0)
             state.SkipWithError("an unchanged state was marked changed");
-    }
-    if (bits != kStateCount * kFloatsPerState)
+    if (stream.GetNumberOfBitsUsed() != kStateCount * kFloatsPerState)
         state.SkipWithError("the pass did not write one bit a float");
-    state.counters["bits"] = bits;
+    state.counters["bits"] = stream.GetNumberOfBitsUsed();
 }
 
 void BareFloatComparison(benchmark::State& state)
 {
     PackerFixture& f = GetPackerFixture();
     for (auto _ : state)
-    {
-        int same = 0;
-        for (int s = 0; s < kStateCount; ++s)
-        {
-            const float* previous = reinterpret_cast<const float*>(f.previous[s].data());
-            const float* current = reinterpret_cast<const float*>(&f.values[s]);
-            for (int i = 0; i < kFloatsPerState; ++i)
-                same += std::fabs(current[i] - previous[i]) < kMaxDelta ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(same);
-    }
+        BareComparison(f);
 }
 
 BENCHMARK(DeltaPassOverUnchangedStates);
@@ -109,5 +117,25 @@ BENCHMARK(BareFloatComparison);
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"DeltaPassOverUnchangedStates", "BareFloatComparison", 2.0}});
+    const int result =
+        ormel::bench::RunWithRatios(argc, argv, {{"DeltaPassOverUnchangedStates", "BareFloatComparison", 0.0}});
+    // The goal is checked on many short alternating pairs (bench/common/PairedRatio.h): each
+    // side takes microseconds, less than the load moves over the seconds between two medians.
+    // Every pass must write one bit a float and mark no state changed.
+    PackerFixture& f = GetPackerFixture();
+    netkit::BitStream stream;
+    bool unchanged = true;
+    const ormel::bench::PairedTiming timing = ormel::bench::MeasurePairs(
+        [&] {
+            unchanged = DeltaPass(f, stream) == 0 && stream.GetNumberOfBitsUsed() == kStateCount * kFloatsPerState &&
+                        unchanged;
+        },
+        [&] { BareComparison(f); });
+    if (!unchanged)
+    {
+        std::fprintf(stderr, "a paired pass marked a state changed or wrote other than one bit a float\n");
+        return 1;
+    }
+    ormel::bench::ReportPairedRatio(argv[0], "DeltaPassOverUnchangedStates", "BareFloatComparison", timing, 2.0);
+    return result;
 }

@@ -1,17 +1,19 @@
 // Lexing 1 MiB of shader text (properties, state commands, texture stages, program blocks
 // with their program texts, as shader files are written) token by token, every text given
 // back to the temporary allocator as the grammar gives it back, against a loop that looks
-// each byte of the same text up in a 256-entry table (goal: within 6x). The ratio is
-// printed last.
+// each byte of the same text up in a 256-entry table (goal: within 6x, on paired timings). The
+// ratios are printed last.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Shaders/ShaderLexer.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 
 namespace
@@ -104,20 +106,41 @@ const std::string& Text()
     return text;
 }
 
-void TableLookupOf1MiB(benchmark::State& state)
+struct ByteTable
 {
     uint8_t table[256];
-    for (int i = 0; i < 256; ++i)
-        table[i] = (uint8_t)((i * 37) ^ (i >> 3));
-    const std::string& text = Text();
-    for (auto _ : state)
+    ByteTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            table[i] = (uint8_t)((i * 37) ^ (i >> 3));
+    }
+    void LookUpEachByte(const std::string& text) const
     {
         uint32_t sum = 0;
         for (char c : text)
             sum += table[(uint8_t)c];
         benchmark::DoNotOptimize(sum);
     }
+};
+
+void TableLookupOf1MiB(benchmark::State& state)
+{
+    const ByteTable table;
+    const std::string& text = Text();
+    for (auto _ : state)
+        table.LookUpEachByte(text);
     state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
+}
+
+// The tokens of one pass over the text, every text given back.
+int64_t LexOnce(const std::string& text)
+{
+    int64_t tokens = 0;
+    BeginShaderLexing(text.data(), text.size());
+    for (int32_t kind; (kind = ShaderLex()) != ShaderTok::END; ++tokens)
+        FreeShaderTokenText(g_ShaderLexValue.text);
+    EndShaderLexing();
+    return tokens;
 }
 
 void LexingOf1MiB(benchmark::State& state)
@@ -126,12 +149,7 @@ void LexingOf1MiB(benchmark::State& state)
     ShaderTempStringScope strings;
     int64_t tokens = 0;
     for (auto _ : state)
-    {
-        BeginShaderLexing(text.data(), text.size());
-        for (int32_t kind; (kind = ShaderLex()) != ShaderTok::END; ++tokens)
-            FreeShaderTokenText(g_ShaderLexValue.text);
-        EndShaderLexing();
-    }
+        tokens += LexOnce(text);
     state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
     state.counters["tokens"] = benchmark::Counter((double)tokens, benchmark::Counter::kAvgIterations);
 }
@@ -144,5 +162,22 @@ int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
-    return ormel::bench::RunWithRatios(argc, argv, {{"LexingOf1MiB", "TableLookupOf1MiB", 6.0}});
+    const int result = ormel::bench::RunWithRatios(argc, argv, {{"LexingOf1MiB", "TableLookupOf1MiB", 0.0}});
+    // The goal is checked on many short alternating pairs (bench/common/PairedRatio.h): a pass
+    // takes about 2 ms, less than the load moves over the seconds between two medians. Every
+    // pass must give the tokens the first one gave.
+    const std::string& text = Text();
+    const ByteTable table;
+    ShaderTempStringScope strings;
+    const int64_t expected = LexOnce(text);
+    bool sameTokens = expected > 0;
+    const ormel::bench::PairedTiming timing = ormel::bench::MeasurePairs(
+        [&] { sameTokens = LexOnce(text) == expected && sameTokens; }, [&] { table.LookUpEachByte(text); }, 400, 1e-3);
+    if (!sameTokens)
+    {
+        std::fprintf(stderr, "a pass gave other tokens than the first\n");
+        return 1;
+    }
+    ormel::bench::ReportPairedRatio(argv[0], "LexingOf1MiB", "TableLookupOf1MiB", timing, 6.0);
+    return result;
 }

@@ -1,12 +1,19 @@
 // LocalizationManager.ReadStrings of an English strings file of 20,000 entries, about 1 MiB:
 // the scan, a LocationText and two strings per entry and the table inserts, against one pass
 // over the same file's UTF-8 bytes that finds each "<" with memchr and copies every id and text
-// into std::string. Goal: at most 3 times the bare pass.
+// into std::string (reported), and against the same work as the read in the standard library
+// (goal: at most 1): a pass over the file's UTF-16 units, every id and text copied into
+// std::u16string, an entry made for each text and put in a fresh hash map under its id. The
+// memchr pass reads half the bytes and leaves out the entries and the table, which are half the
+// read's instructions.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/common/RatioMain.h"
@@ -77,8 +84,46 @@ void BM_MemchrCopy(benchmark::State& state)
         state.SkipWithError("the baseline missed entries");
 }
 
+// What a read does, in the standard library: each "<" found in the UTF-16 units, an entry of
+// the text under its id in a fresh map sized as the last one.
+struct StdEntry
+{
+    std::u16string text;
+    std::u16string font;
+    int size = -1;
+};
+
+void BM_Utf16IntoMap(benchmark::State& state)
+{
+    const std::u16string_view file = s_Text->View();
+    size_t entries = 0;
+    for (auto _ : state)
+    {
+        std::unordered_map<std::u16string, std::unique_ptr<StdEntry>> table;
+        table.reserve(kEntries);
+        for (size_t p = file.find(u'<'); p != std::u16string_view::npos; p = file.find(u'<', p + 1))
+        {
+            if (p + 7 >= file.size() || file[p + 1] != u's' || file[p + 2] != u' ')
+                continue;
+            const size_t id = p + 7;
+            const size_t idEnd = file.find(u'"', id);
+            const size_t text = idEnd + 2;
+            const size_t textEnd = file.find(u'<', text);
+            auto entry = std::make_unique<StdEntry>();
+            entry->text.assign(file.substr(text, textEnd - text));
+            table.emplace(std::u16string(file.substr(id, idEnd - id)), std::move(entry));
+            p = textEnd;
+        }
+        entries = table.size();
+        benchmark::DoNotOptimize(table);
+    }
+    if (entries != kEntries)
+        state.SkipWithError("the baseline missed entries");
+}
+
 BENCHMARK(BM_ReadStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemchrCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf16IntoMap)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +135,8 @@ int main(int argc, char** argv)
     brevix::GCHandleNew(s_Text);
     s_Language = brevix::NewStringUtf8("English");
     brevix::GCHandleNew(s_Language);
-    int result = ormel::bench::RunWithRatios(argc, argv, {{"BM_ReadStrings", "BM_MemchrCopy", 3.0}});
+    int result = ormel::bench::RunWithRatios(
+        argc, argv, {{"BM_ReadStrings", "BM_MemchrCopy", 0.0}, {"BM_ReadStrings", "BM_Utf16IntoMap", 1.0}});
     ormel::support::EndGameProcess();
     return result;
 }

@@ -57,8 +57,8 @@ int64_t FmodTestBlocksOfType(uint32_t type);
 // Runs the unit's read callback once over `frames` interleaved frames of `channels` from `in`
 // into `out`, under the system's lock as the mixer does (a bypassed unit copies its input).
 FmodResult FmodTestRunDsp(FmodDsp* dsp, const float* in, float* out, uint32_t frames, int32_t channels);
-// Whether the effect units may take their 16-lane paths where the processor has them (the
-// default); off, every unit runs its portable path.
+// Whether the effect units may take their wide paths (16 or 8 lanes) where the processor has
+// them (the default); off, every unit runs its portable path.
 void FmodTestAllowWideEffects(bool allowed);
-// Whether the units run 16-lane paths now.
+// Whether the units run wide paths now.
 bool FmodTestWideEffects();

@@ -178,12 +178,22 @@ void BiquadFrames(const Biquad& f, const float* in, float* out, uint32_t length,
     }
 }
 
-// Whether this processor runs the 16-lane distortion; tests turn it off to compare.
+// Whether this processor runs a wide distortion (16 lanes with AVX-512, else 8 with AVX2);
+// tests turn them off to compare with the portable path.
 bool s_WidePathsAllowed = true;
-bool WidePaths()
+bool Has16Lanes()
 {
     static const bool supported = __builtin_cpu_supports("avx512f");
-    return supported && s_WidePathsAllowed;
+    return supported;
+}
+bool Has8Lanes()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+bool WidePaths()
+{
+    return s_WidePathsAllowed && (Has16Lanes() || Has8Lanes());
 }
 
 void RunBiquad(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
@@ -232,7 +242,7 @@ void RunEcho(Unit& unit, const float* in, float* out, uint32_t length, int32_t c
 // x (1 + k) / (1 + k|x|) = x / (|x| k / (1 + k) + 1 / (1 + k)), and the division is a product by
 // the reciprocal estimate corrected once by its residual (q + q (1 - d r)), within a few units
 // in the last place of the quotient. Returns the samples done.
-__attribute__((target("avx512f"))) size_t DistortionWide(const float* in, float* out, size_t count, float k)
+__attribute__((target("avx512f"))) size_t DistortionWide16(const float* in, float* out, size_t count, float k)
 {
     const __m512 slope = _mm512_set1_ps(k / (1.0f + k)), base = _mm512_set1_ps(1.0f / (1.0f + k));
     const __m512 one = _mm512_set1_ps(1.0f);
@@ -249,12 +259,31 @@ __attribute__((target("avx512f"))) size_t DistortionWide(const float* in, float*
     return i;
 }
 
+// The same soft clip eight samples at a time, in the portable path's operations (a true
+// division, no fused products: the target leaves FMA out), so it gives the portable path's bits.
+// This processor divides eight lanes faster than it refines a reciprocal estimate.
+__attribute__((target("avx2"))) size_t DistortionWide8(const float* in, float* out, size_t count, float k)
+{
+    const __m256 gain = _mm256_set1_ps(1.0f + k), slope = _mm256_set1_ps(k), one = _mm256_set1_ps(1.0f);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m256 x = _mm256_loadu_ps(in + i);
+        const __m256 divisor = _mm256_add_ps(one, _mm256_mul_ps(slope, _mm256_and_ps(x, magnitude)));
+        _mm256_storeu_ps(out + i, _mm256_div_ps(_mm256_mul_ps(gain, x), divisor));
+    }
+    return i;
+}
+
 void RunDistortion(Unit& unit, const float* in, float* out, uint32_t length, int32_t channels)
 {
     const float level = std::min(unit.parameters[0], 0.999f);
     const float k = 2.0f * level / (1.0f - level);
     const size_t count = (size_t)length * channels;
-    size_t i = WidePaths() ? DistortionWide(in, out, count, k) : 0;
+    size_t i = 0;
+    if (WidePaths())
+        i = Has16Lanes() ? DistortionWide16(in, out, count, k) : DistortionWide8(in, out, count, k);
     for (; i < count; ++i)
         out[i] = (1.0f + k) * in[i] / (1.0f + k * std::fabs(in[i]));
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -234,8 +235,17 @@ String* NewStringUninitialized(int32_t length) {
 }
 
 String* NewString(std::u16string_view text) {
-    String* s = NewStringUninitialized(static_cast<int32_t>(text.size()));
+    if (text.size() > static_cast<size_t>(INT32_MAX)) RaiseArgumentOutOfRange("length");
+    // Every byte the string holds is written here, so its memory is not cleared first: the
+    // header, the length, the units and the terminator.
+    const size_t size = offsetof(String, chars) + (text.size() + 1) * sizeof(char16_t);
+    auto* s = static_cast<String*>(GC_MALLOC_ATOMIC(size));
+    if (s == nullptr) throw std::bad_alloc();
+    s->klass = String::StaticClass();
+    s->monitor = nullptr;
+    s->length = static_cast<int32_t>(text.size());
     if (!text.empty()) std::memcpy(s->chars, text.data(), text.size() * sizeof(char16_t));
+    s->chars[text.size()] = u'\0';
     return s;
 }
 

@@ -120,8 +120,8 @@ const char* const kVertexFogCode[] = {
     "",
     "  _mtl_o.fogVar = saturate (_mtl_fog.fogParams.z * _mtl_o.gl_Position.z + _mtl_fog.fogParams.w);\n",
     "  float _patchFog = _mtl_fog.fogParams.y * _mtl_o.gl_Position.z;\n  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n",
-    "  float _patchFog = _mtl_fog.fogParams.x * _mtl_o.gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"
-    "  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n",
+    ("  float _patchFog = _mtl_fog.fogParams.x * _mtl_o.gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"
+     "  _mtl_o.fogVar = saturate (exp2(-_patchFog));\n"),
 };
 
 std::string Without(std::string text, std::string_view part)

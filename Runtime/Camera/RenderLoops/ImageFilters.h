@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/Containers/DynamicArray.h"
 
-class RenderSurfaceBase;
+struct RenderSurfaceBase;
 class RenderTexture;
 class Texture;
 struct Vector2f;

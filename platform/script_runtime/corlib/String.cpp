@@ -50,6 +50,12 @@ bool Strings::Equals(String* a, String* b) {
     return a->View() == b->View();
 }
 
+int32_t Strings::GetHashCode(String* self) {
+    uint32_t h = 2166136261u;
+    for (char16_t c : self->View()) h = (h ^ c) * 16777619u;
+    return static_cast<int32_t>(h);
+}
+
 int32_t Strings::CompareOrdinal(String* a, String* b) {
     if (a == b) return 0;
     if (a == nullptr) return -1;
@@ -230,11 +236,7 @@ struct StringMembers {
         return self->View() == static_cast<String*>(other)->View();
     }
     static bool EqualsString(String* self, String* other) { return Strings::Equals(self, other); }
-    static int32_t GetHashCode(String* self) {
-        uint32_t h = 2166136261u;
-        for (char16_t c : self->View()) h = (h ^ c) * 16777619u;
-        return static_cast<int32_t>(h);
-    }
+    static int32_t GetHashCode(String* self) { return Strings::GetHashCode(self); }
     static int32_t CompareToObject(String* self, Object* other) {
         if (other != nullptr && other->klass != String::StaticClass()) RaiseArgument("Object must be of type String.");
         return Strings::CompareTo(self, static_cast<String*>(other));

@@ -476,6 +476,29 @@ TEST_F(Coroutines, AHandleOutlivesItsRecordsEndAndTheReleaseOfAStillListedRecord
     EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
 }
 
+TEST_F(Coroutines, RecordsThatHandlesStillHoldAtTheEngineEndAreLetGoOf)
+{
+    // A handle the collector never finalized: one whose coroutine ended, one still running.
+    BrevixBehaviour* behaviour = AddStepper();
+    ScriptingObject* ended = Start(behaviour, ScriptOf(behaviour)->YieldNull());
+    ScriptingObject* running = Start(behaviour, ScriptOf(behaviour)->Forever());
+    RunFrame(2);
+    RunFrame(3);
+    ASSERT_TRUE(CoroutineFromScript(ended)->finished);
+    Coroutine* record = CoroutineFromScript(running);
+    ASSERT_EQ(behaviour->GetCoroutines().first, record);
+
+    // The ended record is freed (the sanitizer sees a leak or a second free), the running one
+    // stays its behaviour's until stopped; neither handle holds a record any more.
+    ReleaseCoroutinesHeldByScript();
+    EXPECT_EQ(CoroutineFromScript(ended), nullptr);
+    EXPECT_EQ(CoroutineFromScript(running), nullptr);
+    EXPECT_FALSE(record->referencedFromScript);
+    EXPECT_EQ(behaviour->GetCoroutines().first, record);
+    behaviour->StopAllCoroutines();
+    EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
+}
+
 TEST_F(Coroutines, TheHandlesFinalizerReleasesItsRecordOnce)
 {
     BrevixBehaviour* behaviour = AddStepper();

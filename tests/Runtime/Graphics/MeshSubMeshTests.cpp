@@ -314,7 +314,7 @@ TEST_F(MeshSubMeshes, BoundsOverRunsOfPointsAreTheBitsOfOneFold)
         {
             SCOPED_TRACE(testing::Message() << count << " points, seed " << seed);
             uint32_t state = seed * 2654435761u;
-            auto next = [&state, poolSize]() {
+            auto next = [&state]() {
                 state = state * 1664525u + 1013904223u;
                 return (state >> 16) % poolSize;
             };

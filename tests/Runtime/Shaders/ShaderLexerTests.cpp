@@ -110,6 +110,8 @@ TEST(ShaderLexer, TokensAndValuesInEachMode)
         {"\"open", {"'\"'", "IDENT \"open\""}},
         {"2DX 3d rect Cube ANY", {"TEXTURE_DIM:2", "IDENT \"X\"", "TEXTURE_DIM:3", "TEXTURE_DIM:2", "TEXTURE_DIM:4", "TEXTURE_DIM:5"}},
         {"true False INT float", {"ON", "OFF", "FLOAT", "FLOAT"}},
+        // The longest keyword, and one character more.
+        {"oneMinusConstantColor ONEMINUSCONSTANTCOLORX", {"BLEND_FACTOR:0", "IDENT \"ONEMINUSCONSTANTCOLORX\""}},
         {"ColorMask RGB", {"COLORMASK", "COLOR_MASK:14"}},
         {"ColorMask a", {"COLORMASK", "COLOR_MASK:1"}},
         {"ColorMask 0 1", {"COLORMASK", "COLOR_MASK:0", "NUMBER 1"}},
@@ -164,6 +166,7 @@ TEST(ShaderLexer, LinesCommentsAndDirectives)
         {"#LINE\nx", {"IDENT \"x\""}, {0}, {}},
         {"#LINE 99999999999999\nx", {"IDENT \"x\""}, {INT_MAX}, {}},
         {"#LINE 2147483647\n\n\nx", {"IDENT \"x\""}, {INT_MAX}, {}},
+        {"#LINE 2147483646\n\"a\nb\nc\" x", {"STRING \"a\nb\nc\"", "IDENT \"x\""}, {INT_MAX, INT_MAX}, {}},
         {"#LINE 7", {}, {}, {"Parse error: EOF in #LINE directive"}},
         {"a\n#warning hi there\nx", {"IDENT \"a\"", "IDENT \"x\""}, {1, 2}, {"warning: hi there"}},
         {"#ERROR  bad\r\nx", {"IDENT \"x\""}, {2}, {"bad"}},

@@ -230,9 +230,9 @@ TEST_F(EffectFixture, TheReverbAddsADecayingTailAfterItsDelaysAndASilentRoomLeav
 
 namespace
 {
-// The distortion takes a 16-lane path on processors that have one: over blocks of every length
-// (whole vectors and the rest) it gives what the portable path gives, within the refined
-// reciprocal's last place.
+// The distortion takes a wide path (16 or 8 lanes) on processors that have one: over blocks of
+// every length (whole vectors and the rest) it gives what the portable path gives, within the
+// refined reciprocal's last place.
 TEST_F(EffectFixture, TheWideDistortionGivesWhatThePortableOneGives)
 {
     if (!FmodTestWideEffects())

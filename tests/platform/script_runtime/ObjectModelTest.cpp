@@ -191,7 +191,9 @@ TEST(ObjectModel, StringsRoundTripUtf8AndUtf16) {
     // A view is looked up by its own length, not up to a terminator.
     EXPECT_EQ(Intern(std::u16string_view(u"samesuffix", 4)), Intern(u"same"));
     EXPECT_NE(Intern(u"samesuffix"), Intern(u"same"));
-    EXPECT_EQ(NewString(u"xy")->chars[2], u'\0');
+    // The characters run on past the declared one-element array, with their terminator.
+    const char16_t* chars = NewString(u"xy")->chars;
+    EXPECT_EQ(chars[2], u'\0');
 }
 
 TEST(ObjectModel, ArrayLayouts) {

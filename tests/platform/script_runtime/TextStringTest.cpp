@@ -297,6 +297,10 @@ TEST(StringMembers, TheDescriptionReachesTheOverloads) {
     EXPECT_EQ(*static_cast<String**>(empty->staticAddress), EmptyString());
     EXPECT_TRUE(ObjectEquals(S(u"x"), S(u"x")));
     EXPECT_EQ(ObjectGetHashCode(S(u"x")), ObjectGetHashCode(S(u"x")));
+    // The collections hash string keys without dispatch: the same value the method answers.
+    for (const char16_t* text : {u"", u"x", u"key12345", u"\u00e9t\u00e9 \U0001F600"})
+        EXPECT_EQ(Strings::GetHashCode(S(text)), ObjectGetHashCode(S(text)));
+    EXPECT_NE(Strings::GetHashCode(S(u"ab")), Strings::GetHashCode(S(u"ba")));
 }
 
 } // namespace ttext

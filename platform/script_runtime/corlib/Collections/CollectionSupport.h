@@ -73,6 +73,7 @@ template <class T>
 int32_t ElementHash(const T& v) {
     if constexpr (std::is_arithmetic_v<T>) return Primitive<T>::GetHashCode(v);
     else if constexpr (std::is_enum_v<T>) return ElementHash(static_cast<std::underlying_type_t<T>>(v));
+    else if constexpr (std::is_same_v<T, String*>) return v ? Strings::GetHashCode(v) : 0;
     else if constexpr (kIsScriptReference<T>) return v ? ObjectGetHashCode(v) : 0;
     else return ObjectGetHashCode(BoxValue(v));
 }

@@ -39,6 +39,9 @@ struct Strings {
     // ---- Comparison ------------------------------------------------------------------
     // Ordinal; null equals only null.
     static bool Equals(String* a, String* b);
+    // What String.GetHashCode answers (the units' FNV-1a hash); the class is sealed, so the
+    // collections hash their string keys here without dispatch.
+    static int32_t GetHashCode(String* self);
     // Ordinal: the difference of the first differing units, else of the lengths; null first.
     static int32_t CompareOrdinal(String* a, String* b);
     // The invariant culture's collation order (-1, 0 or 1); null first.

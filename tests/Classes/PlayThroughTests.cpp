@@ -1,0 +1,204 @@
+// The game played through by the player program from the play recordings in tests/data/play, on
+// the game's bundle with the game server (tools/gameserver) on loopback, headless, each capture
+// compared with its golden image. From a fresh save the first recording skips the intro, opens
+// the terms' links and accepts them, races the guided race, picks the name, chooses, buys and is
+// refused a driver, buys a speed upgrade, goes through the hub (CONFIG, the energy, the garage and
+// its roster, a chassis bought in the options menu), pays and races the week's cup to its
+// results, and ends on the weekly tournament with the server's ranking: the two players' times
+// the test gave it and the recording's own. The second, started on that save a week later, shows
+// the first run's wallet, claims the finished week's reward, shows last week's ranking with the
+// first run's name and time, and the parts, stats and driver the first run left. Both end with
+// status 0. A recording without the terms' accept ends with status 1 naming the first capture
+// that differs, with the expected, actual and difference pictures written; a run recorded
+// headless reads back with its screen and frames and plays to its end; a damaged recording, or
+// -play beside another driver of the frames, is refused before the engine starts, the first
+// naming the file and the line.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "Classes/PlayRecording.h"
+#include "support/ProgramRun.h"
+#include "tests/Classes/TemporaryFolder.h"
+#include "tests/game/online/GameServerProcess.h"
+
+namespace play_through
+{
+namespace
+{
+// A play costs the release build some seconds and AddressSanitizer's some minutes.
+constexpr int kPlaySeconds = 900;
+
+// The player from the recording on the bundle, with the save in the folder given: the device's
+// preferences and documents live there, so an empty folder is a fresh save.
+ormel::support::ProgramRun Play(const std::string& bundle, const std::string& save, const std::string& recording,
+                                const std::string& captures, const std::string& golden)
+{
+    const std::string environment =
+        "XDG_CONFIG_HOME='" + save + "' XDG_DATA_HOME='" + save + "' XDG_CACHE_HOME='" + save + "' LANGUAGE=en ";
+    return ormel::support::RunProgram("env " + environment + "'" + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" +
+                                          bundle + "' -play '" + recording + "' -captures '" + captures +
+                                          "' -golden '" + golden + "'",
+                                      kPlaySeconds);
+}
+
+std::string Recording(const char* name)
+{
+    return std::string(ORMEL_PLAY_RECORDINGS) + "/" + name + ".play";
+}
+
+// The game server with the week the recordings were made in, and two other players' times in the
+// first serie, which the weekly ranking shows beside the recording's own.
+class PlayThroughGame : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        namespace server = gameserverprocess;
+        s_Folder = new TemporaryFolder();
+        server::SetClock(s_Folder->path, server::kWeek52);
+        s_Server = new server::ServerProcess(s_Folder->path, 0, false);
+        if (s_Server->Base().empty())
+            return;
+        for (const char* player :
+             {"userId=p-ana&userName=Ana&serie=1&time=71.25", "userId=p-bo&userName=Bo&serie=1&time=83.5"})
+            if (!server::RunCommand(std::string(server::kPython) +
+                                    " -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], "
+                                    "sys.argv[2].encode()).read()' '" +
+                                    s_Server->Base() + "/zalvorix/web/api/user/ranking_update/' '" + player + "'"))
+                return;
+        s_Bundle = s_Folder->path + "/game";
+        s_Built = std::system((std::string(ORMEL_DATABUILDER_PROGRAM) + " -game '" + s_Bundle + "' -server " +
+                               s_Server->Base() + " >/dev/null 2>&1")
+                                  .c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Server;
+        s_Server = nullptr;
+        delete s_Folder;
+        s_Folder = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_Server->Base().empty()) << s_Server->Log();
+        ASSERT_TRUE(s_Built);
+    }
+
+    static inline TemporaryFolder* s_Folder = nullptr;
+    static inline gameserverprocess::ServerProcess* s_Server = nullptr;
+    static inline std::string s_Bundle;
+    static inline bool s_Built = false;
+    TemporaryFolder m_Work;
+};
+} // namespace
+
+TEST_F(PlayThroughGame, FromAFreshSaveTheFirstRecordingPlaysToItsEndAndTheSecondGoesOnFromItsSave)
+{
+    const std::string save = m_Work.path + "/save";
+    std::filesystem::create_directories(save);
+    for (const char* part : {"game_first", "game_second"})
+    {
+        SCOPED_TRACE(part);
+        // The second start comes a week later: the first run's week is over on the server, which
+        // has the reward of its place.
+        if (std::string(part) == "game_second")
+            gameserverprocess::SetClock(s_Folder->path, gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
+        const std::string captures = m_Work.path + "/" + part;
+        ormel::support::ProgramRun run =
+            Play(s_Bundle, save, Recording(part), captures, std::string(ORMEL_PLAY_RECORDINGS) + "/" + part);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("every capture matches and the end was reached"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("differs from"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamagedRecordingIsRefused)
+{
+    // The terms' ACCEPT left out (the last touch before the guided race's capture): the terms stay,
+    // and the guided race's capture shows them.
+    PlayRecording recording;
+    std::string error;
+    ASSERT_TRUE(ReadPlayRecording(Recording("game_first"), recording, error)) << error;
+    PlayRecording changed = recording;
+    changed.events.clear();
+    int32_t accept = -1;
+    for (const PlayEvent& event : recording.events)
+        if (event.input.kind == ScenarioEvent::kCapture && event.input.name == "tutorial")
+            break;
+        else if (event.input.kind == ScenarioEvent::kTouchDown)
+            accept = event.frame;
+    for (const PlayEvent& event : recording.events)
+    {
+        if (event.frame >= accept && event.frame < accept + 3 && !event.race &&
+            event.input.kind != ScenarioEvent::kCapture)
+            continue;
+        changed.events.push_back(event);
+        if (event.input.kind == ScenarioEvent::kCapture && event.input.name == "tutorial")
+            break;
+    }
+    ASSERT_GT(accept, 0);
+    changed.endFrame = changed.events.back().frame + 1;
+    const std::string path = m_Work.path + "/changed.play";
+    ASSERT_TRUE(WritePlayRecordingFile(path, changed, error)) << error;
+    const std::string save = m_Work.path + "/fresh";
+    std::filesystem::create_directories(save);
+    const std::string captures = m_Work.path + "/changed";
+    ormel::support::ProgramRun run =
+        Play(s_Bundle, save, path, captures, std::string(ORMEL_PLAY_RECORDINGS) + "/game_first");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("failed: Play recording '" + path + "': frame "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": capture tutorial differs from"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("capture logos_terms matches its golden image"), std::string::npos) << run.output;
+    for (const char* picture : {"expected", "actual", "difference"})
+        EXPECT_TRUE(std::filesystem::exists(captures + "/tutorial_" + std::string(picture) + ".png")) << picture;
+
+    // A damaged line is refused before anything runs.
+    const std::string damaged = m_Work.path + "/damaged.play";
+    std::ofstream(damaged, std::ios::binary) << "play recording 1\nsize 1136 640\nstep 0.033333335\nclock 100\n"
+                                                "seed 1\n5 touch down 0 568\nend 9\n";
+    run = Play(s_Bundle, save, damaged, captures, captures);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(
+        run.output.find("Play recording '" + damaged + "': line 6: a touch is \"touch down|move|up <finger> <x> <y>\""),
+        std::string::npos)
+        << run.output;
+
+    // Recorded headless (no one plays): the frames run on the recording clock and the file, read
+    // strictly, has the screen and the frames run, and plays back to its end.
+    const std::string recorded = m_Work.path + "/recorded.play";
+    run = ormel::support::RunProgram(std::string("'") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + s_Bundle +
+                                         "' -record-play '" + recorded + "' -frames 20",
+                                     kPlaySeconds);
+    EXPECT_EQ(run.status, 0) << run.output;
+    PlayRecording back;
+    ASSERT_TRUE(ReadPlayRecording(recorded, back, error)) << error;
+    EXPECT_EQ(back.width, 1136);
+    EXPECT_EQ(back.height, 640);
+    EXPECT_EQ(back.step, 1.0f / 30.0f);
+    // At least the frames the limit counted.
+    EXPECT_GE(back.endFrame, 20);
+    EXPECT_TRUE(back.events.empty());
+    run = Play(s_Bundle, save, recorded, captures, captures);
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    // Two drivers of the frames at once are refused before the engine starts.
+    for (const std::string& both :
+         {"-play '" + Recording("game_first") + "' -autopilot",
+          "-play '" + Recording("game_first") + "' -record-play '" + m_Work.path + "/x.play'"})
+    {
+        run = ormel::support::RunProgram(
+            std::string("'") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + s_Bundle + "' " + both, 60);
+        EXPECT_EQ(run.status, 2) << both;
+        EXPECT_NE(run.output.find("each drive the frames: give one"), std::string::npos) << run.output;
+    }
+}
+
+} // namespace play_through
