@@ -17,4 +17,16 @@ extra=()
 case "${compiler##*/}" in
   clang*) extra=(-Wno-unknown-warning-option) ;;
 esac
+# Making a precompiled header: the project's compiler names it beside the header, where the
+# command's own "-include" of the header would take an earlier one (another compiler's, or one
+# of older headers) as a header to build on. It goes first.
+previous=
+for argument in "$@"; do
+  if [ "$previous" = "-o" ]; then
+    case "$argument" in
+      *.gch | *.pch) rm -f "$argument" ;;
+    esac
+  fi
+  previous=$argument
+done
 exec "${launcher[@]}" "$compiler" "$@" "${extra[@]}"
