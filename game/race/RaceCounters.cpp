@@ -36,6 +36,10 @@ void LapCounter::Start()
 
 void LapCounter::OnNewLap(int32_t lap)
 {
+    // Crossing the line at the end of the last lap starts a lap the race does not hold: the
+    // counter stays on the last one ("3/3", not "4/3") while the finish plays.
+    if (GM::laps > 0 && lap > GM::laps)
+        lap = GM::laps;
     Chronometer::ForceText(text, CounterDecimal(lap));
 }
 

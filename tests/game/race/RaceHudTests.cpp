@@ -765,6 +765,9 @@ TEST_F(RaceHudTest, TheCountersFollowThePlayersKartAndTheWallet)
     player->set_lap(3);
     EXPECT_EQ(shown(lap->text), "3");
     EXPECT_TRUE(sound->IsPlaying());
+    // Over the line at the end of the last lap the counter stays on it.
+    player->set_lap(4);
+    EXPECT_EQ(shown(lap->text), "3");
 
     // The place: nothing while no ranking exists, then third of six.
     EXPECT_EQ(placeText(), "");
