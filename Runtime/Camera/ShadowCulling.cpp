@@ -248,8 +248,8 @@ void PrepareShadowCullData(const Camera& camera, const Vector3f& cameraPosition,
     GetFrustumCorners(data.shadowClipToWorld, corners);
     if (!HasStandardFrustumEdges(corners, cameraPosition, data.projectionNear, data.projectionFar))
     {
-        data.shadowWorldToClip =
-            MatrixProduct(camera.GetProjectionForRange(camera.GetNear(), camera.GetFar()), camera.GetWorldToCameraMatrix());
+        data.shadowWorldToClip = MatrixProduct(camera.GetProjectionForRange(camera.GetNear(), camera.GetFar()),
+                                               camera.GetWorldToCameraMatrix());
         if (!Matrix4x4Invert(data.shadowWorldToClip, data.shadowClipToWorld))
             Matrix4x4SetIdentity(data.shadowClipToWorld);
     }
@@ -446,7 +446,8 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool skip
         Matrix4x4f projection, flip;
         Matrix4x4SetPerspectiveCotan(projection, light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange());
         Matrix4x4SetScale(flip, Vector3f(1.0f, 1.0f, -1.0f));
-        spotWorldToClip = MatrixProduct(MatrixProduct(projection, flip), transform->GetWorldRotationTranslationInverse());
+        spotWorldToClip =
+            MatrixProduct(MatrixProduct(projection, flip), transform->GetWorldRotationTranslationInverse());
         ExtractProjectionPlanes(spotWorldToClip, spotPlanes);
     }
     const Sphere pointSphere(transform->GetWorldPosition(), light.GetRange());

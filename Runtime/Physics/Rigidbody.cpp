@@ -814,7 +814,8 @@ void OnRigidbodyAnimatorMove(Object* receiver, int, MessageData& data)
 void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler(kClassRigidbody, kTransformChanged, OnRigidbodyTransformChanged, kMessageParameterInt);
-    RegisterMessageHandler(kClassRigidbody, kAnimatorMoveBuiltin, OnRigidbodyAnimatorMove, kMessageParameterAnimatorMove);
+    RegisterMessageHandler(kClassRigidbody, kAnimatorMoveBuiltin, OnRigidbodyAnimatorMove,
+                           kMessageParameterAnimatorMove);
 }
 
 ORMEL_IMPLEMENT_CLASS(Rigidbody, Rigidbody::InitializeClass, nullptr, nullptr);
