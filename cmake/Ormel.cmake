@@ -529,7 +529,7 @@ endmacro()
 # the same wherever it lies. A source that cannot share a translation unit carries the source
 # property ORMEL_NOT_BATCHED, set next to it with a one-line reason.
 option(ORMEL_BATCHED "Compile sources in batches, one translation unit a batch" ON)
-set(ORMEL_BATCH_SIZE 16 CACHE STRING "Sources in one batch of a batched compilation")
+set(ORMEL_BATCH_SIZE 32 CACHE STRING "Sources in one batch of a batched compilation")
 
 function(ormel_batch_target target)
   get_target_property(type ${target} TYPE)

@@ -21,7 +21,7 @@ std::atomic<bool> s_ProjectFolderSet(false);
 // trace of its own.
 thread_local bool t_ProvidingStackTrace = false;
 
-const CommonScriptingClasses* CommonClasses()
+const CommonScriptingClasses* ManagerCommonClasses()
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
     return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
@@ -46,7 +46,7 @@ bool WasProjectFolderSet()
 
 void PostprocessStackTrace(const std::string& trace, std::string& processed)
 {
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = ManagerCommonClasses();
     SetProjectFolderOnce(common);
     if (common == nullptr || common->postprocessStacktrace == nullptr)
         return;
@@ -66,7 +66,7 @@ void PostprocessStackTrace(const std::string& trace, std::string& processed)
 
 void ExceptionToText(ScriptingObject* exception, ScriptExceptionText& text)
 {
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = ManagerCommonClasses();
     ScriptingString* message = nullptr;
     ScriptingString* trace = nullptr;
     if (common != nullptr && common->extractStringFromExceptionInternal != nullptr)
@@ -121,7 +121,7 @@ void LogStackTraceProvider(std::string&, std::string& processedStackTrace, std::
         return;
     // The method as the domain's table holds it: found by name only when the table has none,
     // since every message logged on the main thread comes here.
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = ManagerCommonClasses();
     ScriptingMethodPtr extract = common != nullptr ? common->extractStackTrace : nullptr;
     if (extract == nullptr)
     {

@@ -20,7 +20,7 @@
 namespace
 {
 // Fields an editor shows only in its simple view; kept in the stored form's meta flags.
-const TransferMetaFlags kSimpleEditorMetaFlags = 0x800;
+const TransferMetaFlags kSettingsSimpleEditorMetaFlags = 0x800;
 
 const float kNoFogStart = 10000.0f;
 const float kNoFogEnd = 20000.0f;
@@ -92,15 +92,15 @@ template <class TransferFunction>
 void RenderSettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Fog, "m_Fog", kSimpleEditorMetaFlags);
+    transfer.Transfer(m_Fog, "m_Fog", kSettingsSimpleEditorMetaFlags);
     transfer.Align();
-    TransferColorRGBAf(transfer, m_FogColor, "m_FogColor", kSimpleEditorMetaFlags);
-    transfer.Transfer(m_FogMode, "m_FogMode", kSimpleEditorMetaFlags);
-    transfer.Transfer(m_FogDensity, "m_FogDensity", kSimpleEditorMetaFlags);
-    transfer.Transfer(m_LinearFogStart, "m_LinearFogStart", kSimpleEditorMetaFlags);
-    transfer.Transfer(m_LinearFogEnd, "m_LinearFogEnd", kSimpleEditorMetaFlags);
-    TransferColorRGBAf(transfer, m_AmbientLight, "m_AmbientLight", kSimpleEditorMetaFlags);
-    transfer.Transfer(m_SkyboxMaterial, "m_SkyboxMaterial", kSimpleEditorMetaFlags);
+    TransferColorRGBAf(transfer, m_FogColor, "m_FogColor", kSettingsSimpleEditorMetaFlags);
+    transfer.Transfer(m_FogMode, "m_FogMode", kSettingsSimpleEditorMetaFlags);
+    transfer.Transfer(m_FogDensity, "m_FogDensity", kSettingsSimpleEditorMetaFlags);
+    transfer.Transfer(m_LinearFogStart, "m_LinearFogStart", kSettingsSimpleEditorMetaFlags);
+    transfer.Transfer(m_LinearFogEnd, "m_LinearFogEnd", kSettingsSimpleEditorMetaFlags);
+    TransferColorRGBAf(transfer, m_AmbientLight, "m_AmbientLight", kSettingsSimpleEditorMetaFlags);
+    transfer.Transfer(m_SkyboxMaterial, "m_SkyboxMaterial", kSettingsSimpleEditorMetaFlags);
     transfer.Transfer(m_HaloStrength, "m_HaloStrength");
     transfer.Transfer(m_FlareStrength, "m_FlareStrength");
     transfer.Transfer(m_FlareFadeSpeed, "m_FlareFadeSpeed");

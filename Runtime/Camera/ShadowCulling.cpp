@@ -36,7 +36,7 @@ Vector3f CameraForward(const Camera& camera)
     return -Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
 }
 
-Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
+Matrix4x4f MatrixProduct(const Matrix4x4f& a, const Matrix4x4f& b)
 {
     Matrix4x4f result;
     MultiplyMatrices4x4(&a, &b, &result);
@@ -59,7 +59,7 @@ bool HasStandardFrustumEdges(const Vector3f corners[8], const Vector3f& position
     return true;
 }
 
-Transform* TransformOf(const Light& light)
+Transform* LightTransform(const Light& light)
 {
     Ormel::GameObject* gameObject = light.GetGameObject();
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
@@ -248,8 +248,8 @@ void PrepareShadowCullData(const Camera& camera, const Vector3f& cameraPosition,
     GetFrustumCorners(data.shadowClipToWorld, corners);
     if (!HasStandardFrustumEdges(corners, cameraPosition, data.projectionNear, data.projectionFar))
     {
-        data.shadowWorldToClip =
-            Multiply(camera.GetProjectionForRange(camera.GetNear(), camera.GetFar()), camera.GetWorldToCameraMatrix());
+        data.shadowWorldToClip = MatrixProduct(camera.GetProjectionForRange(camera.GetNear(), camera.GetFar()),
+                                               camera.GetWorldToCameraMatrix());
         if (!Matrix4x4Invert(data.shadowWorldToClip, data.shadowClipToWorld))
             Matrix4x4SetIdentity(data.shadowClipToWorld);
     }
@@ -416,7 +416,7 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool skip
 {
     for (int kind = 0; kind < kVisibleListCount; ++kind)
         lists[kind].size = 0;
-    const Transform* transform = TransformOf(light);
+    const Transform* transform = LightTransform(light);
     if (transform == nullptr || data.camera == nullptr || data.sceneCullParameters == nullptr)
         return;
     const Camera& camera = *data.camera;
@@ -446,7 +446,8 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool skip
         Matrix4x4f projection, flip;
         Matrix4x4SetPerspectiveCotan(projection, light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange());
         Matrix4x4SetScale(flip, Vector3f(1.0f, 1.0f, -1.0f));
-        spotWorldToClip = Multiply(Multiply(projection, flip), transform->GetWorldRotationTranslationInverse());
+        spotWorldToClip =
+            MatrixProduct(MatrixProduct(projection, flip), transform->GetWorldRotationTranslationInverse());
         ExtractProjectionPlanes(spotWorldToClip, spotPlanes);
     }
     const Sphere pointSphere(transform->GetWorldPosition(), light.GetRange());
@@ -473,7 +474,7 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool skip
                 // Tighter in the renderer's own space: its local box against the cone there.
                 const TransformInfo& info = node.renderer->GetUpdatedTransformInfo();
                 Plane localPlanes[6];
-                ExtractProjectionPlanes(Multiply(spotWorldToClip, info.worldMatrix), localPlanes);
+                ExtractProjectionPlanes(MatrixProduct(spotWorldToClip, info.worldMatrix), localPlanes);
                 if (!IntersectAABBFrustumFull(info.localAABB, localPlanes))
                     continue;
             }

@@ -799,12 +799,12 @@ void Rigidbody::ApplyRootMotion(AnimatorMoveRecord& record)
 
 namespace
 {
-void OnTransformChanged(Object* receiver, int, MessageData& data)
+void OnRigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(data.GetData<int32_t>());
 }
 
-void OnAnimatorMoveBuiltin(Object* receiver, int, MessageData& data)
+void OnRigidbodyAnimatorMove(Object* receiver, int, MessageData& data)
 {
     if (auto* record = data.GetData<AnimatorMoveRecord*>())
         static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*record);
@@ -813,8 +813,9 @@ void OnAnimatorMoveBuiltin(Object* receiver, int, MessageData& data)
 
 void Rigidbody::InitializeClass()
 {
-    RegisterMessageHandler(kClassRigidbody, kTransformChanged, OnTransformChanged, kMessageParameterInt);
-    RegisterMessageHandler(kClassRigidbody, kAnimatorMoveBuiltin, OnAnimatorMoveBuiltin, kMessageParameterAnimatorMove);
+    RegisterMessageHandler(kClassRigidbody, kTransformChanged, OnRigidbodyTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(kClassRigidbody, kAnimatorMoveBuiltin, OnRigidbodyAnimatorMove,
+                           kMessageParameterAnimatorMove);
 }
 
 ORMEL_IMPLEMENT_CLASS(Rigidbody, Rigidbody::InitializeClass, nullptr, nullptr);

@@ -11,9 +11,9 @@ namespace Glintmark
 {
 namespace
 {
-const float kZeroFloat = 0.0f;
-const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
-const uint64_t kZeroBuffer = 0;
+const float kResolvedZeroFloat = 0.0f;
+const Vector4f kResolvedZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
+const uint64_t kResolvedZeroBuffer = 0;
 const float kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // Looks a value up in the sheet, then in the global sheet.
@@ -64,12 +64,12 @@ const float* ResolveFloatPropertyInGlobalSheet(int32_t id, ShaderPropertySource&
     if (id == -1)
     {
         code = kPropertyNoName;
-        return &kZeroFloat;
+        return &kResolvedZeroFloat;
     }
     if (const float* value = FindInSheets<float>(nullptr, [id](const PropertySheet& s) { return s.FindFloat(id); }, code))
         return value;
     code = kPropertyNotFound;
-    return &kZeroFloat;
+    return &kResolvedZeroFloat;
 }
 
 const Vector4f* ResolveVectorPropertyInGlobalSheet(int32_t id, ShaderPropertySource& code)
@@ -77,13 +77,13 @@ const Vector4f* ResolveVectorPropertyInGlobalSheet(int32_t id, ShaderPropertySou
     if (id == -1)
     {
         code = kPropertyNoName;
-        return &kZeroVector;
+        return &kResolvedZeroVector;
     }
     if (const Vector4f* value =
             FindInSheets<Vector4f>(nullptr, [id](const PropertySheet& s) { return s.FindVector(id); }, code))
         return value;
     code = kPropertyNotFound;
-    return &kZeroVector;
+    return &kResolvedZeroVector;
 }
 
 const float* ResolveArrayProperty(const PropertySheet* sheet, FastPropertyName name, int wanted, int& count,
@@ -139,7 +139,7 @@ const uint64_t* ResolveBufferProperty(const PropertySheet* sheet, FastPropertyNa
     if (id == -1)
     {
         code = kPropertyNoName;
-        return &kZeroBuffer;
+        return &kResolvedZeroBuffer;
     }
     auto nonZero = [id](const PropertySheet& s) -> const uint64_t* {
         const uint64_t* value = s.FindBuffer(id);
@@ -148,7 +148,7 @@ const uint64_t* ResolveBufferProperty(const PropertySheet* sheet, FastPropertyNa
     if (const uint64_t* value = FindInSheets<uint64_t>(sheet, nonZero, code))
         return value;
     code = kPropertyNotFound;
-    return &kZeroBuffer;
+    return &kResolvedZeroBuffer;
 }
 
 TexturePropertyRecord* ResolveTextureProperty(const PropertySheet* sheet, FastPropertyName name, int wantedDimension,

@@ -26,7 +26,7 @@ const LanguageCode kLanguageCodes[] = {
     {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
 };
 
-std::mutex s_Mutex;
+std::mutex s_LanguageMutex;
 bool s_Overridden = false;
 std::vector<std::string> s_Preferred;
 // -1 until worked out.
@@ -54,7 +54,7 @@ int WorkOut()
 {
     std::string first;
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(s_LanguageMutex);
         if (s_Overridden)
             first = s_Preferred.empty() ? std::string() : s_Preferred.front();
         else
@@ -93,7 +93,7 @@ int GetSystemLanguage()
 void SetPreferredLanguages(const std::vector<std::string>* languages)
 {
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
+        std::lock_guard<std::mutex> lock(s_LanguageMutex);
         s_Overridden = languages != nullptr;
         s_Preferred = languages != nullptr ? *languages : std::vector<std::string>();
     }

@@ -9,13 +9,13 @@ namespace OrmelEngine
 {
 namespace
 {
-InternalCallSlot<int32_t(Texture*)> s_GetWidth("OrmelEngine.Texture::Internal_GetWidth(OrmelEngine.Texture)");
-InternalCallSlot<int32_t(Texture*)> s_GetHeight("OrmelEngine.Texture::Internal_GetHeight(OrmelEngine.Texture)");
+InternalCallSlot<int32_t(Texture*)> s_TextureGetWidth("OrmelEngine.Texture::Internal_GetWidth(OrmelEngine.Texture)");
+InternalCallSlot<int32_t(Texture*)> s_TextureGetHeight("OrmelEngine.Texture::Internal_GetHeight(OrmelEngine.Texture)");
 InternalCallSlot<void(Texture*, FilterMode)> s_SetFilterMode("OrmelEngine.Texture::set_filterMode(OrmelEngine.FilterMode)");
 InternalCallSlot<void(Texture*, TextureWrapMode)> s_SetWrapMode(
     "OrmelEngine.Texture::set_wrapMode(OrmelEngine.TextureWrapMode)");
 InternalCallSlot<int32_t(Texture*)> s_GetNativeTextureID("OrmelEngine.Texture::GetNativeTextureID()");
-InternalCallSlot<void(Texture2D*, int32_t, int32_t, TextureFormat, bool, bool, void*)> s_Create(
+InternalCallSlot<void(Texture2D*, int32_t, int32_t, TextureFormat, bool, bool, void*)> s_Texture2DCreate(
     "OrmelEngine.Texture2D::Internal_Create(OrmelEngine.Texture2D,System.Int32,System.Int32,OrmelEngine.TextureFormat,"
     "System.Boolean,System.Boolean,System.IntPtr)");
 InternalCallSlot<void(Texture2D*, int32_t, int32_t, Color&)> s_SetPixel(
@@ -53,9 +53,9 @@ void Texture::set_height(int32_t value)
 
 void Texture::RefuseSize(int32_t) { brevix::Raise(brevix::Exception::StaticClass(), "not implemented"); }
 
-int32_t Texture::Internal_GetWidth(Texture* t) { return s_GetWidth.Get()(t); }
+int32_t Texture::Internal_GetWidth(Texture* t) { return s_TextureGetWidth.Get()(t); }
 
-int32_t Texture::Internal_GetHeight(Texture* t) { return s_GetHeight.Get()(t); }
+int32_t Texture::Internal_GetHeight(Texture* t) { return s_TextureGetHeight.Get()(t); }
 
 void Texture::set_filterMode(FilterMode mode) { s_SetFilterMode.Get()(this, mode); }
 
@@ -92,7 +92,7 @@ void Texture2D::UpdateExternalTexture(void* nativeTex) { s_UpdateExternalTexture
 void Texture2D::Internal_Create(Texture2D* self, int32_t width, int32_t height, TextureFormat format, bool mipmap,
                                 bool linear, void* nativeTex)
 {
-    s_Create.Get()(self, width, height, format, mipmap, linear, nativeTex);
+    s_Texture2DCreate.Get()(self, width, height, format, mipmap, linear, nativeTex);
 }
 
 void Texture2D::INTERNAL_CALL_SetPixel(Texture2D* self, int32_t x, int32_t y, Color& color)

@@ -17,6 +17,8 @@
 #include "support/AudioFixtures.h"
 #include "tests/fuzz/AudioDecodeHarness.h"
 
+namespace audio_decode_corpus
+{
 namespace
 {
 const uint8_t* Bytes(const std::string& text)
@@ -113,3 +115,5 @@ TEST(WebStreamCorpus, CallbacksAnswerEveryStepSafely)
     }
     Replay(ORMEL_WEB_STREAM_CORPUS, [](const std::string& bytes) { return ReadWebStream(Bytes(bytes), bytes.size()); });
 }
+
+} // namespace audio_decode_corpus

@@ -17,6 +17,8 @@
 #include "support/WebFileFixtures.h"
 #include "tests/fuzz/WebFileHarness.h"
 
+namespace web_file_corpus
+{
 namespace
 {
 int Swallow(int, const char*, va_list)
@@ -90,3 +92,5 @@ TEST(WebFileCorpus, CutAndChangedFilesFailOrDecodeSafely)
     }
     SetConsoleOutputHook(nullptr);
 }
+
+} // namespace web_file_corpus

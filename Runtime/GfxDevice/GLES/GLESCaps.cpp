@@ -34,7 +34,7 @@ const char* ReadString(GLenum name)
     return text != nullptr ? text : "<unknown>";
 }
 
-void CopyText(char* destination, size_t capacity, const char* text)
+void CopyCapsText(char* destination, size_t capacity, const char* text)
 {
     size_t length = std::min(strlen(text), capacity - 1);
     memcpy(destination, text, length);
@@ -328,13 +328,13 @@ int VideoMemoryMBFromPhysicalMemory(int megabytes)
 void DetectGLESRendererAndLimits(GraphicsCaps& caps)
 {
     caps.vendorID = 0;
-    CopyText(caps.rendererString, sizeof(caps.rendererString), ReadString(GL_RENDERER));
-    CopyText(caps.vendorString, sizeof(caps.vendorString), ReadString(GL_VENDOR));
+    CopyCapsText(caps.rendererString, sizeof(caps.rendererString), ReadString(GL_RENDERER));
+    CopyCapsText(caps.vendorString, sizeof(caps.vendorString), ReadString(GL_VENDOR));
     const char* version = ReadString(GL_VERSION);
-    CopyText(caps.versionString, sizeof(caps.versionString), version);
-    CopyText(caps.driverVersionString, sizeof(caps.driverVersionString),
+    CopyCapsText(caps.versionString, sizeof(caps.versionString), version);
+    CopyCapsText(caps.driverVersionString, sizeof(caps.driverVersionString),
              GLESDriverVersionFromVersionString(version).c_str());
-    CopyText(caps.fullVersionString, sizeof(caps.fullVersionString), caps.versionString);
+    CopyCapsText(caps.fullVersionString, sizeof(caps.fullVersionString), caps.versionString);
 
     caps.videoMemoryMB = VideoMemoryMBFromPhysicalMemory(apple::GetPhysicalMemoryMB());
 

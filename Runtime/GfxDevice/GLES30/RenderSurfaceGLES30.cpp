@@ -13,7 +13,7 @@
 
 namespace
 {
-GLenum CubeFaceTarget(int face)
+GLenum CubeFaceTargetGLES30(int face)
 {
     return GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)std::clamp(face, 0, 5);
 }
@@ -197,13 +197,13 @@ RenderTextureCubeGLES30::RenderTextureCubeGLES30(TextureID texture, int size, GL
 
 void RenderTextureCubeGLES30::AttachColor(int index, int face)
 {
-    gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + (GLenum)index, CubeFaceTarget(face),
+    gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + (GLenum)index, CubeFaceTargetGLES30(face),
                                TextureName(textureID), 0);
 }
 
 void RenderTextureCubeGLES30::AttachDepth(int face)
 {
-    AttachTextureDepth(CubeFaceTarget(face), TextureName(textureID), internalFormat);
+    AttachTextureDepth(CubeFaceTargetGLES30(face), TextureName(textureID), internalFormat);
 }
 
 RenderBufferGLES30::RenderBufferGLES30(int inWidth, int inHeight, int inSamples, GLenum format, bool color)

@@ -48,14 +48,14 @@ constexpr GLES30TextureFormat Convert(TextureFormat target)
 {
     return {kKindConvert, 0, 0, 0, 0, target};
 }
-constexpr GLES30TextureFormat Compressed(GLenum internalFormat, GLenum srgbFormat = 0)
+constexpr GLES30TextureFormat CompressedGLES30(GLenum internalFormat, GLenum srgbFormat = 0)
 {
     return {kKindCompressed, internalFormat, srgbFormat, 0, 0, 0};
 }
-const GLES30TextureFormat kNone = {kKindNone, 0, 0, 0, 0, 0};
+const GLES30TextureFormat kNoFormat = {kKindNone, 0, 0, 0, 0, 0};
 
 const GLES30TextureFormat kGLES30Formats[kTexFormatTotalCount] = {
-    kNone,
+    kNoFormat,
     Plain(GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE),
     Plain(GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4),
     Plain(GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, GL_SRGB8),
@@ -65,45 +65,46 @@ const GLES30TextureFormat kGLES30Formats[kTexFormatTotalCount] = {
     Plain(GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5),
     Convert(kTexFormatRGB24),
     Plain(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE),
-    Compressed(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_SRGB_S3TC_DXT1_EXT),
-    Compressed(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT),
-    Compressed(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT),
+    CompressedGLES30(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_SRGB_S3TC_DXT1_EXT),
+    CompressedGLES30(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT),
+    CompressedGLES30(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT),
     Plain(GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4),
     // "GL_EXT_texture_format_BGRA8888" takes BGRA as both formats.
     Plain(GL_BGRA_EXT, GL_BGRA_EXT, GL_UNSIGNED_BYTE),
-    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
-    Compressed(GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG),
-    Compressed(GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG),
-    Compressed(GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG),
-    Compressed(GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG),
-    Compressed(GL_COMPRESSED_RGB8_ETC2),
-    Compressed(GL_ATC_RGB_AMD),
-    Compressed(GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD),
-    kNone, kNone, kNone, kNone,
-    Compressed(GL_COMPRESSED_R11_EAC),
-    Compressed(GL_COMPRESSED_SIGNED_R11_EAC),
-    Compressed(GL_COMPRESSED_RG11_EAC),
-    Compressed(GL_COMPRESSED_SIGNED_RG11_EAC),
-    Compressed(GL_COMPRESSED_RGB8_ETC2),
-    Compressed(GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2),
-    Compressed(GL_COMPRESSED_RGBA8_ETC2_EAC),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_4x4_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_5x5_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_6x6_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_8x8_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_10x10_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_12x12_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_4x4_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_5x5_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_6x6_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_8x8_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_10x10_KHR),
-    Compressed(GL_COMPRESSED_RGBA_ASTC_12x12_KHR),
+    kNoFormat, kNoFormat, kNoFormat, kNoFormat, kNoFormat, kNoFormat, kNoFormat, kNoFormat,
+    kNoFormat, kNoFormat, kNoFormat, kNoFormat, kNoFormat, kNoFormat, kNoFormat,
+    CompressedGLES30(GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG),
+    CompressedGLES30(GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG),
+    CompressedGLES30(GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG),
+    CompressedGLES30(GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG),
+    CompressedGLES30(GL_COMPRESSED_RGB8_ETC2),
+    CompressedGLES30(GL_ATC_RGB_AMD),
+    CompressedGLES30(GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD),
+    kNoFormat, kNoFormat, kNoFormat, kNoFormat,
+    CompressedGLES30(GL_COMPRESSED_R11_EAC),
+    CompressedGLES30(GL_COMPRESSED_SIGNED_R11_EAC),
+    CompressedGLES30(GL_COMPRESSED_RG11_EAC),
+    CompressedGLES30(GL_COMPRESSED_SIGNED_RG11_EAC),
+    CompressedGLES30(GL_COMPRESSED_RGB8_ETC2),
+    CompressedGLES30(GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2),
+    CompressedGLES30(GL_COMPRESSED_RGBA8_ETC2_EAC),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_4x4_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_5x5_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_6x6_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_8x8_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_10x10_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_12x12_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_4x4_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_5x5_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_6x6_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_8x8_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_10x10_KHR),
+    CompressedGLES30(GL_COMPRESSED_RGBA_ASTC_12x12_KHR),
 };
 
 const GLES30TextureFormat& GLES30Format(TextureFormat format)
 {
-    return format >= 0 && format < kTexFormatTotalCount ? kGLES30Formats[format] : kNone;
+    return format >= 0 && format < kTexFormatTotalCount ? kGLES30Formats[format] : kNoFormat;
 }
 
 GLenum InternalFormat(const GLES30TextureFormat& entry, bool srgb)

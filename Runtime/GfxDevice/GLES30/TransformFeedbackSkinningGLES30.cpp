@@ -20,7 +20,7 @@ namespace
 const uint32_t kChannelVertex = 1;
 const uint32_t kChannelNormal = 2;
 const uint32_t kChannelTangent = 32;
-const int kInfoLogBytes = 512;
+const int kSkinningInfoLogBytes = 512;
 
 const char kFragmentSource[] = "#version 300 es\n\nprecision lowp float;\nout vec4 outcol;\nvoid main(void) { outcol = "
                                "vec4(1.0, 1.0, 1.0, 1.0); }\n";
@@ -65,13 +65,13 @@ int InfluenceFloats(int bonesPerVertex)
 // Prints the shader's (or program's) log, at most 512 bytes of it, after the message.
 void PrintInfoLog(const char* message, GLuint object, bool program)
 {
-    char log[kInfoLogBytes] = {};
+    char log[kSkinningInfoLogBytes] = {};
     GLsizei length = 0;
     if (program)
-        gGL.glGetProgramInfoLog(object, kInfoLogBytes, &length, log);
+        gGL.glGetProgramInfoLog(object, kSkinningInfoLogBytes, &length, log);
     else
-        gGL.glGetShaderInfoLog(object, kInfoLogBytes, &length, log);
-    log[std::clamp<GLsizei>(length, 0, kInfoLogBytes - 1)] = 0;
+        gGL.glGetShaderInfoLog(object, kSkinningInfoLogBytes, &length, log);
+    log[std::clamp<GLsizei>(length, 0, kSkinningInfoLogBytes - 1)] = 0;
     PrintConsole(message, log);
 }
 

@@ -12,7 +12,7 @@
 
 namespace
 {
-GfxDeviceGLES& Device()
+GfxDeviceGLES& DeviceGLES30()
 {
     return static_cast<GfxDeviceGLES&>(GetRealGfxDevice());
 }
@@ -93,7 +93,7 @@ void GLES3VBO::FillStreamBuffer(int stream)
     if (buffer == nullptr)
         buffer = GetDataBufferPoolGLES30().Acquire(bytes, usage);
     buffer->BufferData(bytes, m_VertexData != nullptr ? m_VertexData + m_Streams[stream].offset : nullptr);
-    Device().GetFrameStats().AddVertexUpload(bytes);
+    DeviceGLES30().GetFrameStats().AddVertexUpload(bytes);
 }
 
 void GLES3VBO::UpdateVertexData(const VertexBufferData& data)
@@ -115,7 +115,7 @@ void GLES3VBO::FillIndexBuffer()
     if (m_IndexBuffer == nullptr)
         m_IndexBuffer = GetDataBufferPoolGLES30().Acquire(bytes, usage);
     m_IndexBuffer->BufferData(bytes, m_Indices.data());
-    Device().GetFrameStats().AddIndexUpload(bytes);
+    DeviceGLES30().GetFrameStats().AddIndexUpload(bytes);
 }
 
 void GLES3VBO::UpdateIndexData(const IndexBufferData& indices)
@@ -295,7 +295,7 @@ void GLES3VBO::Draw(const VertexChannelMap& channels, DataBufferGLES30* indexBuf
     draw.topology = topology;
     draw.primitives = primitives;
     draw.vertexCount = vertexCount;
-    DrawIndexedGLES(Device(), channels, layout, true, draw);
+    DrawIndexedGLES(DeviceGLES30(), channels, layout, true, draw);
     for (int stream = 0; stream < kMaxVertexStreams; ++stream)
         if (DataBufferGLES30* buffer = m_StreamBuffers[stream][m_CurrentSlot[stream]])
             buffer->MarkRendered();

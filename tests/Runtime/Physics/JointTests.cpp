@@ -19,6 +19,7 @@
 #include "Runtime/Scene/GameObjectUtility.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Physics/JointStoredForms.h"
+#include "tests/Runtime/Physics/JointTestSupport.h"
 #include "tests/Runtime/Physics/PhysicsTestSupport.h"
 
 namespace
@@ -26,11 +27,6 @@ namespace
 const float kPi = 3.14159265f;
 const char* const kOutOfBounds =
     "Joint limits for hinge joint out of bounds. Limits need to be between -360 and 360 degrees.";
-
-bool Near(const physkit::Vec3& a, const Vector3f& b, float tolerance = 1e-5f)
-{
-    return Near(Vector3f(a.x, a.y, a.z), b, tolerance);
-}
 
 // The turn of a transform about the world's z axis, from a rotation about z alone.
 float TurnAboutZ(Transform& transform)

@@ -24,7 +24,7 @@
 
 namespace
 {
-const int kSize = 16;
+const int kFixedSize = 16;
 
 const uint32_t kModulate = CombinerWord(1, 1, 0);
 
@@ -126,7 +126,7 @@ std::vector<KeyCase> KeyTable()
     return keys;
 }
 
-struct Pixel
+struct FixedFunctionPixel
 {
     int r, g, b, a;
 };
@@ -187,7 +187,7 @@ protected:
     std::vector<uint8_t> Draw(VBO& vbo, const std::string& name)
     {
         GfxDeviceGLES& device = Device();
-        device.SetViewport(0, 0, kSize, kSize);
+        device.SetViewport(0, 0, kFixedSize, kFixedSize);
         device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
         Matrix4x4f identity;
         Matrix4x4SetIdentity(identity);
@@ -198,19 +198,19 @@ protected:
         channels.Bind(kShaderChannelVertex, 1);
         channels.Bind(kShaderChannelTexCoord0, 5);
         vbo.DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
-        std::vector<uint8_t> pixels((size_t)kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::vector<uint8_t> pixels((size_t)kFixedSize * kFixedSize * 4);
+        glReadPixels(0, 0, kFixedSize, kFixedSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         std::vector<uint8_t> flipped(pixels.size());
-        for (int row = 0; row < kSize; ++row)
-            std::copy_n(pixels.begin() + (ptrdiff_t)(kSize - 1 - row) * kSize * 4, kSize * 4,
-                        flipped.begin() + (ptrdiff_t)row * kSize * 4);
-        WriteTestPNG("fixed_function_" + name + "_" + DeviceName() + ".png", kSize, kSize, flipped.data());
+        for (int row = 0; row < kFixedSize; ++row)
+            std::copy_n(pixels.begin() + (ptrdiff_t)(kFixedSize - 1 - row) * kFixedSize * 4, kFixedSize * 4,
+                        flipped.begin() + (ptrdiff_t)row * kFixedSize * 4);
+        WriteTestPNG("fixed_function_" + name + "_" + DeviceName() + ".png", kFixedSize, kFixedSize, flipped.data());
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
         return flipped;
     }
-    static Pixel At(const std::vector<uint8_t>& pixels, int x, int y)
+    static FixedFunctionPixel At(const std::vector<uint8_t>& pixels, int x, int y)
     {
-        const uint8_t* p = pixels.data() + ((size_t)y * kSize + x) * 4;
+        const uint8_t* p = pixels.data() + ((size_t)y * kFixedSize + x) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -248,7 +248,7 @@ protected:
     ConsoleCapture m_Console;
 };
 
-void ExpectPixel(const Pixel& pixel, int r, int g, int b, int a, const char* where)
+void ExpectPixel(const FixedFunctionPixel& pixel, int r, int g, int b, int a, const char* where)
 {
     EXPECT_NEAR(pixel.r, r, 2) << where;
     EXPECT_NEAR(pixel.g, g, 2) << where;
@@ -289,8 +289,8 @@ TEST_P(FixedFunctionOnMesa, AConstantColourAndAModulatedTextureDrawTheirPixels)
     const float color[4] = {0.25f, 0.5f, 0.75f, 1.0f};
     device.SetColor(color);
     std::vector<uint8_t> constant = Draw(*quad, "constant_colour");
-    for (int y = 0; y < kSize; y += 5)
-        for (int x = 0; x < kSize; x += 5)
+    for (int y = 0; y < kFixedSize; y += 5)
+        for (int x = 0; x < kFixedSize; x += 5)
             ExpectPixel(At(constant, x, y), 64, 128, 191, 255, "constant colour");
     EXPECT_FALSE(device.GetState().vertexHasColors);
 

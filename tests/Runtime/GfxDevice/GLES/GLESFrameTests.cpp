@@ -21,7 +21,7 @@ namespace
 {
 using Calls = std::vector<std::string>;
 
-const ColorRGBAf kBlack(0, 0, 0, 1);
+const ColorRGBAf kFrameBlack(0, 0, 0, 1);
 
 size_t IndexOf(const Calls& calls, const std::string& call)
 {
@@ -47,7 +47,7 @@ protected:
     void Target(GfxDeviceGLES& device, RenderSurfaceBase* color)
     {
         device.SetRenderTargets(1, &color, nullptr, 0, kCubeFaceUnknown);
-        device.Clear(kGfxClearColor, kBlack, 1.0f, 0);
+        device.Clear(kGfxClearColor, kFrameBlack, 1.0f, 0);
     }
     void DrawTriangle(GfxDeviceGLES& device)
     {

@@ -92,7 +92,7 @@ std::vector<std::string> Signatures(const GfxCallLog& log)
     return lines;
 }
 
-Matrix4x4f Translation(float x, float y, float z)
+Matrix4x4f ClientTranslation(float x, float y, float z)
 {
     Matrix4x4f matrix;
     Matrix4x4SetIdentity(matrix);
@@ -111,9 +111,9 @@ const std::vector<std::function<void(GfxDevice&)>>& FrameCalls()
         [](GfxDevice& d) { d.SetScissorRect(4, 5, 60, 70); },
         [](GfxDevice& d) { d.Clear(kGfxClearAll, ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f), 1.0f, 3); },
         [](GfxDevice& d) { d.DisableScissor(); },
-        [](GfxDevice& d) { d.SetViewMatrix(Translation(0, 0, -5)); },
-        [](GfxDevice& d) { d.SetProjectionMatrix(Translation(0.5f, 0, 0)); },
-        [](GfxDevice& d) { d.SetWorldMatrix(Translation(1, 2, 3)); },
+        [](GfxDevice& d) { d.SetViewMatrix(ClientTranslation(0, 0, -5)); },
+        [](GfxDevice& d) { d.SetProjectionMatrix(ClientTranslation(0.5f, 0, 0)); },
+        [](GfxDevice& d) { d.SetWorldMatrix(ClientTranslation(1, 2, 3)); },
         [](GfxDevice& d) {
             GfxBlendState blend;
             blend.srcBlend = 5;
@@ -597,7 +597,7 @@ TEST(GfxDeviceClient, StatisticsComeFromThePreviousRequestAndLeaveOutRingWaits)
     client.SetStereoTarget(1);
     // Far more than the ring holds while the worker is held.
     for (int i = 0; i < 400; ++i)
-        client.SetWorldMatrix(Translation((float)i, 0, 0));
+        client.SetWorldMatrix(ClientTranslation((float)i, 0, 0));
     client.EndFrameStats();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     opener.join();

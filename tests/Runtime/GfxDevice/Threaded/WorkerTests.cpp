@@ -261,21 +261,21 @@ TEST(GfxDeviceWorker, AnUnknownIdentifierStopsTheStreamAndReleasesTheClient)
 namespace
 {
 std::atomic<bool> s_SlowJobRan{false};
-std::atomic<int> s_Runs{0};
-std::atomic<int> s_Releases{0};
+std::atomic<int> s_WorkerSkinRuns{0};
+std::atomic<int> s_WorkerSkinReleases{0};
 
-void SlowRun(SkinJob& job)
+void SlowWorkerSkinRun(SkinJob& job)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     float written[3] = {7, 8, 9};
     std::memcpy(job.destination, written, sizeof(written));
-    ++s_Runs;
+    ++s_WorkerSkinRuns;
     g_SlowJobFinished = true;
 }
 
-void CountRelease(SkinJob&)
+void CountWorkerSkinRelease(SkinJob&)
 {
-    ++s_Releases;
+    ++s_WorkerSkinReleases;
 }
 } // namespace
 
@@ -286,9 +286,9 @@ TEST(GfxDeviceWorker, SkinningJobsRunOnTheSchedulerAndTheEndWaitsReleasesAndUnma
 {
     CreateJobScheduler();
     SkinJobRoutines saved = GetSkinJobRoutines();
-    SetSkinJobRoutines({SlowRun, CountRelease});
-    s_Runs = 0;
-    s_Releases = 0;
+    SetSkinJobRoutines({SlowWorkerSkinRun, CountWorkerSkinRelease});
+    s_WorkerSkinRuns = 0;
+    s_WorkerSkinReleases = 0;
     g_SlowJobFinished = false;
     LogRecorder log;
     {
@@ -314,8 +314,8 @@ TEST(GfxDeviceWorker, SkinningJobsRunOnTheSchedulerAndTheEndWaitsReleasesAndUnma
         W::EndSkinning(ring);
         ASSERT_TRUE(probe.Sync());
 
-        EXPECT_EQ(s_Runs.load(), 2);
-        EXPECT_EQ(s_Releases.load(), 4) << "every record, run or not";
+        EXPECT_EQ(s_WorkerSkinRuns.load(), 2);
+        EXPECT_EQ(s_WorkerSkinReleases.load(), 4) << "every record, run or not";
         EXPECT_EQ(log.CountContaining("BeginSkinning made room for 2 jobs"), 1) << log.Texts();
         for (int i = 0; i < 2; ++i)
         {
