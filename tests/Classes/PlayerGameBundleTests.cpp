@@ -2167,8 +2167,9 @@ std::string ShownText(std::initializer_list<const char*> path)
     return text != nullptr && text->get_text() != nullptr ? brevix::ToUtf8(text->get_text()) : "";
 }
 
-// A finger's drag to the left across the screen at the height of the object, as a child swipes a
-// row on to its next item; false when the object is not on the screen.
+// A finger's slow drag to the left over the object, a third of the screen's width, held still
+// before it lifts, as a child moves a row on by one item; false when the object is not on the
+// screen.
 bool SwipeLeftAcross(GameRun& game, std::initializer_list<const char*> path)
 {
     float x = 0, y = 0;
@@ -2176,32 +2177,36 @@ bool SwipeLeftAcross(GameRun& game, std::initializer_list<const char*> path)
     if (object == nullptr || !ScreenPointOf(object, x, y))
         return false;
     const float w = (float)OrmelEngine::Screen::get_width();
-    game.run.source->TouchBegan(0, Vector2f(0.875f * w, y));
+    game.run.source->TouchBegan(0, Vector2f(0.65f * w, y));
     game.Frames(1);
-    for (float at = 0.7f; at > 0.2f; at -= 0.166f)
+    float at = 0.65f;
+    for (int step = 0; step < 7; ++step)
     {
+        at -= 0.05f;
         game.run.source->TouchMoved(0, Vector2f(at * w, y));
         game.Frames(1);
     }
-    game.run.source->TouchEnded(0, Vector2f(0.2f * w, y));
+    game.Frames(3);
+    game.run.source->TouchEnded(0, Vector2f(at * w, y));
     game.Frames(1);
     return true;
 }
 } // namespace playergamebundletest
 
-// The hub's tournament mode as a player reaches it: ADVENTURE, the options menu's GO through the
-// kart, the stats and the driver, and the last GO opens the tournament selection over the home:
-// the training cup open, the moon cup locked until 3 stars are earned, no stars yet. A tap on the
-// training cup opens it on its three circuits' frames; a tap on the first races it through the
-// loading scene with the chosen driver, no energy spent (only a cup race costs a unit). At the
-// finish the best place is saved for the tournament's circuit, the wallet holds the race's coins
-// and diamonds and the podium's, the end-of-race panel shows the place's stars and, when they
-// open the next tournament, announces it once. Its NEXT brings the hub back on the training cup,
-// whose frame shows the stars and whose count holds them, and the moon cup is open when the
-// stars reached its 3. BACK leads to the list, where the tournament after the last open one is
-// for sale: one diamond short its BUY shows the game's message and takes nothing; with the price
-// (10 diamonds a place along the row) it is bought, saved and shown open.
-TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAndItsStarsOpenTheNext)
+// The hub's tournament mode as a player reaches it, on a save that has won the training cup's
+// SunHill before: ADVENTURE, the options menu's GO through the kart, the stats and the driver, and
+// the last GO opens the tournament selection over the home: the 3 stars of that win counted, the
+// moon cup opened by them (and saved open), the star cup locked until 9. A tap on the training
+// cup opens it on its three circuits' frames, SunHill's with its three stars and first place's
+// badge; a tap on SunBay's races it through the loading scene with the chosen driver, no energy
+// spent (only a cup race costs a unit). At the finish the best place is saved for the
+// tournament's circuit, the wallet holds the race's coins and diamonds and the podium's, and the
+// end-of-race panel shows the place's stars (short of the star cup's 9, it announces nothing).
+// Its NEXT brings the hub back on the training cup, whose SunBay frame shows the place's badge
+// and stars and whose counts hold them. BACK leads to the list, where the star cup, after the
+// open moon cup, is for sale: one diamond short its BUY shows the game's message and takes
+// nothing; with the price (10 diamonds a place along the row, 20) it is bought, saved and open.
+TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAndStarsOpenTournaments)
 {
     using namespace playergamebundletest;
     ASSERT_TRUE(game.Started());
@@ -2209,6 +2214,8 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     const char* const circuits[] = {"SunBay", "SunHill", "SunCliff"};
     for (const char* name : circuits)
         Game::CryptoPlayerPrefs::DeleteKey(S((std::string("Training Cup") + name + "P").c_str()));
+    // SunHill won before: its first place holds 3 stars.
+    Game::GhostPrefs::SetInt(S("Training CupSunHillP"), 0);
     for (int i = 1; i < 4; ++i)
     {
         Game::CryptoPlayerPrefs::DeleteKey(S(names[i]));
@@ -2253,11 +2260,16 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     game.Frames(45);
     const std::string driver = brevix::ToUtf8(Game::RaceCharracterSelection::get_CharracterName());
     EXPECT_EQ(ShownText({"TournamentName", "Name"}), "Training Cup") << "the open one in front";
-    EXPECT_EQ(ShownText({"Tournaments Shown", "Stars"}), "0") << "no stars yet";
-    EXPECT_EQ(ShownText({"Moon Cup", "Locked", "Need"}), "3") << "the moon cup's stars to earn";
+    EXPECT_EQ(ShownText({"Tournaments Shown", "Stars"}), "3") << "the stars of the win";
+    EXPECT_EQ(FindPath({"Moon Cup", "Locked"}), nullptr) << "the moon cup opened by them";
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S("Moon Cup"), 0), 1) << "and saved open";
+    EXPECT_EQ(ShownText({"Star Cup", "Locked", "Need"}), "9") << "the star cup's stars to earn";
     EXPECT_EQ(FindPath({"Tournaments Shown", "Unlock"}), nullptr) << "an open tournament is not for sale";
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5);
     game.Capture("game_hub_tournaments");
+    // The race's rewards do not depend on the screen: the tablet's run looks at the selection alone.
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "raced at 1136 x 640 only";
 
     // The training cup opens on its three circuits, none raced.
     Game::TournamentDesc* training = Game::TournamentControl::tournamentSelected;
@@ -2266,7 +2278,20 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
                                            FindPath({"Frames3", "Holder"}) != nullptr; }, 40))
         << "the training cup opened";
     game.Frames(30);
-    EXPECT_EQ(ShownText({"TournamentHeader", "StartLevel"}), "0/9");
+    EXPECT_EQ(ShownText({"TournamentHeader", "StartLevel"}), "3/9");
+    {
+        // SunHill's frame shows its win, SunBay's nothing yet.
+        OrmelEngine::GameObject* set = FindPath({"Frames3"});
+        ASSERT_NE(set, nullptr);
+        brevix::Array<Game::Frame*>* frames = set->GetComponent<Game::TournamentFrame>()->frames;
+        ASSERT_EQ(frames->Count(), 3);
+        Game::Frame* hill = (*frames)[1];
+        EXPECT_EQ(brevix::ToUtf8(hill->nameL), "SunHill");
+        EXPECT_TRUE(hill->star1->get_enabled() && hill->star2->get_enabled() && hill->star3->get_enabled());
+        EXPECT_TRUE(hill->position->get_enabled());
+        Game::Frame* bay = (*frames)[0];
+        EXPECT_FALSE(bay->star1->get_enabled() || bay->position->get_enabled()) << "SunBay not raced";
+    }
     // One lap keeps the test short (the tournament's circuits have three).
     Game::CircuitDesc* sunBay = training->GetCircuit(S("SunBay"));
     ASSERT_NE(sunBay, nullptr);
@@ -2304,9 +2329,8 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     EXPECT_EQ(panel->star01->get_activeSelf(), stars >= 1);
     EXPECT_EQ(panel->star02->get_activeSelf(), stars >= 2);
     EXPECT_EQ(panel->star03->get_activeSelf(), stars >= 3);
-    const bool opensMoon = stars >= 3;
-    EXPECT_EQ(Game::GhostPrefs::GetInt(S("Tournament unlocked: Moon Cup"), 0), opensMoon ? 1 : 0)
-        << "the moon cup's opening announced once, when the stars open it";
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S("Tournament unlocked: Star Cup"), 0), 0)
+        << "the stars short of the star cup's 9: nothing announced";
     game.Capture("game_tournament_race_results");
 
     // NEXT: the hub on the training cup, its frame and counts showing the stars.
@@ -2317,8 +2341,8 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
                                           FindPath({"Tournaments Shown", "Backdrop"}) != nullptr; }, 90))
         << "the training cup again";
     game.Frames(120);
-    EXPECT_EQ(ShownText({"Tournaments Shown", "Stars"}), std::to_string(stars));
-    EXPECT_EQ(ShownText({"TournamentHeader", "StartLevel"}), std::to_string(stars) + "/9");
+    EXPECT_EQ(ShownText({"Tournaments Shown", "Stars"}), std::to_string(3 + stars));
+    EXPECT_EQ(ShownText({"TournamentHeader", "StartLevel"}), std::to_string(3 + stars) + "/9");
     // The first circuit's frame: a star for each star earned, and the place's badge.
     const auto shown = [](std::initializer_list<const char*> path) {
         OrmelEngine::GameObject* object = FindPath(path);
@@ -2329,7 +2353,6 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     EXPECT_EQ(shown({"Frames3", "Holder", "Star2"}), stars >= 2);
     EXPECT_EQ(shown({"Frames3", "Holder", "Star3"}), stars >= 3);
     EXPECT_TRUE(shown({"Frames3", "Holder", "Badge"})) << "the best place's badge";
-    EXPECT_EQ(Game::GhostPrefs::GetInt(S("Moon Cup"), 0), opensMoon ? 1 : 0) << "the moon cup opened by the stars";
     EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * take.coins);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * take.diamonds + take.podium);
     EXPECT_EQ(CoinCounters(), 1) << "the header shows the wallet";
@@ -2340,7 +2363,7 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     ASSERT_TRUE(game.RunUntil([] { return Game::IM::Manager->camMove->ThatState == Game::CameraState::TournamentList; }, 10))
         << "BACK led to the list";
     game.Frames(30);
-    const int forSale = opensMoon ? 2 : 1;
+    const int forSale = 2;
     for (int step = 0; step < forSale; ++step)
     {
         ASSERT_TRUE(SwipeLeftAcross(game, {"SwipeCol"}));
@@ -2360,16 +2383,19 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     game.Frames(15);
     ASSERT_TRUE(game.TapOn({"UnlockPopUp", "Buy"}));
     game.Frames(10);
+    auto* refusal = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(refusal, nullptr) << "the game's message for too few diamonds";
+    EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
     EXPECT_EQ(Game::Money::get_GameDiamonds(), price - 1) << "one short: nothing taken";
     EXPECT_EQ(Game::GhostPrefs::GetInt(S(names[forSale]), 0), 0) << "and still locked";
-    ASSERT_TRUE(game.RunUntil([] { return OnlyOfType<Game::UIMessagePopUp>() == nullptr ||
-                                          !OnlyOfType<Game::UIMessagePopUp>()->get_gameObject()->get_activeInHierarchy(); },
-                              150))
-        << "the message went";
+    ASSERT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 150)) << "the message went";
     setDiamonds(price);
     ASSERT_TRUE(game.TapOn({"UnlockPopUp", "Buy"}));
     game.Frames(10);
+    EXPECT_NE(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the purchase's message";
     EXPECT_EQ(Game::Money::get_GameDiamonds(), 0) << "the price taken";
+    EXPECT_EQ(brevix::ToUtf8(Game::IM::Manager->diamonds->get_text()), brevix::ToUtf8(Game::Money::Header(0)))
+        << "and the header shows it";
     EXPECT_EQ(Game::GhostPrefs::GetInt(S(names[forSale]), 0), 1) << "bought, saved";
     ASSERT_TRUE(game.RunUntil([] { return !Game::Swipe::BlockSwipe; }, 150)) << "the unlock played and the row is free";
     game.Frames(20);

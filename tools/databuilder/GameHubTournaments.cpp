@@ -25,13 +25,13 @@ namespace gamehubtournaments
 {
 // The training cup is open from the start (the main UI saves it open too); one win there opens
 // the moon cup, and so on, each a little further. Each row's circuits share a look, the night
-// cup's are raced in the dark. The rivals are slow in the training cup, a beginner's first
-// tournament, and faster in every later one.
+// cup's are raced in the dark. The rivals go gently in the training cup, a beginner's first
+// tournament, where a child's first podium comes soon, and faster in every later one.
 const TournamentSelectionSpec kTournaments[] = {
-    {"Training Cup", "tourTraining", 0, ColorRGBAf(0.95f, 0.7f, 0.25f, 1.0f), {"SunBay", "SunHill", "SunCliff"}, 0.6f,
-     0.8f},
+    {"Training Cup", "tourTraining", 0, ColorRGBAf(0.95f, 0.7f, 0.25f, 1.0f), {"SunBay", "SunHill", "SunCliff"}, 0.7f,
+     0.9f},
     {"Moon Cup", "tourMoon", 3, ColorRGBAf(0.5f, 0.55f, 0.9f, 1.0f), {"MoonCrater", "MoonDust", "MoonRidge", "MoonValley"},
-     0.75f, 0.95f},
+     0.8f, 1.0f},
     {"Star Cup", "tourStar", 9, ColorRGBAf(0.85f, 0.35f, 0.75f, 1.0f),
      {"StarGate", "StarField", "StarRing", "StarDock", "StarNova"}, 0.85f, 1.05f},
     {"Night Cup", "tourNight", 18, ColorRGBAf(0.25f, 0.35f, 0.6f, 1.0f),

@@ -165,7 +165,7 @@ bool PlaceItem(Kit& kit, Ormel::GameObject* row, const TournamentSpec& spec)
     Ormel::GameObject* cleared = nullptr;
     if (PlaceQuad(kit, "Frame", item, at, dim, Vector2f(1.4f, 1.4f), nullptr, true) == nullptr ||
         PlaceText(kit, "Need", locked, at + Vector3f(0.0f, -0.45f, -0.1f), 0.25f, kWhite, "") == nullptr ||
-        PlaceQuad(kit, "Lock", locked, at + Vector3f(0.0f, 0.15f, -0.08f), ColorRGBAf(0.2f, 0.2f, 0.22f, 1.0f),
+        PlaceQuad(kit, "Padlock", locked, at + Vector3f(0.0f, 0.15f, -0.08f), ColorRGBAf(0.2f, 0.2f, 0.22f, 1.0f),
                   Vector2f(0.5f, 0.5f)) == nullptr ||
         PlaceQuad(kit, "FrameUnlocked", item, at + Vector3f(0, 0, -0.01f), spec.colour, Vector2f(1.4f, 1.4f), &open) ==
             nullptr ||
