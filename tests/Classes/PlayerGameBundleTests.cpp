@@ -2299,6 +2299,8 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     sunBay->laps = 1;
     const int32_t coinsBefore = Game::Money::get_GameMoney();
     const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
+    // The rivals' karts are drawn seeded: the same field on every run.
+    GetScriptingRand().SetSeed(23);
     ASSERT_TRUE(game.TapOn({"Frames3", "Holder"})) << "the first circuit's frame";
     ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
     ASSERT_TRUE(game.RunUntilLevel("SunBay", 300)) << Joined(game.Levels());
