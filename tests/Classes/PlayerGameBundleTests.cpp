@@ -15,7 +15,8 @@
 // loads one of the game's circuits, whose HUD's pause button (and the back key) pauses the race
 // and whose paused menu's Continue (and the back key) lets it run again. The back key (Escape)
 // closes pop-ups and leaves the game modes, the stat screen and the hub's areas. The main UI's
-// TOURNAMENTS leads, against the tests' stand-in server, into a weekly tournament race.
+// TOURNAMENTS leads, against the tests' stand-in server, into a weekly tournament race; the hub's
+// ADVENTURE, through the options menu, into the tournament selection and a tournament-mode race.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
@@ -801,7 +802,8 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Frames(135);
     game.Capture("game_hub_from_main");
     {
-        // This hub holds no tournament list: it opens on its menu instead.
+        // The main UI's way in opens on the hub's menu (the options menu's adventure leads to the
+        // tournament list).
         float x = 0, y = 0;
         OrmelEngine::GameObject* config = FindPath({"MainMenu", "Config Button"});
         EXPECT_TRUE(config != nullptr && ScreenPointOf(config, x, y)) << "the hub's menu is up";
