@@ -2406,6 +2406,11 @@ TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAnd
     EXPECT_EQ(FindPath({"Tournaments Shown", "Unlock"}), nullptr) << "for sale no more";
     EXPECT_EQ(FindPath({names[forSale], "Locked"}), nullptr) << "its lock gone";
     game.Capture("game_hub_tournament_bought");
+
+    // The back key is the list's BACK: the way out of the hub to the main UI.
+    game.PressBack();
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S(names[forSale]), 0), 1);
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)
