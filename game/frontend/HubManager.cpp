@@ -19,6 +19,17 @@ namespace Game
 namespace hubmanager_detail
 {
 bool Present(OrmelEngine::Object* link) { return OrmelEngine::Object::op_Implicit(link); }
+
+// The hub can open the tournament: its catalogue holds one of that name (a record of the scene
+// the race was started from). A race started outside the tournaments (a quick race) leaves the
+// race core's stand-in as the last tournament, which no catalogue holds; a hub without a
+// catalogue takes the tournament as it is.
+bool Opens(TournamentControl* control, TournamentDesc* tournament)
+{
+    if (!Present(control) || !Present(control->tournamentMode))
+        return true;
+    return control->tournamentMode->GetTournament(tournament->name) != nullptr;
+}
 } // namespace hubmanager_detail
 
 StartPoint IM::startsIn = StartPoint::SwipeTournaments;
@@ -107,7 +118,8 @@ void IM::Start()
         RaiseShowTournamentList();
         break;
     case StartPoint::Tournament:
-        if (GT::Game == TypeGame::Adventure && TournamentControl::lastTournament != nullptr)
+        if (GT::Game == TypeGame::Adventure && TournamentControl::lastTournament != nullptr &&
+            hubmanager_detail::Opens(tournamentControl, TournamentControl::lastTournament))
         {
             RaiseShowTournament(TournamentControl::lastTournament);
             if (hubmanager_detail::Present(camMove))

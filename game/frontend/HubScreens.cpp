@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/framework/BasicButton.h"
+#include "game/frontend/CameraMovement.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "game/frontend/OptionsController.h"
@@ -85,6 +86,7 @@ void HubScreens::Awake()
         configuration->SetUp();
     hubscreens_detail::Wire(runButton, options, "ToRunClick");
     hubscreens_detail::Wire(mainMenuButton, options, "BackToMain");
+    hubscreens_detail::Wire(tournamentsBack, options, "RetunClick");
     if (circuit != nullptr && circuit->length > 0 &&
         (SelectLevelScript::LevelName == nullptr || SelectLevelScript::LevelName->length == 0))
         SelectLevelScript::LevelName = circuit;
@@ -102,12 +104,23 @@ void HubScreens::Awake()
         IM::add_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "OpenCups", 1));
         IM::add_ShowMainMenu(Own<brevix::Action>(this, "CloseCups", 0));
     }
-    // Until the hub holds the tournament list, the way in that would open on it opens on the menu.
-    if (!hubscreens_detail::HoldsTournamentList())
+    tournamentsOpen = false;
+    listToPutAway = false;
+    if (Present(tournamentsShown))
     {
-        IM::add_ShowTournamentList(Own<brevix::Action>(this, "MenuInsteadOfList", 0));
-        IM::add_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "MenuInsteadOfTournament", 1));
+        tournamentsShown->SetActive(false);
+        IM::add_ShowTournamentList(Own<brevix::Action>(this, "OpenTournaments", 0));
+        IM::add_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "OpenTournament", 1));
+        IM::add_ShowMainMenu(Own<brevix::Action>(this, "CloseTournaments", 0));
+        IM::add_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "CloseTournamentsFor", 1));
     }
+    // A hub without the tournament list opens on its menu where it would open on the list or a
+    // tournament; so does the main UI's way in (once).
+    const bool holdsList = hubscreens_detail::HoldsTournamentList();
+    if (!holdsList || IM::startsIn == StartPoint::SwipeTournaments)
+        IM::add_ShowTournamentList(Own<brevix::Action>(this, "MenuInsteadOfList", 0));
+    if (!holdsList)
+        IM::add_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "MenuInsteadOfTournament", 1));
 }
 
 void HubScreens::Start()
@@ -125,6 +138,26 @@ void HubScreens::Start()
 
 void HubScreens::LateUpdate()
 {
+    using hubscreens_detail::Present;
+    // The list the main UI's way in opened is put away once every screen has heard of it.
+    if (listToPutAway)
+    {
+        listToPutAway = false;
+        if (TournamentControl* list = TournamentControl::instance; Present(list))
+            list->HideList(CustomState::Custom);
+    }
+    // The home's icons come back when the hub's opening ends, under an open tournament selection.
+    if (tournamentsOpen && Present(navigation))
+    {
+        OrmelEngine::Transform* icons = navigation->MainMenu;
+        if (Present(icons) && icons->get_gameObject()->get_activeSelf())
+        {
+            icons->get_gameObject()->SetActive(false);
+            for (OrmelEngine::GameObject* arrow : {navigation->ArrowLeft, navigation->ArrowRight})
+                if (Present(arrow))
+                    arrow->SetActive(false);
+        }
+    }
     // A cup's race button takes the options menu on to the garage, which the screen would cover.
     if (cupsOpen && hubscreens_detail::Present(options) && options->ThisState != CustomState::Cups)
         CloseCups();
@@ -149,6 +182,10 @@ void HubScreens::OnDestroy()
     IM::remove_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "MenuInsteadOfTournament", 1));
     IM::remove_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "OpenCups", 1));
     IM::remove_ShowMainMenu(Own<brevix::Action>(this, "CloseCups", 0));
+    IM::remove_ShowTournamentList(Own<brevix::Action>(this, "OpenTournaments", 0));
+    IM::remove_ShowTournament(Own<brevix::ActionOf<TournamentDesc*>>(this, "OpenTournament", 1));
+    IM::remove_ShowMainMenu(Own<brevix::Action>(this, "CloseTournaments", 0));
+    IM::remove_ShowCustomize(Own<brevix::ActionOf<CustomState>>(this, "CloseTournamentsFor", 1));
 }
 
 // The options menu over the home: the icons, which it would cover, fade away; they come back with
@@ -186,7 +223,36 @@ void HubScreens::CloseCups()
         cupsScreen->SetActive(false);
 }
 
-void HubScreens::MenuInsteadOfList() { IM::RaiseShowMainMenu(); }
+void HubScreens::OpenTournaments()
+{
+    tournamentsOpen = true;
+    if (hubscreens_detail::Present(tournamentsShown))
+        tournamentsShown->SetActive(true);
+}
+
+void HubScreens::OpenTournament(TournamentDesc*) { OpenTournaments(); }
+
+void HubScreens::CloseTournaments()
+{
+    tournamentsOpen = false;
+    if (hubscreens_detail::Present(tournamentsShown))
+        tournamentsShown->SetActive(false);
+}
+
+void HubScreens::CloseTournamentsFor(CustomState) { CloseTournaments(); }
+
+void HubScreens::MenuInsteadOfList()
+{
+    if (hubscreens_detail::HoldsTournamentList())
+    {
+        // The main UI's way in, once: later lists are the options menu's.
+        IM::remove_ShowTournamentList(hubscreens_detail::Own<brevix::Action>(this, "MenuInsteadOfList", 0));
+        listToPutAway = true;
+        if (IM* hub = IM::Manager; hubscreens_detail::Present(hub) && hubscreens_detail::Present(hub->camMove))
+            hub->camMove->ThatState = CameraState::Customize;
+    }
+    IM::RaiseShowMainMenu();
+}
 
 void HubScreens::MenuInsteadOfTournament(TournamentDesc*) { IM::RaiseShowMainMenu(); }
 
@@ -206,8 +272,12 @@ BREVIX_DEFINE_CLASS(HubScreens, OrmelEngine::BrevixBehaviour, kGameImage, "", "H
     d.AddField("cupsScreen", &Self::cupsScreen);
     d.AddField("cups", &Self::cups);
     d.AddField("cupEnd", &Self::cupEnd);
+    d.AddField("tournamentsShown", &Self::tournamentsShown);
+    d.AddField("tournamentsBack", &Self::tournamentsBack);
     d.AddField("homePutAway", &Self::homePutAway, kFieldPrivate);
     d.AddField("cupsOpen", &Self::cupsOpen, kFieldPrivate);
+    d.AddField("tournamentsOpen", &Self::tournamentsOpen, kFieldPrivate);
+    d.AddField("listToPutAway", &Self::listToPutAway, kFieldPrivate);
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);
     d.AddMethod<&Self::Start>("Start", kMethodPrivate);
     d.AddMethod<&Self::LateUpdate>("LateUpdate", kMethodPrivate);
@@ -216,6 +286,10 @@ BREVIX_DEFINE_CLASS(HubScreens, OrmelEngine::BrevixBehaviour, kGameImage, "", "H
     d.AddMethod<&Self::BringHomeBack>("BringHomeBack", kMethodPrivate);
     d.AddMethod<&Self::OpenCups>("OpenCups", kMethodPrivate, {"state"});
     d.AddMethod<&Self::CloseCups>("CloseCups", kMethodPrivate);
+    d.AddMethod<&Self::OpenTournaments>("OpenTournaments", kMethodPrivate);
+    d.AddMethod<&Self::OpenTournament>("OpenTournament", kMethodPrivate, {"tournament"});
+    d.AddMethod<&Self::CloseTournaments>("CloseTournaments", kMethodPrivate);
+    d.AddMethod<&Self::CloseTournamentsFor>("CloseTournamentsFor", kMethodPrivate, {"state"});
     d.AddMethod<&Self::MenuInsteadOfList>("MenuInsteadOfList", kMethodPrivate);
     d.AddMethod<&Self::MenuInsteadOfTournament>("MenuInsteadOfTournament", kMethodPrivate, {"tournament"});
 }

@@ -12,6 +12,12 @@
 // instead of losing the menu's ends), the home's icons step aside while the options menu stands over the home,
 // and a hub that holds no tournament list opens on its main menu where it would open on the list.
 //
+// The tournament selection's pieces that show only while it is open (its backdrop over the home,
+// the stars, the unlock button, BACK, which is the options menu's return) come with the list or a
+// tournament and go with the hub's menu or the options menu; while it is open the home's icons
+// stay away. The main UI's way into the hub opens on the hub's menu, as a hub without the list
+// does: the options menu's adventure leads to the list.
+//
 // The cups screen is set up once the hub's screens are awake (its cup-end pop-up first) and put
 // away; it stands over the home while the options menu is on its cups step and goes when the menu
 // leaves that step (a cup's race button opens the garage) or the hub's menu comes back.
@@ -57,11 +63,19 @@ struct HubScreens : OrmelEngine::BrevixBehaviour
     OrmelEngine::GameObject* cupsScreen;
     CupsManager* cups;
     CupFinish* cupEnd;
+    // What shows only while the tournament selection is open, and its BACK; none in a hub
+    // without one.
+    OrmelEngine::GameObject* tournamentsShown;
+    BasicButton* tournamentsBack;
 
     // Not stored: whether the options menu has put the home's icons away, and whether the cups
     // screen is open.
     bool homePutAway;
     bool cupsOpen;
+    // Not stored: the tournament selection is open; the list the main UI's way in opened is
+    // still to put away.
+    bool tournamentsOpen;
+    bool listToPutAway;
 
     void Awake();
     void Start();
@@ -71,6 +85,10 @@ struct HubScreens : OrmelEngine::BrevixBehaviour
     void BringHomeBack();
     void OpenCups(CustomState state);
     void CloseCups();
+    void OpenTournaments();
+    void OpenTournament(TournamentDesc* tournament);
+    void CloseTournaments();
+    void CloseTournamentsFor(CustomState state);
     void MenuInsteadOfList();
     void MenuInsteadOfTournament(TournamentDesc* tournament);
     BREVIX_CLASS(HubScreens)

@@ -146,10 +146,11 @@ void Swipe::Awake()
     objs = brevix::NewArray<Transform*>(count);
     for (int32_t i = 0; i < count; ++i)
         (*objs)[i] = self->GetChild(i);
-    if (TournamentControl::tournamentSelected != nullptr)
+    // A row of other items than tournaments (the hub's icons) has no catalogue to look in.
+    if (TournamentControl::tournamentSelected != nullptr && OrmelEngine::Object::op_Implicit(tournament))
     {
         lastTournamentSelected = TournamentControl::tournamentSelected;
-        brevix::Array<TournamentDesc*>* order = brevix::NotNull(tournament)->orderTournaments;
+        brevix::Array<TournamentDesc*>* order = tournament->orderTournaments;
         for (int32_t i = 0; order != nullptr && i < order->Count(); ++i)
             if ((*order)[i] != nullptr &&
                 brevix::Strings::Equals((*order)[i]->name, TournamentControl::tournamentSelected->name))

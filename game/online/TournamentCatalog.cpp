@@ -134,8 +134,10 @@ TournamentDesc* TournamentMode::GetTournament(brevix::String* tournamentName)
 
 void TournamentMode::Awake()
 {
-    if (AllStars == -1)
-        GetAllStars();
+    // Counted afresh on every wake: a count kept from an earlier visit of the hub would leave a
+    // tournament that the stars of the races since then have opened locked until the selection
+    // screen's set-up had recounted, which may wake after this.
+    GetAllStars();
     OrmelEngine::Transform* self = get_transform();
     int32_t children = self->get_childCount();
     orderTournaments = brevix::NewArray<TournamentDesc*>(tournaments != nullptr ? tournaments->Count() : 0);

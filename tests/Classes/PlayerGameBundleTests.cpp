@@ -15,7 +15,8 @@
 // loads one of the game's circuits, whose HUD's pause button (and the back key) pauses the race
 // and whose paused menu's Continue (and the back key) lets it run again. The back key (Escape)
 // closes pop-ups and leaves the game modes, the stat screen and the hub's areas. The main UI's
-// TOURNAMENTS leads, against the tests' stand-in server, into a weekly tournament race.
+// TOURNAMENTS leads, against the tests' stand-in server, into a weekly tournament race; the hub's
+// ADVENTURE, through the options menu, into the tournament selection and a tournament-mode race.
 // The window is resized on the way, as a desktop's user resizes it: the hub's menu at 1024 x 768
 // answers a tap on CONFIG where it is drawn then, and in the race at 1334 x 750 the HUD's canvas
 // covers the screen and a finger on the wheel where it is drawn holds it, as the right arrow does.
@@ -36,6 +37,7 @@
 #include "Runtime/Misc/LevelFiles.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "game/frontend/CameraMovement.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/ConfigManager.h"
 #include "scriptapi/Core/Application.h"
@@ -46,6 +48,7 @@
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/Graphics/Camera.h"
+#include "scriptapi/Graphics/Renderer.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "game/framework/Localization.h"
 #include "game/framework/PlaySound.h"
@@ -73,6 +76,8 @@
 #include "game/online/ToonUserName.h"
 #include "game/online/UserInfo.h"
 #include "game/online/Tournaments.h"
+#include "game/online/TournamentScreen.h"
+#include "game/frontend/Swipe.h"
 #include "game/online/CupFrame.h"
 #include "game/online/Web.h"
 #include "game/online/WeeklyTournaments.h"
@@ -797,7 +802,8 @@ TEST_F(PlayerGameBundle, FromAFreshSaveThroughTheGuidedRaceThenAsAPlayerWhoHasRa
     game.Frames(135);
     game.Capture("game_hub_from_main");
     {
-        // This hub holds no tournament list: it opens on its menu instead.
+        // The main UI's way in opens on the hub's menu (the options menu's adventure leads to the
+        // tournament list).
         float x = 0, y = 0;
         OrmelEngine::GameObject* config = FindPath({"MainMenu", "Config Button"});
         EXPECT_TRUE(config != nullptr && ScreenPointOf(config, x, y)) << "the hub's menu is up";
@@ -2151,6 +2157,260 @@ TEST_F(PlayerGameBundle, AWeeklyTournamentRaceFromTheMainUIsListSendsItsTimeToTh
     EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * coins);
     EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * diamonds + podium);
     EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5);
+}
+
+namespace playergamebundletest
+{
+// The text a text mesh at the path shows; empty when it is not there.
+std::string ShownText(std::initializer_list<const char*> path)
+{
+    OrmelEngine::GameObject* object = FindPath(path);
+    auto* text = object != nullptr ? object->GetComponent<OrmelEngine::TextMesh>() : nullptr;
+    return text != nullptr && text->get_text() != nullptr ? brevix::ToUtf8(text->get_text()) : "";
+}
+
+// A finger's slow drag to the left over the object, a third of the screen's width, held still
+// before it lifts, as a child moves a row on by one item; false when the object is not on the
+// screen.
+bool SwipeLeftAcross(GameRun& game, std::initializer_list<const char*> path)
+{
+    float x = 0, y = 0;
+    OrmelEngine::GameObject* object = FindPath(path);
+    if (object == nullptr || !ScreenPointOf(object, x, y))
+        return false;
+    const float w = (float)OrmelEngine::Screen::get_width();
+    game.run.source->TouchBegan(0, Vector2f(0.65f * w, y));
+    game.Frames(1);
+    float at = 0.65f;
+    for (int step = 0; step < 7; ++step)
+    {
+        at -= 0.05f;
+        game.run.source->TouchMoved(0, Vector2f(at * w, y));
+        game.Frames(1);
+    }
+    game.Frames(3);
+    game.run.source->TouchEnded(0, Vector2f(at * w, y));
+    game.Frames(1);
+    return true;
+}
+} // namespace playergamebundletest
+
+// The hub's tournament mode as a player reaches it, on a save that has won the training cup's
+// SunHill before: ADVENTURE, the options menu's GO through the kart, the stats and the driver, and
+// the last GO opens the tournament selection over the home: the 3 stars of that win counted, the
+// moon cup opened by them (and saved open), the star cup locked until 9. A tap on the training
+// cup opens it on its three circuits' frames, SunHill's with its three stars and first place's
+// badge; a tap on SunBay's races it through the loading scene with the chosen driver, no energy
+// spent (only a cup race costs a unit). At the finish the best place is saved for the
+// tournament's circuit, the wallet holds the race's coins and diamonds and the podium's, and the
+// end-of-race panel shows the place's stars (short of the star cup's 9, it announces nothing).
+// Its NEXT brings the hub back on the training cup, whose SunBay frame shows the place's badge
+// and stars and whose counts hold them. BACK leads to the list, where the star cup, after the
+// open moon cup, is for sale: one diamond short its BUY shows the game's message and takes
+// nothing; with the price (10 diamonds a place along the row, 20) it is bought, saved and open.
+TEST_F(PlayerGameBundle, ATournamentRaceFromTheHubsSelectionSavesItsBestPlaceAndStarsOpenTournaments)
+{
+    using namespace playergamebundletest;
+    ASSERT_TRUE(game.Started());
+    const char* const names[] = {"Training Cup", "Moon Cup", "Star Cup", "Night Cup"};
+    const char* const circuits[] = {"SunBay", "SunHill", "SunCliff"};
+    for (const char* name : circuits)
+        Game::CryptoPlayerPrefs::DeleteKey(S((std::string("Training Cup") + name + "P").c_str()));
+    // SunHill won before: its first place holds 3 stars.
+    Game::GhostPrefs::SetInt(S("Training CupSunHillP"), 0);
+    for (int i = 1; i < 4; ++i)
+    {
+        Game::CryptoPlayerPrefs::DeleteKey(S(names[i]));
+        Game::CryptoPlayerPrefs::DeleteKey(S((std::string("Tournament unlocked: ") + names[i]).c_str()));
+    }
+    Game::CryptoPlayerPrefs::SetInt(S("Health"), 5);
+    Game::CryptoPlayerPrefs::SetInt(S("InRepair"), 0);
+    Game::IM::startsIn = Game::StartPoint::Tournament;
+    Game::GT::Game = Game::TypeGame::Cups;
+    Game::LoadCircuit::Show(S("InteractiveInterface"), nullptr);
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"MainMenu", "Adventure Button"}) != nullptr; }, 150));
+    game.Frames(100);
+    EXPECT_EQ(FindPath({"Tournaments Shown"}), nullptr) << "the selection waits, put away";
+    ASSERT_TRUE(game.TapOn({"MainMenu", "Adventure Button"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::OptionsController::TC != nullptr &&
+                                          FindPath({"Options Menu", "Run Button"}) != nullptr; }, 90))
+        << "the options menu";
+    EXPECT_EQ(Game::GT::Game, Game::TypeGame::Adventure);
+    // The tutorial card a step brings the first time, closed.
+    const auto closeTheCard = [&] {
+        game.Frames(40);
+        if (Game::TutorialManager::mngr != nullptr && Game::TutorialManager::mngr->get_gameObject()->get_activeSelf())
+        {
+            ASSERT_TRUE(game.TapOn({"Tutorial", "Close Button"}));
+            game.Frames(30);
+        }
+    };
+    closeTheCard();
+    ASSERT_EQ(Game::OptionsController::TC->ThisState, Game::CustomState::Custom);
+    for (Game::CustomState next : {Game::CustomState::Stats, Game::CustomState::Charr})
+    {
+        ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+        ASSERT_TRUE(game.RunUntil([&] { return Game::OptionsController::TC->ThisState == next; }, 30))
+            << "GO to step " << (int)next;
+        closeTheCard();
+    }
+    ASSERT_TRUE(game.TapOn({"Options Menu", "Run Button"}));
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"Tournaments Shown", "Backdrop"}) != nullptr &&
+                                          Game::TournamentControl::tournamentSelected != nullptr; }, 60))
+        << "the last GO opened the tournament selection";
+    game.Frames(45);
+    const std::string driver = brevix::ToUtf8(Game::RaceCharracterSelection::get_CharracterName());
+    EXPECT_EQ(ShownText({"TournamentName", "Name"}), "Training Cup") << "the open one in front";
+    EXPECT_EQ(ShownText({"Tournaments Shown", "Stars"}), "3") << "the stars of the win";
+    EXPECT_EQ(FindPath({"Moon Cup", "Locked"}), nullptr) << "the moon cup opened by them";
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S("Moon Cup"), 0), 1) << "and saved open";
+    EXPECT_EQ(ShownText({"Star Cup", "Locked", "Need"}), "9") << "the star cup's stars to earn";
+    EXPECT_EQ(FindPath({"Tournaments Shown", "Unlock"}), nullptr) << "an open tournament is not for sale";
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5);
+    game.Capture("game_hub_tournaments");
+    // The race's rewards do not depend on the screen: the tablet's run looks at the selection alone.
+    if (kWidth != 1136 || kHeight != 640)
+        GTEST_SKIP() << "raced at 1136 x 640 only";
+
+    // The training cup opens on its three circuits, none raced.
+    Game::TournamentDesc* training = Game::TournamentControl::tournamentSelected;
+    ASSERT_TRUE(game.TapOn({"SwipeCol"}));
+    ASSERT_TRUE(game.RunUntil([&] { return Game::TournamentControl::lastTournament == training &&
+                                           FindPath({"Frames3", "Holder"}) != nullptr; }, 40))
+        << "the training cup opened";
+    game.Frames(30);
+    EXPECT_EQ(ShownText({"TournamentHeader", "StartLevel"}), "3/9");
+    {
+        // SunHill's frame shows its win, SunBay's nothing yet.
+        OrmelEngine::GameObject* set = FindPath({"Frames3"});
+        ASSERT_NE(set, nullptr);
+        brevix::Array<Game::Frame*>* frames = set->GetComponent<Game::TournamentFrame>()->frames;
+        ASSERT_EQ(frames->Count(), 3);
+        Game::Frame* hill = (*frames)[1];
+        EXPECT_EQ(brevix::ToUtf8(hill->nameL), "SunHill");
+        EXPECT_TRUE(hill->star1->get_enabled() && hill->star2->get_enabled() && hill->star3->get_enabled());
+        EXPECT_TRUE(hill->position->get_enabled());
+        Game::Frame* bay = (*frames)[0];
+        EXPECT_FALSE(bay->star1->get_enabled() || bay->position->get_enabled()) << "SunBay not raced";
+    }
+    // One lap keeps the test short (the tournament's circuits have three).
+    Game::CircuitDesc* sunBay = training->GetCircuit(S("SunBay"));
+    ASSERT_NE(sunBay, nullptr);
+    EXPECT_EQ(sunBay->laps, 3);
+    sunBay->laps = 1;
+    const int32_t coinsBefore = Game::Money::get_GameMoney();
+    const int32_t diamondsBefore = Game::Money::get_GameDiamonds();
+    // The rivals' karts are drawn seeded: the same field on every run.
+    GetScriptingRand().SetSeed(23);
+    ASSERT_TRUE(game.TapOn({"Frames3", "Holder"})) << "the first circuit's frame";
+    ASSERT_TRUE(game.RunUntilLevel("LoadCircuit", 60)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntilLevel("SunBay", 300)) << Joined(game.Levels());
+    ASSERT_TRUE(game.RunUntil([] { return Game::GM::mainCar != nullptr && Game::GM::mainCar->anim != nullptr; }, 60));
+    EXPECT_EQ(Game::GM::laps, 1) << "the tournament's circuit's laps";
+    ASSERT_NE(Game::GM::tournamentProperties, nullptr);
+    EXPECT_EQ(brevix::ToUtf8(Game::GM::tournamentProperties->name), "Training Cup");
+    EXPECT_EQ(brevix::ToUtf8(Game::GM::mainCar->anim->get_gameObject()->get_name()), driver + "_Gameplay(Clone)");
+    EXPECT_EQ(Game::HealthMoto::StoredHealth(), 5) << "a tournament race spends no energy";
+
+    ASSERT_TRUE(RaceToTheFinish(game, 2400)) << "the player's kart finished";
+    const RaceTake take = TakeOfTheFinishedRace();
+    const int32_t stars = take.place <= 2 ? 3 - take.place : 0;
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * take.coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * take.diamonds + take.podium);
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S("Training CupSunBayP"), 9), take.place) << "the best place saved";
+    auto* hud = OnlyOfType<Game::GUIManager>();
+    ASSERT_NE(hud, nullptr);
+    Game::EndGameGUI* panel = hud->score;
+    ASSERT_TRUE(game.RunUntil([&] { return panel->get_gameObject()->get_activeSelf(); },
+                              (int)(Game::RankingGUI::kWaitSeconds * 30) + 30))
+        << "the end-of-race panel";
+    EXPECT_FALSE(hud->ranking->get_gameObject()->get_activeSelf()) << "no cup ranking in the tournament mode";
+    ASSERT_TRUE(game.RunUntil([&] { return ShownCount(panel->diamonds) == take.diamonds + take.podium &&
+                                           !panel->diamondAnim->get_activeSelf(); },
+                              180));
+    EXPECT_EQ(ShownCount(panel->coins), take.coins);
+    EXPECT_EQ(panel->star01->get_activeSelf(), stars >= 1);
+    EXPECT_EQ(panel->star02->get_activeSelf(), stars >= 2);
+    EXPECT_EQ(panel->star03->get_activeSelf(), stars >= 3);
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S("Tournament unlocked: Star Cup"), 0), 0)
+        << "the stars short of the star cup's 9: nothing announced";
+    game.Capture("game_tournament_race_results");
+
+    // NEXT: the hub on the training cup, its frame and counts showing the stars.
+    ASSERT_TRUE(TapOnResults(game, {"Results", "Score", "Next"}));
+    ASSERT_TRUE(game.RunUntilLevel("InteractiveInterface", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::IM::startsIn, Game::StartPoint::Tournament);
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"Frames3", "Holder"}) != nullptr &&
+                                          FindPath({"Tournaments Shown", "Backdrop"}) != nullptr; }, 90))
+        << "the training cup again";
+    game.Frames(120);
+    EXPECT_EQ(ShownText({"Tournaments Shown", "Stars"}), std::to_string(3 + stars));
+    EXPECT_EQ(ShownText({"TournamentHeader", "StartLevel"}), std::to_string(3 + stars) + "/9");
+    // The first circuit's frame: a star for each star earned, and the place's badge.
+    const auto shown = [](std::initializer_list<const char*> path) {
+        OrmelEngine::GameObject* object = FindPath(path);
+        auto* renderer = object != nullptr ? object->GetComponent<OrmelEngine::Renderer>() : nullptr;
+        return renderer != nullptr && renderer->get_enabled();
+    };
+    EXPECT_EQ(shown({"Frames3", "Holder", "Star1"}), stars >= 1) << "the circuit's stars";
+    EXPECT_EQ(shown({"Frames3", "Holder", "Star2"}), stars >= 2);
+    EXPECT_EQ(shown({"Frames3", "Holder", "Star3"}), stars >= 3);
+    EXPECT_TRUE(shown({"Frames3", "Holder", "Badge"})) << "the best place's badge";
+    EXPECT_EQ(Game::Money::get_GameMoney(), coinsBefore + 2 * take.coins);
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), diamondsBefore + 2 * take.diamonds + take.podium);
+    EXPECT_EQ(CoinCounters(), 1) << "the header shows the wallet";
+    game.Capture("game_hub_tournament_stars");
+
+    // BACK to the list, on to the first tournament still locked, which is for sale.
+    ASSERT_TRUE(game.TapOn({"Tournaments Back"}));
+    ASSERT_TRUE(game.RunUntil([] { return Game::IM::Manager->camMove->ThatState == Game::CameraState::TournamentList; }, 10))
+        << "BACK led to the list";
+    game.Frames(30);
+    const int forSale = 2;
+    for (int step = 0; step < forSale; ++step)
+    {
+        ASSERT_TRUE(SwipeLeftAcross(game, {"SwipeCol"}));
+        game.Frames(30);
+    }
+    EXPECT_EQ(ShownText({"TournamentName", "Name"}), names[forSale]);
+    ASSERT_NE(FindPath({"Tournaments Shown", "Unlock"}), nullptr) << "the next tournament for sale";
+    const int32_t price = 10 * forSale;
+    EXPECT_EQ(ShownText({"Tournaments Shown", "Unlock", "Price"}), std::to_string(price));
+    const auto setDiamonds = [](int32_t diamonds) {
+        Game::Money::set_GameDiamonds(diamonds);
+        Game::Money::HeaderDiamonds(Game::IM::Manager->diamonds);
+    };
+    setDiamonds(price - 1);
+    ASSERT_TRUE(game.TapOn({"Tournaments Shown", "Unlock"}));
+    ASSERT_TRUE(game.RunUntil([] { return FindPath({"UnlockPopUp", "Buy"}) != nullptr; }, 30)) << "the unlock pop-up";
+    game.Frames(15);
+    ASSERT_TRUE(game.TapOn({"UnlockPopUp", "Buy"}));
+    game.Frames(10);
+    auto* refusal = OnlyOfType<Game::PopUpBasic>();
+    ASSERT_NE(refusal, nullptr) << "the game's message for too few diamonds";
+    EXPECT_FALSE(brevix::ToUtf8(refusal->popupMessage->get_text()).empty());
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), price - 1) << "one short: nothing taken";
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S(names[forSale]), 0), 0) << "and still locked";
+    ASSERT_TRUE(game.RunUntil([] { return OnlyOfType<Game::PopUpBasic>() == nullptr; }, 150)) << "the message went";
+    setDiamonds(price);
+    ASSERT_TRUE(game.TapOn({"UnlockPopUp", "Buy"}));
+    game.Frames(10);
+    EXPECT_NE(OnlyOfType<Game::PopUpBasic>(), nullptr) << "the purchase's message";
+    EXPECT_EQ(Game::Money::get_GameDiamonds(), 0) << "the price taken";
+    EXPECT_EQ(brevix::ToUtf8(Game::IM::Manager->diamonds->get_text()), brevix::ToUtf8(Game::Money::Header(0)))
+        << "and the header shows it";
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S(names[forSale]), 0), 1) << "bought, saved";
+    ASSERT_TRUE(game.RunUntil([] { return !Game::Swipe::BlockSwipe; }, 150)) << "the unlock played and the row is free";
+    game.Frames(20);
+    EXPECT_EQ(FindPath({"Tournaments Shown", "Unlock"}), nullptr) << "for sale no more";
+    EXPECT_EQ(FindPath({names[forSale], "Locked"}), nullptr) << "its lock gone";
+    game.Capture("game_hub_tournament_bought");
+
+    // The back key is the list's BACK: the way out of the hub to the main UI.
+    game.PressBack();
+    ASSERT_TRUE(game.RunUntilLevel("MainUI", 300)) << Joined(game.Levels());
+    EXPECT_EQ(Game::GhostPrefs::GetInt(S(names[forSale]), 0), 1);
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)

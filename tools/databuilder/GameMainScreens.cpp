@@ -310,8 +310,7 @@ OrmelEngine::GameObject* ObjectOf(OrmelEngine::Component* component)
 
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
                           Game::BuyElement* partPanel, Game::BuyCharracter* driverPanel, Game::BasicButton* menuButton,
-                          Game::InterfaceButtons* areas,
-                          std::string& error)
+                          Game::InterfaceButtons* areas, const HubTournamentsBack& tournaments, std::string& error)
 {
     using gamemainscreens::ObjectOf;
     // The hub's energy pop-up, the only one among the game's scenes.
@@ -324,7 +323,8 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
     if (configuration == nullptr || tutorial == nullptr || partPanel == nullptr || partPanel->CloseButton == nullptr ||
         driverPanel == nullptr || driverPanel->CloseButton == nullptr ||
         menuButton == nullptr || areas == nullptr || energy == nullptr ||
-        configuration->buttonClose == nullptr || tutorial->btnClose == nullptr || energy->btnClose == nullptr)
+        configuration->buttonClose == nullptr || tutorial->btnClose == nullptr || energy->btnClose == nullptr ||
+        tournaments.unlockPopUp == nullptr || tournaments.unlockClose == nullptr || tournaments.back == nullptr)
         return (error = "the hub lacks a pop-up or close button the back key answers with", false);
     Ormel::GameObject* holder = builder.Make("Device Back", Vector3f(0.0f, 0.0f, 0.0f));
     auto* back = builder.Script<Game::DeviceBack>(holder, "DeviceBack");
@@ -336,10 +336,12 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
     // the key can press: while the panel is open the key does nothing rather than take the menu
     // away from under it.
     OrmelEngine::GameObject* const popUps[] = {ObjectOf(configuration), ObjectOf(energy), ObjectOf(partPanel),
-                                               ObjectOf(tutorial), ObjectOf(driverPanel)};
+                                               ObjectOf(tutorial), ObjectOf(driverPanel),
+                                               Twin<OrmelEngine::GameObject>(tournaments.unlockPopUp)};
     OrmelEngine::GameObject* const closes[] = {ObjectOf(configuration->buttonClose), ObjectOf(energy->btnClose),
                                                ObjectOf(partPanel->CloseButton), ObjectOf(tutorial->btnClose),
-                                               ObjectOf(driverPanel->CloseButton)};
+                                               ObjectOf(driverPanel->CloseButton),
+                                               Twin<OrmelEngine::GameObject>(tournaments.unlockClose)};
     constexpr int32_t kPopUps = (int32_t)(sizeof popUps / sizeof popUps[0]);
     back->popUps = brevix::NewArray<OrmelEngine::GameObject*>(kPopUps);
     back->closes = brevix::NewArray<OrmelEngine::GameObject*>(kPopUps);
@@ -348,11 +350,13 @@ bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configurat
         (*back->popUps)[i] = popUps[i];
         (*back->closes)[i] = closes[i];
     }
-    // The options menu shows over the home only; away from home the area's return button is
-    // the way back (the interface buttons' object always stands, so it comes last).
-    back->backs = brevix::NewArray<OrmelEngine::GameObject*>(2);
-    (*back->backs)[0] = ObjectOf(menuButton);
-    (*back->backs)[1] = ObjectOf(areas);
+    // The tournament selection and the options menu show over the home only, never together; away
+    // from home the area's return button is the way back (the interface buttons' object always
+    // stands, so it comes last).
+    back->backs = brevix::NewArray<OrmelEngine::GameObject*>(3);
+    (*back->backs)[0] = ObjectOf(tournaments.back);
+    (*back->backs)[1] = ObjectOf(menuButton);
+    (*back->backs)[2] = ObjectOf(areas);
     return true;
 }
 } // namespace databuilder

@@ -36,10 +36,16 @@ bool AddGameGarage(frontendkit::KitLevel& scene, const MainUIParts& parts, MadeO
 
 // The hub's back key: the configuration pop-up's, the energy pop-up's and the tutorial card's
 // closes (the part buy panel, whose close its script tests by ray, holds the key while it is
-// open), else the options menu's MENU (the way back to the hub's menu), else the return button of
-// the area the hub's camera stands at (through the hub's interface buttons).
+// open) and the tournament unlock pop-up's, else the tournament selection's BACK, else the
+// options menu's MENU (the way back to the hub's menu), else the return button of the area the
+// hub's camera stands at (through the hub's interface buttons).
+struct HubTournamentsBack
+{
+    Ormel::GameObject* unlockPopUp = nullptr;
+    Ormel::GameObject* unlockClose = nullptr;
+    Game::BasicButton* back = nullptr;
+};
 bool AddGameHubDeviceBack(SceneBuilder& builder, Game::ConfigManager* configuration, Game::TutorialManager* tutorial,
                           Game::BuyElement* partPanel, Game::BuyCharracter* driverPanel, Game::BasicButton* menuButton,
-                          Game::InterfaceButtons* areas,
-                          std::string& error);
+                          Game::InterfaceButtons* areas, const HubTournamentsBack& tournaments, std::string& error);
 } // namespace databuilder

@@ -42,6 +42,7 @@
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/GameHubCups.h"
+#include "tools/databuilder/GameHubTournaments.h"
 #include "tools/databuilder/GameMainScreens.h"
 #include "tools/databuilder/GarageDemoParts.h"
 #include "tools/databuilder/HubLevel.h"
@@ -1016,11 +1017,13 @@ bool PlaceHubWithInterface(DataFileWriter& writer, MadeObjects& made, const Demo
         screens->mainMenuButton = overlay.backToMain;
         screens->circuit = brevix::NewStringUtf8(kHubQuickRaceCircuit);
         screens->navigation = hub.navigation;
-        if (!PlaceGameHubCups(kit, hub, *screens, error))
+        HubTournamentsBack tournamentsBack;
+        if (!PlaceGameHubCups(kit, hub, *screens, error) ||
+            !PlaceGameHubTournaments(kit, hub, *screens, tournamentsBack, error))
             return false;
         if (!level::PlacePartShop(kit, eye, *hub.camera, panels, overlay, error) || !level::UseTheHeadersCoins(hub, error) ||
             !AddGameHubDeviceBack(builder, config, hub.tutorial, panels.partPopUp, panels.characterPopUp,
-                                  overlay.backToMain, buttons, error))
+                                  overlay.backToMain, buttons, tournamentsBack, error))
             return false;
         // The garage's CHARACTER fills its button edge to edge at the demo's size.
         Transform* word = panels.garage->GetTransform()->FindByPath("CurrentCustomInterface/pvt_Select/Character Word");

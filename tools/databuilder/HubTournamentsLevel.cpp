@@ -8,6 +8,8 @@
 // five circuits with its start button. The hub's manager holds the screen and the economy (the
 // diamond label, the message pop-up).
 
+#include "Runtime/Brevix/BrevixBehaviour.h"
+#include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/TextMesh.h"
@@ -25,6 +27,7 @@
 #include "tools/databuilder/DemoDataLevels.h"
 #include "tools/databuilder/FrontEndKit.h"
 #include "tools/databuilder/HubParts.h"
+#include "tools/databuilder/TournamentSelectionParts.h"
 
 namespace databuilder
 {
@@ -37,18 +40,12 @@ using hubparts::PlaceText;
 
 const ColorRGBA32 kWhite(255, 255, 255, 255);
 
-struct TournamentSpec
-{
-    const char* name;
-    int starts;
-    ColorRGBAf colour;
-    std::vector<const char*> circuits;
-};
+using TournamentSpec = TournamentSelectionSpec;
 
 const TournamentSpec kTournaments[3] = {
-    {"Sun", 0, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f), {"SunBay", "SunHill", "SunCliff"}},
-    {"Moon", 7, ColorRGBAf(0.45f, 0.5f, 0.85f, 1.0f), {"MoonCrater", "MoonDust", "MoonRidge", "MoonValley"}},
-    {"Star", 100, ColorRGBAf(0.85f, 0.3f, 0.6f, 1.0f),
+    {"Sun", "Sun", 0, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f), {"SunBay", "SunHill", "SunCliff"}},
+    {"Moon", "Moon", 7, ColorRGBAf(0.45f, 0.5f, 0.85f, 1.0f), {"MoonCrater", "MoonDust", "MoonRidge", "MoonValley"}},
+    {"Star", "Star", 100, ColorRGBAf(0.85f, 0.3f, 0.6f, 1.0f),
      {"StarGate", "StarField", "StarRing", "StarDock", "StarNova", "StarForge"}},
 };
 // The circuit still being built: no picture under "Textures/Levels/".
@@ -168,7 +165,7 @@ bool PlaceItem(Kit& kit, Ormel::GameObject* row, const TournamentSpec& spec)
     Ormel::GameObject* cleared = nullptr;
     if (PlaceQuad(kit, "Frame", item, at, dim, Vector2f(1.4f, 1.4f), nullptr, true) == nullptr ||
         PlaceText(kit, "Need", locked, at + Vector3f(0.0f, -0.45f, -0.1f), 0.25f, kWhite, "") == nullptr ||
-        PlaceQuad(kit, "Lock", locked, at + Vector3f(0.0f, 0.15f, -0.08f), ColorRGBAf(0.2f, 0.2f, 0.22f, 1.0f),
+        PlaceQuad(kit, "Padlock", locked, at + Vector3f(0.0f, 0.15f, -0.08f), ColorRGBAf(0.2f, 0.2f, 0.22f, 1.0f),
                   Vector2f(0.5f, 0.5f)) == nullptr ||
         PlaceQuad(kit, "FrameUnlocked", item, at + Vector3f(0, 0, -0.01f), spec.colour, Vector2f(1.4f, 1.4f), &open) ==
             nullptr ||
@@ -281,66 +278,53 @@ bool PlaceLevelCarousel(Kit& kit, Camera* camera, std::string& error)
 }
 } // namespace hubtournamentslevel
 
-bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
-                              std::string& error)
+bool PlaceTournamentSelectionTextures(hubparts::Kit& kit, TournamentSelectionTextures& textures, std::string& error)
 {
-    namespace level = hubtournamentslevel;
-    if (files.resources == nullptr)
-        return (error = "the hub's tournament screen needs the resource manager for its circuit pictures", false);
-    SceneBuilder builder(writer, made);
-    std::vector<Object*> assets;
-    Camera* camera = nullptr;
-    std::optional<hubparts::Kit> madeKit;
-    if (!hubparts::StartHubLevel(writer, builder, made, files.level, "Hub Camera", assets, camera, madeKit, error))
-        return false;
-    hubparts::Kit& kit = *madeKit;
-
-    // The circuit pictures, each its tournament's sky over a road of its own, and the frames'
-    // textures.
-    for (const level::TournamentSpec& spec : level::kTournaments)
-        for (size_t k = 0; k < spec.circuits.size(); ++k)
-        {
-            const char* circuit = spec.circuits[k];
-            if (std::string(circuit) == level::kUnbuiltCircuit)
-                continue;
-            Texture2D* picture = level::CircuitPicture(circuit, spec.colour, static_cast<int>(k), made, assets, error);
-            if (picture == nullptr)
-                return false;
-            files.resources->m_Container.insert(
-                {level::Lower(std::string("Textures/Levels/") + circuit), PPtr<Object>(picture)});
-        }
     // Yellow and black stripes.
-    Texture2D* underConstruction = level::Drawn(
+    Texture2D* underConstruction = hubtournamentslevel::Drawn(
         "underConstruction", 32, 20,
         [](int x, int y) {
             return ((x + y) / 4) % 2 == 0 ? ColorRGBA32(240, 200, 40, 255) : ColorRGBA32(30, 30, 30, 255);
         },
-        made, assets, error);
+        kit.made, kit.assets, error);
     if (underConstruction == nullptr)
         return false;
     // A badge per place: a disc, gold, silver, bronze and then blue, with as many dots as the place.
     auto* positions = brevix::NewArray<OrmelEngine::Texture*>(6);
     for (int k = 0; k < 6; ++k)
     {
-        Texture2D* badge = level::Badge(("Position" + std::to_string(k + 1)).c_str(), k, made, assets, error);
+        Texture2D* badge =
+            hubtournamentslevel::Badge(("Position" + std::to_string(k + 1)).c_str(), k, kit.made, kit.assets, error);
         if (badge == nullptr)
             return false;
         (*positions)[k] = Twin<OrmelEngine::Texture>(badge);
     }
 
-    Ormel::GameObject* managerObject = builder.Make("Hub", Vector3f(0.0f, 0.0f, 0.0f));
-    auto* manager = builder.Script<Game::IM>(managerObject, "IM");
-    if (manager == nullptr)
-        return (error = builder.GetError(), false);
-    hubparts::Economy economy;
-    if (!hubparts::PlaceEconomy(kit, managerObject, *manager, economy, error))
-        return false;
+    textures.underConstruction = underConstruction;
+    textures.positions = positions;
+    return true;
+}
 
+Game::ShowAndHideAnim* PlaceTournamentSelectionMover(SceneBuilder& builder, Ormel::GameObject* object, Vector3f dest)
+{
+    return hubtournamentslevel::Mover(builder, object, dest);
+}
+
+bool PlaceTournamentSelection(hubparts::Kit& kit, Camera* camera, const hubparts::Economy& economy,
+                              const std::vector<TournamentSelectionSpec>& tournaments,
+                              const TournamentSelectionTextures& textures, TournamentSelectionParts& parts,
+                              std::string& error)
+{
+    namespace level = hubtournamentslevel;
+    using hubparts::PlaceButton;
+    using hubparts::PlaceText;
+    SceneBuilder& builder = kit.builder;
+    const int count = static_cast<int>(tournaments.size());
     // The selection screen: the row, its tap area, the name plate and the unlock button.
     Ormel::GameObject* root = builder.Make("Tournaments", Vector3f(0.0f, 0.0f, 0.0f));
     Ormel::GameObject* row = builder.Make("TournamentContainer", Vector3f(0.0f, 0.5f, 0.0f), root);
-    for (int i = 0; i < 3; ++i)
-        if (!level::PlaceItem(kit, row, level::kTournaments[i]))
+    for (const TournamentSelectionSpec& spec : tournaments)
+        if (!level::PlaceItem(kit, row, spec))
             return (error = builder.GetError(), false);
     Ormel::GameObject* list = builder.Make("List", Vector3f(0.0f, 0.0f, 0.0f), root);
     Ormel::GameObject* tapObject = nullptr;
@@ -392,7 +376,7 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     Game::UILabel* popUpPrice = ui.Label("Price", center, 0, 10, 120, 2, "", 18, frontendkit::Rgb(0.47f, 0.9f, 1.0f));
     ui.Button("Buy", center, -60, -55, 100, 34, 2, frontendkit::Rgb(0.2f, 0.7f, 0.3f), "BUY", popUpObject,
               "OnClickPurchase");
-    ui.Button("Close", center, 60, -55, 100, 34, 2, frontendkit::Rgb(0.8f, 0.25f, 0.2f), "CLOSE", popUpObject, "Hide");
+    Game::UIButton* close = ui.Button("Close", center, 60, -55, 100, 34, 2, frontendkit::Rgb(0.8f, 0.25f, 0.2f), "CLOSE", popUpObject, "Hide");
     if (ui.failed)
         return (error = builder.Failed() ? builder.GetError() : "the unlock pop-up's widgets cannot be made", false);
 
@@ -403,23 +387,21 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     Game::ShowAndHideAnim* plateMover = level::Mover(builder, plate, Vector3f(0.0f, -6.0f, 0.0f));
     Game::ShowAndHideAnim* headerMover = level::Mover(builder, header, Vector3f(0.0f, 4.0f, 0.0f));
     Game::ShowAndHideAnim* rowMover = level::Mover(builder, row, Vector3f(0.0f, 12.0f, 0.0f));
-    Ormel::GameObject* driverObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
-    auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
     if (control == nullptr || mode == nullptr || swipeControl == nullptr || swipe == nullptr || plateMover == nullptr ||
-        headerMover == nullptr || rowMover == nullptr || driver == nullptr)
+        headerMover == nullptr || rowMover == nullptr)
         return (error = builder.GetError(), false);
-    driver->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
-    driver->UnlockTime = Game::MouseUpdate::kUnlockTime;
 
-    mode->tournaments = brevix::NewArray<Game::TournamentDesc*>(3);
-    for (int i = 0; i < 3; ++i)
+    mode->tournaments = brevix::NewArray<Game::TournamentDesc*>(count);
+    for (int i = 0; i < count; ++i)
     {
-        const level::TournamentSpec& spec = level::kTournaments[i];
+        const TournamentSelectionSpec& spec = tournaments[(size_t)i];
         auto* tournament = brevix::New<Game::TournamentDesc>();
         tournament->ctor();
         tournament->name = brevix::NewStringUtf8(spec.name);
-        tournament->id = brevix::NewStringUtf8(spec.name);
+        tournament->id = brevix::NewStringUtf8(spec.id);
         tournament->starts = spec.starts;
+        tournament->difficultyMin = spec.difficultyMin;
+        tournament->difficultyMax = spec.difficultyMax;
         tournament->circuits = brevix::NewArray<Game::CircuitDesc*>(static_cast<int32_t>(spec.circuits.size()));
         for (size_t k = 0; k < spec.circuits.size(); ++k)
         {
@@ -442,12 +424,12 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     control->purchaseAdv = purchase;
     control->btnUnlock = unlock;
     control->SwipeCol = tapArea;
-    control->underConstruction = Twin<OrmelEngine::Texture>(underConstruction);
+    control->underConstruction = Twin<OrmelEngine::Texture>(textures.underConstruction);
     control->frame3 = frameSets[0];
     control->frame4 = frameSets[1];
     control->frame5 = frameSets[2];
     control->frame6 = frameSets[3];
-    control->positions = positions;
+    control->positions = textures.positions;
     control->tournamentTitle = Twin<OrmelEngine::TextMesh>(title);
     control->tournamentTitleShadow = Twin<OrmelEngine::TextMesh>(titleShadow);
     control->buttonTitle = Twin<OrmelEngine::TextMesh>(name);
@@ -466,6 +448,72 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
     purchase->popUp = popUp;
     purchase->txUpgradePrice = popUpPrice;
     purchase->tournControl = control;
+    parts.root = root;
+    parts.row = row;
+    parts.plate = plate;
+    parts.unlock = unlockFace->GetTransform()->GetParent()->GetGameObject();
+    parts.stars = stars->GetGameObject();
+    parts.control = control;
+    parts.mode = mode;
+    parts.swipe = swipe;
+    parts.purchase = purchase;
+    parts.popUp = popUpObject;
+    parts.popUpClose =
+        close != nullptr ? static_cast<BrevixBehaviour*>(ScriptObjectCachedPtr(close))->GetGameObject() : nullptr;
+    return !builder.Failed() || (error = builder.GetError(), false);
+}
+
+bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const DemoLevelFiles& files,
+                              std::string& error)
+{
+    namespace level = hubtournamentslevel;
+    if (files.resources == nullptr)
+        return (error = "the hub's tournament screen needs the resource manager for its circuit pictures", false);
+    SceneBuilder builder(writer, made);
+    std::vector<Object*> assets;
+    Camera* camera = nullptr;
+    std::optional<hubparts::Kit> madeKit;
+    if (!hubparts::StartHubLevel(writer, builder, made, files.level, "Hub Camera", assets, camera, madeKit, error))
+        return false;
+    hubparts::Kit& kit = *madeKit;
+
+    // The circuit pictures, each its tournament's sky over a road of its own, and the frames'
+    // textures.
+    for (const level::TournamentSpec& spec : level::kTournaments)
+        for (size_t k = 0; k < spec.circuits.size(); ++k)
+        {
+            const char* circuit = spec.circuits[k];
+            if (std::string(circuit) == level::kUnbuiltCircuit)
+                continue;
+            Texture2D* picture = level::CircuitPicture(circuit, spec.colour, static_cast<int>(k), made, assets, error);
+            if (picture == nullptr)
+                return false;
+            files.resources->m_Container.insert(
+                {level::Lower(std::string("Textures/Levels/") + circuit), PPtr<Object>(picture)});
+        }
+    TournamentSelectionTextures textures;
+    if (!PlaceTournamentSelectionTextures(kit, textures, error))
+        return false;
+
+    Ormel::GameObject* managerObject = builder.Make("Hub", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* manager = builder.Script<Game::IM>(managerObject, "IM");
+    if (manager == nullptr)
+        return (error = builder.GetError(), false);
+    hubparts::Economy economy;
+    if (!hubparts::PlaceEconomy(kit, managerObject, *manager, economy, error))
+        return false;
+    TournamentSelectionParts screen;
+    const std::vector<TournamentSelectionSpec> tournaments(std::begin(level::kTournaments), std::end(level::kTournaments));
+    if (!PlaceTournamentSelection(kit, camera, economy, tournaments, textures, screen, error))
+        return false;
+    Game::TournamentControl* control = screen.control;
+    Ormel::GameObject* driverObject = builder.Make("Touch Table", Vector3f(0.0f, 0.0f, 0.0f));
+    auto* driver = builder.Script<Game::MouseUpdate>(driverObject, "MouseUpdate");
+    if (driver == nullptr)
+        return (error = builder.GetError(), false);
+    driver->useLayers.m_Mask = 1 << hubparts::kTouchLayer;
+    driver->UnlockTime = Game::MouseUpdate::kUnlockTime;
+
     manager->tournamentControl = control;
     manager->diamonds = Twin<OrmelEngine::TextMesh>(economy.diamonds);
     manager->popUp = economy.message;
@@ -476,7 +524,7 @@ bool PlaceHubTournamentsLevel(DataFileWriter& writer, MadeObjects& made, const D
         return false;
 
     // The screen stands before the economy's energy bar and repair button.
-    root->GetTransform()->SetWorldPosition(Vector3f(0.0f, 0.0f, -1.0f));
+    screen.root->GetTransform()->SetWorldPosition(Vector3f(0.0f, 0.0f, -1.0f));
 
     assets.insert(assets.end(), builder.GetScripts().begin(), builder.GetScripts().end());
     PlaceDemoLevelAssets(writer, made, files, assets);

@@ -204,6 +204,8 @@ TEST_F(HubManagerTest, TheStartPointChoosesTheFirstScreen)
         bool remembered;
         Heard heard;
         CameraState state;
+        // The tournament the hub's catalogue holds; none: the hub has no catalogue.
+        const char16_t* catalogue = nullptr;
     };
     // The camera record starts on Tournament so that a write shows, or a ShowMainMenu, which it
     // hears once the hub has set it up.
@@ -219,6 +221,12 @@ TEST_F(HubManagerTest, TheStartPointChoosesTheFirstScreen)
          CameraState::Customize},
         {"no remembered tournament", StartPoint::Tournament, Game::TypeGame::Adventure, false, {"ShowMainMenu"},
          CameraState::Customize},
+        // The catalogue's record of that name from the hub the race was started from.
+        {"the catalogue's tournament", StartPoint::Tournament, Game::TypeGame::Adventure, true,
+         {"ShowTournament Veridane"}, CameraState::Tournament, u"Veridane"},
+        // As after a quick race, which leaves the race core's stand-in.
+        {"a tournament the catalogue lacks", StartPoint::Tournament, Game::TypeGame::Adventure, true, {"ShowMainMenu"},
+         CameraState::Customize, u"Lumen"},
     };
     for (const Case& c : cases)
     {
@@ -227,6 +235,13 @@ TEST_F(HubManagerTest, TheStartPointChoosesTheFirstScreen)
         Game::GT::Game = c.game;
         Game::TournamentControl::lastTournament = c.remembered ? Tournament(u"Veridane") : nullptr;
         IM* hub = Hub();
+        if (c.catalogue != nullptr)
+        {
+            auto* mode = Screen<Game::TournamentMode>("Catalogue");
+            mode->tournaments = brevix::NewArray<Game::TournamentDesc*>(1);
+            (*mode->tournaments)[0] = Tournament(c.catalogue);
+            hub->tournamentControl->tournamentMode = mode;
+        }
         hub->camMove->ThatState = CameraState::Tournament;
         if (c.start == StartPoint::Tournament && !c.remembered)
             hub->camMove->ThatState = CameraState::TournamentList;

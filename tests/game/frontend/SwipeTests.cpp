@@ -80,7 +80,7 @@ protected:
     }
     // A row of three items 2 units apart under a parent that hears its reports, its press area
     // a wide box in front of the camera; one item per 256 pixels of drag.
-    Swipe* Row(int items = 3, Vector3 direction = Vector3{2.0f, 0.0f, 0.0f})
+    Swipe* Row(int items = 3, Vector3 direction = Vector3{2.0f, 0.0f, 0.0f}, bool catalogue = true)
     {
         Ormel::GameObject* parent = Make("RowParent", Vector3f(0, 0, 0));
         m_Parent = AddScript<RowParent>(parent);
@@ -100,7 +100,8 @@ protected:
         // The engine adds the control and the list with the row; here they come first.
         row->SetActive(false);
         m_Control = AddScript<SwipeControl>(row);
-        AddScript<TournamentMode>(row)->tournaments = order;
+        if (catalogue)
+            AddScript<TournamentMode>(row)->tournaments = order;
         Swipe* swipe = AddScript<Swipe>(row);
         swipe->direction = direction;
         m_Control->mouseColl = ColliderOf(area);
@@ -292,6 +293,15 @@ TEST_F(SwipeTest, ARowOpensAtTheChosenTournamentAndGlidesToTheStoredValue)
     RunFor(2.0);
     EXPECT_NEAR(m_Control->smoothValue, 2.0f, 1e-3f);
     (void)swipe;
+    // A row of other items (the hub's icons, no catalogue) that wakes while a tournament is chosen
+    // opens where it stands.
+    TournamentControl::CurrentTournamentValue = 0;
+    Swipe* icons = Row(3, Vector3{2.0f, 0.0f, 0.0f}, false);
+    EXPECT_EQ(m_Control->startValue, 0);
+    Drag(600, {400, 300});
+    RunFor(1.0);
+    EXPECT_EQ(m_Control->currentValue, 1) << "and follows the finger";
+    (void)icons;
 }
 
 TEST_F(SwipeTest, RowsOfOneItemOrWithoutSpacingAreLaidOutWithoutDividing)

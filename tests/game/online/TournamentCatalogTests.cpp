@@ -196,6 +196,18 @@ TEST_F(CatalogTest, StarsEqualToTheRequirementUnlockAndAWonTournamentShowsItsBad
     Game::LocalizationManager::texts->Remove(T("locMoon"));
 }
 
+// The count of an earlier visit (before the races that won Sun) does not hold the row back.
+TEST_F(CatalogTest, AWakeCountsTheStarsSavedSinceTheLastCount)
+{
+    TournamentMode::AllStars = 0;
+    for (int k = 0; k < 3; ++k)
+        Place("Sun", k, 0);
+    Wake(Tournaments({{"Sun", 0, 3}, {"Moon", 9, 2}}), {"Sun", "Moon"});
+    EXPECT_EQ(TournamentMode::AllStars, 9);
+    EXPECT_EQ(Unlocked(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(GhostPrefs::GetInt(T("Moon"), 0), 1);
+}
+
 TEST_F(CatalogTest, EverythingUnlockedLeavesTheThresholdAndABoughtOneStillLowersIt)
 {
     GhostPrefs::SetInt(T("Moon"), 1);
