@@ -34,6 +34,7 @@
 #include "Classes/OrmelAppController.h"
 #include "Classes/RaceRecording.h"
 #include "Classes/RaceReplay.h"
+#include "Classes/ShellRendering.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/GameCode/TimeManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -53,8 +54,10 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
+#include "platform/apple/AVPlayer.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
+#include "platform/apple/RunLoop.h"
 #include "scriptapi/Core/Screen.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Camera.h"
@@ -92,16 +95,22 @@ InputDeviceSource* s_Input = nullptr;
 // Whether a frame asked the player to stop.
 bool s_Stopped = false;
 
+// The display link's tick of the player with a frame driver: the media clock and the driver's
+// clock a step on, loading settled, the replay's actions, the frame (input, rendering, the player
+// loop, the present), the replay's look after it, then the main run loop's deliveries.
 void Frame()
 {
+    if (s_Stopped)
+        return;
+    apple::AdvanceMediaClock(s_FrameSeconds);
     s_Now += s_FrameSeconds;
     GetPreloadManager().WaitForAll();
     if (s_Replay != nullptr)
         s_Replay->BeforeFrame();
-    ShellProcessInput();
-    s_Stopped = s_Stopped || !ShellFrameStep();
+    s_Stopped = !RepaintTick(false, true);
     if (s_Replay != nullptr && !s_Stopped)
         s_Replay->AfterFrame();
+    apple::RunMainRunLoopOnce();
     gGL.glFinish();
 }
 
@@ -177,7 +186,8 @@ bool ReachScene(std::string& error)
         return true;
     }
     if (!FramesUntil([] { return s_Replay->GetFrame() >= kRaceLeadFrames; }, 3000 + kRaceLeadFrames))
-        return (error = std::string("the race on ") + kCircuit + " did not come; the scene is " + GetLoadedLevelName(),
+        return (error = std::string("the race on ") + kCircuit + " did not come; the scene is " + GetLoadedLevelName() +
+                         (s_Stopped ? ", the player stopped" : ""),
                 false);
     if (!RaceRuns() || Game::GM::cars->Count() != 5)
         return (error = "the race does not run with five karts", false);
@@ -319,7 +329,8 @@ int main(int argc, char** argv)
     apple::LoadGLESDriver();
     EngineProcessSetup();
     StartScriptRuntime();
-    SetConsoleOutputHook(Quiet);
+    if (std::getenv("ORMEL_BENCH_LOG") == nullptr)
+        SetConsoleOutputHook(Quiet);
     TimeManager::SetRealtimeClock(Clock);
     apple::SetRenderingAPIChoice(apple::kRenderingAPIOpenGLES3);
     apple::SetHeadlessGLESSurfaceSize(kWidth, kHeight);
