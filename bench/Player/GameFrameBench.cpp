@@ -292,6 +292,17 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainGLESCallsOfTheFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineTimeOutsideTheDriver)->Unit(benchmark::kMillisecond);
 
+// Marks around the frames that ORMEL_BENCH_TRACE_FRAMES=<n> runs after the scene has settled,
+// for a debugger to break on (what those frames allocate, say); the program ends after them.
+extern "C" __attribute__((noinline)) void GameFrameTraceBegin()
+{
+    asm volatile("");
+}
+extern "C" __attribute__((noinline)) void GameFrameTraceEnd()
+{
+    asm volatile("");
+}
+
 int Quiet(int, const char*, va_list)
 {
     return 0;
@@ -362,6 +373,14 @@ int main(int argc, char** argv)
         ImageBuffer pixels(kWidth, kHeight, kTexFormatRGBA32);
         if (!GetGfxDevice().ReadbackImage(pixels, 0, 0, kWidth, kHeight, 0, 0) || !EncodePNGToFile(pixels, picture))
             error = "the frame cannot be written to " + picture;
+        else if (const char* trace = std::getenv("ORMEL_BENCH_TRACE_FRAMES"); trace != nullptr)
+        {
+            FramesUntil([] { return false; }, 60);
+            GameFrameTraceBegin();
+            FramesUntil([] { return false; }, std::atoi(trace));
+            GameFrameTraceEnd();
+            error = "traced";
+        }
         else if (capture::InstallHooks(error) && !CaptureSteadyFrame())
             error = "no frame can be captured and replayed: " + capture::UnsupportedCalls();
         capture::PrintCaptureSummary();
