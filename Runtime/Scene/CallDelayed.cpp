@@ -152,8 +152,13 @@ void DelayedCallManager::Update(int passModeBits)
             // run again in this pass, without end when two such calls take turns.
             if (!(again.time > call.time))
                 again.stamp = m_PassStamp;
-            m_Calls.insert(again);
-            Remove(record);
+            // The record's own node goes back in at its new place: a repeating call takes no
+            // memory a turn.
+            if (m_Next == record)
+                ++m_Next;
+            Container::node_type node = m_Calls.extract(record);
+            node.value() = again;
+            m_Calls.insert(std::move(node));
             call.callback(object, call.userData);
         }
         else

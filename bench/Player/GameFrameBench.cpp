@@ -17,7 +17,8 @@
 //
 // Besides the ratio, with every OpenGL ES entry point wrapped, the frame's own time outside the
 // driver and its allocations outside it: the C heap on the frame's thread, the engine's
-// allocation entry points and the collector (goal 0 each after the first frames).
+// allocation entry points and the collector (goal 0 each after the first frames; the race
+// replay's own, which stands in for the player's hand, left out).
 
 #include <x86intrin.h>
 
@@ -98,6 +99,28 @@ bool s_Stopped = false;
 // The display link's tick of the player with a frame driver: the media clock and the driver's
 // clock a step on, loading settled, the replay's actions, the frame (input, rendering, the player
 // loop, the present), the replay's look after it, then the main run loop's deliveries.
+// What the replay allocates acting and looking (it finds the steering wheel, queues the finger's
+// moves): it stands in for the player's hand, so the frame's counts leave it out.
+struct ReplayAllocations
+{
+    size_t heap = 0;
+    size_t collector = 0;
+    int64_t engine = 0;
+};
+ReplayAllocations s_ReplayAllocations;
+
+template <class Call>
+void CountedReplayCall(Call call)
+{
+    const size_t heap = ormel::bench::ThreadHeapAllocationCount();
+    const size_t collector = ormel::bench::CollectorBytes();
+    const int64_t engine = EngineAllocationCount();
+    call();
+    s_ReplayAllocations.heap += ormel::bench::ThreadHeapAllocationCount() - heap;
+    s_ReplayAllocations.collector += ormel::bench::CollectorBytes() - collector;
+    s_ReplayAllocations.engine += EngineAllocationCount() - engine;
+}
+
 void Frame()
 {
     if (s_Stopped)
@@ -106,10 +129,10 @@ void Frame()
     s_Now += s_FrameSeconds;
     GetPreloadManager().WaitForAll();
     if (s_Replay != nullptr)
-        s_Replay->BeforeFrame();
+        CountedReplayCall([] { s_Replay->BeforeFrame(); });
     s_Stopped = !RepaintTick(false, true);
     if (s_Replay != nullptr && !s_Stopped)
-        s_Replay->AfterFrame();
+        CountedReplayCall([] { s_Replay->AfterFrame(); });
     apple::RunMainRunLoopOnce();
     gGL.glFinish();
 }
@@ -263,6 +286,7 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
 {
     capture::BeginDriverTiming();
     uint64_t ticks = 0;
+    const ReplayAllocations replayBefore = s_ReplayAllocations;
     const size_t heapBefore = ormel::bench::ThreadHeapAllocationCount();
     const size_t collectorBefore = ormel::bench::CollectorBytes();
     const int64_t engineBefore = EngineAllocationCount();
@@ -273,9 +297,10 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
         ticks += __rdtsc() - start;
     }
     // Read before the counters are written: entering them in the state's map allocates.
-    const size_t heapAfter = ormel::bench::ThreadHeapAllocationCount();
-    const size_t collectorAfter = ormel::bench::CollectorBytes();
-    const int64_t engineAfter = EngineAllocationCount();
+    const size_t heapAfter = ormel::bench::ThreadHeapAllocationCount() - (s_ReplayAllocations.heap - replayBefore.heap);
+    const size_t collectorAfter =
+        ormel::bench::CollectorBytes() - (s_ReplayAllocations.collector - replayBefore.collector);
+    const int64_t engineAfter = EngineAllocationCount() - (s_ReplayAllocations.engine - replayBefore.engine);
     const capture::DriverTotals driver = capture::EndDriverTiming();
     const double frames = (double)state.iterations();
     const double hookTicks = capture::HookTicksPerCall() * (double)driver.calls;
