@@ -49,6 +49,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "bench/common/GLESFrameCapture.h"
 #include "bench/common/HeapAllocationCounters.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 #include "game/GameScripts.h"
 #include "game/frontend/UIManager.h"
@@ -80,6 +81,9 @@ const char* const kCircuit = "StarRing";
 // The race's frames before the measured ones: the countdown, the start and the field spread
 // along the road.
 const int kRaceLeadFrames = 300;
+// The paired timings: pairs of one frame and one replay, and the replays of one capture.
+const int kPairs = 400;
+const int kReplaysPerCapture = 16;
 
 // ---- The player --------------------------------------------------------------------------------
 
@@ -424,6 +428,29 @@ int main(int argc, char** argv)
         {{"BM_EngineTimeOutsideTheDriver", "engine_heap_allocations_per_frame", 0.0},
          {"BM_EngineTimeOutsideTheDriver", "engine_allocations_per_frame", 0.0},
          {"BM_EngineTimeOutsideTheDriver", "collector_bytes_per_frame", 0.0}});
+    // The same ratio on paired timings: the load of a shared machine moves over seconds, and
+    // the medians above are taken seconds apart. A pair is one frame against one replay of the
+    // plain program, prepared again from a fresh capture every few pairs (untimed).
+    int replays = 0;
+    const ormel::bench::PairedTiming paired = ormel::bench::MeasurePairs(
+        ormel::bench::Prepared([] { GetGfxDevice().InvalidateState(); }, [] { Frame(); }),
+        ormel::bench::Prepared(
+            [&replays] {
+                if (replays++ % kReplaysPerCapture == 0 && !CaptureSteadyFrame())
+                    ++s_FailedRuns;
+            },
+            [] {
+                const std::vector<capture::PlainCall>& calls = capture::BaselineCalls();
+                capture::ReplayBaseline(calls.data(), calls.size());
+                capture::RealFunctions().glFinish();
+            }),
+        kPairs);
+    if (s_Stopped || (!kHub && !RaceRuns()))
+    {
+        std::fprintf(stderr, "%s: %s\n", kName, kHub ? "the player stopped" : "the race ended within the paired frames");
+        ++s_FailedRuns;
+    }
+    ormel::bench::ReportPairedRatio(argv[0], "BM_GameFrame", "BM_PlainGLESCallsOfTheFrame", paired, 1.5);
     ShellSetInputSource(nullptr);
     s_Replay.reset();
     ShellShutdown();
