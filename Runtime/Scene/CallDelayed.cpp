@@ -39,7 +39,15 @@ DelayedCallManager::Container::iterator DelayedCallManager::Remove(Container::it
 {
     if (m_Next == record)
         ++m_Next;
-    return m_Calls.erase(record);
+    Container::iterator next = std::next(record);
+    Container::node_type node = m_Calls.extract(record);
+    if (m_SpareNodes.size() < kSpareNodes)
+    {
+        if (m_SpareNodes.capacity() == 0)
+            m_SpareNodes.reserve(kSpareNodes);
+        m_SpareNodes.push_back(std::move(node));
+    }
+    return next;
 }
 
 void DelayedCallManager::CallDelayed(DelayedCallFunction callback, InstanceID object, void* userData,
@@ -62,7 +70,15 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction callback, InstanceID ob
     call.object = object;
     call.modeBits = modeBits;
     call.stamp = m_PassStamp;
-    m_Calls.insert(call);
+    if (m_SpareNodes.empty())
+    {
+        m_Calls.insert(call);
+        return;
+    }
+    Container::node_type node = std::move(m_SpareNodes.back());
+    m_SpareNodes.pop_back();
+    node.value() = call;
+    m_Calls.insert(std::move(node));
 }
 
 template <class Matches>
