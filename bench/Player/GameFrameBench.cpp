@@ -369,6 +369,7 @@ int main(int argc, char** argv)
     apple::LoadGLESDriver();
     EngineProcessSetup();
     StartScriptRuntime();
+    // The player's log stays quiet unless ORMEL_BENCH_LOG is set (to see why a scene did not come).
     if (std::getenv("ORMEL_BENCH_LOG") == nullptr)
         SetConsoleOutputHook(Quiet);
     TimeManager::SetRealtimeClock(Clock);
