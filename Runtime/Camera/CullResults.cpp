@@ -13,7 +13,9 @@ IndexList::~IndexList()
 void IndexList::Allocate(int capacity)
 {
     size = 0;
-    if (indices != nullptr && capacity > 0 && capacity <= reservedSize)
+    // Kept for any capacity it holds, none included: a list empty in one culling and not in the
+    // next (a camera's kinds of renderer come and go) takes no memory a frame.
+    if (capacity <= reservedSize && (indices != nullptr || capacity <= 0))
         return;
     if (indices != nullptr)
         FreeWithLabel(indices, kMemCulling);

@@ -58,7 +58,7 @@ struct IndexList
     IndexList(const IndexList&) = delete;
     IndexList& operator=(const IndexList&) = delete;
     // Memory for capacity indices (aligned to 16 on the culling label); the list is empty. The
-    // memory it has is kept when it is large enough.
+    // memory it has is kept when it is large enough, also for a capacity of 0.
     void Allocate(int capacity);
 
     int* indices = nullptr;

@@ -39,7 +39,15 @@ DelayedCallManager::Container::iterator DelayedCallManager::Remove(Container::it
 {
     if (m_Next == record)
         ++m_Next;
-    return m_Calls.erase(record);
+    Container::iterator next = std::next(record);
+    Container::node_type node = m_Calls.extract(record);
+    if (m_SpareNodes.size() < kSpareNodes)
+    {
+        if (m_SpareNodes.capacity() == 0)
+            m_SpareNodes.reserve(kSpareNodes);
+        m_SpareNodes.push_back(std::move(node));
+    }
+    return next;
 }
 
 void DelayedCallManager::CallDelayed(DelayedCallFunction callback, InstanceID object, void* userData,
@@ -62,7 +70,15 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction callback, InstanceID ob
     call.object = object;
     call.modeBits = modeBits;
     call.stamp = m_PassStamp;
-    m_Calls.insert(call);
+    if (m_SpareNodes.empty())
+    {
+        m_Calls.insert(call);
+        return;
+    }
+    Container::node_type node = std::move(m_SpareNodes.back());
+    m_SpareNodes.pop_back();
+    node.value() = call;
+    m_Calls.insert(std::move(node));
 }
 
 template <class Matches>
@@ -152,8 +168,13 @@ void DelayedCallManager::Update(int passModeBits)
             // run again in this pass, without end when two such calls take turns.
             if (!(again.time > call.time))
                 again.stamp = m_PassStamp;
-            m_Calls.insert(again);
-            Remove(record);
+            // The record's own node goes back in at its new place: a repeating call takes no
+            // memory a turn.
+            if (m_Next == record)
+                ++m_Next;
+            Container::node_type node = m_Calls.extract(record);
+            node.value() = again;
+            m_Calls.insert(std::move(node));
             call.callback(object, call.userData);
         }
         else

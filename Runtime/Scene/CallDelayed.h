@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
 
@@ -95,6 +96,10 @@ private:
     void CancelWhere(Matches matches);
 
     Container m_Calls;
+    // Nodes of calls that have gone, for the next calls to take (a script invoking itself
+    // every few frames would otherwise take memory at each request); at most kSpareNodes.
+    static constexpr size_t kSpareNodes = 16;
+    std::vector<Container::node_type> m_SpareNodes;
     Container::iterator m_Next;
     int m_PassStamp;
     double m_Time;

@@ -74,10 +74,16 @@ void FindGameObjectsWithTag(int tag, dynamic_array<GameObject*>& result)
 
 Behaviour* FindMainCamera()
 {
-    dynamic_array<GameObject*> tagged;
-    FindGameObjectsWithTag(kMainCameraTag, tagged);
-    for (GameObject* gameObject : tagged)
+    // The tagged list walked in place, in the order FindGameObjectsWithTag gives: scripts ask for
+    // the main camera every frame, and the query reads objects only.
+    Ormel::ActiveGameObjectLists* lists = Ormel::GetGameObjectList();
+    if (lists == nullptr)
+        return nullptr;
+    for (Ormel::GameObjectListNode* node = lists->tagged.next; node != nullptr && node != &lists->tagged; node = node->next)
     {
+        GameObject* gameObject = node->owner;
+        if (gameObject == nullptr || gameObject->GetTag() != kMainCameraTag)
+            continue;
         Component* camera = gameObject->QueryComponentExactClass(kCameraClassID);
         if (camera != nullptr && static_cast<Behaviour*>(camera)->GetEnabled())
             return static_cast<Behaviour*>(camera);

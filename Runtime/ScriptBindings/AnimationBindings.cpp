@@ -112,7 +112,12 @@ bool Animation_IsPlaying(ScriptingObject* self, ScriptingString* name)
 
 ScriptingObject* Animation_GetState(ScriptingObject* self, ScriptingString* name)
 {
-    return StateWrapper(GetNativeObjectOrThrow<Animation>(self)->GetState(ScriptStringArgToUtf8(name)));
+    Animation* animation = GetNativeObjectOrThrow<Animation>(self);
+    // Scripts look states up by name every frame (a clip by its state): the name goes through one
+    // kept buffer (the look-up calls no script code, so nothing reenters it).
+    static thread_local std::string s_Name;
+    brevix::ToUtf8(name != nullptr ? name->View() : std::u16string_view(), s_Name);
+    return StateWrapper(animation->GetState(s_Name));
 }
 
 int32_t Animation_GetStateCount(ScriptingObject* self)

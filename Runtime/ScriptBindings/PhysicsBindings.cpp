@@ -104,11 +104,26 @@ ScriptingArray* Physics_INTERNAL_CALL_RaycastAll(Vector3f& origin, Vector3f& dir
     ScriptingClassPtr klass = common != nullptr ? ValueClassOfSize(common->raycastHit, sizeof(ScriptRaycastHit)) : nullptr;
     if (klass == nullptr)
         return nullptr;
+    // No hit answers one empty array, kept: scripts cast rays every frame and most meet nothing,
+    // and an array of no elements cannot be written. (The engine's data is a root of the
+    // collector, so the pointer keeps it.)
+    static ScriptingArray* s_NoHits = nullptr;
+    static ScriptingClassPtr s_NoHitsClass = nullptr;
+    auto noHits = [klass] {
+        if (s_NoHits == nullptr || s_NoHitsClass != klass)
+        {
+            s_NoHits = ScriptArrayNew(klass, 0);
+            s_NoHitsClass = klass;
+        }
+        return s_NoHits;
+    };
     float length = Magnitude(direction);
     PhysicsManager* manager = GetPhysicsManagerPtr();
     if (!(length > kMinimumDirectionLength) || manager == nullptr)
-        return ScriptArrayNew(klass, 0);
+        return noHits();
     const std::vector<RaycastHit>& hits = manager->RaycastAll(Ray(origin, direction / length), distance, layerMask);
+    if (hits.empty())
+        return noHits();
     ScriptingArray* array = ScriptArrayNew(klass, (uint32_t)hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
         WriteHit(*static_cast<ScriptRaycastHit*>(ScriptArrayElementAddress(array, (int32_t)i, sizeof(ScriptRaycastHit))),

@@ -247,10 +247,51 @@ void CanvasClearBatchMeshes(CanvasBatchMeshes& meshes)
         for (PropertyBlock* sheet : record.propertySheets)
             delete sheet;
         record.propertySheets.clear();
+        for (PropertyBlock* sheet : record.spareSheets)
+            delete sheet;
+        record.spareSheets.clear();
         record.nestedFlags.clear();
         record.batchCount = 0;
     }
 }
+
+namespace
+{
+// Each record's batches emptied for a rebuild, its mesh and texture blocks kept for it to fill.
+void EmptyBatchRecords(CanvasBatchMeshes& meshes)
+{
+    for (auto& pair : meshes)
+    {
+        CanvasBatchMesh& record = pair.second;
+        record.materials.clear();
+        for (PropertyBlock* sheet : record.propertySheets)
+            if (sheet != nullptr)
+                record.spareSheets.push_back(sheet);
+        record.propertySheets.clear();
+        record.nestedFlags.clear();
+        record.batchCount = 0;
+    }
+}
+
+// After a rebuild: the records it left without batches give up their meshes, but for record 0,
+// which keeps one without geometry when the rebuild drew nothing.
+void ReleaseUnusedBatchMeshes(CanvasBatchMeshes& meshes, bool firstUsed)
+{
+    for (auto& [index, record] : meshes)
+    {
+        if (record.batchCount != 0 || record.mesh == nullptr)
+            continue;
+        if (index == 0)
+        {
+            if (!firstUsed)
+                record.mesh->Clear(false);
+            continue;
+        }
+        DestroyObjectHighLevel(record.mesh);
+        record.mesh = nullptr;
+    }
+}
+} // namespace
 
 uint32_t CanvasBatchCount(const CanvasBatchMeshes& meshes)
 {
@@ -262,10 +303,13 @@ uint32_t CanvasBatchCount(const CanvasBatchMeshes& meshes)
 
 void CanvasRebuildBatches(const CanvasRenderEntry* entries, int count, CanvasBatchMeshes& meshes, float canvasAlpha)
 {
-    CanvasClearBatchMeshes(meshes);
+    EmptyBatchRecords(meshes);
     RecordWithMesh(meshes, 0);
     if (count <= 0)
+    {
+        ReleaseUnusedBatchMeshes(meshes, false);
         return;
+    }
 
     RebuildScratch& scratch = Scratch();
     scratch.depths.resize_uninitialized((size_t)count);
@@ -340,6 +384,7 @@ void CanvasRebuildBatches(const CanvasRenderEntry* entries, int count, CanvasBat
     if (meshFirst < scratch.batches.size())
         BuildBatchMesh(&scratch.batches[meshFirst], RecordWithMesh(meshes, meshIndex),
                        (int)(scratch.batches.size() - meshFirst), canvasAlpha);
+    ReleaseUnusedBatchMeshes(meshes, !scratch.batches.empty());
 }
 
 void BuildBatchMesh(const CanvasBatch* batches, CanvasBatchMesh& record, int count, float canvasAlpha)
@@ -359,7 +404,8 @@ void BuildBatchMesh(const CanvasBatch* batches, CanvasBatchMesh& record, int cou
     else if (mesh != nullptr)
     {
         mesh->ResizeVertices((uint32_t)total, kBatchMeshChannels, DefaultStreamsLayout, ChannelFormatsUncompressed);
-        mesh->SetSubMeshCount(0, false);
+        // Every field of every sub-mesh is written below: a refilled mesh keeps its sub-mesh and
+        // index memory.
         mesh->SetSubMeshCount((size_t)count, false);
         uint32_t indexTotal = 0;
         for (int k = 0; k < count; ++k)
@@ -446,7 +492,14 @@ void BuildBatchMesh(const CanvasBatch* batches, CanvasBatchMesh& record, int cou
         if (batch.drawn)
             if (Texture* texture = dynamic_pptr_cast<Texture>(PPtrToObject(batch.firstEntry->texture)))
             {
-                sheet = new PropertyBlock();
+                if (!record.spareSheets.empty())
+                {
+                    sheet = record.spareSheets.back();
+                    record.spareSheets.pop_back();
+                    sheet->Clear();
+                }
+                else
+                    sheet = new PropertyBlock();
                 sheet->AddTexture(s_MainTex.index, texture->GetDimension(), texture->GetTextureID());
             }
         record.propertySheets.push_back(sheet);

@@ -27,7 +27,11 @@ struct CanvasBatchMesh
     uint32_t batchCount = 0;
     // Per batch: null, or a block that sets "_MainTex" to the batch's texture. Owned.
     dynamic_array<PropertyBlock*> propertySheets;
-    // Made on demand (hide flags 13, "BatchedMesh"); remade by every rebuild that uses it.
+    // Blocks of earlier rebuilds that the next one fills again before making new ones. Owned.
+    dynamic_array<PropertyBlock*> spareSheets;
+    // Made on demand (hide flags 13, "BatchedMesh") and refilled by every rebuild that uses it (a
+    // canvas whose text changes rebuilds every frame); destroyed by a rebuild that leaves the
+    // record without batches, and by clearing.
     Mesh* mesh = nullptr;
     // Per batch: 1 when the batch stands for a nested canvas.
     dynamic_array<uint8_t> nestedFlags;
@@ -48,7 +52,8 @@ struct CanvasBatch
 // which holds count values.
 void ComputeCanvasEntryDepths(const CanvasRenderEntry* entries, int count, int32_t* depths);
 // Rebuilds the meshes from the first count entries under the canvas alpha; the map keeps its
-// keys, records past the last one built hold no batch.
+// keys, records past the last one built hold no batch and no mesh. Record 0 always has a mesh
+// (without geometry when nothing is drawn).
 void CanvasRebuildBatches(const CanvasRenderEntry* entries, int count, CanvasBatchMeshes& meshes, float canvasAlpha);
 // Fills the record's mesh from count batches. More than 65535 vertices is logged and leaves
 // the mesh without geometry (the batches are recorded and draw nothing).

@@ -24,8 +24,7 @@ void CanvasManager::PrepareForCamera(Camera& camera)
     m_PreparedCamera = &camera;
     UI::SetCanvasZTestMode(4.0f);
     uint16_t counter = 0;
-    std::vector<UI::Canvas*> listed = m_RootCanvases;
-    for (UI::Canvas* canvas : listed)
+    for (UI::Canvas* canvas : ListedCanvases(*this, -1))
     {
         const int mode = canvas->GetRenderMode();
         if (mode == UI::kCanvasWorldSpace || (mode == UI::kCanvasScreenSpaceCamera && canvas->GetCamera() == &camera))
@@ -35,24 +34,27 @@ void CanvasManager::PrepareForCamera(Camera& camera)
 
 // ---- The frame -----------------------------------------------------------------------------------
 
-std::vector<UI::Canvas*> CanvasManager::ListedOfMode(int mode) const
+CanvasManager::ListedCanvases::ListedCanvases(CanvasManager& manager, int mode)
+    : m_Manager(manager),
+      m_List(manager.m_ListedDepth < manager.m_ListedLists.size() ? manager.m_ListedLists[manager.m_ListedDepth]
+                                                                  : manager.m_ListedLists.emplace_back())
 {
-    std::vector<UI::Canvas*> listed;
-    for (UI::Canvas* canvas : m_RootCanvases)
+    ++manager.m_ListedDepth;
+    m_List.clear();
+    for (UI::Canvas* canvas : manager.m_RootCanvases)
         if (mode < 0 || canvas->GetRenderMode() == mode)
-            listed.push_back(canvas);
-    return listed;
+            m_List.push_back(canvas);
 }
 
 void CanvasManager::UpdateRectTransforms()
 {
-    for (UI::Canvas* canvas : ListedOfMode(-1))
+    for (UI::Canvas* canvas : ListedCanvases(*this, -1))
         canvas->UpdateRectTransform(false);
 }
 
 void CanvasManager::PlaceCameraCanvases()
 {
-    for (UI::Canvas* canvas : ListedOfMode(UI::kCanvasScreenSpaceCamera))
+    for (UI::Canvas* canvas : ListedCanvases(*this, UI::kCanvasScreenSpaceCamera))
         canvas->PlaceAndNotify();
 }
 
@@ -66,7 +68,7 @@ void CanvasManager::SubmitWorldCanvases()
 {
     UI::SetCanvasZTestMode(4.0f);
     uint16_t counter = 0;
-    for (UI::Canvas* canvas : ListedOfMode(UI::kCanvasWorldSpace))
+    for (UI::Canvas* canvas : ListedCanvases(*this, UI::kCanvasWorldSpace))
         UI::CanvasSubmit(*canvas, nullptr, counter);
 }
 
@@ -74,13 +76,13 @@ void CanvasManager::SubmitCameraCanvases()
 {
     UI::SetCanvasZTestMode(4.0f);
     uint16_t counter = 0;
-    for (UI::Canvas* canvas : ListedOfMode(UI::kCanvasScreenSpaceCamera))
+    for (UI::Canvas* canvas : ListedCanvases(*this, UI::kCanvasScreenSpaceCamera))
         UI::CanvasSubmit(*canvas, canvas->GetCamera(), counter);
 }
 
 void CanvasManager::DrawOverlayCanvases()
 {
-    std::vector<UI::Canvas*> listed = ListedOfMode(UI::kCanvasScreenSpaceOverlay);
+    const ListedCanvases listed(*this, UI::kCanvasScreenSpaceOverlay);
     if (listed.empty())
         return;
     if (RenderManager* renderManager = GetRenderManagerPtr())
@@ -161,29 +163,43 @@ void CanvasManager::MarkRendererDirty(UI::Canvas* canvas, UI::CanvasRenderer& re
     // A renderer changed several times before its canvas updates waits once.
     if (canvas == nullptr || renderer.GetPendingCanvas() == canvas)
         return;
-    m_PendingRenderers[canvas].insert(&renderer);
+    std::vector<UI::CanvasRenderer*>& pending = m_PendingRenderers[canvas];
+    auto at = std::lower_bound(pending.begin(), pending.end(), &renderer, std::less<UI::CanvasRenderer*>());
+    if (at == pending.end() || *at != &renderer)
+        pending.insert(at, &renderer);
     renderer.SetPendingCanvas(canvas);
 }
+
+namespace
+{
+void ErasePendingRenderer(std::vector<UI::CanvasRenderer*>& pending, UI::CanvasRenderer& renderer)
+{
+    auto at = std::lower_bound(pending.begin(), pending.end(), &renderer, std::less<UI::CanvasRenderer*>());
+    if (at != pending.end() && *at == &renderer)
+        pending.erase(at);
+}
+} // namespace
 
 void CanvasManager::ForgetRenderer(UI::Canvas* canvas, UI::CanvasRenderer& renderer)
 {
     auto found = m_PendingRenderers.find(canvas);
     if (found != m_PendingRenderers.end())
-        found->second.erase(&renderer);
+        ErasePendingRenderer(found->second, renderer);
     LeavePending(renderer, canvas);
 }
 
 void CanvasManager::ForgetRendererEverywhere(UI::CanvasRenderer& renderer)
 {
     for (auto& pending : m_PendingRenderers)
-        pending.second.erase(&renderer);
+        ErasePendingRenderer(pending.second, renderer);
     renderer.SetPendingCanvas(nullptr);
 }
 
 bool CanvasManager::IsRendererPending(UI::Canvas* canvas, UI::CanvasRenderer& renderer) const
 {
     auto found = m_PendingRenderers.find(canvas);
-    return found != m_PendingRenderers.end() && found->second.count(&renderer) != 0;
+    return found != m_PendingRenderers.end() &&
+           std::binary_search(found->second.begin(), found->second.end(), &renderer, std::less<UI::CanvasRenderer*>());
 }
 
 void CanvasManager::FlushRenderers(UI::Canvas& canvas)
@@ -191,13 +207,18 @@ void CanvasManager::FlushRenderers(UI::Canvas& canvas)
     auto found = m_PendingRenderers.find(&canvas);
     if (found == m_PendingRenderers.end())
         return;
-    // A flush may not add to the set it runs over: take the set first.
-    std::set<UI::CanvasRenderer*> pending;
+    // A flush may not add to the list it runs over: take the list first (its memory moves with
+    // it, and goes back to the canvas when nothing came meanwhile).
+    std::vector<UI::CanvasRenderer*> pending;
     pending.swap(found->second);
     for (UI::CanvasRenderer* renderer : pending)
         LeavePending(*renderer, &canvas);
     for (UI::CanvasRenderer* renderer : pending)
         renderer->Flush();
+    pending.clear();
+    auto again = m_PendingRenderers.find(&canvas);
+    if (again != m_PendingRenderers.end() && again->second.empty())
+        again->second.swap(pending);
 }
 
 CanvasManager& GetCanvasRenderingManager()

@@ -5,8 +5,8 @@
 // canvases placed, the scripts' rebuild, canvases handed to cameras and overlays drawn after
 // them (CanvasRendering.h), also for a camera that renders outside the frame's passes.
 
+#include <deque>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "Runtime/Misc/ICanvasManager.h"
@@ -62,14 +62,36 @@ public:
     void FlushRenderers(UI::Canvas& canvas);
 
 private:
-    // The list as it stands: a step may add or remove canvases.
-    std::vector<UI::Canvas*> ListedOfMode(int mode) const;
+    // The root canvases of the mode (every one for a negative mode) as the list stands when a
+    // step begins: the step may add or remove canvases. The copy is one of the manager's kept
+    // lists, one a depth of steps run inside another, so that a frame allocates nothing for it.
+    class ListedCanvases
+    {
+    public:
+        ListedCanvases(CanvasManager& manager, int mode);
+        ~ListedCanvases() { --m_Manager.m_ListedDepth; }
+        ListedCanvases(const ListedCanvases&) = delete;
+        ListedCanvases& operator=(const ListedCanvases&) = delete;
+        std::vector<UI::Canvas*>::const_iterator begin() const { return m_List.begin(); }
+        std::vector<UI::Canvas*>::const_iterator end() const { return m_List.end(); }
+        bool empty() const { return m_List.empty(); }
+
+    private:
+        CanvasManager& m_Manager;
+        std::vector<UI::Canvas*>& m_List;
+    };
     // The renderer has left the canvas's pending set.
     static void LeavePending(UI::CanvasRenderer& renderer, UI::Canvas* canvas);
 
     Camera* m_PreparedCamera = nullptr;
     std::vector<UI::Canvas*> m_RootCanvases;
-    std::map<UI::Canvas*, std::set<UI::CanvasRenderer*>> m_PendingRenderers;
+    // The kept lists of ListedCanvases, by depth (a deque: a deeper one added leaves the others
+    // in place).
+    std::deque<std::vector<UI::Canvas*>> m_ListedLists;
+    size_t m_ListedDepth = 0;
+    // Each canvas's pending renderers, sorted by address (the order they flush in); the lists
+    // keep their memory from frame to frame.
+    std::map<UI::Canvas*, std::vector<UI::CanvasRenderer*>> m_PendingRenderers;
 };
 
 // The process's canvas manager, registered with the module interfaces on start-up.

@@ -7,7 +7,7 @@
 // one frame: the calls that only ask the driver something are left out, bindings and switches
 // are made where a call needs them, and every call that sets a state to the value it already has
 // is dropped, as a hand-written program would. It must leave the engine's picture. Both end in
-// glFinish.
+// glFinish. The capture and the plain program are bench/common/GLESFrameCapture.h.
 //
 // Besides the ratio the program measures, with every OpenGL ES entry point wrapped, the frame's
 // own CPU time outside the driver and the frame's allocations outside the driver (the C heap on
@@ -52,6 +52,7 @@
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "bench/common/GLESFrameCapture.h"
 #include "bench/common/HeapAllocationCounters.h"
 #include "bench/common/RatioMain.h"
 #include "platform/apple/GLESContext.h"
@@ -185,628 +186,7 @@ std::string ShaderText()
     return text;
 }
 
-// ---- The wrapped entry points ------------------------------------------------------------------
-// Every entry point of the table (and the device's extension table entries of the same names)
-// goes through a hook that, while timing, sums the processor's time stamps spent inside the
-// driver and the C heap allocations made there, and while capturing, records the call with its
-// arguments and the bytes its pointers hand over.
-
-enum FunctionId : uint16_t
-{
-#define LITSCENEFRAME_ID(type, name) kFn_##name,
-    GLES_ALL_FUNCTIONS(LITSCENEFRAME_ID)
-#undef LITSCENEFRAME_ID
-        kFunctionCount
-};
-
-const char* const kFunctionNames[] = {
-#define LITSCENEFRAME_NAME(type, name) #name,
-    GLES_ALL_FUNCTIONS(LITSCENEFRAME_NAME)
-#undef LITSCENEFRAME_NAME
-};
-
-constexpr int kMaxArguments = 10;
-
-struct CapturedCall
-{
-    FunctionId function;
-    uint64_t arguments[kMaxArguments];
-    // Bytes the call hands over through a pointer (uniform values, buffer contents, lists of
-    // attachments), as an offset into the capture's blob; the argument's index, -1 for none.
-    int dataArgument = -1;
-    size_t dataOffset = 0;
-    size_t dataSize = 0;
-};
-
-GLESFunctions s_Real;
-GLESFunctions s_Hooked;
-GLESExtensionFunctions s_RealExtensions;
-
-bool s_Timing = false;
-bool s_Capturing = false;
-uint64_t s_DriverTicks = 0;
-size_t s_DriverHeapAllocations = 0;
-long s_DrawCalls = 0;
-long s_TimedCalls = 0;
-std::vector<CapturedCall> s_Captured;
-std::vector<uint8_t> s_Blob;
-std::map<FunctionId, long> s_UnsupportedCalls;
-// The ranges mapped and not yet unmapped, by buffer: the map's record and the range's address.
-struct MappedRange
-{
-    size_t call;
-    void* pointer;
-};
-std::map<GLint, MappedRange> s_Mapped;
-
-template <class T>
-uint64_t ToWord(T value)
-{
-    if constexpr (std::is_pointer_v<T>)
-        return (uint64_t)(uintptr_t)value;
-    else if constexpr (std::is_floating_point_v<T>)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof(bits));
-        return bits;
-    }
-    else
-        return (uint64_t)(int64_t)value;
-}
-
-template <class T>
-T FromWord(uint64_t word)
-{
-    if constexpr (std::is_pointer_v<T>)
-        return (T)(uintptr_t)word;
-    else if constexpr (std::is_floating_point_v<T>)
-    {
-        const uint32_t bits = (uint32_t)word;
-        T value;
-        std::memcpy(&value, &bits, sizeof(value));
-        return value;
-    }
-    else
-        return (T)(int64_t)word;
-}
-
-GLint BoundBuffer(GLenum binding)
-{
-    if (binding == GL_ARRAY_BUFFER)
-        binding = GL_ARRAY_BUFFER_BINDING;
-    else if (binding == GL_ELEMENT_ARRAY_BUFFER)
-        binding = GL_ELEMENT_ARRAY_BUFFER_BINDING;
-    GLint buffer = 0;
-    s_Real.glGetIntegerv(binding, &buffer);
-    return buffer;
-}
-
-// The attribute queries the device never makes, from the library.
-PFNGLGETVERTEXATTRIBIVPROC s_GetVertexAttribiv = nullptr;
-PFNGLGETVERTEXATTRIBPOINTERVPROC s_GetVertexAttribPointerv = nullptr;
-
-void CopyData(CapturedCall& call, int argument, const void* data, size_t size);
-
-int TypeBytes(GLenum type)
-{
-    switch (type)
-    {
-    case GL_BYTE:
-    case GL_UNSIGNED_BYTE: return 1;
-    case GL_SHORT:
-    case GL_UNSIGNED_SHORT:
-    case GL_HALF_FLOAT: return 2;
-    default: return 4;
-    }
-}
-
-// A draw from client memory (the immediate-mode GUI's): the memory is written again for the next
-// such draw, so its vertices and indices are copied as they are now, and the draw's attributes
-// are pointed at the copies just before it.
-void CaptureClientDraw(CapturedCall& draw)
-{
-    GLint maxIndex = 0;
-    if (draw.function == kFn_glDrawElements)
-    {
-        const GLsizei count = FromWord<GLsizei>(draw.arguments[1]);
-        const GLenum type = FromWord<GLenum>(draw.arguments[2]);
-        const uint8_t* indices = FromWord<const uint8_t*>(draw.arguments[3]);
-        for (GLsizei i = 0; i < count; ++i)
-        {
-            const GLint index = type == GL_UNSIGNED_BYTE    ? indices[i]
-                                : type == GL_UNSIGNED_SHORT ? reinterpret_cast<const uint16_t*>(indices)[i]
-                                                            : (GLint)reinterpret_cast<const uint32_t*>(indices)[i];
-            maxIndex = std::max(maxIndex, index);
-        }
-        CopyData(draw, 3, indices, (size_t)count * TypeBytes(type));
-    }
-    else
-        maxIndex = FromWord<GLint>(draw.arguments[1]) + FromWord<GLsizei>(draw.arguments[2]) - 1;
-    for (GLuint attribute = 0; attribute < 16; ++attribute)
-    {
-        GLint enabled = 0, buffer = 0, size = 0, type = 0, normalized = 0, stride = 0;
-        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
-        if (enabled == 0 || buffer != 0)
-            continue;
-        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
-        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
-        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalized);
-        s_GetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
-        void* pointer = nullptr;
-        s_GetVertexAttribPointerv(attribute, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
-        const size_t element = (size_t)size * TypeBytes((GLenum)type);
-        const size_t step = stride != 0 ? (size_t)stride : element;
-        CapturedCall bind{};
-        bind.function = kFn_glBindBuffer;
-        bind.arguments[0] = GL_ARRAY_BUFFER;
-        s_Captured.push_back(bind);
-        CapturedCall source{};
-        source.function = kFn_glVertexAttribPointer;
-        source.arguments[0] = attribute;
-        source.arguments[1] = (uint64_t)size;
-        source.arguments[2] = (uint64_t)type;
-        source.arguments[3] = (uint64_t)normalized;
-        source.arguments[4] = (uint64_t)stride;
-        CopyData(source, 5, pointer, (size_t)maxIndex * step + element);
-        s_Captured.push_back(source);
-    }
-}
-
-void CopyData(CapturedCall& call, int argument, const void* data, size_t size)
-{
-    call.dataArgument = argument;
-    call.dataOffset = s_Blob.size();
-    call.dataSize = size;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    s_Blob.insert(s_Blob.end(), bytes, bytes + size);
-}
-
-// The bytes each kind of call hands over; a call whose pointer reaches client memory the
-// capture cannot size is refused.
-void CaptureData(CapturedCall& call)
-{
-    const uint64_t* a = call.arguments;
-    auto count = [&](int index) { return (size_t)FromWord<GLsizei>(a[index]); };
-    switch (call.function)
-    {
-    case kFn_glUniform1fv:
-    case kFn_glUniform1iv: CopyData(call, 2, FromWord<const void*>(a[2]), count(1) * 4); break;
-    case kFn_glUniform2fv:
-    case kFn_glUniform2iv: CopyData(call, 2, FromWord<const void*>(a[2]), count(1) * 8); break;
-    case kFn_glUniform3fv:
-    case kFn_glUniform3iv: CopyData(call, 2, FromWord<const void*>(a[2]), count(1) * 12); break;
-    case kFn_glUniform4fv:
-    case kFn_glUniform4iv: CopyData(call, 2, FromWord<const void*>(a[2]), count(1) * 16); break;
-    case kFn_glUniformMatrix3fv: CopyData(call, 3, FromWord<const void*>(a[3]), count(1) * 36); break;
-    case kFn_glUniformMatrix4fv: CopyData(call, 3, FromWord<const void*>(a[3]), count(1) * 64); break;
-    case kFn_glDrawBuffers: CopyData(call, 1, FromWord<const void*>(a[1]), count(0) * 4); break;
-    case kFn_glInvalidateFramebuffer: CopyData(call, 2, FromWord<const void*>(a[2]), count(1) * 4); break;
-    case kFn_glBufferSubData: CopyData(call, 3, FromWord<const void*>(a[3]), (size_t)FromWord<GLsizeiptr>(a[2])); break;
-    case kFn_glBufferData:
-        if (FromWord<const void*>(a[2]) != nullptr)
-            CopyData(call, 2, FromWord<const void*>(a[2]), (size_t)FromWord<GLsizeiptr>(a[1]));
-        break;
-    case kFn_glDrawElements:
-        if (BoundBuffer(GL_ELEMENT_ARRAY_BUFFER) == 0)
-            CaptureClientDraw(call);
-        break;
-    case kFn_glDrawArrays: CaptureClientDraw(call); break;
-    case kFn_glTexImage2D:
-    case kFn_glTexSubImage2D:
-    case kFn_glTexImage3D:
-    case kFn_glCompressedTexImage2D:
-    case kFn_glCompressedTexSubImage2D:
-    case kFn_glGenBuffers:
-    case kFn_glGenTextures:
-    case kFn_glGenFramebuffers:
-    case kFn_glGenRenderbuffers:
-    case kFn_glGenVertexArrays:
-    case kFn_glGenQueries:
-    case kFn_glDeleteBuffers:
-    case kFn_glDeleteTextures:
-    case kFn_glDeleteFramebuffers:
-    case kFn_glDeleteRenderbuffers:
-    case kFn_glDeleteVertexArrays:
-    case kFn_glCreateProgram:
-    case kFn_glCreateShader:
-    case kFn_glReadPixels:
-        // A steady frame makes and uploads nothing: the baseline has no replay for these.
-        ++s_UnsupportedCalls[call.function];
-        break;
-    default: break;
-    }
-}
-
-template <auto Member, FunctionId Id, class Fn>
-struct Hook;
-
-template <auto Member, FunctionId Id, class R, class... A>
-struct Hook<Member, Id, R (*)(A...)>
-{
-    static R Call(A... arguments)
-    {
-        if (s_Capturing)
-        {
-            CapturedCall call{};
-            call.function = Id;
-            int index = 0;
-            ((call.arguments[index++] = ToWord(arguments)), ...);
-            CaptureData(call);
-            s_Captured.push_back(call);
-        }
-        if constexpr (Id == kFn_glDrawElements || Id == kFn_glDrawArrays)
-            ++s_DrawCalls;
-        // The captured frame keeps its picture to be compared: an invalidated framebuffer's
-        // contents are undefined (Mesa drops the draws it has not rasterised yet).
-        if constexpr (Id == kFn_glInvalidateFramebuffer)
-            if (s_Capturing)
-                return;
-        if (!s_Timing)
-        {
-            if constexpr (Id == kFn_glUnmapBuffer)
-                FinishMappedRange();
-            if constexpr (Id == kFn_glMapBufferRange)
-            {
-                R result = (s_Real.*Member)(arguments...);
-                NoteMappedRange(result);
-                return result;
-            }
-            else
-                return (s_Real.*Member)(arguments...);
-        }
-        ++s_TimedCalls;
-        const size_t heap = ormel::bench::ThreadHeapAllocationCount();
-        const uint64_t start = __rdtsc();
-        if constexpr (std::is_void_v<R>)
-        {
-            (s_Real.*Member)(arguments...);
-            s_DriverTicks += __rdtsc() - start;
-            s_DriverHeapAllocations += ormel::bench::ThreadHeapAllocationCount() - heap;
-        }
-        else
-        {
-            R result = (s_Real.*Member)(arguments...);
-            s_DriverTicks += __rdtsc() - start;
-            s_DriverHeapAllocations += ormel::bench::ThreadHeapAllocationCount() - heap;
-            return result;
-        }
-    }
-    static void NoteMappedRange(void* pointer)
-    {
-        if (s_Capturing && pointer != nullptr)
-            s_Mapped[BoundBuffer((GLenum)s_Captured.back().arguments[0])] = MappedRange{s_Captured.size() - 1, pointer};
-    }
-    static void FinishMappedRange()
-    {
-        // The bytes the engine wrote into the range go with the map call.
-        if (!s_Capturing)
-            return;
-        auto found = s_Mapped.find(BoundBuffer((GLenum)s_Captured.back().arguments[0]));
-        if (found == s_Mapped.end())
-            return;
-        CapturedCall& map = s_Captured[found->second.call];
-        CopyData(map, -1, found->second.pointer, (size_t)FromWord<GLsizeiptr>(map.arguments[2]));
-        s_Mapped.erase(found);
-    }
-};
-
-// The core functions the OpenGL ES 3 device calls through its extension table.
-#define LITSCENEFRAME_EXTENSIONS(F)                                                                                    \
-    F(glGenQueries)                                                                                                    \
-    F(glDeleteQueries)                                                                                                 \
-    F(glBeginQuery)                                                                                                    \
-    F(glEndQuery)                                                                                                      \
-    F(glGetQueryObjectuiv)                                                                                             \
-    F(glGetActiveUniformBlockiv)                                                                                       \
-    F(glUniformBlockBinding)                                                                                           \
-    F(glBindBufferBase)                                                                                                \
-    F(glMapBufferRange)                                                                                                \
-    F(glUnmapBuffer)                                                                                                   \
-    F(glFlushMappedBufferRange)                                                                                        \
-    F(glRenderbufferStorageMultisample)
-
-void InstallHooks()
-{
-    s_Real = gGL;
-    s_GetVertexAttribiv = reinterpret_cast<PFNGLGETVERTEXATTRIBIVPROC>(LookupSystemGLFunction("glGetVertexAttribiv"));
-    s_GetVertexAttribPointerv =
-        reinterpret_cast<PFNGLGETVERTEXATTRIBPOINTERVPROC>(LookupSystemGLFunction("glGetVertexAttribPointerv"));
-#define LITSCENEFRAME_HOOK(type, name) s_Hooked.name = Hook<&GLESFunctions::name, kFn_##name, type>::Call;
-    GLES_ALL_FUNCTIONS(LITSCENEFRAME_HOOK)
-#undef LITSCENEFRAME_HOOK
-    s_Hooked.lookup = s_Real.lookup;
-    // The OpenGL ES 3 device calls a few core functions through its extension table.
-    s_RealExtensions = *gGLESExtensions;
-#define LITSCENEFRAME_EXTENSION(name) \
-    if (gGLESExtensions->name != nullptr) \
-        gGLESExtensions->name = s_Hooked.name;
-    LITSCENEFRAME_EXTENSIONS(LITSCENEFRAME_EXTENSION)
-#undef LITSCENEFRAME_EXTENSION
-}
-
-// The hooks in place, or the library's functions.
-void UseHooks(bool hooked)
-{
-    std::memcpy(static_cast<void*>(&gGL), hooked ? &s_Hooked : &s_Real, sizeof(GLESFunctions));
-    GLESExtensionFunctions& table = *gGLESExtensions;
-#define LITSCENEFRAME_EXTENSION(name) \
-    if (s_RealExtensions.name != nullptr) \
-        table.name = hooked ? s_Hooked.name : s_RealExtensions.name;
-    LITSCENEFRAME_EXTENSIONS(LITSCENEFRAME_EXTENSION)
-#undef LITSCENEFRAME_EXTENSION
-}
-
-#undef LITSCENEFRAME_EXTENSIONS
-
-// ---- The baseline's calls -----------------------------------------------------------------------
-
-struct PlainCall
-{
-    void (*replay)(const uint64_t*);
-    uint64_t arguments[kMaxArguments];
-};
-
-template <auto Member, class Fn>
-struct Replay;
-
-template <auto Member, class R, class... A>
-struct Replay<Member, R (*)(A...)>
-{
-    template <size_t... I>
-    static void Call(const uint64_t* arguments, std::index_sequence<I...>)
-    {
-        (s_Real.*Member)(FromWord<A>(arguments[I])...);
-    }
-    static void Run(const uint64_t* arguments) { Call(arguments, std::index_sequence_for<A...>{}); }
-};
-
-// A mapped range rewritten: arguments 0 to 3 are the map's, 4 and 5 the bytes and their count.
-void MapWriteUnmap(const uint64_t* a)
-{
-    void* range = s_Real.glMapBufferRange(FromWord<GLenum>(a[0]), FromWord<GLintptr>(a[1]), FromWord<GLsizeiptr>(a[2]),
-                                          FromWord<GLbitfield>(a[3]));
-    if (range != nullptr)
-        std::memcpy(range, FromWord<const void*>(a[4]), (size_t)a[5]);
-}
-
-void (*const kReplays[])(const uint64_t*) = {
-#define LITSCENEFRAME_REPLAY(type, name) Replay<&GLESFunctions::name, type>::Run,
-    GLES_ALL_FUNCTIONS(LITSCENEFRAME_REPLAY)
-#undef LITSCENEFRAME_REPLAY
-};
-
-bool IsQuery(FunctionId function)
-{
-    switch (function)
-    {
-    case kFn_glGetError:
-    case kFn_glGetFloatv:
-    case kFn_glGetIntegerv:
-    case kFn_glGetString:
-    case kFn_glGetQueryObjectuiv:
-    case kFn_glGetActiveUniformBlockiv:
-    case kFn_glGetActiveUniformBlockName:
-    case kFn_glGetActiveUniformsiv:
-    case kFn_glCheckFramebufferStatus:
-    case kFn_glGetActiveAttrib:
-    case kFn_glGetActiveUniform:
-    case kFn_glGetAttribLocation:
-    case kFn_glGetProgramInfoLog:
-    case kFn_glGetProgramiv:
-    case kFn_glGetShaderInfoLog:
-    case kFn_glGetShaderiv:
-    case kFn_glGetUniformBlockIndex:
-    case kFn_glGetUniformLocation:
-    case kFn_glGetProgramBinary: return true;
-    default: return false;
-    }
-}
-
-// The state a call sets, as a key, for the calls that set one value of the context's state; 0
-// for the others. A call of such a key with the same arguments as the last one changes nothing.
-uint64_t StateKey(const CapturedCall& call, GLint activeTexture, GLint boundTexture)
-{
-    const uint64_t* a = call.arguments;
-    const uint64_t function = (uint64_t)call.function + 1;
-    switch (call.function)
-    {
-    case kFn_glEnable:
-    case kFn_glDisable: return (((uint64_t)kFn_glEnable + 1) << 32) | a[0];
-    case kFn_glBindBuffer:
-    case kFn_glBindFramebuffer:
-    case kFn_glBindRenderbuffer: return (function << 32) | a[0];
-    case kFn_glBindTexture: return (function << 32) | ((uint64_t)activeTexture << 16) | (a[0] & 0xffff);
-    case kFn_glEnableVertexAttribArray:
-    case kFn_glDisableVertexAttribArray: return (((uint64_t)kFn_glEnableVertexAttribArray + 1) << 32) | a[0];
-    // An attribute's source (its buffer goes into the compared value).
-    case kFn_glVertexAttribPointer:
-    case kFn_glVertexAttribIPointer: return (function << 32) | a[0];
-    // A texture's parameters are the texture's own.
-    case kFn_glTexParameteri: return (function << 48) | ((uint64_t)(uint32_t)boundTexture << 16) | (a[1] & 0xffff);
-    case kFn_glActiveTexture:
-    case kFn_glUseProgram:
-    case kFn_glBindVertexArray:
-    case kFn_glBlendEquationSeparate:
-    case kFn_glBlendFuncSeparate:
-    case kFn_glClearColor:
-    case kFn_glClearDepthf:
-    case kFn_glClearStencil:
-    case kFn_glColorMask:
-    case kFn_glCullFace:
-    case kFn_glDepthFunc:
-    case kFn_glDepthMask:
-    case kFn_glFrontFace:
-    case kFn_glPolygonOffset:
-    case kFn_glScissor:
-    case kFn_glStencilMask:
-    case kFn_glViewport: return function << 32;
-    default: return 0;
-    }
-}
-
-struct Baseline
-{
-    std::vector<PlainCall> calls;
-    long draws = 0;
-    long queriesLeftOut = 0;
-    long unchangedStatesLeftOut = 0;
-};
-
-bool IsDrawOrClear(FunctionId function)
-{
-    return function == kFn_glDrawElements || function == kFn_glDrawArrays || function == kFn_glClear ||
-           function == kFn_glBlitFramebuffer;
-}
-
-// The buffer binding target a call reads, or 0.
-GLenum BindingRead(const CapturedCall& call)
-{
-    switch (call.function)
-    {
-    case kFn_glVertexAttribPointer:
-    case kFn_glVertexAttribIPointer: return GL_ARRAY_BUFFER;
-    case kFn_glDrawElements: return GL_ELEMENT_ARRAY_BUFFER;
-    case kFn_glBufferData:
-    case kFn_glBufferSubData:
-    case kFn_glMapBufferRange:
-    case kFn_glFlushMappedBufferRange:
-    case kFn_glUnmapBuffer: return (GLenum)call.arguments[0];
-    default: return 0;
-    }
-}
-
-// The capture as a plain program: what a hand-written one would issue. The queries are left
-// out; a buffer binding is made only when a call reads it and a capability is switched only
-// when a draw or a clear follows (so that unbinding after every use and switching the scissor
-// off and on between draws drop out); any call setting a state to the value it already has is
-// left out. Without vertex array objects (the frame binds none) the attribute and element
-// bindings are the context's own, as compared here.
-Baseline PrepareBaseline()
-{
-    Baseline baseline;
-    std::map<uint64_t, std::array<uint64_t, kMaxArguments>> state;
-    // Bindings and capabilities asked for and not yet made, by key.
-    std::map<uint64_t, const CapturedCall*> pending;
-    GLint activeTexture = GL_TEXTURE0;
-    GLint arrayBuffer = 0;
-    // The texture bound by unit and target.
-    std::map<std::pair<GLint, uint64_t>, GLint> textures;
-    auto boundTexture = [&](const CapturedCall& call) {
-        return call.function == kFn_glTexParameteri ? textures[{activeTexture, call.arguments[0]}] : 0;
-    };
-    auto emit = [&](const CapturedCall& call) {
-        const uint64_t key = StateKey(call, activeTexture, boundTexture(call));
-        if (key != 0)
-        {
-            // Enabling and disabling share one key; the function goes into the compared value,
-            // and an attribute's buffer too (no call has more than eight arguments).
-            std::array<uint64_t, kMaxArguments> value;
-            std::copy(std::begin(call.arguments), std::end(call.arguments), value.begin());
-            if (call.function == kFn_glVertexAttribPointer || call.function == kFn_glVertexAttribIPointer)
-                value[kMaxArguments - 2] = (uint64_t)arrayBuffer;
-            // Copied bytes are told apart by where they lie in the capture.
-            if (call.dataArgument >= 0)
-                value[(size_t)call.dataArgument] = call.dataOffset;
-            value[kMaxArguments - 1] = call.function;
-            auto found = state.find(key);
-            if (found != state.end() && found->second == value)
-            {
-                ++baseline.unchangedStatesLeftOut;
-                return;
-            }
-            state[key] = value;
-        }
-        if (call.function == kFn_glActiveTexture)
-            activeTexture = FromWord<GLint>(call.arguments[0]);
-        if (call.function == kFn_glBindBuffer && call.arguments[0] == GL_ARRAY_BUFFER)
-            arrayBuffer = FromWord<GLint>(call.arguments[1]);
-        if (call.function == kFn_glBindTexture)
-            textures[{activeTexture, call.arguments[0]}] = FromWord<GLint>(call.arguments[1]);
-        PlainCall plain;
-        std::copy(std::begin(call.arguments), std::end(call.arguments), plain.arguments);
-        plain.replay = kReplays[call.function];
-        if (call.function == kFn_glMapBufferRange)
-        {
-            plain.replay = MapWriteUnmap;
-            plain.arguments[4] = ToWord(s_Blob.data() + call.dataOffset);
-            plain.arguments[5] = call.dataSize;
-        }
-        else if (call.dataArgument >= 0)
-            plain.arguments[call.dataArgument] = ToWord(s_Blob.data() + call.dataOffset);
-        baseline.draws += call.function == kFn_glDrawElements || call.function == kFn_glDrawArrays;
-        baseline.calls.push_back(plain);
-    };
-    auto makePending = [&](bool capabilities, GLenum target, bool all = false) {
-        for (auto it = pending.begin(); it != pending.end();)
-        {
-            const CapturedCall& call = *it->second;
-            const bool due = all || (call.function == kFn_glBindBuffer ? (target != 0 && call.arguments[0] == target)
-                                                                       : capabilities);
-            if (!due)
-            {
-                ++it;
-                continue;
-            }
-            emit(call);
-            it = pending.erase(it);
-        }
-    };
-    for (const CapturedCall& call : s_Captured)
-    {
-        if (IsQuery(call.function))
-        {
-            ++baseline.queriesLeftOut;
-            continue;
-        }
-        if (call.function == kFn_glBindBuffer || call.function == kFn_glEnable || call.function == kFn_glDisable)
-        {
-            // The later request replaces the earlier one; one never made counts as left out.
-            auto [it, inserted] = pending.try_emplace(StateKey(call, activeTexture, 0), &call);
-            if (!inserted)
-            {
-                it->second = &call;
-                ++baseline.unchangedStatesLeftOut;
-            }
-            continue;
-        }
-        makePending(IsDrawOrClear(call.function), BindingRead(call));
-        emit(call);
-    }
-    // The frame ends in the state the engine's ends in, which the next frame starts from.
-    makePending(true, 0, true);
-    return baseline;
-}
-
-Baseline s_Baseline;
-long s_CapturedDraws = 0;
-double s_TicksPerSecond = 0.0;
-// The time stamps a timed call through the hooks adds outside its driver interval.
-double s_HookTicksPerCall = 0.0;
-
-void EmptyFlush()
-{
-    benchmark::ClobberMemory();
-}
-
-// Calls of an empty function through a timing hook: the ticks outside its measured interval.
-double MeasureHookTicks()
-{
-    const PFNGLFLUSHPROC flush = s_Real.glFlush;
-    s_Real.glFlush = EmptyFlush;
-    s_Timing = true;
-    const uint64_t driverBefore = s_DriverTicks;
-    const int calls = 200000;
-    const uint64_t start = __rdtsc();
-    for (int i = 0; i < calls; ++i)
-        s_Hooked.glFlush();
-    const uint64_t ticks = __rdtsc() - start;
-    s_Timing = false;
-    const uint64_t inside = s_DriverTicks - driverBefore;
-    s_DriverTicks = driverBefore;
-    s_Real.glFlush = flush;
-    return (double)(ticks - inside) / calls;
-}
+namespace capture = ormel::bench::glescapture;
 
 // ---- The scene -------------------------------------------------------------------------------------
 
@@ -891,40 +271,11 @@ bool ReadFrame(ImageBuffer& pixels)
     return GetGfxDevice().ReadbackImage(pixels, 0, 0, kWidth, kHeight, 0, 0);
 }
 
-// What the frame's last framebuffer holds, read straight from it (rows from the bottom): the
-// plain program's calls and the engine's both end with it bound.
-bool ReadBoundFramebuffer(ImageBuffer& pixels)
-{
-    s_Real.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    for (int y = 0; y < kHeight; ++y)
-        s_Real.glReadPixels(0, y, kWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.RowPointer(y));
-    return s_Real.glGetError() == GL_NO_ERROR;
-}
-
 // The working folder the program started in (the engine moves into its data folder).
 std::string s_OutputFolder;
 
 // The engine's frame as captured, to hold the plain program's picture against.
 ImageBuffer s_CapturedPicture(kWidth, kHeight, kTexFormatRGBA32);
-
-// The pixels of both pictures whose channels all lie within 2 of each other, as a fraction.
-double MatchingPixels(const ImageBuffer& a, const ImageBuffer& b)
-{
-    long matching = 0;
-    for (int y = 0; y < kHeight; ++y)
-    {
-        const uint8_t* p = a.RowPointer(y);
-        const uint8_t* q = b.RowPointer(y);
-        for (int x = 0; x < kWidth; ++x)
-        {
-            bool same = true;
-            for (int c = 0; c < 4; ++c)
-                same = same && std::abs((int)p[x * 4 + c] - (int)q[x * 4 + c]) <= 2;
-            matching += same;
-        }
-    }
-    return (double)matching / (kWidth * kHeight);
-}
 
 void Frame()
 {
@@ -947,33 +298,20 @@ void BM_PlayerFrameOfTheLitScene(benchmark::State& state)
     for (auto _ : state)
         Frame();
     // The frame still draws what the capture saw.
-    UseHooks(true);
-    s_DrawCalls = 0;
+    capture::UseHooks(true);
+    capture::ResetDrawCalls();
     Frame();
-    UseHooks(false);
-    if (s_DrawCalls != s_CapturedDraws)
+    capture::UseHooks(false);
+    if (capture::DrawCalls() != capture::CapturedDraws())
         Fail(state, "the frame's draw calls differ from the captured frame's");
-    state.counters["draw_calls"] = (double)s_DrawCalls;
+    state.counters["draw_calls"] = (double)capture::DrawCalls();
 }
 
 // One engine frame captured (after one to settle) and prepared as the plain program, with the
 // picture it leaves.
 bool CaptureFrame()
 {
-    s_Captured.clear();
-    s_Blob.clear();
-    s_Mapped.clear();
-    UseHooks(true);
-    Frame();
-    s_Capturing = true;
-    s_DrawCalls = 0;
-    Frame();
-    s_Capturing = false;
-    s_CapturedDraws = s_DrawCalls;
-    UseHooks(false);
-    const bool read = ReadBoundFramebuffer(s_CapturedPicture);
-    s_Baseline = PrepareBaseline();
-    return read;
+    return capture::CaptureFrame(Frame, kWidth, kHeight, s_CapturedPicture);
 }
 
 void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
@@ -982,37 +320,32 @@ void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
     // recycle the buffers and textures a frame draws with (the buffer pool deletes those
     // unused for a while, and names are given out again), which the plain program must find as
     // the frame left them.
-    if (!CaptureFrame() || !s_UnsupportedCalls.empty())
+    if (!CaptureFrame() || !capture::UnsupportedCalls().empty())
     {
         Fail(state, "the frame cannot be captured again");
         return;
     }
-    const PlainCall* calls = s_Baseline.calls.data();
-    const size_t count = s_Baseline.calls.size();
+    const capture::PlainCall* calls = capture::BaselineCalls().data();
+    const size_t count = capture::BaselineCalls().size();
+    const GLESFunctions& real = capture::RealFunctions();
     for (auto _ : state)
     {
-        for (size_t i = 0; i < count; ++i)
-            calls[i].replay(calls[i].arguments);
-        s_Real.glFinish();
+        capture::ReplayBaseline(calls, count);
+        real.glFinish();
     }
-    // The plain program draws what the engine drew: its calls once more without the
-    // invalidation at the end, which leaves the picture undefined.
-    for (size_t i = 0; i < count; ++i)
-        if (calls[i].replay != kReplays[kFn_glInvalidateFramebuffer])
-            calls[i].replay(calls[i].arguments);
-    s_Real.glFinish();
+    // The plain program draws what the engine drew.
     ImageBuffer picture(kWidth, kHeight, kTexFormatRGBA32);
-    const bool failed = s_Real.glGetError() != GL_NO_ERROR || s_Baseline.draws != s_CapturedDraws;
-    const bool read = !failed && ReadBoundFramebuffer(picture);
+    const bool drew = capture::BaselineDraws() == capture::CapturedDraws();
+    const bool read = drew && capture::ReplayBaselineForPicture(kWidth, kHeight, picture);
     GetGfxDevice().InvalidateState();
-    if (failed)
+    if (!drew)
         Fail(state, "the plain program's calls failed");
-    else if (!read || MatchingPixels(picture, s_CapturedPicture) < 0.999)
+    else if (!read || capture::MatchingPixels(picture, s_CapturedPicture, kWidth, kHeight) < 0.999)
     {
         EncodePNGToFile(picture, s_OutputFolder + "/bench_frame_lit_scene_plain.png");
         Fail(state, "the plain program's picture (bench_frame_lit_scene_plain.png) differs from the engine's frame");
     }
-    state.counters["draw_calls"] = (double)s_Baseline.draws;
+    state.counters["draw_calls"] = (double)capture::BaselineDraws();
     state.counters["calls"] = (double)count;
 }
 
@@ -1020,15 +353,11 @@ void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
 // allocations inside every OpenGL ES call are summed and subtracted.
 void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
 {
-    UseHooks(true);
-    s_Timing = true;
-    uint64_t ticks = 0, driverTicks = 0;
+    capture::BeginDriverTiming();
+    uint64_t ticks = 0;
     const size_t heapBefore = ormel::bench::ThreadHeapAllocationCount();
     const size_t collectorBefore = ormel::bench::CollectorBytes();
     const int64_t engineBefore = EngineAllocationCount();
-    s_DriverTicks = 0;
-    s_DriverHeapAllocations = 0;
-    s_TimedCalls = 0;
     for (auto _ : state)
     {
         const uint64_t start = __rdtsc();
@@ -1039,17 +368,17 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
     const size_t heapAfter = ormel::bench::ThreadHeapAllocationCount();
     const size_t collectorAfter = ormel::bench::CollectorBytes();
     const int64_t engineAfter = EngineAllocationCount();
-    driverTicks = s_DriverTicks;
-    s_Timing = false;
-    UseHooks(false);
+    const capture::DriverTotals driver = capture::EndDriverTiming();
     const double frames = (double)state.iterations();
+    const double hookTicks = capture::HookTicksPerCall() * (double)driver.calls;
+    const double perSecond = capture::TicksPerSecond();
     // Less what the hooks themselves cost outside the driver's intervals.
-    const double engineTicks = (double)(ticks - driverTicks) - s_HookTicksPerCall * (double)s_TimedCalls;
-    state.counters["engine_cpu_us_per_frame"] = engineTicks / s_TicksPerSecond * 1e6 / frames;
-    state.counters["hook_us_per_frame"] = s_HookTicksPerCall * (double)s_TimedCalls / s_TicksPerSecond * 1e6 / frames;
-    state.counters["driver_us_per_frame"] = (double)driverTicks / s_TicksPerSecond * 1e6 / frames;
+    const double engineTicks = (double)(ticks - driver.ticks) - hookTicks;
+    state.counters["engine_cpu_us_per_frame"] = engineTicks / perSecond * 1e6 / frames;
+    state.counters["hook_us_per_frame"] = hookTicks / perSecond * 1e6 / frames;
+    state.counters["driver_us_per_frame"] = (double)driver.ticks / perSecond * 1e6 / frames;
     state.counters["engine_heap_allocations_per_frame"] =
-        (double)(heapAfter - heapBefore - s_DriverHeapAllocations) / frames;
+        (double)(heapAfter - heapBefore - driver.heapAllocations) / frames;
     state.counters["engine_allocations_per_frame"] = (double)(engineAfter - engineBefore) / frames;
     state.counters["collector_bytes_per_frame"] = (double)(collectorAfter - collectorBefore) / frames;
 }
@@ -1057,17 +386,6 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
 BENCHMARK(BM_PlayerFrameOfTheLitScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainGLESCallsOfTheFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineTimeOutsideTheDriver)->Unit(benchmark::kMillisecond);
-
-double MeasureTicksPerSecond()
-{
-    const auto start = std::chrono::steady_clock::now();
-    const uint64_t ticks = __rdtsc();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100))
-    {
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return (double)(__rdtsc() - ticks) / seconds;
-}
 
 int Quiet(int, const char*, va_list)
 {
@@ -1117,35 +435,11 @@ int main(int argc, char** argv)
         ImageBuffer pixels(kWidth, kHeight, kTexFormatRGBA32);
         if (!ReadFrame(pixels) || !EncodePNGToFile(pixels, picture))
             error = "the frame cannot be written to " + picture;
-        InstallHooks();
-        if (s_GetVertexAttribiv == nullptr || s_GetVertexAttribPointerv == nullptr)
-            error = "the library lacks the vertex attribute queries";
-        if (!CaptureFrame())
+        if (capture::InstallHooks(error) && !CaptureFrame())
             error = "the captured frame cannot be read back";
-        for (const auto& [function, count] : s_UnsupportedCalls)
-        {
-            error += std::string(error.empty() ? "" : "; ") + "the frame calls " + kFunctionNames[function] +
-                     " (" + std::to_string(count) + " times), which the plain program cannot repeat";
-        }
-        std::map<std::string, long> histogram;
-        for (const CapturedCall& call : s_Captured)
-            ++histogram[kFunctionNames[call.function]];
-        std::printf("the captured frame: %zu calls, %ld draws; the plain program: %zu calls (%ld queries and %ld "
-                    "unchanged states left out)\n",
-                    s_Captured.size(), s_CapturedDraws, s_Baseline.calls.size(), s_Baseline.queriesLeftOut,
-                    s_Baseline.unchangedStatesLeftOut);
-        for (const auto& [name, count] : histogram)
-            std::printf("  %-32s %ld\n", name.c_str(), count);
-        std::map<uint64_t, long> drawsByProgram;
-        uint64_t program = 0;
-        for (const CapturedCall& call : s_Captured)
-        {
-            if (call.function == kFn_glUseProgram)
-                program = call.arguments[0];
-            drawsByProgram[program] += call.function == kFn_glDrawElements || call.function == kFn_glDrawArrays;
-        }
-        for (const auto& [name, count] : drawsByProgram)
-            std::printf("  draws with program %d: %ld\n", (int)name, count);
+        else if (error.empty())
+            error = capture::UnsupportedCalls();
+        capture::PrintCaptureSummary();
         std::printf("the frame's picture: %s\n", picture.c_str());
     }
     SetConsoleOutputHook(nullptr);
@@ -1155,8 +449,6 @@ int main(int argc, char** argv)
         ShellShutdown();
         return 1;
     }
-    s_TicksPerSecond = MeasureTicksPerSecond();
-    s_HookTicksPerCall = MeasureHookTicks();
     const int result = ormel::bench::RunWithRatios(
         argc, argv, {{"BM_PlayerFrameOfTheLitScene", "BM_PlainGLESCallsOfTheFrame", 1.5}},
         {{"BM_EngineTimeOutsideTheDriver", "engine_heap_allocations_per_frame", 0.0},

@@ -213,7 +213,8 @@ void CameraNavigation::Update()
     default:
         break;
     }
-    Tween::iTween::LookUpdate(get_gameObject(), Tween::Options({{"looktarget", brevix::BoxValue(CameraLookin)}}));
+    // Every frame: the look without an options table (and the garbage of one a frame).
+    Tween::iTween::LookUpdateToward(get_gameObject(), CameraLookin);
 }
 
 void CameraNavigation::FadeAndLevel()

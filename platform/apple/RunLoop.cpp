@@ -33,7 +33,13 @@ void PerformOnMainRunLoop(std::function<void()> work)
 
 void RunMainRunLoopPerforms()
 {
-    // Work queued while this runs waits for the next turn.
+    // Work queued while this runs waits for the next turn. Nothing queued costs the look alone
+    // (a queue of its own would take memory as it is made, every frame).
+    {
+        std::lock_guard<std::mutex> lock(run_loop_detail::PerformsLock());
+        if (run_loop_detail::Performs().empty())
+            return;
+    }
     std::deque<std::function<void()>> due;
     {
         std::lock_guard<std::mutex> lock(run_loop_detail::PerformsLock());

@@ -666,22 +666,30 @@ private:
         ShapeImpl* trigger;
         ShapeImpl* other;
         bool operator==(const ShapePair& o) const { return trigger == o.trigger && other == o.other; }
+        // An order of pairs for the sorted lists looked up by pair.
+        bool operator<(const ShapePair& o) const
+        {
+            std::less<const void*> before;
+            return trigger != o.trigger ? before(trigger, o.trigger) : before(other, o.other);
+        }
     };
     struct ActorPairKey
     {
         const ActorImpl* first;
         const ActorImpl* second;
         bool operator==(const ActorPairKey& o) const { return first == o.first && second == o.second; }
-    };
-    struct PairHash
-    {
-        size_t operator()(const ShapePair& p) const { return Mix(p.trigger, p.other); }
-        size_t operator()(const ActorPairKey& p) const { return Mix(p.first, p.second); }
-        static size_t Mix(const void* a, const void* b)
+        bool operator<(const ActorPairKey& o) const
         {
-            size_t h = std::hash<const void*>()(a);
-            return h ^ (std::hash<const void*>()(b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+            std::less<const void*> before;
+            return first != o.first ? before(first, o.first) : before(second, o.second);
         }
+    };
+    // A pair's key with the place of the pair in a list, sorted by key for look-ups.
+    struct KeyedIndex
+    {
+        ActorPairKey key;
+        size_t index;
+        bool operator<(const KeyedIndex& o) const { return key < o.key; }
     };
     static ActorPairKey KeyOf(const ActorImpl* a, const ActorImpl* b) { return a < b ? ActorPairKey{a, b} : ActorPairKey{b, a}; }
     struct PendingTrigger
@@ -728,10 +736,38 @@ private:
     TriggerReport* m_TriggerReport = nullptr;
     ContactReport* m_ContactReport = nullptr;
     UserNotify* m_UserNotify = nullptr;
-    // The trigger overlaps of the last step, in the order found, and as a set.
+    // The trigger overlaps of the last step, in the order found, and sorted.
     std::vector<ShapePair> m_TriggerPairs;
-    std::unordered_set<ShapePair, PairHash> m_TriggerPairSet;
+    std::vector<ShapePair> m_TriggerPairsSorted;
     std::vector<TouchingPair> m_TouchingPairs;
+    // A step's working lists, kept from step to step so that a step allocates nothing once
+    // they have grown to the scene's numbers (KitReports.cpp, KitWheel.cpp).
+    struct StepPair
+    {
+        ActorImpl* actors[2];
+        // The pair's manifolds: a run of m_StepManifolds.
+        uint32_t firstManifold;
+        uint32_t manifoldCount;
+    };
+    struct GroundedWheel
+    {
+        ShapeImpl* wheel;
+        const ShapeImpl* ground;
+        RaycastHit hit;
+        btVector3 up;
+    };
+    std::vector<ShapePair> m_FoundTriggerPairs;
+    std::vector<ShapePair> m_FoundTriggerPairsSorted;
+    std::vector<KeyedIndex> m_PreviousTouching;
+    std::vector<KeyedIndex> m_TouchingIndex;
+    std::vector<StepPair> m_StepPairs;
+    // The step's manifolds with contacts, in the dynamics engine's order, and with the pair each
+    // belongs to; then grouped by pair.
+    std::vector<std::pair<size_t, btPersistentManifold*>> m_ManifoldsOfPairs;
+    std::vector<btPersistentManifold*> m_StepManifolds;
+    std::vector<TouchingPair> m_NowTouching;
+    std::vector<GroundedWheel> m_GroundedWheels;
+    std::vector<ActorImpl*> m_WheelCarriers;
     // Found in a step, delivered by the fetch.
     std::vector<PendingTrigger> m_PendingTriggers;
     std::vector<PendingContact> m_PendingContacts;

@@ -45,8 +45,15 @@ bool ShapesOverlap(btCollisionWorld& world, ShapeImpl& a, ShapeImpl& b)
 // ---- Triggers -------------------------------------------------------------------------------
 void SceneImpl::FindTriggerPairs()
 {
-    std::vector<ShapePair> found;
-    std::unordered_set<ShapePair, PairHash> foundSet;
+    // The pairs of this step in the order found, and sorted for the look-ups.
+    std::vector<ShapePair>& found = m_FoundTriggerPairs;
+    std::vector<ShapePair>& foundSorted = m_FoundTriggerPairsSorted;
+    found.clear();
+    foundSorted.clear();
+    auto isFound = [&](const ShapePair& pair) { return std::binary_search(foundSorted.begin(), foundSorted.end(), pair); };
+    auto wasFound = [&](const ShapePair& pair) {
+        return std::binary_search(m_TriggerPairsSorted.begin(), m_TriggerPairsSorted.end(), pair);
+    };
     for (ActorImpl* actor : m_Actors)
         for (ShapeImpl* trigger : actor->GetShapeImpls())
         {
@@ -68,31 +75,35 @@ void SceneImpl::FindTriggerPairs()
                     {
                         // Two triggers make one pair, named as the last step named it.
                         ShapePair turned{shape, trigger};
-                        if (foundSet.count(turned) != 0 || foundSet.count(pair) != 0)
+                        if (isFound(turned) || isFound(pair))
                             continue;
-                        if (m_TriggerPairSet.count(turned) != 0)
+                        if (wasFound(turned))
                             pair = turned;
                     }
                     if (!ShapesOverlap(*m_World, *trigger, *shape))
                         continue;
-                    if (foundSet.insert(pair).second)
-                        found.push_back(pair);
+                    auto at = std::lower_bound(foundSorted.begin(), foundSorted.end(), pair);
+                    if (at != foundSorted.end() && *at == pair)
+                        continue;
+                    foundSorted.insert(at, pair);
+                    found.push_back(pair);
                 }
             });
         }
 
     for (const ShapePair& pair : found)
     {
-        bool staying = m_TriggerPairSet.count(pair) != 0;
+        bool staying = wasFound(pair);
         uint32_t status = staying ? kShapeFlagTriggerOnStay : kShapeFlagTriggerOnEnter;
         if (pair.trigger->GetFlag(status))
             m_PendingTriggers.push_back(PendingTrigger{pair.trigger, pair.other, status});
     }
     for (const ShapePair& pair : m_TriggerPairs)
-        if (foundSet.count(pair) == 0 && pair.trigger->GetFlag(kShapeFlagTriggerOnLeave))
+        if (!isFound(pair) && pair.trigger->GetFlag(kShapeFlagTriggerOnLeave))
             m_PendingTriggers.push_back(PendingTrigger{pair.trigger, pair.other, kShapeFlagTriggerOnLeave});
+    // The last step's lists become this step's working lists, their memory kept.
     m_TriggerPairs.swap(found);
-    m_TriggerPairSet.swap(foundSet);
+    m_TriggerPairsSorted.swap(foundSorted);
 }
 
 // ---- Contacts -------------------------------------------------------------------------------
@@ -100,17 +111,21 @@ void SceneImpl::FindContactPairs(float elapsed)
 {
     // The actor pairs that touch in this step, in the order the last step knew them, then
     // the new ones in the order the dynamics engine lists their contacts.
-    std::unordered_map<ActorPairKey, size_t, PairHash> previous;
+    std::vector<KeyedIndex>& previous = m_PreviousTouching;
+    previous.clear();
     for (size_t i = 0; i < m_TouchingPairs.size(); ++i)
-        previous.emplace(KeyOf(m_TouchingPairs[i].actors[0], m_TouchingPairs[i].actors[1]), i);
-
-    struct StepPair
-    {
-        ActorImpl* actors[2];
-        std::vector<btPersistentManifold*> manifolds;
+        previous.push_back(KeyedIndex{KeyOf(m_TouchingPairs[i].actors[0], m_TouchingPairs[i].actors[1]), i});
+    std::sort(previous.begin(), previous.end());
+    auto findIn = [](const std::vector<KeyedIndex>& list, const ActorPairKey& key) -> const KeyedIndex* {
+        auto at = std::lower_bound(list.begin(), list.end(), KeyedIndex{key, 0});
+        return at != list.end() && at->key == key ? &*at : nullptr;
     };
-    std::vector<StepPair> touching;
-    std::unordered_map<ActorPairKey, size_t, PairHash> touchingIndex;
+
+    std::vector<StepPair>& touching = m_StepPairs;
+    std::vector<KeyedIndex>& touchingIndex = m_TouchingIndex;
+    touching.clear();
+    touchingIndex.clear();
+    m_ManifoldsOfPairs.clear();
     btDispatcher& dispatcher = *m_World->getDispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
     {
@@ -122,28 +137,43 @@ void SceneImpl::FindContactPairs(float elapsed)
         if (actor0 == nullptr || actor1 == nullptr || actor0 == actor1)
             continue;
         ActorPairKey key = KeyOf(actor0, actor1);
-        auto [entry, added] = touchingIndex.emplace(key, touching.size());
-        if (added)
+        auto entry = std::lower_bound(touchingIndex.begin(), touchingIndex.end(), KeyedIndex{key, 0});
+        if (entry == touchingIndex.end() || !(entry->key == key))
         {
-            StepPair pair{{actor0, actor1}, {}};
-            auto known = previous.find(key);
-            if (known != previous.end())
+            StepPair pair{{actor0, actor1}, 0, 0};
+            if (const KeyedIndex* known = findIn(previous, key))
             {
-                pair.actors[0] = m_TouchingPairs[known->second].actors[0];
-                pair.actors[1] = m_TouchingPairs[known->second].actors[1];
+                pair.actors[0] = m_TouchingPairs[known->index].actors[0];
+                pair.actors[1] = m_TouchingPairs[known->index].actors[1];
             }
-            touching.push_back(std::move(pair));
+            entry = touchingIndex.insert(entry, KeyedIndex{key, touching.size()});
+            touching.push_back(pair);
         }
-        touching[entry->second].manifolds.push_back(manifold);
+        ++touching[entry->index].manifoldCount;
+        m_ManifoldsOfPairs.emplace_back(entry->index, manifold);
+    }
+    // Each pair's manifolds as one run, in the dynamics engine's order within the pair.
+    uint32_t next = 0;
+    for (StepPair& pair : touching)
+    {
+        pair.firstManifold = next;
+        next += pair.manifoldCount;
+        pair.manifoldCount = 0;
+    }
+    m_StepManifolds.resize(next);
+    for (const auto& [index, manifold] : m_ManifoldsOfPairs)
+    {
+        StepPair& pair = touching[index];
+        m_StepManifolds[pair.firstManifold + pair.manifoldCount++] = manifold;
     }
 
     float toForce = elapsed > 0.0f ? 1.0f / elapsed : 0.0f;
-    std::vector<TouchingPair> nowTouching;
-    nowTouching.reserve(touching.size());
+    std::vector<TouchingPair>& nowTouching = m_NowTouching;
+    nowTouching.clear();
     for (const StepPair& pair : touching)
     {
         nowTouching.push_back(TouchingPair{{pair.actors[0], pair.actors[1]}});
-        bool started = previous.count(KeyOf(pair.actors[0], pair.actors[1])) == 0;
+        bool started = findIn(previous, KeyOf(pair.actors[0], pair.actors[1])) == nullptr;
         uint32_t flags = GetActorGroupPairFlags(pair.actors[0]->GetGroup(), pair.actors[1]->GetGroup());
         // A pair at rest, both asleep (or one static), does not keep telling that it touches.
         bool awake = pair.actors[0]->IsAwake() || pair.actors[1]->IsAwake();
@@ -155,8 +185,9 @@ void SceneImpl::FindContactPairs(float elapsed)
         PendingContact contact{{pair.actors[0], pair.actors[1]}, events, Vec3(), Vec3(),
                                (uint32_t)m_StreamPairs.size(), 0};
         btVector3 normalForce(0, 0, 0), frictionForce(0, 0, 0);
-        for (btPersistentManifold* manifold : pair.manifolds)
+        for (uint32_t m = 0; m < pair.manifoldCount; ++m)
         {
+            btPersistentManifold* manifold = m_StepManifolds[pair.firstManifold + m];
             // The dynamics engine's normal points from its body 1 towards its body 0 and its
             // impulses act on body 0: turned round where the pair has the actors the other way.
             bool swapped = ActorOfObject(manifold->getBody0()) != pair.actors[0];
@@ -208,7 +239,7 @@ void SceneImpl::FindContactPairs(float elapsed)
 
     for (const TouchingPair& pair : m_TouchingPairs)
     {
-        if (touchingIndex.count(KeyOf(pair.actors[0], pair.actors[1])) != 0)
+        if (findIn(touchingIndex, KeyOf(pair.actors[0], pair.actors[1])) != nullptr)
             continue;
         uint32_t flags = GetActorGroupPairFlags(pair.actors[0]->GetGroup(), pair.actors[1]->GetGroup());
         if (flags & kNotifyOnEndTouch)
@@ -255,8 +286,8 @@ void SceneImpl::ForgetShape(ShapeImpl& shape)
     // A released shape ends its overlaps without a report: there is nothing left to name.
     auto names = [&shape](const auto& pair) { return pair.trigger == &shape || pair.other == &shape; };
     m_TriggerPairs.erase(std::remove_if(m_TriggerPairs.begin(), m_TriggerPairs.end(), names), m_TriggerPairs.end());
-    for (auto it = m_TriggerPairSet.begin(); it != m_TriggerPairSet.end();)
-        it = names(*it) ? m_TriggerPairSet.erase(it) : std::next(it);
+    m_TriggerPairsSorted.erase(std::remove_if(m_TriggerPairsSorted.begin(), m_TriggerPairsSorted.end(), names),
+                               m_TriggerPairsSorted.end());
     m_PendingTriggers.erase(std::remove_if(m_PendingTriggers.begin(), m_PendingTriggers.end(), names),
                             m_PendingTriggers.end());
     // Released between the step and the fetch: the stream says so instead of naming it.

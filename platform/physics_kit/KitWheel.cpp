@@ -190,16 +190,10 @@ void SceneImpl::UpdateWheels(float elapsed)
 {
     if (!(elapsed > 0.0f))
         return;
-    struct Grounded
-    {
-        ShapeImpl* wheel;
-        const ShapeImpl* ground;
-        RaycastHit hit;
-        btVector3 up;
-    };
-    std::vector<Grounded> grounded;
+    std::vector<GroundedWheel>& grounded = m_GroundedWheels;
     // The bodies that carry wheels, each once, in the order of their first wheel.
-    std::vector<ActorImpl*> carriers;
+    std::vector<ActorImpl*>& carriers = m_WheelCarriers;
+    carriers.clear();
     for (ShapeImpl* wheel : m_Wheels)
         if (std::find(carriers.begin(), carriers.end(), &wheel->GetActorImpl()) == carriers.end())
             carriers.push_back(&wheel->GetActorImpl());
@@ -221,7 +215,7 @@ void SceneImpl::UpdateWheels(float elapsed)
                                                  state.suspensionTravel + wheel->GetRadius(), hit);
             state.contactShape = const_cast<ShapeImpl*>(ground);
             if (ground != nullptr)
-                grounded.push_back(Grounded{wheel, ground, hit, up});
+                grounded.push_back(GroundedWheel{wheel, ground, hit, up});
             else
             {
                 // In the air the wheel spins up under its motor and down under its brake.
@@ -233,7 +227,7 @@ void SceneImpl::UpdateWheels(float elapsed)
             }
         }
         float share = (float)grounded.size();
-        for (const Grounded& g : grounded)
+        for (const GroundedWheel& g : grounded)
         {
             ShapeImpl& wheel = *g.wheel;
             ShapeImpl::WheelState& state = *wheel.GetWheel();

@@ -253,11 +253,23 @@ String* NewStringUtf8(std::string_view utf8) { return NewString(Utf8ToUtf16(utf8
 
 String* EmptyString() { return Intern(u""); }
 
-std::string ToUtf8(std::u16string_view in) {
-    // Written through a pointer into room for the longest form (three bytes a unit; a pair of
-    // surrogates takes four for two) and cut to what was written: text is converted here all
-    // the time, and a push_back per byte was most of it.
-    std::string out(in.size() * 3, '\0');
+void ToUtf8(std::u16string_view in, std::string& out) {
+    // Most text is ASCII, a byte a unit: written into exactly its length, so that a short text
+    // needs no memory of its own and a kept buffer keeps serving.
+    size_t ascii = 0;
+    while (ascii < in.size() && in[ascii] < 0x80)
+        ++ascii;
+    if (ascii == in.size()) {
+        out.resize(in.size());
+        char* to = out.data();
+        for (char16_t c : in)
+            *to++ = static_cast<char>(c);
+        return;
+    }
+    // Otherwise written through a pointer into room for the longest form (three bytes a unit; a
+    // pair of surrogates takes four for two) and cut to what was written: text is converted here
+    // all the time, and a push_back per byte was most of it.
+    out.resize(in.size() * 3);
     char* to = out.data();
     for (size_t i = 0; i < in.size(); ++i) {
         uint32_t c = in[i];
@@ -285,6 +297,11 @@ std::string ToUtf8(std::u16string_view in) {
         }
     }
     out.resize(static_cast<size_t>(to - out.data()));
+}
+
+std::string ToUtf8(std::u16string_view in) {
+    std::string out;
+    ToUtf8(in, out);
     return out;
 }
 

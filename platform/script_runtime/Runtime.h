@@ -80,6 +80,8 @@ String* EmptyString();
 // A lone surrogate becomes the three-byte form of its own value; null gives "".
 std::string ToUtf8(const String* text);
 std::string ToUtf8(std::u16string_view text);
+// The same into `out`, whose memory is reused: a caller converting text every frame keeps one.
+void ToUtf8(std::u16string_view text, std::string& out);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 // An interned string for a literal: the same object for equal texts.
 String* Intern(std::u16string_view text);

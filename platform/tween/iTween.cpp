@@ -62,12 +62,27 @@ bool SameKey(brevix::String* given, const char* key)
     return i == text.size() && key[i] == '\0';
 }
 
+// An option's name (ASCII, as the kit's are) as the interned string: tweens read their options
+// every frame, and a new string a look-up was garbage every frame.
+brevix::String* KeyString(const char* key)
+{
+    char16_t units[32];
+    size_t length = 0;
+    for (; key[length] != '\0'; ++length)
+    {
+        if (length == sizeof(units) / sizeof(units[0]))
+            return brevix::NewStringUtf8(key);
+        units[length] = static_cast<char16_t>(static_cast<unsigned char>(key[length]));
+    }
+    return brevix::Intern(std::u16string_view(units, length));
+}
+
 // The option of that name, or null when the table has none. Scripts write the keys as they
 // please ("Time", "time"): a key that is not there as written is looked for without regard to
 // case.
 brevix::Object* Option(brevix::Hashtable* args, const char* key)
 {
-    brevix::String* exact = brevix::NewStringUtf8(key);
+    brevix::String* exact = KeyString(key);
     if (args->ContainsKey(exact))
         return args->get_Item(exact);
     for (brevix::DictionaryEntry entry : *args)
@@ -610,7 +625,7 @@ brevix::Hashtable* Options(std::initializer_list<std::pair<const char*, brevix::
 {
     brevix::Hashtable* table = brevix::Hashtable::Create(static_cast<int32_t>(pairs.size()));
     for (const auto& [key, value] : pairs)
-        table->Add(brevix::NewStringUtf8(key), value);
+        table->Add(KeyString(key), value);
     return table;
 }
 
@@ -709,7 +724,12 @@ void iTween::LookUpdate(GameObject* target, brevix::Hashtable* args)
         look = brevix::NotNull(static_cast<OrmelEngine::Transform*>(value))->get_position();
     else
         RaiseWrongOption("looktarget", "a Vector3 or a Transform");
-    float time = Seconds(args, "time", kLookUpdateTime);
+    LookUpdateToward(target, look, Seconds(args, "time", kLookUpdateTime));
+}
+
+void iTween::LookUpdateToward(GameObject* target, Vector3 look, float time)
+{
+    brevix::NotNull(target);
     OrmelEngine::Transform* transform = target->get_transform();
     Vector3 forward = look - transform->get_position();
     if (forward.x == 0.0f && forward.y == 0.0f && forward.z == 0.0f)

@@ -153,6 +153,8 @@ struct iTween : OrmelEngine::BrevixBehaviour
     // One smoothing step of the rotation toward "looktarget", over "time" (kLookUpdateTime
     // without it): a share of the frame's time over it. Meant to be called every frame.
     static void LookUpdate(OrmelEngine::GameObject* target, brevix::Hashtable* args);
+    // The same step toward a point, for callers that look every frame without an options table.
+    static void LookUpdateToward(OrmelEngine::GameObject* target, OrmelEngine::Vector3 look, float time = kLookUpdateTime);
     // The full-screen black overlay above every camera, transparent at first; made once.
     static OrmelEngine::GameObject* CameraFadeAdd();
     // Fades the overlay's alpha to `amount`; logs an error before CameraFadeAdd.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "scriptapi/Core/CoreCommon.h"
 #include "scriptapi/Core/Input.h"
@@ -15,9 +16,10 @@ namespace
 {
 using HitInfo = SendMouseEvents::HitInfo;
 
-void Send(HitInfo& hit, const char* name)
+// The message names are interned: the events go out every frame the pointer rests on an object.
+void Send(HitInfo& hit, std::u16string_view name)
 {
-    hit.SendMessage(brevix::NewStringUtf8(name));
+    hit.SendMessage(brevix::Intern(name));
 }
 
 // The object a cast hit: its rigid body's when the body lives, else its collider's.
@@ -136,7 +138,7 @@ void SendMouseEvents::SendEvents(int32_t i, HitInfo hit)
         if (HitInfo::op_Implicit(hit))
         {
             pressed = hit;
-            Send(pressed, "OnMouseDown");
+            Send(pressed, u"OnMouseDown");
         }
     }
     else if (!held)
@@ -144,27 +146,27 @@ void SendMouseEvents::SendEvents(int32_t i, HitInfo hit)
         if (HitInfo::op_Implicit(pressed))
         {
             if (HitInfo::Compare(hit, pressed))
-                Send(pressed, "OnMouseUpAsButton");
-            Send(pressed, "OnMouseUp");
+                Send(pressed, u"OnMouseUpAsButton");
+            Send(pressed, u"OnMouseUp");
             pressed = HitInfo{};
         }
     }
     else if (HitInfo::op_Implicit(pressed))
-        Send(pressed, "OnMouseDrag");
+        Send(pressed, u"OnMouseDrag");
 
     if (HitInfo::Compare(hit, last))
     {
         if (HitInfo::op_Implicit(hit))
-            Send(hit, "OnMouseOver");
+            Send(hit, u"OnMouseOver");
     }
     else
     {
         if (HitInfo::op_Implicit(last))
-            Send(last, "OnMouseExit");
+            Send(last, u"OnMouseExit");
         if (HitInfo::op_Implicit(hit))
         {
-            Send(hit, "OnMouseEnter");
-            Send(hit, "OnMouseOver");
+            Send(hit, u"OnMouseEnter");
+            Send(hit, u"OnMouseOver");
         }
     }
     last = hit;

@@ -309,3 +309,27 @@ TEST_F(CullingScene, RenderersWithoutAComponentAreCulledForTheFrameAndForTheirCa
     EXPECT_EQ(Scene().GetIntermediateRenderers().GetRendererCount(), 2u) << "the frame's stay for the frame";
 }
 } // namespace
+
+// A visible list keeps its memory for any capacity it holds, an empty culling's included: a
+// camera whose kinds of renderer are empty one frame and not the next takes none a frame.
+TEST(CullingIndexList, KeepsItsMemoryThroughAnEmptyCullingAndGrowsOnlyPastIt)
+{
+    IndexList list;
+    list.Allocate(0);
+    EXPECT_EQ(list.indices, nullptr) << "nothing asked, nothing taken";
+    list.Allocate(8);
+    ASSERT_NE(list.indices, nullptr);
+    const int* kept = list.indices;
+    list.indices[0] = 7;
+    list.size = 1;
+    for (int capacity : {0, 1, 8})
+    {
+        list.Allocate(capacity);
+        EXPECT_EQ(list.indices, kept) << capacity;
+        EXPECT_EQ(list.size, 0) << capacity;
+        EXPECT_EQ(list.reservedSize, 8) << capacity;
+    }
+    list.Allocate(9);
+    EXPECT_EQ(list.reservedSize, 9);
+    ASSERT_NE(list.indices, nullptr);
+}

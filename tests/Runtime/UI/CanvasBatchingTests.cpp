@@ -221,6 +221,40 @@ TEST_F(BatchEntries, BatchesBeyondTheVertexLimitGoToTheNextMesh)
     EXPECT_EQ(UI::CanvasBatchCount(m_Meshes), 1u);
 }
 
+// A canvas whose text changes rebuilds every frame: a rebuild refills the meshes of the records
+// it uses (the geometry and batches all its own), a record it leaves
+// without batches gives up its mesh, and record 0 keeps one without geometry when nothing draws.
+TEST_F(BatchEntries, ARebuildRefillsTheMeshesItUsesAndDropsTheOnesItLeavesEmpty)
+{
+    Add(kImageMaterial, kImageTexture, Rectf(0, 0, 10, 10), 16000);
+    Add(kTextMaterial, kFontTexture, Rectf(0, 0, 10, 10), 2000);
+    Rebuild();
+    ASSERT_NE(Record(1).mesh, nullptr);
+    const Mesh* first = Record(0).mesh;
+
+    // Fewer vertices, one material: the same mesh holds exactly the new batch.
+    m_Entries.pop_back();
+    m_Entries[0].vertexCount = 8;
+    Rebuild();
+    EXPECT_EQ(Record(0).mesh, first);
+    EXPECT_EQ(Record(0).batchCount, 1u);
+    EXPECT_EQ(Record(0).mesh->GetVertexCount(), 8u);
+    EXPECT_EQ(Record(0).mesh->GetSubMeshCount(), 1u);
+    EXPECT_EQ(Record(0).mesh->GetSubMesh(0).indexCount, 12u);
+    EXPECT_EQ(Record(0).mesh->GetSubMesh(0).vertexCount, 8u);
+    EXPECT_EQ(Record(0).mesh->GetTotalIndexCount(), 12u);
+    EXPECT_EQ(Record(1).batchCount, 0u);
+    EXPECT_EQ(Record(1).mesh, nullptr);
+
+    // Nothing drawn: record 0's mesh stays, empty.
+    m_Entries.clear();
+    Rebuild();
+    ASSERT_NE(Record(0).mesh, nullptr);
+    EXPECT_EQ(Record(0).batchCount, 0u);
+    EXPECT_EQ(Record(0).mesh->GetVertexCount(), 0u);
+    EXPECT_EQ(Record(0).mesh->GetTotalIndexCount(), 0u);
+}
+
 TEST_F(BatchEntries, ABatchOverTheLimitIsReportedAndTheOthersStillBuild)
 {
     Add(kImageMaterial, kImageTexture, Rectf(0, 0, 10, 10));

@@ -176,10 +176,16 @@ TEST(ObjectModel, StringsRoundTripUtf8AndUtf16) {
         {std::u16string(1, char16_t(0xD800)), "\xed\xa0\x80"}, // a lone surrogate keeps its own three bytes
         {u"\u20ac\u0800\uffff", "\xe2\x82\xac\xe0\xa0\x80\xef\xbf\xbf"}, // three bytes for every unit
         {u"a\U0001F600\u00e9\U0010FFFFz", "a\xf0\x9f\x98\x80\xc3\xa9\xf4\x8f\xbf\xbfz"},
+        {u"Driver_Gameplay_Idle_Loop", "Driver_Gameplay_Idle_Loop"},
+        {u"Driver_Gameplay_\u00e9", "Driver_Gameplay_\xc3\xa9"},
     };
+    // Into a kept buffer, whatever it held before (a longer text, a shorter one).
+    std::string kept = "a text longer than any of the cases above, left in the buffer";
     for (const Case& c : cases) {
         String* s = NewString(c.utf16);
         EXPECT_EQ(ToUtf8(s), c.utf8);
+        ToUtf8(c.utf16, kept);
+        EXPECT_EQ(kept, c.utf8);
         EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
         EXPECT_EQ(NewStringUtf8(c.utf8)->View(), c.utf16);
     }

@@ -319,6 +319,12 @@ TEST_F(TweenTest, LookUpdateStepsAShareOfItsTimeTowardTheTargetAndTheFadeOverlay
     OrmelEngine::Quaternion step = OrmelEngine::Quaternion::Slerp(half, goal, 0.025f);
     EXPECT_NEAR(std::fabs(OrmelEngine::Quaternion::Dot(head->get_transform()->get_rotation(), step)), 1.0f, 1e-5f);
     EXPECT_LT(std::fabs(OrmelEngine::Quaternion::Dot(half, goal)), 0.9999f) << "the steps are apart enough to tell";
+    // The form without a table takes the same steps: the kit's step, then the time given.
+    OrmelEngine::GameObject* twin = Make("Twin");
+    iTween::LookUpdateToward(twin, target);
+    EXPECT_NEAR(std::fabs(OrmelEngine::Quaternion::Dot(twin->get_transform()->get_rotation(), half)), 1.0f, 1e-5f);
+    iTween::LookUpdateToward(twin, target, 1.0f);
+    EXPECT_NEAR(std::fabs(OrmelEngine::Quaternion::Dot(twin->get_transform()->get_rotation(), step)), 1.0f, 1e-5f);
 
     OrmelEngine::GameObject* fade = iTween::CameraFadeAdd();
     ASSERT_NE(fade, nullptr);

@@ -276,6 +276,17 @@ TEST_F(PhysicsApiTest, RayCastsWithDegenerateAndLongDirectionsTheDefaultMaskAndT
     miss.m_Collider = backTwin;
     EXPECT_FALSE(Physics::Raycast(V(0, 0, 0), V(0, 1, 0), miss, 100.0f));
     EXPECT_EQ(miss.m_Collider, nullptr);
+    // Every cast that meets nothing answers the one empty array of hits (nothing a script could
+    // write into it); a cast that meets something answers an array of its own.
+    brevix::Array<ScriptHit>* nothing = Physics::RaycastAll(V(0, 0, 0), V(0, 1, 0), 100.0f, -1);
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_EQ(nothing->Count(), 0);
+    EXPECT_EQ(Physics::RaycastAll(V(0, 0, 0), V(1, 0, 0), 100.0f, -1), nothing);
+    EXPECT_EQ(Physics::RaycastAll(MakeRay(V(0, 0, 0), V(0, 0, 0)), 100.0f, -1), nothing);
+    brevix::Array<ScriptHit>* twice[2] = {Physics::RaycastAll(V(0, 0, 0), V(0, 0, 1), 100.0f, -1),
+                                          Physics::RaycastAll(V(0, 0, 0), V(0, 0, 1), 100.0f, -1)};
+    EXPECT_EQ(twice[0]->Count(), 2);
+    EXPECT_NE(twice[0], twice[1]);
 }
 
 TEST_F(PhysicsApiTest, EveryRaycastAllHitCarriesItsCollidersScriptObjectTheSameOnEachHit)
