@@ -531,6 +531,13 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& controller,
     }
     if (scratch->m_MachineBaseLayers != nullptr)
         scratch->m_TimingController = &controller;
+    scratch->m_HeldMachines = NewArray<HeldStateMachine>(allocator, machines, 8, failed);
+    if (scratch->m_HeldMachines != nullptr)
+    {
+        scratch->m_HeldMachineCount = machines;
+        for (uint32_t m = 0; m < machines; ++m)
+            new (scratch->m_HeldMachines + m) HeldStateMachine();
+    }
     // 8. The layers' plans.
     scratch->m_LayerPlans = NewArray<LayerPlan>(allocator, controller.m_LayerCount, 8, failed);
     if (scratch->m_LayerPlans != nullptr)
@@ -574,6 +581,7 @@ void DestroyControllerScratch(ControllerScratch* scratch, memory::Allocator& all
     Free(scratch->m_ClipFloatRuns, allocator);
     Free(scratch->m_LayerPlans, allocator);
     Free(scratch->m_MachineBaseLayers, allocator);
+    Free(scratch->m_HeldMachines, allocator);
     allocator.Deallocate(scratch);
 }
 

@@ -178,6 +178,12 @@ struct ControllerScratch
     // layer's weight at every update).
     const ControllerConstant* m_TimingController = nullptr;
     int32_t* m_MachineBaseLayers = nullptr;
+    // Per state machine, the machine standing held as resolved after its last update (timed by
+    // its first motion set alone under m_TimingController), and the controller memory those
+    // records were made for.
+    HeldStateMachine* m_HeldMachines = nullptr;
+    uint32_t m_HeldMachineCount = 0;
+    const ControllerMemory* m_HeldMachinesMemory = nullptr;
     bool m_DoRetargetIK = false;
     bool m_DoWrite = false;
 };

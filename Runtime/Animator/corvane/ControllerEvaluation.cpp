@@ -598,8 +598,25 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
     const OffsetPtr<StateMachineConstant>* machineConstants =
         controller->m_StateMachineArray.Get();
     const bool timed = cs.m_TimingController == controller;
+    // Machines standing held step from their held records (made for this controller memory).
+    if (cs.m_HeldMachinesMemory != &cm)
+    {
+        for (uint32_t s = 0; s < cs.m_HeldMachineCount; ++s)
+            cs.m_HeldMachines[s].m_State = nullptr;
+        cs.m_HeldMachinesMemory = &cm;
+    }
     for (uint32_t s = 0; s < machines; ++s)
     {
+        HeldStateMachine* held = timed && s < cs.m_HeldMachineCount ? &cs.m_HeldMachines[s] : nullptr;
+        if (held != nullptr && held->m_State != nullptr && held->m_Clips == clips &&
+            StepHeldStateMachine(*held, input.m_DeltaTime, parameterValues))
+        {
+            // (Held records are made only for a machine of one motion set timed by its own layer.)
+            cs.m_MotionSetWeights[0] = 1.0f;
+            const StateMachineOutput& output = *held->m_Output;
+            scratch.m_IKOnFeet = scratch.m_IKOnFeet || output.m_CurrentState.m_IKOnFeet || output.m_NextState.m_IKOnFeet;
+            continue;
+        }
         const StateMachineConstant* constant =
             machineConstants != nullptr && s < controller->m_StateMachineCount ? machineConstants[s].Get() : nullptr;
         StateMachineMemory* machineMemory = machineMemories != nullptr ? machineMemories[s].Get() : nullptr;
@@ -652,6 +669,12 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
         machineScratch->m_ConsumedTriggers = cs.m_ConsumedTriggers;
         machineScratch->m_ConsumedTriggerCount = cs.m_ConsumedTriggerCount;
         EvaluateStateMachine(*constant, machineInput, *output, *machineMemory, *machineScratch, clips);
+        if (held != nullptr)
+        {
+            held->m_State = nullptr;
+            if (base >= 0 && motionSets == 1 && weights != nullptr)
+                HoldStateMachine(*held, *constant, machineInput, *output, *machineMemory, *machineScratch, clips);
+        }
         scratch.m_IKOnFeet = scratch.m_IKOnFeet || output->m_CurrentState.m_IKOnFeet || output->m_NextState.m_IKOnFeet;
     }
 

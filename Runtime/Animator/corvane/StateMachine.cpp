@@ -307,6 +307,21 @@ inline SearchRange TransitionSearchRange(const StateMachineConstant& constant, c
     range.stateEnd = id < range.stateEnd ? id : range.stateEnd;
     return range;
 }
+// The state a machine stands held in (see EvaluateStateMachine), or null.
+inline const StateConstant* StandingHeld(const StateMachineConstant& constant, const StateMachineInput& input,
+                                         const StateMachineOutput& output, const StateMachineMemory& memory,
+                                         const StateMachineScratch& scratch, const ClipSetTable* clips)
+{
+    if (memory.m_InTransition || memory.m_ActiveGotoState || constant.m_AnyStateTransitionConstantCount != 0 ||
+        !output.m_NextState.m_ListsEmpty || scratch.m_BlendTrees == nullptr ||
+        scratch.m_BlendTrees->m_Count < output.m_MotionSetCount)
+        return nullptr;
+    const StateConstant* standing = StateAt(constant, memory.m_CurrentStateIndex);
+    return standing != nullptr && standing->m_TransitionConstantCount == 0 &&
+                   PlanHolds(output.m_CurrentState.m_Plan, scratch.m_Parameters, *standing, input, clips)
+               ? standing
+               : nullptr;
+}
 } // namespace statemachine
 
 int32_t FindStateIndex(const StateMachineConstant* constant, uint32_t id)
@@ -462,6 +477,32 @@ inline float StateTimeStep(const StateConstant& state, const StateMachineInput& 
 }
 } // namespace statemachine
 
+bool HoldStateMachine(HeldStateMachine& held, const StateMachineConstant& constant, const StateMachineInput& input,
+                      StateMachineOutput& output, StateMachineMemory& memory, const StateMachineScratch& scratch,
+                      const ClipSetTable* clips)
+{
+    using namespace statemachine;
+    held.m_State = nullptr;
+    const StateConstant* standing = StandingHeld(constant, input, output, memory, scratch, clips);
+    if (standing == nullptr || memory.m_MotionSetCount > HeldStateMachine::kMotionSets)
+        return false;
+    held.m_Memory = &memory;
+    held.m_Output = &output;
+    held.m_Values = input.m_Values;
+    held.m_Clips = clips;
+    held.m_StateIndex = memory.m_CurrentStateIndex;
+    held.m_ListVersion = output.m_CurrentState.m_ListVersion;
+    held.m_Duration = ScaledDuration(output.m_CurrentState.m_Plan.m_Blended, standing->m_Speed);
+    held.m_StepDuration = StepDuration(held.m_Duration);
+    held.m_IKOnFeet = standing->m_IKOnFeet;
+    held.m_AutoWeights = memory.m_MotionSetAutoWeightArray.Get();
+    held.m_AutoWeightCount = held.m_AutoWeights != nullptr ? memory.m_MotionSetCount : 0;
+    for (uint32_t i = 0; i < held.m_AutoWeightCount; ++i)
+        held.m_AutoWeight[i] = HasClips(output.m_CurrentState, i, output.m_MotionSetCount) ? 1.0f : 0.0f;
+    held.m_State = standing;
+    return true;
+}
+
 float EvaluateStateMotionSets(const ValueArrayConstant* parameters, const StateConstant& state,
                               const StateMachineInput& input, StateOutput& output, StateMachineScratch& scratch,
                               const ClipSetTable* clips)
@@ -488,23 +529,15 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     // A machine standing in a state whose lists hold (its trees read what they read before),
     // with no transition running, pending or to test and no time jump: its update is the
     // state's time step and the auto weights, as the steps below give them.
-    if (!memory.m_InTransition && !memory.m_ActiveGotoState && constant.m_AnyStateTransitionConstantCount == 0 &&
-        output.m_NextState.m_ListsEmpty && scratch.m_BlendTrees != nullptr &&
-        scratch.m_BlendTrees->m_Count >= output.m_MotionSetCount)
+    if (const StateConstant* standing = StandingHeld(constant, input, output, memory, scratch, clips))
     {
-        const StateConstant* standing = StateAt(constant, memory.m_CurrentStateIndex);
-        if (standing != nullptr && standing->m_TransitionConstantCount == 0 &&
-            PlanHolds(output.m_CurrentState.m_Plan, scratch.m_Parameters, *standing, input, clips))
-        {
-            output.m_BlendFactor = 0.0f;
-            output.m_CurrentState.m_IKOnFeet = standing->m_IKOnFeet;
-            StateTimeStep(*standing, input, memory, output.m_CurrentState, output.m_CurrentState.m_Plan.m_Blended,
-                          true);
-            float* weights = memory.m_MotionSetAutoWeightArray.Get();
-            for (uint32_t i = 0; weights != nullptr && i < memory.m_MotionSetCount; ++i)
-                weights[i] = HasClips(output.m_CurrentState, i, output.m_MotionSetCount) ? 1.0f : 0.0f;
-            return;
-        }
+        output.m_BlendFactor = 0.0f;
+        output.m_CurrentState.m_IKOnFeet = standing->m_IKOnFeet;
+        StateTimeStep(*standing, input, memory, output.m_CurrentState, output.m_CurrentState.m_Plan.m_Blended, true);
+        float* weights = memory.m_MotionSetAutoWeightArray.Get();
+        for (uint32_t i = 0; weights != nullptr && i < memory.m_MotionSetCount; ++i)
+            weights[i] = HasClips(output.m_CurrentState, i, output.m_MotionSetCount) ? 1.0f : 0.0f;
+        return;
     }
 
     // 1. Clear the outputs (the current state's lists are made as it is evaluated, the next
