@@ -1244,6 +1244,9 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
         const OffsetPtr<LayerConstant>* layerConstants = controller->m_LayerArray.Get();
         const OffsetPtr<StateMachineMemory>* machineMemories = cm.m_StateMachineMemory.Get();
         const float* layerWeights = cm.m_LayerWeights.Get();
+        // Set once a held plan of a layer that may write every float has blended them: every
+        // float's untouched flag is then clear, and no default is left to copy.
+        bool everyFloatWritten = false;
         for (uint32_t i = 0; i < layers && layerConstants != nullptr && machineMemories != nullptr; ++i)
         {
             const LayerConstant* layer = layerConstants[i].Get();
@@ -1292,6 +1295,8 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                                                        &floats, result.m_Values, limit);
             // A held plan of floats alone has blended them already, and an avatar with motion
             // has no held plans.
+            if (held != nullptr && floats.m_Finished)
+                everyFloatWritten = everyFloatWritten || held->m_LimitsAll;
             if (held != nullptr && floats.m_Finished && !floats.m_OtherKinds)
                 continue;
             // c, d. The layer's mask cut to what the layer may animate, then the layer blended
@@ -1344,7 +1349,7 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
         }
 
         // 3. Values no layer wrote take their defaults; curve-driven parameters read theirs.
-        ValueArrayMaskedCopy(*bindings.m_DefaultValues, *result.m_Values, *cs.m_UntouchedMask);
+        ValueArrayMaskedCopy(*bindings.m_DefaultValues, *result.m_Values, *cs.m_UntouchedMask, !everyFloatWritten);
         const ValueArrayConstant* parameters = controller->m_Values.Get();
         ValueArray* parameterValues = cm.m_Values.Get();
         if (parameters != nullptr && parameterValues != nullptr && table->m_ParameterMap != nullptr &&
