@@ -555,6 +555,26 @@ inline uint32_t RunHeldPlan(LayerPlan& plan, const ControllerBindings& bindings,
                         cs.m_LayerBlend->m_Weights, count, mask, false);
     return count;
 }
+// What layer i reads of the records (see LayerRecord).
+LayerRecord ResolveLayerRecord(const ControllerConstant& controller, const ControllerMemory& cm,
+                               const ClipSetTable& table, uint32_t i)
+{
+    LayerRecord record;
+    const LayerConstant* layer = LayerAt(controller, i);
+    const OffsetPtr<StateMachineMemory>* machineMemories = cm.m_StateMachineMemory.Get();
+    if (layer == nullptr || machineMemories == nullptr || layer->m_StateMachineIndex >= cm.m_StateMachineCount)
+        return record;
+    const StateMachineMemory* machineMemory = machineMemories[layer->m_StateMachineIndex].Get();
+    if (machineMemory == nullptr)
+        return record;
+    record.m_Layer = layer;
+    record.m_MachineMemory = machineMemory;
+    const uint32_t m = layer->m_StateMachineMotionSetIndex;
+    const float* autoWeights = machineMemory->m_MotionSetAutoWeightArray.Get();
+    record.m_AutoWeight = m < machineMemory->m_MotionSetCount && autoWeights != nullptr ? autoWeights + m : nullptr;
+    record.m_Limit = table.m_LayerMasks != nullptr && i < table.m_LayerCount ? table.m_LayerMasks[i] : nullptr;
+    return record;
+}
 } // namespace controllereval
 
 float4 RotationAngles(const float4& q)
@@ -611,7 +631,6 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
         if (held != nullptr && held->m_State != nullptr && held->m_Clips == clips &&
             StepHeldStateMachine(*held, input.m_DeltaTime, parameterValues))
         {
-            // (Held records are made only for a machine of one motion set timed by its own layer.)
             cs.m_MotionSetWeights[0] = 1.0f;
             const StateMachineOutput& output = *held->m_Output;
             scratch.m_IKOnFeet = scratch.m_IKOnFeet || output.m_CurrentState.m_IKOnFeet || output.m_NextState.m_IKOnFeet;
@@ -668,13 +687,11 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
         machineScratch->m_Parameters = parameterLayout;
         machineScratch->m_ConsumedTriggers = cs.m_ConsumedTriggers;
         machineScratch->m_ConsumedTriggerCount = cs.m_ConsumedTriggerCount;
-        EvaluateStateMachine(*constant, machineInput, *output, *machineMemory, *machineScratch, clips);
+        // (Held records only for a machine of one motion set timed by its own layer.)
+        machineScratch->m_Held = held != nullptr && base >= 0 && motionSets == 1 && weights != nullptr ? held : nullptr;
         if (held != nullptr)
-        {
             held->m_State = nullptr;
-            if (base >= 0 && motionSets == 1 && weights != nullptr)
-                HoldStateMachine(*held, *constant, machineInput, *output, *machineMemory, *machineScratch, clips);
-        }
+        EvaluateStateMachine(*constant, machineInput, *output, *machineMemory, *machineScratch, clips);
         scratch.m_IKOnFeet = scratch.m_IKOnFeet || output->m_CurrentState.m_IKOnFeet || output->m_NextState.m_IKOnFeet;
     }
 
@@ -1240,34 +1257,37 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
     {
         ControllerMemory& cm = *controllerMemory;
         const uint32_t layers = controller->m_LayerCount < cm.m_LayerCount ? controller->m_LayerCount : cm.m_LayerCount;
-        // (Read once: the layers ask for them in turn.)
-        const OffsetPtr<LayerConstant>* layerConstants = controller->m_LayerArray.Get();
-        const OffsetPtr<StateMachineMemory>* machineMemories = cm.m_StateMachineMemory.Get();
         const float* layerWeights = cm.m_LayerWeights.Get();
         // Set once a held plan of a layer that may write every float has blended them: every
         // float's untouched flag is then clear, and no default is left to copy.
         bool everyFloatWritten = false;
-        for (uint32_t i = 0; i < layers && layerConstants != nullptr && machineMemories != nullptr; ++i)
+        // What each layer reads of the records, resolved when they are not those of the last
+        // update (without room for the records, every update).
+        const bool recorded = layers <= cs.m_LayerRecordCount;
+        if (recorded && (cs.m_LayerRecordKeys[0] != controller || cs.m_LayerRecordKeys[1] != &cm ||
+                         cs.m_LayerRecordKeys[2] != table))
         {
-            const LayerConstant* layer = layerConstants[i].Get();
-            if (layer == nullptr || layer->m_StateMachineIndex >= cm.m_StateMachineCount)
+            for (uint32_t i = 0; i < layers; ++i)
+                cs.m_LayerRecords[i] = ResolveLayerRecord(*controller, cm, *table, i);
+            cs.m_LayerRecordKeys[0] = controller;
+            cs.m_LayerRecordKeys[1] = &cm;
+            cs.m_LayerRecordKeys[2] = table;
+        }
+        for (uint32_t i = 0; i < layers; ++i)
+        {
+            const LayerRecord record =
+                recorded ? cs.m_LayerRecords[i] : ResolveLayerRecord(*controller, cm, *table, i);
+            if (record.m_Layer == nullptr)
                 continue;
-            const StateMachineMemory* machineMemory = machineMemories[layer->m_StateMachineIndex].Get();
-            if (machineMemory == nullptr)
-                continue;
+            const LayerConstant* layer = record.m_Layer;
+            const StateMachineMemory* machineMemory = record.m_MachineMemory;
             // a. Layer 0 always counts whole.
             float weight = 1.0f;
             if (i > 0)
-            {
-                const uint32_t m = layer->m_StateMachineMotionSetIndex;
-                const float autoWeight =
-                    m < machineMemory->m_MotionSetCount ? machineMemory->m_MotionSetAutoWeightArray.Get()[m] : 0.0f;
-                weight = layerWeights[i] * autoWeight;
-            }
+                weight = layerWeights[i] * (record.m_AutoWeight != nullptr ? *record.m_AutoWeight : 0.0f);
             const bool additive = layer->m_LayerBlendingMode == 1;
             // b.
-            const ValueArrayMask* limit =
-                table->m_LayerMasks != nullptr && i < table->m_LayerCount ? table->m_LayerMasks[i] : nullptr;
+            const ValueArrayMask* limit = record.m_Limit;
             bool skipped = false;
             FloatBlend floats;
             // A direct layer is an override layer: its weight as the layer blend takes it.

@@ -91,6 +91,8 @@ struct MotionSetBlendTrees
     uint32_t m_Count = 0;
 };
 
+struct HeldStateMachine;
+
 struct StateMachineScratch
 {
     MotionSetBlendTrees* m_BlendTrees = nullptr;
@@ -99,6 +101,8 @@ struct StateMachineScratch
     const ValueArrayConstant* m_Parameters = nullptr;
     uint8_t* m_ConsumedTriggers = nullptr;
     uint32_t m_ConsumedTriggerCount = 0;
+    // Set by the caller (may be null): the record of the machine standing held.
+    HeldStateMachine* m_Held = nullptr;
 };
 
 struct StateMachineInput
@@ -134,14 +138,14 @@ struct StateResult
 };
 
 // A machine standing held (see EvaluateStateMachine: in a state whose lists hold, with no
-// transition running, pending or to test and no time jump) resolved once into what its update
-// reads, so that a held update checks only what can change between updates (the machine's
-// memory flags and state, the state's lists and the parameters its trees read) and steps the
-// time. HoldStateMachine makes it after an update; StepHeldStateMachine runs the next update
-// from it, or returns false (nothing changed) when the machine no longer stands held. The
-// record is keyed by the records it was made from, which are not edited in place while bound;
-// the caller gives the same parameter layout, clip table and motion-set timing weights as the
-// update it was made after.
+// transition running, pending or to test and no time jump) resolved into what its update reads,
+// so that a held update checks only what can change between updates (the machine's memory flags
+// and state, the state's lists and the parameters its trees read) and steps the time.
+// EvaluateStateMachine fills it (StateMachineScratch::m_Held) in an update that finds the machine
+// held, and empties it in any other; StepHeldStateMachine runs the next update from it, or returns
+// false (nothing changed) when the machine no longer stands held. The record is keyed by the
+// records it was made from, which are not edited in place while bound; the caller gives the same
+// parameter layout, clip table and motion-set timing weights as the update it was made in.
 struct HeldStateMachine
 {
     static const uint32_t kMotionSets = 4;
@@ -160,12 +164,6 @@ struct HeldStateMachine
     uint32_t m_AutoWeightCount = 0;
     float m_AutoWeight[kMotionSets] = {};
 };
-
-// Whether the machine stands held after this update (input as it was given); fills held when
-// it does, else empties it.
-bool HoldStateMachine(HeldStateMachine& held, const StateMachineConstant& constant, const StateMachineInput& input,
-                      StateMachineOutput& output, StateMachineMemory& memory, const StateMachineScratch& scratch,
-                      const ClipSetTable* clips);
 
 // The update of a held machine, as EvaluateStateMachine gives it: the state's time step and the
 // auto weights. False, having changed nothing, when the machine no longer stands held.

@@ -653,14 +653,17 @@ TEST_F(ControllerEvaluationTest, HeldMachinesStepAsTheirWholeUpdateDoes)
     step(0.0f);
     step(0.1f);
     EXPECT_EQ(MachineMemory(0).m_CurrentStateIndex, 1u) << "the goto reached Other";
-    // Both machines step whole at 0 (nothing held yet) and 3 (both trees read the edit);
-    // machine 0 at 5 and 6 (the goto's transition starts, then ends), machine 1 at 7 (the time
-    // jump); every other step of each is held.
+    // A machine steps whole where its lists are made (0; 3, where both trees read the edit;
+    // machine 0's goto transition starting at 5 and ending at 6) or its time jumps (machine 1 at
+    // 7), and in the update after, which finds it held and makes its record; every other step
+    // is held.
+    const std::vector<bool> machine0 = {false, false, true, false, false, false, false, false, true, true};
+    const std::vector<bool> machine1 = {false, false, true, false, false, true, true, false, false, true};
     ASSERT_EQ(heldSteps.size(), 20u);
     for (uint32_t i = 0; i < 10; ++i)
     {
-        EXPECT_EQ(heldSteps[2 * i], i != 0 && i != 3 && i != 5 && i != 6) << "machine 0, step " << i;
-        EXPECT_EQ(heldSteps[2 * i + 1], i != 0 && i != 3 && i != 7) << "machine 1, step " << i;
+        EXPECT_EQ(heldSteps[2 * i], machine0[i]) << "machine 0, step " << i;
+        EXPECT_EQ(heldSteps[2 * i + 1], machine1[i]) << "machine 1, step " << i;
     }
 }
 
