@@ -531,6 +531,20 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& controller,
     }
     if (scratch->m_MachineBaseLayers != nullptr)
         scratch->m_TimingController = &controller;
+    scratch->m_HeldMachines = NewArray<HeldStateMachine>(allocator, machines, 8, failed);
+    if (scratch->m_HeldMachines != nullptr)
+    {
+        scratch->m_HeldMachineCount = machines;
+        for (uint32_t m = 0; m < machines; ++m)
+            new (scratch->m_HeldMachines + m) HeldStateMachine();
+    }
+    scratch->m_LayerRecords = NewArray<LayerRecord>(allocator, controller.m_LayerCount, 8, failed);
+    if (scratch->m_LayerRecords != nullptr)
+    {
+        scratch->m_LayerRecordCount = controller.m_LayerCount;
+        for (uint32_t i = 0; i < controller.m_LayerCount; ++i)
+            new (scratch->m_LayerRecords + i) LayerRecord();
+    }
     // 8. The layers' plans.
     scratch->m_LayerPlans = NewArray<LayerPlan>(allocator, controller.m_LayerCount, 8, failed);
     if (scratch->m_LayerPlans != nullptr)
@@ -574,6 +588,8 @@ void DestroyControllerScratch(ControllerScratch* scratch, memory::Allocator& all
     Free(scratch->m_ClipFloatRuns, allocator);
     Free(scratch->m_LayerPlans, allocator);
     Free(scratch->m_MachineBaseLayers, allocator);
+    Free(scratch->m_HeldMachines, allocator);
+    Free(scratch->m_LayerRecords, allocator);
     allocator.Deallocate(scratch);
 }
 

@@ -142,6 +142,20 @@ struct LayerPlan
     int32_t m_Slots[2 * kClips] = {};
 };
 
+// What a layer's evaluation reads of the bound records, resolved once for the controller,
+// controller memory and clip set table it runs against (ControllerScratch::m_LayerRecords).
+struct LayerRecord
+{
+    // Null when the layer is passed over (no constant, or no memory for its machine).
+    const LayerConstant* m_Layer = nullptr;
+    const StateMachineMemory* m_MachineMemory = nullptr;
+    // The machine's auto weight of the layer's motion set (null: none, weight 0); unused by
+    // layer 0, which weighs 1.
+    const float* m_AutoWeight = nullptr;
+    // The clip set table's mask of the layer (null: none).
+    const ValueArrayMask* m_Limit = nullptr;
+};
+
 struct ControllerScratch
 {
     StateMachineScratch** m_StateMachineScratch = nullptr;
@@ -178,6 +192,17 @@ struct ControllerScratch
     // layer's weight at every update).
     const ControllerConstant* m_TimingController = nullptr;
     int32_t* m_MachineBaseLayers = nullptr;
+    // Per state machine, the machine standing held as resolved after its last update (timed by
+    // its first motion set alone under m_TimingController), and the controller memory those
+    // records were made for.
+    // One per layer, and the records they were resolved from (controller, controller memory,
+    // clip set table).
+    LayerRecord* m_LayerRecords = nullptr;
+    uint32_t m_LayerRecordCount = 0;
+    const void* m_LayerRecordKeys[3] = {};
+    HeldStateMachine* m_HeldMachines = nullptr;
+    uint32_t m_HeldMachineCount = 0;
+    const ControllerMemory* m_HeldMachinesMemory = nullptr;
     bool m_DoRetargetIK = false;
     bool m_DoWrite = false;
 };

@@ -305,6 +305,19 @@ void CompileSteps(const BlendTreeConstant& tree, const ValueArrayConstant& param
         step.m_Parameters[0] = FloatIndexOf(parameters, node->m_BlendEventID);
         step.m_Parameters[1] = FloatIndexOf(parameters, node->m_BlendEventYID);
     }
+    workspace.m_StepsReadCount = 0;
+    for (uint32_t n = 0; n < nodeCount && workspace.m_StepsReadCount <= BlendTreeWorkspace::kReads; ++n)
+        for (const int32_t index : workspace.m_Steps[n].m_Parameters)
+        {
+            bool known = index < 0;
+            for (uint32_t r = 0; r < workspace.m_StepsReadCount && r < BlendTreeWorkspace::kReads && !known; ++r)
+                known = workspace.m_StepsReads[r] == index;
+            if (known || workspace.m_StepsReadCount > BlendTreeWorkspace::kReads)
+                continue;
+            if (workspace.m_StepsReadCount < BlendTreeWorkspace::kReads)
+                workspace.m_StepsReads[workspace.m_StepsReadCount] = index;
+            ++workspace.m_StepsReadCount;
+        }
     // The children the walk weighs (those after their parent), known once every step is reset.
     for (uint32_t n = 0; n < nodeCount; ++n)
     {

@@ -84,6 +84,11 @@ struct BlendTreeWorkspace
     const ValueArrayConstant* m_StepsLayout = nullptr;
     const ClipSetEntry* m_StepsClipTable = nullptr;
     uint32_t m_StepsFirstLeaf = 0;
+    // The float values the steps read (every node's x and y, each once, in node order), so that
+    // what a walk read is known without the steps; kReads + 1 when there are more than kReads.
+    static const uint32_t kReads = 8;
+    uint32_t m_StepsReadCount = 0;
+    int32_t m_StepsReads[kReads] = {};
 };
 
 BlendTreeMemory* CreateBlendTreeMemory(memory::Allocator& allocator);

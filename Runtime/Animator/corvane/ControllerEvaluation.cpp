@@ -555,6 +555,26 @@ inline uint32_t RunHeldPlan(LayerPlan& plan, const ControllerBindings& bindings,
                         cs.m_LayerBlend->m_Weights, count, mask, false);
     return count;
 }
+// What layer i reads of the records (see LayerRecord).
+LayerRecord ResolveLayerRecord(const ControllerConstant& controller, const ControllerMemory& cm,
+                               const ClipSetTable& table, uint32_t i)
+{
+    LayerRecord record;
+    const LayerConstant* layer = LayerAt(controller, i);
+    const OffsetPtr<StateMachineMemory>* machineMemories = cm.m_StateMachineMemory.Get();
+    if (layer == nullptr || machineMemories == nullptr || layer->m_StateMachineIndex >= cm.m_StateMachineCount)
+        return record;
+    const StateMachineMemory* machineMemory = machineMemories[layer->m_StateMachineIndex].Get();
+    if (machineMemory == nullptr)
+        return record;
+    record.m_Layer = layer;
+    record.m_MachineMemory = machineMemory;
+    const uint32_t m = layer->m_StateMachineMotionSetIndex;
+    const float* autoWeights = machineMemory->m_MotionSetAutoWeightArray.Get();
+    record.m_AutoWeight = m < machineMemory->m_MotionSetCount && autoWeights != nullptr ? autoWeights + m : nullptr;
+    record.m_Limit = table.m_LayerMasks != nullptr && i < table.m_LayerCount ? table.m_LayerMasks[i] : nullptr;
+    return record;
+}
 } // namespace controllereval
 
 float4 RotationAngles(const float4& q)
@@ -598,8 +618,24 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
     const OffsetPtr<StateMachineConstant>* machineConstants =
         controller->m_StateMachineArray.Get();
     const bool timed = cs.m_TimingController == controller;
+    // Machines standing held step from their held records (made for this controller memory).
+    if (cs.m_HeldMachinesMemory != &cm)
+    {
+        for (uint32_t s = 0; s < cs.m_HeldMachineCount; ++s)
+            cs.m_HeldMachines[s].m_State = nullptr;
+        cs.m_HeldMachinesMemory = &cm;
+    }
     for (uint32_t s = 0; s < machines; ++s)
     {
+        HeldStateMachine* held = timed && s < cs.m_HeldMachineCount ? &cs.m_HeldMachines[s] : nullptr;
+        if (held != nullptr && held->m_State != nullptr && held->m_Clips == clips &&
+            StepHeldStateMachine(*held, input.m_DeltaTime, parameterValues))
+        {
+            cs.m_MotionSetWeights[0] = 1.0f;
+            const StateMachineOutput& output = *held->m_Output;
+            scratch.m_IKOnFeet = scratch.m_IKOnFeet || output.m_CurrentState.m_IKOnFeet || output.m_NextState.m_IKOnFeet;
+            continue;
+        }
         const StateMachineConstant* constant =
             machineConstants != nullptr && s < controller->m_StateMachineCount ? machineConstants[s].Get() : nullptr;
         StateMachineMemory* machineMemory = machineMemories != nullptr ? machineMemories[s].Get() : nullptr;
@@ -651,6 +687,10 @@ void EvaluateStateMachines(const AvatarFrameInput& input, AvatarMemory& memory, 
         machineScratch->m_Parameters = parameterLayout;
         machineScratch->m_ConsumedTriggers = cs.m_ConsumedTriggers;
         machineScratch->m_ConsumedTriggerCount = cs.m_ConsumedTriggerCount;
+        // (Held records only for a machine of one motion set timed by its own layer.)
+        machineScratch->m_Held = held != nullptr && base >= 0 && motionSets == 1 && weights != nullptr ? held : nullptr;
+        if (held != nullptr)
+            held->m_State = nullptr;
         EvaluateStateMachine(*constant, machineInput, *output, *machineMemory, *machineScratch, clips);
         scratch.m_IKOnFeet = scratch.m_IKOnFeet || output->m_CurrentState.m_IKOnFeet || output->m_NextState.m_IKOnFeet;
     }
@@ -1217,31 +1257,37 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
     {
         ControllerMemory& cm = *controllerMemory;
         const uint32_t layers = controller->m_LayerCount < cm.m_LayerCount ? controller->m_LayerCount : cm.m_LayerCount;
-        // (Read once: the layers ask for them in turn.)
-        const OffsetPtr<LayerConstant>* layerConstants = controller->m_LayerArray.Get();
-        const OffsetPtr<StateMachineMemory>* machineMemories = cm.m_StateMachineMemory.Get();
         const float* layerWeights = cm.m_LayerWeights.Get();
-        for (uint32_t i = 0; i < layers && layerConstants != nullptr && machineMemories != nullptr; ++i)
+        // Set once a held plan of a layer that may write every float has blended them: every
+        // float's untouched flag is then clear, and no default is left to copy.
+        bool everyFloatWritten = false;
+        // What each layer reads of the records, resolved when they are not those of the last
+        // update (without room for the records, every update).
+        const bool recorded = layers <= cs.m_LayerRecordCount;
+        if (recorded && (cs.m_LayerRecordKeys[0] != controller || cs.m_LayerRecordKeys[1] != &cm ||
+                         cs.m_LayerRecordKeys[2] != table))
         {
-            const LayerConstant* layer = layerConstants[i].Get();
-            if (layer == nullptr || layer->m_StateMachineIndex >= cm.m_StateMachineCount)
+            for (uint32_t i = 0; i < layers; ++i)
+                cs.m_LayerRecords[i] = ResolveLayerRecord(*controller, cm, *table, i);
+            cs.m_LayerRecordKeys[0] = controller;
+            cs.m_LayerRecordKeys[1] = &cm;
+            cs.m_LayerRecordKeys[2] = table;
+        }
+        for (uint32_t i = 0; i < layers; ++i)
+        {
+            const LayerRecord record =
+                recorded ? cs.m_LayerRecords[i] : ResolveLayerRecord(*controller, cm, *table, i);
+            if (record.m_Layer == nullptr)
                 continue;
-            const StateMachineMemory* machineMemory = machineMemories[layer->m_StateMachineIndex].Get();
-            if (machineMemory == nullptr)
-                continue;
+            const LayerConstant* layer = record.m_Layer;
+            const StateMachineMemory* machineMemory = record.m_MachineMemory;
             // a. Layer 0 always counts whole.
             float weight = 1.0f;
             if (i > 0)
-            {
-                const uint32_t m = layer->m_StateMachineMotionSetIndex;
-                const float autoWeight =
-                    m < machineMemory->m_MotionSetCount ? machineMemory->m_MotionSetAutoWeightArray.Get()[m] : 0.0f;
-                weight = layerWeights[i] * autoWeight;
-            }
+                weight = layerWeights[i] * (record.m_AutoWeight != nullptr ? *record.m_AutoWeight : 0.0f);
             const bool additive = layer->m_LayerBlendingMode == 1;
             // b.
-            const ValueArrayMask* limit =
-                table->m_LayerMasks != nullptr && i < table->m_LayerCount ? table->m_LayerMasks[i] : nullptr;
+            const ValueArrayMask* limit = record.m_Limit;
             bool skipped = false;
             FloatBlend floats;
             // A direct layer is an override layer: its weight as the layer blend takes it.
@@ -1269,6 +1315,8 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                                                        &floats, result.m_Values, limit);
             // A held plan of floats alone has blended them already, and an avatar with motion
             // has no held plans.
+            if (held != nullptr && floats.m_Finished)
+                everyFloatWritten = everyFloatWritten || held->m_LimitsAll;
             if (held != nullptr && floats.m_Finished && !floats.m_OtherKinds)
                 continue;
             // c, d. The layer's mask cut to what the layer may animate, then the layer blended
@@ -1321,7 +1369,7 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
         }
 
         // 3. Values no layer wrote take their defaults; curve-driven parameters read theirs.
-        ValueArrayMaskedCopy(*bindings.m_DefaultValues, *result.m_Values, *cs.m_UntouchedMask);
+        ValueArrayMaskedCopy(*bindings.m_DefaultValues, *result.m_Values, *cs.m_UntouchedMask, !everyFloatWritten);
         const ValueArrayConstant* parameters = controller->m_Values.Get();
         ValueArray* parameterValues = cm.m_Values.Get();
         if (parameters != nullptr && parameterValues != nullptr && table->m_ParameterMap != nullptr &&

@@ -218,27 +218,28 @@ void MakePlan(StatePlan& plan, const ValueArrayConstant* parameters, const State
     plan.m_ReadCount = 0;
     for (uint32_t i = 0; i < sets; ++i)
     {
+        // What the tree's walk read, collected when its steps were made.
         const BlendTreeWorkspace& workspace = *trees.m_Workspace[i];
         const BlendTreeConstant* tree = StateBlendTree(state, i);
-        const uint32_t nodes = tree == nullptr || workspace.m_StepsTree != tree ? 0
-                               : tree->m_NodeCount < workspace.m_Capacity ? tree->m_NodeCount
-                                                                          : workspace.m_Capacity;
-        for (uint32_t n = 0; n < nodes; ++n)
-            for (const int32_t index : workspace.m_Steps[n].m_Parameters)
-            {
-                // A parameter the values do not hold reads nothing, now or later.
-                if (index < 0 || (uint32_t)index >= input.m_Values->m_FloatCount)
-                    continue;
-                bool known = false;
-                for (uint32_t r = 0; r < plan.m_ReadCount && !known; ++r)
-                    known = plan.m_Reads[r] == (uint32_t)index;
-                if (known)
-                    continue;
-                if (plan.m_ReadCount == StatePlan::kReads)
-                    return;
-                plan.m_Reads[plan.m_ReadCount] = (uint32_t)index;
-                plan.m_ReadBits[plan.m_ReadCount++] = Bits(input.m_Values->m_FloatValues.Get()[index]);
-            }
+        const uint32_t reads = tree == nullptr || workspace.m_StepsTree != tree ? 0 : workspace.m_StepsReadCount;
+        if (reads > BlendTreeWorkspace::kReads)
+            return;
+        for (uint32_t t = 0; t < reads; ++t)
+        {
+            const int32_t index = workspace.m_StepsReads[t];
+            // A parameter the values do not hold reads nothing, now or later.
+            if ((uint32_t)index >= input.m_Values->m_FloatCount)
+                continue;
+            bool known = false;
+            for (uint32_t r = 0; r < plan.m_ReadCount && !known; ++r)
+                known = plan.m_Reads[r] == (uint32_t)index;
+            if (known)
+                continue;
+            if (plan.m_ReadCount == StatePlan::kReads)
+                return;
+            plan.m_Reads[plan.m_ReadCount] = (uint32_t)index;
+            plan.m_ReadBits[plan.m_ReadCount++] = Bits(input.m_Values->m_FloatValues.Get()[index]);
+        }
     }
     plan.m_Timed = input.m_MotionSetTimingWeights != nullptr;
     plan.m_TimingCount = plan.m_Timed ? sets : 0;
@@ -306,6 +307,43 @@ inline SearchRange TransitionSearchRange(const StateMachineConstant& constant, c
                            0};
     range.stateEnd = id < range.stateEnd ? id : range.stateEnd;
     return range;
+}
+// The state a machine stands held in (see EvaluateStateMachine), or null.
+inline const StateConstant* StandingHeld(const StateMachineConstant& constant, const StateMachineInput& input,
+                                         const StateMachineOutput& output, const StateMachineMemory& memory,
+                                         const StateMachineScratch& scratch, const ClipSetTable* clips)
+{
+    if (memory.m_InTransition || memory.m_ActiveGotoState || constant.m_AnyStateTransitionConstantCount != 0 ||
+        !output.m_NextState.m_ListsEmpty || scratch.m_BlendTrees == nullptr ||
+        scratch.m_BlendTrees->m_Count < output.m_MotionSetCount)
+        return nullptr;
+    const StateConstant* standing = StateAt(constant, memory.m_CurrentStateIndex);
+    return standing != nullptr && standing->m_TransitionConstantCount == 0 &&
+                   PlanHolds(output.m_CurrentState.m_Plan, scratch.m_Parameters, *standing, input, clips)
+               ? standing
+               : nullptr;
+}
+// The record of a machine found standing held in standing (see HeldStateMachine).
+void HoldStateMachine(HeldStateMachine& held, const StateConstant& standing, const StateMachineInput& input,
+                      StateMachineOutput& output, StateMachineMemory& memory, const ClipSetTable* clips)
+{
+    held.m_State = nullptr;
+    if (memory.m_MotionSetCount > HeldStateMachine::kMotionSets)
+        return;
+    held.m_Memory = &memory;
+    held.m_Output = &output;
+    held.m_Values = input.m_Values;
+    held.m_Clips = clips;
+    held.m_StateIndex = memory.m_CurrentStateIndex;
+    held.m_ListVersion = output.m_CurrentState.m_ListVersion;
+    held.m_Duration = memory.m_CurrentStateDuration;
+    held.m_StepDuration = StepDuration(held.m_Duration);
+    held.m_IKOnFeet = standing.m_IKOnFeet;
+    held.m_AutoWeights = memory.m_MotionSetAutoWeightArray.Get();
+    held.m_AutoWeightCount = held.m_AutoWeights != nullptr ? memory.m_MotionSetCount : 0;
+    for (uint32_t i = 0; i < held.m_AutoWeightCount; ++i)
+        held.m_AutoWeight[i] = held.m_AutoWeights[i];
+    held.m_State = &standing;
 }
 } // namespace statemachine
 
@@ -488,24 +526,20 @@ void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachi
     // A machine standing in a state whose lists hold (its trees read what they read before),
     // with no transition running, pending or to test and no time jump: its update is the
     // state's time step and the auto weights, as the steps below give them.
-    if (!memory.m_InTransition && !memory.m_ActiveGotoState && constant.m_AnyStateTransitionConstantCount == 0 &&
-        output.m_NextState.m_ListsEmpty && scratch.m_BlendTrees != nullptr &&
-        scratch.m_BlendTrees->m_Count >= output.m_MotionSetCount)
+    if (const StateConstant* standing = StandingHeld(constant, input, output, memory, scratch, clips))
     {
-        const StateConstant* standing = StateAt(constant, memory.m_CurrentStateIndex);
-        if (standing != nullptr && standing->m_TransitionConstantCount == 0 &&
-            PlanHolds(output.m_CurrentState.m_Plan, scratch.m_Parameters, *standing, input, clips))
-        {
-            output.m_BlendFactor = 0.0f;
-            output.m_CurrentState.m_IKOnFeet = standing->m_IKOnFeet;
-            StateTimeStep(*standing, input, memory, output.m_CurrentState, output.m_CurrentState.m_Plan.m_Blended,
-                          true);
-            float* weights = memory.m_MotionSetAutoWeightArray.Get();
-            for (uint32_t i = 0; weights != nullptr && i < memory.m_MotionSetCount; ++i)
-                weights[i] = HasClips(output.m_CurrentState, i, output.m_MotionSetCount) ? 1.0f : 0.0f;
-            return;
-        }
+        output.m_BlendFactor = 0.0f;
+        output.m_CurrentState.m_IKOnFeet = standing->m_IKOnFeet;
+        StateTimeStep(*standing, input, memory, output.m_CurrentState, output.m_CurrentState.m_Plan.m_Blended, true);
+        float* weights = memory.m_MotionSetAutoWeightArray.Get();
+        for (uint32_t i = 0; weights != nullptr && i < memory.m_MotionSetCount; ++i)
+            weights[i] = HasClips(output.m_CurrentState, i, output.m_MotionSetCount) ? 1.0f : 0.0f;
+        if (scratch.m_Held != nullptr)
+            HoldStateMachine(*scratch.m_Held, *standing, input, output, memory, clips);
+        return;
     }
+    if (scratch.m_Held != nullptr)
+        scratch.m_Held->m_State = nullptr;
 
     // 1. Clear the outputs (the current state's lists are made as it is evaluated, the next
     // state's during a transition).

@@ -11,6 +11,7 @@
 // which has no constant.
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Animator/corvane/ClipSetTable.h"
 #include "Runtime/Animator/corvane/AnimatorMemory.h"
@@ -90,6 +91,8 @@ struct MotionSetBlendTrees
     uint32_t m_Count = 0;
 };
 
+struct HeldStateMachine;
+
 struct StateMachineScratch
 {
     MotionSetBlendTrees* m_BlendTrees = nullptr;
@@ -98,6 +101,8 @@ struct StateMachineScratch
     const ValueArrayConstant* m_Parameters = nullptr;
     uint8_t* m_ConsumedTriggers = nullptr;
     uint32_t m_ConsumedTriggerCount = 0;
+    // Set by the caller (may be null): the record of the machine standing held.
+    HeldStateMachine* m_Held = nullptr;
 };
 
 struct StateMachineInput
@@ -131,6 +136,68 @@ struct StateResult
     float m_Duration = 0.0f;
     StateOutput* m_Output = nullptr;
 };
+
+// A machine standing held (see EvaluateStateMachine: in a state whose lists hold, with no
+// transition running, pending or to test and no time jump) resolved into what its update reads,
+// so that a held update checks only what can change between updates (the machine's memory flags
+// and state, the state's lists and the parameters its trees read) and steps the time.
+// EvaluateStateMachine fills it (StateMachineScratch::m_Held) in an update that finds the machine
+// held, and empties it in any other; StepHeldStateMachine runs the next update from it, or returns
+// false (nothing changed) when the machine no longer stands held. The record is keyed by the
+// records it was made from, which are not edited in place while bound; the caller gives the same
+// parameter layout, clip table and motion-set timing weights as the update it was made in.
+struct HeldStateMachine
+{
+    static const uint32_t kMotionSets = 4;
+    // Null when nothing is held.
+    const StateConstant* m_State = nullptr;
+    StateMachineMemory* m_Memory = nullptr;
+    StateMachineOutput* m_Output = nullptr;
+    const ValueArray* m_Values = nullptr;
+    const ClipSetTable* m_Clips = nullptr;
+    uint32_t m_StateIndex = 0;
+    uint32_t m_ListVersion = 0;
+    float m_Duration = 0.0f;
+    float m_StepDuration = 1.0f;
+    bool m_IKOnFeet = false;
+    float* m_AutoWeights = nullptr;
+    uint32_t m_AutoWeightCount = 0;
+    float m_AutoWeight[kMotionSets] = {};
+};
+
+// The update of a held machine, as EvaluateStateMachine gives it: the state's time step and the
+// auto weights. False, having changed nothing, when the machine no longer stands held.
+inline bool StepHeldStateMachine(const HeldStateMachine& held, float deltaTime, const ValueArray* values)
+{
+    StateMachineMemory& memory = *held.m_Memory;
+    StateMachineOutput& output = *held.m_Output;
+    StateOutput& current = output.m_CurrentState;
+    const StatePlan& plan = current.m_Plan;
+    if (memory.m_InTransition || memory.m_ActiveGotoState || memory.m_CurrentStateIndex != held.m_StateIndex ||
+        !output.m_NextState.m_ListsEmpty || plan.m_State != held.m_State || current.m_ListVersion != held.m_ListVersion ||
+        values != held.m_Values)
+        return false;
+    // (The plan as made: its reads are what its trees read.)
+    const float* floats = values->m_FloatValues.Get();
+    for (uint32_t r = 0; r < plan.m_ReadCount; ++r)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, floats + plan.m_Reads[r], sizeof(bits));
+        if (bits != plan.m_ReadBits[r])
+            return false;
+    }
+    output.m_BlendFactor = 0.0f;
+    current.m_IKOnFeet = held.m_IKOnFeet;
+    const float previous = memory.m_CurrentStatePreviousTime;
+    const float time = previous + deltaTime / held.m_StepDuration;
+    current.m_Time = time;
+    current.m_PreviousTime = previous;
+    memory.m_CurrentStatePreviousTime = time;
+    memory.m_CurrentStateDuration = held.m_Duration;
+    for (uint32_t i = 0; i < held.m_AutoWeightCount; ++i)
+        held.m_AutoWeights[i] = held.m_AutoWeight[i];
+    return true;
+}
 
 // One update of one state machine. clips (may be null) gives the blend trees their clip
 // lengths.

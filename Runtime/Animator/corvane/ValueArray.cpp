@@ -496,7 +496,7 @@ void ValueArrayCopyScatter(const ValueArrayConstant& sourceConstant, const Value
     }
 }
 
-void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
+void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask, bool floats)
 {
     // Kinds the layout lacks are passed over before their arrays are looked up (this runs for
     // every animator every frame).
@@ -509,7 +509,7 @@ void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, con
     if (destination.m_ScaleCount != 0)
         valuearrayops::CopyMasked(source.m_ScaleValues.Get(), destination.m_ScaleValues.Get(),
                                   mask.m_ScaleValues.Get(), destination.m_ScaleCount);
-    if (destination.m_FloatCount != 0)
+    if (floats && destination.m_FloatCount != 0)
         valuearrayops::CopyMasked(source.m_FloatValues.Get(), destination.m_FloatValues.Get(),
                                   mask.m_FloatValues.Get(), destination.m_FloatCount);
     if (destination.m_IntCount != 0)

@@ -127,7 +127,9 @@ void ValueArrayCopyScatter(const ValueArrayConstant& sourceConstant, const Value
                            const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* map);
 // The ints, floats, positions, rotations and scales whose flag is set; bools only where the
 // mask has bool flags (masks made here have none).
-void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
+// floats false leaves the floats out (for a caller that knows no float is flagged).
+void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask,
+                          bool floats = true);
 
 // The weighted blend of count inputs into the masked values of output. With defaults and
 // weights summing below 1, the defaults fill the rest. Rotations are summed sign-fixed

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -580,6 +581,90 @@ TEST_F(ControllerEvaluationTest, AGotoRequestReachesTheMachineOfItsLayer)
     EXPECT_EQ(MachineMemory(1).m_CurrentStateIndex, 1u);
     EXPECT_EQ(MachineMemory(0).m_CurrentStateIndex, 0u) << "layer 0's machine has no request";
     EXPECT_FLOAT_EQ(Value(0), 6.0f) << "layer 1 plays B over layer 0";
+}
+
+// Machines standing held step from their held records; the same script on an animator without
+// records (every update the machine's own) gives the same machines and results to the bit at
+// every step: held, a parameter edited, a goto to another state, a time jump, a zero step.
+TEST_F(ControllerEvaluationTest, HeldMachinesStepAsTheirWholeUpdateDoes)
+{
+    for (uint32_t c = 0; c < 4; ++c)
+        AddClip(ConstantClip(1.0f + (float)c));
+    Controller({{0, 0, 0, 1.0f}, {1, 0, 0, 0.5f}},
+               {Machine({State("Base", {0, 1}), State("Other", {2})}), Machine({State("Over", {2, 3})})});
+    Bind(2);
+    // No parameter is curve-driven: "Blend" keeps what the script gives it.
+    for (uint32_t p = 0; p < m_Table->m_ParameterCount; ++p)
+        m_Table->m_ParameterMap[p] = -1;
+    ControllerScratch& unheld = *m_Animators[1].scratch->m_ControllerScratch;
+    unheld.m_HeldMachineCount = 0;
+    const auto snapshot = [this](AnimatorUnderTest& a) {
+        std::vector<float> seen;
+        for (uint32_t m = 0; m < 2; ++m)
+        {
+            const StateMachineMemory& memory = *a.controllerMemory->m_StateMachineMemory.Get()[m];
+            const StateOutput& current = a.scratch->m_ControllerScratch->m_StateMachineOutput[m]->m_CurrentState;
+            seen.insert(seen.end(), {(float)memory.m_CurrentStateIndex, (float)memory.m_InTransition,
+                                     (float)memory.m_ActiveGotoState, memory.m_CurrentStatePreviousTime,
+                                     memory.m_CurrentStateDuration, memory.m_MotionSetAutoWeightArray.Get()[0],
+                                     current.m_Time, current.m_PreviousTime, (float)current.m_IKOnFeet,
+                                     a.scratch->m_ControllerScratch->m_StateMachineOutput[m]->m_BlendFactor});
+        }
+        const float* values = a.result->m_Values->m_FloatValues.Get();
+        seen.insert(seen.end(), values, values + kFloats);
+        return seen;
+    };
+    // Which machines stepped from their records: the caller's part of a machine's update (its
+    // scratch's parameter layout, set before each whole update) is left out of a held step.
+    std::vector<bool> heldSteps;
+    const auto step = [&](float dt) {
+        for (uint32_t m = 0; m < 2; ++m)
+            CS().m_StateMachineScratch[m]->m_Parameters = nullptr;
+        for (AnimatorUnderTest& a : m_Animators)
+            Step(dt, a);
+        const std::vector<float> held = snapshot(m_Animators[0]), whole = snapshot(m_Animators[1]);
+        ASSERT_EQ(held.size(), whole.size());
+        EXPECT_EQ(std::memcmp(held.data(), whole.data(), sizeof(float) * held.size()), 0) << "step " << heldSteps.size();
+        for (uint32_t m = 0; m < 2; ++m)
+            heldSteps.push_back(CS().m_StateMachineScratch[m]->m_Parameters == nullptr);
+    };
+    const auto both = [this](const std::function<void(AnimatorUnderTest&)>& edit) {
+        for (AnimatorUnderTest& a : m_Animators)
+            edit(a);
+    };
+    for (uint32_t i = 0; i < 3; ++i)
+        step(0.1f); // 0-2
+    both([](AnimatorUnderTest& a) { a.controllerMemory->m_Values->m_FloatValues.Get()[0] = 0.25f; });
+    step(0.1f); // 3: machine 0's tree reads the edit
+    step(0.1f);
+    both([this](AnimatorUnderTest& a) {
+        a.input->m_GotoStateRequests[0].m_StateHash = (int32_t)Id("Other");
+        a.controllerMemory->m_StateMachineMemory.Get()[0]->m_ActiveGotoState = true;
+    });
+    step(0.1f); // 5: machine 0 goes to Other
+    step(0.1f);
+    both([](AnimatorUnderTest& a) {
+        a.input->m_GotoStateRequests[1].m_StateHash = 0;
+        a.input->m_GotoStateRequests[1].m_NormalizedTime = 0.25f;
+        a.controllerMemory->m_StateMachineMemory.Get()[1]->m_ActiveGotoState = true;
+    });
+    step(0.1f); // 7: machine 1 jumps in time
+    EXPECT_EQ(CS().m_StateMachineOutput[1]->m_CurrentState.m_Time, 0.25f);
+    step(0.0f);
+    step(0.1f);
+    EXPECT_EQ(MachineMemory(0).m_CurrentStateIndex, 1u) << "the goto reached Other";
+    // A machine steps whole where its lists are made (0; 3, where both trees read the edit;
+    // machine 0's goto transition starting at 5 and ending at 6) or its time jumps (machine 1 at
+    // 7), and in the update after, which finds it held and makes its record; every other step
+    // is held.
+    const std::vector<bool> machine0 = {false, false, true, false, false, false, false, false, true, true};
+    const std::vector<bool> machine1 = {false, false, true, false, false, true, true, false, false, true};
+    ASSERT_EQ(heldSteps.size(), 20u);
+    for (uint32_t i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(heldSteps[2 * i], machine0[i]) << "machine 0, step " << i;
+        EXPECT_EQ(heldSteps[2 * i + 1], machine1[i]) << "machine 1, step " << i;
+    }
 }
 
 // The same two override layers (each a 1D blend of two clips, the second at half weight with
