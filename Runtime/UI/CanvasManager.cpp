@@ -121,6 +121,14 @@ void CanvasManager::AddCanvas(UI::Canvas& canvas)
 void CanvasManager::RemoveCanvas(UI::Canvas& canvas)
 {
     m_RootCanvases.erase(std::remove(m_RootCanvases.begin(), m_RootCanvases.end(), &canvas), m_RootCanvases.end());
+    if (m_RootCanvases.empty() && m_ListedDepth == 0)
+    {
+        // The last canvas gone (a scene unloaded, the engine ending): the kept lists give their
+        // memory back while the engine's allocator is there to take it.
+        m_ListedLists.clear();
+        m_ListedLists.shrink_to_fit();
+        std::vector<UI::Canvas*>().swap(m_RootCanvases);
+    }
     auto found = m_PendingRenderers.find(&canvas);
     if (found == m_PendingRenderers.end())
         return;
