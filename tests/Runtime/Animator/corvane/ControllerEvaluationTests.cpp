@@ -598,7 +598,7 @@ TEST_F(ControllerEvaluationTest, HeldMachinesStepAsTheirWholeUpdateDoes)
         m_Table->m_ParameterMap[p] = -1;
     ControllerScratch& unheld = *m_Animators[1].scratch->m_ControllerScratch;
     unheld.m_HeldMachineCount = 0;
-    const auto snapshot = [this](AnimatorUnderTest& a) {
+    const auto snapshot = [](AnimatorUnderTest& a) {
         std::vector<float> seen;
         for (uint32_t m = 0; m < 2; ++m)
         {
@@ -637,7 +637,7 @@ TEST_F(ControllerEvaluationTest, HeldMachinesStepAsTheirWholeUpdateDoes)
     both([](AnimatorUnderTest& a) { a.controllerMemory->m_Values->m_FloatValues.Get()[0] = 0.25f; });
     step(0.1f); // 3: machine 0's tree reads the edit
     step(0.1f);
-    both([this](AnimatorUnderTest& a) {
+    both([](AnimatorUnderTest& a) {
         a.input->m_GotoStateRequests[0].m_StateHash = (int32_t)Id("Other");
         a.controllerMemory->m_StateMachineMemory.Get()[0]->m_ActiveGotoState = true;
     });
