@@ -12,6 +12,7 @@
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
+#include "scriptapi/Graphics/TextGenerator.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/ui/Text.h"
 
@@ -192,8 +193,23 @@ std::vector<std::string> ShownTextFaults()
         if (!shown->get_isActiveAndEnabled() || shown->get_text() == nullptr || shown->get_font() == nullptr)
             continue;
         const std::string text = brevix::ToUtf8(shown->get_text());
+        const std::string what = WhatShows<Game::LocalizedUIText>(shown);
+        // A text that wraps in its box and is cut below it loses its last lines (a text that may
+        // overflow, or that shrinks to fit, shows whole).
+        if (!text.empty() && !shown->get_resizeTextForBestFit() &&
+            shown->get_horizontalOverflow() == OrmelEngine::HorizontalWrapMode::Wrap &&
+            shown->get_verticalOverflow() == OrmelEngine::VerticalWrapMode::Truncate)
+        {
+            const OrmelEngine::Rect box = brevix::NotNull(shown->get_rectTransform())->get_rect();
+            const float needed = shown->get_preferredHeight();
+            if (needed > box.get_height() + 0.5f)
+                faults.push_back(what + " (\"" + text + "\") in " + CurrentLanguage() + " does not fit its text " +
+                                 PathOf(shown) + " (" + std::to_string((int)box.get_width()) + " x " +
+                                 std::to_string((int)box.get_height()) + ", its lines " +
+                                 std::to_string((int)needed) + " high)");
+        }
         CheckGlyphs(GetNativeObject<::Font>(shown->get_font()), DrawnCharacters(text, '<', '>'),
-                    (int32_t)shown->m_FontData.m_FontStyle, WhatShows<Game::LocalizedUIText>(shown), text, faults);
+                    (int32_t)shown->m_FontData.m_FontStyle, what, text, faults);
     }
     return faults;
 }

@@ -23,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/PlayRecording.h"
 #include "support/ProgramRun.h"
@@ -102,17 +103,24 @@ protected:
     // The server started again on the port (0: a free one) with an empty database on the
     // recordings' week and the two other players' times, so that every whole play's ranking shows
     // its own run beside them alone.
-    static bool FreshServer(int port)
+    // With `firstRun`, the time the English first run (tests/data/play/saved_first) raced in the
+    // week's first serie, under its device's identifier and its name.
+    static bool FreshServer(int port, bool firstRun = false)
     {
         namespace server = gameserverprocess;
         delete s_Server;
-        std::filesystem::remove(s_Folder->path + "/game.sqlite3");
+        for (const char* file : {"/game.sqlite3", "/game.sqlite3-wal", "/game.sqlite3-shm"})
+            std::filesystem::remove(s_Folder->path + file);
         server::SetClock(s_Folder->path, server::kWeek52);
         s_Server = new server::ServerProcess(s_Folder->path, port, false);
         if (s_Server->Base().empty())
             return false;
-        for (const char* player :
-             {"userId=p-ana&userName=Ana&serie=1&time=71.25", "userId=p-bo&userName=Bo&serie=1&time=83.5"})
+        std::vector<std::string> players = {"userId=p-ana&userName=Ana&serie=1&time=71.25",
+                                            "userId=p-bo&userName=Bo&serie=1&time=83.5"};
+        if (firstRun)
+            players.push_back("userId=04A4C088-A79D-4964-9AC1-A996E01F3DC5&userName=Otter+Jolly+Rocket&serie=1&"
+                              "time=126.9667");
+        for (const std::string& player : players)
             if (!server::RunCommand(std::string(server::kPython) +
                                     " -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], "
                                     "sys.argv[2].encode()).read()' '" +
