@@ -577,7 +577,8 @@ void UILabel::ProcessText(bool legacyMode, bool full)
             brevix::String* processed = nullptr;
             const bool fits = VEXAText::WrapText(mText, processed, true);
             mProcessedText = processed;
-            mTextFits = fits || mOverflow == UILabelOverflow::ResizeFreely || mOverflow == UILabelOverflow::ResizeHeight;
+            mTextFits = fits || brevix::Strings::IsNullOrEmpty(mText) ||
+                        mOverflow == UILabelOverflow::ResizeFreely || mOverflow == UILabelOverflow::ResizeHeight;
             if (mOverflow == UILabelOverflow::ShrinkContent && !fits)
             {
                 if (ps <= 2)
