@@ -105,7 +105,8 @@ protected:
     // its own run beside them alone.
     // With `firstRun`, the time the English first run (tests/data/play/saved_first) raced in the
     // week's first serie, under its device's identifier and its name.
-    static bool FreshServer(int port, bool firstRun = false)
+    // `second` is the name the second other player has.
+    static bool FreshServer(int port, bool firstRun = false, const std::string& second = "Bo")
     {
         namespace server = gameserverprocess;
         delete s_Server;
@@ -116,7 +117,7 @@ protected:
         if (s_Server->Base().empty())
             return false;
         std::vector<std::string> players = {"userId=p-ana&userName=Ana&serie=1&time=71.25",
-                                            "userId=p-bo&userName=Bo&serie=1&time=83.5"};
+                                            "userId=p-bo&userName=" + second + "&serie=1&time=83.5"};
         if (firstRun)
             players.push_back("userId=04A4C088-A79D-4964-9AC1-A996E01F3DC5&userName=Otter+Jolly+Rocket&serie=1&"
                               "time=126.9667");
@@ -226,6 +227,30 @@ TEST_F(PlayThroughGameLanguages, InEveryOtherLanguageTheScreensOfTextMatchTheirG
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("every capture matches and the end was reached"), std::string::npos) << run.output;
     }
+}
+
+// A name from the server that no font draws (a character of the last private-use plane after
+// "Bo") shows as "Bo" alone, so the picture matches its golden image; the run fails all the same,
+// naming the screen, the text and the language.
+TEST_F(PlayThroughGameLanguages, ANameNoFontDrawsFailsTheRunNamingTheScreenAndTheLanguage)
+{
+    ASSERT_TRUE(FreshServer(s_Server->Port(), true, "Bo%F4%8F%BF%BD")) << s_Server->Log();
+    const std::string saved = m_Work.path + "/saved";
+    std::filesystem::create_directories(saved + "/Ormel/Documents");
+    std::filesystem::copy(std::string(ORMEL_PLAY_RECORDINGS) + "/saved_first", saved + "/Ormel/Documents/ormel",
+                          std::filesystem::copy_options::recursive);
+    gameserverprocess::SetClock(s_Folder->path, gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
+    ormel::support::ProgramRun run = Play(s_Bundle, saved, Recording("game_second"), m_Work.path + "/second",
+                                          std::string(ORMEL_PLAY_RECORDINGS) + "/game_second");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("failed: Play recording '" + Recording("game_second") +
+                              "': frame 545: capture again_last_week: the text of "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("(\"Bo\xF4\x8F\xBF\xBD\") in English: U+10FFFD has no glyph in the font"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("capture again_last_week matches its golden image"), std::string::npos) << run.output;
 }
 
 TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamagedRecordingIsRefused)
