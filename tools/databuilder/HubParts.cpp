@@ -180,11 +180,7 @@ TextMesh* PlaceText(Kit& kit, const char* name, Ormel::GameObject* parent, Vecto
     mesh->SetAnchor(anchor < 0 ? kTextAnchorMiddleCenter : anchor);
     mesh->SetAlignment(kTextAlignmentCenter);
     mesh->SetColor(colour);
-    // The text's size is its object's scale and its character size 1: the languages whose words
-    // run long set the character size (0.7 of the text as made), which then shrinks the text
-    // rather than setting it to a size of another scale.
-    object->GetTransform()->SetLocalScale(Vector3f(size, size, size));
-    mesh->SetCharacterSize(1.0f);
+    mesh->SetCharacterSize(size);
     mesh->SetText(text);
     return mesh;
 }
