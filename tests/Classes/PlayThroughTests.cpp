@@ -12,7 +12,9 @@
 // that differs, with the expected, actual and difference pictures written; a run recorded
 // headless reads back with its screen and frames and plays to its end; a damaged recording, or
 // -play beside another driver of the frames, is refused before the engine starts, the first
-// naming the file and the line.
+// naming the file and the line. Arabic plays both recordings whole against golden images of its
+// own; the other ten languages play the first recording's opening and the second from the English
+// first run's save, each against its own; a server name no font draws fails the run by name.
 
 #include <gtest/gtest.h>
 
