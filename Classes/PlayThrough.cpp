@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Classes/Ormel/DisplayManager.h"
+#include "Classes/PlayTexts.h"
 #include "Classes/RaceReplay.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -110,8 +111,12 @@ PlayThrough::~PlayThrough()
 {
     EndRun();
     if (m_Records)
+    {
         if (InputDeviceSource* source = ShellGetInputSource())
             source->SetObserver(nullptr);
+    }
+    else
+        playtexts::StopWatching();
 }
 
 void PlayThrough::Start()
@@ -130,6 +135,8 @@ void PlayThrough::Start()
         LogString(("Play recording: the game's touches and keys go into " + m_Name).c_str());
         return;
     }
+    // A text the screens ask for and the language lacks fails the run at the next capture.
+    playtexts::WatchMissingKeys();
     std::error_code error;
     std::filesystem::create_directories(m_Captures, error);
     if (error || !std::filesystem::is_directory(m_Captures))
@@ -244,6 +251,10 @@ void PlayThrough::Capture(const std::string& name)
     const std::string path = m_Captures + "/" + name + ".png";
     const std::string what = "Play recording '" + m_Name + "': frame " + std::to_string(m_Frame) + ": capture " + name;
     const int width = m_Recording.width, height = m_Recording.height;
+    // The screen's texts: each in its language, whole in its box, every character drawn.
+    for (const std::vector<std::string>& faults : {playtexts::TakeMissingKeys(), playtexts::ShownTextFaults()})
+        for (const std::string& fault : faults)
+            Fail(what + ": " + fault);
     DisplayRedrawForReading();
     ImageBuffer pixels(width, height, kTexFormatRGBA32);
     if (pixels.pixels == nullptr || !GetGfxDevice().ReadbackImage(pixels, 0, 0, width, height, 0, 0) ||
@@ -321,6 +332,8 @@ void PlayThrough::EndRun() const
                           .c_str());
         return;
     }
+    for (const std::string& fault : playtexts::TakeMissingKeys())
+        Fail("Play recording '" + m_Name + "': after the last capture: " + fault);
     if (!m_Ended)
     {
         // The game quit inside frame m_Frame: the end when it was the last one and nothing is

@@ -6,6 +6,8 @@
 set(ORMEL_TEST_COSTS
   test_race_replay 520
   test_play_through 180
+  test_play_through_languages 180
+  test_play_through_arabic 150
   test_player_game_bundle 155
   test_player_game_bundle_tablet 144
   test_fuzz_network_packet_corpus 143

@@ -278,6 +278,19 @@ void Font::GrowTexture(int32_t maxSize)
     m_BlockSize = (int32_t)std::min<uint64_t>(m_TexWidth, std::max<uint64_t>((uint64_t)std::max(m_BlockSize, 1), wanted));
 }
 
+bool Font::CanDraw(uint32_t character, int32_t style)
+{
+    if (!IsDynamic())
+        return HasCharacter(character, 0, 0);
+    style |= (int32_t)m_DefaultStyle;
+    if (FindFaceForCharacter(GetFaces(), GetFontNames(), GetFallbackFonts(), style, character) != nullptr)
+        return true;
+    Font* builtin = GetBuiltinResource<Font>("Arial.ttf");
+    return builtin != nullptr && builtin != this &&
+           FindFaceForCharacter(builtin->GetFaces(), GetFontNames(), builtin->GetFallbackFonts(), style, character) !=
+               nullptr;
+}
+
 bool Font::AddCharacterToTexture(uint32_t character, int32_t size, int32_t style)
 {
     Texture2D* texture = GetTexture2D();

@@ -177,6 +177,10 @@ public:
     // Empties the table and clears the texture at the current size; false when the size is
     // beyond the largest allowed side or there is no Texture2D.
     bool ResetCachedTexture();
+    // Whether the text drawn in this font shows the character as a glyph: a dynamic font asks
+    // its faces, its fallbacks, the system's and the built-in font's as rendering does; a bitmap
+    // font its table. A character none has is drawn as nothing.
+    bool CanDraw(uint32_t character, int32_t style);
     // Renders one character and packs it; false when it does not fit.
     bool AddCharacterToTexture(uint32_t character, int32_t size, int32_t style);
     void GrowTexture(int32_t maxSize);

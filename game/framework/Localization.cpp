@@ -253,6 +253,7 @@ LocalizationManager::TextTable* LocalizationManager::texts;
 LocalizationManager::TextureTable* LocalizationManager::textures;
 LocalizationManager::AudioTable* LocalizationManager::audios;
 bool LocalizationManager::inited;
+void (*LocalizationManager::missingTextObserver)(brevix::String* key) = nullptr;
 
 void LocalizationManager::set_UseLanguage(OrmelEngine::SystemLanguage value)
 {
@@ -366,6 +367,8 @@ LocationText* LocalizationManager::GetText(brevix::String* key)
     LocationText* entry = nullptr;
     if (key != nullptr)
         localizationmanager_detail::Fresh(texts)->TryGetValue(key, entry);
+    if (entry == nullptr && key != nullptr && missingTextObserver != nullptr)
+        missingTextObserver(key);
     return entry;
 }
 

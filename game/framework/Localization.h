@@ -75,6 +75,9 @@ struct LocalizationManager : brevix::Object
     static TextureTable* textures;
     static AudioTable* audios;
     static bool inited;
+    // Told every key that a text lookup does not find; null while nobody listens (a test run of
+    // the game fails on a missing text, where a player's game keeps the widget's text).
+    static void (*missingTextObserver)(brevix::String* key);
 
     static OrmelEngine::SystemLanguage get_UseLanguage() { return lang; }
     // Stores "SL" and loads the language.

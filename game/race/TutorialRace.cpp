@@ -72,7 +72,15 @@ void Shown(OrmelEngine::GameObject* object, bool shown)
 void TutorialInterface::ShowStep(bool clamp)
 {
     if (LocationText* entry = LocalizationManager::GetText(At(textIds, idIndex)))
-        brevix::NotNull(At(texts, idIndex))->set_text(entry->text);
+    {
+        OrmelEngine::UI::Text* text = brevix::NotNull(At(texts, idIndex));
+        text->set_text(entry->text);
+        // The step's text takes the font its entry names, as every localised text does: the HUD's
+        // font has no glyphs of the CJK languages.
+        if (!brevix::Strings::IsNullOrEmpty(entry->font))
+            if (OrmelEngine::Font* font = FontStore::GetFont(entry->font))
+                text->set_font(font);
+    }
     idIndex += 1;
     if (clamp && idIndex >= textIds->Count())
         idIndex = textIds->Count() - 1;

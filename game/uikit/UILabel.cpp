@@ -83,6 +83,7 @@ void UILabel::ctor()
 {
     UIWidget::ctor();
     keepCrispWhenShrunk = UILabelCrispness::OnDesktop;
+    mTextFits = true;
     mText = brevix::Intern(u"");
     mFontSize = 16;
     mEncoding = true;
@@ -524,6 +525,7 @@ void UILabel::ProcessText(bool legacyMode, bool full)
         return;
     mChanged = true;
     mShouldBeProcessed = false;
+    mTextFits = true;
     VEXAText::rectWidth = legacyMode ? (mMaxLineWidth != 0 ? mMaxLineWidth : 1000000) : get_width();
     VEXAText::rectHeight = legacyMode ? (mMaxLineHeight != 0 ? mMaxLineHeight : 1000000) : get_height();
     mPrintedSize = legacyMode ? std::abs(Mathf::RoundToInt(get_cachedTransform()->get_localScale().x))
@@ -575,6 +577,8 @@ void UILabel::ProcessText(bool legacyMode, bool full)
             brevix::String* processed = nullptr;
             const bool fits = VEXAText::WrapText(mText, processed, true);
             mProcessedText = processed;
+            mTextFits = fits || brevix::Strings::IsNullOrEmpty(mText) ||
+                        mOverflow == UILabelOverflow::ResizeFreely || mOverflow == UILabelOverflow::ResizeHeight;
             if (mOverflow == UILabelOverflow::ShrinkContent && !fits)
             {
                 if (ps <= 2)
@@ -1183,6 +1187,7 @@ BREVIX_DEFINE_CLASS(UILabel, UIWidget, kGameImage, "", "UILabel", brevix::kTypeP
     d.AddField("mLastWidth", &Self::mLastWidth, kFieldPrivate | kFieldNotSerialized);
     d.AddField("mLastHeight", &Self::mLastHeight, kFieldPrivate | kFieldNotSerialized);
     d.AddField("mReportedLoop", &Self::mReportedLoop, kFieldPrivate | kFieldNotSerialized);
+    d.AddField("mTextFits", &Self::mTextFits, kFieldPrivate | kFieldNotSerialized);
     d.AddStaticField("mList", &Self::mList, kFieldPrivate);
     d.AddStaticField("mFontUsage", &Self::mFontUsage, kFieldPrivate);
     d.AddStaticField("mTempVerts", &Self::mTempVerts, kFieldPrivate);

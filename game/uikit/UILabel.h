@@ -83,6 +83,9 @@ struct UILabel : UIWidget
     int32_t mLastHeight;
     // Whether a looping replacement chain was reported already.
     bool mReportedLoop;
+    // Whether the text as last laid out fits the label's box (a shrinking label shrunk to the
+    // least size, or a clamping one, cut it otherwise); a resizing label always fits.
+    bool mTextFits;
 
     static BetterList<UILabel*>* mList;
     static brevix::Dictionary<OrmelEngine::Font*, int32_t>* mFontUsage;
@@ -138,6 +141,7 @@ struct UILabel : UIWidget
     OrmelEngine::Vector2 get_effectDistance() { return mEffectDistance; }
     void set_effectDistance(OrmelEngine::Vector2 value);
     bool get_shrinkToFit() { return mOverflow == UILabelOverflow::ShrinkContent; }
+    bool get_textFits() { return mTextFits; }
     void set_shrinkToFit(bool value);
     bool get_shouldBeProcessed() { return mShouldBeProcessed; }
     void set_shouldBeProcessed(bool value);

@@ -12,7 +12,9 @@
 // that differs, with the expected, actual and difference pictures written; a run recorded
 // headless reads back with its screen and frames and plays to its end; a damaged recording, or
 // -play beside another driver of the frames, is refused before the engine starts, the first
-// naming the file and the line.
+// naming the file and the line. Arabic plays both recordings whole against golden images of its
+// own; the other ten languages play the first recording's opening and the second from the English
+// first run's save, each against its own; a server name no font draws fails the run by name.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/PlayRecording.h"
 #include "support/ProgramRun.h"
@@ -39,10 +42,10 @@ constexpr int kPlaySeconds = 900;
 // The player from the recording on the bundle, with the save in the folder given: the device's
 // preferences and documents live there, so an empty folder is a fresh save.
 ormel::support::ProgramRun Play(const std::string& bundle, const std::string& save, const std::string& recording,
-                                const std::string& captures, const std::string& golden)
+                                const std::string& captures, const std::string& golden, const char* language = "en")
 {
-    const std::string environment =
-        "XDG_CONFIG_HOME='" + save + "' XDG_DATA_HOME='" + save + "' XDG_CACHE_HOME='" + save + "' LANGUAGE=en ";
+    const std::string environment = "XDG_CONFIG_HOME='" + save + "' XDG_DATA_HOME='" + save + "' XDG_CACHE_HOME='" +
+                                    save + "' LANGUAGE=" + language + " ";
     return ormel::support::RunProgram("env " + environment + "'" + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" +
                                           bundle + "' -play '" + recording + "' -captures '" + captures +
                                           "' -golden '" + golden + "'",
@@ -54,6 +57,35 @@ std::string Recording(const char* name)
     return std::string(ORMEL_PLAY_RECORDINGS) + "/" + name + ".play";
 }
 
+// The device's language as the environment names it, and the folder of its golden images.
+struct Language
+{
+    const char* code;
+    const char* name;
+};
+constexpr Language kArabic = {"ar", "Arabic"};
+// The languages whose screens of text are played without the races.
+constexpr Language kTextLanguages[] = {{"zh", "Chinese"},    {"fr", "French"},  {"de", "German"},
+                                       {"it", "Italian"},    {"ja", "Japanese"}, {"ko", "Korean"},
+                                       {"pt", "Portuguese"}, {"ru", "Russian"}, {"es", "Spanish"},
+                                       {"tr", "Turkish"}};
+
+// The recording's events up to its capture `last`, which ends it.
+PlayRecording Until(const PlayRecording& recording, const std::string& last)
+{
+    PlayRecording cut = recording;
+    cut.events.clear();
+    for (const PlayEvent& event : recording.events)
+    {
+        cut.events.push_back(event);
+        if (!event.race && event.input.kind == ScenarioEvent::kCapture && event.input.name == last)
+            break;
+    }
+    cut.endFrame = cut.events.back().frame + 1;
+    cut.endsInQuit = false;
+    return cut;
+}
+
 // The game server with the week the recordings were made in, and two other players' times in the
 // first serie, which the weekly ranking shows beside the recording's own.
 class PlayThroughGame : public ::testing::Test
@@ -63,22 +95,67 @@ protected:
     {
         namespace server = gameserverprocess;
         s_Folder = new TemporaryFolder();
-        server::SetClock(s_Folder->path, server::kWeek52);
-        s_Server = new server::ServerProcess(s_Folder->path, 0, false);
-        if (s_Server->Base().empty())
+        if (!FreshServer(0))
             return;
-        for (const char* player :
-             {"userId=p-ana&userName=Ana&serie=1&time=71.25", "userId=p-bo&userName=Bo&serie=1&time=83.5"})
-            if (!server::RunCommand(std::string(server::kPython) +
-                                    " -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], "
-                                    "sys.argv[2].encode()).read()' '" +
-                                    s_Server->Base() + "/zalvorix/web/api/user/ranking_update/' '" + player + "'"))
-                return;
         s_Bundle = s_Folder->path + "/game";
         s_Built = std::system((std::string(ORMEL_DATABUILDER_PROGRAM) + " -game '" + s_Bundle + "' -server " +
                                s_Server->Base() + " >/dev/null 2>&1")
                                   .c_str()) == 0;
     }
+    // The server started again on the port (0: a free one) with an empty database on the
+    // recordings' week and the two other players' times, so that every whole play's ranking shows
+    // its own run beside them alone.
+    // With `firstRun`, the time the English first run (tests/data/play/saved_first) raced in the
+    // week's first serie, under its device's identifier and its name.
+    // `second` is the name the second other player has.
+    static bool FreshServer(int port, bool firstRun = false, const std::string& second = "Bo")
+    {
+        namespace server = gameserverprocess;
+        delete s_Server;
+        for (const char* file : {"/game.sqlite3", "/game.sqlite3-wal", "/game.sqlite3-shm"})
+            std::filesystem::remove(s_Folder->path + file);
+        server::SetClock(s_Folder->path, server::kWeek52);
+        s_Server = new server::ServerProcess(s_Folder->path, port, false);
+        if (s_Server->Base().empty())
+            return false;
+        std::vector<std::string> players = {"userId=p-ana&userName=Ana&serie=1&time=71.25",
+                                            "userId=p-bo&userName=" + second + "&serie=1&time=83.5"};
+        if (firstRun)
+            players.push_back("userId=04A4C088-A79D-4964-9AC1-A996E01F3DC5&userName=Otter+Jolly+Rocket&serie=1&"
+                              "time=126.9667");
+        for (const std::string& player : players)
+            if (!server::RunCommand(std::string(server::kPython) +
+                                    " -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], "
+                                    "sys.argv[2].encode()).read()' '" +
+                                    s_Server->Base() + "/zalvorix/web/api/user/ranking_update/' '" + player + "'"))
+                return false;
+        return true;
+    }
+    // Both recordings in a language, the captures against the language's golden images
+    // (English's are the recordings' own folders).
+    void PlayBoth(const Language& language, const std::string& golden)
+    {
+        ASSERT_TRUE(FreshServer(s_Server->Port())) << s_Server->Log();
+        const std::string save = m_Work.path + "/save_" + language.code;
+        std::filesystem::create_directories(save);
+        for (const char* part : {"game_first", "game_second"})
+        {
+            SCOPED_TRACE(std::string(language.name) + " " + part);
+            // The second start comes a week later: the first run's week is over on the server,
+            // which has the reward of its place.
+            if (std::string(part) == "game_second")
+                gameserverprocess::SetClock(s_Folder->path,
+                                            gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
+            const std::string captures = m_Work.path + "/" + language.code + "_" + part;
+            ormel::support::ProgramRun run =
+                Play(s_Bundle, save, Recording(part), captures, golden + "/" + part, language.code);
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find("every capture matches and the end was reached"), std::string::npos)
+                << run.output;
+            EXPECT_EQ(run.output.find("differs from"), std::string::npos) << run.output;
+        }
+    }
+
     static void TearDownTestSuite()
     {
         delete s_Server;
@@ -102,22 +179,80 @@ protected:
 
 TEST_F(PlayThroughGame, FromAFreshSaveTheFirstRecordingPlaysToItsEndAndTheSecondGoesOnFromItsSave)
 {
-    const std::string save = m_Work.path + "/save";
-    std::filesystem::create_directories(save);
-    for (const char* part : {"game_first", "game_second"})
+    PlayBoth(Language{"en", "English"}, ORMEL_PLAY_RECORDINGS);
+}
+
+// Arabic, right to left and joined, played whole.
+class PlayThroughGameArabic : public PlayThroughGame
+{
+};
+TEST_F(PlayThroughGameArabic, TheWholeGamePlaysWithItsOwnGoldenImages)
+{
+    PlayBoth(kArabic, std::string(ORMEL_PLAY_RECORDINGS) + "/Arabic");
+}
+
+// The other ten languages over the screens of text, without the races: the first recording's
+// opening (the intro, the terms, the guided race's first tip) from a fresh save, and the second
+// recording on the save the first left in English (tests/data/play/saved_first) against a server
+// holding that run's time: the main UI, the finished week's reward, last week's ranking and the
+// garage, each screen in the language, every text whole in its box and drawn.
+class PlayThroughGameLanguages : public PlayThroughGame
+{
+};
+TEST_F(PlayThroughGameLanguages, InEveryOtherLanguageTheScreensOfTextMatchTheirGoldenImages)
+{
+    PlayRecording recording;
+    std::string error;
+    ASSERT_TRUE(ReadPlayRecording(Recording("game_first"), recording, error)) << error;
+    const std::string opening = m_Work.path + "/opening.play";
+    ASSERT_TRUE(WritePlayRecordingFile(opening, Until(recording, "tutorial"), error)) << error;
+    for (const Language& language : kTextLanguages)
     {
-        SCOPED_TRACE(part);
-        // The second start comes a week later: the first run's week is over on the server, which
-        // has the reward of its place.
-        if (std::string(part) == "game_second")
-            gameserverprocess::SetClock(s_Folder->path, gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
-        const std::string captures = m_Work.path + "/" + part;
+        SCOPED_TRACE(language.name);
+        const std::string golden = std::string(ORMEL_PLAY_RECORDINGS) + "/" + language.name;
+        const std::string fresh = m_Work.path + "/fresh_" + language.code;
+        std::filesystem::create_directories(fresh);
         ormel::support::ProgramRun run =
-            Play(s_Bundle, save, Recording(part), captures, std::string(ORMEL_PLAY_RECORDINGS) + "/" + part);
+            Play(s_Bundle, fresh, opening, m_Work.path + "/" + language.code + "_opening", golden + "/game_first",
+                 language.code);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("every capture matches and the end was reached"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("differs from"), std::string::npos) << run.output;
+
+        ASSERT_TRUE(FreshServer(s_Server->Port(), true)) << s_Server->Log();
+        const std::string saved = m_Work.path + "/saved_" + language.code;
+        std::filesystem::create_directories(saved + "/Ormel/Documents");
+        std::filesystem::copy(std::string(ORMEL_PLAY_RECORDINGS) + "/saved_first", saved + "/Ormel/Documents/ormel",
+                              std::filesystem::copy_options::recursive);
+        gameserverprocess::SetClock(s_Folder->path, gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
+        run = Play(s_Bundle, saved, Recording("game_second"), m_Work.path + "/" + language.code + "_second",
+                   golden + "/game_second", language.code);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("every capture matches and the end was reached"), std::string::npos) << run.output;
     }
+}
+
+// A name from the server that no font draws (a character of the last private-use plane after
+// "Bo") shows as "Bo" alone, so the picture matches its golden image; the run fails all the same,
+// naming the screen, the text and the language.
+TEST_F(PlayThroughGameLanguages, ANameNoFontDrawsFailsTheRunNamingTheScreenAndTheLanguage)
+{
+    ASSERT_TRUE(FreshServer(s_Server->Port(), true, "Bo%F4%8F%BF%BD")) << s_Server->Log();
+    const std::string saved = m_Work.path + "/saved";
+    std::filesystem::create_directories(saved + "/Ormel/Documents");
+    std::filesystem::copy(std::string(ORMEL_PLAY_RECORDINGS) + "/saved_first", saved + "/Ormel/Documents/ormel",
+                          std::filesystem::copy_options::recursive);
+    gameserverprocess::SetClock(s_Folder->path, gameserverprocess::kWeek52 + gameserverprocess::kWeekSeconds);
+    ormel::support::ProgramRun run = Play(s_Bundle, saved, Recording("game_second"), m_Work.path + "/second",
+                                          std::string(ORMEL_PLAY_RECORDINGS) + "/game_second");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("failed: Play recording '" + Recording("game_second") +
+                              "': frame 545: capture again_last_week: the text of "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("(\"Bo\xF4\x8F\xBF\xBD\") in English: U+10FFFD has no glyph in the font"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("capture again_last_week matches its golden image"), std::string::npos) << run.output;
 }
 
 TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamagedRecordingIsRefused)

@@ -173,6 +173,31 @@ TEST_F(LanguageStrings, TheGamesTwelveLanguagesHoldEveryKeyAndTheCJKOnesNameThei
     EXPECT_NE(dynamic_cast<Font*>(static_cast<Object*>(font->second)), nullptr);
 }
 
+TEST(GameTexts, AKeyMissingOrLeftInEnglishInALanguageIsNamed)
+{
+    // Each row translated (the language's name stands for its words) but in one language.
+    auto row = [](const char* key, const char* english, int language, const char* other) {
+        databuilder::GameText text{key, {}};
+        for (int each = 0; each < databuilder::kGameLanguageCount; ++each)
+            text.texts[each] = databuilder::kGameLanguages[each];
+        text.texts[2] = english;
+        text.texts[language] = other;
+        return text;
+    };
+    const std::vector<databuilder::GameText> rows = {
+        row("cup", "Cup", 0, nullptr),         // no Arabic text
+        row("go", "Go", 11, ""),               // an empty Turkish one
+        row("play", "Play", 9, "Play"),        // English left in Russian
+        row("menu", "Menu", 3, "Menu"),        // French's own word
+        row("uiTitle", "ORMEL KARTS", 1, "ORMEL KARTS"), // the game's name, in every script
+        row("lap", "1/3", 6, "1/3"),           // no words
+    };
+    const std::vector<std::string> faults = databuilder::UntranslatedTexts(rows);
+    EXPECT_EQ(faults, (std::vector<std::string>{"\"cup\" has no Arabic text", "\"go\" has no Turkish text",
+                                                "\"play\" is English in Russian: \"Play\""}));
+    EXPECT_TRUE(databuilder::UntranslatedTexts(databuilder::GameTexts()).empty());
+}
+
 TEST_F(LanguageStrings, AMissingDamagedOrIncompleteCJKFontIsReportedAndAddsNothing)
 {
     TemporaryFolder folder;

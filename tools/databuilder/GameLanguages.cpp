@@ -8,9 +8,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,37 @@ std::vector<std::string> UndrawableCharacters(const std::vector<char>& cjkFont, 
 }
 } // namespace gamelanguages
 
+std::vector<std::string> UntranslatedTexts(const std::vector<GameText>& rows)
+{
+    // The languages written in another script than English's, where an English word is
+    // certainly untranslated (in French or Italian "Menu" and "Garage" are their own words).
+    static const char* const kOtherScripts[] = {"Arabic", "Chinese", "Japanese", "Korean", "Russian"};
+    std::vector<std::string> faults;
+    for (const GameText& row : rows)
+        for (int language = 0; language < kGameLanguageCount; ++language)
+        {
+            const char* text = row.texts[language];
+            const std::string name = kGameLanguages[language];
+            if (text == nullptr || *text == 0)
+            {
+                faults.push_back("\"" + std::string(row.key) + "\" has no " + name + " text");
+                continue;
+            }
+            // The game's name, "OK" and the languages' own names stand as they are in every
+            // script.
+            const std::string key = row.key;
+            static const std::set<std::string> kNames = {"uiTitle", "uiOK", "ar", "ch", "en", "fr", "ger", "it",
+                                                         "ja",      "ko",   "pt", "ru", "es",  "tr"};
+            if (kNames.count(key) != 0 || row.texts[2] == nullptr ||
+                std::strcmp(text, row.texts[2]) != 0 || !gamelanguages::ShowsWords(text))
+                continue;
+            for (const char* other : kOtherScripts)
+                if (name == other)
+                    faults.push_back("\"" + key + "\" is English in " + name + ": \"" + text + "\"");
+        }
+    return faults;
+}
+
 const GameText* GameTextOfEnglish(const std::string& english)
 {
     const auto& table = gamelanguages::ByEnglish();
@@ -182,6 +215,14 @@ const GameText* GameTextOfEnglish(const std::string& english)
 bool PlaceGameLanguages(DataFileWriter& writer, MadeObjects& made, SceneBuilder& assets, ResourceManager& resources,
                         std::string& error, const char* cjkFontFile)
 {
+    // A key without its text in a language would show another language's words there.
+    if (const std::vector<std::string> untranslated = UntranslatedTexts(GameTexts()); !untranslated.empty())
+    {
+        error = "the game's texts are not whole in its twelve languages:";
+        for (const std::string& fault : untranslated)
+            error += " " + fault + ";";
+        return false;
+    }
     std::vector<Object*> fontAssets;
     Font* cjk = MakeDemoTextFontOfFile("CJK Font", cjkFontFile, "fonts-wqy-microhei", made, fontAssets);
     if (cjk == nullptr)

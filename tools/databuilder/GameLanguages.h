@@ -40,6 +40,11 @@ struct GameText
 };
 // The game's texts.
 const std::vector<GameText>& GameTexts();
+// The faults of a table of texts, one a text, as "\"<key>\" has no <Language> text" (a text
+// null or empty) or "\"<key>\" is English in <Language>: \"<text>\"" (a language of another
+// script showing the English words; the game's name and "OK" stand in every script). The
+// builder refuses a table with any.
+std::vector<std::string> UntranslatedTexts(const std::vector<GameText>& rows);
 // The game text whose English text this is; null when none is.
 const GameText* GameTextOfEnglish(const std::string& english);
 

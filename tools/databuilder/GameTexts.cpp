@@ -20,6 +20,30 @@ GameText OwnName(const char* key, const char* name)
     return GameText{key, {name, name, name, name, name, name, name, name, name, name, name, name}};
 }
 
+// A driver's name in every language: as it stands in the Latin ones.
+GameText Named(const char* key, const char* latin, const char* arabic, const char* chinese, const char* japanese,
+               const char* korean, const char* russian)
+{
+    GameText name = OwnName(key, latin);
+    name.texts[0] = arabic;
+    name.texts[1] = chinese;
+    name.texts[6] = japanese;
+    name.texts[7] = korean;
+    name.texts[9] = russian;
+    return name;
+}
+
+std::vector<GameText> DriverNames()
+{
+    return {
+        Named("Grusk", "Grusk", "غروسك", "格鲁斯克", "グルスク", "그루스크", "Груск"),
+        Named("Tobrin", "Tobrin", "توبرين", "托布林", "トブリン", "토브린", "Тобрин"),
+        Named("Lumarie", "Lumarie", "لوماري", "卢玛莉", "ルマリー", "루마리", "Люмари"),
+        Named("Velisande", "Velisande", "فيليساند", "维丽桑德", "ヴェリサンド", "벨리산드", "Велисанда"),
+        Named("Brannoc", "Brannoc", "برانوك", "布兰诺克", "ブラノック", "브래녹", "Браннок"),
+    };
+}
+
 std::vector<GameText> Rows()
 {
     std::vector<GameText> rows = {
@@ -148,15 +172,10 @@ std::vector<GameText> Rows()
         {"uiOK", {"حسنا", "好", "OK", "OK", "OK", "OK", "OK", "확인", "OK", "ОК", "Vale", "Tamam"}},
         {"uiMore", {"المزيد", "更多", "MORE", "PLUS", "MEHR", "ALTRI", "もっと", "더 보기", "MAIS", "ЕЩЁ", "MÁS", "DAHA"}},
         {"uiGarage", {"المرآب", "车库", "GARAGE", "GARAGE", "GARAGE", "GARAGE", "ガレージ", "차고", "GARAGEM", "ГАРАЖ", "GARAJE", "GARAJ"}},
-        {"uiGameCenter", {"GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER"}},
+        {"uiGameCenter", {"مركز الألعاب", "游戏中心", "GAME CENTER", "GAME CENTER", "GAME CENTER", "GAME CENTER", "ゲームセンター", "게임 센터", "GAME CENTER", "ИГРОВОЙ ЦЕНТР", "GAME CENTER", "GAME CENTER"}},
         {"uiFriends", {"الأصدقاء", "好友", "FRIENDS", "AMIS", "FREUNDE", "AMICI", "ともだち", "친구", "AMIGOS", "ДРУЗЬЯ", "AMIGOS", "ARKADAŞLAR"}},
         {"uiDrivers", {"السائقون", "车手", "DRIVERS", "PILOTES", "FAHRER", "PILOTI", "ドライバー", "드라이버", "PILOTOS", "ГОНЩИКИ", "PILOTOS", "SÜRÜCÜLER"}},
         {"uiNewDriver", {"سائق جديد", "新车手", "NEW DRIVER", "NOUVEAU PILOTE", "NEUER FAHRER", "NUOVO PILOTA", "あたらしい ドライバー", "새 드라이버", "NOVO PILOTO", "НОВЫЙ ГОНЩИК", "NUEVO PILOTO", "YENİ SÜRÜCÜ"}},
-        // The drivers' names are their own in every language.
-        OwnName("drvGrusk", "Grusk"),
-        OwnName("drvTobrin", "Tobrin"),
-        OwnName("drvLumarie", "Lumarie"),
-        OwnName("drvVelisande", "Velisande"),
         {"uiDemoCircuit", {"حلبة التجربة", "试玩赛道", "DEMO CIRCUIT", "CIRCUIT DÉMO", "DEMO-STRECKE", "CIRCUITO DEMO", "デモコース", "데모 서킷", "CIRCUITO DEMO", "ДЕМО-ТРАССА", "CIRCUITO DEMO", "DEMO PİSTİ"}},
         {"uiClose", {"إغلاق", "关闭", "Close", "Fermer", "Schließen", "Chiudi", "とじる", "닫기", "Fechar", "Закрыть", "Cerrar", "Kapat"}},
         {"uiChooseName", {"اختر اسمك", "选择你的名字", "Choose your name", "Choisis ton nom", "Wähle deinen Namen", "Scegli il tuo nome", "なまえを えらんでね", "이름을 골라요", "Escolha seu nome", "Выбери имя", "Elige tu nombre", "Adını seç"}},
@@ -177,6 +196,16 @@ std::vector<GameText> Rows()
         {"uiHelpText", {"اضغط العب للسباق\nجهز سيارتك في المرآب\nامسك المقود لتقود\nوأدره لتنعطف\nالعملات والماس تشتري قطعا جديدة", "点击开始去比赛。\n在车库里打造你的赛车。\n按住方向盘开车，\n转动它来转弯。\n金币和钻石可以买新零件。", "Tap PLAY to race.\nBuild your kart in the garage.\nHold the wheel to drive,\nturn it to steer.\nCoins and diamonds buy new parts.", "Touche JOUER pour courir.\nConstruis ton kart au garage.\nTiens le volant pour rouler,\ntourne-le pour virer.\nTes pièces et diamants achètent des pièces de kart.", "Tippe auf SPIELEN für ein Rennen.\nBau dein Kart in der Garage.\nHalte das Lenkrad zum Fahren,\ndreh es zum Lenken.\nMünzen und Diamanten kaufen neue Teile.", "Tocca GIOCA per correre.\nCostruisci il tuo kart in officina.\nTieni il volante per guidare,\ngiralo per sterzare.\nMonete e diamanti comprano nuovi pezzi.", "あそぶ を タップして レース！\nガレージで カートを つくろう。\nハンドルを おさえて はしり、\nまわして まがろう。\nコインと ダイヤで パーツが かえるよ。", "플레이를 눌러 경주해요.\n차고에서 카트를 꾸며요.\n핸들을 잡고 달리고,\n돌려서 방향을 바꿔요.\n코인과 다이아로 새 부품을 사요.", "Toque em JOGAR para correr.\nMonte seu kart na garagem.\nSegure o volante para dirigir,\ngire-o para virar.\nMoedas e diamantes compram peças novas.", "Нажми ИГРАТЬ, чтобы гонять.\nСобери карт в гараже.\nДержи руль, чтобы ехать,\nповорачивай его на поворотах.\nМонеты и алмазы покупают новые детали.", "Toca JUGAR para correr.\nArma tu kart en el taller.\nMantén el volante para conducir,\ngíralo para girar.\nMonedas y diamantes compran piezas nuevas.", "Yarışmak için OYNA düğmesine dokun.\nKartını garajda kur.\nSürmek için direksiyonu tut,\ndönmek için çevir.\nAltın ve elmaslarla yeni parçalar al."}},
         {"uiCreditsText", {"ORMEL KARTS\n\nاللعبة\nفريق أورمل\n\nالمحرك\nOrmel\n\nالموسيقى والأصوات\nفريق أورمل\n\nشكرا لأنك لعبت", "ORMEL KARTS\n\n游戏\nOrmel 团队\n\n引擎\nOrmel\n\n音乐和音效\nOrmel 团队\n\n谢谢你来玩！", "ORMEL KARTS\n\nGame\nThe Ormel team\n\nEngine\nOrmel\n\nMusic and sounds\nThe Ormel team\n\nThank you for playing!", "ORMEL KARTS\n\nJeu\nL'équipe Ormel\n\nMoteur\nOrmel\n\nMusique et sons\nL'équipe Ormel\n\nMerci d'avoir joué !", "ORMEL KARTS\n\nSpiel\nDas Ormel-Team\n\nEngine\nOrmel\n\nMusik und Töne\nDas Ormel-Team\n\nDanke fürs Spielen!", "ORMEL KARTS\n\nGioco\nIl team Ormel\n\nMotore\nOrmel\n\nMusica e suoni\nIl team Ormel\n\nGrazie per aver giocato!", "ORMEL KARTS\n\nゲーム\nOrmel チーム\n\nエンジン\nOrmel\n\nおんがくと こうかおん\nOrmel チーム\n\nあそんでくれて ありがとう！", "ORMEL KARTS\n\n게임\nOrmel 팀\n\n엔진\nOrmel\n\n음악과 효과음\nOrmel 팀\n\n플레이해 줘서 고마워요!", "ORMEL KARTS\n\nJogo\nEquipe Ormel\n\nMotor\nOrmel\n\nMúsica e sons\nEquipe Ormel\n\nObrigado por jogar!", "ORMEL KARTS\n\nИгра\nКоманда Ormel\n\nДвижок\nOrmel\n\nМузыка и звуки\nКоманда Ormel\n\nСпасибо за игру!", "ORMEL KARTS\n\nJuego\nEl equipo Ormel\n\nMotor\nOrmel\n\nMúsica y sonidos\nEl equipo Ormel\n\n¡Gracias por jugar!", "ORMEL KARTS\n\nOyun\nOrmel ekibi\n\nMotor\nOrmel\n\nMüzik ve sesler\nOrmel ekibi\n\nOynadığın için teşekkürler!"}},
     };
+    // The drivers' names: the same in the Latin alphabets, written as they sound in the other
+    // scripts; under the name, which the race's ranking asks for, and "drv" + name.
+    static const char* const kGarageKeys[] = {"drvGrusk", "drvTobrin", "drvLumarie", "drvVelisande", "drvBrannoc"};
+    const std::vector<GameText> drivers = DriverNames();
+    for (size_t i = 0; i < drivers.size(); ++i)
+    {
+        rows.push_back(drivers[i]);
+        rows.push_back(drivers[i]);
+        rows.back().key = kGarageKeys[i];
+    }
     // Arabic's own name read in another language is drawn as it stands, left to right: those files
     // hold it shaped and in the order it is seen (teh marbuta final, yeh medial, beh initial, reh
     // final, ain medial, lam initial, alef); the Arabic file holds the letters, which its reader

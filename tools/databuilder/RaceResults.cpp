@@ -83,8 +83,13 @@ OrmelEngine::UI::Text* PlaceLabel(SceneBuilder& builder, const char* name, Ormel
 {
     Ormel::GameObject* element = PlaceElement(builder, name, parent, at, size);
     OrmelEngine::UI::Text* text = racehudlevel::PlaceHudText(builder, element, font, content, fontSize, colour);
-    if (text != nullptr)
-        text->m_FontData.m_Alignment = alignment;
+    if (text == nullptr)
+        return nullptr;
+    text->m_FontData.m_Alignment = alignment;
+    // Sized for the English words; a longer translation shrinks to stay whole in its element.
+    text->m_FontData.m_BestFit = true;
+    text->m_FontData.m_MaxSize = fontSize;
+    text->m_FontData.m_MinSize = std::max(6, fontSize / 2);
     return text;
 }
 

@@ -12,6 +12,7 @@
 // in the tournament list as one with tips and logs what the guided race saves and the physics
 // step it runs at.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,11 @@ Ormel::GameObject* PlacePlate(SceneBuilder& builder, const char* name, Ormel::Ga
     OrmelEngine::UI::Text* shown = racehudlevel::PlaceHudText(builder, caption, font, text, fontSize, kWhite);
     if (shown == nullptr)
         return nullptr;
+    // The plates hold the English words at their size; a longer translation shrinks to stay whole
+    // on its plate.
+    shown->m_FontData.m_BestFit = true;
+    shown->m_FontData.m_MaxSize = fontSize;
+    shown->m_FontData.m_MinSize = std::max(6, fontSize / 2);
     if (label != nullptr)
         *label = shown;
     return plate;

@@ -123,6 +123,19 @@ TEST_F(Labels, ShrinkingTriesEverySecondSizeAndTheResizingModesSizeTheWidget)
     EXPECT_FLOAT_EQ(label->mScale, 0.5f);
     EXPECT_EQ(label->mPrintedSize, 16);
     EXPECT_FLOAT_EQ(label->get_printedSize().x, 20.0f);
+    EXPECT_TRUE(label->get_textFits()) << "shrunk, it fits";
+
+    // A text no size fits, shrinking or cut, is told; the resizing modes always fit.
+    for (UILabel::Overflow overflow : {UILabel::Overflow::ShrinkContent, UILabel::Overflow::ClampContent})
+    {
+        UILabel* crowded = Label("aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa", 4, 2);
+        crowded->set_overflowMethod(overflow);
+        crowded->get_processedText();
+        EXPECT_FALSE(crowded->get_textFits()) << (int)overflow;
+        crowded->set_text(Text(""));
+        crowded->get_processedText();
+        EXPECT_TRUE(crowded->get_textFits()) << "an empty text fits, " << (int)overflow;
+    }
 
     struct Case
     {
@@ -146,6 +159,7 @@ TEST_F(Labels, ShrinkingTriesEverySecondSizeAndTheResizingModesSizeTheWidget)
         EXPECT_EQ(sized->mWidth, c.width) << c.text << " printed as \"" << Utf8(sized->mProcessedText) << "\" "
                                           << sized->mCalculatedSize.x;
         EXPECT_EQ(sized->mHeight, c.height) << c.text;
+        EXPECT_TRUE(sized->get_textFits()) << c.text;
     }
 
     // Invalidating setters leave the processing to the next read, which does it once.
