@@ -87,7 +87,9 @@ const InterfaceAddressSystem kFakeInterfaceSystem = {GetFakeAddresses, FreeFakeA
 struct FakePingSocket
 {
     std::atomic<int> timeoutSeconds{0};
-    std::atomic<bool> answers{false};
+    // The first socket opened that answers (0: none): the ping that follows a silent one is
+    // started by the manager's frame as soon as the silent one ends, before the test could say so.
+    std::atomic<int> answerFrom{0};
     std::atomic<bool> answered{false};
     std::atomic<int> opened{0};
     std::atomic<int> closed{0};
@@ -114,7 +116,7 @@ long SendFake(int, const void*, size_t count)
 }
 long ReceiveFake(int, void*, size_t capacity)
 {
-    if (s_Socket->answers)
+    if (s_Socket->answerFrom > 0 && s_Socket->opened >= s_Socket->answerFrom)
     {
         for (int i = 0; i < 1000 && !s_Socket->answered; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -230,6 +232,7 @@ TEST(NetworkPing, AnUnansweredPingIsDoneAfterAboutASecondAndOneRunsAtATime)
     FakePeer* peer = nullptr;
     NetworkManager* manager = MakeManagerOverFakePeer(LoopbackAddress(25000), peer);
 
+    socket.answerFrom = 2;
     PingTime* silent = manager->QueuePing("10.9.8.7");
     PingTime* second = manager->QueuePing("10.9.8.6");
     EXPECT_EQ(manager->GetQueuedPingCount(), 2u);
@@ -246,7 +249,6 @@ TEST(NetworkPing, AnUnansweredPingIsDoneAfterAboutASecondAndOneRunsAtATime)
     EXPECT_EQ(silent->GetTime(), -1);
 
     // The second, answered, starts only now and measures the wait for its answer.
-    socket.answers = true;
     ASSERT_TRUE(FramesUntil(*manager, [&] { return manager->GetQueuedPingCount() == 0; }, 5.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     socket.answered = true;
