@@ -94,15 +94,6 @@ private:
         }
     }
 
-    bool Expect(std::string_view key, size_t words)
-    {
-        if (m_Words[0] != key)
-            return FailLine("expected the " + std::string(key) + " line, not " + RecordedText::Quoted(m_Words[0]));
-        if (m_Words.size() != words)
-            return FailLine("the " + std::string(key) + " line takes " + std::to_string(words - 1) + " value(s)");
-        return true;
-    }
-
     bool TakeLevel(std::string_view line)
     {
         if (m_Words[0] != "level" || m_Words.size() < 2)
@@ -117,37 +108,27 @@ private:
 
     bool TakeSize()
     {
-        if (!Expect("size", 3))
-            return false;
-        int64_t width = 0, height = 0;
-        if (!RecordedText::ParseCount(m_Words[1], FrontEndScenario::kMaxSize, width) ||
-            !RecordedText::ParseCount(m_Words[2], FrontEndScenario::kMaxSize, height) || width == 0 || height == 0)
-            return FailLine("a size of 1 to " + std::to_string(FrontEndScenario::kMaxSize) + " pixels each way");
-        m_Scenario.width = (int32_t)width;
-        m_Scenario.height = (int32_t)height;
+        const std::string error = RecordedText::ParseSizeLine(m_Words, FrontEndScenario::kMaxSize, m_Scenario.width, m_Scenario.height);
+        if (!error.empty())
+            return FailLine(error);
         m_Stage = kStepLine;
         return true;
     }
 
     bool TakeSetting(std::string_view key, float least, float most, float& value, Stage next)
     {
-        if (!Expect(key, 2))
-            return false;
-        if (!RecordedText::ParseFloat(m_Words[1], most, value) || value < least)
-            return FailLine("a " + std::string(key) + " of " + FloatText(least) + " to " + FloatText(most) +
-                            " seconds, not " + RecordedText::Quoted(m_Words[1]));
+        const std::string error = RecordedText::ParseSecondsLine(m_Words, key, least, most, value);
+        if (!error.empty())
+            return FailLine(error);
         m_Stage = next;
         return true;
     }
 
     bool TakeSeed()
     {
-        if (!Expect("seed", 2))
-            return false;
-        int64_t seed = 0;
-        if (!RecordedText::ParseCount(m_Words[1], UINT32_MAX, seed))
-            return FailLine("a seed of 0 to 4294967295, not " + RecordedText::Quoted(m_Words[1]));
-        m_Scenario.seed = (uint32_t)seed;
+        const std::string error = RecordedText::ParseSeedLine(m_Words, m_Scenario.seed);
+        if (!error.empty())
+            return FailLine(error);
         m_Stage = kEvents;
         return true;
     }

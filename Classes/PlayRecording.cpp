@@ -77,48 +77,29 @@ private:
         }
     }
 
-    bool Expect(std::string_view key, size_t words)
-    {
-        if (m_Words[0] != key)
-            return FailLine("expected the " + std::string(key) + " line, not " + RecordedText::Quoted(m_Words[0]));
-        if (m_Words.size() != words)
-            return FailLine("the " + std::string(key) + " line takes " + std::to_string(words - 1) + " value(s)");
-        return true;
-    }
-
     bool TakeSize()
     {
-        if (!Expect("size", 3))
-            return false;
-        int64_t width = 0, height = 0;
-        if (!RecordedText::ParseCount(m_Words[1], PlayRecording::kMaxSize, width) ||
-            !RecordedText::ParseCount(m_Words[2], PlayRecording::kMaxSize, height) || width == 0 || height == 0)
-            return FailLine("a size of 1 to " + std::to_string(PlayRecording::kMaxSize) + " pixels each way");
-        m_Recording.width = (int32_t)width;
-        m_Recording.height = (int32_t)height;
+        const std::string error = RecordedText::ParseSizeLine(m_Words, PlayRecording::kMaxSize, m_Recording.width, m_Recording.height);
+        if (!error.empty())
+            return FailLine(error);
         m_Stage = kStepLine;
         return true;
     }
 
     bool TakeSetting(std::string_view key, float least, float most, float& value, Stage next)
     {
-        if (!Expect(key, 2))
-            return false;
-        if (!RecordedText::ParseFloat(m_Words[1], most, value) || value < least)
-            return FailLine("a " + std::string(key) + " of " + RecordedText::FloatText(least) + " to " +
-                            RecordedText::FloatText(most) + " seconds, not " + RecordedText::Quoted(m_Words[1]));
+        const std::string error = RecordedText::ParseSecondsLine(m_Words, key, least, most, value);
+        if (!error.empty())
+            return FailLine(error);
         m_Stage = next;
         return true;
     }
 
     bool TakeSeed()
     {
-        if (!Expect("seed", 2))
-            return false;
-        int64_t seed = 0;
-        if (!RecordedText::ParseCount(m_Words[1], UINT32_MAX, seed))
-            return FailLine("a seed of 0 to 4294967295, not " + RecordedText::Quoted(m_Words[1]));
-        m_Recording.seed = (uint32_t)seed;
+        const std::string error = RecordedText::ParseSeedLine(m_Words, m_Recording.seed);
+        if (!error.empty())
+            return FailLine(error);
         m_Stage = kEvents;
         return true;
     }

@@ -107,4 +107,50 @@ bool ReadFile(const std::string& path, size_t maxBytes, std::string& text, std::
     }
     return true;
 }
+std::string CheckKeyLine(const std::vector<std::string_view>& words, std::string_view key, size_t count)
+{
+    if (words[0] != key)
+        return "expected the " + std::string(key) + " line, not " + Quoted(words[0]);
+    if (words.size() != count)
+        return "the " + std::string(key) + " line takes " + std::to_string(count - 1) + " value(s)";
+    return std::string();
+}
+
+std::string ParseSizeLine(const std::vector<std::string_view>& words, int64_t maxSize, int32_t& width,
+                          int32_t& height)
+{
+    std::string error = CheckKeyLine(words, "size", 3);
+    if (!error.empty())
+        return error;
+    int64_t w = 0, h = 0;
+    if (!ParseCount(words[1], maxSize, w) || !ParseCount(words[2], maxSize, h) || w == 0 || h == 0)
+        return "a size of 1 to " + std::to_string(maxSize) + " pixels each way";
+    width = (int32_t)w;
+    height = (int32_t)h;
+    return std::string();
+}
+
+std::string ParseSecondsLine(const std::vector<std::string_view>& words, std::string_view key, float least,
+                             float most, float& value)
+{
+    std::string error = CheckKeyLine(words, key, 2);
+    if (!error.empty())
+        return error;
+    if (!ParseFloat(words[1], most, value) || value < least)
+        return "a " + std::string(key) + " of " + FloatText(least) + " to " + FloatText(most) + " seconds, not " +
+               Quoted(words[1]);
+    return std::string();
+}
+
+std::string ParseSeedLine(const std::vector<std::string_view>& words, uint32_t& seed)
+{
+    std::string error = CheckKeyLine(words, "seed", 2);
+    if (!error.empty())
+        return error;
+    int64_t value = 0;
+    if (!ParseCount(words[1], UINT32_MAX, value))
+        return "a seed of 0 to 4294967295, not " + Quoted(words[1]);
+    seed = (uint32_t)value;
+    return std::string();
+}
 } // namespace RecordedText

@@ -23,6 +23,19 @@ bool IsName(std::string_view word, size_t maxBytes);
 // The shortest text that reads back to the same float.
 std::string FloatText(float value);
 
+// The header lines a play recording and a front-end scenario share, their words split: each
+// answers "" when the line holds, else what is wrong with it (for "line N: ...").
+// "<key>" and count - 1 values.
+std::string CheckKeyLine(const std::vector<std::string_view>& words, std::string_view key, size_t count);
+// "size <width> <height>", each 1 to maxSize pixels.
+std::string ParseSizeLine(const std::vector<std::string_view>& words, int64_t maxSize, int32_t& width,
+                          int32_t& height);
+// "<key> <seconds>", least to most.
+std::string ParseSecondsLine(const std::vector<std::string_view>& words, std::string_view key, float least,
+                             float most, float& value);
+// "seed <n>", 0 to 4294967295.
+std::string ParseSeedLine(const std::vector<std::string_view>& words, uint32_t& seed);
+
 // The text, refused whole when it is empty or larger than maxTextBytes; then
 // its lines in order, each without its line feed (and a carriage return before
 // it), handed to take(line) with the line's number in `number`. False with the
