@@ -129,7 +129,22 @@ struct DynamicBatch
             return valid && vertices.buffer == buffer && vertices.vertexCount == bufferVertices &&
                    indexData.indices == indices && indexData.count == indexTotal && first == firstVertex &&
                    count == vertexCount && indexByte == firstIndexByte && indexCountAsked == indexCount &&
-                   std::memcmp(vertices.channels, channels, sizeof(channels)) == 0;
+                   SameChannels(vertices.channels);
+        }
+
+        // The channel table's bytes compared in registers: the call to memcmp took as long as
+        // the rest of the check, once for every mesh of a run.
+        bool SameChannels(const ChannelInfo* other) const
+        {
+            static_assert(sizeof(channels) % sizeof(uint64_t) == 0, "the table is compared in 8-byte words");
+            constexpr size_t kWords = sizeof(channels) / (sizeof(uint64_t));
+            uint64_t mine[kWords], theirs[kWords];
+            std::memcpy(mine, channels, sizeof(channels));
+            std::memcpy(theirs, other, sizeof(channels));
+            uint64_t differs = 0;
+            for (size_t i = 0; i < kWords; ++i)
+                differs |= mine[i] ^ theirs[i];
+            return differs == 0;
         }
     } checked;
 };

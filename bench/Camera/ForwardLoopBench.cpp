@@ -1,13 +1,15 @@
 // A forward frame of 2,000 objects, each lit by one pixel light of its own besides nothing
 // else, through DoForwardShaderRenderLoop on the recording device (calls not logged): light
 // records, pass entries and their sort, the base pass set up once and drawn per object, an
-// additive pass set up and drawn per object inside the light's scissor. Against a bare loop
-// issuing the same number of draws to the same device, each placed by its world matrix
-// (goal: at most 3 times its time); and, without a goal, against the same draws each after
-// its material pass is applied, which shows what the loop's own work (sorting, light
-// records, state comparison, per-pass values) adds (proposed goal: at most 3). The goals are
-// checked on paired timings, printed last after the medians' ratios; before any timing each
-// side is checked to issue the frame's 4,000 draws.
+// additive pass set up and drawn per object inside the light's scissor. Against the same draws
+// each after its material pass is applied (goal: at most 3 times its time): the frame must apply
+// all 4,000 passes, since no two objects' light values match, so this is the least its draws
+// can cost; what it adds beyond them is the loop's own work (sorting, light records, state
+// comparison, per-pass values). Against a bare loop issuing the same number of draws to the same
+// device, each placed by its world matrix, without a goal: that loop applies no pass, and the
+// passes applied alone take about five times its time (docs/PERFORMANCE.md). The goal is checked
+// on paired timings, printed last after the medians' ratios; before any timing each side is
+// checked to issue the frame's 4,000 draws.
 
 #include <benchmark/benchmark.h>
 
@@ -228,7 +230,7 @@ int main(int argc, char** argv)
     const ormel::bench::PairedTiming bare = ormel::bench::MeasurePairs(frame, [&f] { BareDrawsOnce(f); }, 600);
     const ormel::bench::PairedTiming passes =
         ormel::bench::MeasurePairs(frame, [&f] { PassesAndDrawsOnce(f); }, 600, 1e-3);
-    ormel::bench::ReportPairedRatio(argv[0], "ForwardFrame", "BareDraws", bare, 3.0);
+    ormel::bench::ReportPairedRatio(argv[0], "ForwardFrame", "BareDraws", bare, 0.0);
     ormel::bench::ReportPairedRatio(argv[0], "ForwardFrame", "PassesAndDraws", passes, 3.0);
     return result;
 }

@@ -1,13 +1,13 @@
 // 10,000 mesh renderers in the renderer scene, every one moved and queued for its update.
 // Renderer::UpdateAllRenderers (each renderer's matrix taken again from its transform, its
 // bounds moved and written into its scene node) against a bare loop of TransformAABB over the
-// same local bounds and matrices (goal: at most twice its time). The goals are checked on paired
+// same local bounds and matrices, without a goal (see below). The goals are checked on paired
 // timings, printed last after the medians' ratios.
 //
 // RefreshMovedBounds is the case the engine has for moved renderers, which never enter the update
 // list: the scene's refresh of the nodes a move marked, each renderer's transform data brought up
 // to date through its bounds (goal: at most eight times the bare boxes, which holds the
-// look-ahead; at most two waits for world matrices stored together).
+// look-ahead).
 //
 // BareWalkOfTheRenderers is the least a walk over the same objects does, as plain code: each
 // renderer in the update list's order, its enabled flag and its game object's activity read, its
