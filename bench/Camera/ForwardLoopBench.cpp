@@ -7,7 +7,7 @@
 // can cost; what it adds beyond them is the loop's own work (sorting, light records, state
 // comparison, per-pass values). Against a bare loop issuing the same number of draws to the same
 // device, each placed by its world matrix, without a goal: that loop applies no pass, and the
-// passes applied alone take about five times its time (docs/PERFORMANCE.md). The goal is checked
+// passes applied alone take two to five times its time (docs/PERFORMANCE.md). The goal is checked
 // on paired timings, printed last after the medians' ratios; before any timing each side is
 // checked to issue the frame's 4,000 draws.
 
