@@ -397,6 +397,18 @@ TEST_F(DynamicBatch, CopiesOfOneMeshAreCheckedOnceAndAnyChangeIsCheckedAgain)
     device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
     device->EndDynamicBatching(0);
     EXPECT_EQ(log.CountContaining("it lacks channels 0x2 of the batch's 0xb"), 1) << log.Texts();
+
+    // The table's last channel too: a copy with tangents taken, then the same record without them.
+    log.Clear();
+    const uint32_t withTangents = kPositionsAndUVs | (1u << kShaderChannelTangent);
+    mesh.vertices.channels[kShaderChannelTangent] = {0, 0, kChannelFormatFloat, 4};
+    device->BeginDynamicBatching(channels, withTangents, 8, 12, kPrimitiveTriangles);
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    mesh.vertices.channels[kShaderChannelTangent] = {};
+    device->DynamicBatchMesh(Translation(0, 0, 0), mesh.vertices, 0, 4, mesh.IndexBuffer(), 0, 6);
+    device->EndDynamicBatching(0);
+    EXPECT_EQ(device.Calls().Calls("DynamicVBO::ReleaseChunk").back().Int(0), 4) << "the first copy alone taken";
+    EXPECT_EQ(log.CountContaining("it lacks channels 0x20 of the batch's 0x29"), 1) << log.Texts();
 }
 
 TEST_F(DynamicBatch, SpritesArePlacedByTheirMatrixWithTheirColour)
