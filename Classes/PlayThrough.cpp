@@ -1,7 +1,5 @@
 #include "Classes/PlayThrough.h"
 
-#include "Classes/MeasureMarks.h"
-
 #include <png.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/MeasureMarks.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/PlayTexts.h"
 #include "Classes/RaceReplay.h"

@@ -2,8 +2,8 @@
 // game's first frame. It opens the EGL surface the player opens headless (Mesa's surfaceless
 // platform, an OpenGL ES 3 context on an RGBA8 pbuffer with depth 24 and stencil 8 at
 // 1136 x 640), uploads the textures the engine's first frame draws with (read from the file the
-// benchmark wrote, bench/common/StartupTextures.h), draws a quad with each 2D one, presents one
-// frame, waits for the drawing (glFinish) and writes "present <monotonic ns> bare" to the file
+// benchmark wrote, bench/common/StartupTextures.h), stretches each 2D one over the surface with a
+// framebuffer blit as the player's splash screen does, presents one frame, waits for the drawing (glFinish) and writes "present <monotonic ns> bare" to the file
 // descriptor ORMEL_MEASURE_FD names, as the player marks its first present.
 //
 //   game_startup_bare <textures file>
@@ -32,14 +32,6 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "game_startup_bare: %s\n", message.c_str());
     return 1;
-}
-
-GLuint Compile(GLenum kind, const char* source)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
 }
 
 void Apply(const ormel::bench::startuptextures::Upload& upload)
@@ -117,39 +109,38 @@ int main(int argc, char** argv)
             Apply(upload);
     }
 
-    // One frame: cleared, a quad with each 2D texture, presented.
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, "#version 300 es\n"
-                                                      "in vec2 p; out vec2 uv;\n"
-                                                      "void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n"));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, "#version 300 es\n"
-                                                        "precision mediump float; uniform sampler2D t; in vec2 uv;\n"
-                                                        "out vec4 c; void main() { c = texture(t, uv); }\n"));
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
-        return Fail("the quad's program does not link");
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
+    // One frame: cleared, each 2D texture stretched over the surface as the player's splash screen
+    // stretches its launch image (a framebuffer over the texture, blitted), presented.
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glUseProgram(program);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
     for (size_t i = 0; i < textures.size(); ++i)
-        if (textures[i].target == GL_TEXTURE_2D)
-        {
-            glBindTexture(GL_TEXTURE_2D, names[i]);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        }
+    {
+        const ormel::bench::startuptextures::Texture& texture = textures[i];
+        if (texture.target != GL_TEXTURE_2D)
+            continue;
+        uint32_t width = 0, height = 0;
+        for (const ormel::bench::startuptextures::Upload& upload : texture.uploads)
+            if ((upload.kind == ormel::bench::startuptextures::kImage ||
+                 upload.kind == ormel::bench::startuptextures::kCompressedImage) &&
+                upload.level == 0)
+            {
+                width = upload.width;
+                height = upload.height;
+            }
+        if (width == 0 || height == 0)
+            continue;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, names[i], 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // A texture of a format no framebuffer takes (alpha, luminance) is uploaded, not drawn.
+        if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            continue;
+        glBlitFramebuffer(0, 0, (GLint)width, (GLint)height, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     eglSwapBuffers(display, surface);
     glFinish();
     if (glGetError() != GL_NO_ERROR)

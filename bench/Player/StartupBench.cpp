@@ -34,7 +34,11 @@
 #include <vector>
 
 #include "Classes/OrmelAppController.h"
+#include "Classes/Ormel/DisplayManager.h"
+#include "Classes/Ormel/DisplaySurface.h"
 #include "Classes/ShellRendering.h"
+#include "Classes/UI/OrmelViewHandling.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Misc/EngineProcessSetup.h"
@@ -71,8 +75,24 @@ std::map<std::pair<GLenum, GLenum>, GLuint> s_Bound;
 GLint s_UnpackAlignment = 4;
 GLint s_UnpackRowLength = 0;
 bool s_Marking = false;
-std::set<GLuint> s_Drawn;
+// The textures the first frames drew with, as they were when drawn (a texture may go after).
+std::map<GLuint, textures::Texture> s_Drawn;
+long s_UnsupportedDrawn = 0;
 long s_MarkedDraws = 0;
+// The framebuffer bound for reading, and the texture at each framebuffer's first colour attachment.
+GLuint s_ReadFramebuffer = 0;
+std::map<GLuint, GLuint> s_ColourAttachments;
+
+void MarkDrawnTexture(GLuint name)
+{
+    if (name == 0 || s_Drawn.count(name) != 0)
+        return;
+    auto found = s_Textures.find(name);
+    if (found == s_Textures.end() || s_Unsupported.count(name) != 0)
+        ++s_UnsupportedDrawn;
+    else
+        s_Drawn[name] = found->second;
+}
 
 GLenum TextureTargetOf(GLenum target)
 {
@@ -146,7 +166,6 @@ void GL_APIENTRY HookDeleteTextures(GLsizei count, const GLuint* names)
     {
         s_Textures.erase(names[i]);
         s_Unsupported.erase(names[i]);
-        s_Drawn.erase(names[i]);
         for (auto& [binding, bound] : s_Bound)
             if (bound == names[i])
                 bound = 0;
@@ -276,8 +295,8 @@ void MarkSampledTextures()
             if (location >= 0)
                 ::glGetUniformiv((GLuint)program, location, &unit);
             auto found = s_Bound.find({(GLenum)(GL_TEXTURE0 + unit), target});
-            if (found != s_Bound.end() && found->second != 0)
-                s_Drawn.insert(found->second);
+            if (found != s_Bound.end())
+                MarkDrawnTexture(found->second);
         }
     }
 }
@@ -318,12 +337,47 @@ void GL_APIENTRY HookLinkProgram(GLuint program)
     s_Real.glLinkProgram(program);
 }
 
+void GL_APIENTRY HookBindFramebuffer(GLenum target, GLuint framebuffer)
+{
+    if (target == GL_FRAMEBUFFER || target == GL_READ_FRAMEBUFFER)
+        s_ReadFramebuffer = framebuffer;
+    s_Real.glBindFramebuffer(target, framebuffer);
+}
+void GL_APIENTRY HookFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture,
+                                          GLint level)
+{
+    if (attachment == GL_COLOR_ATTACHMENT0)
+    {
+        GLint bound = 0;
+        s_Real.glGetIntegerv(target == GL_DRAW_FRAMEBUFFER ? GL_DRAW_FRAMEBUFFER_BINDING : GL_READ_FRAMEBUFFER_BINDING,
+                             &bound);
+        s_ColourAttachments[(GLuint)bound] = texture;
+    }
+    s_Real.glFramebufferTexture2D(target, attachment, textureTarget, texture, level);
+}
+// A stretch from a framebuffer over a texture draws with that texture.
+void GL_APIENTRY HookBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
+                                     GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter)
+{
+    if (s_Marking && s_ReadFramebuffer != 0)
+    {
+        ++s_MarkedDraws;
+        auto found = s_ColourAttachments.find(s_ReadFramebuffer);
+        if (found != s_ColourAttachments.end())
+            MarkDrawnTexture(found->second);
+    }
+    s_Real.glBlitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
+}
+
 void InstallUploadHooks()
 {
     s_Real = gGL;
     gGL.glShaderSource = HookShaderSource;
     gGL.glCompileShader = HookCompileShader;
     gGL.glLinkProgram = HookLinkProgram;
+    gGL.glBindFramebuffer = HookBindFramebuffer;
+    gGL.glFramebufferTexture2D = HookFramebufferTexture2D;
+    gGL.glBlitFramebuffer = HookBlitFramebuffer;
     gGL.glActiveTexture = HookActiveTexture;
     gGL.glBindTexture = HookBindTexture;
     gGL.glDeleteTextures = HookDeleteTextures;
@@ -367,17 +421,38 @@ bool CaptureFirstFrameTextures(const std::string& bundle, const std::string& pat
         SetConsoleOutputHook(Quiet);
     apple::SetApplicationBundlePath(bundle);
     ShellSetScreenSizeOption(0, 0);
+    // The player delegate's steps: the launch with the views and the splash screen, the graphics,
+    // the splash's launch image presented (the program's first frame).
     ShellLaunchApplication(false, nullptr);
+    CreateMainDisplayView();
+    CreateViewHierarchy();
     ShellStartApplicationGraphics();
+    s_Marking = true;
+    DrawSplashScreen();
+    s_Marking = false;
+    // The splash's picture, from the main display's system surface it was drawn into.
+    ImageBuffer pixels(kWidth, kHeight, kTexFormatRGBA32);
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    bool read = main != nullptr && main->SurfaceGLES() != nullptr;
+    if (read)
+    {
+        s_Real.glBindFramebuffer(GL_FRAMEBUFFER, main->SurfaceGLES()->systemFramebuffer);
+        s_Real.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        for (int y = 0; y < kHeight; ++y)
+            s_Real.glReadPixels(0, y, kWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.RowPointer(y));
+        read = s_Real.glGetError() == GL_NO_ERROR && EncodePNGToFile(pixels, picture);
+        GetGfxDevice().InvalidateState();
+    }
+    const long splashDraws = s_MarkedDraws;
+    // Then the first level and the engine's own first frame, which the player presents next.
     ShellLoadFirstLevel();
     ShellCreateDisplayLink();
     s_Marking = true;
     const bool ran = ShellRenderFirstFrame();
     s_Marking = false;
     const std::string level = GetLoadedLevelName();
-    ImageBuffer pixels(kWidth, kHeight, kTexFormatRGBA32);
-    const bool read = ran && GetGfxDevice().ReadbackImage(pixels, 0, 0, kWidth, kHeight, 0, 0) &&
-                      EncodePNGToFile(pixels, picture);
+    std::printf("the splash's launch image: %ld draws; the engine's first frame (scene \"%s\"): %ld draws\n",
+                splashDraws, level.c_str(), s_MarkedDraws - splashDraws);
     std::vector<textures::Texture> drawn, uploaded;
     size_t uploadedBytes = 0;
     for (const auto& [name, texture] : s_Textures)
@@ -395,23 +470,18 @@ bool CaptureFirstFrameTextures(const std::string& bundle, const std::string& pat
             }
         }
     size_t bytes = 0;
-    long unsupported = 0;
-    for (GLuint name : s_Drawn)
+    const long unsupported = s_UnsupportedDrawn;
+    for (const auto& [name, texture] : s_Drawn)
     {
-        if (s_Unsupported.count(name) != 0 || s_Textures.count(name) == 0)
-        {
-            ++unsupported;
-            continue;
-        }
-        drawn.push_back(s_Textures[name]);
-        for (const textures::Upload& upload : drawn.back().uploads)
+        drawn.push_back(texture);
+        for (const textures::Upload& upload : texture.uploads)
             bytes += upload.data.size();
     }
     SetConsoleOutputHook(nullptr);
-    std::printf("the first frame (scene \"%s\"): %ld draws, %zu textures drawn with, %zu of them uploaded again by the "
-                "bare program (%.2f MB), %ld it cannot carry; %zu textures uploaded before it (%.2f MB)\n",
-                level.c_str(), s_MarkedDraws, s_Drawn.size(), drawn.size(), (double)bytes / 1e6, unsupported,
-                s_Textures.size(), (double)uploadedBytes / 1e6);
+    std::printf("the first frames: %zu textures drawn with, %zu of them uploaded again by the bare program (%.2f MB), %ld "
+                "it cannot carry; %zu textures uploaded by the engine's first frame (%.2f MB)\n",
+                s_Drawn.size() + (size_t)unsupported, drawn.size(), (double)bytes / 1e6, unsupported, s_Textures.size(),
+                (double)uploadedBytes / 1e6);
     int repeated = 0;
     for (const auto& [source, times] : s_Sources)
         repeated += times - 1;
@@ -443,14 +513,15 @@ std::vector<std::string> FreshSave(const std::filesystem::path& save)
             "LANGUAGE=en", "ORMEL_DRAW_EVERY_FRAME=1"};
 }
 
-// Stops at the first present of the level (any level when empty).
+// Stops at the first present of the level: any present when empty, the first with a level loaded
+// (the engine's first frame, after the splash screen's) for "*".
 std::function<bool(const ormel::bench::ProcessRun&, const std::string&)> PresentOf(const std::string& wanted)
 {
     return [wanted](const ormel::bench::ProcessRun& run, const std::string& line) {
         double seconds = 0.0;
         std::string level;
         return ormel::bench::ReadPresentMark(line, run.startNanoseconds, seconds, level) &&
-               (wanted.empty() || level == wanted);
+               (wanted.empty() || level == wanted || (wanted == "*" && !level.empty()));
     };
 }
 
@@ -504,71 +575,88 @@ int main(int argc, char** argv)
     const std::filesystem::path save = work / "save";
     const double loadBefore = bench::LoadAverage();
 
-    // The start-up and the bare program in pairs, the order swapped from pair to pair.
-    std::vector<double> ratios, playerPresent, barePresent, playerWhole, bareWhole;
-    int failed = 0;
-    auto runPlayer = [&] {
-        return bench::RunMeasured({player, "-batchmode", "-bundle", bundle, "-frames", "1"}, FreshSave(save),
-                                  kRunSeconds, PresentOf(""));
+    // Each start on a save of the run's own: a returning start keeps the folder its first start
+    // filled (the game's preferences and the program-binary cache, as a device keeps them; a start
+    // that presents one frame stays on the intro, so the game starts the same way every time), a
+    // first start has an empty one. The bare program's runs take the kept folder too.
+    const std::filesystem::path kept = work / "kept";
+    const std::vector<std::string> keptSave = FreshSave(kept);
+    auto start = [&](bool first, bool stopAtPresent) {
+        return bench::RunMeasured({player, "-batchmode", "-bundle", bundle, "-frames", "1"},
+                                  first ? FreshSave(save) : keptSave, kRunSeconds,
+                                  stopAtPresent ? PresentOf("") : nullptr);
     };
-    auto runBare = [&] { return bench::RunMeasured({bare, texturesFile}, FreshSave(save), kRunSeconds, PresentOf("")); };
-    // One of each first, untimed: the files' pages in the system's cache.
-    runPlayer();
-    runBare();
-    for (int pair = 0; pair < pairs; ++pair)
+    auto runBare = [&](const std::string& file, bool stopAtPresent) {
+        return bench::RunMeasured({bare, file}, keptSave, kRunSeconds, stopAtPresent ? PresentOf("") : nullptr);
+    };
+    int failed = 0;
+    auto check = [&](const bench::ProcessRun& run) {
+        if (!run.ok)
+        {
+            std::fprintf(stderr, "%s: %s\n", kName, run.error.c_str());
+            ++failed;
+        }
+        return run.ok;
+    };
+    // The subject against a bare program in pairs, the order swapped from pair to pair: the
+    // pairs' ratios of the times to the present, and each side's times.
+    struct Paired
     {
-        bench::ProcessRun first = pair % 2 == 0 ? runPlayer() : runBare();
-        bench::ProcessRun second = pair % 2 == 0 ? runBare() : runPlayer();
-        bench::ProcessRun& engine = pair % 2 == 0 ? first : second;
-        bench::ProcessRun& plain = pair % 2 == 0 ? second : first;
-        for (const bench::ProcessRun* run : {&engine, &plain})
-            if (!run->ok)
-            {
-                std::fprintf(stderr, "%s: %s\n", kName, run->error.c_str());
-                ++failed;
-            }
-        if (!engine.ok || !plain.ok || plain.markSeconds <= 0.0)
-            continue;
-        ratios.push_back(engine.markSeconds / plain.markSeconds);
-        playerPresent.push_back(engine.markSeconds);
-        barePresent.push_back(plain.markSeconds);
-        // A run stopped at its mark is killed there: the whole runs are timed apart below.
-    }
-    // The whole runs to their exits, and the bare program uploading every texture the engine had
-    // uploaded by its first present (the first frame draws with few or none of them).
-    std::vector<double> everyRatios;
+        std::vector<double> ratios, subject, baseline;
+    };
+    auto pairUp = [&](int count, const std::function<bench::ProcessRun()>& subject,
+                      const std::function<bench::ProcessRun()>& baseline) {
+        Paired paired;
+        for (int pair = 0; pair < count; ++pair)
+        {
+            bench::ProcessRun first = pair % 2 == 0 ? subject() : baseline();
+            bench::ProcessRun second = pair % 2 == 0 ? baseline() : subject();
+            const bench::ProcessRun& engine = pair % 2 == 0 ? first : second;
+            const bench::ProcessRun& plain = pair % 2 == 0 ? second : first;
+            if (!check(engine) || !check(plain) || plain.markSeconds <= 0.0)
+                continue;
+            paired.ratios.push_back(engine.markSeconds / plain.markSeconds);
+            paired.subject.push_back(engine.markSeconds);
+            paired.baseline.push_back(plain.markSeconds);
+        }
+        return paired;
+    };
+    // The first start fills the kept folder; one of each first, untimed, puts the files' pages in
+    // the system's cache.
+    check(start(false, false));
+    check(runBare(texturesFile, false));
+    const Paired returning = pairUp(pairs, [&] { return start(false, true); }, [&] { return runBare(texturesFile, true); });
+    const Paired firstStart = pairUp(otherRuns, [&] { return start(true, true); }, [&] { return runBare(texturesFile, true); });
+    // The bare program uploading every texture the engine had uploaded by its first present (the
+    // first frame draws with few or none of them).
+    const Paired every =
+        pairUp(otherRuns, [&] { return start(false, true); }, [&] { return runBare(everyTextureFile, true); });
+    // The whole runs to their exits, and the engine's own first frame after the splash screen.
+    std::vector<double> playerWhole, bareWhole, engineFrame;
     for (int run = 0; run < otherRuns; ++run)
     {
-        bench::ProcessRun engine = bench::RunMeasured({player, "-batchmode", "-bundle", bundle, "-frames", "1"},
-                                                      FreshSave(save), kRunSeconds);
-        bench::ProcessRun plain = bench::RunMeasured({bare, texturesFile}, FreshSave(save), kRunSeconds);
-        bench::ProcessRun engineAgain = runPlayer();
-        bench::ProcessRun every =
-            bench::RunMeasured({bare, everyTextureFile}, FreshSave(save), kRunSeconds, PresentOf(""));
-        if (engine.ok && plain.ok && engineAgain.ok && every.ok && every.markSeconds > 0.0)
+        bench::ProcessRun engine = start(false, false);
+        bench::ProcessRun plain = runBare(texturesFile, false);
+        bench::ProcessRun frame = bench::RunMeasured({player, "-batchmode", "-bundle", bundle, "-frames", "1"}, keptSave,
+                                                     kRunSeconds, PresentOf("*"));
+        if (check(engine) && check(plain) && check(frame))
         {
             playerWhole.push_back(engine.wholeSeconds);
             bareWhole.push_back(plain.wholeSeconds);
-            everyRatios.push_back(engineAgain.markSeconds / every.markSeconds);
+            engineFrame.push_back(frame.markSeconds);
         }
-        else
-            ++failed;
     }
-    // The hub and a race, each from the process's start to its first presented frame.
+    // The hub and a race, each from the process's start to its first presented frame, on the kept
+    // folder (the race replay's driver leaves the game's preferences as they were).
     std::vector<double> hub, race;
     for (int run = 0; run < otherRuns; ++run)
         for (auto [level, times] : {std::pair{"InteractiveInterface", &hub}, std::pair{"StarRing", &race}})
         {
             bench::ProcessRun reached =
-                bench::RunMeasured({player, "-batchmode", "-bundle", bundle, "-autopilot", "-level", level},
-                                   FreshSave(save), kRunSeconds, PresentOf(level));
-            if (reached.ok)
+                bench::RunMeasured({player, "-batchmode", "-bundle", bundle, "-autopilot", "-level", level}, keptSave,
+                                   kRunSeconds, PresentOf(level));
+            if (check(reached))
                 times->push_back(reached.markSeconds);
-            else
-            {
-                std::fprintf(stderr, "%s: %s: %s\n", kName, level, reached.error.c_str());
-                ++failed;
-            }
         }
     const double loadAfter = bench::LoadAverage();
 
@@ -576,14 +664,18 @@ int main(int argc, char** argv)
     if (const char* path = std::getenv("ORMEL_BENCH_SUMMARY"); path != nullptr && *path != '\0')
         summary = std::fopen(path, "a");
     std::printf("\nstart-up, each a process (load %.1f before, %.1f after):\n", loadBefore, loadAfter);
-    std::printf("  pairs' ratios: quartiles %.2f to %.2f over %zu pairs\n", bench::QuantileOf(ratios, 0.25),
-                bench::QuantileOf(ratios, 0.75), ratios.size());
+    std::printf("  pairs' ratios: quartiles %.2f to %.2f over %zu pairs\n", bench::QuantileOf(returning.ratios, 0.25),
+                bench::QuantileOf(returning.ratios, 0.75), returning.ratios.size());
     Report(summary, "StartupToFirstFrame / BareSurfaceTexturesAndPresent (paired processes)",
-           ratios.empty() ? 0.0 : bench::QuantileOf(ratios, 0.5), 2.0);
-    Report(summary, "StartupToFirstFrame (ms, median)", 1e3 * bench::QuantileOf(playerPresent, 0.5), 0.0);
-    Report(summary, "BareSurfaceTexturesAndPresent (ms, median)", 1e3 * bench::QuantileOf(barePresent, 0.5), 0.0);
+           bench::QuantileOf(returning.ratios, 0.5), 2.0);
+    Report(summary, "StartupToFirstFrame (ms, median)", 1e3 * bench::QuantileOf(returning.subject, 0.5), 0.0);
+    Report(summary, "BareSurfaceTexturesAndPresent (ms, median)", 1e3 * bench::QuantileOf(returning.baseline, 0.5), 0.0);
+    Report(summary, "FirstEverStartToFirstFrame / BareSurfaceTexturesAndPresent (paired processes)",
+           bench::QuantileOf(firstStart.ratios, 0.5), 0.0);
+    Report(summary, "FirstEverStartToFirstFrame (ms, median)", 1e3 * bench::QuantileOf(firstStart.subject, 0.5), 0.0);
     Report(summary, "StartupToFirstFrame / BareUploadingEveryTextureUploadedBeforeIt (paired processes)",
-           bench::QuantileOf(everyRatios, 0.5), 0.0);
+           bench::QuantileOf(every.ratios, 0.5), 0.0);
+    Report(summary, "StartupToTheEnginesFirstFrame (ms, median)", 1e3 * bench::QuantileOf(engineFrame, 0.5), 0.0);
     Report(summary, "StartupWholeRunOfOneFrame (ms, median)", 1e3 * bench::QuantileOf(playerWhole, 0.5), 0.0);
     Report(summary, "BareWholeRun (ms, median)", 1e3 * bench::QuantileOf(bareWhole, 0.5), 0.0);
     Report(summary, "StartupToHubFirstFrame (ms, median)", 1e3 * bench::QuantileOf(hub, 0.5), 0.0);
