@@ -16,7 +16,9 @@
 //   allocators hold for their labels and the script collector's heap, at the largest capture of
 //   the hub's ("hub_*") and of the cup race's ("cup_race_*").
 //
-//   bench_game_play_through [repetitions]   (default 1: one run of each kind)
+//   bench_game_play_through [repetitions]   (default 1: one run of each kind; the arguments
+//                                            tools/bench.sh gives every program, "--...", are
+//                                            passed over)
 //
 // To record the peak anew (a change that needs the memory, said in docs/PERFORMANCE.md), run
 // the program a few times and put the median of the "PlayThroughPeakResident (MiB)" rows in
@@ -36,9 +38,9 @@
 namespace playthroughbench
 {
 const char* const kName = "bench_game_play_through";
-// The play-through's peak resident memory recorded (MiB): the median of five runs on the
-// release build of December 2026 (docs/PERFORMANCE.md).
-constexpr double kRecordedPeakMiB = 0.0;
+// The play-through's peak resident memory recorded (MiB): the median of the runs of December 2026
+// on the release build (docs/PERFORMANCE.md, "The game's start-up, memory and play-through").
+constexpr double kRecordedPeakMiB = 202.2;
 constexpr double kMostGrowth = 1.10;
 constexpr double kPlaySeconds = 900.0;
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -213,7 +215,7 @@ int main(int argc, char** argv)
 {
     using namespace playthroughbench;
     namespace bench = ormel::bench;
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    const int repetitions = argc > 1 && argv[1][0] != '-' ? std::max(1, std::atoi(argv[1])) : 1;
     const std::filesystem::path work = std::filesystem::temp_directory_path() / kName;
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work / "server");

@@ -1,27 +1,35 @@
 // The game's start-up as a player meets it, each start a process of its own (the engine starts
 // once a process): `ormel_player -batchmode -bundle <game> -frames 1` on the game's bundle (the
-// data builder's -game, a fresh save each run) from its start to its first presented frame,
-// against a bare program (game_startup_bare, bench/Player/StartupBare.cpp) that opens the same
-// EGL surface, uploads the same textures and presents one frame. Every frame is drawn
-// (ORMEL_DRAW_EVERY_FRAME=1: a presented frame is a rasterised one) and each side marks its
-// present once its drawing has finished (Classes/MeasureMarks.h); the time is the parent's, from
-// the process's start.
+// data builder's -game) from its start to its first presented frame, against a bare program
+// (game_startup_bare, bench/Player/StartupBare.cpp) that opens the same EGL surface, uploads the
+// same textures and presents one frame. The player's first presented frame is the splash screen's
+// launch image, presented between the graphics' start and the first level (Classes/UI/SplashScreen.h);
+// the engine's own first frame (the first scene's) comes after the level has loaded and is
+// reported beside it. Every frame is drawn (ORMEL_DRAW_EVERY_FRAME=1: a presented frame is a
+// rasterised one) and each side marks its present once its drawing has finished
+// (Classes/MeasureMarks.h); the time is the parent's, from the process's start.
 //
-// The textures are the ones the engine's first frame draws with: this program starts the engine
-// in its own process first, as the player starts it, with the OpenGL ES entry points wrapped from
-// before the graphics start, so that every texture's uploads are noted as they come; the first
-// frame's draws name the textures their programs sample, and those are written for the bare
-// program (bench/common/StartupTextures.h), with the frame's picture beside this program
-// (bench_game_startup.png).
+// The textures are the ones the first frames draw with: this program starts the engine in its own
+// process first, through the player delegate's steps, with the OpenGL ES entry points wrapped from
+// before the graphics start, so that every texture's uploads are noted as they come; the draws and
+// framebuffer stretches of the splash screen and of the engine's first frame name the textures
+// they read, and those are written for the bare program (bench/common/StartupTextures.h), with the
+// splash's picture beside this program (bench_game_startup.png).
+//
+// A start keeps a save folder of its own from run to run (the game's preferences and the program
+// binaries' cache, as a device keeps them; a run of one frame stays on the intro, so every start is
+// the same); the first-ever start, on an empty folder, is reported beside it.
 //
 // The goal: the player's time to its first frame at most twice the bare program's, on pairs of
 // runs (one of each, the order swapped from pair to pair; the median of the pairs' ratios), as
-// bench/common/PairedRatio.h pairs shorter subjects. Beside it, without goals: each side's time
-// to its present and its whole run to its exit, the time to the hub ("InteractiveInterface",
-// entered through the loading scene from the first scene as the race replay's driver takes a
-// bundle to its level) and to a race's first frame ("StarRing" on the autopilot).
+// bench/common/PairedRatio.h pairs shorter subjects. Beside it, without goals: each side's time to
+// its present and its whole run to its exit, the bare program uploading every texture the engine
+// had uploaded by its first frame, the time to the hub ("InteractiveInterface", entered through the
+// loading scene from the first scene as the race replay's driver takes a bundle to its level) and to
+// a race's first frame ("StarRing" on the autopilot).
 //
-//   bench_game_startup [pairs]   (default 15 pairs; 7 runs each of the hub and the race)
+//   bench_game_startup [pairs]   (default 15 pairs, 7 runs of each other row; the arguments
+//                                 tools/bench.sh gives every program, "--...", are passed over)
 #include <sys/stat.h>
 
 #include <cstdarg>
@@ -542,7 +550,7 @@ int main(int argc, char** argv)
 {
     using namespace gamestartup;
     namespace bench = ormel::bench;
-    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int pairs = argc > 1 && argv[1][0] != '-' ? std::max(1, std::atoi(argv[1])) : 15;
     const int otherRuns = std::max(3, pairs / 2);
     const std::filesystem::path work = std::filesystem::temp_directory_path() / kName;
     std::filesystem::remove_all(work);
