@@ -33,7 +33,7 @@
 
 #include "bench/common/MeasuredProcess.h"
 #include "bench/common/RatioMain.h"
-#include "tests/game/online/GameServerProcess.h"
+#include "support/GameServerProcess.h"
 
 namespace playthroughbench
 {

@@ -2,7 +2,7 @@
 // game's first frame. It opens the EGL surface the player opens headless (Mesa's surfaceless
 // platform, an OpenGL ES 3 context on an RGBA8 pbuffer with depth 24 and stencil 8 at
 // 1136 x 640), uploads the textures the engine's first frame draws with (read from the file the
-// benchmark wrote, bench/common/StartupTextures.h), stretches each 2D one over the surface with a
+// benchmark wrote, support/StartupTextures.h), stretches each 2D one over the surface with a
 // framebuffer blit as the player's splash screen does, presents one frame, waits for the drawing (glFinish) and writes "present <monotonic ns> bare" to the file
 // descriptor ORMEL_MEASURE_FD names, as the player marks its first present.
 //
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/StartupTextures.h"
+#include "support/StartupTextures.h"
 
 namespace
 {

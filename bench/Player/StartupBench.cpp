@@ -13,7 +13,7 @@
 // process first, through the player delegate's steps, with the OpenGL ES entry points wrapped from
 // before the graphics start, so that every texture's uploads are noted as they come; the draws and
 // framebuffer stretches of the splash screen and of the engine's first frame name the textures
-// they read, and those are written for the bare program (bench/common/StartupTextures.h), with the
+// they read, and those are written for the bare program (support/StartupTextures.h), with the
 // splash's picture beside this program (bench_game_startup.png).
 //
 // A start keeps a save folder of its own from run to run (the game's preferences and the program
@@ -57,9 +57,9 @@
 #include "Runtime/Misc/LevelFiles.h"
 #include "bench/common/MeasuredProcess.h"
 #include "bench/common/RatioMain.h"
-#include "bench/common/StartupTextures.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/SharedApplication.h"
+#include "support/StartupTextures.h"
 
 namespace gamestartup
 {

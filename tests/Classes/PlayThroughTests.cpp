@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "Classes/PlayRecording.h"
+#include "support/GameServerProcess.h"
 #include "support/ProgramRun.h"
 #include "tests/Classes/TemporaryFolder.h"
-#include "tests/game/online/GameServerProcess.h"
 
 namespace play_through
 {

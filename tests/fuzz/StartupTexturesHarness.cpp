@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "bench/common/StartupTextures.h"
+#include "support/StartupTextures.h"
 
 namespace startuptextures_harness
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Drives the start-up benchmark's texture file reader (bench/common/StartupTextures.h) with bytes
+// Drives the start-up benchmark's texture file reader (support/StartupTextures.h) with bytes
 // from outside: any bytes, read as a file of textures. A file it takes must write back into the
 // same bytes; anything it refuses must come with a reason that names the file. Anything else
 // aborts. The fuzz target and the corpus test run the same code.
