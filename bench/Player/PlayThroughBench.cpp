@@ -266,7 +266,7 @@ int main(int argc, char** argv)
                 bench::QuantileOf(loads, 0.0), bench::QuantileOf(loads, 1.0));
     if (!ratios.empty())
     {
-        Row(summary, "PlayThroughUnrasterised / PlayThroughDrawingEveryFrame (medians' ratio)",
+        Row(summary, "PlayThroughUnrasterised / PlayThroughDrawingEveryFrame (median of the runs' ratios)",
             bench::QuantileOf(ratios, 0.5), 0.0);
         Row(summary, "PlayThroughUnrasterised (s, median)", bench::QuantileOf(unrasterised, 0.5), 0.0);
         Row(summary, "PlayThroughDrawingEveryFrame (s, median)", bench::QuantileOf(drawn, 0.5), 0.0);

@@ -32,6 +32,7 @@
 //                                 tools/bench.sh gives every program, "--...", are passed over)
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +82,8 @@ std::set<GLuint> s_Unsupported;
 GLenum s_ActiveUnit = GL_TEXTURE0;
 std::map<std::pair<GLenum, GLenum>, GLuint> s_Bound;
 GLint s_UnpackAlignment = 4;
-GLint s_UnpackRowLength = 0;
+// The unpack row length and skips by name: an upload is carried only while all are 0.
+std::map<GLenum, GLint> s_UnpackLayout;
 bool s_Marking = false;
 // The textures the first frames drew with, as they were when drawn (a texture may go after).
 std::map<GLuint, textures::Texture> s_Drawn;
@@ -131,7 +133,8 @@ bool UnpacksFromClientMemory()
 {
     GLint buffer = 0;
     s_Real.glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &buffer);
-    return buffer == 0 && s_UnpackRowLength == 0;
+    return buffer == 0 && std::all_of(s_UnpackLayout.begin(), s_UnpackLayout.end(),
+                                      [](const auto& entry) { return entry.second == 0; });
 }
 
 void Note(GLenum target, textures::Upload upload, const void* pixels, size_t bytes, bool sized)
@@ -185,7 +188,7 @@ void GL_APIENTRY HookPixelStorei(GLenum name, GLint value)
     if (name == GL_UNPACK_ALIGNMENT)
         s_UnpackAlignment = value;
     else if (name == GL_UNPACK_ROW_LENGTH || name == GL_UNPACK_SKIP_ROWS || name == GL_UNPACK_SKIP_PIXELS)
-        s_UnpackRowLength = value != 0 ? value : s_UnpackRowLength;
+        s_UnpackLayout[name] = value;
     s_Real.glPixelStorei(name, value);
 }
 void GL_APIENTRY HookTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
@@ -569,7 +572,10 @@ int main(int argc, char** argv)
         // The capture's own save, as fresh as each run's.
         const std::vector<std::string> save = FreshSave(work / "capture_save");
         for (const std::string& variable : save)
-            putenv(const_cast<char*>((new std::string(variable))->c_str()));
+        {
+            const size_t equals = variable.find('=');
+            setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        }
         if (!CaptureFirstFrameTextures(bundle, texturesFile, everyTextureFile,
                                        (std::filesystem::current_path() / (std::string(kName) + ".png")).string(),
                                        error))
