@@ -17,7 +17,7 @@
 
 namespace measuremarks_local
 {
-// The descriptor marks go to; -1 when none.
+// The descriptor marks go to: -1 when none, -2 until the environment has been read.
 int s_Descriptor = -2;
 std::string s_LastLevel;
 bool s_Presented = false;
