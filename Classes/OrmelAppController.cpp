@@ -37,6 +37,7 @@
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
 #include "Classes/InputDevices.h"
+#include "Classes/MeasureMarks.h"
 #include "Classes/iPhoneSensors.h"
 #include "Classes/ShellRendering.h"
 #include "Classes/UI/OrmelViewHandling.h"
@@ -219,6 +220,7 @@ void NotifyPresent()
         controller->CallbackPresent();
     else
         ShellCallbackPresent(false);
+    MeasureMarkPresent();
 }
 
 void NotifyGfxInited()
@@ -566,8 +568,10 @@ void ShellLaunchApplication(bool wantWindow, std::unique_ptr<ShellFrameDriver> d
 void ShellStartApplicationGraphics()
 {
     ShellInitEngineGraphics();
-    // Without a window nothing shows the frames: only those a screenshot reads are rasterised.
-    if (s_Application.window == nullptr)
+    // Without a window nothing shows the frames: only those a screenshot reads are rasterised,
+    // unless ORMEL_DRAW_EVERY_FRAME=1 asks for every frame drawn (to measure or compare them).
+    const char* everyFrame = std::getenv("ORMEL_DRAW_EVERY_FRAME");
+    if (s_Application.window == nullptr && (everyFrame == nullptr || std::string(everyFrame) != "1"))
         DisplaySkipUnreadFrames(true);
     if (s_Driver != nullptr)
         s_Driver->Start();

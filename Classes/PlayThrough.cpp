@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/MeasureMarks.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/PlayTexts.h"
 #include "Classes/RaceReplay.h"
@@ -251,6 +252,8 @@ void PlayThrough::Capture(const std::string& name)
     const std::string path = m_Captures + "/" + name + ".png";
     const std::string what = "Play recording '" + m_Name + "': frame " + std::to_string(m_Frame) + ": capture " + name;
     const int width = m_Recording.width, height = m_Recording.height;
+    // For a program measuring the run: the memory held as the frame is captured.
+    MeasureMarkCapture(name);
     // The screen's texts: each in its language, whole in its box, every character drawn.
     for (const std::vector<std::string>& faults : {playtexts::TakeMissingKeys(), playtexts::ShownTextFaults()})
         for (const std::string& fault : faults)

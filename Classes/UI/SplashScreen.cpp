@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "Classes/MeasureMarks.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/Ormel/GlesHelper.h"
 #include "Classes/Ormel/MetalHelper.h"
@@ -302,11 +303,14 @@ bool DrawSplashScreen()
         const bool shown = DrawPictureOverDrawableMTL(static_cast<OrmelDisplaySurfaceMTL*>(record), picture,
                                                       pixels.width, pixels.height, rect.x, rect.y, rect.width,
                                                       rect.height);
+        MeasureMarkPresent();
         return read && shown;
     }
     auto* surface = static_cast<OrmelDisplaySurfaceGLES*>(record);
     DrawPictureOverSystemSurfaceGLES(surface, picture, pixels.width, pixels.height, rect.x, rect.y, rect.width,
                                      rect.height);
     PresentSurfaceGLES(surface);
+    // The program's first presented frame.
+    MeasureMarkPresent();
     return read;
 }

@@ -23,14 +23,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Classes/PlayRecording.h"
+#include "support/GameServerProcess.h"
 #include "support/ProgramRun.h"
 #include "tests/Classes/TemporaryFolder.h"
-#include "tests/game/online/GameServerProcess.h"
 
 namespace play_through
 {
@@ -41,15 +43,27 @@ constexpr int kPlaySeconds = 900;
 
 // The player from the recording on the bundle, with the save in the folder given: the device's
 // preferences and documents live there, so an empty folder is a fresh save.
+// `marks` names a file for the measuring marks (Classes/MeasureMarks.h) when not empty.
 ormel::support::ProgramRun Play(const std::string& bundle, const std::string& save, const std::string& recording,
-                                const std::string& captures, const std::string& golden, const char* language = "en")
+                                const std::string& captures, const std::string& golden, const char* language = "en",
+                                const std::string& marks = "")
 {
     const std::string environment = "XDG_CONFIG_HOME='" + save + "' XDG_DATA_HOME='" + save + "' XDG_CACHE_HOME='" +
-                                    save + "' LANGUAGE=" + language + " ";
+                                    save + "' LANGUAGE=" + language + (marks.empty() ? " " : " ORMEL_MEASURE_FD=3 ");
     return ormel::support::RunProgram("env " + environment + "'" + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" +
                                           bundle + "' -play '" + recording + "' -captures '" + captures +
-                                          "' -golden '" + golden + "'",
+                                          "' -golden '" + golden + "'" + (marks.empty() ? "" : " 3>'" + marks + "'"),
                                       kPlaySeconds);
+}
+
+// The lines of a file.
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 std::string Recording(const char* name)
@@ -286,9 +300,67 @@ TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamage
     const std::string save = m_Work.path + "/fresh";
     std::filesystem::create_directories(save);
     const std::string captures = m_Work.path + "/changed";
+    const std::string marks = m_Work.path + "/marks.txt";
     ormel::support::ProgramRun run =
-        Play(s_Bundle, save, path, captures, std::string(ORMEL_PLAY_RECORDINGS) + "/game_first");
+        Play(s_Bundle, save, path, captures, std::string(ORMEL_PLAY_RECORDINGS) + "/game_first", "en", marks);
     EXPECT_EQ(run.status, 1) << run.output;
+    // The measuring marks: a present at the first frame and at each new level, in time order, and
+    // the memory at each capture (resident now and at its peak, the collector's heap, the engine's
+    // allocators and their sum) with its level.
+    {
+        SCOPED_TRACE("the marks");
+        std::vector<std::string> presents, levels;
+        std::vector<std::string> captured;
+        long long before = 0;
+        for (const std::string& line : ReadLines(marks))
+        {
+            std::istringstream words(line);
+            std::string kind;
+            words >> kind;
+            if (kind == "present")
+            {
+                long long at = 0;
+                std::string level;
+                ASSERT_TRUE(words >> at) << line;
+                std::getline(words >> std::ws, level);
+                EXPECT_GT(at, before) << line;
+                before = at;
+                EXPECT_TRUE(levels.empty() || levels.back() != level) << line;
+                levels.push_back(level);
+                continue;
+            }
+            ASSERT_EQ(kind, "capture") << line;
+            std::string name, key;
+            words >> name;
+            captured.push_back(name);
+            std::map<std::string, long long> values;
+            long long value = 0;
+            for (const char* expected : {"rss", "peak", "collector", "engine"})
+            {
+                ASSERT_TRUE(words >> key >> value) << line;
+                EXPECT_EQ(key, expected) << line;
+                values[key] = value;
+            }
+            EXPECT_GT(values["rss"], 0) << line;
+            EXPECT_GE(values["peak"], values["rss"]) << line;
+            EXPECT_GT(values["collector"], 0) << line;
+            // The allocators' bytes add up to the engine's.
+            long long sum = 0;
+            std::string word;
+            while (words >> word && word != "level")
+            {
+                const size_t equals = word.find('=');
+                ASSERT_NE(equals, std::string::npos) << line;
+                sum += std::atoll(word.c_str() + equals + 1);
+            }
+            EXPECT_EQ(word, "level") << line;
+            EXPECT_GT(values["engine"], 0) << line;
+            EXPECT_EQ(sum, values["engine"]) << line;
+        }
+        EXPECT_EQ(captured, (std::vector<std::string>{"intro", "logos_terms", "tutorial"}));
+        // The intro's scene first, then at least the guided race's.
+        EXPECT_GE(levels.size(), 2u);
+    }
     EXPECT_NE(run.output.find("failed: Play recording '" + path + "': frame "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(": capture tutorial differs from"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("capture logos_terms matches its golden image"), std::string::npos) << run.output;
@@ -309,10 +381,15 @@ TEST_F(PlayThroughGame, AChangedTouchFailsAtTheFirstCaptureThatDiffersAndADamage
     // Recorded headless (no one plays): the frames run on the recording clock and the file, read
     // strictly, has the screen and the frames run, and plays back to its end.
     const std::string recorded = m_Work.path + "/recorded.play";
-    run = ormel::support::RunProgram(std::string("'") + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" + s_Bundle +
-                                         "' -record-play '" + recorded + "' -frames 20",
+    // A measuring descriptor that names nothing open is said and ignored.
+    run = ormel::support::RunProgram(std::string("env ORMEL_MEASURE_FD=77 '") + ORMEL_PLAYER_PROGRAM +
+                                         "' -batchmode -bundle '" + s_Bundle + "' -record-play '" + recorded +
+                                         "' -frames 20",
                                      kPlaySeconds);
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("ORMEL_MEASURE_FD '77' names no file descriptor open for writing: no marks written"),
+              std::string::npos)
+        << run.output;
     PlayRecording back;
     ASSERT_TRUE(ReadPlayRecording(recorded, back, error)) << error;
     EXPECT_EQ(back.width, 1136);

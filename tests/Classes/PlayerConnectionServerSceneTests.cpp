@@ -18,8 +18,8 @@
 #include "game/online/WebConnection.h"
 #include "game/uikit/UILabel.h"
 #include "platform/apple/RunLoop.h"
+#include "support/GameServerProcess.h"
 #include "tests/Classes/PlayerSceneSupport.h"
-#include "tests/game/online/GameServerProcess.h"
 #include "support/TestMain.h"
 
 namespace player_connection_server_scene

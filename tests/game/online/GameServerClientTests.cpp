@@ -21,9 +21,9 @@
 #include "game/online/WebConnection.h"
 #include "platform/apple/WWWConnection.h"
 #include "support/GameProcess.h"
+#include "support/GameServerProcess.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
-#include "tests/game/online/GameServerProcess.h"
 
 namespace onlinetest
 {

@@ -42,10 +42,10 @@
 #include "scriptapi/Graphics/Texture.h"
 #include "scriptapi/Core/Transform.h"
 #include "support/GameProcess.h"
+#include "support/GameServerProcess.h"
 #include "tests/Runtime/WebRequest/WebRequestTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 #include "tests/game/online/FakeGameServer.h"
-#include "tests/game/online/GameServerProcess.h"
 #include "tests/game/online/OnlineTestSupport.h"
 
 namespace onlinetest
