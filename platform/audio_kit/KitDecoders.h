@@ -87,6 +87,8 @@ Decoder* OpenRawDecoder(ByteSource* source, int32_t format, int32_t channels, fl
 int32_t BytesPerSample(int32_t format);
 // A sample of the PCM format at `at` (8-bit as signed unless `unsigned8`).
 float PcmToFloat(const uint8_t* at, int32_t format, bool bigEndian, bool unsigned8);
+// `count` samples of the format from `at` into `out`, as PcmToFloat converts each.
+void PcmToFloats(const uint8_t* at, int32_t format, bool bigEndian, bool unsigned8, float* out, size_t count);
 
 // The frames and samples a decoded sound may hold at most (a damaged header asks for more).
 constexpr uint64_t kMaxDecodedSamples = uint64_t{1} << 27;
