@@ -13,7 +13,7 @@ set(ORMEL_TEST_COSTS
   test_fuzz_network_packet_corpus 143
   test_game_online 142
   test_fuzz_cup_replies_corpus 138
-  test_game_race 121
+  test_game_race 106
   test_game_frontend_hubmenu 93
   test_game_frontend 86
   test_fuzz_tournament_replies_corpus 77
