@@ -7,6 +7,7 @@
 // is checked against what the bytes hold, and damage gives a result code, never a read
 // outside them.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/audio_kit/AudioKit.h"
