@@ -4,7 +4,7 @@
 # order they were declared, so that a program of minutes declared late would run on alone at the
 # end of the run. Only the order comes from these figures: after a run ctest keeps its own.
 set(ORMEL_TEST_COSTS
-  test_race_replay 520
+  test_race_replay 494
   test_play_through 180
   test_play_through_languages 180
   test_play_through_arabic 150
