@@ -4,7 +4,7 @@
 # order they were declared, so that a program of minutes declared late would run on alone at the
 # end of the run. Only the order comes from these figures: after a run ctest keeps its own.
 set(ORMEL_TEST_COSTS
-  test_race_replay 520
+  test_race_replay 494
   test_play_through 180
   test_play_through_languages 180
   test_play_through_arabic 150
@@ -13,7 +13,7 @@ set(ORMEL_TEST_COSTS
   test_fuzz_network_packet_corpus 143
   test_game_online 142
   test_fuzz_cup_replies_corpus 138
-  test_game_race 121
+  test_game_race 106
   test_game_frontend_hubmenu 93
   test_game_frontend 86
   test_fuzz_tournament_replies_corpus 77

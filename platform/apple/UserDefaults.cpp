@@ -61,6 +61,10 @@ struct Store
     std::string path;
     std::string earlierPath;
     bool loaded = false;
+    // The file holds what `values` hold: the last write of them succeeded. A set of the value a
+    // key already has then writes nothing (the game sets its volumes again on every read, each
+    // frame of a race); after a failed write, or a load, the next set writes.
+    bool written = false;
     std::map<std::string, Value> values;
     UserDefaultsErrorReporter reporter = nullptr;
 };
@@ -290,6 +294,7 @@ std::string LastGoodPath(const Store& store) { return store.path + ".last"; }
 void Load(Store& store)
 {
     store.values.clear();
+    store.written = false;
     std::error_code error;
     if (!std::filesystem::exists(store.path, error))
     {
@@ -418,8 +423,12 @@ bool Save(Store& store, bool durable = false)
         if (kept)
             rename(staged.c_str(), last.c_str());
     }
+    store.written = false;
     if (written && rename(temporary.c_str(), store.path.c_str()) == 0)
+    {
+        store.written = true;
         return true;
+    }
     int failure = errno;
     if (descriptor >= 0)
         unlink(temporary.c_str());
@@ -427,11 +436,21 @@ bool Save(Store& store, bool durable = false)
     return false;
 }
 
+// The same kind, type code and bits: 0 and -0, or two NaNs of other payloads, are other values.
+bool SameValue(const Value& a, const Value& b)
+{
+    return a.kind == b.kind && a.typeCode == b.typeCode && a.integer == b.integer &&
+           std::memcmp(&a.real, &b.real, sizeof(a.real)) == 0 && a.text == b.text && a.texts == b.texts;
+}
+
 void Set(const std::string& key, Value value)
 {
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
-    Loaded().values[key] = std::move(value);
+    auto found = Loaded().values.find(key);
+    if (store.written && found != store.values.end() && SameValue(found->second, value))
+        return;
+    store.values[key] = std::move(value);
     Save(store);
 }
 

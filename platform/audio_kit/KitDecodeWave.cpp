@@ -51,7 +51,6 @@ public:
     {
         *got = 0;
         const uint32_t frameBytes = FrameBytes();
-        const int32_t sampleBytes = audiokit::BytesPerSample(m_Format.format);
         uint8_t bytes[4096 + 8];
         while (*got < frames)
         {
@@ -64,9 +63,8 @@ public:
             const FmodResult result = m_Source->Read(bytes + m_Pending, count * frameBytes - m_Pending, &read);
             read += m_Pending;
             const uint32_t whole = read / frameBytes;
-            for (uint32_t i = 0; i < whole * (uint32_t)m_Format.channels; ++i)
-                out[(size_t)*got * m_Format.channels + i] =
-                    audiokit::PcmToFloat(bytes + (size_t)i * sampleBytes, m_Format.format, m_BigEndian, m_Unsigned8);
+            audiokit::PcmToFloats(bytes, m_Format.format, m_BigEndian, m_Unsigned8, out + (size_t)*got * m_Format.channels,
+                                  (size_t)whole * m_Format.channels);
             // A download may stop inside a frame: its start waits for the rest.
             m_Pending = read - whole * frameBytes;
             std::memmove(bytes, bytes + whole * frameBytes, m_Pending);

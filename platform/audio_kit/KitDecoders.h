@@ -7,6 +7,7 @@
 // is checked against what the bytes hold, and damage gives a result code, never a read
 // outside them.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/audio_kit/AudioKit.h"
@@ -87,6 +88,8 @@ Decoder* OpenRawDecoder(ByteSource* source, int32_t format, int32_t channels, fl
 int32_t BytesPerSample(int32_t format);
 // A sample of the PCM format at `at` (8-bit as signed unless `unsigned8`).
 float PcmToFloat(const uint8_t* at, int32_t format, bool bigEndian, bool unsigned8);
+// `count` samples of the format from `at` into `out`, as PcmToFloat converts each.
+void PcmToFloats(const uint8_t* at, int32_t format, bool bigEndian, bool unsigned8, float* out, size_t count);
 
 // The frames and samples a decoded sound may hold at most (a damaged header asks for more).
 constexpr uint64_t kMaxDecodedSamples = uint64_t{1} << 27;

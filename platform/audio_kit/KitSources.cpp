@@ -146,10 +146,8 @@ public:
             uint32_t read = 0;
             const FmodResult result = m_Source->Read(bytes, want, &read);
             const uint32_t whole = read / frameBytes;
-            for (uint32_t i = 0; i < whole * (uint32_t)m_Format.channels; ++i)
-                out[(size_t)*got * m_Format.channels + i] =
-                    audiokit::PcmToFloat(bytes + (size_t)i * audiokit::BytesPerSample(m_Format.format), m_Format.format,
-                                         false, true);
+            audiokit::PcmToFloats(bytes, m_Format.format, false, true, out + (size_t)*got * m_Format.channels,
+                                  (size_t)whole * m_Format.channels);
             *got += whole;
             if (result != kFmodOk)
                 return result;
@@ -190,9 +188,8 @@ public:
             const uint32_t count = (uint32_t)std::min<uint64_t>({(uint64_t)(frames - *got), sizeof(bytes) / frameBytes, left});
             std::memset(bytes, 0, (size_t)count * frameBytes);
             m_Read(m_Sound, bytes, count * frameBytes);
-            for (uint32_t i = 0; i < count * (uint32_t)m_Format.channels; ++i)
-                out[(size_t)*got * m_Format.channels + i] =
-                    audiokit::PcmToFloat(bytes + (size_t)i * sampleBytes, m_Format.format, false, false);
+            audiokit::PcmToFloats(bytes, m_Format.format, false, false, out + (size_t)*got * m_Format.channels,
+                                  (size_t)count * m_Format.channels);
             *got += count;
             m_Position += count;
         }
@@ -259,28 +256,60 @@ int32_t BytesPerSample(int32_t format)
 
 float PcmToFloat(const uint8_t* at, int32_t format, bool bigEndian, bool unsigned8)
 {
-    uint8_t b[4] = {at[0], 0, 0, 0};
-    const int32_t size = BytesPerSample(format);
-    for (int32_t i = 0; i < size; ++i)
-        b[i] = bigEndian ? at[size - 1 - i] : at[i];
+    float value = 0.0f;
+    PcmToFloats(at, format, bigEndian, unsigned8, &value, 1);
+    return value;
+}
+
+// A loop of its own for each format and byte order: a decoder converts a whole buffer at a
+// time, and a sound of minutes is millions of samples.
+void PcmToFloats(const uint8_t* at, int32_t format, bool bigEndian, bool unsigned8, float* out, size_t count)
+{
+    // Where the sample's lowest byte and the following ones lie within its bytes.
+    const size_t size = (size_t)BytesPerSample(format);
+    const size_t b0 = bigEndian ? size - 1 : 0;
+    const size_t b1 = bigEndian ? size - 2 : 1;
+    const size_t b2 = bigEndian ? size - 3 : 2;
+    const size_t b3 = bigEndian ? size - 4 : 3;
     switch (format)
     {
-    case kFmodFormatPcm8: return unsigned8 ? (float)((int32_t)b[0] - 128) / 128.0f : (float)(int8_t)b[0] / 128.0f;
-    case kFmodFormatPcm16: return (float)(int16_t)((uint16_t)b[0] | (uint16_t)b[1] << 8) / 32768.0f;
+    case kFmodFormatPcm8:
+        if (unsigned8)
+            for (size_t i = 0; i < count; ++i)
+                out[i] = (float)((int32_t)at[i] - 128) / 128.0f;
+        else
+            for (size_t i = 0; i < count; ++i)
+                out[i] = (float)(int8_t)at[i] / 128.0f;
+        return;
+    case kFmodFormatPcm16:
+        for (size_t i = 0; i < count; ++i, at += 2)
+            out[i] = (float)(int16_t)((uint16_t)at[b0] | (uint16_t)at[b1] << 8) / 32768.0f;
+        return;
     case kFmodFormatPcm24:
-        return (float)((int32_t)((uint32_t)b[0] << 8 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 24) >> 8) / 8388608.0f;
+        for (size_t i = 0; i < count; ++i, at += 3)
+            out[i] = (float)((int32_t)((uint32_t)at[b0] << 8 | (uint32_t)at[b1] << 16 | (uint32_t)at[b2] << 24) >> 8) /
+                     8388608.0f;
+        return;
     case kFmodFormatPcm32:
-        return (float)((double)(int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
-                                         (uint32_t)b[3] << 24) /
-                       2147483648.0);
+        for (size_t i = 0; i < count; ++i, at += 4)
+            out[i] = (float)((double)(int32_t)((uint32_t)at[b0] | (uint32_t)at[b1] << 8 | (uint32_t)at[b2] << 16 |
+                                               (uint32_t)at[b3] << 24) /
+                             2147483648.0);
+        return;
     case kFmodFormatPcmFloat:
-    {
-        float value;
-        std::memcpy(&value, b, 4);
-        // Not-a-number and infinities would poison the whole mix.
-        return std::isfinite(value) ? value : 0.0f;
-    }
-    default: return 0.0f;
+        for (size_t i = 0; i < count; ++i, at += 4)
+        {
+            const uint8_t b[4] = {at[b0], at[b1], at[b2], at[b3]};
+            float value;
+            std::memcpy(&value, b, 4);
+            // Not-a-number and infinities would poison the whole mix.
+            out[i] = std::isfinite(value) ? value : 0.0f;
+        }
+        return;
+    default:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = 0.0f;
+        return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -210,4 +211,34 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedBySyncWhileTheSettersAnswerTrue)
     EXPECT_FALSE(PlayerPrefsSync());
     ASSERT_EQ(s_Reports.size(), 1u);
     EXPECT_NE(s_Reports[0].find("could not be written"), std::string::npos) << s_Reports[0];
+}
+
+TEST_F(UserDefaultsTest, ASetOfTheValueAKeyHoldsWritesNothingUnlessTheLastWriteFailed)
+{
+    PlayerPrefsSetFloat("volume", 0.5f);
+    // The file is changed behind the store's back: a set of the value the store already holds
+    // leaves it so, another value writes the store's values again.
+    WriteFile(Path(), "OrmelUserDefaults 2\nn\tq\tmarker\t7\n");
+    PlayerPrefsSetFloat("volume", 0.5f);
+    apple::SetUserDefaultsPath(Path());
+    EXPECT_EQ(PlayerPrefsGetInt("marker", 0), 7);
+    EXPECT_FALSE(PlayerPrefsHasKey("volume"));
+    PlayerPrefsSetFloat("volume", 0.5f);
+    PlayerPrefsSetFloat("volume", -0.0f);
+    PlayerPrefsSetFloat("volume", 0.0f);
+    apple::SetUserDefaultsPath(Path());
+    EXPECT_EQ(PlayerPrefsGetInt("marker", 0), 7);
+    float zero = PlayerPrefsGetFloat("volume", 1.0f);
+    EXPECT_EQ(zero, 0.0f);
+    EXPECT_FALSE(std::signbit(zero)) << "-0 and 0 are other values";
+
+    // A write that failed is made again by the next set of the same value.
+    WriteFile(m_Folder.path + "/prefs/blocked", "");
+    std::string blocked = m_Folder.path + "/prefs/blocked/UserDefaults";
+    apple::SetUserDefaultsPath(blocked);
+    PlayerPrefsSetInt("k", 1);
+    ASSERT_EQ(unlink((m_Folder.path + "/prefs/blocked").c_str()), 0);
+    PlayerPrefsSetInt("k", 1);
+    apple::SetUserDefaultsPath(blocked);
+    EXPECT_EQ(PlayerPrefsGetInt("k", 0), 1);
 }
