@@ -286,15 +286,15 @@ void PlayThrough::Capture(const std::string& name)
              std::to_string(shownHeight));
         return;
     }
+    // Through plain pointers: the player's tests run unoptimised, where an indexed vector is a
+    // call for every channel of some 700,000 pixels a capture.
     size_t close = 0;
     const size_t count = (size_t)shownWidth * shownHeight;
-    for (size_t p = 0; p < count; ++p)
-    {
-        bool within = true;
-        for (size_t c = 0; c < 4; ++c)
-            within = within && std::abs((int)shown[p * 4 + c] - (int)golden[p * 4 + c]) <= kChannelTolerance;
-        close += within;
-    }
+    const uint8_t* a = shown.data();
+    const uint8_t* b = golden.data();
+    for (const uint8_t* end = a + count * 4; a != end; a += 4, b += 4)
+        close += std::abs(a[0] - b[0]) <= kChannelTolerance && std::abs(a[1] - b[1]) <= kChannelTolerance &&
+                 std::abs(a[2] - b[2]) <= kChannelTolerance && std::abs(a[3] - b[3]) <= kChannelTolerance;
     if ((double)close >= kLeastShare * (double)count)
     {
         LogString((what + " matches its golden image").c_str());

@@ -5,14 +5,14 @@
 # end of the run. Only the order comes from these figures: after a run ctest keeps its own.
 set(ORMEL_TEST_COSTS
   test_race_replay 494
-  test_play_through 180
   test_play_through_languages 180
-  test_play_through_arabic 150
   test_player_game_bundle 155
+  test_play_through 150
   test_player_game_bundle_tablet 144
   test_fuzz_network_packet_corpus 143
   test_game_online 142
   test_fuzz_cup_replies_corpus 138
+  test_play_through_arabic 135
   test_game_race 106
   test_game_frontend_hubmenu 93
   test_game_frontend 86

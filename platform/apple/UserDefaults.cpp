@@ -61,10 +61,9 @@ struct Store
     std::string path;
     std::string earlierPath;
     bool loaded = false;
-    // The file holds what `values` hold: the last write of them succeeded. A set of the value a
-    // key already has then writes nothing (the game sets its volumes again on every read, each
-    // frame of a race); after a failed write, or a load, the next set writes.
-    bool written = false;
+    // The file holds `values` as they are: this process wrote them there last, and the path has
+    // not changed since. A value set again as it is then needs no write.
+    bool saved = false;
     std::map<std::string, Value> values;
     UserDefaultsErrorReporter reporter = nullptr;
 };
@@ -294,7 +293,7 @@ std::string LastGoodPath(const Store& store) { return store.path + ".last"; }
 void Load(Store& store)
 {
     store.values.clear();
-    store.written = false;
+    store.saved = false;
     std::error_code error;
     if (!std::filesystem::exists(store.path, error))
     {
@@ -423,12 +422,9 @@ bool Save(Store& store, bool durable = false)
         if (kept)
             rename(staged.c_str(), last.c_str());
     }
-    store.written = false;
-    if (written && rename(temporary.c_str(), store.path.c_str()) == 0)
-    {
-        store.written = true;
+    store.saved = written && rename(temporary.c_str(), store.path.c_str()) == 0;
+    if (store.saved)
         return true;
-    }
     int failure = errno;
     if (descriptor >= 0)
         unlink(temporary.c_str());
@@ -436,19 +432,22 @@ bool Save(Store& store, bool durable = false)
     return false;
 }
 
-// The same kind, type code and bits: 0 and -0, or two NaNs of other payloads, are other values.
 bool SameValue(const Value& a, const Value& b)
 {
+    // Numbers compare by their bits: -0 is not 0, and a NaN set again is the same NaN.
     return a.kind == b.kind && a.typeCode == b.typeCode && a.integer == b.integer &&
            std::memcmp(&a.real, &b.real, sizeof(a.real)) == 0 && a.text == b.text && a.texts == b.texts;
 }
 
+// A value set as the file already holds it is not written again: the game sets some of its
+// preferences every frame (a volume read back through its own setter) and each write makes,
+// links and renames files.
 void Set(const std::string& key, Value value)
 {
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
-    auto found = Loaded().values.find(key);
-    if (store.written && found != store.values.end() && SameValue(found->second, value))
+    auto held = Loaded().values.find(key);
+    if (store.saved && held != store.values.end() && SameValue(held->second, value))
         return;
     store.values[key] = std::move(value);
     Save(store);
@@ -477,6 +476,7 @@ void SetUserDefaultsPath(const std::string& path)
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
     store.path = path;
     store.loaded = false;
+    store.saved = false;
     store.values.clear();
 }
 
@@ -491,6 +491,7 @@ void SetUserDefaultsEarlierPath(const std::string& path)
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
     store.earlierPath = path;
     store.loaded = false;
+    store.saved = false;
     store.values.clear();
 }
 

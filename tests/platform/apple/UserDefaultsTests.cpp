@@ -1,7 +1,8 @@
 // The player preferences over the user defaults: keys with at signs, values read only by
 // their own kind, the platform's number type codes, text arrays, deletion, values across a
-// restart of the process, files of the earlier form, a damaged file's last good copy, and a
-// failed write reported while the setters still answer true.
+// restart of the process, files of the earlier form, a damaged file's last good copy, a
+// failed write reported while the setters still answer true, and a value set again as the file
+// holds it left unwritten.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/apple/UserDefaults.h"
@@ -213,32 +215,49 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedBySyncWhileTheSettersAnswerTrue)
     EXPECT_NE(s_Reports[0].find("could not be written"), std::string::npos) << s_Reports[0];
 }
 
-TEST_F(UserDefaultsTest, ASetOfTheValueAKeyHoldsWritesNothingUnlessTheLastWriteFailed)
+TEST_F(UserDefaultsTest, AValueSetAgainAsTheFileHoldsItIsNotWrittenAgain)
 {
-    PlayerPrefsSetFloat("volume", 0.5f);
-    // The file is changed behind the store's back: a set of the value the store already holds
-    // leaves it so, another value writes the store's values again.
-    WriteFile(Path(), "OrmelUserDefaults 2\nn\tq\tmarker\t7\n");
-    PlayerPrefsSetFloat("volume", 0.5f);
-    apple::SetUserDefaultsPath(Path());
-    EXPECT_EQ(PlayerPrefsGetInt("marker", 0), 7);
-    EXPECT_FALSE(PlayerPrefsHasKey("volume"));
-    PlayerPrefsSetFloat("volume", 0.5f);
-    PlayerPrefsSetFloat("volume", -0.0f);
+    // Each write replaces the file by a new one, so the file's inode tells whether it was written.
+    auto inode = [this] {
+        struct stat status = {};
+        return stat(Path().c_str(), &status) == 0 ? status.st_ino : (ino_t)0;
+    };
     PlayerPrefsSetFloat("volume", 0.0f);
+    PlayerPrefsSetString("name", "Grusk");
+    apple::SetUserDefaultStringArray("languages", {"en", "de"});
+    ino_t written = inode();
+    ASSERT_NE(written, (ino_t)0);
+    PlayerPrefsSetFloat("volume", 0.0f);
+    PlayerPrefsSetString("name", "Grusk");
+    apple::SetUserDefaultStringArray("languages", {"en", "de"});
+    EXPECT_EQ(inode(), written);
+    // A new key holding what a fresh value holds, the same number with another sign or kind, a
+    // changed text or array: each is written.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a new key of 0", [] { PlayerPrefsSetInt("fresh", 0); }},
+        {"-0 for 0", [] { PlayerPrefsSetFloat("volume", -0.0f); }},
+        {"a double for a float", [] { apple::SetUserDefaultNumber("volume", 'd', 0, -0.0); }},
+        {"another text", [] { PlayerPrefsSetString("name", "Grask"); }},
+        {"another array", [] { apple::SetUserDefaultStringArray("languages", {"en"}); }}};
+    for (const auto& [name, change] : changes)
+    {
+        change();
+        EXPECT_NE(inode(), written) << name;
+        written = inode();
+    }
     apple::SetUserDefaultsPath(Path());
-    EXPECT_EQ(PlayerPrefsGetInt("marker", 0), 7);
-    float zero = PlayerPrefsGetFloat("volume", 1.0f);
-    EXPECT_EQ(zero, 0.0f);
-    EXPECT_FALSE(std::signbit(zero)) << "-0 and 0 are other values";
+    EXPECT_EQ(PlayerPrefsGetInt("fresh", 1), 0);
+    EXPECT_EQ(PlayerPrefsGetString("name", ""), "Grask");
 
-    // A write that failed is made again by the next set of the same value.
+    // After a failed write the same value is written again once the folder can hold the file.
     WriteFile(m_Folder.path + "/prefs/blocked", "");
-    std::string blocked = m_Folder.path + "/prefs/blocked/UserDefaults";
-    apple::SetUserDefaultsPath(blocked);
+    const std::string blocked = m_Folder.path + "/prefs/blocked";
+    apple::SetUserDefaultsPath(blocked + "/UserDefaults");
     PlayerPrefsSetInt("k", 1);
-    ASSERT_EQ(unlink((m_Folder.path + "/prefs/blocked").c_str()), 0);
+    ASSERT_EQ(unlink(blocked.c_str()), 0);
+    ASSERT_EQ(mkdir(blocked.c_str(), 0700), 0);
     PlayerPrefsSetInt("k", 1);
-    apple::SetUserDefaultsPath(blocked);
+    apple::SetUserDefaultsPath(blocked + "/UserDefaults");
     EXPECT_EQ(PlayerPrefsGetInt("k", 0), 1);
+    EXPECT_FALSE(s_Reports.empty());
 }
