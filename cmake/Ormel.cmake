@@ -14,12 +14,10 @@ if(ORMEL_SHARED_LIBS)
   add_link_options(LINKER:--no-as-needed)
   # Inline member functions (the containers', the templates') stay inside the library that uses
   # them: exported, they are some nine in ten of the symbols, and every program start looks each
-  # of them up again. No code compares the addresses of inline methods across libraries. Only
-  # with clang (the sanitizer builds, whose starts cost the most): GCC then warns that the
-  # script runtime's coroutine frames hold fields of hidden types, and its warnings are errors.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
-  endif()
+  # of them up again. No code compares the addresses of inline methods across libraries; static
+  # variables of inline functions stay exported with both compilers, so each exists once. GCC
+  # also compiles the release pass's optimised libraries in a tenth less CPU so (docs/BUILD.md).
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
 else()
   set(ORMEL_LIBRARY_TYPE STATIC)
 endif()

@@ -248,6 +248,14 @@ private:
 // The script enumeration of a collection: the C++ iteration of `owner` with each element
 // boxed by `box`. The version is the one seen by GetEnumerator, so a change before the
 // first MoveNext is noticed too.
+// The iterators name their collection's inline accessor, which a shared build compiles with
+// hidden visibility (-fvisibility-inlines-hidden), and GCC gives the coroutine's frame type,
+// which holds them, default visibility and warns of the mismatch. The frame is never seen
+// outside this function's own code, so nothing is exported wrongly.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#endif
 template <class Owner, class Box>
 Enumerator EnumerateBoxed(Owner* owner, int32_t version, Box box) {
     auto it = owner->begin();
@@ -255,6 +263,9 @@ Enumerator EnumerateBoxed(Owner* owner, int32_t version, Box box) {
     if (it.version() != version) RaiseCollectionModified();
     for (; it != end; ++it) co_yield box(*it);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The enumerator that GetEnumerator hands to script code: the elements of the owner's
 // C++ iteration, boxed.
