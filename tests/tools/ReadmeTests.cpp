@@ -93,7 +93,7 @@ std::vector<std::string> ShellLines(const std::vector<std::string>& lines)
 }
 
 // Runs a command line through the shell; its standard output and error, and its exit status.
-int Run(const std::string& command, std::string& output)
+int RunShell(const std::string& command, std::string& output)
 {
     output.clear();
     FILE* pipe = popen((command + " </dev/null 2>&1").c_str(), "r");
@@ -152,7 +152,7 @@ TEST_F(Readme, EveryCommandIsAnExecutableScriptWhoseUsageHasTheOptionsShown)
         ASSERT_EQ(access(path.c_str(), X_OK), 0) << path << " is not an executable file";
 
         std::string usage;
-        EXPECT_EQ(Run("'" + path + "' --help", usage), 0) << usage;
+        EXPECT_EQ(RunShell("'" + path + "' --help", usage), 0) << usage;
         EXPECT_EQ(usage.rfind("usage: " + script, 0), 0u) << script << " --help answered: " << usage;
         // Each option the README gives the script is one its usage names.
         std::istringstream words(command.substr(script.size()));
