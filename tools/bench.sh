@@ -4,6 +4,8 @@
 # one, and whether it holds. Arguments go to every benchmark program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# --help answers before anything is installed or built (the README's check runs it).
+case "${1:-}" in -h | --help) echo "usage: tools/bench.sh [benchmark arguments]"; exit 0 ;; esac
 tools/install-deps.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORMEL_BUILD_TESTS=OFF -DORMEL_BUILD_BENCH=ON >/dev/null
 cmake --build build/bench -j "$(nproc)"

@@ -7,6 +7,8 @@
 # build/release/first_frame.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# --help answers before anything is installed or built (the README's check runs it).
+case "${1:-}" in -h | --help) echo "usage: tools/firstframe.sh [-gles2] [-size <width>x<height>] [-color <r>,<g>,<b>,<a>] <input.png> <output.png>"; exit 0 ;; esac
 tools/install-deps.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORMEL_BUILD_TESTS=ON >/dev/null

@@ -20,6 +20,8 @@
 # folder after the run, for a changed screen: look at every one before committing them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# --help answers before anything is installed or built (the README's check runs it).
+case "${1:-}" in -h | --help) echo "usage: tools/playthrough.sh [-build <folder>] [-out <folder>] [-write-golden] [Language ...]"; exit 0 ;; esac
 
 build=build/release-tests
 out=

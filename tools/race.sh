@@ -8,6 +8,8 @@
 #   to write a new recording.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# --help answers before anything is installed or built (the README's check runs it).
+case "${1:-}" in -h | --help) echo "usage: tools/race.sh [recording]"; exit 0 ;; esac
 recording=$(realpath "${1:-tests/data/race/demo_circuit.recording}")
 tools/install-deps.sh
 

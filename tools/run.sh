@@ -40,6 +40,8 @@
 #   tools/run.sh [-demo | -scene <level> | -play] [player arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# --help answers before anything is installed or built (the README's check runs it).
+case "${1:-}" in -h | --help) echo "usage: tools/run.sh [-demo | -scene <level> | -play] [player arguments]"; exit 0 ;; esac
 tools/install-deps.sh
 
 mode=game

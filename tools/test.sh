@@ -9,6 +9,8 @@
 # program links its own objects, not the whole engine (docs/BUILD.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# --help answers before anything is installed or built (the README's check runs it).
+case "${1:-}" in -h | --help) echo "usage: tools/test.sh [--release | <ctest options>]"; exit 0 ;; esac
 
 release_only=0
 if [ "${1:-}" = "--release" ]; then

@@ -60,7 +60,7 @@ void WarmupAllShaders()
                     Glintmark::Pass* pass = passes.GetPass(passIndex);
                     if (!warmedPasses.insert(pass).second)
                         continue;
-                    // Passes hold no programs with keyword variants yet: each is applied and
+                    // Passes hold no programs with keyword variants: each is applied and
                     // draws once; a grab pass draws nothing.
                     if (const VertexChannelMap* channels = pass->Apply(0, nullptr, &shader))
                         vbo.DrawChunk(*channels);
