@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "Classes/InputDevices.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
@@ -317,14 +318,19 @@ bool RaceReplay::PlaceField(int32_t player, int32_t lap)
     const int32_t samples = path->Count();
     const float spacing = ranking->pointDistance > 0.0f ? ranking->pointDistance : 1.0f;
     const int32_t gap = std::max(1, (int32_t)std::lround(kCaptureFieldGap / spacing));
-    int32_t playerRank = 0;
-    for (int32_t rank = 0; rank < GM::positions->Count(); ++rank)
-        if ((*GM::positions)[rank] == GM::mainCar)
-            playerRank = rank;
-    int32_t rank = 0;
+    // The others in their running order ahead of the player's kart, which the race camera
+    // follows, so that it sees them all.
+    std::vector<Game::Car*> field;
     for (Game::Car* car : *GM::positions)
+        if (car != GM::mainCar)
+            field.push_back(car);
+    if (GM::mainCar != nullptr)
+        field.push_back(GM::mainCar);
+    const int32_t last = (int32_t)field.size() - 1;
+    int32_t rank = 0;
+    for (Game::Car* car : field)
     {
-        const int32_t sample = ((player + (playerRank - rank) * gap) % samples + samples) % samples;
+        const int32_t sample = ((player + (last - rank) * gap) % samples + samples) % samples;
         const Vector3 on = (*path)[sample];
         Vector3 ahead = (*path)[(sample + 2) % samples] - on;
         const float length = ahead.get_magnitude();

@@ -30,7 +30,7 @@
 // countdown starts the race in place of the autopilot, which fires no turbo), the karts just off
 // the grid; "<stem>_mid.png" with the field moved on to the middle of the lap; and
 // "<stem>_finish.png" with the field moved on to the last lap, the player's kart a stretch
-// before the line, taken as it comes up to it. Each move puts the karts in their running order along the
+// before the line, taken as it comes up to it. Each move puts the karts in their running order, the player's kart last, along the
 // racing line, two abreast, at their speed, on the checkpoint behind them, so that the race goes
 // on from there as raced: a few hundred frames show all three where a whole race takes
 // thousands. A moved race is no race: its result is logged, not compared or recorded. A run
