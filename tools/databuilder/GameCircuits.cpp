@@ -204,7 +204,7 @@ std::vector<float> Ring12(float across)
 const std::vector<CircuitDescription>& GameCircuits()
 {
     // Each in colours of its own: the night circuits on dark grounds, Sun's on sand and grass,
-    // Moon's on grey dust, Star's on violet.
+    // Moon's on grey dust, Star's on violet, blue, teal and rust.
     static const std::vector<CircuitDescription> circuits = [] {
         std::vector<CircuitDescription> all = {
             Row("Circuit30", 2, true, Rgb(60, 60, 75), Rgb(20, 40, 30), Rgb(240, 200, 40),
@@ -232,20 +232,33 @@ const std::vector<CircuitDescription>& GameCircuits()
                 {0, 0, 0, 44, 16, 56, 32, 46, 32, 28, 40, 14, 32, -4, 12, -12}),
             Row("MoonRidge", 1, false, Rgb(70, 75, 95), Rgb(140, 145, 160), Rgb(250, 130, 40),
                 {0, 0, 0, 38, 10, 55, 30, 62, 45, 50, 65, 52, 80, 32, 65, 8, 35, -10, 10, -15}),
-            Row("MoonValley", 1, false, Rgb(95, 85, 105), Rgb(120, 130, 150), Rgb(120, 250, 160),
+            Row("MoonValley", 1, false, Rgb(95, 85, 105), Rgb(120, 150, 140), Rgb(120, 250, 160),
                 {0, 0, 0, 45, 22, 62, 48, 50, 48, 22, 70, 10, 62, -15, 22, -20}),
             Row("StarGate", 1, false, Rgb(70, 50, 90), Rgb(120, 70, 160), Rgb(250, 230, 80),
                 {0, 0, 0, 24, 12, 38, 28, 42, 40, 34, 54, 32, 64, 16, 54, -2, 28, -12, 8, -12}),
-            Row("StarField", 1, false, Rgb(60, 50, 80), Rgb(90, 60, 140), Rgb(80, 250, 250),
+            Row("StarField", 1, false, Rgb(60, 50, 80), Rgb(60, 110, 130), Rgb(80, 250, 250),
                 {0, 0, 0, 62, 22, 78, 45, 65, 45, 28, 65, 12, 58, -12, 18, -18}),
             Row("StarRing", 1, false, Rgb(80, 60, 90), Rgb(150, 90, 170), Rgb(250, 250, 250), Ring12(1.3f)),
-            Row("StarDock", 1, false, Rgb(75, 65, 85), Rgb(100, 80, 150), Rgb(250, 140, 200),
+            Row("StarDock", 1, false, Rgb(75, 65, 85), Rgb(70, 90, 160), Rgb(250, 140, 200),
                 {0, 0, 0, 30, 16, 42, 40, 42, 50, 26, 48, 4, 30, -10, 10, -12}),
             Row("StarNova", 1, false, Rgb(85, 55, 85), Rgb(140, 60, 130), Rgb(250, 200, 60),
                 {0, 0, 0, 30, 10, 44, 26, 52, 40, 42, 56, 36, 58, 18, 50, 2, 32, -8, 14, -14}),
-            Row("StarForge", 1, false, Rgb(90, 60, 60), Rgb(130, 70, 90), Rgb(250, 110, 40),
+            Row("StarForge", 1, false, Rgb(90, 60, 60), Rgb(150, 80, 60), Rgb(250, 110, 40),
                 {0, 0, 0, 34, 22, 48, 46, 38, 48, 6, 24, -14}),
         };
+        // By day each circuit under a sky of its own: Sun's blue and warm, Moon's pale, Star's
+        // at sunset.
+        const std::pair<const char*, ColorRGBA32> skies[] = {
+            {"SunBay", Rgb(140, 210, 250)},     {"SunHill", Rgb(175, 225, 255)},   {"SunCliff", Rgb(250, 220, 170)},
+            {"MoonCrater", Rgb(200, 200, 230)}, {"MoonDust", Rgb(235, 215, 190)},  {"MoonRidge", Rgb(150, 170, 210)},
+            {"MoonValley", Rgb(190, 230, 220)}, {"StarGate", Rgb(250, 200, 120)},  {"StarField", Rgb(120, 200, 240)},
+            {"StarRing", Rgb(250, 170, 210)},   {"StarDock", Rgb(170, 150, 250)},  {"StarNova", Rgb(250, 140, 120)},
+            {"StarForge", Rgb(255, 210, 150)},
+        };
+        for (const auto& [name, sky] : skies)
+            for (CircuitDescription& c : all)
+                if (std::string(c.name) == name)
+                    c.sky = sky;
         // The hills: each point's height in the line's order, the start level with the ground.
         const std::pair<const char*, std::vector<float>> hills[] = {
             {"SunHill", {0, 5, 6, 4.5f, 2, 0, -1, -0.5f}},
