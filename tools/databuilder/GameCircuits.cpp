@@ -681,7 +681,8 @@ std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, 
     const size_t n = line.points.size();
     for (size_t i = 0; i < n; ++i)
     {
-        const Vector3f a = line.points[i], b = line.points[(i + 1) % n];
+        // Seen from above: the heights leave the picture.
+        const Vector3f a(line.points[i].x, 0, line.points[i].z), b(line.points[(i + 1) % n].x, 0, line.points[(i + 1) % n].z);
         const float reach = 0.5f * std::max(line.widths[i], line.widths[(i + 1) % n]) + kKerbWidth + 1.0f;
         const int x0 = std::max(0, (int)((std::min(a.x, b.x) - reach - fit.low.x) * fit.scale + fit.offsetX));
         const int x1 = std::min(width - 1, (int)((std::max(a.x, b.x) + reach - fit.low.x) * fit.scale + fit.offsetX) + 1);
