@@ -460,11 +460,12 @@ ColorRGBA32 Shaded(ColorRGBA32 c, float by)
     return ColorRGBA32(channel(c.r), channel(c.g), channel(c.b), 255);
 }
 
-// A quad shaded by the sun on its own face.
+// A quad shaded by the sun on its own face, its normal across its diagonals (a quad folded to a
+// triangle keeps one).
 void SunlitQuad(ColouredMesh& mesh, const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d,
                 ColorRGBA32 colour)
 {
-    mesh.Quad(a, b, c, d, Shaded(colour, SunShade(Cross(b - a, d - a))));
+    mesh.Quad(a, b, c, d, Shaded(colour, SunShade(Cross(c - a, d - b))));
 }
 
 // The ground's grid: cells of this side, the ground lowered so far under the road and its
@@ -474,9 +475,70 @@ constexpr float kGroundCell = 2.5f;
 constexpr float kGroundUnderRoad = 0.15f;
 constexpr float kKerbWidth = 0.8f;
 
+// A post of `sides` faces round the point: `bottom` wide at its foot, `top` wide at its height
+// (none: a point), lit by the sun.
+void Post(ColouredMesh& mesh, const Vector3f& foot, int sides, float bottom, float top, float height,
+          ColorRGBA32 colour, float turn)
+{
+    const Vector3f up(0, height, 0);
+    for (int k = 0; k < sides; ++k)
+    {
+        const float a0 = turn + 2.0f * kCircuitPi * (float)k / (float)sides;
+        const float a1 = turn + 2.0f * kCircuitPi * (float)(k + 1) / (float)sides;
+        const Vector3f d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+        // Facing out: the sun shades each side by its own normal.
+        SunlitQuad(mesh, foot + d0 * bottom, foot + d0 * top + up, foot + d1 * top + up, foot + d1 * bottom, colour);
+        if (top > 0)
+            SunlitQuad(mesh, foot + up, foot + d1 * top + up, foot + d0 * top + up, foot + up, colour);
+    }
+}
+
+// What stands beside the road by day, one kind a family of circuits: Sun's trees, Moon's
+// boulders, Star's crystals in the kerbs' colour; every 6 m or so on alternate sides, a few metres
+// off the kerb, never on another part of the road. At night the lamps show the road instead.
+void PlaceRoadside(ColouredMesh& mesh, const CircuitDescription& circuit, const SampledCircuitLine& line)
+{
+    if (circuit.night)
+        return;
+    const char family = circuit.name[0];
+    uint32_t seed = 2166136261u;
+    for (const char* c = circuit.name; *c != 0; ++c)
+        seed = (seed ^ (uint8_t)*c) * 16777619u;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return (float)(seed >> 8) / 16777216.0f;
+    };
+    int side = 1;
+    for (float d = 6.0f; d < line.length - 6.0f; d += 5.0f + 3.0f * next())
+    {
+        side = -side;
+        const float away = 0.5f * line.WidthAt(d) + kKerbWidth + 1.5f + 2.5f * next();
+        Vector3f at = line.At(d) + RightOf(line.HeadingAt(d)) * (away * (float)side);
+        float off = 0;
+        const size_t nearest = line.Nearest(at.x, at.z, off);
+        if (off < 0.5f * line.widths[nearest] + kKerbWidth + 1.2f)
+            continue;
+        at.y = line.GroundAt(at.x, at.z) - 0.2f;
+        const float size = 1.1f + 0.6f * next(), turn = 6.2831853f * next();
+        if (family == 'S' && circuit.name[1] == 'u')
+        {
+            // A tree: a trunk and a cone of leaves, the circuit's ground colour deepened.
+            Post(mesh, at, 5, 0.25f * size, 0.2f * size, 1.2f * size, Rgb(120, 80, 45), turn);
+            const ColorRGBA32 leaves = Shaded(circuit.ground.g > circuit.ground.r ? Rgb(40, 130, 60) : Rgb(60, 150, 70), 1.0f);
+            Post(mesh, at + Vector3f(0, 1.0f * size, 0), 6, 1.3f * size, 0.0f, 2.8f * size, leaves, turn);
+        }
+        else if (family == 'M')
+            // A boulder: low and wide, a shade of the ground.
+            Post(mesh, at, 5, 1.3f * size, 0.7f * size, 1.1f * size, Dimmed(circuit.ground, 0.75f), turn);
+        else
+            // A crystal: tall and pointed, in the kerbs' colour.
+            Post(mesh, at, 4, 0.5f * size, 0.0f, 3.2f * size, circuit.kerb, turn);
+    }
+}
+
 // The ground, its cells in two tones a few metres square so that its rises and dips show; the
-// road with its kerbs on the centre line's heights, level across; a chequered start line; and
-// at night a lamp every 15 m on the road's right.
+// road with its kerbs on the centre line's heights, level across; a chequered start line; what
+// stands beside the road by day; and at night a lamp every 15 m on the road's right.
 bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const CircuitTrack& track)
 {
     auto* shader = scene.Asset<Shader>(kClassShader, "Demo/UnlitColor");
@@ -579,6 +641,7 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
             marks.Quad(pool - slope * 2.0f - across, pool + slope * 2.0f - across, pool + slope * 2.0f + across,
                        pool - slope * 2.0f + across, Rgb(150, 140, 100));
         }
+    PlaceRoadside(marks, circuit, line);
     const std::string name = circuit.name;
     return PlaceColouredMesh(scene, (name + " Ground").c_str(), ground, material, true) &&
            PlaceColouredMesh(scene, (name + " Road").c_str(), road, material, true) &&
