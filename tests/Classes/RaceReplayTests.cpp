@@ -333,7 +333,8 @@ TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesIn
         }
         EXPECT_EQ(WithoutMissingMemberReports(race.output).find("Exception"), std::string::npos) << race.output;
         // Every kart stays on the road all race, up and down its hills: beside the centre line
-        // by no more than half the road and its kerbs, at the road's height there.
+        // by no more than half the road and its kerbs, above the road there and not flying (a
+        // kart rides up another's side for a moment at most a metre).
         const databuilder::CircuitSurface surface(*description);
         const std::vector<std::vector<Vector3f>> karts = TracedPositions(trace);
         ASSERT_EQ(karts.size(), 5u);
@@ -348,7 +349,8 @@ TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesIn
                 const databuilder::CircuitSurfacePoint road = surface.At(at.x, at.z);
                 lowest = std::min(lowest, road.road);
                 highest = std::max(highest, road.road);
-                const bool beside = road.off <= road.halfWidth + 1.5f, level = std::fabs(at.y - road.road - 0.55f) < 0.6f;
+                const bool beside = road.off <= road.halfWidth + 1.5f;
+                const bool level = at.y - road.road > 0.1f && at.y - road.road < 1.6f;
                 if (!beside || !level)
                 {
                     ++off;
