@@ -374,8 +374,8 @@ TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesIn
 
 namespace
 {
-// The circuits whose captures a run compares. A capture run costs the player some 8 s of
-// processor time under the sanitizers and 1 s in the release build: the release build compares
+// The circuits whose captures a run compares. A capture run costs the player some 9 s of
+// processor time under the sanitizers and 2 s in the release build: the release build compares
 // every circuit, the sanitizer build (ORMEL_RACE_CAPTURES_SOME) a day circuit with hills and a
 // night one; ORMEL_RACE_EVERY_CIRCUIT=1 compares every circuit in both.
 bool CapturesCircuit(const std::string& circuit)
