@@ -635,11 +635,13 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
                        at + h * 0.15f, Rgb(90, 90, 100));
             marks.Quad(at - h * 0.6f + Vector3f(0, 3.8f, 0), at - h * 0.6f + Vector3f(0, 4.8f, 0),
                        at + h * 0.6f + Vector3f(0, 4.8f, 0), at + h * 0.6f + Vector3f(0, 3.8f, 0), Rgb(255, 240, 160));
-            // The pool of light it throws on the road, on the road's slope.
+            // The pool of light it throws on the road, on the road's slope, tinted by the kerbs'
+            // colour so that each night circuit glows its own way.
             const Vector3f slope = line.HeadingAt(d), across = RightOf(h) * (0.35f * line.WidthAt(d));
             const Vector3f pool = line.At(d) + Vector3f(0, 0.04f, 0);
             marks.Quad(pool - slope * 2.0f - across, pool + slope * 2.0f - across, pool + slope * 2.0f + across,
-                       pool - slope * 2.0f + across, Rgb(150, 140, 100));
+                       pool - slope * 2.0f + across,
+                       Rgb((150 + circuit.kerb.r) / 2, (140 + circuit.kerb.g) / 2, (100 + circuit.kerb.b) / 2));
         }
     PlaceRoadside(marks, circuit, line);
     const std::string name = circuit.name;
