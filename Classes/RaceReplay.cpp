@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "Classes/InputDevices.h"
 #include "Runtime/Brevix/ScriptingStackTrace.h"
@@ -13,14 +14,17 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/LevelFiles.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/iOS/ScreenManager.h"
 #include "game/GameScripts.h"
 #include "game/demo/RaceBoot.h"
+#include "game/race/AITarget.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
+#include "game/race/RaceRanking.h"
 #include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
 #include "game/race/WheelRound.h"
@@ -216,7 +220,8 @@ void RaceReplay::Drive()
     }
     if (m_Frame == kAutopilotSkip)
         perform(RaceAction::kSkip);
-    if (m_Frame == kAutopilotGo)
+    // With captures the HUD's countdown starts the race, so that the start shows no count.
+    if (m_Frame == kAutopilotGo && m_CaptureStem.empty())
         perform(RaceAction::kGo);
     if (m_Frame < kAutopilotGo)
         return;
@@ -234,12 +239,133 @@ void RaceReplay::Drive()
             Perform(wheel);
         }
     }
-    if (m_Frame == kAutopilotGo + kAutopilotTurbo)
+    if (m_Frame == kAutopilotGo + kAutopilotTurbo && m_CaptureStem.empty())
         perform(RaceAction::kTurbo);
     bool holding = false;
     Guarded([&] { holding = Game::GM::mainCar != nullptr && Game::GM::mainCar->get_HavePowerUp(); });
     if (holding)
         perform(RaceAction::kPowerUp);
+    Guarded([this] { Capture(); });
+}
+
+void RaceReplay::Capture()
+{
+    using Game::GM;
+    if (m_CaptureStem.empty() || m_CapturesTaken == 3)
+        return;
+    // The HUD's countdown starts the race: the start is taken once its steps are gone.
+    if (m_RaceStartFrame < 0)
+    {
+        if (GM::startTime > 0.0f)
+            m_RaceStartFrame = m_Frame;
+        return;
+    }
+    const int32_t started = m_RaceStartFrame + kCaptureStartFrames;
+    const int32_t midPlaced = started + 1, midTaken = midPlaced + kCaptureMidFrames;
+    if (m_Frame == started)
+    {
+        RequestScreenshot(m_CaptureStem + "_start.png", 1);
+        m_CapturesTaken = 1;
+    }
+    else if (m_Frame == midPlaced)
+    {
+        if (!PlaceField(GM::get_mainPath() != nullptr ? GM::get_mainPath()->Count() / 2 : 0, 1))
+            Fail("Race replay: the field cannot be moved on: the circuit has no racing line");
+    }
+    else if (m_Frame == midTaken)
+    {
+        RequestScreenshot(m_CaptureStem + "_mid.png", 1);
+        m_CapturesTaken = 2;
+    }
+    else if (m_Frame == midTaken + 1)
+    {
+        const int32_t samples = GM::get_mainPath()->Count();
+        if (!PlaceField(samples - 1 - (int32_t)kCaptureFinishRun, std::max(GM::laps, 1)))
+            Fail("Race replay: the field cannot be moved on: the circuit has no racing line");
+        m_FinishPlaced = true;
+    }
+    else if (m_FinishPlaced && GM::mainCar != nullptr)
+    {
+        // The line is the start checkpoint, which the lap is counted at.
+        brevix::Array<OrmelEngine::Object*>* found = FindAll<Game::RaceRanking>();
+        if (found->Count() == 0)
+            return;
+        auto* ranking = static_cast<Game::RaceRanking*>((*found)[0]);
+        OrmelEngine::Vector3 line = (*brevix::NotNull(ranking->get_Waypoints()))[0]->get_position();
+        OrmelEngine::Vector3 at = GM::mainCar->get_transform()->get_position();
+        const float dx = line.x - at.x, dz = line.z - at.z;
+        if (dx * dx + dz * dz <= kCaptureFinishReach * kCaptureFinishReach)
+        {
+            RequestScreenshot(m_CaptureStem + "_finish.png", 1);
+            m_CapturesTaken = 3;
+        }
+    }
+}
+
+bool RaceReplay::PlaceField(int32_t player, int32_t lap)
+{
+    using Game::GM;
+    using OrmelEngine::Vector3;
+    brevix::Array<Vector3>* path = GM::get_mainPath();
+    brevix::Array<OrmelEngine::Object*>* found = FindAll<Game::RaceRanking>();
+    if (path == nullptr || path->Count() < 8 || GM::positions == nullptr || found->Count() == 0)
+        return false;
+    auto* ranking = static_cast<Game::RaceRanking*>((*found)[0]);
+    brevix::Array<Game::Node*>* nodes = ranking->nodes;
+    brevix::Array<float>* distances = ranking->distances;
+    if (nodes == nullptr || distances == nullptr || nodes->Count() == 0)
+        return false;
+    const int32_t samples = path->Count();
+    const float spacing = ranking->pointDistance > 0.0f ? ranking->pointDistance : 1.0f;
+    const int32_t gap = std::max(1, (int32_t)std::lround(kCaptureFieldGap / spacing));
+    // The others in their running order ahead of the player's kart, which the race camera
+    // follows, so that it sees them all.
+    std::vector<Game::Car*> field;
+    for (Game::Car* car : *GM::positions)
+        if (car != GM::mainCar)
+            field.push_back(car);
+    if (GM::mainCar != nullptr)
+        field.push_back(GM::mainCar);
+    const int32_t last = (int32_t)field.size() - 1;
+    int32_t rank = 0;
+    for (Game::Car* car : field)
+    {
+        const int32_t sample = ((player + (last - rank) * gap) % samples + samples) % samples;
+        const Vector3 on = (*path)[sample];
+        Vector3 ahead = (*path)[(sample + 2) % samples] - on;
+        const float length = ahead.get_magnitude();
+        ahead = length > 1e-4f ? ahead / length : Vector3{0.0f, 0.0f, 1.0f};
+        const float across = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+        const Vector3 right =
+            across > 1e-4f ? Vector3{ahead.z / across, 0.0f, -ahead.x / across} : Vector3{1.0f, 0.0f, 0.0f};
+        // The racing line runs 1.1 above the road, the karts' centres 0.7.
+        const Vector3 place = on + right * (rank % 2 == 0 ? -kCaptureFieldAcross : kCaptureFieldAcross) +
+                              Vector3{0.0f, -0.4f, 0.0f};
+        OrmelEngine::Transform* kart = car->get_transform();
+        // At racing speed, as the race would have them there.
+        const float speed = std::max(car->body != nullptr ? car->body->get_velocity().get_magnitude() : 0.0f,
+                                     kCaptureFieldSpeed * car->cVel);
+        kart->set_position(place);
+        kart->set_rotation(OrmelEngine::Quaternion::LookRotation(ahead));
+        if (car->body != nullptr)
+            car->body->set_velocity(ahead * speed);
+        // The checkpoint behind the place is the last one the kart passed.
+        const float along = (float)sample * spacing + 1.0f;
+        int32_t behind = 0;
+        while (behind + 1 < nodes->Count() && (*distances)[behind + 1] <= along)
+            ++behind;
+        car->set_currentNode((*nodes)[behind]);
+        if (car->get_lap() != lap)
+            car->set_lap(lap);
+        car->set_pathIndex(sample);
+        car->trappedTime = 0.0f;
+        if (car->get_aiTarget() != nullptr)
+            car->get_aiTarget()->FindClosest(place + ahead);
+        if (car == GM::mainCar)
+            Game::Raise(GM::SetWheelRotation, Vector3{ahead.x, ahead.z, 0.0f});
+        ++rank;
+    }
+    return true;
 }
 
 void RaceReplay::Perform(const RaceAction& action)
@@ -500,6 +626,14 @@ void RaceReplay::Finish()
     }
 
     int status = 0;
+    static const char* const kCaptureNames[] = {"start", "mid", "finish"};
+    if (!m_CaptureStem.empty() && m_CapturesTaken < 3)
+    {
+        ErrorString((std::string("Race replay: the player's kart finished before the ") +
+                     kCaptureNames[m_CapturesTaken] + " capture was taken")
+                        .c_str());
+        status = 1;
+    }
     if (m_Recording.hasResult)
     {
         std::string expected = WriteRaceRecording(m_Recording);

@@ -24,6 +24,17 @@
 // the wheel and holds the pointer at once, skips the opening, ends the countdown, turns the wheel
 // every few frames toward the racing line ahead of the player's kart, fires each power-up as
 // soon as it may and one turbo. Written with -record, such a run is a recording.
+//
+// With captures the autopilot's run also shows the race at three moments from the race camera,
+// each written as a PNG file: "<stem>_start.png" just after the countdown's end (the HUD's
+// countdown starts the race in place of the autopilot, which fires no turbo), the karts just off
+// the grid; "<stem>_mid.png" with the field moved on to the middle of the lap; and
+// "<stem>_finish.png" with the field moved on to the last lap, the player's kart a stretch
+// before the line, taken as it comes up to it. Each move puts the karts in their running order, the player's kart last, along the
+// racing line, two abreast, at their speed, on the checkpoint behind them, so that the race goes
+// on from there as raced: a few hundred frames show all three where a whole race takes
+// thousands. A moved race is no race: its result is logged, not compared or recorded. A run
+// whose player finishes before the last capture fails, saying which one is missing.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -48,6 +59,18 @@ public:
     static constexpr int32_t kAutopilotSteerFrames = 5;
     static constexpr int32_t kAutopilotLookAhead = 6;
     static constexpr int32_t kAutopilotEndMargin = 300;
+    // The captures' frames and places: the frames after the countdown's end to the start's, the frames the field runs after the
+    // move to mid-lap before its capture, the stretch before the line the field is moved to for
+    // the finish and the distance from the line at which the finish is taken; the karts' gaps
+    // in metres along the line and across it.
+    static constexpr int32_t kCaptureStartFrames = 90;
+    static constexpr int32_t kCaptureMidFrames = 40;
+    static constexpr float kCaptureFinishRun = 11.0f;
+    static constexpr float kCaptureFinishReach = 5.0f;
+    static constexpr float kCaptureFieldGap = 4.0f;
+    static constexpr float kCaptureFieldAcross = 1.5f;
+    // The moved karts' speed, as a share of their top speed, unless they were faster.
+    static constexpr float kCaptureFieldSpeed = 0.8f;
     // The slowest average speed, in metres a second, at which a race still counts as raced; a
     // recording may end at most this many frames after its last action unless the race could
     // still be running then.
@@ -76,6 +99,9 @@ public:
     void Perform(const RaceAction& action);
     // The replay drives instead of the recording's actions.
     void SetAutopilot(bool autopilot) { m_Autopilot = autopilot; }
+    // The autopilot's run takes the three captures, written as `stem` + "_start.png", "_mid.png"
+    // and "_finish.png".
+    void SetCaptures(std::string stem) { m_CaptureStem = std::move(stem); }
 
     // The trace so far.
     uint64_t GetTraceDigest() const { return m_Digest; }
@@ -91,6 +117,11 @@ private:
     static void FixedStep(Object* object, void* userData);
     bool FindTraceObject();
     void Drive();
+    // The captures' step of the frame about to run.
+    void Capture();
+    // The field in its running order along the racing line, the player's kart `player` samples
+    // into the lap, on the lap given; false when the circuit has no line to place it on.
+    bool PlaceField(int32_t player, int32_t lap);
     void ScheduleFixedStep();
     void SampleFixedStep();
     // False, failing the replay, when the recording cannot finish on this circuit.
@@ -125,6 +156,12 @@ private:
     bool m_WheelHeld = false;
     Vector2f m_WheelCentre = Vector2f(0.0f, 0.0f);
     float m_WheelReach = 0.0f;
+    std::string m_CaptureStem;
+    // The captures taken so far: 0 to 3.
+    int m_CapturesTaken = 0;
+    // The frame the HUD's countdown started the race; the field moved on to the finish.
+    int32_t m_RaceStartFrame = -1;
+    bool m_FinishPlaced = false;
     bool m_Done = false;
     int m_ExitStatus = 0;
 };

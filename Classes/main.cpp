@@ -4,7 +4,7 @@
 //
 //   ormel_player [-batchmode] [-bundle <folder>]
 //                [-replay <recording> | -autopilot [-seed <n>] [-level <scene>]]
-//                [-record <file>] [-trace <file>]
+//                [-record <file>] [-trace <file>] [-racecaptures <stem>]
 //                [-play <play recording> [-captures <folder>] [-golden <folder>] | -record-play <file>]
 //                [-screenshot <file> [-screenshotframe <n>] [-supersize <n>]] [-frames <n>]
 //                [-screen-width <w>] [-screen-height <h>]
@@ -26,6 +26,10 @@
 // capture matches and the recording's end was reached, 1 naming the first that did not. The
 // device's language is the environment's (LANGUAGE), so the same recording plays in each.
 // -record-play records the game as it is played in the window into a play recording.
+// -racecaptures (with -autopilot alone, a test option) writes three frames of the race from the
+// race camera as <stem>_start.png, <stem>_mid.png and <stem>_finish.png, the field moved on along
+// the lap between them (Classes/RaceReplay.h); with -replay, -record or -screenshot it is refused
+// (status 2): a moved race cannot be recorded, and both captures would share one request.
 // -screenshot saves frame n (1 unless given) as a PNG file, at the window's size times the
 // super-size factor (1 to 16), and quits once the file is written (with -replay or -autopilot
 // the race goes on to its finish and its comparison): a test option; a bad frame or factor,
@@ -131,6 +135,22 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
 
     std::unique_ptr<ShellFrameDriver> replay;
     bool autopilot = HasCommandLineArgument("autopilot");
+    std::string captures;
+    if (HasCommandLineArgument("racecaptures"))
+    {
+        captures = GetFirstValueForCommandLineArgument("racecaptures");
+        const char* refusal = captures.empty() ? "-racecaptures needs the stem of the PNG files to write"
+                              : !autopilot || HasCommandLineArgument("replay")
+                                  ? "-racecaptures belongs to -autopilot: a recording's race is not moved on"
+                              : HasCommandLineArgument("record") ? "-racecaptures cannot be recorded: the moved race is no race"
+                              : HasCommandLineArgument("screenshot") ? "-racecaptures and -screenshot cannot be taken together"
+                                                                     : nullptr;
+        if (refusal != nullptr)
+        {
+            std::fprintf(stderr, "ormel_player: %s\n", refusal);
+            return 2;
+        }
+    }
     const bool play = HasCommandLineArgument("play");
     const bool recordPlay = HasCommandLineArgument("record-play");
     if ((play || recordPlay) && (autopilot || HasCommandLineArgument("replay") || (play && recordPlay)))
@@ -202,6 +222,7 @@ int RunPlayerApplication(int argc, char** argv, const char* delegateClassName)
         auto race = std::make_unique<RaceReplay>(std::move(recording), GetFirstValueForCommandLineArgument("record"),
                                                  GetFirstValueForCommandLineArgument("trace"));
         race->SetAutopilot(autopilot);
+        race->SetCaptures(captures);
         replay = std::move(race);
     }
 

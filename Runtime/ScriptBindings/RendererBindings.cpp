@@ -192,6 +192,11 @@ void TextMesh_set_richText(ScriptingObject* self, bool value)
     GetNativeObjectOrThrow<TextMesh>(self)->SetRichText(value);
 }
 
+float TextMesh_get_characterSize(ScriptingObject* self)
+{
+    return GetNativeObjectOrThrow<TextMesh>(self)->GetCharacterSize();
+}
+
 void TextMesh_set_characterSize(ScriptingObject* self, float value)
 {
     GetNativeObjectOrThrow<TextMesh>(self)->SetCharacterSize(value);
@@ -215,6 +220,7 @@ const InternalCallRegistration kRendererInternalCalls[] = {
     ORMEL_INTERNAL_CALL(TextMesh, get_text),
     ORMEL_INTERNAL_CALL(TextMesh, set_text),
     ORMEL_INTERNAL_CALL(TextMesh, set_font),
+    ORMEL_INTERNAL_CALL(TextMesh, get_characterSize),
     ORMEL_INTERNAL_CALL(TextMesh, set_characterSize),
     ORMEL_INTERNAL_CALL(TextMesh, set_richText),
     ORMEL_INTERNAL_CALL(TrailRenderer, get_time),

@@ -117,8 +117,11 @@ void LocalizedText::OnLoadLanguage()
         text->set_font(font);
         get_renderer()->set_material(font->get_material());
     }
+    // The rule's sizes make a language's longer words fit a box laid out for English; a text
+    // laid out smaller than the rule's size keeps its own (0.7 on a hub button whose word is laid
+    // out at 0.3 drew it over its neighbours), so a rule only ever shrinks a text.
     float size = 0.0f;
-    if (CharacterSizeFor(OrmelEngine::Application::get_systemLanguage(), id, size))
+    if (CharacterSizeFor(OrmelEngine::Application::get_systemLanguage(), id, size) && size < text->get_characterSize())
         text->set_characterSize(size);
 }
 

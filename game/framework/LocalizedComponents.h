@@ -31,7 +31,8 @@ struct LocalizedText : OrmelEngine::BrevixBehaviour
     void OnLoadLanguage();
     void Release();
     void OnDestroy();
-    // The device language's character size for the key, or none (false).
+    // The device language's character size for the key, or none (false); a text takes it only
+    // where it is smaller than the size the text was laid out at.
     static bool CharacterSizeFor(OrmelEngine::SystemLanguage device, brevix::String* key, float& size);
     BREVIX_CLASS(LocalizedText)
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/GameScripts.h"
+#include "game/framework/Localization.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/MultiplayerEntry.h"
 #include "game/garage/CameraBehaviour.h"
@@ -133,6 +134,14 @@ OrmelEngine::TextMesh* HeaderText(InterfaceController* c)
     return brevix::NotNull(brevix::NotNull(c->Header)->get_transform()->GetChild(0)->GetComponent<OrmelEngine::TextMesh>());
 }
 
+// The header's words in the game's language (its font is the language's, which the header's
+// own localised text took), the English words where the strings have no entry for the key.
+void SetHeader(InterfaceController* c, const char16_t* key, const char16_t* english)
+{
+    LocationText* entry = LocalizationManager::GetText(Text(key));
+    HeaderText(c)->set_text(entry != nullptr && entry->text != nullptr ? entry->text : Text(english));
+}
+
 // The two button groups of the garage whose first child fades when the part slots open.
 template <class F>
 void EachSlotButton(InterfaceController* c, F&& act)
@@ -202,10 +211,10 @@ void InterfaceController::HeaderTextStart()
     switch (brevix::NotNull(CameraControl)->CameraPoint)
     {
     case Module::Mult:
-        icd::HeaderText(this)->set_text(icd::Text(u"MULTIPLAYER"));
+        icd::SetHeader(this, u"uiMultiplayer", u"MULTIPLAYER");
         break;
     case Module::Custom:
-        icd::HeaderText(this)->set_text(icd::Text(u"SELECT\nVEHICLE"));
+        icd::SetHeader(this, u"uiSelectVehicle", u"SELECT\nVEHICLE");
         break;
     default:
         break;
@@ -361,13 +370,13 @@ brevix::Enumerator InterfaceController::SesionHeader()
     switch (brevix::NotNull(CameraControl)->CameraPoint)
     {
     case Module::Custom:
-        text->set_text(icd::Text(u"SELECT\nVEHICLE"));
+        icd::SetHeader(this, u"uiSelectVehicle", u"SELECT\nVEHICLE");
         break;
     case Module::Char:
-        text->set_text(icd::Text(u"SELECT\nCHARACTER"));
+        icd::SetHeader(this, u"uiSelectCharacter", u"SELECT\nCHARACTER");
         break;
     case Module::Circ:
-        text->set_text(icd::Text(u"SELECT\nCIRCUIT"));
+        icd::SetHeader(this, u"uiSelectCircuit", u"SELECT\nCIRCUIT");
         break;
     default:
         break;

@@ -15,6 +15,7 @@ struct TextMesh : Component
     void set_text(brevix::String* value);
     // Null: the built-in font.
     void set_font(Font* value);
+    float get_characterSize();
     void set_characterSize(float value);
     // Off: the text shows as written, markup not read (a player's name).
     void set_richText(bool value);

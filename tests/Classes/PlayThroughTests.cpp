@@ -135,8 +135,8 @@ protected:
         std::vector<std::string> players = {"userId=p-ana&userName=Ana&serie=1&time=71.25",
                                             "userId=p-bo&userName=" + second + "&serie=1&time=83.5"};
         if (firstRun)
-            players.push_back("userId=04A4C088-A79D-4964-9AC1-A996E01F3DC5&userName=Otter+Jolly+Rocket&serie=1&"
-                              "time=126.9667");
+            players.push_back("userId=1E8B9ED0-D180-49FD-968F-EDE7090C1DD2&userName=Otter+Jolly+Rocket&serie=1&"
+                              "time=136.8333");
         for (const std::string& player : players)
             if (!server::RunCommand(std::string(server::kPython) +
                                     " -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], "

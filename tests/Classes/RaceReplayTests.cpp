@@ -5,8 +5,9 @@
 // damaged, truncated or oversized recording, or one without "go", is refused at once, naming the
 // file (exit 1); one that cannot finish fails as soon as its circuit is there, saying why. A
 // screenshot taken on the way leaves the race to go on to its finish and its comparison. On the
-// game's bundle the autopilot races its circuits to every kart's finish, and the recording of
-// each race replays to its result.
+// game's bundle the autopilot races its circuits to every kart's finish, the karts on the road up
+// and down its hills, and the recording of each race replays to its result; and every circuit is
+// seen at the start, mid-race and the finish like its references.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "tools/databuilder/GameCircuits.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Classes/TemporaryFolder.h"
+#include "tests/Runtime/Graphics/Image/TestPNG.h"
 
 namespace race_replay
 {
@@ -273,20 +275,43 @@ bool RacesCircuit(const std::string& circuit)
     const char* every = std::getenv("ORMEL_RACE_EVERY_CIRCUIT");
     return circuit == "StarRing" || (every != nullptr && std::string(every) == "1");
 }
+
+// Each kart's positions through the race from its trace: every step's x, y and z by slot.
+std::vector<std::vector<Vector3f>> TracedPositions(const std::string& path)
+{
+    std::vector<std::vector<Vector3f>> karts;
+    std::ifstream trace(path);
+    std::string line;
+    while (std::getline(trace, line))
+    {
+        long long step = 0;
+        int slot = 0;
+        char x[40], y[40], z[40];
+        if (std::sscanf(line.c_str(), "%lld %d %39s %39s %39s", &step, &slot, x, y, z) != 5 || slot < 0 || slot > 15)
+            continue;
+        if ((size_t)slot >= karts.size())
+            karts.resize((size_t)slot + 1);
+        karts[(size_t)slot].push_back(Vector3f(std::strtof(x, nullptr), std::strtof(y, nullptr), std::strtof(z, nullptr)));
+    }
+    return karts;
+}
 } // namespace
 
 TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesInPlaceOrderAndReplaysToItsResult)
 {
-    std::vector<std::string> circuits;
+    std::vector<const databuilder::CircuitDescription*> circuits;
     for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
         if (RacesCircuit(circuit.name))
-            circuits.push_back(circuit.name);
+            circuits.push_back(&circuit);
     ASSERT_FALSE(circuits.empty());
-    for (const std::string& circuit : circuits)
+    for (const databuilder::CircuitDescription* description : circuits)
     {
+        const std::string circuit = description->name;
         SCOPED_TRACE(circuit);
         const std::string path = m_Folder.path + "/" + circuit + ".recording";
-        PlayerRun race = RunPlayer(s_Bundle->path, "-autopilot -level '" + circuit + "' -record '" + path + "'");
+        const std::string trace = m_Folder.path + "/" + circuit + ".trace";
+        PlayerRun race = RunPlayer(s_Bundle->path, "-autopilot -level '" + circuit + "' -record '" + path + "' -trace '" +
+                                                       trace + "'");
         ASSERT_EQ(race.status, 0) << race.output;
         RaceRecording recording;
         std::string error;
@@ -307,11 +332,142 @@ TEST_F(GameCircuitRace, EachCircuitIsRacedByTheAutopilotUntilEveryKartFinishesIn
             }
         }
         EXPECT_EQ(WithoutMissingMemberReports(race.output).find("Exception"), std::string::npos) << race.output;
+        // Every kart stays on the road all race, up and down its hills: beside the centre line
+        // by no more than half the road and its kerbs, above the road there and not flying (a
+        // kart rides up another's side for a moment at most a metre).
+        const databuilder::CircuitSurface surface(*description);
+        const std::vector<std::vector<Vector3f>> karts = TracedPositions(trace);
+        ASSERT_EQ(karts.size(), 5u);
+        float lowest = 1e9f, highest = -1e9f;
+        for (size_t slot = 0; slot < karts.size(); ++slot)
+        {
+            ASSERT_GT(karts[slot].size(), 500u);
+            int off = 0;
+            for (size_t step = 0; step < karts[slot].size() && off < 3; ++step)
+            {
+                const Vector3f& at = karts[slot][step];
+                const databuilder::CircuitSurfacePoint road = surface.At(at.x, at.z);
+                lowest = std::min(lowest, road.road);
+                highest = std::max(highest, road.road);
+                const bool beside = road.off <= road.halfWidth + 1.5f;
+                const bool level = at.y - road.road > 0.1f && at.y - road.road < 1.6f;
+                if (!beside || !level)
+                {
+                    ++off;
+                    ADD_FAILURE() << "kart " << slot + 1 << " at step " << step << " is at (" << at.x << ", " << at.y
+                                  << ", " << at.z << "), " << road.off << " m from the centre line (half width "
+                                  << road.halfWidth << "), the road there at " << road.road;
+                }
+            }
+        }
+        // The raced circuit's hills: the karts drove up and down them.
+        float lowPoint = 1e9f, highPoint = -1e9f;
+        for (const databuilder::CircuitPoint& point : description->line)
+            lowPoint = std::min(lowPoint, point.height), highPoint = std::max(highPoint, point.height);
+        EXPECT_GE(highest - lowest, 0.8f * (highPoint - lowPoint)) << "the climb the karts met";
         // The recording plays back to the same race.
         PlayerRun replay = RunPlayer(s_Bundle->path, "-replay '" + path + "'");
         EXPECT_EQ(replay.status, 0) << replay.output;
         EXPECT_NE(replay.output.find("Race replay: the result matches the recording's"), std::string::npos);
     }
+}
+
+namespace
+{
+// The circuits whose captures a run compares. A capture run costs the player some 9 s of
+// processor time under the sanitizers and 2 s in the release build: the release build compares
+// every circuit, the sanitizer build (ORMEL_RACE_CAPTURES_SOME) a day circuit with hills and a
+// night one; ORMEL_RACE_EVERY_CIRCUIT=1 compares every circuit in both.
+bool CapturesCircuit(const std::string& circuit)
+{
+    const char* every = std::getenv("ORMEL_RACE_EVERY_CIRCUIT");
+    if (every != nullptr && std::string(every) == "1")
+        return true;
+#if ORMEL_RACE_CAPTURES_SOME
+    return circuit == "SunHill" || circuit == "Circuit30";
+#else
+    (void)circuit;
+    return true;
+#endif
+}
+
+// The picture against its reference: every channel within 3 on 99.5% of the pixels; otherwise a
+// failure, with the expected, actual and difference pictures in the working folder (the actual
+// alone when there is no reference yet).
+void ExpectLikeCapture(const std::string& actualPath, const std::string& name)
+{
+    int width = 0, height = 0, expectedWidth = 0, expectedHeight = 0;
+    std::vector<uint8_t> actual, expected;
+    ASSERT_TRUE(ReadTestPNG(actualPath, width, height, actual)) << actualPath << " was not written";
+    const std::string reference = std::string(ORMEL_TEST_DATA) + "/player/circuits/" + name + ".png";
+    if (!ReadTestPNG(reference, expectedWidth, expectedHeight, expected))
+    {
+        WriteTestPNG(name + "_actual.png", width, height, actual.data());
+        FAIL() << reference << " cannot be read; the capture is " << name << "_actual.png in the working folder";
+    }
+    ASSERT_EQ(width, expectedWidth) << name;
+    ASSERT_EQ(height, expectedHeight) << name;
+    const size_t pixels = (size_t)width * (size_t)height;
+    const size_t close = CountPixelsWithin(expected, actual, 3);
+    if (close * 1000 < pixels * 995)
+    {
+        const std::string folder = WriteComparisonPNGs(name, width, height, expected, actual);
+        ADD_FAILURE() << close << " of " << pixels << " pixels within 3 of " << reference << "; pictures in " << folder
+                      << "/" << name << "_{expected,actual,difference}.png";
+    }
+}
+} // namespace
+
+TEST_F(GameCircuitRace, EachCircuitIsSeenAtTheStartMidRaceAndTheFinishLikeItsReferences)
+{
+    int compared = 0;
+    for (const databuilder::CircuitDescription& description : databuilder::GameCircuits())
+    {
+        const std::string circuit = description.name;
+        if (!CapturesCircuit(circuit))
+            continue;
+        SCOPED_TRACE(circuit);
+        ++compared;
+        // Saved data of its own: the HUD shows the wallet a first start has.
+        const std::string user = m_Folder.path + "/user-" + circuit, stem = m_Folder.path + "/" + circuit;
+        std::filesystem::create_directories(user + "/config");
+        std::filesystem::create_directories(user + "/data");
+        PlayerRun run = ormel::support::RunProgram("env XDG_CONFIG_HOME='" + user + "/config' XDG_DATA_HOME='" + user +
+                                                       "/data' '" + ORMEL_PLAYER_PROGRAM + "' -batchmode -bundle '" +
+                                                       s_Bundle->path + "' -autopilot -level '" + circuit +
+                                                       "' -racecaptures '" + stem + "'",
+                                                   300);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Race finished at frame "), std::string::npos) << run.output;
+        for (const char* moment : {"start", "mid", "finish"})
+            ExpectLikeCapture(stem + "_" + moment + ".png", circuit + "_" + moment);
+    }
+    EXPECT_GE(compared, 2);
+}
+
+TEST_F(GameCircuitRace, TheRaceCapturesAreRefusedWithoutTheAutopilotAloneOrAStem)
+{
+    const std::string stem = " -racecaptures '" + m_Folder.path + "/refused'";
+    struct Case
+    {
+        const char* arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"-level StarRing", "-racecaptures belongs to -autopilot"},
+        {"-autopilot -level StarRing -record x.recording", "-racecaptures cannot be recorded"},
+        {"-autopilot -level StarRing -screenshot x.png", "-racecaptures and -screenshot cannot be taken together"},
+    };
+    for (const Case& c : cases)
+    {
+        PlayerRun run = RunPlayer(s_Bundle->path, std::string(c.arguments) + stem);
+        EXPECT_EQ(run.status, 2) << c.arguments << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << c.arguments << run.output;
+    }
+    PlayerRun empty = RunPlayer(s_Bundle->path, "-autopilot -racecaptures ''");
+    EXPECT_EQ(empty.status, 2) << empty.output;
+    EXPECT_NE(empty.output.find("-racecaptures needs the stem of the PNG files to write"), std::string::npos)
+        << empty.output;
 }
 
 } // namespace race_replay

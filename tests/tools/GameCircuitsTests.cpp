@@ -1,8 +1,9 @@
 // The game's circuit descriptions: every circuit the game names is there once, passes the shape
-// check and has a shape of its own; the check refuses a line that crosses itself, one too short,
-// a turn too tight and a road too narrow, naming the circuit; the track walked from a description
-// starts on its first point heading to the second, puts the grid behind the start line on the
-// road and closes its lap.
+// check and has a shape of its own, several of them with hills; the check refuses a line that
+// crosses itself, one too short, a turn too tight, a road too narrow, a point too high and a slope
+// too steep, naming the circuit; the track walked from a description starts on its first point
+// heading to the second, puts the grid behind the start line on the road and closes its lap; on a
+// hill the track, the grid and the ground follow the road's heights.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,14 @@ databuilder::CircuitDescription Described(const char* name, std::initializer_lis
     return circuit;
 }
 
+databuilder::CircuitDescription WithHeights(databuilder::CircuitDescription circuit, std::initializer_list<float> heights)
+{
+    size_t i = 0;
+    for (float height : heights)
+        circuit.line.at(i++).height = height;
+    return circuit;
+}
+
 float LapLength(const databuilder::CircuitTrack& track)
 {
     constexpr int kSteps = 2000;
@@ -46,8 +55,13 @@ TEST(GameCircuits, EveryNamedCircuitIsThereOncePassesTheCheckAndHasAShapeOfItsOw
     const std::set<std::string> night(std::begin(named), std::begin(named) + 7);
     std::set<std::string> names;
     std::set<int> lengths;
+    int hilly = 0;
     for (const databuilder::CircuitDescription& circuit : databuilder::GameCircuits())
     {
+        float low = 0, high = 0;
+        for (const databuilder::CircuitPoint& point : circuit.line)
+            low = std::min(low, point.height), high = std::max(high, point.height);
+        hilly += high - low >= 3.0f;
         SCOPED_TRACE(circuit.name);
         EXPECT_TRUE(names.insert(circuit.name).second) << "named twice";
         EXPECT_EQ(circuit.night, night.count(circuit.name) == 1);
@@ -59,6 +73,7 @@ TEST(GameCircuits, EveryNamedCircuitIsThereOncePassesTheCheckAndHasAShapeOfItsOw
     }
     for (const char* name : named)
         EXPECT_EQ(names.count(name), 1u) << name;
+    EXPECT_GE(hilly, 5) << "circuits with rises and dips of 3 m or more";
 }
 
 TEST(GameCircuits, TheCheckRefusesABadLineNamingTheCircuit)
@@ -75,6 +90,9 @@ TEST(GameCircuits, TheCheckRefusesABadLineNamingTheCircuit)
         {Described("Narrow", {0, 0, 0, 40, 40, 40, 40, 0}, 3.0f), "narrower than"},
         {Described("Three", {0, 0, 0, 40, 40, 40}), "at least four points"},
         {Described("Lost", {0, 0, 0, 40, NAN, 40, 40, 0}), "off the ground"},
+        {WithHeights(Described("Tower", {0, 0, 0, 40, 40, 40, 40, 0}), {0, 13, 0, 0}), "higher or lower than 12 m"},
+        {WithHeights(Described("Cliff", {0, 0, 0, 40, 40, 40, 40, 0}), {0, 8, 0, 0}), "steeper than 16 in 100"},
+        {WithHeights(Described("Sunk", {0, 0, 0, 40, 40, 40, 40, 0}), {0, 0, -INFINITY, 0}), "off the ground"},
     };
     for (const Case& c : cases)
     {
@@ -109,6 +127,44 @@ TEST(GameCircuits, TheTrackStartsOnTheFirstPointWithTheGridBehindItOnTheRoadAndC
     }
     EXPECT_GT(track.checkpoints, 8) << "a checkpoint every dozen metres of a 170 m lap";
     EXPECT_FLOAT_EQ(track.checkpointWidth, 15.0f);
+}
+
+TEST(GameCircuits, OnAHillTheTrackTheGridAndTheGroundFollowTheRoadsHeights)
+{
+    // A square whose far side rises 4 m above its start.
+    const databuilder::CircuitDescription hill = WithHeights(
+        Described("Hill", {0, 0, 0, 40, 10, 50, 40, 50, 50, 40, 50, 0, 40, -10, 10, -10}), {0, 2, 3, 4, 4, 3, 1.5f, 0.5f});
+    std::string error;
+    ASSERT_TRUE(databuilder::CheckCircuit(hill, error)) << error;
+    const databuilder::CircuitTrack track = databuilder::MakeCircuitTrack(hill);
+    EXPECT_NEAR(track.point(0.0f).y, 0.0f, 1e-3f);
+    float highest = -1e9f;
+    for (int i = 0; i < 400; ++i)
+        highest = std::max(highest, track.point(6.2831853f * (float)i / 400).y);
+    EXPECT_NEAR(highest, 4.0f, 0.3f) << "the lap climbs to the far side's height";
+    EXPECT_TRUE(track.ownGround) << "the circuit's own ground, not a flat box";
+    // The grid stands on the road behind the line, down the last slope's foot.
+    const databuilder::CircuitSurface surface(hill);
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        const Vector3f at = track.gridSlot(slot);
+        const databuilder::CircuitSurfacePoint below = surface.At(at.x, at.z);
+        EXPECT_LT(below.off, 2.0f) << "slot " << slot;
+        EXPECT_NEAR(at.y - below.road, 0.7f, 0.05f) << "slot " << slot;
+    }
+    // The ground meets the road beside it and levels out between the road's sides, far from
+    // any of them, between the heights of the two sides.
+    for (float t : {0.0f, 1.5f, 3.0f, 4.5f})
+    {
+        const Vector3f on = track.point(t);
+        const databuilder::CircuitSurfacePoint beside = surface.At(on.x + 0.5f, on.z + 0.5f);
+        EXPECT_NEAR(beside.ground, on.y, 0.2f) << "at " << t;
+        EXPECT_NEAR(beside.road, on.y, 0.2f) << "at " << t;
+    }
+    const databuilder::CircuitSurfacePoint middle = surface.At(25.0f, 20.0f);
+    EXPECT_GT(middle.off, 20.0f);
+    EXPECT_GT(middle.ground, 0.5f);
+    EXPECT_LT(middle.ground, 3.5f);
 }
 
 TEST(GameCircuits, EachLoadingPictureShowsItsOwnTrackOverItsGroundWithItsName)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Graphics/Mesh.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Scene/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -38,18 +40,23 @@ constexpr float kShortestLap = 80.0f;
 constexpr float kNarrowest = 6.0f;
 constexpr float kWidest = 20.0f;
 
-ColorRGBA32 Rgb(int r, int g, int b) { return ColorRGBA32((uint8_t)r, (uint8_t)g, (uint8_t)b, 255); }
+constexpr float kHighest = 12.0f;
+// The steepest slope of the road, rise over run, that a kart climbs at speed.
+constexpr float kSteepest = 0.16f;
 
-// The centre line smoothed through its points (a closed Catmull-Rom curve) and walked by
-// distance: samples with the distance run to each and the road's width there.
-struct SampledLine
+ColorRGBA32 Rgb(int r, int g, int b) { return ColorRGBA32((uint8_t)r, (uint8_t)g, (uint8_t)b, 255); }
+} // namespace
+
+// The centre line smoothed through its points and heights (a closed Catmull-Rom curve) and walked
+// by distance along the road: samples with the distance run to each and the road's width there.
+struct SampledCircuitLine
 {
     std::vector<Vector3f> points;
     std::vector<float> widths;
     std::vector<float> run;
     float length = 0;
 
-    explicit SampledLine(const std::vector<CircuitPoint>& line)
+    explicit SampledCircuitLine(const std::vector<CircuitPoint>& line)
     {
         const int n = (int)line.size();
         for (int i = 0; i < n; ++i)
@@ -65,7 +72,8 @@ struct SampledLine
                     return 0.5f * (2.0f * b + (c - a) * u + (2.0f * a - 5.0f * b + 4.0f * c - d) * u2 +
                                    (3.0f * b - a - 3.0f * c + d) * u3);
                 };
-                points.push_back(Vector3f(blend(p0.x, p1.x, p2.x, p3.x), 0.0f, blend(p0.z, p1.z, p2.z, p3.z)));
+                points.push_back(Vector3f(blend(p0.x, p1.x, p2.x, p3.x), blend(p0.height, p1.height, p2.height, p3.height),
+                                          blend(p0.z, p1.z, p2.z, p3.z)));
                 widths.push_back(p1.width + (p2.width - p1.width) * u);
             }
         }
@@ -101,16 +109,60 @@ struct SampledLine
         Locate(distance, i, f);
         return widths[i] + (widths[(i + 1) % widths.size()] - widths[i]) * f;
     }
+    // The direction of travel, up and down the slopes.
     Vector3f HeadingAt(float distance) const
     {
         const Vector3f d = At(distance + 0.5f) - At(distance - 0.5f);
         const float m = Magnitude(d);
         return m > 0 ? d / m : Vector3f(0, 0, 1);
     }
+    // The direction of travel seen from above.
+    Vector3f FlatHeadingAt(float distance) const
+    {
+        Vector3f d = At(distance + 0.5f) - At(distance - 0.5f);
+        d.y = 0;
+        const float m = Magnitude(d);
+        return m > 0 ? d / m : Vector3f(0, 0, 1);
+    }
+    // The sample nearest the point seen from above, and its distance.
+    size_t Nearest(float x, float z, float& off) const
+    {
+        size_t best = 0;
+        float nearest = 1e30f;
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const float dx = points[i].x - x, dz = points[i].z - z, d = dx * dx + dz * dz;
+            if (d < nearest)
+                nearest = d, best = i;
+        }
+        off = std::sqrt(nearest);
+        return best;
+    }
+    // The ground's height at the point: the road samples' heights weighed by their nearness, so
+    // that the ground follows the road beside it and levels out between the road's parts.
+    float GroundAt(float x, float z) const
+    {
+        double sum = 0, weights = 0;
+        for (const Vector3f& p : points)
+        {
+            const double dx = p.x - x, dz = p.z - z, d = dx * dx + dz * dz + 1.0;
+            const double w = 1.0 / (d * d * d);
+            sum += w * p.y;
+            weights += w;
+        }
+        return weights > 0 ? (float)(sum / weights) : 0.0f;
+    }
 };
 
+namespace
+{
+
 // To the right of the direction of travel, on the ground.
-Vector3f RightOf(const Vector3f& heading) { return Vector3f(heading.z, 0.0f, -heading.x); }
+Vector3f RightOf(const Vector3f& heading)
+{
+    const float m = std::sqrt(heading.x * heading.x + heading.z * heading.z);
+    return m > 0 ? Vector3f(heading.z / m, 0.0f, -heading.x / m) : Vector3f(1, 0, 0);
+}
 
 bool SegmentsCross(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d)
 {
@@ -152,7 +204,7 @@ std::vector<float> Ring12(float across)
 const std::vector<CircuitDescription>& GameCircuits()
 {
     // Each in colours of its own: the night circuits on dark grounds, Sun's on sand and grass,
-    // Moon's on grey dust, Star's on violet.
+    // Moon's on grey dust, Star's on violet, blue, teal and rust.
     static const std::vector<CircuitDescription> circuits = [] {
         std::vector<CircuitDescription> all = {
             Row("Circuit30", 2, true, Rgb(60, 60, 75), Rgb(20, 40, 30), Rgb(240, 200, 40),
@@ -180,20 +232,48 @@ const std::vector<CircuitDescription>& GameCircuits()
                 {0, 0, 0, 44, 16, 56, 32, 46, 32, 28, 40, 14, 32, -4, 12, -12}),
             Row("MoonRidge", 1, false, Rgb(70, 75, 95), Rgb(140, 145, 160), Rgb(250, 130, 40),
                 {0, 0, 0, 38, 10, 55, 30, 62, 45, 50, 65, 52, 80, 32, 65, 8, 35, -10, 10, -15}),
-            Row("MoonValley", 1, false, Rgb(95, 85, 105), Rgb(120, 130, 150), Rgb(120, 250, 160),
+            Row("MoonValley", 1, false, Rgb(95, 85, 105), Rgb(120, 150, 140), Rgb(120, 250, 160),
                 {0, 0, 0, 45, 22, 62, 48, 50, 48, 22, 70, 10, 62, -15, 22, -20}),
             Row("StarGate", 1, false, Rgb(70, 50, 90), Rgb(120, 70, 160), Rgb(250, 230, 80),
                 {0, 0, 0, 24, 12, 38, 28, 42, 40, 34, 54, 32, 64, 16, 54, -2, 28, -12, 8, -12}),
-            Row("StarField", 1, false, Rgb(60, 50, 80), Rgb(90, 60, 140), Rgb(80, 250, 250),
+            Row("StarField", 1, false, Rgb(60, 50, 80), Rgb(60, 110, 130), Rgb(80, 250, 250),
                 {0, 0, 0, 62, 22, 78, 45, 65, 45, 28, 65, 12, 58, -12, 18, -18}),
             Row("StarRing", 1, false, Rgb(80, 60, 90), Rgb(150, 90, 170), Rgb(250, 250, 250), Ring12(1.3f)),
-            Row("StarDock", 1, false, Rgb(75, 65, 85), Rgb(100, 80, 150), Rgb(250, 140, 200),
+            Row("StarDock", 1, false, Rgb(75, 65, 85), Rgb(70, 90, 160), Rgb(250, 140, 200),
                 {0, 0, 0, 30, 16, 42, 40, 42, 50, 26, 48, 4, 30, -10, 10, -12}),
             Row("StarNova", 1, false, Rgb(85, 55, 85), Rgb(140, 60, 130), Rgb(250, 200, 60),
                 {0, 0, 0, 30, 10, 44, 26, 52, 40, 42, 56, 36, 58, 18, 50, 2, 32, -8, 14, -14}),
-            Row("StarForge", 1, false, Rgb(90, 60, 60), Rgb(130, 70, 90), Rgb(250, 110, 40),
+            Row("StarForge", 1, false, Rgb(90, 60, 60), Rgb(150, 80, 60), Rgb(250, 110, 40),
                 {0, 0, 0, 34, 22, 48, 46, 38, 48, 6, 24, -14}),
         };
+        // By day each circuit under a sky of its own: Sun's blue and warm, Moon's pale, Star's
+        // at sunset.
+        const std::pair<const char*, ColorRGBA32> skies[] = {
+            {"SunBay", Rgb(140, 210, 250)},     {"SunHill", Rgb(175, 225, 255)},   {"SunCliff", Rgb(250, 220, 170)},
+            {"MoonCrater", Rgb(200, 200, 230)}, {"MoonDust", Rgb(235, 215, 190)},  {"MoonRidge", Rgb(150, 170, 210)},
+            {"MoonValley", Rgb(190, 230, 220)}, {"StarGate", Rgb(250, 200, 120)},  {"StarField", Rgb(120, 200, 240)},
+            {"StarRing", Rgb(250, 170, 210)},   {"StarDock", Rgb(170, 150, 250)},  {"StarNova", Rgb(250, 140, 120)},
+            {"StarForge", Rgb(255, 210, 150)},
+        };
+        for (const auto& [name, sky] : skies)
+            for (CircuitDescription& c : all)
+                if (std::string(c.name) == name)
+                    c.sky = sky;
+        // The hills: each point's height in the line's order, the start level with the ground.
+        const std::pair<const char*, std::vector<float>> hills[] = {
+            {"SunHill", {0, 5, 6, 4.5f, 2, 0, -1, -0.5f}},
+            {"SunCliff", {0, 2.5f, 4, 4, 2.5f, 0.5f, -1, -0.5f}},
+            {"MoonRidge", {0, 3, 4.5f, 5.5f, 4, 5, 3, 1, -0.5f, -0.5f}},
+            {"MoonValley", {0, -2, -4, -5, -3, -1, 0.5f, 0.5f}},
+            {"StarGate", {0, 1.5f, 3, 3.5f, 2, 2.5f, 1, -0.5f, -1, -0.5f}},
+            {"StarRing", {0, 1, 2.5f, 3.5f, 3, 1.5f, 0, -1.5f, -2.5f, -2, -1, -0.3f}},
+            {"Circuit19", {0, 3, 4, 3.5f, 1.5f, 2, 1, -0.5f, -0.5f}},
+        };
+        for (const auto& [name, heights] : hills)
+            for (CircuitDescription& c : all)
+                if (std::string(c.name) == name)
+                    for (size_t i = 0; i < c.line.size() && i < heights.size(); ++i)
+                        c.line[i].height = heights[i];
         // The ring circuits run wider: MoonCrater's and StarRing's roads.
         for (CircuitDescription& c : all)
             if (std::string(c.name) == "StarRing" || std::string(c.name) == "MoonCrater")
@@ -210,13 +290,15 @@ bool CheckCircuit(const CircuitDescription& circuit, std::string& error)
     if (circuit.line.size() < 4)
         return (error = "the circuit " + name + " needs at least four points on its line", false);
     for (const CircuitPoint& p : circuit.line)
-        if (!(p.width >= kNarrowest && p.width <= kWidest) || !std::isfinite(p.x) || !std::isfinite(p.z))
-            return (error = "the circuit " + name + " has a point off the ground or a road narrower than " +
+        if (!(p.width >= kNarrowest && p.width <= kWidest) || !std::isfinite(p.x) || !std::isfinite(p.z) ||
+            !(std::fabs(p.height) <= kHighest))
+            return (error = "the circuit " + name + " has a point off the ground, higher or lower than " +
+                            std::to_string((int)kHighest) + " m or a road narrower than " +
                             std::to_string((int)kNarrowest) + " or wider than " + std::to_string((int)kWidest),
                     false);
     if (circuit.laps < 1 || circuit.laps > 9)
         return (error = "the circuit " + name + " races 1 to 9 laps", false);
-    const SampledLine line(circuit.line);
+    const SampledCircuitLine line(circuit.line);
     if (line.length < kShortestLap)
         return (error = "the circuit " + name + " is shorter than " + std::to_string((int)kShortestLap) + " m", false);
     const size_t n = line.points.size();
@@ -229,19 +311,41 @@ bool CheckCircuit(const CircuitDescription& circuit, std::string& error)
     constexpr float kStep = 2.0f;
     for (float d = 0; d < line.length; d += 1.0f)
     {
-        const Vector3f a = line.HeadingAt(d - kStep), b = line.HeadingAt(d + kStep);
+        const Vector3f a = line.FlatHeadingAt(d - kStep), b = line.FlatHeadingAt(d + kStep);
         const float turned = std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f));
         if (turned > 0 && 2.0f * kStep / turned < kTightestTurn)
             return (error = "the circuit " + name + " turns tighter than " + std::to_string((int)kTightestTurn) +
                             " m at " + std::to_string((int)d) + " m",
                     false);
+        const Vector3f rise = line.At(d + kStep) - line.At(d - kStep);
+        const float run = std::sqrt(rise.x * rise.x + rise.z * rise.z);
+        if (run > 0 && std::fabs(rise.y) / run > kSteepest)
+            return (error = "the circuit " + name + " climbs or falls steeper than " +
+                            std::to_string((int)std::lround(kSteepest * 100.0f)) + " in 100 at " +
+                            std::to_string((int)d) + " m",
+                    false);
     }
     return true;
 }
 
+CircuitSurface::CircuitSurface(const CircuitDescription& circuit)
+    : m_Line(std::make_shared<const SampledCircuitLine>(circuit.line))
+{
+}
+
+CircuitSurfacePoint CircuitSurface::At(float x, float z) const
+{
+    CircuitSurfacePoint at;
+    const size_t i = m_Line->Nearest(x, z, at.off);
+    at.halfWidth = 0.5f * m_Line->widths[i];
+    at.road = m_Line->points[i].y;
+    at.ground = m_Line->GroundAt(x, z);
+    return at;
+}
+
 CircuitTrack MakeCircuitTrack(const CircuitDescription& circuit)
 {
-    auto line = std::make_shared<const SampledLine>(circuit.line);
+    auto line = std::make_shared<const SampledCircuitLine>(circuit.line);
     const float length = line->length;
     auto distance = [length](float t) { return t / (2.0f * kCircuitPi) * length; };
     CircuitTrack track;
@@ -273,7 +377,10 @@ CircuitTrack MakeCircuitTrack(const CircuitDescription& circuit)
     track.centre = sum / (float)line->points.size();
     track.groundCentre = (low + high) * 0.5f;
     track.groundSize = Vector3f(high.x - low.x + 60.0f, 1.0f, high.z - low.z + 60.0f);
-    track.sky = circuit.night ? ColorRGBAf(0.03f, 0.04f, 0.12f, 1.0f) : ColorRGBAf(0.55f, 0.75f, 0.95f, 1.0f);
+    track.sky = circuit.night     ? ColorRGBAf(0.03f, 0.04f, 0.12f, 1.0f)
+                : circuit.sky.a > 0 ? ColorRGBAf(circuit.sky.r / 255.0f, circuit.sky.g / 255.0f, circuit.sky.b / 255.0f, 1.0f)
+                                    : ColorRGBAf(0.55f, 0.75f, 0.95f, 1.0f);
+    track.ownGround = true;
     return track;
 }
 
@@ -304,7 +411,9 @@ ColorRGBA32 Dimmed(ColorRGBA32 c, float by)
     return ColorRGBA32((uint8_t)(c.r * by), (uint8_t)(c.g * by), (uint8_t)(c.b * by), 255);
 }
 
-bool PlaceColouredMesh(SceneBuilder& scene, const char* name, const ColouredMesh& shape, Ormel::Material* material)
+// The mesh as a scene object drawn with the material; with `solid` also what the karts drive on.
+bool PlaceColouredMesh(SceneBuilder& scene, const char* name, const ColouredMesh& shape, Ormel::Material* material,
+                       bool solid = false)
 {
     auto* mesh = scene.Asset<Mesh>(kClassMesh, name);
     if (mesh == nullptr)
@@ -321,11 +430,115 @@ bool PlaceColouredMesh(SceneBuilder& scene, const char* name, const ColouredMesh
         return false;
     filter->SetSharedMesh(mesh->GetInstanceID());
     renderer->SetMaterialAt(material->GetInstanceID(), 0);
+    if (!solid)
+        return true;
+    // The physics kit cooks the triangles when the scene loads.
+    mesh->SetIsReadable(true);
+    object->SetLayer(kRaceGroundLayer);
+    SceneBuilder::Tag(object, "RA");
+    auto* collider = scene.Add<MeshCollider>(object, kClassMeshCollider);
+    if (collider == nullptr)
+        return false;
+    collider->SetSharedMesh(mesh->GetInstanceID());
     return true;
 }
 
-// The ground, the road with its kerbs and a chequered start line, and at night a lamp every
-// 15 m on the road's right.
+// The light on a face of the normal: a low sun from the front right of the start, so that a
+// slope facing it shows lighter and one turned away darker; level ground keeps its colour.
+float SunShade(const Vector3f& normal)
+{
+    static const Vector3f sun = Normalize(Vector3f(0.55f, 0.7f, 0.45f));
+    const float m = Magnitude(normal);
+    if (!(m > 0))
+        return 1.0f;
+    return std::clamp(1.0f + 3.0f * (Dot(normal / m, sun) - sun.y), 0.55f, 1.3f);
+}
+
+ColorRGBA32 Shaded(ColorRGBA32 c, float by)
+{
+    auto channel = [by](uint8_t v) { return (uint8_t)std::clamp((int)std::lround(v * by), 0, 255); };
+    return ColorRGBA32(channel(c.r), channel(c.g), channel(c.b), 255);
+}
+
+// A quad shaded by the sun on its own face, its normal across its diagonals (a quad folded to a
+// triangle keeps one).
+void SunlitQuad(ColouredMesh& mesh, const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d,
+                ColorRGBA32 colour)
+{
+    mesh.Quad(a, b, c, d, Shaded(colour, SunShade(Cross(c - a, d - b))));
+}
+
+// The ground's grid: cells of this side, the ground lowered so far under the road and its
+// kerbs (and a margin of a cell's diagonal) that the road always lies on top, rising back to
+// its own height beyond.
+constexpr float kGroundCell = 2.5f;
+constexpr float kGroundUnderRoad = 0.15f;
+constexpr float kKerbWidth = 0.8f;
+
+// A post of `sides` faces round the point: `bottom` wide at its foot, `top` wide at its height
+// (none: a point), lit by the sun.
+void Post(ColouredMesh& mesh, const Vector3f& foot, int sides, float bottom, float top, float height,
+          ColorRGBA32 colour, float turn)
+{
+    const Vector3f up(0, height, 0);
+    for (int k = 0; k < sides; ++k)
+    {
+        const float a0 = turn + 2.0f * kCircuitPi * (float)k / (float)sides;
+        const float a1 = turn + 2.0f * kCircuitPi * (float)(k + 1) / (float)sides;
+        const Vector3f d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
+        // Facing out: the sun shades each side by its own normal.
+        SunlitQuad(mesh, foot + d0 * bottom, foot + d0 * top + up, foot + d1 * top + up, foot + d1 * bottom, colour);
+        if (top > 0)
+            SunlitQuad(mesh, foot + up, foot + d1 * top + up, foot + d0 * top + up, foot + up, colour);
+    }
+}
+
+// What stands beside the road by day, one kind a family of circuits: Sun's trees, Moon's
+// boulders, Star's crystals in the kerbs' colour; every 6 m or so on alternate sides, a few metres
+// off the kerb, never on another part of the road. At night the lamps show the road instead.
+void PlaceRoadside(ColouredMesh& mesh, const CircuitDescription& circuit, const SampledCircuitLine& line)
+{
+    if (circuit.night)
+        return;
+    const char family = circuit.name[0];
+    uint32_t seed = 2166136261u;
+    for (const char* c = circuit.name; *c != 0; ++c)
+        seed = (seed ^ (uint8_t)*c) * 16777619u;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return (float)(seed >> 8) / 16777216.0f;
+    };
+    int side = 1;
+    for (float d = 6.0f; d < line.length - 6.0f; d += 5.0f + 3.0f * next())
+    {
+        side = -side;
+        const float away = 0.5f * line.WidthAt(d) + kKerbWidth + 1.5f + 2.5f * next();
+        Vector3f at = line.At(d) + RightOf(line.HeadingAt(d)) * (away * (float)side);
+        float off = 0;
+        const size_t nearest = line.Nearest(at.x, at.z, off);
+        if (off < 0.5f * line.widths[nearest] + kKerbWidth + 1.2f)
+            continue;
+        at.y = line.GroundAt(at.x, at.z) - 0.2f;
+        const float size = 1.1f + 0.6f * next(), turn = 6.2831853f * next();
+        if (family == 'S' && circuit.name[1] == 'u')
+        {
+            // A tree: a trunk and a cone of leaves, the circuit's ground colour deepened.
+            Post(mesh, at, 5, 0.25f * size, 0.2f * size, 1.2f * size, Rgb(120, 80, 45), turn);
+            const ColorRGBA32 leaves = Shaded(circuit.ground.g > circuit.ground.r ? Rgb(40, 130, 60) : Rgb(60, 150, 70), 1.0f);
+            Post(mesh, at + Vector3f(0, 1.0f * size, 0), 6, 1.3f * size, 0.0f, 2.8f * size, leaves, turn);
+        }
+        else if (family == 'M')
+            // A boulder: low and wide, a shade of the ground.
+            Post(mesh, at, 5, 1.3f * size, 0.7f * size, 1.1f * size, Dimmed(circuit.ground, 0.75f), turn);
+        else
+            // A crystal: tall and pointed, in the kerbs' colour.
+            Post(mesh, at, 4, 0.5f * size, 0.0f, 3.2f * size, circuit.kerb, turn);
+    }
+}
+
+// The ground, its cells in two tones a few metres square so that its rises and dips show; the
+// road with its kerbs on the centre line's heights, level across; a chequered start line; what
+// stands beside the road by day; and at night a lamp every 15 m on the road's right.
 bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const CircuitTrack& track)
 {
     auto* shader = scene.Asset<Shader>(kClassShader, "Demo/UnlitColor");
@@ -342,14 +555,41 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
     lit.ground = Dimmed(circuit.ground, light);
     lit.kerb = Dimmed(circuit.kerb, light);
 
-    ColouredMesh ground, road;
+    const SampledCircuitLine line(circuit.line);
+    float widest = 0;
+    for (float w : line.widths)
+        widest = std::max(widest, w);
+    ColouredMesh ground, road, marks;
     const Vector3f g = track.groundCentre, half = track.groundSize * 0.5f;
-    ground.Quad(g + Vector3f(-half.x, 0, -half.z), g + Vector3f(-half.x, 0, half.z), g + Vector3f(half.x, 0, half.z),
-                g + Vector3f(half.x, 0, -half.z), lit.ground);
+    const int cellsX = std::max(1, (int)std::ceil(2.0f * half.x / kGroundCell));
+    const int cellsZ = std::max(1, (int)std::ceil(2.0f * half.z / kGroundCell));
+    const float x0 = g.x - 0.5f * (float)cellsX * kGroundCell, z0 = g.z - 0.5f * (float)cellsZ * kGroundCell;
+    std::vector<float> heights((size_t)(cellsX + 1) * (size_t)(cellsZ + 1));
+    const float under = kKerbWidth + 1.5f * kGroundCell, rising = under + 2.0f * kGroundCell;
+    for (int j = 0; j <= cellsZ; ++j)
+        for (int i = 0; i <= cellsX; ++i)
+        {
+            const float x = x0 + (float)i * kGroundCell, z = z0 + (float)j * kGroundCell;
+            float off = 0;
+            const size_t nearest = line.Nearest(x, z, off);
+            const float beyond = off - 0.5f * line.widths[nearest];
+            const float lowered = beyond <= under     ? kGroundUnderRoad
+                                  : beyond >= rising ? 0.0f
+                                                     : kGroundUnderRoad * (rising - beyond) / (rising - under);
+            heights[(size_t)j * (size_t)(cellsX + 1) + (size_t)i] = line.GroundAt(x, z) - lowered;
+        }
+    auto corner = [&](int i, int j) {
+        return Vector3f(x0 + (float)i * kGroundCell, heights[(size_t)j * (size_t)(cellsX + 1) + (size_t)i],
+                        z0 + (float)j * kGroundCell);
+    };
+    const ColorRGBA32 tones[2] = {lit.ground, Dimmed(lit.ground, 0.92f)};
+    for (int j = 0; j < cellsZ; ++j)
+        for (int i = 0; i < cellsX; ++i)
+            SunlitQuad(ground, corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j),
+                       tones[((i / 2) + (j / 2)) % 2]);
 
-    const SampledLine line(circuit.line);
     const Vector3f roadUp(0, 0.03f, 0), kerbUp(0, 0.05f, 0);
-    constexpr float kStep = 1.5f, kKerb = 0.8f;
+    constexpr float kStep = 1.5f;
     const int pieces = std::max(8, (int)(line.length / kStep));
     const float step = line.length / (float)pieces;
     for (int i = 0; i < pieces; ++i)
@@ -360,13 +600,17 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
         const Vector3f r1 = RightOf(line.HeadingAt(d1)) * (0.5f * line.WidthAt(d1));
         // Light and dark bands of road every few metres show the speed.
         const ColorRGBA32 asphalt = (i / 4) % 2 == 0 ? lit.road : Dimmed(lit.road, 0.88f);
-        road.Quad(c0 - r0 + roadUp, c1 - r1 + roadUp, c1 + r1 + roadUp, c0 + r0 + roadUp, asphalt);
+        SunlitQuad(road, c0 - r0 + roadUp, c1 - r1 + roadUp, c1 + r1 + roadUp, c0 + r0 + roadUp, asphalt);
         const ColorRGBA32 kerb = i % 2 == 0 ? lit.kerb : Dimmed(Rgb(245, 245, 245), light);
         for (float side : {-1.0f, 1.0f})
         {
             const Vector3f in0 = c0 + r0 * side, in1 = c1 + r1 * side;
-            const Vector3f out0 = in0 + r0 * (side * kKerb / Magnitude(r0)), out1 = in1 + r1 * (side * kKerb / Magnitude(r1));
-            road.Quad(in0 + kerbUp, in1 + kerbUp, out1 + kerbUp, out0 + kerbUp, kerb);
+            const Vector3f out0 = in0 + r0 * (side * kKerbWidth / Magnitude(r0));
+            const Vector3f out1 = in1 + r1 * (side * kKerbWidth / Magnitude(r1));
+            if (side < 0)
+                SunlitQuad(road, out0 + kerbUp, out1 + kerbUp, in1 + kerbUp, in0 + kerbUp, kerb);
+            else
+                SunlitQuad(road, in0 + kerbUp, in1 + kerbUp, out1 + kerbUp, out0 + kerbUp, kerb);
         }
     }
     // The start line: two rows of squares across the road.
@@ -379,26 +623,31 @@ bool PlaceScenery(SceneBuilder& scene, const CircuitDescription& circuit, const 
             const float across = -0.5f * width + (float)k * width / (float)squares, next = across + width / (float)squares;
             const Vector3f a = start + ahead * (0.8f * (float)row) + Vector3f(0, 0.06f, 0);
             const Vector3f b = a + ahead * 0.8f;
-            road.Quad(a + right * across, b + right * across, b + right * next, a + right * next,
-                      (row + k) % 2 == 0 ? Rgb(250, 250, 250) : Rgb(25, 25, 25));
+            marks.Quad(a + right * across, b + right * across, b + right * next, a + right * next,
+                       (row + k) % 2 == 0 ? Rgb(250, 250, 250) : Rgb(25, 25, 25));
         }
     if (circuit.night)
         for (float d = 0; d < line.length - 5.0f; d += 15.0f)
         {
             // A post and its lamp's glow, facing across the road.
-            const Vector3f h = line.HeadingAt(d), at = line.At(d) + RightOf(h) * (0.5f * line.WidthAt(d) + 2.0f);
-            road.Quad(at - h * 0.15f, at - h * 0.15f + Vector3f(0, 4, 0), at + h * 0.15f + Vector3f(0, 4, 0), at + h * 0.15f,
-                      Rgb(90, 90, 100));
-            road.Quad(at - h * 0.6f + Vector3f(0, 3.8f, 0), at - h * 0.6f + Vector3f(0, 4.8f, 0),
-                      at + h * 0.6f + Vector3f(0, 4.8f, 0), at + h * 0.6f + Vector3f(0, 3.8f, 0), Rgb(255, 240, 160));
-            // The pool of light it throws on the road.
-            const Vector3f pool = line.At(d) + Vector3f(0, 0.04f, 0), across = RightOf(h) * (0.35f * line.WidthAt(d));
-            road.Quad(pool - h * 2.0f - across, pool + h * 2.0f - across, pool + h * 2.0f + across,
-                      pool - h * 2.0f + across, Rgb(150, 140, 100));
+            const Vector3f h = line.FlatHeadingAt(d), at = line.At(d) + RightOf(h) * (0.5f * line.WidthAt(d) + 2.0f);
+            marks.Quad(at - h * 0.15f, at - h * 0.15f + Vector3f(0, 4, 0), at + h * 0.15f + Vector3f(0, 4, 0),
+                       at + h * 0.15f, Rgb(90, 90, 100));
+            marks.Quad(at - h * 0.6f + Vector3f(0, 3.8f, 0), at - h * 0.6f + Vector3f(0, 4.8f, 0),
+                       at + h * 0.6f + Vector3f(0, 4.8f, 0), at + h * 0.6f + Vector3f(0, 3.8f, 0), Rgb(255, 240, 160));
+            // The pool of light it throws on the road, on the road's slope, tinted by the kerbs'
+            // colour so that each night circuit glows its own way.
+            const Vector3f slope = line.HeadingAt(d), across = RightOf(h) * (0.35f * line.WidthAt(d));
+            const Vector3f pool = line.At(d) + Vector3f(0, 0.04f, 0);
+            marks.Quad(pool - slope * 2.0f - across, pool + slope * 2.0f - across, pool + slope * 2.0f + across,
+                       pool - slope * 2.0f + across,
+                       Rgb((150 + circuit.kerb.r) / 2, (140 + circuit.kerb.g) / 2, (100 + circuit.kerb.b) / 2));
         }
+    PlaceRoadside(marks, circuit, line);
     const std::string name = circuit.name;
-    return PlaceColouredMesh(scene, (name + " Ground").c_str(), ground, material) &&
-           PlaceColouredMesh(scene, (name + " Road").c_str(), road, material);
+    return PlaceColouredMesh(scene, (name + " Ground").c_str(), ground, material, true) &&
+           PlaceColouredMesh(scene, (name + " Road").c_str(), road, material, true) &&
+           PlaceColouredMesh(scene, (name + " Marks").c_str(), marks, material);
 }
 } // namespace
 
@@ -464,7 +713,7 @@ std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, 
     // The name takes a band along the top; the track fills the rest.
     const int letter = std::max(1, height / 60);
     const int band = 7 * letter + 4 * letter;
-    const SampledLine line(circuit.line);
+    const SampledCircuitLine line(circuit.line);
     Vector3f low(1e9f, 0, 1e9f), high(-1e9f, 0, -1e9f);
     float widest = 0;
     for (size_t i = 0; i < line.points.size(); ++i)
@@ -497,7 +746,8 @@ std::vector<ColorRGBA32> PaintLoadingPicture(const CircuitDescription& circuit, 
     const size_t n = line.points.size();
     for (size_t i = 0; i < n; ++i)
     {
-        const Vector3f a = line.points[i], b = line.points[(i + 1) % n];
+        // Seen from above: the heights leave the picture.
+        const Vector3f a(line.points[i].x, 0, line.points[i].z), b(line.points[(i + 1) % n].x, 0, line.points[(i + 1) % n].z);
         const float reach = 0.5f * std::max(line.widths[i], line.widths[(i + 1) % n]) + kKerbWidth + 1.0f;
         const int x0 = std::max(0, (int)((std::min(a.x, b.x) - reach - fit.low.x) * fit.scale + fit.offsetX));
         const int x1 = std::min(width - 1, (int)((std::max(a.x, b.x) + reach - fit.low.x) * fit.scale + fit.offsetX) + 1);

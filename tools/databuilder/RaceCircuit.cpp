@@ -56,7 +56,7 @@ constexpr float kRadiusX = 11.0f;
 constexpr float kRadiusZ = 18.0f;
 constexpr int kKarts = 5;
 constexpr int kKartLayer = 8;
-constexpr int kGroundLayer = 9;
+constexpr int kGroundLayer = kRaceGroundLayer;
 // The touch table's layer, which the HUD's buttons are on.
 constexpr int kTouchLayer = 10;
 // The HUD's buttons stand this far below the track, out of reach of the touch table's rays
@@ -509,11 +509,14 @@ bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, b
 
 bool PlaceCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitTrack& track, int laps, bool tyreTracks)
 {
-    Ormel::GameObject* ground = scene.Make("Ground", track.groundCentre + Vector3f(0, -0.5f, 0));
-    ground->SetLayer(kGroundLayer);
-    if (auto* box = scene.Add<BoxCollider>(ground, kClassBoxCollider))
-        box->SetSize(track.groundSize);
-    SceneBuilder::Tag(ground, "RA");
+    if (!track.ownGround)
+    {
+        Ormel::GameObject* ground = scene.Make("Ground", track.groundCentre + Vector3f(0, -0.5f, 0));
+        ground->SetLayer(kGroundLayer);
+        if (auto* box = scene.Add<BoxCollider>(ground, kClassBoxCollider))
+            box->SetSize(track.groundSize);
+        SceneBuilder::Tag(ground, "RA");
+    }
     Ormel::GameObject* checkpoints = PlaceCheckpoints(scene, track);
 
     // The grid: two columns behind the start, the pole first; the names sort in slot order.

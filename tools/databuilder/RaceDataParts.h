@@ -102,6 +102,9 @@ struct CircuitTrack
     // The ground's collider box: its top's centre and its size.
     Vector3f groundCentre = Vector3f(0, 0, 0);
     Vector3f groundSize = Vector3f(120, 1, 120);
+    // The circuit places what the karts drive on itself (on kRaceGroundLayer, tagged as asphalt),
+    // in place of the flat box.
+    bool ownGround = false;
     // The race camera's clear colour; none (alpha 0) leaves the camera's own.
     ColorRGBAf sky = ColorRGBAf(0, 0, 0, 0);
     // Gives the kart of the grid slot what shows it, when set; false with the builder's reason.
@@ -114,6 +117,8 @@ bool PlaceCircuit(SceneBuilder& scene, const RaceAssets& assets, const CircuitTr
                   bool tyreTracks);
 // The demo's oval circuit.
 bool PlaceDemoCircuit(SceneBuilder& scene, const RaceAssets& assets, int laps, bool tyreTracks = true);
+// The layer of what the karts drive on.
+inline constexpr int kRaceGroundLayer = 9;
 // The layers of the HUD camera's world and of the mini-map, which the race camera leaves out.
 inline constexpr int kRaceHudLayer = 5;
 inline constexpr int kRaceMiniMapLayer = 11;

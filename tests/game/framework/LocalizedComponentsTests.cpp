@@ -141,12 +141,42 @@ TEST_F(LocalizedComponents, TextMeshesShowTheEntryWholeOrWrappedAtTheDevicesChar
     EXPECT_FLOAT_EQ(Mesh(4).GetCharacterSize(), 0.6f);
     EXPECT_FLOAT_EQ(Mesh(5).GetCharacterSize(), before);
 
+    // A rule only shrinks: a text laid out smaller than its language's size (the hub's words, at
+    // 0.3) keeps its own size, one laid out larger takes the rule's, and a rule above the laid-out
+    // size (Turkish "Lumarie" at 1.2) leaves it; a later load keeps what the first gave.
+    struct Laid
+    {
+        const char* device;
+        const char16_t* key;
+        float laidOut;
+        float shown;
+    };
+    const Laid laid[] = {
+        {"ru", u"msg", 0.3f, 0.3f},      {"ru", u"gamPause", 0.3f, 0.1f}, {"ar", u"msg", 0.3f, 0.3f},
+        {"ar", u"msg", 2.0f, 0.7f},      {"tr", u"Lumarie", 1.0f, 1.0f}, {"en", u"Lumarie", 0.3f, 0.3f},
+    };
+    for (const Laid& c : laid)
+    {
+        SCOPED_TRACE(std::string(c.device) + " " + std::to_string(c.laidOut));
+        Device(c.device);
+        auto* text = Make<Game::LocalizedText>(kClassTextMesh);
+        text->id = S(c.key);
+        TextMesh& mesh = Mesh((int)m_Made.size() - 1);
+        mesh.SetCharacterSize(c.laidOut);
+        Activate(text);
+        EXPECT_FLOAT_EQ(mesh.GetCharacterSize(), c.shown);
+        text->OnLoadLanguage();
+        EXPECT_FLOAT_EQ(mesh.GetCharacterSize(), c.shown);
+    }
+    Device("en");
+
     // A missing key keeps the mesh's own text, and every load hears the components.
     auto* missing = Make<Game::LocalizedText>(kClassTextMesh);
     missing->id = S(u"absent");
-    Mesh(6).SetText("own text");
+    TextMesh& own = Mesh((int)m_Made.size() - 1);
+    own.SetText("own text");
     Activate(missing);
-    EXPECT_EQ(Mesh(6).GetText(), "own text");
+    EXPECT_EQ(own.GetText(), "own text");
     Read(L::Spanish, u"<s id=\"msg\">nuevo</s>");
     LocalizationManager::onLoadLanguage->Invoke();
     EXPECT_EQ(Mesh(5).GetText(), "nuevo");

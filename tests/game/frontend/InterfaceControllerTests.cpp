@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
+#include "game/framework/Localization.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/frontend/InterfaceController.h"
 #include "game/frontend/MultiplayerEntry.h"
@@ -400,6 +401,36 @@ TEST_F(InterfaceControllerTest, TheCharactersSwapTheHeaderAndTheReturnIsDeadMean
     RunFor(0.2);
     EXPECT_FALSE(m_Ui->CharracterModule->get_activeSelf());
     EXPECT_TRUE(m_Ui->CustomizeModule->get_activeSelf()) << "the garage panel came back";
+}
+
+// The header's words come from the game's strings: the characters' header in the language read,
+// the garage's in English where the strings have no entry for it.
+TEST_F(InterfaceControllerTest, TheHeaderSpeaksTheGamesLanguage)
+{
+    struct Strings
+    {
+        Strings()
+        {
+            Game::LocalizationManager::inited = true;
+            Game::LocalizationManager::lang = OrmelEngine::SystemLanguage::Spanish;
+        }
+        ~Strings()
+        {
+            Game::LocalizationManager::texts = nullptr;
+            Game::LocalizationManager::inited = false;
+            Game::LocalizationManager::lang = OrmelEngine::SystemLanguage::English;
+        }
+    } strings;
+    ASSERT_TRUE(Game::LocalizationManager::ReadStrings(S("<s id=\"uiSelectCharacter\">ELIGE\nTU PERSONAJE</s>"),
+                                                       S("Test")));
+    ToGarage();
+    Tap(m_Buttons->CustomizeSelect);
+    RunFor(0.3);
+    EXPECT_EQ(HeaderText(), "ELIGE\nTU PERSONAJE");
+    RunFor(2.8);
+    Tap(m_Buttons->ReturnButton);
+    RunFor(0.3);
+    EXPECT_EQ(HeaderText(), "SELECT\nVEHICLE");
 }
 
 TEST_F(InterfaceControllerTest, ALockedCharacterClicksButIsNotConfirmed)

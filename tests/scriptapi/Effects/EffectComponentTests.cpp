@@ -58,6 +58,7 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.TextMesh::get_text()",
         "OrmelEngine.TextMesh::set_text(System.String)",
         "OrmelEngine.TextMesh::set_font(OrmelEngine.Font)",
+        "OrmelEngine.TextMesh::get_characterSize()",
         "OrmelEngine.TextMesh::set_characterSize(System.Single)",
         "OrmelEngine.TextMesh::set_richText(System.Boolean)",
         "OrmelEngine.TrailRenderer::get_time()",
