@@ -128,6 +128,10 @@ function(ormel_test_pch_carrier)
     # of in every translation unit (a tenth of a test batch's compile at -O0).
     set(codegen TRUE)
     target_compile_options(ormel_test_pch PRIVATE -fpch-codegen)
+    # What most test batches instantiate of the standard library and of GoogleTest for plain
+    # types, instantiated in the header (CMake makes clang's headers with
+    # -fpch-instantiate-templates): generated once into its object, not in every batch.
+    target_precompile_headers(ormel_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/support/TestHeaderUses.h")
   endif()
   file(GLOB_RECURSE headers /usr/include/gtest/*.h /usr/include/gmock/*.h)
   set(sum "${ORMEL_TEST_CXX_COMPILER_ID} ${ORMEL_TEST_CXX_COMPILER_VERSION} codegen=${codegen}\n")
@@ -135,6 +139,11 @@ function(ormel_test_pch_carrier)
     file(SHA256 "${header}" hash)
     string(APPEND sum "${hash} ${header}\n")
   endforeach()
+  if(codegen)
+    # Named below the source tree, so that every clone writes the same sum.
+    file(SHA256 "${PROJECT_SOURCE_DIR}/support/TestHeaderUses.h" hash)
+    string(APPEND sum "${hash} support/TestHeaderUses.h\n")
+  endif()
   string(SHA256 sum "${sum}")
   get_target_property(binary_dir ormel_test_pch BINARY_DIR)
   set(header "${binary_dir}/CMakeFiles/ormel_test_pch.dir/cmake_pch.hxx")
