@@ -410,17 +410,21 @@ bool Save(Store& store, bool durable = false)
         written = false;
     // The file being replaced becomes the last good copy (a second name for it, so that the
     // file itself is never missing), for a start that finds the file damaged.
-    // Staged under a name of its own and moved over, so that the copy is never missing either,
-    // and left alone when there is no file yet to keep.
+    // Staged under a name of this write's own and moved over, so that the copy is never missing
+    // either, and left alone when there is no file yet to keep. The name is this write's own so
+    // that another process writing at the same time never takes it away.
     if (written)
     {
+        static unsigned stagedCount = 0;
         std::string last = LastGoodPath(store);
-        std::string staged = last + ".new";
-        unlink(staged.c_str());
+        std::string staged = last + "." + std::to_string(getpid()) + "-" + std::to_string(++stagedCount) + ".new";
         bool kept = link(store.path.c_str(), staged.c_str()) == 0 ||
                     (errno != ENOENT && std::filesystem::copy_file(store.path, staged, error));
         if (kept)
             rename(staged.c_str(), last.c_str());
+        // A rename onto a name of the same file does nothing and leaves both names, which is
+        // what a last copy made by another writer from this same file meets.
+        unlink(staged.c_str());
     }
     store.saved = written && rename(temporary.c_str(), store.path.c_str()) == 0;
     if (store.saved)

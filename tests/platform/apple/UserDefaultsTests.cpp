@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -200,6 +202,28 @@ TEST_F(UserDefaultsTest, ADamagedFileAtStartIsReportedAndTheLastGoodCopyLoads)
         ASSERT_EQ(s_Reports.size(), 1u) << test.name;
         EXPECT_NE(s_Reports[0].find(Path()), std::string::npos) << s_Reports[0];
     }
+}
+
+TEST_F(UserDefaultsTest, AWriteOverAFileThatIsAlreadyItsLastCopyLeavesOnlyTheFileAndTheCopy)
+{
+    // Another process writing the same preferences may have made the last good copy of the very
+    // file this write replaces: the copy is then a second name of the same file, and moving the
+    // staged name onto it does nothing.
+    ASSERT_TRUE(PlayerPrefsSetInt("k", 1));
+    unlink((Path() + ".last").c_str());
+    ASSERT_EQ(link(Path().c_str(), (Path() + ".last").c_str()), 0);
+    ASSERT_TRUE(PlayerPrefsSetInt("k", 2));
+    std::vector<std::string> names;
+    if (DIR* folder = opendir((m_Folder.path + "/prefs").c_str()))
+    {
+        while (dirent* entry = readdir(folder))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"UserDefaults", "UserDefaults.last"}));
+    EXPECT_TRUE(s_Reports.empty());
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedBySyncWhileTheSettersAnswerTrue)
