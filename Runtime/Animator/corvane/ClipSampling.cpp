@@ -19,7 +19,7 @@ namespace clipsampling
 const uint32_t kFrameHeaderWords = 2;
 const uint32_t kKeyWords = 5;
 
-float WordAsFloat(uint32_t word)
+inline float WordAsFloat(uint32_t word)
 {
     float value;
     std::memcpy(&value, &word, sizeof(value));
@@ -223,7 +223,10 @@ void SampleStreamedClip(const StreamedClip& clip, ClipMemory& memory, float time
         __m128 c2 = _mm_loadu_ps(block + 8);
         __m128 c3 = _mm_loadu_ps(block + 12);
         _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-        const __m128 d = _mm_sub_ps(t, _mm_loadu_ps(frameTimes + i));
+        // The times are read one by one: the seek has just written them one by one, and a
+        // load of four would wait for all four stores to reach the cache.
+        const __m128 times = _mm_setr_ps(frameTimes[i], frameTimes[i + 1], frameTimes[i + 2], frameTimes[i + 3]);
+        const __m128 d = _mm_sub_ps(t, times);
         __m128 v = _mm_add_ps(_mm_mul_ps(c0, d), c1);
         v = _mm_add_ps(_mm_mul_ps(v, d), c2);
         v = _mm_add_ps(_mm_mul_ps(v, d), c3);

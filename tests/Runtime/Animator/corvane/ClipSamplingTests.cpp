@@ -150,6 +150,26 @@ TEST_F(ClipSamplingTest, WholeClipEqualsEachCurveAndConstantOnlyClipsCopyTheirVa
     EXPECT_EQ(output->m_Values[8], 7.5f);
     EXPECT_EQ(output->m_Values[9], -2.0f);
 
+    // Curves keyed on different frames: each of four curves evaluated together holds a key of
+    // its own time, so a time taken from a neighbour's key shows.
+    std::vector<runtimeclips::Frame> staggered = runtimeclips::ForwardFrames(6, 1, 0.5f);
+    staggered.insert(staggered.end() - 1,
+                     {{0.5f, {{1, 0.5f, -1.0f, 2.0f, 3.0f}, {4, -0.25f, 1.0f, 0.5f, -2.0f}}},
+                      {1.0f, {{0, 1.0f, 0.5f, -3.0f, 1.0f}, {2, 0.75f, -0.5f, 1.0f, 4.0f}}},
+                      {1.5f, {{3, -1.0f, 2.0f, 0.25f, -1.0f}, {5, 2.0f, 0.0f, -1.0f, 0.5f}}}});
+    runtimeclips::ClipParts keyedApart;
+    keyedApart.streamWords = runtimeclips::StreamWords(staggered);
+    keyedApart.streamedCurves = 6;
+    const Clip* apart = runtimeclips::MakeClip(allocator, keyedApart);
+    ClipMemory* apartWhole = CreateClipMemory(*apart, 6, allocator);
+    ClipMemory* apartSingle = CreateClipMemory(*apart, 6, allocator);
+    for (float time : {0.2f, 0.7f, 1.2f, 1.9f})
+    {
+        SampleClip(*apart, &time, *apartWhole, *output);
+        for (uint32_t curve = 0; curve < 6; ++curve)
+            EXPECT_EQ(output->m_Values[curve], SampleClipCurve(*apart, &time, *apartSingle, curve)) << time << " " << curve;
+    }
+
     runtimeclips::ClipParts constantsOnly;
     constantsOnly.constants = {0.25f, 4.0f, -1.0f};
     const Clip* still = runtimeclips::MakeClip(allocator, constantsOnly);
