@@ -17,7 +17,7 @@ failed=0
 
 # Programs whose figures move with where the system places the program file's pages (a copy of
 # the same binary keeps its figure from run to run, another copy gets another one: see
-# docs/PERFORMANCE.md, "The forward loop's baseline and where the program's pages lie"). Each
+# docs/PERFORMANCE.md, "How rows are judged"). Each
 # runs once from each of several fresh copies, and the table shows the median of the copies'
 # values with their range, the goal judged on the median.
 placement_bound="bench_camera_forward_loop"

@@ -39,7 +39,7 @@ namespace playthroughbench
 {
 const char* const kName = "bench_game_play_through";
 // The play-through's peak resident memory recorded (MiB): the median of the runs of December 2026
-// on the release build (docs/PERFORMANCE.md, "The game's start-up, memory and play-through").
+// on the release build (docs/PERFORMANCE.md, "The game's frames and start-up").
 constexpr double kRecordedPeakMiB = 202.2;
 constexpr double kMostGrowth = 1.10;
 constexpr double kPlaySeconds = 900.0;
