@@ -120,6 +120,7 @@ function(ormel_test_pch_carrier)
   # every clone.
   set_property(TARGET ormel_test_pch PROPERTY CXX_COMPILER_LAUNCHER "${ORMEL_TEST_CXX_LAUNCHER_UNCACHED}")
   set(codegen FALSE)
+  set(ormel_test_header_uses FALSE)
   if(ORMEL_TEST_CXX_COMPILER_ID STREQUAL "Clang")
     # Without it the header records when it was made, and every use would be judged by that.
     target_compile_options(ormel_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
@@ -130,8 +131,14 @@ function(ormel_test_pch_carrier)
     target_compile_options(ormel_test_pch PRIVATE -fpch-codegen)
     # What most test batches instantiate of the standard library and of GoogleTest for plain
     # types, instantiated in the header (CMake makes clang's headers with
-    # -fpch-instantiate-templates): generated once into its object, not in every batch.
-    target_precompile_headers(ormel_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/support/TestHeaderUses.h")
+    # -fpch-instantiate-templates): generated once into its object, not in every batch. Only
+    # where the whole build is clang's: a header CMake makes for GCC's command line and the
+    # launcher hands to clang leaves those templates to the header's object, which cannot
+    # instantiate them.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set(ormel_test_header_uses TRUE)
+      target_precompile_headers(ormel_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/support/TestHeaderUses.h")
+    endif()
   endif()
   file(GLOB_RECURSE headers /usr/include/gtest/*.h /usr/include/gmock/*.h)
   set(sum "${ORMEL_TEST_CXX_COMPILER_ID} ${ORMEL_TEST_CXX_COMPILER_VERSION} codegen=${codegen}\n")
@@ -139,7 +146,7 @@ function(ormel_test_pch_carrier)
     file(SHA256 "${header}" hash)
     string(APPEND sum "${hash} ${header}\n")
   endforeach()
-  if(codegen)
+  if(ormel_test_header_uses)
     # Named below the source tree, so that every clone writes the same sum.
     file(SHA256 "${PROJECT_SOURCE_DIR}/support/TestHeaderUses.h" hash)
     string(APPEND sum "${hash} support/TestHeaderUses.h\n")
