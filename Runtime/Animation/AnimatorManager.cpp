@@ -571,10 +571,13 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
         ids.push_back(listed[i]->GetInstanceID());
     }
     FinishWave(wave);
+    // Animators left out of the events step are not touched by it: their lines stay on the
+    // cores that evaluated them.
     for (size_t i = 0; i < ids.size(); ++i)
-        if (Animator* animator = ListedAnimator(listed, ids, i, listedAt);
-            animator != nullptr && animator->HasBoundController() && (mayFire[i] || s_CallOuts != listedAt))
-            FireAnimationEvents(*animator);
+        if (mayFire[i] || s_CallOuts != listedAt)
+            if (Animator* animator = ListedAnimator(listed, ids, i, listedAt);
+                animator != nullptr && animator->HasBoundController())
+                FireAnimationEvents(*animator);
     for (size_t i = 0; i < ids.size(); ++i)
         if (Animator* animator = ListedAnimator(listed, ids, i, listedAt); animator != nullptr && animator->HasBoundController())
             ApplyRootMotion(*animator);
