@@ -195,8 +195,8 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
         ReportFinished(group, ran);
         // The workers' last jobs mostly end within microseconds of the caller's: look for the
         // end for some microseconds, so that the caller does not pay a kernel wake-up at every
-        // group. The last finisher still signals, and
-        // the wait below then takes that signal without sleeping.
+        // group. The last finisher still signals, and the wait below then takes that signal
+        // without sleeping.
         SpinUntil(kWaitSpinRounds, [&group] { return group.pending.load(std::memory_order_acquire) == 0; });
         group.doneSemaphore.WaitForSignal();
     }
