@@ -53,13 +53,31 @@ Transform* OwnTransform(Animator& animator)
 
 // ---- Jobs (worker threads) ---------------------------------------------------------------------
 
+// The frame's steps, which the evaluation of every animator of the batch reads.
+struct BatchSteps
+{
+    float delta;
+    float unscaledDelta;
+    // Whether the world plays: animators on unscaled time take the unscaled step only then.
+    bool playing;
+};
+
 // Each job answers whether it did its work, for the counters (added up per slice: a shared
 // counter stepped by every animator on every thread would move its line between the cores).
-bool EvaluateControllerJob(Animator& animator)
+// The evaluation stores the animator's step itself, so that the main thread can hand the wave
+// to the workers before it goes over the animators.
+bool EvaluateControllerJob(Animator& animator, const BatchSteps& steps)
 {
     Animator::BoundRecords& r = animator.GetBoundRecords();
+    // Stored only when they change, as the root's place is: the main thread reads the lines.
+    const float step =
+        animator.GetUpdateMode() == Animator::kUnscaledTime && steps.playing ? steps.unscaledDelta : steps.delta;
+    float& stored = r.input->m_DeltaTime;
+    if (std::memcmp(&stored, &step, sizeof(step)) != 0)
+        stored = step;
     Vector3f& delta = animator.GetWorldRootDelta();
-    delta = Vector3f(0, 0, 0);
+    if (delta.x != 0.0f || delta.y != 0.0f || delta.z != 0.0f)
+        delta = Vector3f(0, 0, 0);
     EvaluateStateMachines(*r.input, *r.memory, *r.scratch, r.controllerConstant,
                           r.animationSetBindings->clipSetTable);
     EvaluateLayers(r.controllerBindings, *r.input, *r.result, *r.memory, *r.scratch, *r.clipMemories);
@@ -77,14 +95,14 @@ bool EvaluateControllerJob(Animator& animator)
     return true;
 }
 
-bool RetargetJob(Animator& animator)
+bool RetargetJob(Animator& animator, const BatchSteps&)
 {
     Animator::BoundRecords& r = animator.GetBoundRecords();
     EvaluateRetargetStep(*r.avatarConstant, *r.input, *r.result, *r.memory, *r.scratch, r.controllerConstant);
     return true;
 }
 
-bool IKAndSkeletonJob(Animator& animator)
+bool IKAndSkeletonJob(Animator& animator, const BatchSteps&)
 {
     Animator::BoundRecords& r = animator.GetBoundRecords();
     if (!r.scratch->m_ControllerScratch->m_DoRetargetIK)
@@ -96,7 +114,7 @@ bool IKAndSkeletonJob(Animator& animator)
 
 // Writes the evaluated pose: to the bound transforms, or without a hierarchy to the skeleton
 // pose the animation interface reads.
-bool WritePoseJob(Animator& animator)
+bool WritePoseJob(Animator& animator, const BatchSteps&)
 {
     Animator::BoundRecords& r = animator.GetBoundRecords();
     const AvatarConstant& avatar = *r.avatarConstant;
@@ -135,29 +153,31 @@ bool WritePoseJob(Animator& animator)
 }
 
 // A humanoid's write, asked for by its write byte: the IK layers write some of them again.
-bool WriteSkeletonJob(Animator& animator)
+bool WriteSkeletonJob(Animator& animator, const BatchSteps& steps)
 {
     ControllerScratch& cs = *animator.GetBoundRecords().scratch->m_ControllerScratch;
     if (!cs.m_DoWrite)
         return false;
     cs.m_DoWrite = false;
-    return WritePoseJob(animator);
+    return WritePoseJob(animator, steps);
 }
 
-using AnimatorJob = bool (*)(Animator&);
+using AnimatorJob = bool (*)(Animator&, const BatchSteps&);
 
 // Runs the job on each animator of the run whose controller is still bound; answers how many
 // did the work.
-uint32_t RunJobOn(Animator* const* animators, size_t count, AnimatorJob job)
+uint32_t RunJobOn(Animator* const* animators, size_t count, AnimatorJob job, const BatchSteps& steps)
 {
     uint32_t ran = 0;
     for (size_t i = 0; i < count; ++i)
-        if (animators[i]->HasBoundController() && job(*animators[i]))
+        if (animators[i]->HasBoundController() && job(*animators[i], steps))
             ++ran;
     return ran;
 }
 
-const uint32_t kRangesPerThread = 4;
+// Eight ranges a thread: a wave's last ranges then take a few microseconds each, so that the
+// threads end it close together.
+const uint32_t kRangesPerThread = 8;
 const uint32_t kMostRanges = 64;
 
 // The threads' homes: entry k names the thread whose own ranges are the k-th share of every
@@ -200,15 +220,22 @@ uint32_t HomeOfThisThread(uint32_t threads, uint64_t wave)
 // wave claims the ranges of its home first, those it ran in the waves before (its cache still
 // holds their records and transforms: taken at random, nearly every line a job touches would
 // come from another core), then any left, from the far end.
+//
+// A wave is started, then finished: between the two the main thread may do work of its own
+// that the jobs do not touch while the workers already run their shares.
 struct Wave
 {
-    Animator* const* animators;
-    size_t count;
-    AnimatorJob job;
-    std::atomic<uint32_t>* counter;
-    uint64_t number;
-    uint32_t threads;
-    uint32_t ranges;
+    Animator* const* animators = nullptr;
+    size_t count = 0;
+    AnimatorJob job = nullptr;
+    std::atomic<uint32_t>* counter = nullptr;
+    BatchSteps steps = {0.0f, 0.0f, false};
+    uint64_t number = 0;
+    uint32_t threads = 0;
+    uint32_t ranges = 0;
+    // The scheduler's group running the shares; -1 when the wave runs on the main thread at
+    // its finish.
+    JobGroupID group = -1;
     std::atomic<bool> claimed[kMostRanges];
 };
 
@@ -222,7 +249,7 @@ void* RunWaveShare(void* data)
             return;
         const size_t begin = wave.count * range / wave.ranges;
         const size_t end = wave.count * (range + 1) / wave.ranges;
-        ran += RunJobOn(wave.animators + begin, end - begin, wave.job);
+        ran += RunJobOn(wave.animators + begin, end - begin, wave.job, wave.steps);
     };
     const uint32_t own = wave.ranges / wave.threads;
     const uint32_t home = HomeOfThisThread(wave.threads, wave.number);
@@ -235,42 +262,61 @@ void* RunWaveShare(void* data)
 }
 
 // The animators of the list whose controller is still bound, as one job per thread (the
-// waiting main thread takes jobs itself), each running ranges until none is left: one job
-// per animator cost more in claiming than many animators' work, and neighbours in the list
-// share their memory's neighbourhood. Without a scheduler, or with one animator, they run
-// here, in order. The counter adds the animators that did the work.
-void RunWave(const dynamic_array<Animator*>& animators, AnimatorJob job, std::atomic<uint32_t>& counter)
+// main thread takes jobs itself when it finishes the wave), each running ranges until none is
+// left: one job per animator cost more in claiming than many animators' work, and neighbours
+// in the list share their memory's neighbourhood. Without a scheduler, with one animator, or
+// when no group is free, they run on the main thread at the finish, in order. The counter adds
+// the animators that did the work. The list must stay as it is until the wave is finished.
+// followedSoon: another wave of the frame's batch comes within some tens of microseconds of
+// this one's end, so the workers keep looking for it rather than sleep.
+void StartWave(Wave& wave, const dynamic_array<Animator*>& animators, AnimatorJob job, std::atomic<uint32_t>& counter,
+               const BatchSteps& steps, bool followedSoon)
 {
-    if (animators.empty())
-        return;
+    wave.animators = animators.data();
+    wave.count = animators.size();
+    wave.job = job;
+    wave.counter = &counter;
+    wave.steps = steps;
+    wave.group = -1;
     JobScheduler* scheduler = GetJobScheduler();
-    const size_t count = animators.size();
-    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0 || count == 1)
-    {
-        counter.fetch_add(RunJobOn(animators.data(), count, job), std::memory_order_relaxed);
+    if (wave.count <= 1 || scheduler == nullptr || scheduler->GetWorkerCount() == 0)
         return;
-    }
     uint32_t threads = (uint32_t)scheduler->GetWorkerCount() + 1;
     threads = threads < kMostRanges ? threads : kMostRanges;
     uint32_t own = kRangesPerThread < kMostRanges / threads ? kRangesPerThread : kMostRanges / threads;
-    while (own > 1 && (size_t)threads * own > count)
+    while (own > 1 && (size_t)threads * own > wave.count)
         --own;
-    Wave wave;
-    wave.animators = animators.data();
-    wave.count = count;
-    wave.job = job;
-    wave.counter = &counter;
     wave.number = s_Waves.fetch_add(1, std::memory_order_relaxed) + 1;
     wave.threads = threads;
     wave.ranges = threads * own;
     for (uint32_t range = 0; range < wave.ranges; ++range)
         wave.claimed[range].store(false, std::memory_order_relaxed);
-    const JobGroupID group = scheduler->BeginGroup((int)threads);
-    if (group < 0)
+    wave.group = scheduler->BeginGroup((int)threads, followedSoon);
+    if (wave.group < 0)
         return;
     for (uint32_t k = 0; k < threads; ++k)
-        scheduler->SubmitJob(group, RunWaveShare, &wave, nullptr);
-    scheduler->WaitForGroup(group);
+        scheduler->SubmitJob(wave.group, RunWaveShare, &wave, nullptr);
+}
+
+void FinishWave(Wave& wave)
+{
+    if (wave.group < 0)
+    {
+        if (wave.count != 0)
+            wave.counter->fetch_add(RunJobOn(wave.animators, wave.count, wave.job, wave.steps),
+                                    std::memory_order_relaxed);
+        return;
+    }
+    GetJobScheduler()->WaitForGroup(wave.group);
+    wave.group = -1;
+}
+
+void RunWave(const dynamic_array<Animator*>& animators, AnimatorJob job, std::atomic<uint32_t>& counter,
+             const BatchSteps& steps, bool followedSoon)
+{
+    Wave wave;
+    StartWave(wave, animators, job, counter, steps, followedSoon);
+    FinishWave(wave);
 }
 
 // ---- Main-thread steps -----------------------------------------------------------------------
@@ -433,7 +479,9 @@ void WriteAnimatedProperties(Animator& animator)
         Transform* root = OwnTransform(animator);
         if (r.transformChangesLeft && root != nullptr)
             FlushAnimatedTransforms(r.genericBindings, r.skeletonBindings, *root);
-        r.transformChangesLeft = false;
+        // Cleared only when set: the jobs of other cores read the records' line.
+        if (r.transformChangesLeft)
+            r.transformChangesLeft = false;
     }
     else if (r.avatarConstant != nullptr && r.memory->m_SkeletonPoseOutputReady && r.skeletonBindings != nullptr)
         WriteExposedWorldPose(*r.skeletonBindings, *r.result->m_SkeletonPose);
@@ -503,19 +551,16 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
     for (size_t i = 0; i < count; ++i)
         if (animators[i]->IsBound())
             listed.push_back(animators[i]);
-    const bool playing = IsWorldPlaying();
-    for (Animator* animator : listed)
-    {
-        // Stored only when it changes, as the root's place is.
-        const float step = animator->GetUpdateMode() == Animator::kUnscaledTime && playing ? unscaledDelta : delta;
-        float& stored = animator->GetBoundRecords().input->m_DeltaTime;
-        if (std::memcmp(&stored, &step, sizeof(step)) != 0)
-            stored = step;
-    }
-    // Which animators have clips with events, worked out before the jobs, while the records
-    // are at hand: the events step reads what the jobs wrote, on other cores, so animators
-    // without any are left out of it. The answers hold until a handler runs (one may give a
-    // clip events).
+    const BatchSteps steps = {delta, unscaledDelta, IsWorldPlaying()};
+    const uint64_t listedAt = s_CallOuts;
+    // The workers start on the evaluation at once; the main thread's own preparation runs
+    // beside it, and the main thread joins the wave after it. The second half's waves follow
+    // within the frame.
+    Wave wave;
+    StartWave(wave, listed, EvaluateControllerJob, s_Evaluations, steps, true);
+    // Which animators have clips with events, and their identifiers; the jobs touch neither.
+    // The events step reads what the jobs wrote, on other cores, so animators without any are
+    // left out of it. The answers hold until a handler runs (one may give a clip events).
     dynamic_array<uint8_t> mayFire(kMemTempAlloc);
     mayFire.resize_uninitialized(listed.size());
     ClipEventCache cache;
@@ -525,12 +570,14 @@ void RunFirstHalf(Animator* const* animators, size_t count, float delta, float u
         mayFire[i] = MayFireEvents(*listed[i], cache);
         ids.push_back(listed[i]->GetInstanceID());
     }
-    const uint64_t listedAt = s_CallOuts;
-    RunWave(listed, EvaluateControllerJob, s_Evaluations);
+    FinishWave(wave);
+    // Animators left out of the events step are not touched by it: their lines stay on the
+    // cores that evaluated them.
     for (size_t i = 0; i < ids.size(); ++i)
-        if (Animator* animator = ListedAnimator(listed, ids, i, listedAt);
-            animator != nullptr && animator->HasBoundController() && (mayFire[i] || s_CallOuts != listedAt))
-            FireAnimationEvents(*animator);
+        if (mayFire[i] || s_CallOuts != listedAt)
+            if (Animator* animator = ListedAnimator(listed, ids, i, listedAt);
+                animator != nullptr && animator->HasBoundController())
+                FireAnimationEvents(*animator);
     for (size_t i = 0; i < ids.size(); ++i)
         if (Animator* animator = ListedAnimator(listed, ids, i, listedAt); animator != nullptr && animator->HasBoundController())
             ApplyRootMotion(*animator);
@@ -557,6 +604,9 @@ void SetBytes(const dynamic_array<Animator*>& animators, bool value)
 
 void RunSecondHalf(Animator* const* animators, size_t count, float delta)
 {
+    // Its jobs read no step. The humanoids' waves are followed soon by another (the next IK
+    // pass's, the generic animators' write).
+    const BatchSteps steps = {delta, delta, false};
     // The others (generic ones) are written once, after the humanoids' IK layers; they keep
     // no write bytes, so the main thread does not touch their scratch, which the jobs of
     // another core have just written.
@@ -585,9 +635,9 @@ void RunSecondHalf(Animator* const* animators, size_t count, float delta)
         const uint32_t layerCount = animator->GetBoundRecords().controllerConstant->m_LayerCount;
         layers = layerCount > layers ? layerCount : layers;
     }
-    RunWave(humans, RetargetJob, s_Retargets);
-    RunWave(humans, IKAndSkeletonJob, s_IKSolves);
-    RunWave(humans, WriteSkeletonJob, s_SkeletonWrites);
+    RunWave(humans, RetargetJob, s_Retargets, steps, true);
+    RunWave(humans, IKAndSkeletonJob, s_IKSolves, steps, true);
+    RunWave(humans, WriteSkeletonJob, s_SkeletonWrites, steps, true);
     // "OnAnimatorIK" handlers may destroy animators of the batch: after a layer that called
     // any, the lists are rebuilt from the identifiers of those still alive.
     dynamic_array<InstanceID> humanIds(kMemTempAlloc);
@@ -632,11 +682,12 @@ void RunSecondHalf(Animator* const* animators, size_t count, float delta)
             ResolveAlive(allIds, all);
             ResolveAlive(otherIds, others);
         }
-        RunWave(humans, IKAndSkeletonJob, s_IKSolves);
-        RunWave(humans, WriteSkeletonJob, s_SkeletonWrites);
+        RunWave(humans, IKAndSkeletonJob, s_IKSolves, steps, true);
+        RunWave(humans, WriteSkeletonJob, s_SkeletonWrites, steps, true);
     }
     // Every humanoid was written above (its bytes are clear): the others now.
-    RunWave(others, WritePoseJob, s_SkeletonWrites);
+    // The batch's last wave: the workers look for the frame's next jobs as long as usual.
+    RunWave(others, WritePoseJob, s_SkeletonWrites, steps, false);
     for (Animator* animator : all)
     {
         Ormel::GameObject* gameObject = animator->GetGameObject();

@@ -2,10 +2,11 @@
 // The one updater of animators. It keeps the animators that animate physics (update mode 1)
 // apart from the others and gives the player loop four hooks: the first and second half of the
 // update for each fixed step (physics list) and for the frame (normal list). Each hook runs the
-// update batch over its list: the first half evaluates the controllers on the job threads, one
-// job per animator, then fires clip events and applies root motion on the main thread; the
-// second half, for visible animators, retargets and solves IK for humanoids (with
-// "OnAnimatorIK" per IK layer) and writes poses and animated values.
+// update batch over its list: the first half evaluates the controllers on the job threads (one
+// job per thread, each running ranges of neighbouring animators), then fires clip events and
+// applies root motion on the main thread; the second half, for visible animators, retargets
+// and solves IK for humanoids (with "OnAnimatorIK" per IK layer) and writes poses and animated
+// values.
 //
 // Main thread only; the batch is not re-entrant. A job touches only its own animator's records
 // and bound transforms, so no lock is taken.

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Threads/SpinPause.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 
@@ -12,24 +13,14 @@ namespace
 {
 JobScheduler* s_Scheduler = nullptr;
 
-// Tells the processor that this is a spin loop (a pause of some tens of nanoseconds on x86).
-inline void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
-// Looks at condition up to kSpinRounds times, the pauses between the looks doubling up to
-// 2^kSpinLongestPause: about 20 us in all when it never holds. True as soon as it holds.
+// Looks at condition up to rounds times, the pauses between the looks doubling up to
+// 2^kSpinLongestPause (32 pauses, about 1 us): some 20 us in all for 24 rounds when it never
+// holds, 55 us for 64. True as soon as it holds.
 template <class Condition>
-bool SpinUntil(Condition condition)
+bool SpinUntil(int rounds, Condition condition)
 {
-    constexpr int kSpinRounds = 24;
     constexpr int kSpinLongestPause = 5;
-    for (int round = 0; round < kSpinRounds; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         const int pauses = 1 << (round < kSpinLongestPause ? round : kSpinLongestPause);
         for (int i = 0; i < pauses; ++i)
@@ -95,7 +86,7 @@ JobScheduler::~JobScheduler()
     DeleteArray(m_Groups, m_GroupCount, kMemThread);
 }
 
-JobGroupID JobScheduler::BeginGroup(int jobCount)
+JobGroupID JobScheduler::BeginGroup(int jobCount, bool followedSoon)
 {
     if (jobCount < 0)
         jobCount = 0;
@@ -127,6 +118,7 @@ JobGroupID JobScheduler::BeginGroup(int jobCount)
             }
             group.nextJob.store(0, std::memory_order_relaxed);
             group.jobCount.store(0, std::memory_order_relaxed);
+            group.followedSoon.store(followedSoon, std::memory_order_relaxed);
             size_t room = ((size_t)jobCount + kJobListGranularity - 1) / kJobListGranularity * kJobListGranularity;
             group.jobs.reserve(room);
             group.jobs.resize_uninitialized((size_t)jobCount);
@@ -202,10 +194,10 @@ void JobScheduler::WaitForGroup(JobGroupID groupID)
             ran += RunJobs(group, first, end);
         ReportFinished(group, ran);
         // The workers' last jobs mostly end within microseconds of the caller's: look for the
-        // end for as long as a worker looks for new jobs before sleeping, so that the caller
-        // does not pay a kernel wake-up at every group. The last finisher still signals, and
-        // the wait below then takes that signal without sleeping.
-        SpinUntil([&group] { return group.pending.load(std::memory_order_acquire) == 0; });
+        // end for some microseconds, so that the caller does not pay a kernel wake-up at every
+        // group. The last finisher still signals, and the wait below then takes that signal
+        // without sleeping.
+        SpinUntil(kWaitSpinRounds, [&group] { return group.pending.load(std::memory_order_acquire) == 0; });
         group.doneSemaphore.WaitForSignal();
     }
     group.claimed.store(false, std::memory_order_relaxed);
@@ -308,6 +300,11 @@ void* JobScheduler::WorkerLoop(void* argument)
     // no more in the group, so that its runs of jobs do not each touch the count the other
     // takers change.
     int32_t unreported = 0;
+    // Whether the worker ran jobs since it started or last woke: one that found none sleeps
+    // again at once (at start-up, or woken for jobs that others took). How long it looks
+    // follows the last group it ran jobs of.
+    bool ran = false;
+    int lookRounds = kIdleSpinRounds;
     int32_t first, end;
     while (!scheduler->m_Quit.load(std::memory_order_relaxed))
     {
@@ -322,13 +319,21 @@ void* JobScheduler::WorkerLoop(void* argument)
         unreported = 0;
         if (scheduler->FetchNextJobs(threadGroup, first, end))
         {
-            unreported = RunJobs(scheduler->m_Groups[threadGroup], first, end);
+            JobGroup& group = scheduler->m_Groups[threadGroup];
+            // Set at the claim, under the lock the fetch took.
+            lookRounds =
+                group.followedSoon.load(std::memory_order_relaxed) ? kFollowedIdleSpinRounds : kIdleSpinRounds;
+            unreported = RunJobs(group, first, end);
+            ran = true;
             continue;
         }
         // Jobs often come one after another from a submitting thread: look again for some
-        // microseconds before paying a sleep and the submitter's wake-up call, less and less
-        // often so that the looks do not take the submitter's cache lines at every job.
-        if (SpinUntil([scheduler] {
+        // microseconds before paying a sleep and the submitter's wake-up call, which on a
+        // virtual machine costs the submitter some 5 us a worker and the worker tens of
+        // microseconds before it runs; for longer after a group its owner follows soon with
+        // another. The looks grow rarer so that they do not take the submitter's cache lines
+        // at every job.
+        if (ran && SpinUntil(lookRounds, [scheduler] {
                 return scheduler->HasUntakenJobs() || scheduler->m_Quit.load(std::memory_order_relaxed);
             }))
             continue;
@@ -338,6 +343,7 @@ void* JobScheduler::WorkerLoop(void* argument)
         if (scheduler->HasUntakenJobs())
             scheduler->WakeWorker();
         scheduler->m_NewJobSemaphore.WaitForSignal();
+        ran = false;
     }
     if (threadGroup != -1)
         ReportFinished(scheduler->m_Groups[threadGroup], unreported);

@@ -48,8 +48,11 @@ public:
     JobScheduler& operator=(const JobScheduler&) = delete;
 
     // Claims a free group for up to jobCount jobs; -1 (reported) when every group is taken
-    // or jobCount reaches 2^30.
-    JobGroupID BeginGroup(int jobCount);
+    // or jobCount reaches 2^30. followedSoon tells that the caller will submit its next group
+    // within some tens of microseconds of this one's end (a batch's waves with the caller's
+    // own steps between them): the workers that ran its jobs then look for jobs longer before
+    // they sleep, so that the next group does not wait for their wake-up.
+    JobGroupID BeginGroup(int jobCount, bool followedSoon = false);
     // Adds a job to a claimed group and wakes a sleeping worker for it. Without workers the
     // job runs at once on the calling thread. False (reported) for an identifier that names
     // no group, for a group that is not claimed, and for a job beyond the number the group
@@ -67,6 +70,12 @@ private:
     // was submitted: far above any job count, so that finishing jobs never brings it to 0
     // before the owner waits.
     static constexpr int32_t kClaimBias = 1 << 30;
+    // How long an idle worker looks for jobs before it sleeps (about 20 us; 55 us after a
+    // group followed soon), and a waiting thread for its group's end (about 20 us), in rounds
+    // of looks.
+    static constexpr int kIdleSpinRounds = 24;
+    static constexpr int kFollowedIdleSpinRounds = 64;
+    static constexpr int kWaitSpinRounds = 24;
 
     // Three lines apart, so that the owner's submissions, the workers' taking and their
     // reports of finished jobs do not pull one another's cache lines across cores.
@@ -78,6 +87,8 @@ private:
 
         // Written by the owner alone.
         alignas(64) std::atomic<int32_t> jobCount{0};
+        // Set at the claim: the owner's next group follows this one soon.
+        std::atomic<bool> followedSoon{false};
         // Set by the claim and cleared by the wait, for the owner's checks: the pending
         // count lies on the workers' line.
         std::atomic<bool> claimed{false};

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Core/Threads/SpinPause.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 
 namespace
@@ -63,6 +64,18 @@ void Semaphore::WaitForSignal()
 
 void SemaphoreMutex::Lock()
 {
+    // Holders keep the lock for a few instructions: looking for it to come free for a moment
+    // costs far less than a sleep in the kernel and the holder's wake call that ends it (tens of
+    // microseconds on a virtual machine, where threads that met at a lock then trailed behind
+    // the others). Lookers are not counted, so an unlock signals only threads that sleep.
+    for (int look = 0; look < kLooksBeforeSleeping; ++look)
+    {
+        int32_t free = 0;
+        if (m_Counter.load(std::memory_order_relaxed) == 0 &&
+            m_Counter.compare_exchange_weak(free, 1, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
+        CpuRelax();
+    }
     if (m_Counter.fetch_add(1, std::memory_order_acq_rel) + 1 == 1)
         return;
     m_Semaphore.WaitForSignal();

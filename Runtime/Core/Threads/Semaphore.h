@@ -1,6 +1,6 @@
 #pragma once
 // A counting kernel semaphore, and the light lock built on it that only reaches the
-// kernel when two threads want it at once.
+// kernel when a thread finds it taken for longer than a few microseconds.
 
 #include <atomic>
 #include <cstdint>
@@ -41,6 +41,9 @@ public:
     void Unlock();
 
 private:
+    // A few microseconds of looks in all.
+    static constexpr int kLooksBeforeSleeping = 128;
+
     std::atomic<int32_t> m_Counter;
     Semaphore m_Semaphore;
 };

@@ -593,7 +593,8 @@ TEST_F(AnimatorTest, AQuietBoneFollowsItsClipWithoutAFlush)
 
 // A batch of several animators on worker threads, in ranges: every animator is evaluated and
 // written once per half, and each ends where the same animator updated alone ends, also when
-// the scheduler is made again with another number of workers (the threads' homes change hands).
+// the scheduler is made again with another number of workers (the threads' homes change hands);
+// each takes the step of its update mode.
 TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
 {
     ASSERT_EQ(GetJobScheduler(), nullptr);
@@ -628,6 +629,15 @@ TEST_F(AnimatorTest, ABatchOnWorkersUpdatesEveryAnimatorAsTheMainThreadAlone)
     ASSERT_GT(m_Cube->GetLocalPosition().x, 0.0f);
     for (Transform* cube : cubes)
         EXPECT_EQ(cube->GetLocalPosition().x, m_Cube->GetLocalPosition().x);
+
+    // The jobs store each animator's step: the unscaled one for those on unscaled time.
+    for (size_t i = 0; i < batch.size(); i += 3)
+        batch[i]->SetUpdateMode(Animator::kUnscaledTime);
+    CreateJobScheduler(3);
+    RunAnimatorBatch(batch.data(), batch.size(), true, true, 0.1f, 0.3f);
+    DestroyJobScheduler();
+    for (size_t i = 0; i < batch.size(); ++i)
+        EXPECT_FLOAT_EQ(batch[i]->GetBoundRecords().input->m_DeltaTime, i % 3 == 0 ? 0.3f : 0.1f) << i;
 }
 
 TEST_F(AnimatorTest, UpdateZeroWritesThePoseWithoutAdvancingOrEndingTheFirstEvaluation)

@@ -65,7 +65,7 @@ struct Rendezvous
     }
 
     // Runs count such jobs in one group and waits for them.
-    void RunOn(JobScheduler& scheduler, int count)
+    void RunOn(JobScheduler& scheduler, int count, bool followedSoon = false)
     {
         expected = count;
         threadNames.assign(count, std::string());
@@ -73,7 +73,7 @@ struct Rendezvous
         std::vector<std::pair<Rendezvous*, int>> jobs;
         for (int i = 0; i < count; ++i)
             jobs.emplace_back(this, i);
-        JobGroupID group = scheduler.BeginGroup(count);
+        JobGroupID group = scheduler.BeginGroup(count, followedSoon);
         for (auto& job : jobs)
             scheduler.SubmitJob(group, Run, &job, nullptr);
         scheduler.WaitForGroup(group);
@@ -238,17 +238,20 @@ TEST(JobScheduler, SixteenGroupsAndNoMoreAndIdentifiersThatNameNone)
     EXPECT_EQ(console.GetText(), "");
 }
 
-// Idle workers look for jobs a little while and then sleep; a group submitted after that
-// must wake every one of them.
+// Idle workers look for jobs a little while (longer after a group its owner follows soon)
+// and then sleep; a group submitted after that must wake every one of them.
 TEST(JobScheduler, WorkersThatWentToSleepWakeForTheNextGroup)
 {
-    JobScheduler scheduler(3, JobScheduler::kJobGroupCount, -1);
-    for (int round = 0; round < 3; ++round)
+    for (bool followedSoon : {false, true})
     {
-        Thread::Sleep(0.02);
-        Rendezvous rendezvous;
-        rendezvous.RunOn(scheduler, 4);
-        EXPECT_EQ(rendezvous.timedOut.load(), 0) << "round " << round;
+        JobScheduler scheduler(3, JobScheduler::kJobGroupCount, -1);
+        for (int round = 0; round < 3; ++round)
+        {
+            Thread::Sleep(0.02);
+            Rendezvous rendezvous;
+            rendezvous.RunOn(scheduler, 4, followedSoon);
+            EXPECT_EQ(rendezvous.timedOut.load(), 0) << "round " << round << ", followed soon " << followedSoon;
+        }
     }
 }
 
