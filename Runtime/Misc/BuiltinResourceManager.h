@@ -29,7 +29,7 @@ public:
     // without a shader, and a process without the resources file would try to open it and
     // log the same error thousands of times a second. Later asks answer what is in memory
     // under the identifier without trying the file again, until the resources are registered
-    // again or a path remap changes (PersistentManager::GetPathsGeneration).
+    // again, a path remap changes or a file is unloaded (PersistentManager::GetPathsGeneration).
     Object* GetResource(ClassID classID, const std::string& name);
 
     bool IsRegistered() const { return m_Registered; }

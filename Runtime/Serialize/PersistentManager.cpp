@@ -335,6 +335,7 @@ void PersistentManager::UnloadSerializedFile(const std::string& path)
     if (entry == nullptr || entry->file == nullptr)
         return;
     CloseFile(*entry);
+    ++s_PathsGeneration;
     MutexAutoLock memoryFiles(m_MemoryFilesLock);
     m_MemoryFiles.erase(ToLowerAscii(path));
 }

@@ -291,10 +291,11 @@ TEST_F(BuiltinResources, AFailedLoadIsReportedOnceUntilThePathsOrTheTableChange)
         EXPECT_EQ(std::vector<std::string>{fontMaterial}, log.s_Errors);
     }
     {
-        // The file unreachable: an entry it holds fails too, reported once; the remap gone
-        // is a change, so the entry that failed before is tried and reported again.
+        // The file closed and unreachable: an entry it holds fails too, reported once; that is
+        // a change, so the entry that failed before is tried and reported again.
         ErrorLog log;
         Manager().SetPathRemap("Library/ormel default resources", "");
+        Manager().UnloadSerializedFile("Library/ormel default resources");
         for (int i = 0; i < 3; ++i)
         {
             EXPECT_EQ(nullptr, GetBuiltinResource(21, "Arial.ttf"));
