@@ -135,6 +135,7 @@ void BuiltinResourceManager::RegisterResources()
         m_Resources.push_back(resource);
     }
     std::sort(m_Resources.begin(), m_Resources.end(), ResourceLess);
+    m_Failures.assign(m_Resources.size(), Failure());
 }
 
 Object* BuiltinResourceManager::GetResource(ClassID classID, const std::string& name)
@@ -143,9 +144,26 @@ Object* BuiltinResourceManager::GetResource(ClassID classID, const std::string& 
     auto found = std::lower_bound(m_Resources.begin(), m_Resources.end(), key, ResourceLess);
     if (found == m_Resources.end() || found->name != name || found->classID != classID)
         return nullptr;
+    Failure& failure = m_Failures[found - m_Resources.begin()];
+    const uint32_t generation = PersistentManager::GetPathsGeneration();
+    if (failure.failed && failure.pathsGeneration == generation)
+    {
+        // Reported already: an object made in memory under the identifier since is found,
+        // the file is not tried again.
+        Object* object = FindObjectByInstanceID(found->instanceID);
+        if (object == nullptr || !object->IsDerivedFrom(classID))
+            return nullptr;
+        failure.failed = false;
+        return object;
+    }
     Object* object = PPtrToObject(found->instanceID);
     if (object != nullptr && object->IsDerivedFrom(classID))
+    {
+        failure.failed = false;
         return object;
+    }
+    failure.failed = true;
+    failure.pathsGeneration = generation;
     std::string message = "The resource " + name + " could not be loaded from the resource file!";
     ErrorString(message.c_str());
     return nullptr;

@@ -25,7 +25,11 @@ public:
     void RegisterResources();
     // The asset of exactly that class and name, loaded on first use. An unknown pair
     // answers null quietly; a known one that does not load or is of another class is
-    // reported.
+    // reported, once: the renderer asks for the error shader at every draw of a material
+    // without a shader, and a process without the resources file would try to open it and
+    // log the same error thousands of times a second. Later asks answer what is in memory
+    // under the identifier without trying the file again, until the resources are registered
+    // again, a path remap changes or a file is unloaded (PersistentManager::GetPathsGeneration).
     Object* GetResource(ClassID classID, const std::string& name);
 
     bool IsRegistered() const { return m_Registered; }
@@ -37,6 +41,14 @@ private:
     std::string m_ResourcePath;
     bool m_Registered = false;
     std::vector<Resource> m_Resources;
+    // Per entry of m_Resources: set when its load failed and was reported, with the paths'
+    // generation of that attempt.
+    struct Failure
+    {
+        bool failed = false;
+        uint32_t pathsGeneration = 0;
+    };
+    std::vector<Failure> m_Failures;
 };
 
 // Made by the engine core's start-up, freed at process end.

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
@@ -15,6 +16,7 @@
 
 namespace
 {
+std::atomic<uint32_t> s_PathsGeneration{0};
 PersistentManager* s_PersistentManager = nullptr;
 
 const InstanceID kStoredIdentifierFloor = 10000;
@@ -147,6 +149,8 @@ private:
 
 PersistentManager::PersistentManager(int cacheBlockCount) : m_CacheBlockCount(cacheBlockCount), m_IntegrationAllowed(false)
 {
+    // Identifiers and remaps start afresh.
+    ++s_PathsGeneration;
 }
 
 PersistentManager::~PersistentManager()
@@ -193,10 +197,21 @@ void PersistentManager::SetPathRemap(const std::string& path, const std::string&
     if (replacement.empty())
     {
         if (present)
+        {
             m_PathRemaps.erase(found);
+            ++s_PathsGeneration;
+        }
     }
     else if (!present)
+    {
         m_PathRemaps.insert(found, {key, replacement});
+        ++s_PathsGeneration;
+    }
+}
+
+uint32_t PersistentManager::GetPathsGeneration()
+{
+    return s_PathsGeneration.load(std::memory_order_relaxed);
 }
 
 std::string PersistentManager::ResolvePath(const std::string& path)
@@ -320,6 +335,7 @@ void PersistentManager::UnloadSerializedFile(const std::string& path)
     if (entry == nullptr || entry->file == nullptr)
         return;
     CloseFile(*entry);
+    ++s_PathsGeneration;
     MutexAutoLock memoryFiles(m_MemoryFilesLock);
     m_MemoryFiles.erase(ToLowerAscii(path));
 }

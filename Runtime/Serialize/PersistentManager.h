@@ -84,6 +84,10 @@ public:
     // ---- Files and paths ----------------------------------------------------------------
     // A non-empty replacement is added when the path has none yet; an empty one removes it.
     void SetPathRemap(const std::string& path, const std::string& replacement);
+    // Changes whenever a manager is made, a path's remap is added or removed or a file is
+    // unloaded, in any manager of the process: a caller that remembers a load that failed
+    // knows when a new attempt may find another file.
+    static uint32_t GetPathsGeneration();
     // The replacement when the path has one, else the path made absolute.
     std::string ResolvePath(const std::string& path);
     // The open file of the index, opened on first need; null when it cannot be opened (the

@@ -235,10 +235,11 @@ protected:
         PersistentManagerTest::SetUp();
         // The test's stored things are materials: 10100 is the default font's material,
         // 10754 the sprites' material, and 10102 stands where the font belongs.
-        std::string path = Write("builtin", ThingFile({{10100, 1}, {10754, 2}, {10102, 3}}));
-        Manager().SetPathRemap("Library/ormel default resources", path);
+        m_Path = Write("builtin", ThingFile({{10100, 1}, {10754, 2}, {10102, 3}}));
+        Manager().SetPathRemap("Library/ormel default resources", m_Path);
         GetBuiltinResourceManager().RegisterResources();
     }
+    std::string m_Path;
 };
 
 TEST_F(BuiltinResources, FindsExactlyTheRegisteredNameAndClass)
@@ -274,6 +275,61 @@ TEST_F(BuiltinResources, FindsExactlyTheRegisteredNameAndClass)
                 << c.name;
         else
             EXPECT_TRUE(log.s_Errors.empty()) << c.name;
+    }
+}
+
+// The renderer asks for the error shader at every draw of a material without one: a load
+// that failed is reported once and not tried again until something could change its answer.
+TEST_F(BuiltinResources, AFailedLoadIsReportedOnceUntilThePathsOrTheTableChange)
+{
+    const std::string fontMaterial = "The resource Font.mat could not be loaded from the resource file!";
+    const std::string arialMaterial = "The resource Arial.ttf could not be loaded from the resource file!";
+    {
+        ErrorLog log;
+        EXPECT_EQ(nullptr, GetBuiltinResource(21, "Font.mat"));
+        EXPECT_EQ(nullptr, GetBuiltinResource(21, "Font.mat"));
+        EXPECT_EQ(std::vector<std::string>{fontMaterial}, log.s_Errors);
+    }
+    {
+        // The file closed and unreachable: an entry it holds fails too, reported once; that is
+        // a change, so the entry that failed before is tried and reported again.
+        ErrorLog log;
+        Manager().SetPathRemap("Library/ormel default resources", "");
+        Manager().UnloadSerializedFile("Library/ormel default resources");
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(nullptr, GetBuiltinResource(21, "Arial.ttf"));
+            EXPECT_EQ(nullptr, GetBuiltinResource(21, "Font.mat"));
+        }
+        EXPECT_EQ((std::vector<std::string>{arialMaterial, fontMaterial}), log.s_Errors);
+        // The remap back: the file is tried again.
+        Manager().SetPathRemap("Library/ormel default resources", m_Path);
+        StoredThing* found = dynamic_pptr_cast<StoredThing>(GetBuiltinResource(21, "Arial.ttf"));
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(1, found->m_Value);
+    }
+    InstanceID fontMaterialID = 0;
+    for (const BuiltinResourceManager::Resource& resource : GetBuiltinResourceManager().GetResources())
+        if (resource.name == "Font.mat")
+            fontMaterialID = resource.instanceID;
+    {
+        // An object made in memory under a failed entry's identifier is found, quietly.
+        ErrorLog log;
+        EXPECT_EQ(nullptr, GetBuiltinResource(21, "Font.mat"));
+        Object* made = CreateObjectOfClass(StoredThing::kClassID, fontMaterialID, kMemBaseObject, kCreateObjectDefault);
+        ASSERT_NE(nullptr, made);
+        EXPECT_EQ(made, GetBuiltinResource(21, "Font.mat"));
+        DeleteObject(made);
+        EXPECT_EQ(std::vector<std::string>{fontMaterial}, log.s_Errors);
+    }
+    {
+        // Registered again, the table forgets what failed.
+        ErrorLog log;
+        EXPECT_EQ(nullptr, GetBuiltinResource(21, "Font.mat"));
+        EXPECT_EQ(nullptr, GetBuiltinResource(21, "Font.mat"));
+        GetBuiltinResourceManager().RegisterResources();
+        EXPECT_EQ(nullptr, GetBuiltinResource(21, "Font.mat"));
+        EXPECT_EQ((std::vector<std::string>{fontMaterial, fontMaterial}), log.s_Errors);
     }
 }
 
