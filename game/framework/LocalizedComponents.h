@@ -44,7 +44,7 @@ struct LocalizedText : OrmelEngine::BrevixBehaviour
     // The widths along x of the text as drawn and of its face; false for a text on no face.
     static bool WidthsOf(OrmelEngine::TextMesh* mesh, float& textWidth, float& faceWidth);
     // The share of its face's width a word may take: a margin on each side.
-    static constexpr float kFaceShare = 0.9f;
+    static constexpr float kFaceShare = 0.85f;
     BREVIX_CLASS(LocalizedText)
 };
 
