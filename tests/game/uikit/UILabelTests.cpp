@@ -235,6 +235,9 @@ TEST_F(Labels, LabelsJoiningAndLeavingAFontKeepItsOtherListeners)
     Callback* listener = brevix::NewDelegate<Callback>(
         nullptr, brevix::ClassFindMethod(UILabel::StaticClass(), "OnFontTextureChanged", 0));
     EXPECT_TRUE(labelsOnly->Equals(listener));
+    Callback* trackerOnly = static_cast<Callback*>(brevix::Delegate::Remove(joined, listener));
+    ASSERT_NE(trackerOnly, nullptr);
+    EXPECT_TRUE(tracker->Equals(trackerOnly));
     a->mChanged = false;
     b->mChanged = false;
     joined->Invoke();
