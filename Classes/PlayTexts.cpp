@@ -183,8 +183,16 @@ std::vector<std::string> ShownTextFaults()
         ::TextMesh* native = GetNativeObject<::TextMesh>(mesh);
         if (native == nullptr || native->GetText().empty())
             continue;
+        const std::string what = WhatShows<Game::LocalizedText>(mesh);
+        // A word wider than the face it is written on runs over its button's edges.
+        float textWidth = 0.0f, faceWidth = 0.0f;
+        if (mesh->get_gameObject()->get_activeInHierarchy() &&
+            Game::LocalizedText::WidthsOf(mesh, textWidth, faceWidth) && textWidth > faceWidth + 0.001f)
+            faults.push_back(what + " (\"" + native->GetText() + "\") in " + CurrentLanguage() +
+                             " is wider than its face " + PathOf(mesh) + " (" + std::to_string(textWidth) +
+                             " against " + std::to_string(faceWidth) + ")");
         CheckGlyphs(native->GetFont(), DrawnCharacters(native->GetText(), native->GetRichText() ? '<' : 0, '>'),
-                    native->GetFontStyle(), WhatShows<Game::LocalizedText>(mesh), native->GetText(), faults);
+                    native->GetFontStyle(), what, native->GetText(), faults);
     }
     brevix::Array<OrmelEngine::Object*>* canvasTexts = Shown<OrmelEngine::UI::Text>();
     for (int32_t i = 0; i < canvasTexts->Count(); ++i)

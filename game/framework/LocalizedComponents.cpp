@@ -120,9 +120,45 @@ void LocalizedText::OnLoadLanguage()
     // The rule's sizes make a language's longer words fit a box laid out for English; a text
     // laid out smaller than the rule's size keeps its own (0.7 on a hub button whose word is laid
     // out at 0.3 drew it over its neighbours), so a rule only ever shrinks a text.
-    float size = 0.0f;
-    if (CharacterSizeFor(OrmelEngine::Application::get_systemLanguage(), id, size) && size < text->get_characterSize())
-        text->set_characterSize(size);
+    if (laidOutSize <= 0.0f)
+        laidOutSize = text->get_characterSize();
+    float size = laidOutSize;
+    float ruled = 0.0f;
+    if (CharacterSizeFor(OrmelEngine::Application::get_systemLanguage(), id, ruled) && ruled < size)
+        size = ruled;
+    text->set_characterSize(size);
+    // A word still wider than its face (the rules are a language's, not a word's) shrinks until
+    // it fits with a margin, as the kit's labels shrink their content.
+    float textWidth = 0.0f, faceWidth = 0.0f;
+    if (WidthsOf(text, textWidth, faceWidth) && textWidth > kFaceShare * faceWidth && faceWidth > 0.0f)
+        text->set_characterSize(size * kFaceShare * faceWidth / textWidth);
+}
+
+OrmelEngine::Renderer* LocalizedText::FaceOf(OrmelEngine::TextMesh* mesh)
+{
+    if (mesh == nullptr)
+        return nullptr;
+    OrmelEngine::Transform* parent = mesh->get_transform()->get_parent();
+    if (parent == nullptr)
+        return nullptr;
+    if (auto* under = parent->GetComponent<OrmelEngine::Renderer>(); OrmelEngine::Object::op_Implicit(under))
+        return under;
+    OrmelEngine::Transform* face = parent->FindChild(brevix::Intern(u"Face"));
+    if (face == nullptr || face == mesh->get_transform())
+        return nullptr;
+    auto* beside = face->GetComponent<OrmelEngine::Renderer>();
+    return OrmelEngine::Object::op_Implicit(beside) ? beside : nullptr;
+}
+
+bool LocalizedText::WidthsOf(OrmelEngine::TextMesh* mesh, float& textWidth, float& faceWidth)
+{
+    OrmelEngine::Renderer* face = FaceOf(mesh);
+    auto* drawn = mesh != nullptr ? mesh->GetComponent<OrmelEngine::Renderer>() : nullptr;
+    if (face == nullptr || !OrmelEngine::Object::op_Implicit(drawn))
+        return false;
+    textWidth = drawn->get_bounds().get_size().x;
+    faceWidth = face->get_bounds().get_size().x;
+    return true;
 }
 
 void LocalizedText::Release()
@@ -400,6 +436,7 @@ BREVIX_DEFINE_CLASS(LocalizedText, OrmelEngine::BrevixBehaviour, kGameImage, "",
     d.AddField("lt", &Self::lt, brevix::kFieldPrivate);
     d.AddField("text", &Self::text, brevix::kFieldPrivate);
     d.AddField("maxCharacters", &Self::maxCharacters);
+    d.AddField("laidOutSize", &Self::laidOutSize, brevix::kFieldPrivate);
     d.AddCtor<&Self::ctor>();
     localizedcomponents_detail::DescribeSubscriber(d);
 }

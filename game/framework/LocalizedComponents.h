@@ -14,6 +14,7 @@
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/Material.h"
+#include "scriptapi/Graphics/Renderer.h"
 #include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/ui/Text.h"
 
@@ -25,6 +26,9 @@ struct LocalizedText : OrmelEngine::BrevixBehaviour
     LocationText* lt;
     OrmelEngine::TextMesh* text;
     int32_t maxCharacters;
+    // The character size the text was laid out at (0 before its first language): each language
+    // shrinks from it, so a long word's smaller size does not stay for the next language.
+    float laidOutSize;
 
     void ctor();
     void Awake();
@@ -34,6 +38,13 @@ struct LocalizedText : OrmelEngine::BrevixBehaviour
     // The device language's character size for the key, or none (false); a text takes it only
     // where it is smaller than the size the text was laid out at.
     static bool CharacterSizeFor(OrmelEngine::SystemLanguage device, brevix::String* key, float& size);
+    // The face a 3D text is written on: the plaque or icon it hangs under, or else its button's
+    // "Face" beside it; null for a text on no face.
+    static OrmelEngine::Renderer* FaceOf(OrmelEngine::TextMesh* mesh);
+    // The widths along x of the text as drawn and of its face; false for a text on no face.
+    static bool WidthsOf(OrmelEngine::TextMesh* mesh, float& textWidth, float& faceWidth);
+    // The share of its face's width a word may take: a margin on each side.
+    static constexpr float kFaceShare = 0.85f;
     BREVIX_CLASS(LocalizedText)
 };
 

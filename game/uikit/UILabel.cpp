@@ -460,28 +460,38 @@ void UILabel::ProcessAndRequest()
         ProcessText(false, true);
 }
 
+// The labels' listener of a font's rebuilds. A font's rebuild callback is shared with its other
+// listeners (the canvas texts' tracker, a script's own): the labels add theirs to it and take
+// only theirs away, so that a label leaving a font never silences the canvas texts on it.
+namespace uilabel_detail
+{
+OrmelEngine::Font::FontTextureRebuildCallback* RebuildListener()
+{
+    return brevix::NewDelegate<OrmelEngine::Font::FontTextureRebuildCallback>(
+        nullptr, brevix::ClassFindMethod(UILabel::StaticClass(), "OnFontTextureChanged", 0));
+}
+} // namespace uilabel_detail
+
 void UILabel::SetActiveFont(OrmelEngine::Font* fnt)
 {
+    using Callback = OrmelEngine::Font::FontTextureRebuildCallback;
     uilabel_detail::EnsureStatics();
     if (mActiveTTF == fnt)
         return;
     if (mActiveTTF != nullptr)
     {
         int32_t usage = 0;
-        if (mFontUsage->TryGetValue(mActiveTTF, usage))
+        const bool counted = mFontUsage->TryGetValue(mActiveTTF, usage);
+        usage = std::max(0, usage - 1);
+        if (counted && usage > 0)
+            mFontUsage->set_Item(mActiveTTF, usage);
+        else
         {
-            usage = std::max(0, usage - 1);
-            if (usage == 0)
-            {
-                if (uilabel_detail::IsSet(mActiveTTF))
-                    mActiveTTF->set_textureRebuildCallback(nullptr);
-                mFontUsage->Remove(mActiveTTF);
-            }
-            else
-                mFontUsage->set_Item(mActiveTTF, usage);
+            if (uilabel_detail::IsSet(mActiveTTF))
+                mActiveTTF->set_textureRebuildCallback(static_cast<Callback*>(
+                    brevix::Delegate::RemoveAll(mActiveTTF->get_textureRebuildCallback(), uilabel_detail::RebuildListener())));
+            mFontUsage->Remove(mActiveTTF);
         }
-        else if (uilabel_detail::IsSet(mActiveTTF))
-            mActiveTTF->set_textureRebuildCallback(nullptr);
     }
     mActiveTTF = fnt;
     if (mActiveTTF == nullptr)
@@ -489,9 +499,10 @@ void UILabel::SetActiveFont(OrmelEngine::Font* fnt)
     int32_t usage = 0;
     if (!mFontUsage->TryGetValue(mActiveTTF, usage))
     {
-        auto* callback = brevix::NewDelegate<OrmelEngine::Font::FontTextureRebuildCallback>(
-            nullptr, brevix::ClassFindMethod(UILabel::StaticClass(), "OnFontTextureChanged", 0));
-        mActiveTTF->set_textureRebuildCallback(callback);
+        // Once per font, however many labels use it.
+        mActiveTTF->set_textureRebuildCallback(static_cast<Callback*>(brevix::Delegate::Combine(
+            brevix::Delegate::RemoveAll(mActiveTTF->get_textureRebuildCallback(), uilabel_detail::RebuildListener()),
+            uilabel_detail::RebuildListener())));
         usage = 0;
     }
     mFontUsage->set_Item(mActiveTTF, usage + 1);

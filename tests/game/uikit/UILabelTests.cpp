@@ -13,6 +13,7 @@
 #include "game/uikit/UILabel.h"
 #include "platform/script_runtime/Runtime.h"
 #include "scriptapi/Core/PlayerPrefs.h"
+#include "scriptapi/ui/FontData.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/game/uikit/UIKitTestSupport.h"
 
@@ -209,6 +210,50 @@ TEST_F(Labels, LabelsOnOneDynamicFontShareItsRebuildCallback)
     b->set_enabled(false);
     EXPECT_EQ(dynamic->get_textureRebuildCallback(), nullptr);
     EXPECT_FALSE(UILabel::mFontUsage->ContainsKey(dynamic));
+}
+
+// A font's rebuild callback is shared with the canvas texts' tracker: labels taking the font and
+// leaving it add and take away only their own listener. Replacing the callback left the canvas
+// texts on a shared font drawing glyph rectangles of a texture that had since been rebuilt.
+TEST_F(Labels, LabelsJoiningAndLeavingAFontKeepItsOtherListeners)
+{
+    using Callback = OrmelEngine::Font::FontTextureRebuildCallback;
+    OrmelEngine::Font* dynamic = DynamicFont();
+    Callback* tracker = OrmelEngine::UI::FontUpdateTracker::RebuildForFont(dynamic);
+    dynamic->set_textureRebuildCallback(tracker);
+    UILabel* a = MakeObject("A")->AddComponent<UILabel>();
+    UILabel* b = MakeObject("B")->AddComponent<UILabel>();
+    a->Start();
+    b->Start();
+    a->set_trueTypeFont(dynamic);
+    b->set_trueTypeFont(dynamic);
+    Callback* joined = dynamic->get_textureRebuildCallback();
+    ASSERT_NE(joined, nullptr);
+    // Both listeners, the labels' once however many labels there are.
+    Callback* labelsOnly = static_cast<Callback*>(brevix::Delegate::Remove(joined, tracker));
+    ASSERT_NE(labelsOnly, nullptr);
+    Callback* listener = brevix::NewDelegate<Callback>(
+        nullptr, brevix::ClassFindMethod(UILabel::StaticClass(), "OnFontTextureChanged", 0));
+    EXPECT_TRUE(labelsOnly->Equals(listener));
+    Callback* trackerOnly = static_cast<Callback*>(brevix::Delegate::Remove(joined, listener));
+    ASSERT_NE(trackerOnly, nullptr);
+    EXPECT_TRUE(tracker->Equals(trackerOnly));
+    a->mChanged = false;
+    b->mChanged = false;
+    joined->Invoke();
+    EXPECT_TRUE(a->mChanged);
+    EXPECT_TRUE(b->mChanged);
+
+    a->set_enabled(false);
+    b->set_enabled(false);
+    ASSERT_NE(dynamic->get_textureRebuildCallback(), nullptr);
+    EXPECT_TRUE(tracker->Equals(dynamic->get_textureRebuildCallback()));
+    // Taken again, the font still holds the labels' listener once.
+    a->set_enabled(true);
+    b->set_enabled(true);
+    Callback* again = static_cast<Callback*>(brevix::Delegate::Remove(dynamic->get_textureRebuildCallback(), tracker));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Equals(listener));
 }
 
 TEST_F(Labels, ShadowAndOutlineCopiesAndThePivotOffset)
