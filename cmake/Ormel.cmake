@@ -623,6 +623,49 @@ function(ormel_relative_test_paths target)
   set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
 endfunction()
 
+# The data builder a test program runs to write its data folder, as a program of its own
+# (ORMEL_DATABUILDER_PROGRAM in the test's code). By default it is this build's. With
+# ORMEL_DATABUILDER_BUILD it is the one of another build folder of this source tree: the
+# ThreadSanitizer build's tests run the builder for its output alone, no thread they check runs
+# in it, and built here it would compile the builder and the libraries only it links (the demo
+# levels, the game's data, the baking of navigation meshes) with ThreadSanitizer. That folder's
+# builder is brought up to date before the programs that run it are built (a step that does
+# nothing when it is current, as when the test command has just built that folder), so the
+# builder they run is always this tree's.
+set(ORMEL_DATABUILDER_BUILD "" CACHE PATH
+  "A build folder of this source tree whose data builder the tests run instead of building one here")
+function(ormel_test_runs_databuilder target)
+  if(NOT ORMEL_DATABUILDER_BUILD)
+    add_dependencies(${target} ormel_databuilder_app)
+    target_compile_definitions(${target} PRIVATE ORMEL_DATABUILDER_PROGRAM="$<TARGET_FILE:ormel_databuilder_app>")
+    return()
+  endif()
+  if(NOT TARGET ormel_databuilder_elsewhere)
+    get_filename_component(folder "${ORMEL_DATABUILDER_BUILD}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+    set(source "")
+    if(EXISTS "${folder}/CMakeCache.txt")
+      file(STRINGS "${folder}/CMakeCache.txt" source REGEX "^CMAKE_HOME_DIRECTORY:INTERNAL=")
+      string(REGEX REPLACE "^[^=]*=" "" source "${source}")
+    endif()
+    if(NOT source STREQUAL PROJECT_SOURCE_DIR)
+      message(FATAL_ERROR "ORMEL_DATABUILDER_BUILD: ${folder} is not a configured build folder of "
+        "${PROJECT_SOURCE_DIR}")
+    endif()
+    if(folder STREQUAL PROJECT_BINARY_DIR)
+      message(FATAL_ERROR "ORMEL_DATABUILDER_BUILD names this build folder itself")
+    endif()
+    add_custom_target(ormel_databuilder_elsewhere
+      COMMAND "${CMAKE_COMMAND}" --build "${folder}" --target ormel_databuilder_app
+      COMMENT "The data builder of ${folder}, brought up to date"
+      USES_TERMINAL VERBATIM)
+    set_property(TARGET ormel_databuilder_elsewhere PROPERTY ORMEL_PROGRAM
+      "${folder}/tools/databuilder/ormel_databuilder")
+  endif()
+  get_target_property(program ormel_databuilder_elsewhere ORMEL_PROGRAM)
+  add_dependencies(${target} ormel_databuilder_elsewhere)
+  target_compile_definitions(${target} PRIVATE ORMEL_DATABUILDER_PROGRAM="${program}")
+endfunction()
+
 # Batches every target defined in a folder and its sub-folders and makes their test paths
 # relative.
 function(ormel_batch_folder folder)

@@ -134,7 +134,11 @@ if [ "$release_only" -eq 0 ]; then
   # the libraries they link are built, with clang and unoptimised, which compiles in less than
   # half the time -O1 takes and instruments the same accesses. Paths are below build/tsan/tests/Runtime.
   # Each program is an executable of its own here (no folding): a folded executable would link,
-  # and so compile with ThreadSanitizer, the libraries of every program of its group.
+  # and so compile with ThreadSanitizer, the libraries of every program of its group. The data
+  # builder that test_player_game_center runs for its data folder is the sanitizer build's, just
+  # built above (ORMEL_DATABUILDER_BUILD; the build makes sure it is current): no thread this pass
+  # checks runs in it, and built here the builder and the libraries only it links would be
+  # compiled with ThreadSanitizer too.
   tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
               Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
               WebRequest/test_web_request ../platform/apple/test_platform_apple_connection
@@ -147,7 +151,8 @@ if [ "$release_only" -eq 0 ]; then
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
     -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-    -DORMEL_BUILD_TESTS=ON -DORMEL_SHARED_LIBS=ON -DORMEL_FOLD_TESTS=OFF >/dev/null
+    -DORMEL_BUILD_TESTS=ON -DORMEL_SHARED_LIBS=ON -DORMEL_FOLD_TESTS=OFF \
+    -DORMEL_DATABUILDER_BUILD="$PWD/build/asan" >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}" test_player_game_center
   step_done tsan-build
   # Mesa's software rasteriser shares its buffers with its own threads through synchronisation
@@ -170,9 +175,11 @@ if [ "$release_only" -eq 0 ]; then
   # The headless player's Game Center completions arrive on the service's thread. The player
   # starts once per process, so it runs three times as three processes instead of repeating. It
   # runs from its build folder, as the test runner starts it, since it finds the data builder from
-  # there.
+  # there. The builder is the sanitizer build's, so it runs with that pass's options.
+  lsan_options="suppressions=$PWD/tools/lsan-suppressions.txt"
   for run in 1 2 3; do
     if ! (cd build/tsan/tests/Classes && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+      ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=$ubsan_options LSAN_OPTIONS=$lsan_options \
       ./test_player_game_center --gtest_brief=1 >../../test_player_game_center.log 2>&1); then
       cat build/tsan/test_player_game_center.log
       echo "ThreadSanitizer run failed: test_player_game_center"
