@@ -238,6 +238,7 @@ function(ormel_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_property(TARGET ${name} PROPERTY ORMEL_TEST_CODE ON)
   if(ORMEL_TEST_PCH)
     ormel_test_pch_carrier()
     get_property(use GLOBAL PROPERTY ORMEL_TEST_PCH_USE)
@@ -482,6 +483,7 @@ function(ormel_fold_test_programs)
       set_property(TARGET ${fold} PROPERTY CXX_COMPILER_LAUNCHER "${ORMEL_TEST_CXX_LAUNCHER}")
     endif()
     set_target_properties(${fold} PROPERTIES
+      ORMEL_TEST_CODE ON
       RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests"
       COMPILE_OPTIONS "${first_COMPILE_OPTIONS}"
       LINK_OPTIONS "${first_LINK_OPTIONS}"
@@ -535,15 +537,19 @@ macro(ormel_add_subdirectories)
 endmacro()
 
 # Batched compilation: the C++ sources of every library and program of the project are
-# compiled in batches of ORMEL_BATCH_SIZE, each batch one translation unit that includes its
-# sources, so that the code of the headers' inline functions and templates is generated once
-# a batch instead of once a file. CMake's own batched-build option does the same but writes
-# absolute paths into its batch files, so a clone in another folder never meets the compiler
-# cache; these batches include their sources by their path below the source tree, and read
-# the same wherever it lies. A source that cannot share a translation unit carries the source
-# property ORMEL_NOT_BATCHED, set next to it with a one-line reason.
+# compiled in batches, each batch one translation unit that includes its sources, so that the
+# code of the headers' inline functions and templates is generated once a batch instead of
+# once a file. The engine's libraries, tools and player take ORMEL_LIBRARY_BATCH_SIZE sources
+# a batch; the tests' code (the test programs, their folded executables and the fixtures of
+# tests/ and support/) ORMEL_TEST_BATCH_SIZE (docs/BUILD.md, "Batched compilation", has what
+# each size costs). CMake's own batched-build option does the same but writes absolute paths
+# into its batch files, so a clone in another folder never meets the compiler cache; these
+# batches include their sources by their path below the source tree, and read the same
+# wherever it lies. A source that cannot share a translation unit carries the source property
+# ORMEL_NOT_BATCHED, set next to it with a one-line reason.
 option(ORMEL_BATCHED "Compile sources in batches, one translation unit a batch" ON)
-set(ORMEL_BATCH_SIZE 32 CACHE STRING "Sources in one batch of a batched compilation")
+set(ORMEL_LIBRARY_BATCH_SIZE 64 CACHE STRING "Sources in one batch of the engine's libraries, tools and player")
+set(ORMEL_TEST_BATCH_SIZE 32 CACHE STRING "Sources in one batch of the test programs and their fixtures")
 
 function(ormel_batch_target target)
   get_target_property(type ${target} TYPE)
@@ -558,6 +564,14 @@ function(ormel_batch_target target)
   endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
+  get_property(test_code TARGET ${target} PROPERTY ORMEL_TEST_CODE)
+  cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${dir}" NORMALIZE in_project)
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${dir}")
+  if(test_code OR (in_project AND folder MATCHES "^(tests|support)(/|$)"))
+    set(size ${ORMEL_TEST_BATCH_SIZE})
+  else()
+    set(size ${ORMEL_LIBRARY_BATCH_SIZE})
+  endif()
   set(batched "")
   set(kept "")
   foreach(source IN LISTS sources)
@@ -579,10 +593,10 @@ function(ormel_batch_target target)
     return()
   endif()
   set(batch_files "")
-  math(EXPR last "(${count} - 1) / ${ORMEL_BATCH_SIZE}")
+  math(EXPR last "(${count} - 1) / ${size}")
   foreach(index RANGE ${last})
-    math(EXPR first "${index} * ${ORMEL_BATCH_SIZE}")
-    list(SUBLIST batched ${first} ${ORMEL_BATCH_SIZE} members)
+    math(EXPR first "${index} * ${size}")
+    list(SUBLIST batched ${first} ${size} members)
     set(content "")
     foreach(path IN LISTS members)
       file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")

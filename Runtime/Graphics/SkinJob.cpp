@@ -16,7 +16,7 @@ namespace
 template <int Bones>
 bool BonesInRangeOf(const uint8_t* influence, int vertexCount, uint32_t boneCount)
 {
-    constexpr size_t kBytes = Bones == 1 ? 4 : Bones == 2 ? sizeof(BoneInfluence2) : sizeof(BoneInfluence4);
+    constexpr size_t kBytes = Bones == 1 ? 4 : Bones == 2 ? sizeof(SkinningInfluence2) : sizeof(SkinningInfluence4);
     constexpr size_t kIndexOffset = Bones == 1 ? 0 : (size_t)Bones * sizeof(float);
     uint32_t outside = 0;
     for (int vertex = 0; vertex < vertexCount; ++vertex, influence += kBytes)
@@ -111,7 +111,7 @@ void StoreDirection(const float m[16], const float d[3], uint8_t* out)
 template <int Bones, int Channels>
 void SkinScalar(const SkinJob& job, const uint8_t* source)
 {
-    constexpr int kInfluenceBytes = Bones == 1 ? 4 : Bones == 2 ? (int)sizeof(BoneInfluence2) : (int)sizeof(BoneInfluence4);
+    constexpr int kInfluenceBytes = Bones == 1 ? 4 : Bones == 2 ? (int)sizeof(SkinningInfluence2) : (int)sizeof(SkinningInfluence4);
     const uint8_t* influence = static_cast<const uint8_t*>(job.influences);
     uint8_t* out = static_cast<uint8_t*>(job.destination);
     for (int v = 0; v < job.vertexCount; ++v)

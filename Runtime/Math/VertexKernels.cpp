@@ -328,7 +328,7 @@ void SkinVertices(const Matrix4x4f* bones, const void* source, const void* sourc
                   void* destination)
 {
     constexpr int kVertexSize = Channels == kVertexPositions ? 12 : Channels == kVertexPositionsNormals ? 24 : 40;
-    constexpr int kInfluenceSize = Bones == 1 ? 4 : Bones == 2 ? (int)sizeof(BoneInfluence2) : (int)sizeof(BoneInfluence4);
+    constexpr int kInfluenceSize = Bones == 1 ? 4 : Bones == 2 ? (int)sizeof(SkinningInfluence2) : (int)sizeof(SkinningInfluence4);
     const uint8_t* vertex = static_cast<const uint8_t*>(source);
     const uint8_t* end = static_cast<const uint8_t*>(sourceEnd);
     const uint8_t* influence = static_cast<const uint8_t*>(influences);

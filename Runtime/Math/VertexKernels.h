@@ -53,19 +53,19 @@ typedef void (*TransformSpriteVerticesFunction)(const void* source, const void* 
 extern const TransformSpriteVerticesFunction TransformVerticesNEON[kVertexChannelSetCount];
 
 // Skinning influences, one per vertex (1-bone skinning takes one uint32 bone index).
-struct BoneInfluence2
+struct SkinningInfluence2
 {
     float weight[2];
     uint32_t boneIndex[2];
 };
-static_assert(sizeof(BoneInfluence2) == 16);
+static_assert(sizeof(SkinningInfluence2) == 16);
 
-struct BoneInfluence4
+struct SkinningInfluence4
 {
     float weight[4];
     uint32_t boneIndex[4];
 };
-static_assert(sizeof(BoneInfluence4) == 32);
+static_assert(sizeof(SkinningInfluence4) == 32);
 
 // Each vertex by B = sum of weight * bone matrix over its influences (all 16 elements,
 // weights as given); source and destination share the packed layout of the channel set:

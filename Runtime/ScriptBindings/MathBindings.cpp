@@ -155,31 +155,25 @@ bool Bounds_INTERNAL_CALL_Internal_IntersectRay(const Ray& ray, const AABB& boun
     return IntersectRayAABB(ray, bounds, &dist);
 }
 
-template <class F>
-const void* Address(F* function)
-{
-    return reinterpret_cast<const void*>(function);
-}
-
 const InternalCallRegistration kMathInternalCalls[] = {
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_AngleAxis", Address(&Quaternion_INTERNAL_CALL_AngleAxis)},
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_FromToRotation", Address(&Quaternion_INTERNAL_CALL_FromToRotation)},
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_LookRotation", Address(&Quaternion_INTERNAL_CALL_LookRotation)},
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_Slerp", Address(&Quaternion_INTERNAL_CALL_Slerp)},
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_Lerp", Address(&Quaternion_INTERNAL_CALL_Lerp)},
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_Inverse", Address(&Quaternion_INTERNAL_CALL_Inverse)},
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", Address(&Quaternion_INTERNAL_CALL_Internal_ToEulerRad)},
-    {"OrmelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", Address(&Quaternion_INTERNAL_CALL_Internal_FromEulerRad)},
-    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_Inverse", Address(&Matrix4x4_INTERNAL_CALL_Inverse)},
-    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_Transpose", Address(&Matrix4x4_INTERNAL_CALL_Transpose)},
-    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_Invert", Address(&Matrix4x4_INTERNAL_CALL_Invert)},
-    {"OrmelEngine.Matrix4x4::get_isIdentity", Address(&Matrix4x4_get_isIdentity)},
-    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_TRS", Address(&Matrix4x4_INTERNAL_CALL_TRS)},
-    {"OrmelEngine.Matrix4x4::Ortho", Address(&Matrix4x4_Ortho)},
-    {"OrmelEngine.Matrix4x4::Perspective", Address(&Matrix4x4_Perspective)},
-    {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_Contains", Address(&Bounds_INTERNAL_CALL_Internal_Contains)},
-    {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance", Address(&Bounds_INTERNAL_CALL_Internal_SqrDistance)},
-    {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", Address(&Bounds_INTERNAL_CALL_Internal_IntersectRay)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_AngleAxis", InternalCallAddress(&Quaternion_INTERNAL_CALL_AngleAxis)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_FromToRotation", InternalCallAddress(&Quaternion_INTERNAL_CALL_FromToRotation)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_LookRotation", InternalCallAddress(&Quaternion_INTERNAL_CALL_LookRotation)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_Slerp", InternalCallAddress(&Quaternion_INTERNAL_CALL_Slerp)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_Lerp", InternalCallAddress(&Quaternion_INTERNAL_CALL_Lerp)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_Inverse", InternalCallAddress(&Quaternion_INTERNAL_CALL_Inverse)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", InternalCallAddress(&Quaternion_INTERNAL_CALL_Internal_ToEulerRad)},
+    {"OrmelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", InternalCallAddress(&Quaternion_INTERNAL_CALL_Internal_FromEulerRad)},
+    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_Inverse", InternalCallAddress(&Matrix4x4_INTERNAL_CALL_Inverse)},
+    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_Transpose", InternalCallAddress(&Matrix4x4_INTERNAL_CALL_Transpose)},
+    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_Invert", InternalCallAddress(&Matrix4x4_INTERNAL_CALL_Invert)},
+    {"OrmelEngine.Matrix4x4::get_isIdentity", InternalCallAddress(&Matrix4x4_get_isIdentity)},
+    {"OrmelEngine.Matrix4x4::INTERNAL_CALL_TRS", InternalCallAddress(&Matrix4x4_INTERNAL_CALL_TRS)},
+    {"OrmelEngine.Matrix4x4::Ortho", InternalCallAddress(&Matrix4x4_Ortho)},
+    {"OrmelEngine.Matrix4x4::Perspective", InternalCallAddress(&Matrix4x4_Perspective)},
+    {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_Contains", InternalCallAddress(&Bounds_INTERNAL_CALL_Internal_Contains)},
+    {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance", InternalCallAddress(&Bounds_INTERNAL_CALL_Internal_SqrDistance)},
+    {"OrmelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", InternalCallAddress(&Bounds_INTERNAL_CALL_Internal_IntersectRay)},
 };
 ORMEL_HAND_IN_INTERNAL_CALLS(kMathInternalCalls);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/ScriptBindings/BindingConventions.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "platform/apple/UserDefaults.h"
 
@@ -197,42 +198,36 @@ void PlayerPrefs_Save()
     PlayerPrefsSync();
 }
 
-template <class F>
-const void* Address(F* function)
-{
-    return reinterpret_cast<const void*>(function);
-}
-
 const InternalCallRegistration kUtilityInternalCalls[] = {
-    {"OrmelEngine.Time::get_time", Address(&Time_get_time)},
-    {"OrmelEngine.Time::get_deltaTime", Address(&Time_get_deltaTime)},
-    {"OrmelEngine.Time::get_unscaledTime", Address(&Time_get_unscaledTime)},
-    {"OrmelEngine.Time::get_unscaledDeltaTime", Address(&Time_get_unscaledDeltaTime)},
-    {"OrmelEngine.Time::get_fixedDeltaTime", Address(&Time_get_fixedDeltaTime)},
-    {"OrmelEngine.Time::set_fixedDeltaTime", Address(&Time_set_fixedDeltaTime)},
-    {"OrmelEngine.Time::get_timeScale", Address(&Time_get_timeScale)},
-    {"OrmelEngine.Time::set_timeScale", Address(&Time_set_timeScale)},
-    {"OrmelEngine.Time::get_frameCount", Address(&Time_get_frameCount)},
-    {"OrmelEngine.Time::get_realtimeSinceStartup", Address(&Time_get_realtimeSinceStartup)},
-    {"OrmelEngine.Random::get_value", Address(&Random_get_value)},
-    {"OrmelEngine.Random::Range", Address(&Random_Range)},
-    {"OrmelEngine.Random::RandomRangeInt", Address(&Random_RandomRangeInt)},
-    {"OrmelEngine.Random::GetRandomUnitCircle", Address(&Random_GetRandomUnitCircle)},
-    {"OrmelEngine.Random::get_onUnitSphere", Address(&Random_get_onUnitSphere)},
-    {"OrmelEngine.Random::get_rotation", Address(&Random_get_rotation)},
-    {"OrmelEngine.Debug::INTERNAL_CALL_DrawLine", Address(&Debug_INTERNAL_CALL_DrawLine)},
-    {"OrmelEngine.Debug::Internal_Log", Address(&Debug_Internal_Log)},
-    {"OrmelEngine.Debug::Internal_LogException", Address(&Debug_Internal_LogException)},
-    {"OrmelEngine.PlayerPrefs::TrySetInt", Address(&PlayerPrefs_TrySetInt)},
-    {"OrmelEngine.PlayerPrefs::TrySetFloat", Address(&PlayerPrefs_TrySetFloat)},
-    {"OrmelEngine.PlayerPrefs::TrySetSetString", Address(&PlayerPrefs_TrySetSetString)},
-    {"OrmelEngine.PlayerPrefs::GetInt", Address(&PlayerPrefs_GetInt)},
-    {"OrmelEngine.PlayerPrefs::GetFloat", Address(&PlayerPrefs_GetFloat)},
-    {"OrmelEngine.PlayerPrefs::GetString", Address(&PlayerPrefs_GetString)},
-    {"OrmelEngine.PlayerPrefs::HasKey", Address(&PlayerPrefs_HasKey)},
-    {"OrmelEngine.PlayerPrefs::DeleteKey", Address(&PlayerPrefs_DeleteKey)},
-    {"OrmelEngine.PlayerPrefs::DeleteAll", Address(&PlayerPrefs_DeleteAll)},
-    {"OrmelEngine.PlayerPrefs::Save", Address(&PlayerPrefs_Save)},
+    {"OrmelEngine.Time::get_time", InternalCallAddress(&Time_get_time)},
+    {"OrmelEngine.Time::get_deltaTime", InternalCallAddress(&Time_get_deltaTime)},
+    {"OrmelEngine.Time::get_unscaledTime", InternalCallAddress(&Time_get_unscaledTime)},
+    {"OrmelEngine.Time::get_unscaledDeltaTime", InternalCallAddress(&Time_get_unscaledDeltaTime)},
+    {"OrmelEngine.Time::get_fixedDeltaTime", InternalCallAddress(&Time_get_fixedDeltaTime)},
+    {"OrmelEngine.Time::set_fixedDeltaTime", InternalCallAddress(&Time_set_fixedDeltaTime)},
+    {"OrmelEngine.Time::get_timeScale", InternalCallAddress(&Time_get_timeScale)},
+    {"OrmelEngine.Time::set_timeScale", InternalCallAddress(&Time_set_timeScale)},
+    {"OrmelEngine.Time::get_frameCount", InternalCallAddress(&Time_get_frameCount)},
+    {"OrmelEngine.Time::get_realtimeSinceStartup", InternalCallAddress(&Time_get_realtimeSinceStartup)},
+    {"OrmelEngine.Random::get_value", InternalCallAddress(&Random_get_value)},
+    {"OrmelEngine.Random::Range", InternalCallAddress(&Random_Range)},
+    {"OrmelEngine.Random::RandomRangeInt", InternalCallAddress(&Random_RandomRangeInt)},
+    {"OrmelEngine.Random::GetRandomUnitCircle", InternalCallAddress(&Random_GetRandomUnitCircle)},
+    {"OrmelEngine.Random::get_onUnitSphere", InternalCallAddress(&Random_get_onUnitSphere)},
+    {"OrmelEngine.Random::get_rotation", InternalCallAddress(&Random_get_rotation)},
+    {"OrmelEngine.Debug::INTERNAL_CALL_DrawLine", InternalCallAddress(&Debug_INTERNAL_CALL_DrawLine)},
+    {"OrmelEngine.Debug::Internal_Log", InternalCallAddress(&Debug_Internal_Log)},
+    {"OrmelEngine.Debug::Internal_LogException", InternalCallAddress(&Debug_Internal_LogException)},
+    {"OrmelEngine.PlayerPrefs::TrySetInt", InternalCallAddress(&PlayerPrefs_TrySetInt)},
+    {"OrmelEngine.PlayerPrefs::TrySetFloat", InternalCallAddress(&PlayerPrefs_TrySetFloat)},
+    {"OrmelEngine.PlayerPrefs::TrySetSetString", InternalCallAddress(&PlayerPrefs_TrySetSetString)},
+    {"OrmelEngine.PlayerPrefs::GetInt", InternalCallAddress(&PlayerPrefs_GetInt)},
+    {"OrmelEngine.PlayerPrefs::GetFloat", InternalCallAddress(&PlayerPrefs_GetFloat)},
+    {"OrmelEngine.PlayerPrefs::GetString", InternalCallAddress(&PlayerPrefs_GetString)},
+    {"OrmelEngine.PlayerPrefs::HasKey", InternalCallAddress(&PlayerPrefs_HasKey)},
+    {"OrmelEngine.PlayerPrefs::DeleteKey", InternalCallAddress(&PlayerPrefs_DeleteKey)},
+    {"OrmelEngine.PlayerPrefs::DeleteAll", InternalCallAddress(&PlayerPrefs_DeleteAll)},
+    {"OrmelEngine.PlayerPrefs::Save", InternalCallAddress(&PlayerPrefs_Save)},
 };
 
 void ReportPreferencesError(const char* message)

@@ -19,7 +19,7 @@ struct Fixture
     std::vector<Matrix4x4f> bones;
     std::vector<float> source;
     std::vector<float> destination;
-    std::vector<BoneInfluence4> influences;
+    std::vector<SkinningInfluence4> influences;
 
     Fixture() : bones(kBoneCount), source(kVertexCount * 10), destination(kVertexCount * 10), influences(kVertexCount)
     {
@@ -30,7 +30,7 @@ struct Fixture
                 element = value(random);
         for (float& element : source)
             element = value(random);
-        for (BoneInfluence4& influence : influences)
+        for (SkinningInfluence4& influence : influences)
             for (int k = 0; k < 4; ++k)
             {
                 influence.weight[k] = 0.25f;
@@ -65,7 +65,7 @@ void SkinFourBonesScalar(benchmark::State& state)
     {
         for (int v = 0; v < kVertexCount; ++v)
         {
-            const BoneInfluence4& influence = f.influences[v];
+            const SkinningInfluence4& influence = f.influences[v];
             float m[16] = {};
             for (int k = 0; k < 4; ++k)
                 for (int i = 0; i < 16; ++i)

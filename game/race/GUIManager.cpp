@@ -41,7 +41,7 @@ int32_t PodiumDiamonds(int32_t place)
 
 // The place of the player's kart among every kart by finishing time; `previous` when the
 // player's kart is not among them.
-int32_t FinishingPlace(int32_t previous)
+int32_t PlayerFinishingPlace(int32_t previous)
 {
     brevix::Array<Car*>* cars = brevix::NotNull(GM::cars);
     brevix::List<Car*>* byTime = brevix::List<Car*>::Create(cars->Count());
@@ -124,7 +124,7 @@ void GUIManager::OnEndRace()
     brevix::NotNull(anim)->SetTrigger(brevix::Intern(u"End"));
     Raise(GM::FarCamZoom, Zoom::far);
     s_finalTime = GM::get_runningTime();
-    s_currentPos = FinishingPlace(s_currentPos);
+    s_currentPos = PlayerFinishingPlace(s_currentPos);
 
     TournamentDesc* chosen = TournamentControl::lastTournament;
     brevix::String* tournamentName = chosen != nullptr ? chosen->name : brevix::EmptyString();

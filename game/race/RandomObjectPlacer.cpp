@@ -14,7 +14,7 @@ using OrmelEngine::Vector3;
 
 namespace
 {
-constexpr int32_t kGroundMask = 1 << 9;
+constexpr int32_t kPlacementGroundMask = 1 << 9;
 constexpr float kProbeLift = 1.0f;
 constexpr float kProbeLength = 4.0f;
 constexpr float kAboveGround = 0.15f;
@@ -89,7 +89,7 @@ void RandomObjectPlacer::OnNewLap()
         Vector3 p{at.x + offset.x, at.y, at.z + offset.y};
         OrmelEngine::RaycastHit hit{};
         if (OrmelEngine::Physics::Raycast(p + Vector3{0.0f, kProbeLift, 0.0f}, Vector3{0.0f, -1.0f, 0.0f}, hit,
-                                          kProbeLength, kGroundMask))
+                                          kProbeLength, kPlacementGroundMask))
             p = hit.get_point() + Vector3{0.0f, kAboveGround, 0.0f};
         copy->get_transform()->set_position(p);
         itens->Add(copy);

@@ -94,7 +94,7 @@ void TutorialInterface::Start()
     Shown(powerUps, false);
     GM::laps = kLaps;
     ShowStep(false);
-    CryptoPlayerPrefs::SetString(Name(u"OnClearTutorial"), MainMenu());
+    CryptoPlayerPrefs::SetString(Name(u"OnClearTutorial"), tutorialrace_detail::MainMenu());
     brevix::NotNull(pause)->Setup();
 }
 

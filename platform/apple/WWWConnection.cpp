@@ -565,15 +565,15 @@ void Pass()
 }
 
 // The delegate classes by name: the base, its self-signed subclass and what integrators add.
-struct DelegateClass
+struct ConnectionDelegateClass
 {
     std::string name;
     std::string parent;
     bool acceptsSelfSigned = false;
 };
-std::vector<DelegateClass>& DelegateClasses()
+std::vector<ConnectionDelegateClass>& ConnectionDelegateClasses()
 {
-    static std::vector<DelegateClass> classes = {
+    static std::vector<ConnectionDelegateClass> classes = {
         {"OrmelWWWConnectionDelegate", "", false},
         {"OrmelWWWConnectionSelfSignedCertDelegate", "OrmelWWWConnectionDelegate", true},
     };
@@ -582,9 +582,9 @@ std::vector<DelegateClass>& DelegateClasses()
 std::string s_DelegateClassName = "OrmelWWWConnectionDelegate";
 std::string s_AcceptedCertificates;
 
-const DelegateClass* FindDelegateClass(const std::string& name)
+const ConnectionDelegateClass* FindDelegateClass(const std::string& name)
 {
-    for (const DelegateClass& cls : DelegateClasses())
+    for (const ConnectionDelegateClass& cls : ConnectionDelegateClasses())
         if (cls.name == name)
             return &cls;
     return nullptr;
@@ -594,10 +594,10 @@ const DelegateClass* FindDelegateClass(const std::string& name)
 // subclass of it fails the assertion and the base's behaviour serves.
 bool ChosenDelegateAcceptsSelfSigned()
 {
-    const DelegateClass* cls = FindDelegateClass(s_DelegateClassName);
+    const ConnectionDelegateClass* cls = FindDelegateClass(s_DelegateClassName);
     bool subclass = false;
     bool selfSigned = false;
-    for (const DelegateClass* walk = cls; walk != nullptr; walk = FindDelegateClass(walk->parent))
+    for (const ConnectionDelegateClass* walk = cls; walk != nullptr; walk = FindDelegateClass(walk->parent))
     {
         selfSigned = selfSigned || walk->acceptsSelfSigned;
         if (walk->name == "OrmelWWWConnectionDelegate")
@@ -1018,7 +1018,7 @@ void SetWWWConnectionDelegateClassName(const char* name)
 void RegisterWWWConnectionDelegateClass(const char* name, const char* parent)
 {
     if (name != nullptr && FindDelegateClass(name) == nullptr)
-        DelegateClasses().push_back({name, parent != nullptr ? parent : "", false});
+        ConnectionDelegateClasses().push_back({name, parent != nullptr ? parent : "", false});
 }
 
 void SetWWWConnectionAcceptedCertificates(const std::string& pem)

@@ -13,13 +13,13 @@ using Arguments = TouchScreenKeyboard_InternalConstructorHelperArguments;
 InternalCallSlot<void(TouchScreenKeyboard*, Arguments&, brevix::String*, brevix::String*)> s_ConstructorHelper(
     "OrmelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper("
     "OrmelEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)");
-InternalCallSlot<void(TouchScreenKeyboard*)> s_Destroy("OrmelEngine.TouchScreenKeyboard::Destroy()");
+InternalCallSlot<void(TouchScreenKeyboard*)> s_KeyboardDestroy("OrmelEngine.TouchScreenKeyboard::Destroy()");
 InternalCallSlot<brevix::String*(TouchScreenKeyboard*)> s_GetText("OrmelEngine.TouchScreenKeyboard::get_text()");
 InternalCallSlot<void(TouchScreenKeyboard*, brevix::String*)> s_SetText(
     "OrmelEngine.TouchScreenKeyboard::set_text(System.String)");
 InternalCallSlot<void(bool)> s_SetHideInput("OrmelEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)");
 InternalCallSlot<bool(TouchScreenKeyboard*)> s_GetActive("OrmelEngine.TouchScreenKeyboard::get_active()");
-InternalCallSlot<void(TouchScreenKeyboard*, bool)> s_SetActive(
+InternalCallSlot<void(TouchScreenKeyboard*, bool)> s_KeyboardSetActive(
     "OrmelEngine.TouchScreenKeyboard::set_active(System.Boolean)");
 InternalCallSlot<bool(TouchScreenKeyboard*)> s_GetDone("OrmelEngine.TouchScreenKeyboard::get_done()");
 InternalCallSlot<bool(TouchScreenKeyboard*)> s_GetWasCanceled("OrmelEngine.TouchScreenKeyboard::get_wasCanceled()");
@@ -50,7 +50,7 @@ void TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(Argument
 
 void TouchScreenKeyboard::Destroy()
 {
-    s_Destroy.Get()(this);
+    s_KeyboardDestroy.Get()(this);
 }
 
 // System.Object's finalizer, which would run after Destroy, has nothing to do.
@@ -104,7 +104,7 @@ brevix::String* TouchScreenKeyboard::get_text() { return s_GetText.Get()(this); 
 void TouchScreenKeyboard::set_text(brevix::String* value) { s_SetText.Get()(this, value); }
 void TouchScreenKeyboard::set_hideInput(bool value) { s_SetHideInput.Get()(value); }
 bool TouchScreenKeyboard::get_active() { return s_GetActive.Get()(this); }
-void TouchScreenKeyboard::set_active(bool value) { s_SetActive.Get()(this, value); }
+void TouchScreenKeyboard::set_active(bool value) { s_KeyboardSetActive.Get()(this, value); }
 bool TouchScreenKeyboard::get_done() { return s_GetDone.Get()(this); }
 bool TouchScreenKeyboard::get_wasCanceled() { return s_GetWasCanceled.Get()(this); }
 

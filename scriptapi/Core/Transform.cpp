@@ -19,7 +19,7 @@ InternalCallSlot<void(Transform*, Vector3&)> s_GetLocalPosition(
     ORMEL_TRANSFORM_CALL("INTERNAL_get_localPosition", "OrmelEngine.Vector3&"));
 InternalCallSlot<void(Transform*, Vector3&)> s_SetLocalPosition(
     ORMEL_TRANSFORM_CALL("INTERNAL_set_localPosition", "OrmelEngine.Vector3&"));
-InternalCallSlot<void(Transform*, Quaternion&)> s_GetRotation(
+InternalCallSlot<void(Transform*, Quaternion&)> s_TransformGetRotation(
     ORMEL_TRANSFORM_CALL("INTERNAL_get_rotation", "OrmelEngine.Quaternion&"));
 InternalCallSlot<void(Transform*, Quaternion&)> s_SetRotation(
     ORMEL_TRANSFORM_CALL("INTERNAL_set_rotation", "OrmelEngine.Quaternion&"));
@@ -65,7 +65,7 @@ InternalCallSlot<Transform*(Transform*, int32_t)> s_GetChild(ORMEL_TRANSFORM_CAL
 InternalCallSlot<int32_t(Transform*, brevix::Array<Transform*>*)> s_GetChildren(
     ORMEL_TRANSFORM_CALL("Internal_GetChildren", "OrmelEngine.Transform[]"));
 InternalCallSlot<void(Transform*)> s_SetAsFirstSibling(ORMEL_TRANSFORM_CALL("SetAsFirstSibling", ""));
-InternalCallSlot<Transform*(Transform*, brevix::String*)> s_Find(ORMEL_TRANSFORM_CALL("Find", "System.String"));
+InternalCallSlot<Transform*(Transform*, brevix::String*)> s_TransformFind(ORMEL_TRANSFORM_CALL("Find", "System.String"));
 InternalCallSlot<bool(Transform*)> s_GetHasChanged(ORMEL_TRANSFORM_CALL("get_hasChanged", ""));
 InternalCallSlot<void(Transform*, bool)> s_SetHasChanged(ORMEL_TRANSFORM_CALL("set_hasChanged", "System.Boolean"));
 
@@ -179,7 +179,7 @@ void Transform::GetChildren(brevix::List<Transform*>* into)
 
 void Transform::SetAsFirstSibling() { s_SetAsFirstSibling.Get()(this); }
 
-Transform* Transform::Find(brevix::String* name) { return s_Find.Get()(this, name); }
+Transform* Transform::Find(brevix::String* name) { return s_TransformFind.Get()(this, name); }
 
 Transform* Transform::FindChild(brevix::String* name) { return Find(name); }
 
@@ -296,7 +296,7 @@ void Transform::INTERNAL_get_localPosition(Vector3& value) { s_GetLocalPosition.
 
 void Transform::INTERNAL_set_localPosition(Vector3& value) { s_SetLocalPosition.Get()(this, value); }
 
-void Transform::INTERNAL_get_rotation(Quaternion& value) { s_GetRotation.Get()(this, value); }
+void Transform::INTERNAL_get_rotation(Quaternion& value) { s_TransformGetRotation.Get()(this, value); }
 
 void Transform::INTERNAL_set_rotation(Quaternion& value) { s_SetRotation.Get()(this, value); }
 

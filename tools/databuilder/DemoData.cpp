@@ -87,8 +87,8 @@ bool PlaceScriptBehaviour(DataFileWriter& writer, Ormel::GameObject& gameObject,
 // A kart of 100 kg on the ground: a chassis box and four wheels on springs, facing along z
 // from near one edge of the ground so that it has room to roll; its script pushes it, then
 // brakes.
-bool PlaceKart(DataFileWriter& writer, const std::string& file, BrevixScript& script, MadeObjects& made,
-               std::string& error)
+bool PlaceDemoKart(DataFileWriter& writer, const std::string& file, BrevixScript& script, MadeObjects& made,
+                   std::string& error)
 {
     Ormel::GameObject* kart = PlaceGameObject(writer, "Kart", file, made);
     kart->GetTransform()->SetWorldPosition(Vector3f(5.0f, 1.0f, -7.0f));
@@ -195,7 +195,7 @@ bool BuildDemoDataFolder(const std::string& bundleFolder, std::string& error)
     if (!PlaceScriptBehaviour(writer, *falling, *probeScript, "mainData", error))
         return false;
 
-    if (!PlaceKart(writer, "mainData", *kartScript, made, error))
+    if (!PlaceDemoKart(writer, "mainData", *kartScript, made, error))
         return false;
 
     auto* preload0 = static_cast<PreloadData*>(MakeObject(kClassPreloadData, made));

@@ -111,7 +111,7 @@ struct RegisterFunctions
 };
 constexpr RegisterFunctions kRegisterFunctions;
 
-struct CStringLess
+struct ClassNameLess
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
@@ -119,7 +119,7 @@ struct CStringLess
 typedef std::map<ClassID, ClassRegistryRecord, std::less<ClassID>,
                  stl_allocator<std::pair<const ClassID, ClassRegistryRecord>, kMemBaseObject>>
     RecordsByID;
-typedef std::map<const char*, ClassID, CStringLess, stl_allocator<std::pair<const char* const, ClassID>, kMemBaseObject>>
+typedef std::map<const char*, ClassID, ClassNameLess, stl_allocator<std::pair<const char* const, ClassID>, kMemBaseObject>>
     IDsByName;
 
 const size_t kDerivationWords = ((size_t)kClassIDCount * kClassIDCount + 63) / 64;

@@ -18,7 +18,7 @@ struct AttributeLocation
     const char* name;
     GLuint location;
 };
-const AttributeLocation kAttributes[] = {
+const AttributeLocation kFixedFunctionAttributes[] = {
     {"_glesVertex", 0},          {"_glesColor", 1},           {"_glesNormal", 2},          {"_glesMultiTexCoord0", 3},
     {"_glesMultiTexCoord1", 4},  {"_glesMultiTexCoord2", 5},  {"_glesMultiTexCoord3", 6},  {"_glesMultiTexCoord4", 7},
     {"_glesMultiTexCoord5", 8},  {"_glesMultiTexCoord6", 9},  {"_glesMultiTexCoord7", 10},
@@ -55,7 +55,7 @@ FixedFunctionProgramGLES::~FixedFunctionProgramGLES()
 void FixedFunctionProgramGLES::Create()
 {
     m_Program = gGL.glCreateProgram();
-    for (const AttributeLocation& attribute : kAttributes)
+    for (const AttributeLocation& attribute : kFixedFunctionAttributes)
         if ((int)attribute.location < gGraphicsCaps.maxVertexAttribs)
             gGL.glBindAttribLocation(m_Program, attribute.location, attribute.name);
     if (!LinkProgramGLES(m_Program, m_VertexShader, m_FragmentShader))

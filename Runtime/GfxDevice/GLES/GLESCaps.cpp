@@ -46,7 +46,7 @@ bool Contains(const char* text, const char* part)
     return strstr(text, part) != nullptr;
 }
 
-bool StartsWith(const char* text, size_t length, const char* prefix)
+bool VersionWordStartsWith(const char* text, size_t length, const char* prefix)
 {
     size_t prefixLength = strlen(prefix);
     return length >= prefixLength && memcmp(text, prefix, prefixLength) == 0;
@@ -307,8 +307,8 @@ std::string GLESDriverVersionFromVersionString(const char* version)
         if (space == nullptr)
             return none;
         wordEnds[i] = space;
-        bool fits = i == 0   ? StartsWith(word, (size_t)(space - word), "OpenGL")
-                    : i == 1 ? StartsWith(word, (size_t)(space - word), "ES")
+        bool fits = i == 0   ? VersionWordStartsWith(word, (size_t)(space - word), "OpenGL")
+                    : i == 1 ? VersionWordStartsWith(word, (size_t)(space - word), "ES")
                              : (space > word && *word >= '0' && *word <= '9');
         if (!fits)
             return none;

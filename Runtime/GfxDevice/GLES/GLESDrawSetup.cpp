@@ -24,7 +24,6 @@
 
 namespace
 {
-const int kGLSLProgramKind = 6;
 const int kLightsWithValues = 4;
 
 Vector4f ToVector(const float values[4])
@@ -193,7 +192,7 @@ void GfxDeviceGLES::SetShadersThreadable(const VertexChannelMap&, GpuProgram* co
     // The vertex stage's slot holds the program of both GLSL stages.
     GpuProgram* program = programs != nullptr ? programs[kShaderVertex] : nullptr;
     const GpuProgramParamList* list = params != nullptr ? params[kShaderVertex] : nullptr;
-    if (program == nullptr || program->GetProgramKind() != kGLSLProgramKind || list == nullptr)
+    if (program == nullptr || program->GetProgramKind() != GlslGpuProgramGLES::kProgramKind || list == nullptr)
     {
         m_State.currentProgram = nullptr;
         m_State.currentParams = nullptr;

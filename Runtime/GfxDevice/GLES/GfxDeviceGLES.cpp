@@ -15,9 +15,8 @@
 
 namespace
 {
-const int kGLSLProgramKind = 6;
 const Vector4f kOnes(1.0f, 1.0f, 1.0f, 1.0f);
-const Vector4f kZeros(0.0f, 0.0f, 0.0f, 0.0f);
+const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
 } // namespace
 
 bool PrepareGLESContext()
@@ -90,12 +89,12 @@ void GfxDeviceGLES::InvalidateState()
     BuiltinParamValues& values = m_BuiltinParamValues;
     values.SetVectorParam(kShaderVecFFColor, kOnes);
     for (int stage = 0; stage < 8; ++stage)
-        values.SetVectorParam(kShaderVecTextureEnvColor0 + stage, kZeros);
+        values.SetVectorParam(kShaderVecTextureEnvColor0 + stage, kZeroVector);
     for (int param : {kShaderVecFFMatEmission, kShaderVecFFMatAmbient, kShaderVecFFMatDiffuse,
                       kShaderVecFFMatSpecular, kShaderVecFFMatShininess})
         values.SetVectorParam(param, kOnes);
     for (int param : {kShaderVecFFAlphaTestRef, kShaderVecFFFogColor, kShaderVecFFFogParams})
-        values.SetVectorParam(param, kZeros);
+        values.SetVectorParam(param, kZeroVector);
 }
 
 void GfxDeviceGLES::DestroySubProgram(Glintmark::SubProgram* subProgram)
@@ -198,7 +197,7 @@ bool GfxDeviceGLES::IsCombinerStageSupported(uint32_t)
 
 void GfxDeviceGLES::CreateShaderParameters(GpuProgram* program, FogMode fogMode)
 {
-    if (program == nullptr || program->GetProgramKind() != kGLSLProgramKind)
+    if (program == nullptr || program->GetProgramKind() != GlslGpuProgramGLES::kProgramKind)
         return;
     const int mode = fogMode > kFogDisabled ? (int)fogMode : 0;
     GpuProgramParamList* list = program->GetFogModeParams(mode);

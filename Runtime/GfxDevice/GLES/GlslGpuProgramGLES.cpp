@@ -52,7 +52,7 @@ void DeclareConstantBuffersGLES(const GpuProgramParamList& params)
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, GpuProgramCreateResult& output)
 {
-    m_ProgramKind = 6;
+    m_ProgramKind = kProgramKind;
     // The shader keeps a parameter list per fog mode: each variant has its own locations.
     output.perFogModeParams = true;
     output.success = true;

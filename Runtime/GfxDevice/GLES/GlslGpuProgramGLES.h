@@ -24,6 +24,8 @@ class GlslGpuProgramGLES : public GpuProgramGL
 {
 public:
     static const int kVariantCount = 4;
+    // GetProgramKind() of a GLSL program: the device applies only these with their buffers.
+    static const int kProgramKind = 6;
 
     // The text without its marker. An empty text makes a program that stays supported and
     // does nothing; any other is unsupported until variant 0 builds and its textures fit

@@ -20,7 +20,7 @@ bool IsPVRTC(TextureFormat format)
     return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4;
 }
 
-int RoundUp(int value, int multiple)
+int RoundUpToBlock(int value, int multiple)
 {
     return (value + multiple - 1) / multiple * multiple;
 }
@@ -36,8 +36,8 @@ void MetalBlockSides(TextureFormat format, int width, int height, int& outWidth,
         blockWidth = format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2 ? 8 : 4;
         blockHeight = 4;
     }
-    outWidth = RoundUp(width, blockWidth);
-    outHeight = RoundUp(height, blockHeight);
+    outWidth = RoundUpToBlock(width, blockWidth);
+    outHeight = RoundUpToBlock(height, blockHeight);
 }
 
 // Filters, wraps and the levels Metal takes of a side.

@@ -234,8 +234,8 @@ TEST(VertexKernels, SkinningBlendsTheBoneMatricesAsWeighted)
     for (float& value : vertices)
         value = RandomFloat();
     std::vector<uint32_t> one;
-    std::vector<BoneInfluence2> two;
-    std::vector<BoneInfluence4> four;
+    std::vector<SkinningInfluence2> two;
+    std::vector<SkinningInfluence4> four;
     for (int v = 0; v < kVertices; ++v)
     {
         one.push_back((uint32_t)(v % kBones));
@@ -309,7 +309,7 @@ TEST(VertexKernels, TwoIdenticalBonesScaleTheOneBoneResultByTheirWeights)
     } cases[] = {{{0.5f, 0.5f}, 1.0f}, {{0.3f, 0.5f}, 0.8f}};
     for (const Case& c : cases)
     {
-        BoneInfluence2 influence = {{c.weights[0], c.weights[1]}, {0, 0}};
+        SkinningInfluence2 influence = {{c.weights[0], c.weights[1]}, {0, 0}};
         float blended[10];
         SkinVerticesNEON[kSkinTwoBones][kVertexPositionsNormalsTangents](&bone, vertex, vertex + 10, &influence, blended);
         for (int i = 0; i < 9; ++i)

@@ -351,7 +351,7 @@ SectionLayout ScanSection(std::u16string_view f, size_t i) {
     return s;
 }
 
-void FormatCustom(std::u16string& out, NumberBuffer& n, std::u16string_view f) {
+void FormatCustomNumber(std::u16string& out, NumberBuffer& n, std::u16string_view f) {
     size_t start = FindSection(f, n.digits.empty() ? 2 : n.negative ? 1 : 0);
     SectionLayout s;
     for (;;) {
@@ -474,7 +474,7 @@ void AppendInteger(std::u16string& out, uint64_t magnitude, bool negative, size_
         return;
     }
     NumberBuffer n = detail::IntegerDigits(magnitude, negative);
-    if (spec.letter == 0) FormatCustom(out, n, format);
+    if (spec.letter == 0) FormatCustomNumber(out, n, format);
     else FormatStandard(out, n, spec.letter, spec.precision);
 }
 
@@ -493,7 +493,7 @@ void AppendFloating(std::u16string& out, F value, std::u16string_view format) {
     Specifier spec = ParseSpecifier(format);
     if (spec.letter == 0) {
         NumberBuffer n = FloatingDigits(value, kShown);
-        FormatCustom(out, n, format);
+        FormatCustomNumber(out, n, format);
         return;
     }
     char16_t letter = spec.letter;
