@@ -45,14 +45,6 @@ constexpr double kMostGrowth = 1.10;
 constexpr double kPlaySeconds = 900.0;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-std::string ProgramPath(const char* built)
-{
-    std::filesystem::path path(built);
-    if (path.is_relative())
-        path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / path;
-    return path.lexically_normal().string();
-}
-
 // The memory a capture line reports.
 struct CaptureMemory
 {
@@ -189,14 +181,7 @@ Play PlayBoth(Server& server, const std::string& player, const std::string& bund
 
 void Row(FILE* summary, const std::string& what, double value, double goal)
 {
-    char goalText[32];
-    std::snprintf(goalText, sizeof(goalText), "<= %.3g", goal);
-    const bool holds = goal <= 0.0 || (value > 0.0 && value <= goal);
-    std::printf("  %-78s = %9.2f", what.c_str(), value);
-    if (goal > 0.0)
-        std::printf("  (goal %s: %s)", goalText, holds ? "holds" : "MISSED");
-    std::printf("\n");
-    ormel::bench::Summarise(summary, kName, what, value, goal > 0.0, goalText, holds);
+    ormel::bench::ReportValue(summary, kName, what, value, goal);
 }
 
 // The capture of the largest engine share among those whose name starts with `prefix`.
@@ -226,13 +211,13 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string bundle = (work / "bundle").string();
-    const std::string builder = ProgramPath(ORMEL_DATABUILDER_PROGRAM);
+    const std::string builder = bench::ProgramBesideThisOne(ORMEL_DATABUILDER_PROGRAM);
     if (std::system(("'" + builder + "' -game '" + bundle + "' -server " + server.Base() + " > /dev/null 2>&1").c_str()) != 0)
     {
         std::fprintf(stderr, "%s: the data builder failed on %s\n", kName, bundle.c_str());
         return 1;
     }
-    const std::string player = ProgramPath(ORMEL_PLAYER_PROGRAM);
+    const std::string player = bench::ProgramBesideThisOne(ORMEL_PLAYER_PROGRAM);
     std::vector<double> unrasterised, drawn, ratios, peaks;
     std::vector<CaptureMemory> captures;
     std::vector<double> loads;

@@ -506,15 +506,6 @@ bool CaptureFirstFrameTextures(const std::string& bundle, const std::string& pat
     return Write(drawn, path, error) && Write(uploaded, everyPath, error);
 }
 
-std::string ProgramPath(const char* built)
-{
-    // The build gives the paths from the program's own folder.
-    std::filesystem::path path(built);
-    if (path.is_relative())
-        path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / path;
-    return path.lexically_normal().string();
-}
-
 // A fresh save for a run: the device's preferences and documents in an empty folder.
 std::vector<std::string> FreshSave(const std::filesystem::path& save)
 {
@@ -538,14 +529,7 @@ std::function<bool(const ormel::bench::ProcessRun&, const std::string&)> Present
 
 void Report(FILE* summary, const std::string& what, double value, double goal)
 {
-    char goalText[32];
-    std::snprintf(goalText, sizeof(goalText), "<= %.3g", goal);
-    const bool holds = goal <= 0.0 || (value > 0.0 && value <= goal);
-    std::printf("  %-78s = %9.2f", what.c_str(), value);
-    if (goal > 0.0)
-        std::printf("  (goal %s: %s)", goalText, holds ? "holds" : "MISSED");
-    std::printf("\n");
-    ormel::bench::Summarise(summary, kName, what, value, goal > 0.0, goalText, holds);
+    ormel::bench::ReportValue(summary, kName, what, value, goal);
 }
 } // namespace gamestartup
 
@@ -559,7 +543,7 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work);
     const std::string bundle = (work / "bundle").string();
-    const std::string builder = ProgramPath(ORMEL_DATABUILDER_PROGRAM);
+    const std::string builder = bench::ProgramBesideThisOne(ORMEL_DATABUILDER_PROGRAM);
     if (std::system(("'" + builder + "' -game '" + bundle + "' > /dev/null").c_str()) != 0)
     {
         std::fprintf(stderr, "%s: the data builder failed on %s\n", kName, bundle.c_str());
@@ -584,8 +568,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const std::string player = ProgramPath(ORMEL_PLAYER_PROGRAM);
-    const std::string bare = ProgramPath(ORMEL_STARTUP_BARE_PROGRAM);
+    const std::string player = bench::ProgramBesideThisOne(ORMEL_PLAYER_PROGRAM);
+    const std::string bare = bench::ProgramBesideThisOne(ORMEL_STARTUP_BARE_PROGRAM);
     const std::filesystem::path save = work / "save";
     const double loadBefore = bench::LoadAverage();
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ inline long long MonotonicNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// A program the build names by its path from this program's own folder.
+inline std::string ProgramBesideThisOne(const char* built)
+{
+    std::filesystem::path path(built);
+    if (path.is_relative())
+        path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / path;
+    return path.lexically_normal().string();
 }
 
 struct ProcessRun

@@ -88,6 +88,18 @@ inline void Summarise(FILE* summary, const char* program, const std::string& wha
                  hasGoal ? (holds ? "holds" : "MISSED") : "-");
 }
 
+// A value of a program that measures it itself (a whole process, not a benchmark of the library),
+// printed and summarised; a goal of 0 is a row printed for reference.
+inline void ReportValue(FILE* summary, const char* program, const std::string& what, double value, double goal) {
+    char goalText[32];
+    std::snprintf(goalText, sizeof(goalText), "<= %.3g", goal);
+    const bool holds = goal <= 0.0 || (value > 0.0 && value <= goal);
+    std::printf("  %-78s = %9.2f", what.c_str(), value);
+    if (goal > 0.0) std::printf("  (goal %s: %s)", goalText, holds ? "holds" : "MISSED");
+    std::printf("\n");
+    Summarise(summary, program, what, value, goal > 0.0, goalText, holds);
+}
+
 inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
                          const std::vector<CounterGoal>& counterGoals = {}) {
     std::vector<char*> arguments(argv, argv + argc);
