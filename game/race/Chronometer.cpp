@@ -32,7 +32,8 @@ char16_t Chronometer::IntToChar(int32_t digit)
     return digit >= 1 && digit <= 9 ? static_cast<char16_t>(u'0' + digit) : u'0';
 }
 
-brevix::String* Chronometer::GetTimeString(float seconds)
+// Writes the time text of `seconds` into the shared buffer and answers it.
+std::u16string_view Chronometer::WriteTimeText(float seconds)
 {
     if (msg == nullptr || msg->Count() < 8)
         msg = ZeroClockText();
@@ -41,8 +42,10 @@ brevix::String* Chronometer::GetTimeString(float seconds)
     // Minutes outside an integer (or no number at all) would be an undefined conversion.
     if (!std::isfinite(seconds) || !(std::fabs(minutesValue) < 2147483520.0f))
     {
-        msg = ZeroClockText();
-        return brevix::NewString(std::u16string_view(msg->data(), 8));
+        const char16_t* zero = u"00:00:00";
+        for (int32_t i = 0; i < 8; ++i)
+            buffer[i] = zero[i];
+        return std::u16string_view(buffer.data(), 8);
     }
     int32_t minutes = static_cast<int32_t>(minutesValue);
     int32_t wholeSeconds = static_cast<int32_t>(std::fmod(seconds, 60.0f));
@@ -55,15 +58,31 @@ brevix::String* Chronometer::GetTimeString(float seconds)
     buffer[5] = u':';
     buffer[6] = IntToChar(static_cast<int32_t>(steps / 10.0f));
     buffer[7] = IntToChar(static_cast<int32_t>(std::fmod(steps, 10.0f)));
-    return brevix::NewString(std::u16string_view(buffer.data(), 8));
+    return std::u16string_view(buffer.data(), 8);
 }
+
+brevix::String* Chronometer::GetTimeString(float seconds)
+{
+    return brevix::NewString(WriteTimeText(seconds));
+}
+
+namespace
+{
+bool Shows(OrmelEngine::UI::Text* label, std::u16string_view value)
+{
+    brevix::String* shown = label->get_text();
+    return shown != nullptr ? shown->View() == value : value.empty();
+}
+} // namespace
 
 void Chronometer::ForceText(OrmelEngine::UI::Text* label, brevix::String* value)
 {
     OrmelEngine::GameObject* holder = brevix::NotNull(label)->get_gameObject();
-    holder->SetActive(false);
-    label->set_text(brevix::EmptyString());
-    holder->SetActive(true);
+    if (!holder->get_activeSelf())
+        holder->SetActive(true);
+    else if (Shows(label, value != nullptr ? value->View() : std::u16string_view()))
+        // Shown already and not hidden since: nothing to rebuild.
+        return;
     label->set_text(value);
     label->SetAllDirty();
 }
@@ -81,7 +100,13 @@ void Chronometer::OnDestroy()
 
 void Chronometer::LateUpdate()
 {
-    ForceText(text, brevix::Strings::Trim(GetTimeString(GM::get_runningTime())));
+    // The time text has no white space to trim. Most frames of a paused or finished race show
+    // the same time: a text only comes to be (and the label rebuilt) when the time shown moves.
+    std::u16string_view time = WriteTimeText(GM::get_runningTime());
+    OrmelEngine::UI::Text* label = brevix::NotNull(text);
+    if (Shows(label, time) && label->get_gameObject()->get_activeSelf())
+        return;
+    ForceText(label, brevix::NewString(time));
 }
 
 void Chronometer::Endrace()

@@ -4,6 +4,8 @@
 // or else '0', so a negative time and a time of 100 minutes or more print zeros where their
 // digits fall outside 0 to 9. A time that is no number, or whose minutes do not fit an integer
 // (the best time comes from the game server's reply), prints "00:00:00".
+#include <string_view>
+
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/ui/Text.h"
 
@@ -19,9 +21,12 @@ struct Chronometer : OrmelEngine::BrevixBehaviour
 
     // Eight characters; a copy of the buffer, which later calls leave alone.
     static brevix::String* GetTimeString(float seconds);
+    // The same text written into `msg` alone, for a caller that only needs to read it.
+    static std::u16string_view WriteTimeText(float seconds);
     static char16_t IntToChar(int32_t digit);
-    // Sets the text so that the canvas rebuilds it in this frame: the text's object off, the text
-    // emptied, the object on again, the new text, the graphic marked dirty.
+    // Shows the text on its label's object, switched on if it was off, and has the canvas rebuild
+    // it in this frame (the graphic marked dirty). A label that shows the same text on an object
+    // that was on is left alone: its canvas has it already.
     static void ForceText(OrmelEngine::UI::Text* label, brevix::String* value);
 
     void Start();

@@ -30,6 +30,19 @@ OrmelEngine::GameObject* CopyMarker(OrmelEngine::GameObject* original)
 {
     return static_cast<OrmelEngine::GameObject*>(brevix::NotNull(OrmelEngine::Object::Instantiate(brevix::NotNull(original))));
 }
+
+// Puts a marker at `at` in the world. The local position is the one placing it there gives, so
+// a marker that stands there already (its kart did not move) is not written: moving a canvas
+// element tells its rectangle and renderer, which work their placement out again.
+void PlaceMarker(Transform* marker, Vector3 at)
+{
+    Transform* parent = marker->get_parent();
+    const Vector3 local = parent != nullptr ? parent->InverseTransformPoint(at) : at;
+    const Vector3 now = marker->get_localPosition();
+    if (now.x == local.x && now.y == local.y && now.z == local.z)
+        return;
+    marker->set_localPosition(local);
+}
 } // namespace minimap_detail
 
 Mini* Mini::Create(OrmelEngine::Transform* marker, OrmelEngine::Transform* kart, float height)
@@ -44,7 +57,7 @@ Mini* Mini::Create(OrmelEngine::Transform* marker, OrmelEngine::Transform* kart,
 void Mini::Update()
 {
     OrmelEngine::Vector3 at = brevix::NotNull(anchor)->get_position();
-    brevix::NotNull(poin)->set_position(OrmelEngine::Vector3{at.x, y, at.z});
+    minimap_detail::PlaceMarker(brevix::NotNull(poin), OrmelEngine::Vector3{at.x, y, at.z});
 }
 
 void MiniMap::Start()
@@ -100,7 +113,8 @@ void TrackLine::Update()
     const OrmelEngine::Vector3 start = brevix::NotNull(left)->get_position();
     const OrmelEngine::Vector3 end = brevix::NotNull(right)->get_position();
     for (Car* kart : *brevix::NotNull(GM::cars))
-        brevix::NotNull(brevix::NotNull(kart)->minimap)->set_position(start + (end - start) * (kart->distance / GM::pathDistance));
+        minimap_detail::PlaceMarker(brevix::NotNull(brevix::NotNull(kart)->minimap),
+                                    start + (end - start) * (kart->distance / GM::pathDistance));
 }
 
 void ArrowPlayer::ctor()

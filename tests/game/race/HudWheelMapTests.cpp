@@ -354,10 +354,15 @@ TEST_F(KartMapTest, TheMiniMapsMarkersFollowTheKartsEachOpponentAtAHeightOfItsOw
     }
     EXPECT_EQ(above, (std::vector<float>{1, 2, 4, 5, 6}));
     // The markers follow.
+    for (int32_t i = 0; i < 6; ++i)
+        (*map->mini)[i]->poin->set_hasChanged(false);
     (*GM::cars)[4]->get_transform()->set_position(OrmelEngine::Vector3{-20.0f, 3.0f, 40.0f});
     RunFrame(kFrame);
     Vector3f moved = At((*map->mini)[4]->poin);
     ExpectNear(V(moved), V(Vector3f(-20, 55, 40)));
+    // The markers of karts that stood still are not written.
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ((*map->mini)[i]->poin->get_hasChanged(), i == 4) << i;
 }
 
 TEST_F(KartMapTest, TheTrackLinePlacesEachKartByItsShareOfThePathUnclamped)
@@ -396,9 +401,16 @@ TEST_F(KartMapTest, TheTrackLinePlacesEachKartByItsShareOfThePathUnclamped)
         }
     }
     EXPECT_GT(At((*GM::cars)[5]->minimap).x, At(track->right).x) << "a kart past the path's end";
+    // Only the kart that went on moves its marker; a marker moved from outside goes back.
+    for (int32_t i = 0; i < 6; ++i)
+        (*GM::cars)[i]->minimap->set_hasChanged(false);
     (*GM::cars)[1]->distance = 20.0f;
+    (*GM::cars)[4]->minimap->set_position(OrmelEngine::Vector3{-5.0f, 0.0f, 0.0f});
     RunFrame(kFrame);
     EXPECT_NEAR(At((*GM::cars)[1]->minimap).x, 20.0f, 1e-4f);
+    EXPECT_NEAR(At((*GM::cars)[4]->minimap).x, 110.0f, 1e-4f);
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ((*GM::cars)[i]->minimap->get_hasChanged(), i == 1 || i == 4) << i;
 }
 
 TEST(ArrowPlayerBounce, RunsFromStartToEndWithPennersBounce)

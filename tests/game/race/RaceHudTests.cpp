@@ -667,26 +667,47 @@ TEST_F(RaceHudTest, TheClockShowsTheRaceTimeEveryFrameAndStopsForGoodAtTheFinish
     EXPECT_FALSE(clock->get_enabled());
     RunFor(2.0);
     EXPECT_EQ(brevix::ToUtf8(label->get_text()), final);
+    // A frame that shows the time it showed leaves the label alone; a new time is written once.
+    clock->set_enabled(true);
+    clock->LateUpdate();
+    brevix::String* shown = label->get_text();
+    label->m_VertsDirty = false;
+    label->m_MaterialDirty = false;
+    clock->LateUpdate();
+    EXPECT_EQ(label->get_text(), shown) << "the same time made a text anew";
+    EXPECT_FALSE(label->m_VertsDirty || label->m_MaterialDirty) << "the same time rebuilt the label";
+    GM::startTime -= 1.0f;
+    clock->LateUpdate();
+    EXPECT_EQ(brevix::ToUtf8(label->get_text()), brevix::ToUtf8(Chronometer::GetTimeString(GM::get_runningTime())));
+    EXPECT_NE(brevix::ToUtf8(label->get_text()), brevix::ToUtf8(shown));
+    EXPECT_TRUE(label->m_VertsDirty && label->m_MaterialDirty);
     // Once gone it no longer waits for the finish.
     DestroyObjectHighLevel(object);
     EXPECT_EQ(SubscriberMethods(GM::EndRace), HudLines{});
 }
 TEST_F(RaceHudTest, AForcedRefreshLeavesTheTextShownWithItsNewTextAndEverythingToRebuild)
 {
-    for (bool startsActive : {true, false})
+    // A label shown with the same text has nothing to rebuild; one switched off is shown again.
+    const struct
+    {
+        bool startsActive;
+        const char* before;
+        bool rebuilt;
+    } cases[] = {{true, "old", true}, {false, "old", true}, {true, "01:23:29", false}, {false, "01:23:29", true}};
+    for (const auto& c : cases)
     {
         Ormel::GameObject* object = MakeCanvasObject("Label", Vector3f(0, 0, 0), true);
         auto* label = AddScript<OrmelEngine::UI::Text>(object);
-        label->set_text(Text("old"));
+        label->set_text(Text(c.before));
         RunFrame(0.02);
         label->m_VertsDirty = false;
         label->m_MaterialDirty = false;
-        object->SetActive(startsActive);
+        object->SetActive(c.startsActive);
         Chronometer::ForceText(label, Text("01:23:29"));
-        EXPECT_TRUE(object->IsActive()) << startsActive;
+        EXPECT_TRUE(object->IsActive()) << c.startsActive << c.before;
         EXPECT_EQ(brevix::ToUtf8(label->get_text()), "01:23:29");
-        EXPECT_TRUE(label->m_VertsDirty) << startsActive;
-        EXPECT_TRUE(label->m_MaterialDirty) << startsActive;
+        EXPECT_EQ(label->m_VertsDirty, c.rebuilt) << c.startsActive << c.before;
+        EXPECT_EQ(label->m_MaterialDirty, c.rebuilt) << c.startsActive << c.before;
     }
     EXPECT_THROW(Chronometer::ForceText(nullptr, Text("x")), brevix::ScriptException) << "a clock without its text";
 }
