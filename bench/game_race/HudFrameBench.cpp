@@ -247,6 +247,21 @@ void HudPart(benchmark::State& state, Part part)
 BENCHMARK_CAPTURE(HudPart, Wheel, [] { s_Hud.wheel->Update(); })->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(HudPart, Clock, [] { s_Hud.clock->LateUpdate(); })->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(HudPart, PlaceText, [] { s_Hud.place->Update(); })->Unit(benchmark::kMicrosecond);
+// The clock with the race under way: each frame shows a later time (a 60th of a second on), as
+// it does in a race, where the bench's clock otherwise stands at the start.
+void BM_ClockTicking(benchmark::State& state)
+{
+    const float start = GM::startTime;
+    GM::startTime = -83.5f;
+    for (auto _ : state)
+    {
+        RaceOn();
+        GM::startTime -= 1.0f / 60.0f;
+        s_Hud.clock->LateUpdate();
+    }
+    GM::startTime = start;
+}
+BENCHMARK(BM_ClockTicking)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(HudPart, MiniMapAndTrackLine, [] {
     s_Hud.map->Update();
     s_Hud.line->Update();

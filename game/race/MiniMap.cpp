@@ -31,17 +31,16 @@ OrmelEngine::GameObject* CopyMarker(OrmelEngine::GameObject* original)
     return static_cast<OrmelEngine::GameObject*>(brevix::NotNull(OrmelEngine::Object::Instantiate(brevix::NotNull(original))));
 }
 
-// Puts a marker at `at` in the world. The local position is the one placing it there gives, so
-// a marker that stands there already (its kart did not move) is not written: moving a canvas
-// element tells its rectangle and renderer, which work their placement out again.
+// Puts a marker at `at` in the world, unless it stands there already (its kart did not move):
+// moving a canvas element tells its rectangle and its renderer, which work their placement out
+// again. Where the way down to the marker's local position and back up does not give the same
+// floats, the marker is written every frame, as a plain placement would.
 void PlaceMarker(Transform* marker, Vector3 at)
 {
-    Transform* parent = marker->get_parent();
-    const Vector3 local = parent != nullptr ? parent->InverseTransformPoint(at) : at;
-    const Vector3 now = marker->get_localPosition();
-    if (now.x == local.x && now.y == local.y && now.z == local.z)
+    const Vector3 now = marker->get_position();
+    if (now.x == at.x && now.y == at.y && now.z == at.z)
         return;
-    marker->set_localPosition(local);
+    marker->set_position(at);
 }
 } // namespace minimap_detail
 
