@@ -100,8 +100,8 @@ void Chronometer::OnDestroy()
 
 void Chronometer::LateUpdate()
 {
-    // The time text has no white space to trim. Most frames of a paused or finished race show
-    // the same time: a text only comes to be (and the label rebuilt) when the time shown moves.
+    // The time text has no white space to trim. Before the start and while the race is paused
+    // the time shown stands: a text only comes to be (and the label is rebuilt) when it moves.
     std::u16string_view time = WriteTimeText(GM::get_runningTime());
     OrmelEngine::UI::Text* label = brevix::NotNull(text);
     if (Shows(label, time) && label->get_gameObject()->get_activeSelf())
