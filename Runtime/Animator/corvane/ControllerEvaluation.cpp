@@ -442,6 +442,8 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
     // Summed in the clip blend's order: the last clip may end the layer blend, which takes the
     // defaults' share of what the weights leave below 1.
     float weightSum = 0.0f;
+    // Set once the floats of every clip are blended (two dense clips: in one walk, at the first).
+    bool floatsDone = false;
     for (uint32_t c = 0; c < count; ++c, ++info)
     {
         LayerPlanClip& planned = plan.m_Clips[c];
@@ -453,7 +455,41 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
         const float clipTime = ComputeClipTime(planned.m_LoopTime, planned.m_Reverse, normalizedTime, cycles,
                                                state.m_Time, planned.m_StartTime, planned.m_StopTime,
                                                planned.m_CycleOffset);
-        if (planned.m_FromDense)
+        if (floatsDone)
+        {
+            // (Blended with the first clip.)
+        }
+        else if (c == 0 && count == 2 && planned.m_FromDense && plan.m_Clips[1].m_FromDense && floatBlend.m_CanFinish)
+        {
+            // The usual blend of two clips: both sampled, summed and the layer blended in one walk
+            // over the floats, each value taking the operations of the walks one after the other.
+            const LayerPlanClip& second = plan.m_Clips[1];
+            const StateOutput& secondState = *states[second.m_Next];
+            const float secondWeight = second.m_LeafWeight * stateWeights[second.m_Next];
+            float secondNormalized = 0.0f, secondCycles = 0.0f;
+            const float secondTime = ComputeClipTime(second.m_LoopTime, second.m_Reverse, secondNormalized,
+                                                     secondCycles, secondState.m_Time, second.m_StartTime,
+                                                     second.m_StopTime, second.m_CycleOffset);
+            const DenseClipSpan span = FindDenseClipSpan(planned.m_Dense, clipTime);
+            const DenseClipSpan secondSpan = FindDenseClipSpan(second.m_Dense, secondTime);
+            if (span.a != nullptr && secondSpan.a != nullptr)
+            {
+                const float total = weight + secondWeight;
+                valueruns::FinishLayerFloatsWithTwoDenseClips(
+                    floatBlend.m_Defaults, sum, floatBlend.m_Output, floats, cs.m_LayerMask->m_FloatValues.Get(),
+                    plan.m_LimitsAll ? nullptr : floatBlend.m_Limit, floatBlend.m_Untouched, total < 1.0f,
+                    1.0f - total, floatBlend.m_A, floatBlend.m_B, floatBlend.m_Whole, span.a + planned.m_DenseRun,
+                    span.b + planned.m_DenseRun, span.u, weight, secondSpan.a + second.m_DenseRun,
+                    secondSpan.b + second.m_DenseRun, secondSpan.u, secondWeight);
+                floatBlend.m_Finished = true;
+                floatsDone = true;
+            }
+            else
+                valueruns::AccumulateDenseFloats(span.a != nullptr ? span.a + planned.m_DenseRun : nullptr,
+                                                 span.b != nullptr ? span.b + planned.m_DenseRun : nullptr, span.u,
+                                                 sum, floats, weight, true);
+        }
+        else if (planned.m_FromDense)
         {
             const DenseClipSpan span = FindDenseClipSpan(planned.m_Dense, clipTime);
             if (c + 1 == count && c != 0 && floatBlend.m_CanFinish && span.a != nullptr)
