@@ -442,8 +442,10 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
     // Summed in the clip blend's order: the last clip may end the layer blend, which takes the
     // defaults' share of what the weights leave below 1.
     float weightSum = 0.0f;
-    // Set once the floats of every clip are blended (two dense clips: in one walk, at the first).
+    // Set once the floats of every clip are blended (two dense clips: in one walk, at the first,
+    // which finds the second's time too).
     bool floatsDone = false;
+    float secondTime = 0.0f;
     for (uint32_t c = 0; c < count; ++c, ++info)
     {
         LayerPlanClip& planned = plan.m_Clips[c];
@@ -452,9 +454,10 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
         weights[c] = weight;
         weightSum += weight;
         float normalizedTime = 0.0f, cycles = 0.0f;
-        const float clipTime = ComputeClipTime(planned.m_LoopTime, planned.m_Reverse, normalizedTime, cycles,
-                                               state.m_Time, planned.m_StartTime, planned.m_StopTime,
-                                               planned.m_CycleOffset);
+        const float clipTime = floatsDone ? secondTime
+                                          : ComputeClipTime(planned.m_LoopTime, planned.m_Reverse, normalizedTime,
+                                                            cycles, state.m_Time, planned.m_StartTime,
+                                                            planned.m_StopTime, planned.m_CycleOffset);
         if (floatsDone)
         {
             // (Blended with the first clip.)
@@ -467,9 +470,9 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
             const StateOutput& secondState = *states[second.m_Next];
             const float secondWeight = second.m_LeafWeight * stateWeights[second.m_Next];
             float secondNormalized = 0.0f, secondCycles = 0.0f;
-            const float secondTime = ComputeClipTime(second.m_LoopTime, second.m_Reverse, secondNormalized,
-                                                     secondCycles, secondState.m_Time, second.m_StartTime,
-                                                     second.m_StopTime, second.m_CycleOffset);
+            secondTime = ComputeClipTime(second.m_LoopTime, second.m_Reverse, secondNormalized, secondCycles,
+                                         secondState.m_Time, second.m_StartTime, second.m_StopTime,
+                                         second.m_CycleOffset);
             const DenseClipSpan span = FindDenseClipSpan(planned.m_Dense, clipTime);
             const DenseClipSpan secondSpan = FindDenseClipSpan(second.m_Dense, secondTime);
             if (span.a != nullptr && secondSpan.a != nullptr)
