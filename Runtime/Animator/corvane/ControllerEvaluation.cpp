@@ -280,6 +280,7 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
     plan.m_NextVersion = nextVersion;
     plan.m_Valid = true;
     plan.m_Runs = false;
+    plan.m_Prepared = false;
     plan.m_ClipCount = 0;
     plan.m_CurrentCount = LeafCount(currentLeaves);
     plan.m_NextCount = LeafCount(nextLeaves);
@@ -378,6 +379,7 @@ bool RefreshLayerPlan(LayerPlan& plan, const StateMachineOutput& output, const M
     }
     plan.m_CurrentVersion = output.m_CurrentState.m_ListVersion;
     plan.m_NextVersion = output.m_NextState.m_ListVersion;
+    plan.m_Prepared = false;
     return true;
 }
 
@@ -454,10 +456,12 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
         weights[c] = weight;
         weightSum += weight;
         float normalizedTime = 0.0f, cycles = 0.0f;
-        const float clipTime = floatsDone ? secondTime
-                                          : ComputeClipTime(planned.m_LoopTime, planned.m_Reverse, normalizedTime,
-                                                            cycles, state.m_Time, planned.m_StartTime,
-                                                            planned.m_StopTime, planned.m_CycleOffset);
+        const float clipTime = floatsDone      ? secondTime
+                               : plan.m_Prepared ? planned.m_PreparedClipTime
+                                                 : ComputeClipTime(planned.m_LoopTime, planned.m_Reverse,
+                                                                   normalizedTime, cycles, state.m_Time,
+                                                                   planned.m_StartTime, planned.m_StopTime,
+                                                                   planned.m_CycleOffset);
         if (floatsDone)
         {
             // (Blended with the first clip.)
@@ -470,11 +474,14 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
             const StateOutput& secondState = *states[second.m_Next];
             const float secondWeight = second.m_LeafWeight * stateWeights[second.m_Next];
             float secondNormalized = 0.0f, secondCycles = 0.0f;
-            secondTime = ComputeClipTime(second.m_LoopTime, second.m_Reverse, secondNormalized, secondCycles,
-                                         secondState.m_Time, second.m_StartTime, second.m_StopTime,
-                                         second.m_CycleOffset);
-            const DenseClipSpan span = FindDenseClipSpan(planned.m_Dense, clipTime);
-            const DenseClipSpan secondSpan = FindDenseClipSpan(second.m_Dense, secondTime);
+            secondTime = plan.m_Prepared ? second.m_PreparedClipTime
+                                         : ComputeClipTime(second.m_LoopTime, second.m_Reverse, secondNormalized,
+                                                           secondCycles, secondState.m_Time, second.m_StartTime,
+                                                           second.m_StopTime, second.m_CycleOffset);
+            const DenseClipSpan span =
+                plan.m_Prepared ? planned.m_PreparedSpan : FindDenseClipSpan(planned.m_Dense, clipTime);
+            const DenseClipSpan secondSpan =
+                plan.m_Prepared ? second.m_PreparedSpan : FindDenseClipSpan(second.m_Dense, secondTime);
             if (span.a != nullptr && secondSpan.a != nullptr)
             {
                 const float total = weight + secondWeight;
@@ -542,7 +549,47 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
     }
     floatBlend.m_WithRest = weightSum < 1.0f;
     floatBlend.m_Rest = 1.0f - weightSum;
+    plan.m_Prepared = false;
     return count;
+}
+
+// Before the layers' walks: the clip times and dense frames of every layer whose plan holds as
+// made (records and lists' versions as they were) and plays two dense clips, stored in the plan
+// for its run. Each is a chain of dependent conversions from the state time to the frames that
+// the float walk then waits on; found here together, the layers' chains overlap instead of each
+// waiting behind the walk of the layer before. The values are those the run would find.
+void PrepareLayerPlans(const ControllerBindings& bindings, ControllerScratch& cs, const LayerRecord* records,
+                       uint32_t layers, const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+{
+    for (uint32_t i = 0; i < cs.m_LayerPlanCount; ++i)
+    {
+        LayerPlan& plan = cs.m_LayerPlans[i];
+        plan.m_Prepared = false;
+        if (records == nullptr || i >= layers || !plan.m_Valid || !plan.m_Runs || plan.m_ClipCount != 2 ||
+            !plan.m_Clips[0].m_FromDense || !plan.m_Clips[1].m_FromDense)
+            continue;
+        const LayerRecord& record = records[i];
+        if (record.m_Layer == nullptr || record.m_Layer->m_StateMachineIndex >= cs.m_StateMachineCount)
+            continue;
+        const StateMachineOutput& output = *cs.m_StateMachineOutput[record.m_Layer->m_StateMachineIndex];
+        if (plan.m_Keys[0] != bindings.m_ClipSet || plan.m_Keys[1] != &clipMemories ||
+            plan.m_Keys[2] != &resultValues || plan.m_Keys[3] != record.m_Limit ||
+            plan.m_Keys[4] != bindings.m_DefaultValues || plan.m_Keys[5] != &output ||
+            plan.m_CurrentVersion != output.m_CurrentState.m_ListVersion ||
+            plan.m_NextVersion != output.m_NextState.m_ListVersion)
+            continue;
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            LayerPlanClip& clip = plan.m_Clips[c];
+            const StateOutput& state = clip.m_Next ? output.m_NextState : output.m_CurrentState;
+            float normalizedTime = 0.0f, cycles = 0.0f;
+            clip.m_PreparedClipTime = ComputeClipTime(clip.m_LoopTime, clip.m_Reverse, normalizedTime, cycles,
+                                                      state.m_Time, clip.m_StartTime, clip.m_StopTime,
+                                                      clip.m_CycleOffset);
+            clip.m_PreparedSpan = FindDenseClipSpan(clip.m_Dense, clip.m_PreparedClipTime);
+        }
+        plan.m_Prepared = true;
+    }
 }
 
 // The layer's plan when it holds for this frame as it was made (the lists, the records and the
@@ -1312,6 +1359,8 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
             cs.m_LayerRecordKeys[1] = &cm;
             cs.m_LayerRecordKeys[2] = table;
         }
+        PrepareLayerPlans(bindings, cs, recorded ? cs.m_LayerRecords : nullptr, layers, *result.m_Values,
+                          clipMemories);
         for (uint32_t i = 0; i < layers; ++i)
         {
             const LayerRecord record =
