@@ -1456,6 +1456,11 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
             }
         }
 
+        // A plan found ready but not run (no room for its clip infos) keeps nothing for a later
+        // evaluation of its layer alone.
+        for (uint32_t i = 0; i < cs.m_LayerPlanCount; ++i)
+            cs.m_LayerPlans[i].m_Prepared = false;
+
         // 3. Values no layer wrote take their defaults; curve-driven parameters read theirs.
         ValueArrayMaskedCopy(*bindings.m_DefaultValues, *result.m_Values, *cs.m_UntouchedMask, !everyFloatWritten);
         const ValueArrayConstant* parameters = controller->m_Values.Get();
