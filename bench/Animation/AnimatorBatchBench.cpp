@@ -1,7 +1,8 @@
 // The animator update batch over 200 animators (two layers of two looping states, four clips
 // of 32 moving transforms each) with both halves, on four threads (three workers and the
 // waiting main thread) against the same batch on the main thread alone (goal: a speed-up of at
-// least 2.5, a time ratio of at most 0.4, on a machine with four free cores).
+// least 2.5, a time ratio of at most 0.4, on a machine with four free cores). The same batch on
+// two threads is printed beside it without a goal, for machines that give the program two cores.
 #include <benchmark/benchmark.h>
 
 #include <new>
@@ -202,16 +203,24 @@ void FourThreads(benchmark::State& state)
     RunBatchOn(state, 3);
 }
 
+void TwoThreads(benchmark::State& state)
+{
+    RunBatchOn(state, 1);
+}
+
 void MainThreadOnly(benchmark::State& state)
 {
     RunBatchOn(state, 0);
 }
 
 BENCHMARK(FourThreads)->UseRealTime();
+BENCHMARK(TwoThreads)->UseRealTime();
 BENCHMARK(MainThreadOnly)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return ormel::bench::RunWithRatios(argc, argv, {{"FourThreads/real_time", "MainThreadOnly/real_time", 0.4}});
+    return ormel::bench::RunWithRatios(argc, argv,
+                                       {{"FourThreads/real_time", "MainThreadOnly/real_time", 0.4},
+                                        {"TwoThreads/real_time", "MainThreadOnly/real_time", 0.0}});
 }

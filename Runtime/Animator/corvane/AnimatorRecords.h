@@ -106,6 +106,9 @@ struct LayerPlanClip
     bool m_HasLast = false;
     float m_LastStateTime = 0.0f;
     float m_LastClipTime = 0.0f;
+    // This update's clip time and dense frames, when the plan's m_Prepared says so.
+    float m_PreparedClipTime = 0.0f;
+    DenseClipSpan m_PreparedSpan;
 };
 
 // A layer's evaluation compiled for what its state machine plays: made when the clip lists of
@@ -134,6 +137,9 @@ struct LayerPlan
     bool m_LimitsAll = false;
     uint32_t m_ClipCount = 0;
     LayerPlanClip m_Clips[kClips];
+    // Set when this update's clip times and dense frames were found before the layers' walks
+    // (two dense clips); the run that uses them clears it.
+    bool m_Prepared = false;
     // The clip slots the two lists played (when they fit), so that lists of the same slots with
     // other weights, reverse flags or cycle offsets only bring the clips' leaves up to date.
     bool m_SlotsKept = false;

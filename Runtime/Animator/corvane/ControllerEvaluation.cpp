@@ -280,6 +280,7 @@ void MakeLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, const Co
     plan.m_NextVersion = nextVersion;
     plan.m_Valid = true;
     plan.m_Runs = false;
+    plan.m_Prepared = false;
     plan.m_ClipCount = 0;
     plan.m_CurrentCount = LeafCount(currentLeaves);
     plan.m_NextCount = LeafCount(nextLeaves);
@@ -378,6 +379,7 @@ bool RefreshLayerPlan(LayerPlan& plan, const StateMachineOutput& output, const M
     }
     plan.m_CurrentVersion = output.m_CurrentState.m_ListVersion;
     plan.m_NextVersion = output.m_NextState.m_ListVersion;
+    plan.m_Prepared = false;
     return true;
 }
 
@@ -442,6 +444,10 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
     // Summed in the clip blend's order: the last clip may end the layer blend, which takes the
     // defaults' share of what the weights leave below 1.
     float weightSum = 0.0f;
+    // Set once the floats of every clip are blended (two dense clips: in one walk, at the first,
+    // which finds the second's time too).
+    bool floatsDone = false;
+    float secondTime = 0.0f;
     for (uint32_t c = 0; c < count; ++c, ++info)
     {
         LayerPlanClip& planned = plan.m_Clips[c];
@@ -450,10 +456,50 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
         weights[c] = weight;
         weightSum += weight;
         float normalizedTime = 0.0f, cycles = 0.0f;
-        const float clipTime = ComputeClipTime(planned.m_LoopTime, planned.m_Reverse, normalizedTime, cycles,
-                                               state.m_Time, planned.m_StartTime, planned.m_StopTime,
-                                               planned.m_CycleOffset);
-        if (planned.m_FromDense)
+        const float clipTime = floatsDone      ? secondTime
+                               : plan.m_Prepared ? planned.m_PreparedClipTime
+                                                 : ComputeClipTime(planned.m_LoopTime, planned.m_Reverse,
+                                                                   normalizedTime, cycles, state.m_Time,
+                                                                   planned.m_StartTime, planned.m_StopTime,
+                                                                   planned.m_CycleOffset);
+        if (floatsDone)
+        {
+            // (Blended with the first clip.)
+        }
+        else if (c == 0 && count == 2 && planned.m_FromDense && plan.m_Clips[1].m_FromDense && floatBlend.m_CanFinish)
+        {
+            // The usual blend of two clips: both sampled, summed and the layer blended in one walk
+            // over the floats, each value taking the operations of the walks one after the other.
+            const LayerPlanClip& second = plan.m_Clips[1];
+            const StateOutput& secondState = *states[second.m_Next];
+            const float secondWeight = second.m_LeafWeight * stateWeights[second.m_Next];
+            float secondNormalized = 0.0f, secondCycles = 0.0f;
+            secondTime = plan.m_Prepared ? second.m_PreparedClipTime
+                                         : ComputeClipTime(second.m_LoopTime, second.m_Reverse, secondNormalized,
+                                                           secondCycles, secondState.m_Time, second.m_StartTime,
+                                                           second.m_StopTime, second.m_CycleOffset);
+            const DenseClipSpan span =
+                plan.m_Prepared ? planned.m_PreparedSpan : FindDenseClipSpan(planned.m_Dense, clipTime);
+            const DenseClipSpan secondSpan =
+                plan.m_Prepared ? second.m_PreparedSpan : FindDenseClipSpan(second.m_Dense, secondTime);
+            if (span.a != nullptr && secondSpan.a != nullptr)
+            {
+                const float total = weight + secondWeight;
+                valueruns::FinishLayerFloatsWithTwoDenseClips(
+                    floatBlend.m_Defaults, sum, floatBlend.m_Output, floats, cs.m_LayerMask->m_FloatValues.Get(),
+                    plan.m_LimitsAll ? nullptr : floatBlend.m_Limit, floatBlend.m_Untouched, total < 1.0f,
+                    1.0f - total, floatBlend.m_A, floatBlend.m_B, floatBlend.m_Whole, span.a + planned.m_DenseRun,
+                    span.b + planned.m_DenseRun, span.u, weight, secondSpan.a + second.m_DenseRun,
+                    secondSpan.b + second.m_DenseRun, secondSpan.u, secondWeight);
+                floatBlend.m_Finished = true;
+                floatsDone = true;
+            }
+            else
+                valueruns::AccumulateDenseFloats(span.a != nullptr ? span.a + planned.m_DenseRun : nullptr,
+                                                 span.b != nullptr ? span.b + planned.m_DenseRun : nullptr, span.u,
+                                                 sum, floats, weight, true);
+        }
+        else if (planned.m_FromDense)
         {
             const DenseClipSpan span = FindDenseClipSpan(planned.m_Dense, clipTime);
             if (c + 1 == count && c != 0 && floatBlend.m_CanFinish && span.a != nullptr)
@@ -503,7 +549,47 @@ uint32_t RunLayerPlan(LayerPlan& plan, const ControllerBindings& bindings, uint3
     }
     floatBlend.m_WithRest = weightSum < 1.0f;
     floatBlend.m_Rest = 1.0f - weightSum;
+    plan.m_Prepared = false;
     return count;
+}
+
+// Before the layers' walks: the clip times and dense frames of every layer whose plan holds as
+// made (records and lists' versions as they were) and plays two dense clips, stored in the plan
+// for its run. Each is a chain of dependent conversions from the state time to the frames that
+// the float walk then waits on; found here together, the layers' chains overlap instead of each
+// waiting behind the walk of the layer before. The values are those the run would find.
+void PrepareLayerPlans(const ControllerBindings& bindings, ControllerScratch& cs, const LayerRecord* records,
+                       uint32_t layers, const ValueArray& resultValues, const ClipMemorySet& clipMemories)
+{
+    for (uint32_t i = 0; i < cs.m_LayerPlanCount; ++i)
+    {
+        LayerPlan& plan = cs.m_LayerPlans[i];
+        plan.m_Prepared = false;
+        if (records == nullptr || i >= layers || !plan.m_Valid || !plan.m_Runs || plan.m_ClipCount != 2 ||
+            !plan.m_Clips[0].m_FromDense || !plan.m_Clips[1].m_FromDense)
+            continue;
+        const LayerRecord& record = records[i];
+        if (record.m_Layer == nullptr || record.m_Layer->m_StateMachineIndex >= cs.m_StateMachineCount)
+            continue;
+        const StateMachineOutput& output = *cs.m_StateMachineOutput[record.m_Layer->m_StateMachineIndex];
+        if (plan.m_Keys[0] != bindings.m_ClipSet || plan.m_Keys[1] != &clipMemories ||
+            plan.m_Keys[2] != &resultValues || plan.m_Keys[3] != record.m_Limit ||
+            plan.m_Keys[4] != bindings.m_DefaultValues || plan.m_Keys[5] != &output ||
+            plan.m_CurrentVersion != output.m_CurrentState.m_ListVersion ||
+            plan.m_NextVersion != output.m_NextState.m_ListVersion)
+            continue;
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            LayerPlanClip& clip = plan.m_Clips[c];
+            const StateOutput& state = clip.m_Next ? output.m_NextState : output.m_CurrentState;
+            float normalizedTime = 0.0f, cycles = 0.0f;
+            clip.m_PreparedClipTime = ComputeClipTime(clip.m_LoopTime, clip.m_Reverse, normalizedTime, cycles,
+                                                      state.m_Time, clip.m_StartTime, clip.m_StopTime,
+                                                      clip.m_CycleOffset);
+            clip.m_PreparedSpan = FindDenseClipSpan(clip.m_Dense, clip.m_PreparedClipTime);
+        }
+        plan.m_Prepared = true;
+    }
 }
 
 // The layer's plan when it holds for this frame as it was made (the lists, the records and the
@@ -1273,6 +1359,8 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
             cs.m_LayerRecordKeys[1] = &cm;
             cs.m_LayerRecordKeys[2] = table;
         }
+        PrepareLayerPlans(bindings, cs, recorded ? cs.m_LayerRecords : nullptr, layers, *result.m_Values,
+                          clipMemories);
         for (uint32_t i = 0; i < layers; ++i)
         {
             const LayerRecord record =
@@ -1367,6 +1455,11 @@ void EvaluateLayers(const ControllerBindings& bindings, const AvatarFrameInput& 
                                         *result.m_MassCenterHumanPose, *result.m_HumanPose, weight);
             }
         }
+
+        // A plan found ready but not run (no room for its clip infos) keeps nothing for a later
+        // evaluation of its layer alone.
+        for (uint32_t i = 0; i < cs.m_LayerPlanCount; ++i)
+            cs.m_LayerPlans[i].m_Prepared = false;
 
         // 3. Values no layer wrote take their defaults; curve-driven parameters read theirs.
         ValueArrayMaskedCopy(*bindings.m_DefaultValues, *result.m_Values, *cs.m_UntouchedMask, !everyFloatWritten);

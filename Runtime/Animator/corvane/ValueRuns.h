@@ -304,6 +304,39 @@ struct DenseSampleAdded
     float One(uint32_t i) const { return sum[i] + (a[i] + u * (b[i] - a[i])) * weight; }
 };
 
+// ... or two clips' samples from their dense frames, each with its weight, summed as
+// AccumulateDenseFloats and then DenseSampleAdded sum them (the layer's values take the value).
+struct TwoDenseSamples
+{
+    static const bool kStores = true;
+    const float* a0;
+    const float* b0;
+    float u0;
+    float weight0;
+    const float* a1;
+    const float* b1;
+    float u1;
+    float weight1;
+#if defined(__SSE2__)
+    __m128 u0Lanes = _mm_set1_ps(u0);
+    __m128 weight0Lanes = _mm_set1_ps(weight0);
+    __m128 u1Lanes = _mm_set1_ps(u1);
+    __m128 weight1Lanes = _mm_set1_ps(weight1);
+    __m128 Lanes(uint32_t at) const
+    {
+        const __m128 from0 = _mm_loadu_ps(a0 + at);
+        const __m128 sample0 = _mm_add_ps(from0, _mm_mul_ps(u0Lanes, _mm_sub_ps(_mm_loadu_ps(b0 + at), from0)));
+        const __m128 from1 = _mm_loadu_ps(a1 + at);
+        const __m128 sample1 = _mm_add_ps(from1, _mm_mul_ps(u1Lanes, _mm_sub_ps(_mm_loadu_ps(b1 + at), from1)));
+        return _mm_add_ps(_mm_mul_ps(sample0, weight0Lanes), _mm_mul_ps(sample1, weight1Lanes));
+    }
+#endif
+    float One(uint32_t i) const
+    {
+        return (a0[i] + u0 * (b0[i] - a0[i])) * weight0 + (a1[i] + u1 * (b1[i] - a1[i])) * weight1;
+    }
+};
+
 template <bool WithRest, bool Whole, bool Limited, class Value>
 inline void Run(const float* defaults, float* layer, float* output, uint32_t count, bool* written, const bool* limit,
                 bool* untouched, float rest, float a, float b, const Value value)
@@ -425,6 +458,20 @@ inline void FinishLayerFloatsWithDenseClip(const float* defaults, float* layer, 
 {
     finishlayerfloats::Finish(defaults, layer, output, count, written, limit, untouched, withRest, rest, a, b, whole,
                               finishlayerfloats::DenseSampleAdded{layer, frameA, frameB, u, weight});
+}
+
+// FinishLayerFloats of a clip blend of two clips whose floats are count consecutive curves
+// of dense tables (frames not null): what AccumulateDenseFloats of the first and
+// FinishLayerFloatsWithDenseClip of the second give, in one walk.
+inline void FinishLayerFloatsWithTwoDenseClips(const float* defaults, float* layer, float* output, uint32_t count,
+                                               bool* written, const bool* limit, bool* untouched, bool withRest,
+                                               float rest, float a, float b, bool whole, const float* frameA0,
+                                               const float* frameB0, float u0, float weight0, const float* frameA1,
+                                               const float* frameB1, float u1, float weight1)
+{
+    finishlayerfloats::Finish(
+        defaults, layer, output, count, written, limit, untouched, withRest, rest, a, b, whole,
+        finishlayerfloats::TwoDenseSamples{frameA0, frameB0, u0, weight0, frameA1, frameB1, u1, weight1});
 }
 
 // The float values from their curves' samples: a value whose curve lies among the samples

@@ -437,7 +437,9 @@ TEST_F(ValueArrayTest, LongFloatRunsMatchTheOneValueFormulasToTheBit)
 }
 // A layer whose clips animate every float sums them clip by clip straight from their samples
 // and ends the clip blend in the walk of the layer blend: the same output, layer values and
-// flags, to the bit, as the clip blend and the (limited) layer blend one after the other.
+// flags, to the bit, as the clip blend and the (limited) layer blend one after the other; two
+// clips sampled from dense frames give in one walk what summing the first and adding the second
+// in the layer blend give.
 TEST_F(ValueArrayTest, ClipBlendsSummedClipByClipAndEndedInTheLayerBlendMatchTheTwoWalks)
 {
     for (uint32_t count : {16u, 37u, 53u})
@@ -524,6 +526,42 @@ TEST_F(ValueArrayTest, ClipBlendsSummedClipByClipAndEndedInTheLayerBlendMatchThe
                 EXPECT_EQ(written->m_FloatValues.Get()[i], layerMask->m_FloatValues.Get()[i]) << c.name << " flag " << i;
                 EXPECT_EQ(directUntouched->m_FloatValues.Get()[i], untouched->m_FloatValues.Get()[i])
                     << c.name << " untouched " << i;
+            }
+            if (n != 2)
+                continue;
+            // Two clips sampled from dense frames (clip k between frames k and k + 1): the first
+            // summed, the second added in the layer blend's walk, against both in that one walk.
+            const float* frames[3] = {clips[0]->m_FloatValues.Get(), clips[1]->m_FloatValues.Get(),
+                                      clips[2]->m_FloatValues.Get()};
+            const float u[2] = {0.375f, 0.8125f};
+            float* out[2];
+            float* values[2];
+            bool* flags[2];
+            bool* untouchedFlags[2];
+            for (uint32_t way = 0; way < 2; ++way)
+            {
+                values[way] = CreateValueArray(*constant, allocator)->m_FloatValues.Get();
+                out[way] = CreateValueArray(*constant, allocator)->m_FloatValues.Get();
+                flags[way] = CreateValueArrayMask(*constant, allocator)->m_FloatValues.Get();
+                ValueArrayMask* kept = CreateValueArrayMask(*constant, allocator);
+                CopyValueArrayMask(*kept, *untouchedBefore);
+                untouchedFlags[way] = kept->m_FloatValues.Get();
+            }
+            const bool* cutFlags = cut != nullptr ? cut->m_FloatValues.Get() : nullptr;
+            valueruns::AccumulateDenseFloats(frames[0], frames[1], u[0], values[0], count, c.weights[0], true);
+            valueruns::FinishLayerFloatsWithDenseClip(defaults->m_FloatValues.Get(), values[0], out[0], count, flags[0],
+                                                      cutFlags, untouchedFlags[0], weightSum < 1.0f, 1.0f - weightSum,
+                                                      a, 1.0f - a, whole, frames[1], frames[2], u[1], c.weights[1]);
+            valueruns::FinishLayerFloatsWithTwoDenseClips(
+                defaults->m_FloatValues.Get(), values[1], out[1], count, flags[1], cutFlags, untouchedFlags[1],
+                weightSum < 1.0f, 1.0f - weightSum, a, 1.0f - a, whole, frames[0], frames[1], u[0], c.weights[0],
+                frames[1], frames[2], u[1], c.weights[1]);
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(Bits(out[1][i]), Bits(out[0][i])) << c.name << " dense output " << i << " of " << count;
+                EXPECT_EQ(Bits(values[1][i]), Bits(values[0][i])) << c.name << " dense layer " << i << " of " << count;
+                EXPECT_EQ(flags[1][i], flags[0][i]) << c.name << " dense flag " << i;
+                EXPECT_EQ(untouchedFlags[1][i], untouchedFlags[0][i]) << c.name << " dense untouched " << i;
             }
         }
 
