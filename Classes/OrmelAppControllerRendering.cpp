@@ -395,7 +395,7 @@ void RetargetCamerasOfSurfaces(const RenderSurfaceBase* oldColor, const RenderSu
 
 void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    // Metal's back buffer comes with the Metal surfaces.
+    // Metal sets its back buffer itself, each frame (SetMetalBackBufferSurfaces).
     if (IsGLESInterface(OrmelSelectedRenderingAPI()))
         UpdateNativeBackBufferGLES(color, depth);
     if (color != nullptr)

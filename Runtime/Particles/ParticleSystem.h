@@ -13,9 +13,11 @@
 // system, so no access overlaps a job; nothing is locked.
 //
 // The update steps the system's time in steps of at most 0.03 s, applies the initial module,
-// ages, moves and kills the particles, emits over time, distance and bursts, and bounds the
-// particles for the renderer; the other modules' steps, sub-emitter births, collisions, culling
-// and the closed-form simulation come with their own parts of the particle system.
+// ages, moves and kills the particles through the modules (ParticleMotionModules.cpp), collides
+// them (ParticleCollisionModule.cpp), emits over time, distance and bursts, has sub-emitters emit
+// at births, collisions and deaths (ParticleSubEmitters.cpp), and bounds the particles for the
+// renderer. A system nobody sees is culled, and a jump over time may rebuild its particles in
+// closed form (ParticleSystemSimulate.cpp).
 
 #include <memory>
 

@@ -44,7 +44,8 @@ struct PlayerLoopHooks
     PlayerLoopHook CanvasCameraPlacementHook;
     PlayerLoopHook CanvasWillRenderHook;
 
-    // The loop's other neighbours, reached here until their areas call in directly.
+    // The loop's other neighbours, filled by the player's start-up (PlayerStartup.cpp) and, for
+    // the notifications and Game Center, by the shell (Classes/OrmelAppController.cpp).
     // Procedural textures: the per-frame update without waiting.
     PlayerLoopHook ProceduralTextureUpdateHook;
     // Renderer scene: the per-frame flag pass, and dropping the frame's intermediate renderers.
@@ -77,8 +78,9 @@ struct PlayerLoopHooks
 // The process's table, zeroed by static initialisation.
 PlayerLoopHooks& GetPlayerLoopHooks();
 
-// The start-up and shut-down steps of the player's neighbours that are not built into the
-// engine yet, at their points of the start-up and the clean-up. Empty entries are skipped.
+// The start-up and shut-down steps of the player's neighbours, called at their points of the
+// start-up and the clean-up; the table holds the engine's own functions, and a test replaces them
+// to record their order. Empty entries are skipped.
 struct PlayerEngineHooks
 {
     // Engine start: the temporary render-texture pool, then the immediate-mode GUI manager.
@@ -100,5 +102,5 @@ struct PlayerEngineHooks
     PlayerLoopHook DestroyIMGUIManagerHook;
 };
 
-// The process's table, zeroed by static initialisation.
+// The process's table, holding the engine's own functions from static initialisation on.
 PlayerEngineHooks& GetPlayerEngineHooks();

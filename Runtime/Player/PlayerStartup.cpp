@@ -79,7 +79,8 @@ void ReleaseAllTemporaryRenderTextures()
 }
 
 // The temporary render textures' steps, the GUI manager and its default font, the built-in
-// shaders and the text layouts are the engine's own; the other neighbours install theirs as they are built.
+// shaders, the hardware report and the text layouts. The materials' and the screenshot state's
+// clean-up entries stay empty: the quit waits for the last screenshot's save itself.
 PlayerEngineHooks s_EngineHooks = {.CreateTemporaryRenderTexturePoolHook = CreateTemporaryRenderTexturePool,
                                    .CreateIMGUIManagerHook = CreateIMGUIManager,
                                    .LoadBuiltinShadersHook = Shader::LoadDefaultShaders,

@@ -1,11 +1,11 @@
 #pragma once
-// The garage's first forms that the front end reads before the garage's screens are built: the
-// part and character buy screens' static instances with the flag that makes each ignore input
-// while a message is up, and the part list's statics (the garage camera's phase is in
-// CameraBehaviour.h). The hub's upgrade panel (BuyUpgrade.h) and the main UI's customisation
-// screen (UICustomize.h) are built; the front end reaches them through this header too.
-// The part carousel (CustomPart.h) and the part buy panel (BuyElement.h) keep their statics here
-// too, below the front end; their behaviours are in game_garage_screens.
+// The garage's statics that the front end reads from below it (the front end links game_garage,
+// while the garage's screens in game_garage_screens stand above the front end): the part and
+// character buy screens' static instances with the flag that makes each ignore input while a
+// message is up, and the part list's statics (the garage camera's phase is in CameraBehaviour.h).
+// The hub's upgrade panel (BuyUpgrade.h), the main UI's customisation screen (UICustomize.h), the
+// part carousel (CustomPart.h) and the part buy panel (BuyElement.h) keep their statics here as
+// well; their behaviours are in game_garage_screens.
 #include <cstdint>
 
 #include "game/garage/BuyElement.h"

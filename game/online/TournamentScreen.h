@@ -4,7 +4,7 @@
 // count, which launches the tapped circuit's race; the unlock pop-up that sells a locked
 // tournament for diamonds; and the hub's vertical, endless level carousel. Their statics are
 // defined with the online screens (OnlineScreens.cpp), since the front end and the race read
-// them; their behaviour comes with the tournament screen's library.
+// them; their behaviours are in the tournament screen's library (game_online_tournaments).
 #include <cstdint>
 
 #include "game/framework/BasicButton.h"

@@ -289,7 +289,7 @@ struct TournamentMode : OrmelEngine::BrevixBehaviour
 // The hub's tournament screen: the row of tournaments with the name of the centred one, its
 // unlock button and price, the open tournament with the frame set of its circuit count, and the
 // selection the race reads. Its statics live for the process and are defined with the
-// catalogue; its behaviour comes with the tournament screen's library (TournamentControl.cpp).
+// catalogue; its behaviour is in the tournament screen's library (TournamentControl.cpp).
 struct TournamentControl : OrmelEngine::BrevixBehaviour
 {
     OrmelEngine::GameObject* SwipeTournaments;

@@ -1,7 +1,7 @@
 #pragma once
 // The in-race parental gate, as far as the race HUD sets it up: the HUD registers it as the
-// scene's gate and hides it when the race scene wakes. The gate's question and what it guards
-// come with the settings screens and the parental gate's own work.
+// scene's gate and hides it when the race scene wakes. Nothing in the race opens it: the gate
+// that asks its question is the front end's (game/frontend/ParentalControl.h).
 #include "scriptapi/Core/Object.h"
 
 namespace Game

@@ -689,7 +689,7 @@ void UIWidget::UpgradeFrom265()
     const Vector3 scale = get_cachedTransform()->get_localScale();
     mWidth = Mathf::RoundToInt(std::fabs(scale.x));
     mHeight = Mathf::RoundToInt(std::fabs(scale.y));
-    // Sizing the widget's collider comes with the kit's tools.
+    // The widget's collider is left as it is: VEXATools::UpdateWidgetCollider is not called.
 }
 
 int32_t UIWidget::PanelCompareFunc(UIWidget* left, UIWidget* right)

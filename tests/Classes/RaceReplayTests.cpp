@@ -132,8 +132,8 @@ TEST_F(RaceReplay, EveryRecordingOfTheTestDataReplaysToItsResultAndLogsEachKarts
                           finish.time);
             EXPECT_NE(run.output.find(line), std::string::npos) << line;
         }
-        // No script exception; the start-up's reports of script members not built yet may name
-        // one (GUIUtility.EndGUIFromException).
+        // No script exception; the start-up's "Unable to find" reports of script classes and
+        // methods the engine lists but the script image lacks are left out of the search.
         EXPECT_EQ(WithoutMissingMemberReports(run.output).find("Exception"), std::string::npos) << run.output;
     }
     EXPECT_GE(recordings, 2);

@@ -346,7 +346,7 @@ bool PlaceGarage(Kit& kit, Panels& p, std::string& error)
         if (PlaceHitQuad(kit, slotNames[i], slots, slotAt[i], Vector2f(0.5f, 0.5f), ColorRGBAf(1.0f, 0.95f, 0.5f, 1), true) ==
             nullptr)
             return (error = builder.GetError(), false);
-    // The slots come with the part customisation.
+    // The slots show when the hub's interface opens the part customisation.
     slots->SetActive(false);
     p.confirm = builder.Make("Confirm PopUp", Vector3f(x, 1.0f, -2.0f));
     p.buyPart = builder.Make("Buy Part PopUp", Vector3f(x, 1.0f, -2.0f));

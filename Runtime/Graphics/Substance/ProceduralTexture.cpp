@@ -275,8 +275,8 @@ ProceduralTexture* ProceduralTexture::CloneFor(const ProceduralTexture& source, 
 
 void ProceduralTexture::RebindMaterialProperties()
 {
-    // Materials keep no property sheet of textures yet: the properties that showed the
-    // prototype's texture (m_SourceTextureID) are switched to this one when they do.
+    // Only the flag is cleared: the material properties that show the prototype's texture
+    // (m_SourceTextureID) are not switched to this one.
     m_DeviceFlags &= ~kRebindMaterialProperties;
 }
 
