@@ -43,7 +43,7 @@ RenderSurfaceBase* FirstColorSurface(const GfxCall& call)
 TEST(PlayerCameras, TheTextureCameraOfTheDemoSceneRendersBeforeTheScreenCameraEveryFrame)
 {
     TemporaryDirectory bundle;
-    ASSERT_EQ(0, WriteDemoBundle(bundle.path));
+    ASSERT_TRUE(WriteDemoBundle(bundle.path));
     // Metal's choice made as the recording device, which shows the frame's calls.
     apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);
     SetRecordingDeviceCreation(true);

@@ -147,7 +147,7 @@ std::vector<std::string> ProbeLines(LogRecorder& log, int firstFrame)
 TEST(PlayerGameCenter, AScriptSignsInAndReportsThroughTheStandInOneAnswerAFrame)
 {
     TemporaryDirectory bundle;
-    ASSERT_EQ(0, WriteDemoBundle(bundle.path));
+    ASSERT_TRUE(WriteDemoBundle(bundle.path));
 
     apple::GameKitReset();
     apple::GameKitService& service = apple::GameKitGetService();

@@ -215,7 +215,7 @@ void ExpectTheSensorsReachAScript(InputDeviceSource* source)
 TEST(PlayerInput, AScriptSeesTheKeysTouchesSensorsAndLocationFedThroughTheShellFrameByFrame)
 {
     TemporaryDirectory bundle;
-    ASSERT_EQ(0, WriteDemoBundle(bundle.path));
+    ASSERT_TRUE(WriteDemoBundle(bundle.path));
 
     // Metal's choice made as the recording device, which shows the frame's calls.
     apple::SetRenderingAPIChoice(apple::kRenderingAPIMetal);

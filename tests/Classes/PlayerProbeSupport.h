@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolderCache.h"
 #include "support/ProgramRun.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 
 #ifdef ORMEL_DATABUILDER_PROGRAM
-// Writes the demo data folder into the bundle folder; the data builder's exit status.
-inline int WriteDemoBundle(const std::string& bundle)
+// Writes the demo data folder into the bundle folder; true when it is there.
+inline bool WriteDemoBundle(const std::string& bundle)
 {
-    std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " '" + bundle + "'";
-    return std::system(command.c_str());
+    return ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "", bundle);
 }
 #endif
 

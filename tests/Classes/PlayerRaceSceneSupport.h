@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Classes/RaceRecording.h"
+#include "support/DataFolderCache.h"
 #include "platform/apple/UserDefaults.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 
@@ -24,9 +25,7 @@ inline ::testing::AssertionResult
 PrepareRaceLevelReplay(const std::string &bundlePath, const char *recordingPath,
                        const char *level, RaceRecording &recording,
                        int32_t &go) {
-  const std::string command =
-      std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundlePath + "'";
-  if (std::system(command.c_str()) != 0)
+  if (!ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-race", bundlePath))
     return ::testing::AssertionFailure()
            << "the data builder did not build the race bundle";
   std::string error;

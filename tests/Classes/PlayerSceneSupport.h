@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolderCache.h"
 #include "Classes/InputDevices.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/OrmelAppController.h"
@@ -131,16 +132,15 @@ public:
     PlayerOnDemoLevel(const DemoLevels& levels, int width, int height, int api = apple::kRenderingAPIOpenGLES3,
                       const std::function<void()>& beforeFirstLevel = {}, PlayerFolder folder = PlayerFolder::kLevel)
     {
-        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + (folder == PlayerFolder::kLevel        ? ""
-                                                                        : folder == PlayerFolder::kRaceBundle ? " -race"
-                                                                                                              : " -game");
+        std::string arguments = folder == PlayerFolder::kLevel        ? ""
+                                : folder == PlayerFolder::kRaceBundle ? "-race"
+                                                                      : "-game";
         if (!PlayerBuilderArguments().empty())
-            command += " " + PlayerBuilderArguments();
+            arguments += " " + PlayerBuilderArguments();
         for (const std::string& level : levels.names)
             if (folder == PlayerFolder::kLevel)
-                command += " -scene '" + level + "'";
-        command += " '" + m_Bundle.path + "'";
-        m_Built = std::system(command.c_str()) == 0;
+                arguments += " -scene '" + level + "'";
+        m_Built = ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, arguments, m_Bundle.path);
         if (!m_Built)
             return;
         apple::SetRenderingAPIChoice(api);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolderCache.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -72,8 +73,7 @@ void QuadColumns(const std::vector<uint8_t>& rgba, int width, int y, int& left, 
 TEST(PlayerScreenshot, TheOptionSavesTheFrameTopRowFirstAtTheWindowsSizeOrTwiceItAndQuits)
 {
     TemporaryDirectory bundle;
-    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene Level1 '" + bundle.path + "'";
-    ASSERT_EQ(std::system(build.c_str()), 0);
+    ASSERT_TRUE(ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-scene Level1", bundle.path));
 
     struct Case
     {
@@ -121,8 +121,7 @@ TEST(PlayerScreenshot, OnATickOfAFullScreenMovieTheOptionSavesTheMovieAsItIsShow
     // shows over black, letterboxed on the 480 x 720 screen (a white bar between a blue and a
     // magenta half), and the level (its dark blue background) comes back after two seconds.
     TemporaryDirectory bundle;
-    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene 'Intro movie demo' '" + bundle.path + "'";
-    ASSERT_EQ(std::system(build.c_str()), 0);
+    ASSERT_TRUE(ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-scene 'Intro movie demo'", bundle.path));
     const std::string file = bundle.path + "/movie.png";
     // Twice the size asked: a movie's frame cannot be rendered again, so it comes as shown.
     PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path,
@@ -149,8 +148,7 @@ TEST(PlayerFramesOption, RunsExactlyTheFramesGivenAndQuitsOrRefusesABadCountFram
 {
     // A level alone never ends: headless, only an option that counts frames stops it.
     TemporaryDirectory bundle;
-    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene Level1 '" + bundle.path + "'";
-    ASSERT_EQ(std::system(build.c_str()), 0);
+    ASSERT_TRUE(ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-scene Level1", bundle.path));
 
     // The screenshot of frame 4 is written when the run has four frames, not when it has three.
     struct Case
@@ -210,7 +208,7 @@ TEST(PlayerFramesOption, RunsExactlyTheFramesGivenAndQuitsOrRefusesABadCountFram
 TEST(PlayerFramesOption, SceneIsRefusedSayingThatAHeadlessLevelNeedsAScreenshotOrAFrameCount)
 {
     TemporaryDirectory bundle;
-    ASSERT_EQ(WriteDemoBundle(bundle.path), 0);
+    ASSERT_TRUE(WriteDemoBundle(bundle.path));
     PlayerRun run = RunPlayerProgram(ORMEL_PLAYER_PROGRAM, bundle.path, "-scene Level1", 60);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("ormel_databuilder -scene <level> <folder>"), std::string::npos) << run.output;
@@ -222,8 +220,7 @@ TEST(PlayerScreenSize, TheScreenTakesTheBundlesOrientationAtADevicesSizeOrTheSid
     // The demo levels turn freely, landscape allowed: a landscape device's screen. The game's
     // bundle is landscape by its player settings.
     TemporaryDirectory level;
-    const std::string build = std::string(ORMEL_DATABUILDER_PROGRAM) + " -scene Level1 '" + level.path + "'";
-    ASSERT_EQ(std::system(build.c_str()), 0);
+    ASSERT_TRUE(ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-scene Level1", level.path));
     struct Case
     {
         const char* arguments;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolderCache.h"
 #include "Classes/RaceReplay.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/ScriptBindings/Random.h"
@@ -81,8 +82,8 @@ bool TipOpen(Game::TutorialGame* tips)
 TEST(PlayerTutorialScene, TheGuidedRaceStartsBySideSavesItsValuesAndItsTipsSlowTheRaceUntilClosed)
 {
     TemporaryFolder bundle;
-    const std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "the data builder built the race bundle";
+    ASSERT_TRUE(ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-race", bundle.path))
+        << "the data builder built the race bundle";
     StartHeadlessRacePlayer(bundle.path, kWidth, kHeight, TutorialClock);
     {
         // The same race every run: the generator's seed, and loading settled before each frame.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolderCache.h"
 #include "Classes/RaceRecording.h"
 #include "tools/databuilder/GameCircuits.h"
 #include "tests/Classes/PlayerProbeSupport.h"
@@ -71,8 +72,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_Bundle = new TemporaryFolder();
-        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + s_Bundle->path + "'";
-        s_Built = std::system(command.c_str()) == 0;
+        s_Built = ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-race", s_Bundle->path);
         // The demo run also saves a frame of the race: the replay goes on past it, and its trace
         // is the same as that of the run without a screenshot.
         if (s_Built)
@@ -249,8 +249,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_Bundle = new TemporaryFolder();
-        std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -game '" + s_Bundle->path + "'";
-        s_Built = std::system(command.c_str()) == 0;
+        s_Built = ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-game", s_Bundle->path);
     }
     static void TearDownTestSuite()
     {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolderCache.h"
 #include "Classes/OrmelAppController.h"
 #include "Classes/RaceReplay.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"
@@ -210,8 +211,7 @@ private:
 TEST(RaceScene, TheLoadingSceneShowsAPictureAndATipUnloadsCleansAndLoadsTheCircuitWhoseRaceRunsToTheFinishAndLeavesForTheNext)
 {
     TemporaryFolder bundle;
-    std::string command = std::string(ORMEL_DATABUILDER_PROGRAM) + " -race '" + bundle.path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(ormel::support::BuildDataFolder(ORMEL_DATABUILDER_PROGRAM, "-race", bundle.path));
     apple::SetApplicationBundlePath(bundle.path);
     SetConsoleOutputHook(CountUnloads);
     int status = RunOrmelApplication(false, std::make_unique<Observer>());
