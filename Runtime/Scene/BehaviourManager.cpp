@@ -17,7 +17,12 @@ void BehaviourListNode::SetDirectCall(BehaviourDirectCall function, void* target
     directData = function != nullptr ? data : nullptr;
     directContext = function != nullptr ? context : 0;
     if (list != nullptr)
-        list->m_Entries[index] = BehaviourList::EntryOf(*this);
+    {
+        BehaviourList::Entry& entry = list->m_Entries[index];
+        list->Count(entry, -1);
+        entry = BehaviourList::EntryOf(*this);
+        list->Count(entry, 1);
+    }
 }
 
 BehaviourList::Entry BehaviourList::EntryOf(const BehaviourListNode& node)
@@ -29,6 +34,7 @@ BehaviourList::Entry BehaviourList::EntryOf(const BehaviourListNode& node)
 
 void BehaviourList::Remove(BehaviourListNode& node)
 {
+    Count(m_Entries[node.index], -1);
     m_Entries[node.index] = Entry{};
     m_Nodes[node.index] = nullptr;
     ++m_Gaps;
@@ -42,6 +48,7 @@ void BehaviourList::PushBack(BehaviourListNode& node)
     node.list = this;
     node.index = (uint32_t)m_Nodes.size();
     m_Entries.push_back(EntryOf(node));
+    Count(m_Entries.back(), 1);
     m_Nodes.push_back(&node);
 }
 
@@ -54,6 +61,7 @@ void BehaviourList::SpliceBack(BehaviourList& other)
     other.m_Entries.clear();
     other.m_Nodes.clear();
     other.m_Gaps = 0;
+    other.m_CalledThroughClass = 0;
 }
 
 void BehaviourList::MakeRoomFor(const BehaviourList& other)
@@ -78,6 +86,7 @@ void BehaviourList::Clear()
     m_Entries.clear();
     m_Nodes.clear();
     m_Gaps = 0;
+    m_CalledThroughClass = 0;
 }
 
 void BehaviourList::CompactIfWorthIt()

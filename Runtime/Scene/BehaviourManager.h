@@ -112,12 +112,33 @@ private:
     std::vector<BehaviourListNode*> m_Nodes;
     uint32_t m_Gaps = 0;
     uint32_t m_Walks = 0;
+    // Members called through their class (no direct call): while there are none, a walk
+    // fetches nothing ahead.
+    uint32_t m_CalledThroughClass = 0;
+
+    template <bool kFetchAhead, class Call>
+    void WalkEntries(Call& call);
+    void Count(const Entry& entry, int32_t change)
+    {
+        if (entry.object != nullptr && entry.function == nullptr)
+            m_CalledThroughClass += (uint32_t)change;
+    }
 };
 
 template <class Call>
 void BehaviourList::Walk(Call call)
 {
     WalkScope scope(*this);
+    // Members that join or get another call during the walk only change what is fetched.
+    if (m_CalledThroughClass != 0)
+        WalkEntries<true>(call);
+    else
+        WalkEntries<false>(call);
+}
+
+template <bool kFetchAhead, class Call>
+void BehaviourList::WalkEntries(Call& call)
+{
     // The array only grows while a walk runs, and the walk stops where it ended at the start.
     // A call may move the array (joiners make room) or change entries (leavers, direct calls
     // set), so each entry is read by its place, and wholly before its call.
@@ -128,7 +149,7 @@ void BehaviourList::Walk(Call call)
         // the objects live apart from each other, so fetch the one a few places ahead while
         // this one runs. A direct call's target is left to the call (fetching lines it never
         // reads fills the core's queue of misses and stalls the walk).
-        if (i + kPrefetchDistance < count)
+        if (kFetchAhead && i + kPrefetchDistance < count)
         {
             const Entry& ahead = m_Entries[i + kPrefetchDistance];
             if (ahead.function == nullptr)
