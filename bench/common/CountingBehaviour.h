@@ -64,11 +64,11 @@ inline void ExpectAtLeastCalls(benchmark::State& state, long made, long expected
         static constexpr ClassID kClassID = ormel::bench::kCountingBehaviourClassID;                                 \
         static constexpr const char* GetClassStringStatic() { return "BenchCountingBehaviour"; }                    \
         ClassID GetClassID() const override { return kClassID; }                                                     \
-        /* Joins as the engine's native behaviours do: with its own Update as the walk's direct call. */             \
+        /* As ConstantForce joins: its own method is the walk's direct call (no class derives from it). */           \
         CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this)   \
         {                                                                                                            \
             m_UpdateNode.SetDirectCall([](void* self, const void*, int32_t)                                          \
-                                       { static_cast<CountingBehaviour*>(self)->CountingBehaviour::Update(); },       \
+                                       { static_cast<CountingBehaviour*>(self)->CountingBehaviour::Update(); },      \
                                        this, nullptr, 0);                                                            \
         }                                                                                                            \
         void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, 0); }                        \
