@@ -1,6 +1,8 @@
 #include "Runtime/Brevix/BrevixBehaviour.h"
 
 #include <atomic>
+#include <initializer_list>
+#include <utility>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Brevix/BrevixBehaviourPropertyBinding.h"
@@ -126,9 +128,11 @@ FmodDsp* BrevixBehaviour::GetAudioCustomFilterIfCreated() const
 
 void BrevixBehaviour::UnlinkFromManagers()
 {
-    m_UpdateNode.RemoveFromList();
-    m_FixedUpdateNode.RemoveFromList();
-    m_LateUpdateNode.RemoveFromList();
+    for (BehaviourListNode* node : {&m_UpdateNode, &m_FixedUpdateNode, &m_LateUpdateNode})
+    {
+        node->RemoveFromList();
+        node->SetDirectCall(nullptr, nullptr, nullptr, 0);
+    }
     m_RenderObjectNode.RemoveFromList();
     if (IMGUIManager* gui = GetIMGUIManagerPtr())
         gui->RemoveBehaviour(*this);
@@ -399,6 +403,7 @@ void BrevixBehaviour::CallStart()
     if (m_DidStart != 0)
         return;
     m_DidStart = 1;
+    SetManagersDirectCalls();
     const InstanceID self = GetInstanceID();
     if (HasMethod(kMainMethod))
     {
@@ -457,6 +462,36 @@ inline void BrevixBehaviour::CallUpdateMethod(int index)
     if (!IsAddedToManager() && !IsGameObjectActive()) [[unlikely]]
         return;
     CallMethodAt(index);
+}
+
+namespace
+{
+// A started member's per-frame method, called from a manager's walk: what
+// CallUpdateMethod and CallMethodAt would do once their checks hold.
+void CallStartedScriptMethod(void* scriptObject, const void* method, int32_t behaviour)
+{
+    ScriptingObject* exception = nullptr;
+    ScriptInvoke(static_cast<ScriptingMethodPtr>(method), scriptObject, nullptr, &exception);
+    if (exception != nullptr) [[unlikely]]
+        LogScriptException(exception, behaviour, "");
+}
+} // namespace
+
+void BrevixBehaviour::SetManagersDirectCalls()
+{
+    ScriptingObject* scriptObject = GetScriptObject();
+    const bool direct = scriptObject != nullptr && m_DidStart != 0;
+    const std::pair<BehaviourListNode*, int> nodes[] = {
+        {&m_UpdateNode, kUpdateMethod}, {&m_FixedUpdateNode, kFixedUpdateMethod}, {&m_LateUpdateNode, kLateUpdateMethod}};
+    for (const auto& [node, index] : nodes)
+    {
+        ScriptingMethodPtr method = direct && HasMethod(index) ? m_Methods[index].method : nullptr;
+        // A method with parameters is refused, and reported, on every call by the full path.
+        if (method != nullptr && ScriptMethodTakesMoreThan(method, 0))
+            method = nullptr;
+        node->SetDirectCall(method != nullptr ? &CallStartedScriptMethod : nullptr, scriptObject, method,
+                            GetInstanceID());
+    }
 }
 
 void BrevixBehaviour::CallOnRenderObject()
@@ -545,6 +580,7 @@ void BrevixBehaviour::AddToManager()
 
     BrevixScript* script = ResolveScript();
     const int32_t order = script != nullptr ? script->GetExecutionOrder() : 0;
+    SetManagersDirectCalls();
     if (HasMethod(kUpdateMethod))
         GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
     if (HasMethod(kFixedUpdateMethod))

@@ -188,6 +188,11 @@ private:
     // when the behaviour or its script object is gone after it.
     bool EnsureStarted();
     void CallUpdateMethod(int index);
+    // Once started, the walks call the script's Update, FixedUpdate and LateUpdate straight
+    // on the script object (the checks CallUpdateMethod makes on every call hold for a member
+    // then); before, and for a method the call would refuse, they call the behaviour's own.
+    // Set when the behaviour joins the managers and when it starts; cleared when it leaves.
+    void SetManagersDirectCalls();
     void ReleaseScriptInstance();
     void UnlinkFromManagers();
     // The camera of the behaviour's game object draws its picture through "OnRenderImage": the

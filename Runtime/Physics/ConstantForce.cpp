@@ -17,6 +17,11 @@ ConstantForce::ConstantForce(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_Force(0.0f, 0.0f, 0.0f), m_RelativeForce(0.0f, 0.0f, 0.0f), m_Torque(0.0f, 0.0f, 0.0f),
       m_RelativeTorque(0.0f, 0.0f, 0.0f), m_FixedUpdateNode(this)
 {
+    // The walk calls this class's own FixedUpdate (no class derives from it) without reading
+    // the object's class first.
+    m_FixedUpdateNode.SetDirectCall(
+        [](void* self, const void*, int32_t) { static_cast<ConstantForce*>(self)->ConstantForce::FixedUpdate(); }, this,
+        nullptr, 0);
 }
 
 ConstantForce::~ConstantForce()

@@ -7,7 +7,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Scene/Behaviour.h"
 
-class ConstantForce : public Behaviour
+class ConstantForce final : public Behaviour
 {
     ORMEL_DECLARE_OBJECT(ConstantForce, Behaviour)
     ORMEL_DECLARE_SERIALIZE(ConstantForce)

@@ -10,9 +10,32 @@ void BehaviourListNode::RemoveFromList()
         list->Remove(*this);
 }
 
+void BehaviourListNode::SetDirectCall(BehaviourDirectCall function, void* target, const void* data, int32_t context)
+{
+    directCall = function;
+    directTarget = function != nullptr ? target : nullptr;
+    directData = function != nullptr ? data : nullptr;
+    directContext = function != nullptr ? context : 0;
+    if (list != nullptr)
+    {
+        BehaviourList::Entry& entry = list->m_Entries[index];
+        list->Count(entry, -1);
+        entry = BehaviourList::EntryOf(*this);
+        list->Count(entry, 1);
+    }
+}
+
+BehaviourList::Entry BehaviourList::EntryOf(const BehaviourListNode& node)
+{
+    if (node.directCall != nullptr && node.directTarget != nullptr)
+        return Entry{node.directTarget, node.directCall, node.directData, node.directContext};
+    return Entry{node.owner, nullptr, nullptr, 0};
+}
+
 void BehaviourList::Remove(BehaviourListNode& node)
 {
-    m_Owners[node.index] = nullptr;
+    Count(m_Entries[node.index], -1);
+    m_Entries[node.index] = Entry{};
     m_Nodes[node.index] = nullptr;
     ++m_Gaps;
     node.list = nullptr;
@@ -24,7 +47,8 @@ void BehaviourList::PushBack(BehaviourListNode& node)
 {
     node.list = this;
     node.index = (uint32_t)m_Nodes.size();
-    m_Owners.push_back(node.owner);
+    m_Entries.push_back(EntryOf(node));
+    Count(m_Entries.back(), 1);
     m_Nodes.push_back(&node);
 }
 
@@ -34,9 +58,10 @@ void BehaviourList::SpliceBack(BehaviourList& other)
     for (BehaviourListNode* node : other.m_Nodes)
         if (node != nullptr)
             PushBack(*node);
-    other.m_Owners.clear();
+    other.m_Entries.clear();
     other.m_Nodes.clear();
     other.m_Gaps = 0;
+    other.m_CalledThroughClass = 0;
 }
 
 void BehaviourList::MakeRoomFor(const BehaviourList& other)
@@ -45,7 +70,7 @@ void BehaviourList::MakeRoomFor(const BehaviourList& other)
     if (needed > m_Nodes.capacity())
     {
         size_t room = std::max(needed, 2 * m_Nodes.capacity());
-        m_Owners.reserve(room);
+        m_Entries.reserve(room);
         m_Nodes.reserve(room);
     }
 }
@@ -58,9 +83,10 @@ void BehaviourList::Clear()
             node->list = nullptr;
             node->index = 0;
         }
-    m_Owners.clear();
+    m_Entries.clear();
     m_Nodes.clear();
     m_Gaps = 0;
+    m_CalledThroughClass = 0;
 }
 
 void BehaviourList::CompactIfWorthIt()
@@ -74,10 +100,10 @@ void BehaviourList::CompactIfWorthIt()
         if (node == nullptr)
             continue;
         node->index = (uint32_t)kept;
-        m_Owners[kept] = m_Owners[i];
+        m_Entries[kept] = m_Entries[i];
         m_Nodes[kept++] = node;
     }
-    m_Owners.resize(kept);
+    m_Entries.resize(kept);
     m_Nodes.resize(kept);
     m_Gaps = 0;
 }

@@ -13,6 +13,12 @@
 class Behaviour;
 class BehaviourList;
 
+// A call a walk makes in place of its own call on the member: function(target, data,
+// context), where target is the object the call works on (never null), data what the
+// function needs to make it, and context the member's instance identifier, for reports made
+// after the call, when the member may be gone.
+using BehaviourDirectCall = void (*)(void* target, const void* data, int32_t context);
+
 // The link by which a behaviour is a member of one list. A class embeds one node for each
 // manager it joins.
 struct BehaviourListNode
@@ -20,6 +26,11 @@ struct BehaviourListNode
     Behaviour* owner = nullptr;
     BehaviourList* list = nullptr;
     uint32_t index = 0;
+    // Without a direct call a walk calls the owner's own method (Update and the like).
+    BehaviourDirectCall directCall = nullptr;
+    void* directTarget = nullptr;
+    const void* directData = nullptr;
+    int32_t directContext = 0;
 
     explicit BehaviourListNode(Behaviour* behaviour = nullptr) : owner(behaviour) {}
     BehaviourListNode(const BehaviourListNode&) = delete;
@@ -28,6 +39,10 @@ struct BehaviourListNode
     bool IsInList() const { return list != nullptr; }
     // Leaves the list; nothing when the node is in no list.
     void RemoveFromList();
+    // Walks make this call for the member from now on, the walk under way too when the
+    // member's turn is still to come; null function: the owner's own method. The owner
+    // keeps what the call reads valid while the node is in a list.
+    void SetDirectCall(BehaviourDirectCall function, void* target, const void* data, int32_t context);
 };
 
 // Members in joining order, held in one array so that a walk reads its members one after
@@ -54,11 +69,11 @@ public:
     // Unlinks every member: for a list that goes while members may still be in it.
     void Clear();
 
-    // Calls call(owner) for each member, in order.
+    // For each member, in order: its direct call when it has one, else call(owner).
     template <class Call>
     void Walk(Call call);
     // No member and no gap: a walk would visit nothing.
-    bool IsEmpty() const { return m_Owners.empty(); }
+    bool IsEmpty() const { return m_Entries.empty(); }
 
 private:
     friend struct BehaviourListNode;
@@ -74,34 +89,80 @@ private:
 
     static const size_t kPrefetchDistance = 16;
 
+    // What a walk reads of a member, in place: the object its call works on (the owner, or
+    // the direct call's target; null for a gap), and the direct call. The walk reads neither
+    // the owner nor its node.
+    struct Entry
+    {
+        void* object;
+        BehaviourDirectCall function;
+        const void* data;
+        int32_t context;
+    };
+    static Entry EntryOf(const BehaviourListNode& node);
+
     void Remove(BehaviourListNode& node);
     // Closes the gaps once they are a quarter of the array, and never under a walk, whose
     // places would shift.
     void CompactIfWorthIt();
 
-    // The members' owners and nodes, at the same places (null for a gap): a walk reads the
-    // owners alone, so its stream through the array is half of what it was with each owner
-    // beside its node; the nodes serve joining, leaving and closing the gaps.
-    std::vector<Behaviour*> m_Owners;
+    // The members' entries and nodes, at the same places (null for a gap): a walk reads the
+    // entries alone; the nodes serve joining, leaving and closing the gaps.
+    std::vector<Entry> m_Entries;
     std::vector<BehaviourListNode*> m_Nodes;
     uint32_t m_Gaps = 0;
     uint32_t m_Walks = 0;
+    // Members called through their class (no direct call): while there are none, a walk
+    // fetches nothing ahead.
+    uint32_t m_CalledThroughClass = 0;
+
+    template <bool kFetchAhead, class Call>
+    void WalkEntries(Call& call);
+    void Count(const Entry& entry, int32_t change)
+    {
+        if (entry.object != nullptr && entry.function == nullptr)
+            m_CalledThroughClass += (uint32_t)change;
+    }
 };
 
 template <class Call>
 void BehaviourList::Walk(Call call)
 {
     WalkScope scope(*this);
+    // Members that join or get another call during the walk only change what is fetched.
+    if (m_CalledThroughClass != 0)
+        WalkEntries<true>(call);
+    else
+        WalkEntries<false>(call);
+}
+
+template <bool kFetchAhead, class Call>
+void BehaviourList::WalkEntries(Call& call)
+{
     // The array only grows while a walk runs, and the walk stops where it ended at the start.
-    const size_t count = m_Owners.size();
+    // A call may move the array (joiners make room) or change entries (leavers, direct calls
+    // set), so each entry is read by its place, and wholly before its call.
+    const size_t count = m_Entries.size();
     for (size_t i = 0; i < count; ++i)
     {
-        // The members live apart from each other: fetch the one a few places ahead while
-        // this one runs, so that its first cache line is there when its turn comes.
-        if (i + kPrefetchDistance < count)
-            __builtin_prefetch(m_Owners[i + kPrefetchDistance]);
-        if (Behaviour* owner = m_Owners[i])
-            call(*owner);
+        // A member without a direct call is called through its class, read from the object:
+        // the objects live apart from each other, so fetch the one a few places ahead while
+        // this one runs. A direct call's target is left to the call (fetching lines it never
+        // reads fills the core's queue of misses and stalls the walk).
+        if (kFetchAhead && i + kPrefetchDistance < count)
+        {
+            const Entry& ahead = m_Entries[i + kPrefetchDistance];
+            if (ahead.function == nullptr)
+                __builtin_prefetch(ahead.object);
+        }
+        const Entry& entry = m_Entries[i];
+        void* object = entry.object;
+        if (object == nullptr)
+            continue;
+        if (BehaviourDirectCall function = entry.function)
+            function(object, entry.data, entry.context);
+        else
+            call(*static_cast<Behaviour*>(object));
     }
 }
 

@@ -57,14 +57,20 @@ inline void ExpectAtLeastCalls(benchmark::State& state, long made, long expected
 } // namespace ormel::bench
 
 #define ORMEL_BENCH_COUNTING_BEHAVIOUR(counter)                                                                      \
-    class CountingBehaviour : public Behaviour                                                                       \
+    class CountingBehaviour final : public Behaviour                                                                 \
     {                                                                                                                \
     public:                                                                                                          \
         typedef Behaviour Super;                                                                                     \
         static constexpr ClassID kClassID = ormel::bench::kCountingBehaviourClassID;                                 \
         static constexpr const char* GetClassStringStatic() { return "BenchCountingBehaviour"; }                    \
         ClassID GetClassID() const override { return kClassID; }                                                     \
-        CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this) {} \
+        /* As ConstantForce joins: its own method is the walk's direct call (no class derives from it). */           \
+        CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this)   \
+        {                                                                                                            \
+            m_UpdateNode.SetDirectCall([](void* self, const void*, int32_t)                                          \
+                                       { static_cast<CountingBehaviour*>(self)->CountingBehaviour::Update(); },      \
+                                       this, nullptr, 0);                                                            \
+        }                                                                                                            \
         void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, 0); }                        \
         void RemoveFromManager() override { GetBehaviourManager().RemoveBehaviour(m_UpdateNode); }                   \
         void Update() override { ++counter; }                                                                        \

@@ -65,6 +65,20 @@ void DestroysInOnDestroy::OnDestroy()
     ScriptDestroyObjectImmediate(ScriptTwinCachedPtr(this), false);
 }
 
+std::function<void(ActsInUpdate&)>& ActsInUpdate::Action()
+{
+    static std::function<void(ActsInUpdate&)> action;
+    return action;
+}
+
+void ActsInUpdate::Update()
+{
+    BREVIX_FRAME(ActsInUpdate, "Update");
+    Calls().push_back("ActsInUpdate.Update");
+    if (Action())
+        Action()(*this);
+}
+
 void MainAndStart::Main() { Calls().push_back("Main"); }
 void DerivedUpdate::Update() { Calls().push_back("DerivedUpdate.Update"); }
 void OnlyStart::Start() { Calls().push_back("OnlyStart.Start"); }
@@ -142,6 +156,10 @@ BREVIX_DEFINE_CLASS(RenderRecorder, LifeCycle, kImage, "Tests", "RenderRecorder"
     d.AddMethod<&RenderRecorder::OnRenderImage>("OnRenderImage", brevix::kMethodPublic, {"source", "destination"});
 }
 
+BREVIX_DEFINE_CLASS(ActsInUpdate, LifeCycle, kImage, "Tests", "ActsInUpdate", brevix::kTypePublic)
+{
+    d.AddMethod<&ActsInUpdate::Update>("Update");
+}
 BREVIX_DEFINE_CLASS(DisablesInStart, LifeCycle, kImage, "Tests", "DisablesInStart", brevix::kTypePublic)
 {
     d.AddMethod<&DisablesInStart::Start>("Start");

@@ -4,6 +4,7 @@
 // engine's parameter classes that signature checks name (in the tests' image, namespace
 // OrmelEngine, as the engine's script API would have them; RenderTexture is the script API's
 // own).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,15 @@ struct Networked : OrmelEngine::BrevixBehaviour
     void Ping() {}
     void Pong() {}
     BREVIX_CLASS(Networked)
+};
+
+// LifeCycle whose Update records "ActsInUpdate.Update", then runs the test's action (which
+// may change other behaviours, destroy its own or throw).
+struct ActsInUpdate : LifeCycle
+{
+    void Update();
+    static std::function<void(ActsInUpdate&)>& Action();
+    BREVIX_CLASS(ActsInUpdate)
 };
 
 struct AbstractBehaviour : OrmelEngine::BrevixBehaviour

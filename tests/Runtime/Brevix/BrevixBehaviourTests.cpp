@@ -2,6 +2,7 @@
 // managers they join, and the enabled-flag animation binding.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "tests/Runtime/Core/LogRecorder.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Runtime/Core/Transfer/TypeTree.h"
+#include "platform/script_runtime/Exception.h"
 
 using namespace bridgetest;
 
@@ -224,14 +226,109 @@ TEST(BrevixBehaviour, PerFrameCallsDispatchThroughTheCachedTableNotByName)
     BrevixBehaviour* behaviour = scene.Add(LifeCycle::StaticClass());
     scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
     // Point the shared table's Update entry at LateUpdate: a call that looked "Update" up by
-    // name would still reach Update.
+    // name would still reach Update. A started member's walks take the entry when it joins.
     ScriptingMethod* table = const_cast<ScriptingMethod*>(behaviour->GetMethodTable());
     const ScriptingMethod update = table[kUpdateMethod];
     table[kUpdateMethod] = table[kLateUpdateMethod];
+    behaviour->SetEnabled(false);
+    behaviour->SetEnabled(true);
     Calls().clear();
     GetBehaviourManager().Update();
     table[kUpdateMethod] = update;
     EXPECT_EQ(Calls(), (Strings{"LateUpdate"}));
+}
+
+namespace behaviour_walk_tests
+{
+// The per-frame calls of the list, in order.
+Strings UpdateCallsOf(const Strings& calls)
+{
+    Strings updates;
+    for (const std::string& call : calls)
+        if (call.size() >= 6 && call.compare(call.size() - 6, 6, "Update") == 0)
+            updates.push_back(call);
+    return updates;
+}
+} // namespace behaviour_walk_tests
+
+TEST(BrevixBehaviour, AStartedMemberChangedByAnEarlierUpdateOfTheWalkIsCalledAsItIsNow)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BehaviourTestScene&, BrevixBehaviour&)> change;
+        Strings thisWalk;
+        Strings nextWalk;
+    };
+    const Case cases[] = {
+        {"destroyed", [](BehaviourTestScene& scene, BrevixBehaviour& later) { scene.Destroy(&later); },
+         {"ActsInUpdate.Update", "Update"}, {"ActsInUpdate.Update", "Update"}},
+        {"disabled", [](BehaviourTestScene&, BrevixBehaviour& later) { later.SetEnabled(false); },
+         {"ActsInUpdate.Update", "Update"}, {"ActsInUpdate.Update", "Update"}},
+        // Its script object and class are new: it joins again, at the tail, with the new Update.
+        {"given another script",
+         [](BehaviourTestScene& scene, BrevixBehaviour& later)
+         { later.SetScript(PPtr<BrevixScript>(scene.ScriptFor(DerivedUpdate::StaticClass()))); },
+         {"ActsInUpdate.Update", "Update"}, {"ActsInUpdate.Update", "Update", "DerivedUpdate.Update"}},
+    };
+    for (const Case& c : cases)
+    {
+        BehaviourTestScene scene;
+        scene.Add(ActsInUpdate::StaticClass());
+        BrevixBehaviour* later = scene.Add(LifeCycle::StaticClass());
+        scene.Add(LifeCycle::StaticClass());
+        scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+        ASSERT_TRUE(later->DidStart());
+        bool changed = false;
+        ActsInUpdate::Action() = [&](ActsInUpdate&)
+        {
+            if (!changed)
+                c.change(scene, *later);
+            changed = true;
+        };
+        Calls().clear();
+        GetBehaviourManager().Update();
+        EXPECT_EQ(behaviour_walk_tests::UpdateCallsOf(Calls()), c.thisWalk) << c.name;
+        Calls().clear();
+        GetBehaviourManager().Update();
+        EXPECT_EQ(behaviour_walk_tests::UpdateCallsOf(Calls()), c.nextWalk) << c.name;
+        ActsInUpdate::Action() = nullptr;
+    }
+}
+
+TEST(BrevixBehaviour, AThrowingUpdateIsLoggedForItsBehaviourAndTheWalkGoesOn)
+{
+    for (bool destroysItself : {false, true})
+    {
+        BehaviourTestScene scene;
+        BrevixBehaviour* thrower = scene.Add(ActsInUpdate::StaticClass());
+        scene.Add(LifeCycle::StaticClass());
+        scene.DelayedPass(DelayedCallManager::kRunDynamicFrameRate);
+        const InstanceID throwerID = thrower->GetInstanceID();
+        ActsInUpdate::Action() = [&](ActsInUpdate& self)
+        {
+            // Gone before its exception is logged: the log still names it.
+            if (destroysItself)
+                ScriptDestroyObjectImmediate(ScriptTwinCachedPtr(&self), false);
+            brevix::RaiseInvalidOperation("no update today");
+        };
+        LogRecorder log;
+        Calls().clear();
+        GetBehaviourManager().Update();
+        GetBehaviourManager().Update();
+        ActsInUpdate::Action() = nullptr;
+        const Strings expected = destroysItself ? Strings{"ActsInUpdate.Update", "Update", "Update"}
+                                                : Strings{"ActsInUpdate.Update", "Update", "ActsInUpdate.Update", "Update"};
+        EXPECT_EQ(behaviour_walk_tests::UpdateCallsOf(Calls()), expected) << "destroys itself: " << destroysItself;
+        int logged = 0;
+        for (const LoggedMessage& message : log.GetMessages())
+            if (message.text.find("no update today") != std::string::npos)
+            {
+                ++logged;
+                EXPECT_EQ(message.instanceID, throwerID) << message.text;
+            }
+        EXPECT_EQ(logged, destroysItself ? 1 : 2) << log.Texts();
+    }
 }
 
 TEST(BrevixBehaviour, RenderCallsRunTheStartCallFirstAndFollowTheEnabledFlag)

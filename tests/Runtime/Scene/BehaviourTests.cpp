@@ -46,6 +46,15 @@ public:
             onUpdate();
     }
     void FixedUpdate() override { s_Calls.push_back(std::string("fixed ") + GetName()); }
+    // Walks call RecordDirectCall in place of Update, or Update again.
+    void CallDirectly(bool direct)
+    {
+        m_UpdateNode.SetDirectCall(direct ? &RecordDirectCall : nullptr, this, nullptr, GetInstanceID());
+    }
+    static void RecordDirectCall(void* target, const void*, int32_t)
+    {
+        s_Calls.push_back(std::string("direct ") + static_cast<ProbeBehaviour*>(target)->GetName());
+    }
 
     int order = 0;
     std::function<void()> onUpdate;
@@ -194,6 +203,22 @@ TEST_F(BehaviourTest, MembersMayLeaveDuringTheirOwnCallOrBeDestroyedLaterInTheWa
     };
     EXPECT_EQ(Walk(), (Calls{"destroyer", "after"}));
     EXPECT_EQ(Walk(), Calls{"after"});
+}
+
+TEST_F(BehaviourTest, ADirectCallSetBeforeTheMembersTurnIsTheOneThatWalkMakes)
+{
+    ProbeBehaviour* first = Probe("first", 0);
+    ProbeBehaviour* second = Probe("second", 0);
+    first->onUpdate = [&] { second->CallDirectly(true); };
+    EXPECT_EQ(Walk(), (Calls{"first", "direct second"}));
+    first->onUpdate = [&] { second->CallDirectly(false); };
+    EXPECT_EQ(Walk(), (Calls{"first", "second"}));
+    second->CallDirectly(true);
+    first->onUpdate = [&] { second->SetEnabled(false); };
+    EXPECT_EQ(Walk(), (Calls{"first"})) << "a member that left is not called";
+    first->onUpdate = nullptr;
+    second->SetEnabled(true);
+    EXPECT_EQ(Walk(), (Calls{"first", "direct second"})) << "the node keeps its call when it joins again";
 }
 
 TEST_F(BehaviourTest, MembersLeavingInNumbersNeverShiftTheOnesStillToBeCalled)
