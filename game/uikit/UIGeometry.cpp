@@ -1,6 +1,7 @@
 #include "game/uikit/UIGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Game
@@ -50,11 +51,14 @@ bool HoldsRun(const BetterList<T>* list, int32_t count)
 
 // Copies a run of a widget's stream. Most widgets are one quad: its four elements go as one
 // fixed-size copy that the compiler makes a few moves, where a call to the library's copy for
-// each stream of each widget costs more than the copy.
+// each stream of each widget costs more than the copy. Runs that overlap (a script may hand a
+// geometry its own list as a stream) take the moving copy.
 template <class T>
 [[gnu::always_inline]] inline void CopyRun(const T* from, int32_t count, T* to)
 {
-    if (count == 4)
+    const auto source = reinterpret_cast<uintptr_t>(from);
+    const auto target = reinterpret_cast<uintptr_t>(to);
+    if (count == 4 && (target + 4 * sizeof(T) <= source || source + 4 * sizeof(T) <= target))
         std::memcpy(to, from, 4 * sizeof(T));
     else
         std::copy_n(from, count, to);
