@@ -151,10 +151,18 @@ public:
         if (m_Variants.empty() && m_FixedValue == -1)
             return nullptr;
         const uint64_t key = mask.GetMask();
+        if (key == VariantCache::kEmptyKey)
+            return ChooseAndCache(mask);
+        // Pass after pass asks with the same keywords: the last answer is kept beside the cache
+        // and spares its hash and probe.
+        if (key == m_LastKey)
+            return m_LastChoice;
         SubProgram* choice;
-        if (key != VariantCache::kEmptyKey && m_Cache.Find(key, choice))
-            return choice;
-        return ChooseAndCache(mask);
+        if (!m_Cache.Find(key, choice))
+            choice = ChooseAndCache(mask);
+        m_LastKey = key;
+        m_LastChoice = choice;
+        return choice;
     }
 
     int GetVariantCount() const { return (int)m_Variants.size(); }
@@ -183,6 +191,9 @@ private:
     dynamic_array<SubProgram*> m_Variants;
     dynamic_array<ShaderKeywordSet> m_VariantMasks;
     VariantCache m_Cache;
+    // The last keywords asked for and their choice; the empty key stands for none.
+    uint64_t m_LastKey = VariantCache::kEmptyKey;
+    SubProgram* m_LastChoice = nullptr;
     int m_FixedValue = -1;
     int m_Slot;
     bool m_VariantOffered = false;

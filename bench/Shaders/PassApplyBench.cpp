@@ -3,7 +3,10 @@
 // sheet), its variants cached and its state set made, applied on a device whose calls do
 // nothing; against the same device calls made directly, their arguments ready but for the
 // parameter values, which any caller writes from the sheet for the device (goal: within
-// 2x). The ratio is printed last.
+// 2x). An application takes about a tenth of a microsecond: the goal is checked on the median
+// of many short alternating pairs of the two (bench/common/PairedRatio.h), which the machine's
+// load moves far less than two medians taken seconds apart; the ratio of the two rows'
+// medians is printed too, without the goal.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/Program.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/RatioMain.h"
 
 namespace
@@ -107,38 +111,45 @@ Setup& GetSetup()
     return setup;
 }
 
+// One application's device calls made directly.
+void CallDeviceDirectly(Setup& setup)
+{
+    // Through the interface, as the pass reaches the device.
+    GfxThreadableDevice& device = static_cast<GfxThreadableDevice&>(GetGfxDevice());
+    device.DisableFog();
+    for (int slot : {kShaderVertex, kShaderFragment})
+        const_cast<GpuProgramParamList*>(setup.lists[slot])
+            ->WriteParamValues(&setup.sheet, setup.values[slot], setup.values[slot], nullptr, nullptr);
+    device.SetShadersThreadable(*setup.channels, setup.programs, setup.lists, setup.buffers);
+    device.SetFixedLighting(false, false, 0);
+    device.SetMaterial(setup.black, setup.black, setup.black, setup.black, 0.0f);
+    device.SetColor(setup.color);
+    device.SetBlendState(setup.states->blend, 0.0f);
+    device.SetDepthState(setup.states->depth);
+    device.SetRasterState(setup.states->raster);
+    device.SetStencilState(setup.states->stencil, 0);
+    benchmark::DoNotOptimize(device.IsShaderActive(kShaderFragment));
+    benchmark::ClobberMemory();
+}
+
+void ApplyPass(Setup& setup)
+{
+    benchmark::DoNotOptimize(setup.pass->Apply(0, &setup.sheet, nullptr));
+    benchmark::ClobberMemory();
+}
+
 void DirectDeviceCalls(benchmark::State& state)
 {
     Setup& setup = GetSetup();
-    // Through the interface, as the pass reaches the device.
-    GfxThreadableDevice& device = static_cast<GfxThreadableDevice&>(GetGfxDevice());
     for (auto _ : state)
-    {
-        device.DisableFog();
-        for (int slot : {kShaderVertex, kShaderFragment})
-            const_cast<GpuProgramParamList*>(setup.lists[slot])
-                ->WriteParamValues(&setup.sheet, setup.values[slot], setup.values[slot], nullptr, nullptr);
-        device.SetShadersThreadable(*setup.channels, setup.programs, setup.lists, setup.buffers);
-        device.SetFixedLighting(false, false, 0);
-        device.SetMaterial(setup.black, setup.black, setup.black, setup.black, 0.0f);
-        device.SetColor(setup.color);
-        device.SetBlendState(setup.states->blend, 0.0f);
-        device.SetDepthState(setup.states->depth);
-        device.SetRasterState(setup.states->raster);
-        device.SetStencilState(setup.states->stencil, 0);
-        benchmark::DoNotOptimize(device.IsShaderActive(kShaderFragment));
-        benchmark::ClobberMemory();
-    }
+        CallDeviceDirectly(setup);
 }
 
 void PassApply(benchmark::State& state)
 {
     Setup& setup = GetSetup();
     for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(setup.pass->Apply(0, &setup.sheet, nullptr));
-        benchmark::ClobberMemory();
-    }
+        ApplyPass(setup);
 }
 
 BENCHMARK(DirectDeviceCalls);
@@ -149,5 +160,10 @@ int main(int argc, char** argv)
 {
     Thread::SetCurrentThreadAsMainThread();
     InitializeMemoryManagerThread();
-    return ormel::bench::RunWithRatios(argc, argv, {{"PassApply", "DirectDeviceCalls", 2.0}});
+    const int result = ormel::bench::RunWithRatios(argc, argv, {{"PassApply", "DirectDeviceCalls", 0.0}});
+    Setup& setup = GetSetup();
+    const ormel::bench::PairedTiming paired =
+        ormel::bench::MeasurePairs([&setup] { ApplyPass(setup); }, [&setup] { CallDeviceDirectly(setup); });
+    ormel::bench::ReportPairedRatio(argv[0], "PassApply", "DirectDeviceCalls", paired, 2.0);
+    return result;
 }

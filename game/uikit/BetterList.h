@@ -120,7 +120,7 @@ struct BetterList : brevix::Object
     // Makes `count` more elements the list's and answers where they start, for the caller to
     // write every one of them before anything reads them: fills that append whole quads check
     // the room once instead of at every element.
-    T* Extend(int32_t count)
+    [[gnu::always_inline]] T* Extend(int32_t count)
     {
         const int32_t used = size;
         brevix::Array<T>* storage = buffer;

@@ -1,6 +1,8 @@
 #include "game/uikit/UIGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Game
 {
@@ -46,25 +48,41 @@ bool HoldsRun(const BetterList<T>* list, int32_t count)
 {
     return list != nullptr && list->buffer != nullptr && list->buffer->Count() >= count;
 }
+
+// Copies a run of a widget's stream. Most widgets are one quad: its four elements go as one
+// fixed-size copy that the compiler makes a few moves, where a call to the library's copy for
+// each stream of each widget costs more than the copy. Runs that overlap (a script may hand a
+// geometry its own list as a stream) take the moving copy.
+template <class T>
+[[gnu::always_inline]] inline void CopyRun(const T* from, int32_t count, T* to)
+{
+    const auto source = reinterpret_cast<uintptr_t>(from);
+    const auto target = reinterpret_cast<uintptr_t>(to);
+    if (count == 4 && (target + 4 * sizeof(T) <= source || source + 4 * sizeof(T) <= target))
+        std::memcpy(to, from, 4 * sizeof(T));
+    else
+        std::copy_n(from, count, to);
+}
 } // namespace
 
 void UIGeometry::WriteToBuffers(BetterList<OrmelEngine::Vector3>* v, BetterList<OrmelEngine::Vector2>* u,
                                 BetterList<OrmelEngine::Color32>* c, BetterList<OrmelEngine::Vector3>* n,
                                 BetterList<OrmelEngine::Vector4>* t)
 {
-    if (mRtpVerts == nullptr || mRtpVerts->size <= 0)
+    BetterList<OrmelEngine::Vector3>* const source = mRtpVerts;
+    if (source == nullptr || source->size <= 0)
         return;
-    const int32_t count = mRtpVerts->size;
+    const int32_t count = source->size;
     // Each stream takes its room once a widget and a copy of the run, the same elements as one add
     // each; a short source, one without storage (a null access, raised), a missing stream or a
     // stream that is a source goes element by element and raises where its element is read.
     const bool withNormals = n != nullptr;
-    if (v != nullptr && u != nullptr && c != nullptr && (!withNormals || t != nullptr) && v != mRtpVerts &&
-        HoldsRun(uvs, count) && HoldsRun(cols, count) && (!withNormals || n != mRtpVerts))
+    if (v != nullptr && u != nullptr && c != nullptr && (!withNormals || t != nullptr) && v != source &&
+        HoldsRun(uvs, count) && HoldsRun(cols, count) && (!withNormals || n != source))
     {
-        std::copy_n(mRtpVerts->buffer->data(), count, v->Extend(count));
-        std::copy_n(uvs->buffer->data(), count, u->Extend(count));
-        std::copy_n(cols->buffer->data(), count, c->Extend(count));
+        CopyRun(source->buffer->data(), count, v->Extend(count));
+        CopyRun(uvs->buffer->data(), count, u->Extend(count));
+        CopyRun(cols->buffer->data(), count, c->Extend(count));
         if (withNormals)
         {
             std::fill_n(n->Extend(count), count, mRtpNormal);
@@ -74,17 +92,17 @@ void UIGeometry::WriteToBuffers(BetterList<OrmelEngine::Vector3>* v, BetterList<
     }
     if (!withNormals)
     {
-        for (int32_t i = 0; i < mRtpVerts->size; ++i)
+        for (int32_t i = 0; i < source->size; ++i)
         {
-            v->Add(mRtpVerts->get_Item(i));
+            v->Add(source->get_Item(i));
             u->Add(uvs->get_Item(i));
             c->Add(cols->get_Item(i));
         }
         return;
     }
-    for (int32_t i = 0; i < mRtpVerts->size; ++i)
+    for (int32_t i = 0; i < source->size; ++i)
     {
-        v->Add(mRtpVerts->get_Item(i));
+        v->Add(source->get_Item(i));
         u->Add(uvs->get_Item(i));
         c->Add(cols->get_Item(i));
         n->Add(mRtpNormal);

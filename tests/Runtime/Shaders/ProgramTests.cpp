@@ -84,6 +84,12 @@ TEST_F(ProgramTest, ChoicesAreCachedByTheExactRequest)
     EXPECT_EQ(program->GetVariant(all), program->GetVariantAt(1));
     EXPECT_EQ(program->GetScoringCount(), 4u);
     EXPECT_EQ(program->GetCache().GetEntryCount(), 2u);
+
+    // Alternating requests each get their own choice; the cached one is not scored again.
+    EXPECT_EQ(program->GetVariant(Keywords({})), program->GetVariantAt(0));
+    EXPECT_EQ(program->GetVariant(lightmap), first);
+    EXPECT_EQ(program->GetVariant(Keywords({})), program->GetVariantAt(0));
+    EXPECT_EQ(program->GetScoringCount(), 5u);
 }
 
 TEST_F(ProgramTest, TheCacheStartsAt32BucketsAndDoublesWhenHalfFull)
