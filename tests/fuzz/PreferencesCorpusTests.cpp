@@ -15,6 +15,7 @@
 #include "platform/apple/UserDefaults.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/PreferencesHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
@@ -52,7 +53,7 @@ TEST(PreferencesFuzzSeeds, GoodInputsReadBackAndDamagedOnesReadAsDefaultsWithAnE
 
 TEST(PreferencesFuzzCorpus, ValuesArraysFilesAndSettingsRunSafely)
 {
-    LogRecorder quiet;
+    LogTally quiet;
     ReadCutAndChangedCorpus(ORMEL_PREFERENCES_CORPUS, {0x80},
                             [](const uint8_t* data, size_t size) {
                                 PreferencesFuzzReport report = RunPreferencesInput(data, size);
