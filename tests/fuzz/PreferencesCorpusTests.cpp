@@ -11,6 +11,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "Runtime/Brevix/ScriptingStackTrace.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "platform/apple/UserDefaults.h"
 #include "support/GameProcess.h"
@@ -54,6 +55,7 @@ TEST(PreferencesFuzzSeeds, GoodInputsReadBackAndDamagedOnesReadAsDefaultsWithAnE
 TEST(PreferencesFuzzCorpus, ValuesArraysFilesAndSettingsRunSafely)
 {
     LogTally quiet;
+    quiet.SuspendStackTraces(LogStackTraceProvider);
     ReadCutAndChangedCorpus(ORMEL_PREFERENCES_CORPUS, {0x80},
                             [](const uint8_t* data, size_t size) {
                                 PreferencesFuzzReport report = RunPreferencesInput(data, size);
