@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Runtime/Brevix/ScriptingStackTrace.h"
+#include "Runtime/Core/Log/LogMessage.h"
 #include "support/GameProcess.h"
 #include "tests/fuzz/CupRepliesHarness.h"
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "support/TestMain.h"
 
@@ -67,6 +72,41 @@ TEST(CupRepliesCorpus, CutAndChangedRepliesRunWithoutAFault)
     });
     EXPECT_GT(files, 0) << ORMEL_CUP_REPLIES_CORPUS;
     EXPECT_EQ(faults, 0);
+}
+
+namespace cup_replies_corpus
+{
+int s_TracesAsked = 0;
+void CountTraceRequest(std::string&, std::string&, std::string&, int, std::string&, int&, uint32_t, int)
+{
+    ++s_TracesAsked;
+}
+} // namespace cup_replies_corpus
+
+// The harnesses' log sink: every message counted, the errors' texts kept (the faults they
+// report), and the stack-trace callback off while it lives and back after.
+TEST(CupRepliesLog, TheTallyCountsKeepsErrorsAndSetsTheTraceCallbackBack)
+{
+    using cup_replies_corpus::s_TracesAsked;
+    SetReportLogCallback(cup_replies_corpus::CountTraceRequest);
+    s_TracesAsked = 0;
+    {
+        LogTally log;
+        log.SuspendStackTraces(cup_replies_corpus::CountTraceRequest);
+        ReportLogMessage("a line", 0, "", 1, kLogModeInfo, 0, 0);
+        ReportLogMessage("a warning", 0, "", 2, kLogModeWarning, 0, 0);
+        ReportLogMessage("an error", 0, "", 3, kLogModeError, 0, 0);
+        ReportLogMessage("an exception", 0, "", 4, kLogModeException, 0, 0);
+        EXPECT_EQ(log.Count(), 4u);
+        EXPECT_EQ(log.Errors(), (std::vector<std::string>{"an error", "an exception"}));
+        EXPECT_EQ(s_TracesAsked, 0);
+    }
+    {
+        LogTally quiet;
+        ReportLogMessage("after", 0, "", 5, kLogModeInfo, 0, 0);
+    }
+    EXPECT_EQ(s_TracesAsked, 1);
+    SetReportLogCallback(LogStackTraceProvider);
 }
 
 ORMEL_TEST_MAIN(int argc, char** argv)

@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Brevix/ScriptingStackTrace.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/GameScripts.h"
@@ -27,7 +27,7 @@
 #include "scriptapi/Graphics/Mesh.h"
 #include "scriptapi/Graphics/Sprite.h"
 #include "scriptapi/Graphics/TextMesh.h"
-#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 
 namespace
 {
@@ -244,7 +244,8 @@ CupRepliesReport RunCupRepliesInput(const uint8_t* data, size_t size)
         brevix::NewStringUtf8(std::string(reinterpret_cast<const char*>(data) + 1, std::min<size_t>(size - 1, 1024)));
     try
     {
-        LogRecorder log;
+        LogTally log;
+        log.SuspendStackTraces(LogStackTraceProvider);
         CupsManager* cups = Screen();
         ResetState(cups);
         if ((head & 1) != 0)
@@ -266,9 +267,8 @@ CupRepliesReport RunCupRepliesInput(const uint8_t* data, size_t size)
         {
             RunRanking(cups, reply, report);
         }
-        for (const LoggedMessage& message : log.GetMessages())
-            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0)
-                Fault(report, "an error was logged: " + message.text);
+        for (const std::string& error : log.Errors())
+            Fault(report, "an error was logged: " + error);
     }
     catch (const brevix::ScriptException& e)
     {

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/MeshDataHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 
@@ -225,7 +226,7 @@ TEST(MeshDataCorpus, CutAndChangedMeshesRunSafely)
     std::set<std::string> entries;
     GetDirectoryEntries(ORMEL_MESH_DATA_CORPUS, entries);
     ASSERT_FALSE(entries.empty()) << ORMEL_MESH_DATA_CORPUS;
-    LogRecorder quiet;
+    LogTally quiet;
     for (const std::string& path : entries)
     {
         SCOPED_TRACE(path);
@@ -241,7 +242,6 @@ TEST(MeshDataCorpus, CutAndChangedMeshesRunSafely)
                 changed[at] = change;
                 ReadMeshData(changed.data(), changed.size());
             }
-        quiet.Clear();
     }
 }
 

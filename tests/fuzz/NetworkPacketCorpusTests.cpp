@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/network_kit/NetworkKit.h"
-#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/NetworkDatagramHarness.h"
 #include "tests/fuzz/NetworkPacketHarness.h"
 #include "tests/fuzz/SeedFiles.h"
@@ -24,7 +24,7 @@
 
 TEST(NetworkFuzzSeeds, EverySeedReadsOrDispatches)
 {
-    LogRecorder quiet;
+    LogTally quiet;
     for (const auto& [name, bytes] : NetworkSeeds())
     {
         NetworkFuzzReport report = DispatchNetworkInput(bytes.data(), bytes.size());
@@ -51,35 +51,31 @@ TEST(NetworkFuzzSeeds, EverySeedReadsOrDispatches)
 
 TEST(NetworkFuzzSeeds, EveryFirstByteAtEveryTruncation)
 {
-    LogRecorder quiet;
+    LogTally quiet;
     for (const auto& [name, bytes] : NetworkSeeds())
     {
         if (bytes[0] < 2)
             continue;
         std::vector<uint8_t> packet(bytes);
         for (size_t length = 1; length <= packet.size(); length += (length < 12 ? 1 : 5))
-        {
             for (int first = 0; first < 256; ++first)
             {
                 packet[1] = static_cast<uint8_t>(first);
                 DispatchNetworkInput(packet.data(), length);
             }
-            // Nothing here reads the lines: the record would hold hundreds of thousands.
-            quiet.Clear();
-        }
     }
 }
 
 TEST(NetworkFuzzCorpus, InputsReadAndDispatchSafely)
 {
-    LogRecorder quiet;
+    LogTally quiet;
     ReadCutAndChangedCorpus(ORMEL_NETWORK_PACKET_CORPUS, {0x80, 0x7F, 0xFF},
                             [](const uint8_t* data, size_t size) { DispatchNetworkInput(data, size); });
 }
 
 TEST(NetworkDatagramFuzz, AListeningServerKeepsServingItsGoodPeer)
 {
-    LogRecorder quiet;
+    LogTally quiet;
     for (const auto& [name, bytes] : DatagramSeeds())
     {
         const DatagramFuzzReport report = FeedListeningServer(bytes.data(), bytes.size());

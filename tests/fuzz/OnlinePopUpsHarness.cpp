@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "Runtime/Brevix/ScriptingStackTrace.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
-#include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/TextAsset.h"
 #include "game/GameScripts.h"
@@ -20,7 +20,7 @@
 #include "platform/tween/LeanTween.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Core/Transform.h"
-#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 
 namespace
 {
@@ -168,16 +168,16 @@ OnlinePopUpsReport RunOnlinePopUpsInput(const uint8_t* data, size_t size)
         std::string(reinterpret_cast<const char*>(data) + 1, std::min<size_t>(size - 1, kMaxRead)));
     try
     {
-        LogRecorder log;
+        LogTally log;
+        log.SuspendStackTraces(LogStackTraceProvider);
         Game::Web::GetNamesSuccess = Game::Web::GetNamesFail = nullptr;
         Game::Web::GetVersionSuccess = Game::Web::GetVersionFail = nullptr;
         if ((head & 1) != 0)
             RunVersion(reply, report);
         else
             RunNames(reply, report);
-        for (const LoggedMessage& message : log.GetMessages())
-            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0)
-                Fault(report, "an error was logged: " + message.text);
+        for (const std::string& error : log.Errors())
+            Fault(report, "an error was logged: " + error);
     }
     catch (const brevix::ScriptException& e)
     {

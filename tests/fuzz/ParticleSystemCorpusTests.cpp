@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/ParticleSystemHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
@@ -39,6 +40,8 @@ TEST(ParticleSystemFuzzCorpus, StoredSystemsReadAndEvaluateSafely)
     std::set<std::string> entries;
     GetDirectoryEntries(ORMEL_PARTICLE_SYSTEM_CORPUS, entries);
     ASSERT_FALSE(entries.empty());
+    // The damaged systems' reports are counted, not written to the console.
+    LogTally quiet;
     const uint8_t flips[] = {0x80, 0x7F, 0xFF};
     for (const std::string& path : entries)
     {

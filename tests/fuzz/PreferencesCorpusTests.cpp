@@ -11,10 +11,12 @@
 #include <set>
 #include <unistd.h>
 
+#include "Runtime/Brevix/ScriptingStackTrace.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "platform/apple/UserDefaults.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/PreferencesHarness.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
@@ -52,7 +54,8 @@ TEST(PreferencesFuzzSeeds, GoodInputsReadBackAndDamagedOnesReadAsDefaultsWithAnE
 
 TEST(PreferencesFuzzCorpus, ValuesArraysFilesAndSettingsRunSafely)
 {
-    LogRecorder quiet;
+    LogTally quiet;
+    quiet.SuspendStackTraces(LogStackTraceProvider);
     ReadCutAndChangedCorpus(ORMEL_PREFERENCES_CORPUS, {0x80},
                             [](const uint8_t* data, size_t size) {
                                 PreferencesFuzzReport report = RunPreferencesInput(data, size);

@@ -14,7 +14,7 @@
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
-#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/ScriptEventHarness.h"
 #include "tests/fuzz/SerializedFileHarness.h"
 #include "tests/fuzz/SerializedFileSeeds.h"
@@ -73,7 +73,7 @@ TEST(ScriptFieldCorpus, CutAndChangedStreamsAreReadSafely)
 {
     std::vector<std::string> files = ScriptFieldCorpusFiles();
     ASSERT_FALSE(files.empty()) << ORMEL_SCRIPT_FIELD_CORPUS;
-    LogRecorder quiet;
+    LogTally quiet;
     for (const std::string& path : files)
     {
         SCOPED_TRACE(path);

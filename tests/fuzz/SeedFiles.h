@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +31,9 @@ inline void WriteSeedFiles(const std::vector<std::pair<const char*, std::vector<
 }
 
 // Reads every file of the folder, every prefix of it and every copy with one byte changed;
-// answers how many files there were.
+// answers how many files there were. One buffer of the file's size serves every input: a prefix
+// is copied to its end, so that a read past the input's end meets the sanitizer's guard bytes
+// after the buffer, and a byte is changed in place and set back after its read.
 template <class Read>
 int ReplayCorpusFiles(const char* folder, Read read)
 {
@@ -39,18 +43,25 @@ int ReplayCorpusFiles(const char* folder, Read read)
     {
         SCOPED_TRACE(entry.path().string());
         std::ifstream file(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         ++files;
-        auto at = [](const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); };
-        for (size_t length = 0; length <= bytes.size(); ++length)
-            read(at(bytes), length);
-        for (size_t index = 0; index < bytes.size(); ++index)
+        const size_t size = bytes.size();
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+        uint8_t* const end = buffer.get() + size;
+        for (size_t length = 0; length <= size; ++length)
+        {
+            std::copy_n(bytes.data(), length, end - length);
+            read(end - length, length);
+        }
+        for (size_t index = 0; index < size; ++index)
+        {
             for (char change : {'\0', ' ', '\n', '\x7f', '\xff', '\x10'})
             {
-                std::string changed = bytes;
-                changed[index] = change;
-                read(at(changed), changed.size());
+                buffer[index] = static_cast<uint8_t>(change);
+                read(buffer.get(), size);
             }
+            buffer[index] = static_cast<uint8_t>(bytes[index]);
+        }
     }
     return files;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/Runtime/Core/ConsoleCapture.h"
+#include "tests/fuzz/LogTally.h"
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/ShaderTextHarness.h"
 #include "tools/databuilder/BuiltinShaders.h"
@@ -36,7 +37,7 @@ TEST(ShaderTextSeeds, SampleAndBuiltinShadersReadForEveryKind)
 
 TEST(ShaderTextCorpus, CutAndChangedInputsRunSafely)
 {
-    ConsoleCapture quiet;
+    LogTally quiet;
     EXPECT_GT(ReplayCorpusFiles(ORMEL_SHADER_TEXT_CORPUS "/shader_text",
                                 [](const uint8_t* data, size_t size) { ReadShaderText(data, size); }),
               0);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,7 +45,8 @@ Bytes TaggedStoredForm(uint8_t tag, const Bytes& form)
 }
 
 // Each corpus file of the folder, every prefix of it and every copy with one byte (after
-// the tag) changed by each of the flips, through read(data, size).
+// the tag) changed by each of the flips, through read(data, size). As in ReplayCorpusFiles,
+// one buffer of the file's size holds every input: a prefix at its end, a flip in place.
 template <class Read>
 void ReadCutAndChangedCorpus(const char* folder, std::initializer_list<uint8_t> flips, Read read)
 {
@@ -55,15 +58,23 @@ void ReadCutAndChangedCorpus(const char* folder, std::initializer_list<uint8_t> 
         SCOPED_TRACE(path);
         std::string text;
         ASSERT_TRUE(ReadFileToString(path, text));
-        std::vector<uint8_t> bytes(text.begin(), text.end());
-        for (size_t length = 0; length < bytes.size(); ++length)
-            read(bytes.data(), length);
-        for (size_t at = 1; at < bytes.size(); ++at)
+        const size_t size = text.size();
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+        uint8_t* const end = buffer.get() + size;
+        for (size_t length = 0; length < size; ++length)
+        {
+            std::copy_n(text.data(), length, end - length);
+            read(end - length, length);
+        }
+        std::copy_n(text.data(), size, buffer.get());
+        for (size_t at = 1; at < size; ++at)
+        {
             for (uint8_t flip : flips)
             {
-                std::vector<uint8_t> changed = bytes;
-                changed[at] = (uint8_t)(changed[at] ^ flip);
-                read(changed.data(), changed.size());
+                buffer[at] = static_cast<uint8_t>(text[at] ^ flip);
+                read(buffer.get(), size);
             }
+            buffer[at] = static_cast<uint8_t>(text[at]);
+        }
     }
 }

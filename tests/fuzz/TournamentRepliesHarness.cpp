@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "Runtime/Core/Log/LogMessage.h"
+#include "Runtime/Brevix/ScriptingStackTrace.h"
 #include "Runtime/Graphics/TextMesh.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
 #include "game/GameScripts.h"
@@ -27,7 +27,7 @@
 #include "scriptapi/Graphics/TextMesh.h"
 #include "scriptapi/Physics/PhysicsComponents.h"
 #include "scriptapi/Physics2D/Collider2D.h"
-#include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/fuzz/LogTally.h"
 
 namespace
 {
@@ -355,7 +355,8 @@ TournamentRepliesReport RunTournamentRepliesInput(const uint8_t* data, size_t si
         brevix::NewStringUtf8(std::string(reinterpret_cast<const char*>(data) + 1, std::min<size_t>(size - 1, 4096)));
     try
     {
-        LogRecorder log;
+        LogTally log;
+        log.SuspendStackTraces(LogStackTraceProvider);
         if ((head & 4) != 0)
         {
             TrophiesPopUps& popUps = Trophies();
@@ -366,10 +367,9 @@ TournamentRepliesReport RunTournamentRepliesInput(const uint8_t* data, size_t si
             // This process has no built-in resources: the hub's text meshes, laid out in the
             // built-in font and drawn with its material, say so whatever the reply.
             const std::string missing = " could not be loaded from the resource file!";
-            for (const LoggedMessage& message : log.GetMessages())
-                if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0 &&
-                    !(message.text.rfind("The resource ", 0) == 0 && message.text.find(missing) != std::string::npos))
-                    Fault(report, "an error was logged: " + message.text);
+            for (const std::string& error : log.Errors())
+                if (!(error.rfind("The resource ", 0) == 0 && error.find(missing) != std::string::npos))
+                    Fault(report, "an error was logged: " + error);
             // No frame runs here: the pop-ups' opening tweens are dropped rather than left to pile up.
             Tween::LeanTween::cancel(popUps.menu->popUp->Center->get_gameObject());
             Tween::LeanTween::cancel(popUps.hub->puBehaviour->center);
@@ -385,9 +385,8 @@ TournamentRepliesReport RunTournamentRepliesInput(const uint8_t* data, size_t si
             RunRewards(screen, reply, report);
         else
             RunRanking(frame, reply, (head & 2) != 0, report);
-        for (const LoggedMessage& message : log.GetMessages())
-            if ((message.mode & (kLogModeError | kLogModeAssert | kLogModeException | kLogModeScriptError)) != 0)
-                Fault(report, "an error was logged: " + message.text);
+        for (const std::string& error : log.Errors())
+            Fault(report, "an error was logged: " + error);
     }
     catch (const brevix::ScriptException& e)
     {
