@@ -689,7 +689,8 @@ void UIWidget::UpgradeFrom265()
     const Vector3 scale = get_cachedTransform()->get_localScale();
     mWidth = Mathf::RoundToInt(std::fabs(scale.x));
     mHeight = Mathf::RoundToInt(std::fabs(scale.y));
-    // The widget's collider is left as it is: VEXATools::UpdateWidgetCollider is not called.
+    // The old kit sized the collider by the scale too: it now follows the widget's own size.
+    VEXATools::UpdateWidgetCollider(get_gameObject(), true);
 }
 
 int32_t UIWidget::PanelCompareFunc(UIWidget* left, UIWidget* right)

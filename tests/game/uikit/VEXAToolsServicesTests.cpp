@@ -185,6 +185,22 @@ TEST_F(ToolServices, WidgetCollidersAreAddedAsTriggerBoxesOrResizedButOtherKinds
     EXPECT_EQ(Floats(NativeOf<BoxCollider>(made)->GetSize()), (std::vector<float>{30, 50, 0}));
 }
 
+// A widget stored by the old kit kept its size in its scale: it takes the scale's size, its scale
+// goes back to one and its box collider follows the new size.
+TEST_F(ToolServices, AnOldKitsWidgetTakesItsSizeFromItsScaleAndItsBoxFollows)
+{
+    GameObject* old = MakeObject("Old");
+    old->get_transform()->set_localScale(OrmelEngine::Vector3{200, 50, 1});
+    auto* box = old->AddComponent<OrmelEngine::BoxCollider>();
+    UIWidget* widget = old->AddComponent<UIWidget>();
+    widget->Start();
+    EXPECT_EQ(widget->get_width(), 200);
+    EXPECT_EQ(widget->get_height(), 50);
+    const OrmelEngine::Vector3 scale = old->get_transform()->get_localScale();
+    EXPECT_EQ((std::vector<float>{scale.x, scale.y, scale.z}), (std::vector<float>{1, 1, 1}));
+    EXPECT_EQ(Floats(NativeOf<BoxCollider>(box)->GetSize()), (std::vector<float>{200, 50, 0}));
+}
+
 TEST_F(ToolServices, ALayerSeenByA2DInputCameraGets2DBoxes)
 {
     GameObject* viewer = MakeObject("Viewer");
