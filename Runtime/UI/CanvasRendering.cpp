@@ -165,7 +165,10 @@ void CanvasSubmit(Canvas& canvas, Camera* camera, uint16_t& counter)
                 continue;
             if (b < record.propertySheets.size() && record.propertySheets[b] != nullptr)
             {
-                renderer->GetOrCreateCustomProperties() = *record.propertySheets[b];
+                // The record keeps its sheets until the canvas's next rebuild, which comes after
+                // this frame's renderers have drawn; a canvas cleared meanwhile destroys the mesh
+                // first, which lets the renderer go of the sheet as well.
+                renderer->BorrowCustomProperties(record.propertySheets[b]);
                 renderer->ComputeCustomPropertiesHash();
             }
             renderer->SetSortingWord(sortingWord);
