@@ -203,6 +203,7 @@ TEST_F(CanvasRendererScene, VertexListsReuseTheirArrayAndNeverReadPastTheSource)
     EXPECT_EQ(renderer->GetVertices(), nullptr);
     EXPECT_EQ(renderer->GetDirtyFlags() & (UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect),
               UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect);
+}
 
 // A renderer emptied and filled again every frame (a clock's text) keeps its last block for the
 // next vertices: whatever the counts, what it holds is the last source, all of it.
@@ -236,7 +237,6 @@ TEST_F(CanvasRendererScene, VerticesSetAfterAClearOrANewCountAreTheSourcesWhole)
         for (int i = 0; i < step.count; ++i)
             ASSERT_EQ(renderer->GetVertices()[i].position.x, base + (float)i) << step.count << " vertices, at " << i;
     }
-}
 }
 
 // A quad lives in the room beside the renderer's place in the state table, and other counts in
