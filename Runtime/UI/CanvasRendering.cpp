@@ -165,9 +165,9 @@ void CanvasSubmit(Canvas& canvas, Camera* camera, uint16_t& counter)
                 continue;
             if (b < record.propertySheets.size() && record.propertySheets[b] != nullptr)
             {
-                // The record keeps its sheets until the canvas's next rebuild, which comes after
-                // this frame's renderers have drawn; a canvas cleared meanwhile destroys the mesh
-                // first, which lets the renderer go of the sheet as well.
+                // Read in place, not copied: the record keeps its sheets (a rebuild refills them
+                // where they are) until the canvas is cleared, which destroys the mesh first and
+                // so lets the renderer go of the sheet as well.
                 renderer->BorrowCustomProperties(record.propertySheets[b]);
                 renderer->ComputeCustomPropertiesHash();
             }
