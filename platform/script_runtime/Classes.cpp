@@ -396,10 +396,8 @@ std::vector<Class*> AllClasses() {
 
 Class* ClassFromName(const Image* image, std::string_view nameSpace, std::string_view name) {
     if (image == nullptr) return nullptr;
-    // The full name is built in the thread's own buffer, whose memory the next look-up reuses
-    // (the engine looks classes up by name as it makes script objects for native ones).
-    static thread_local std::string key;
-    key.clear();
+    std::string key;
+    key.reserve(nameSpace.size() + name.size() + 1);
     if (!nameSpace.empty()) { key.append(nameSpace); key.push_back('.'); }
     key.append(name);
     std::lock_guard lock(State().metadataMutex);
