@@ -331,12 +331,11 @@ void InputDeviceSource::ApplyTouch(const DeviceEvent& event)
     touch->view = &m_View;
     touch->timestamp = event.timestamp;
 
-    std::vector<const apple::UITouch*> changed{touch};
-    std::vector<const apple::UITouch*> all;
-    all.reserve(m_Fingers.size());
+    m_ChangedTouches.assign(1, touch);
+    m_AllTouches.clear();
     for (const auto& finger : m_Fingers)
-        all.push_back(finger.second.get());
-    ProcessTouchEvents(changed, all);
+        m_AllTouches.push_back(finger.second.get());
+    ProcessTouchEvents(m_ChangedTouches, m_AllTouches);
     if (event.kind == kFingerUp)
     {
         NoteLift(event.finger, event.position, event.timestamp, touch->tapCount);

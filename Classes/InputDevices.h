@@ -184,6 +184,10 @@ private:
     // the next feed, so that no new touch takes its identity while the bridge still knows it.
     std::map<int64_t, std::unique_ptr<apple::UITouch>> m_Fingers;
     std::vector<std::unique_ptr<apple::UITouch>> m_Lifted;
+    // The lists a touch event hands on, kept between events so that a moving finger allocates
+    // nothing.
+    std::vector<const apple::UITouch*> m_ChangedTouches;
+    std::vector<const apple::UITouch*> m_AllTouches;
     // Where each finger on the screen came down (the events' coordinates), and the last tap:
     // what the next finger's tap count is counted from.
     struct Press

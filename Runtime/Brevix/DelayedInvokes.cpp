@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/ScriptingExceptions.h"
@@ -23,6 +28,33 @@ void InvokeCallback(Object* object, void* userData)
 void FreeName(void* userData)
 {
     delete[] static_cast<char*>(userData);
+}
+
+struct NameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// The names requests call, kept once each for the process: a script that invokes the same method
+// again and again (a menu's pulse every few frames) hands over the kept name instead of a new
+// copy. Only so many are kept, so that names made up at run time cannot grow the set without
+// end; others are copied per request.
+const size_t kMostKeptNames = 1024;
+
+const char* KeptName(std::string_view name)
+{
+    static std::mutex mutex;
+    static auto* names = new std::unordered_set<std::string, NameHash, std::equal_to<>>();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = names->find(name);
+    if (found == names->end())
+    {
+        if (names->size() >= kMostKeptNames)
+            return nullptr;
+        found = names->emplace(name).first;
+    }
+    return found->c_str();
 }
 
 bool NameEquals(void* callUserData, void* name)
@@ -48,6 +80,12 @@ void InvokeDelayed(BrevixBehaviour* behaviour, const char* methodName, float tim
         return;
     const char* name = methodName != nullptr ? methodName : "";
     const size_t length = std::strlen(name);
+    if (const char* kept = KeptName(std::string_view(name, length)))
+    {
+        calls->CallDelayed(InvokeCallback, InstanceIDOf(behaviour), const_cast<char*>(kept), nullptr, kInvokeModes,
+                           time, repeatRate);
+        return;
+    }
     char* copy = new char[length + 1];
     std::memcpy(copy, name, length + 1);
     calls->CallDelayed(InvokeCallback, InstanceIDOf(behaviour), copy, FreeName, kInvokeModes, time, repeatRate);

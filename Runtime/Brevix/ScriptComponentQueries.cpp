@@ -164,7 +164,11 @@ ScriptingArray* GetComponentsOfTypeAsArray(Ormel::GameObject& gameObject, Script
                                            bool recursive, bool includeInactive, bool towardParents)
 {
     ScriptingClassPtr klass = ClassOfType(type);
-    ComponentResults results(kMemTempAlloc);
+    // The search reuses the main thread's buffer as the list form does; only the answer's
+    // array is new.
+    ComponentResults local(kMemTempAlloc);
+    ComponentResults& results = Thread::CurrentThreadIsMainThread() ? MainThreadResults() : local;
+    results.clear();
     results.reserve(10);
     Search(gameObject, TargetFor(klass), recursive, includeInactive, towardParents, results);
 

@@ -60,12 +60,13 @@ PropertyBlock& BaseRenderer::GetOrCreateCustomProperties()
 
 void BaseRenderer::ComputeCustomPropertiesHash()
 {
-    if (m_CustomProperties == nullptr || m_CustomProperties->IsEmpty())
+    const PropertyBlock* block = GetCustomProperties();
+    if (block == nullptr || block->IsEmpty())
     {
         m_CustomPropertiesHash = 0;
         return;
     }
-    const dynamic_array<float>& values = m_CustomProperties->GetValues();
+    const dynamic_array<float>& values = block->GetValues();
     m_CustomPropertiesHash = MurmurHash2A(values.data(), values.size() * sizeof(float), kCustomPropertiesHashSeed);
 }
 

@@ -138,10 +138,20 @@ public:
     void SetSortingWord(uint32_t word) { m_SortingWord = word; }
 
     // ---- The renderer's own property values -------------------------------------------------------
-    // Null until a renderer first needs them.
-    const PropertyBlock* GetCustomProperties() const { return m_CustomProperties.get(); }
+    // Null until a renderer first needs them. A renderer's own block comes before one it borrows.
+    const PropertyBlock* GetCustomProperties() const
+    {
+        return m_CustomProperties != nullptr ? m_CustomProperties.get() : m_BorrowedProperties;
+    }
     PropertyBlock& GetOrCreateCustomProperties();
-    void ClearCustomProperties() { m_CustomProperties.reset(); }
+    void ClearCustomProperties()
+    {
+        m_CustomProperties.reset();
+        m_BorrowedProperties = nullptr;
+    }
+    // Values someone else keeps for as long as the renderer draws with them (a canvas's batch
+    // sheet, for the renderers of one frame), read in place instead of copied; null for none.
+    void BorrowCustomProperties(const PropertyBlock* block) { m_BorrowedProperties = block; }
     // Hashes the values (MurmurHash2A of their bytes, seed 0x9747b28c) into the renderer; 0
     // without values. Equal values hash alike whatever properties they belong to. Whoever
     // changes the values calls it again.
@@ -171,6 +181,7 @@ private:
     bool m_BoundsDirty;
     bool m_ForwardMark;
     std::unique_ptr<PropertyBlock> m_CustomProperties;
+    const PropertyBlock* m_BorrowedProperties = nullptr;
     uint32_t m_CustomPropertiesHash;
     uint32_t m_SortingWord;
     int32_t m_LastLightProbeTetIndex = -1;

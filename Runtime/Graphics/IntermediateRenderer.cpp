@@ -152,6 +152,9 @@ void MeshIntermediateRenderer::Render(int, const VertexChannelMap& channels)
 void MeshIntermediateRenderer::OnAssetDeleted()
 {
     m_Mesh = nullptr;
+    // Values borrowed from the mesh's owner go with it (a canvas clears its batch sheets after
+    // destroying their mesh).
+    BorrowCustomProperties(nullptr);
     GetUserNode().RemoveFromList();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Runtime/Core/Containers/ScratchArray.h"
 #include "Runtime/IMGUI/UTF16String.h"
 
 namespace
@@ -247,20 +248,23 @@ void ReadQuadAttributes(const MarkupReader& reader, int32_t& q, TextFormatChange
 // Every end record closes the latest open record of the same flags.
 bool IsBalanced(const TextFormatChange* changes, size_t count)
 {
-    dynamic_array<uint32_t> open(kMemTempAlloc);
+    // The open records on the stack for a text of a few tags (one laid out every frame, say);
+    // never deeper than the records.
+    ScratchArray<uint32_t, 32> open(count);
+    size_t depth = 0;
     for (size_t i = 0; i < count; ++i)
     {
         const uint32_t flags = changes[i].flags;
         if ((flags & kTextFormatClosing) == 0)
         {
-            open.push_back(flags);
+            open[depth++] = flags;
             continue;
         }
-        if (open.empty() || open.back() != (flags & ~(uint32_t)kTextFormatClosing))
+        if (depth == 0 || open[depth - 1] != (flags & ~(uint32_t)kTextFormatClosing))
             return false;
-        open.pop_back();
+        --depth;
     }
-    return open.empty();
+    return depth == 0;
 }
 } // namespace
 

@@ -2,25 +2,39 @@
 
 void TextFormatStack::Init(ColorRGBA32 color, int32_t size, int32_t style)
 {
-    m_Entries.clear();
+    m_Spill.clear();
+    m_Depth = 0;
     TextFormatEntry entry;
     entry.style = style;
     entry.color = color;
     entry.size = size;
-    m_Entries.push_back(entry);
+    Push(entry);
+}
+
+void TextFormatStack::Push(const TextFormatEntry& entry)
+{
+    if (m_Depth < kInlineDepth)
+        m_Inline[m_Depth] = entry;
+    else
+        m_Spill.push_back(entry);
+    ++m_Depth;
 }
 
 void TextFormatStack::Apply(const TextFormatChange& change)
 {
-    if (m_Entries.empty())
+    if (m_Depth == 0)
         Init(ColorRGBA32(255, 255, 255, 255), 0, 0);
     if ((change.flags & kTextFormatClosing) != 0)
     {
-        if (m_Entries.size() > 1)
-            m_Entries.pop_back();
+        if (m_Depth > 1)
+        {
+            if (m_Depth > kInlineDepth)
+                m_Spill.pop_back();
+            --m_Depth;
+        }
         return;
     }
-    TextFormatEntry entry = m_Entries.back();
+    TextFormatEntry entry = Top();
     if ((change.flags & kTextFormatBold) != 0)
         entry.style |= 1;
     if ((change.flags & kTextFormatItalic) != 0)
@@ -31,5 +45,5 @@ void TextFormatStack::Apply(const TextFormatChange& change)
         entry.size = change.size;
     if ((change.flags & kTextFormatMaterial) != 0)
         entry.material = change.material;
-    m_Entries.push_back(entry);
+    Push(entry);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The styles open at a point of a rich text: one entry per open change, the top entry being the
 // current format. The fonts' character requests and the text layout walk a string's changes
-// through it.
+// through it. The first few entries live in the stack itself: a text laid out every frame
+// (a clock, a score) walks its changes without touching the heap; deeper markup spills over.
 
 #include <cstdint>
 
@@ -22,7 +23,9 @@ struct TextFormatEntry
 class TextFormatStack
 {
 public:
-    TextFormatStack() : m_Entries(kMemFont) {}
+    TextFormatStack() : m_Spill(kMemFont) {}
+    TextFormatStack(const TextFormatStack&) = delete;
+    TextFormatStack& operator=(const TextFormatStack&) = delete;
 
     // One entry: the colour, the size and the style, material 0.
     void Init(ColorRGBA32 color, int32_t size, int32_t style);
@@ -32,9 +35,21 @@ public:
     // applied as its flags say.
     void Apply(const TextFormatChange& change);
 
-    const TextFormatEntry& Top() const { return m_Entries.back(); }
-    size_t Depth() const { return m_Entries.size(); }
+    const TextFormatEntry& Top() const { return At(m_Depth - 1); }
+    size_t Depth() const { return m_Depth; }
 
 private:
-    dynamic_array<TextFormatEntry> m_Entries;
+    static constexpr size_t kInlineDepth = 8;
+
+    const TextFormatEntry& At(size_t index) const
+    {
+        return index < kInlineDepth ? m_Inline[index] : m_Spill[index - kInlineDepth];
+    }
+    void Push(const TextFormatEntry& entry);
+
+    TextFormatEntry m_Inline[kInlineDepth];
+    // The entries beyond the inline ones.
+    dynamic_array<TextFormatEntry> m_Spill;
+    // Never 0 once initialised.
+    size_t m_Depth = 0;
 };

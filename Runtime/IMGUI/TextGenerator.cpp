@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <optional>
 
 #include "Runtime/IMGUI/TextLayout.h"
 #include "Runtime/IMGUI/TextLayoutGenerator.h"
@@ -51,7 +51,7 @@ Vector2f GetTextAnchorOffset(const Vector2f& size, int32_t anchor, const Vector2
 }
 
 NativeTextGenerator::NativeTextGenerator()
-    : m_Vertices(kMemDynamicArray), m_Characters(kMemDynamicArray), m_Lines(kMemDynamicArray)
+    : m_Vertices(kMemDynamicArray), m_Characters(kMemDynamicArray), m_Lines(kMemDynamicArray), m_Units(kMemFont)
 {
 }
 
@@ -81,7 +81,9 @@ void NativeTextGenerator::Populate(const std::string& text, Font* font, const Te
         startSize = std::clamp(startSize, minimum, upper);
 
     SizeVertices(m_Vertices, text.size());
-    const UTF16String units(text);
+    // A UTF-8 text never has more UTF-16 units than bytes.
+    m_Units.resize_uninitialized(text.size() + 1);
+    const UTF16String units = UTF16String::ConvertInto(text, m_Units.data(), m_Units.size());
 
     TextLayoutSettings layout;
     layout.color = settings.color;
@@ -97,11 +99,13 @@ void NativeTextGenerator::Populate(const std::string& text, Font* font, const Te
 
     // 64 bits: the range may reach either end of the 32-bit sizes.
     int64_t size = startSize, best = startSize, low = minimum, high = upper;
-    std::unique_ptr<TextLayoutGenerator<UIVertex>> generator;
+    std::optional<TextLayoutGenerator<UIVertex>> generator;
     for (bool done = false;;)
     {
         layout.scale = startSize != 0 ? (float)size / (float)startSize : 1.0f;
-        generator = std::make_unique<TextLayoutGenerator<UIVertex>>(units, *font, *fonts, layout, m_Vertices);
+        // The attempt before gives the scratch back first.
+        generator.reset();
+        generator.emplace(units, *font, *fonts, layout, m_Vertices, &m_Scratch);
         const bool ok = generator->Prepare() && generator->Generate();
         if (!bestFit || done)
             break;

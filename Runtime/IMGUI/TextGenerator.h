@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
+#include "Runtime/IMGUI/TextLayoutGenerator.h"
 #include "Runtime/IMGUI/UIVertex.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
@@ -93,6 +94,9 @@ private:
     dynamic_array<UIVertex> m_Vertices;
     dynamic_array<UICharInfo> m_Characters;
     dynamic_array<UILineInfo> m_Lines;
+    // Kept between texts, so that a text rebuilt every frame lays out in the same memory.
+    dynamic_array<uint16_t> m_Units;
+    TextLayoutScratch m_Scratch;
     bool m_Generated = false;
     Vector2f m_RectExtentsSize = Vector2f(0.0f, 0.0f);
     int32_t m_VertexCount = 0;

@@ -56,10 +56,12 @@ int32_t TextLayoutFloatToInt(float value)
 
 template <class Vertex>
 TextLayoutGenerator<Vertex>::TextLayoutGenerator(const UTF16String& text, Font& font, TextLayoutFonts& fonts,
-                                                 const TextLayoutSettings& settings, dynamic_array<Vertex>& output)
+                                                 const TextLayoutSettings& settings, dynamic_array<Vertex>& output,
+                                                 TextLayoutScratch* scratch)
     : m_Text(UTF16String::Borrow(text.text(), text.length())), m_Font(font), m_Fonts(fonts), m_Settings(settings),
-      m_Vertices(output), m_Changes(kMemTempAlloc), m_CursorPositions(kMemTempAlloc), m_Advances(kMemTempAlloc),
-      m_Heights(kMemTempAlloc), m_LineStarts(kMemTempAlloc), m_LineHeights(kMemTempAlloc)
+      m_Vertices(output), m_Scratch(scratch), m_Changes(kMemTempAlloc), m_Requested(kMemTempAlloc),
+      m_CursorPositions(kMemTempAlloc), m_Advances(kMemTempAlloc), m_Heights(kMemTempAlloc),
+      m_LineStarts(kMemTempAlloc), m_LineHeights(kMemTempAlloc)
 {
     fonts.GetMetrics(font, m_Metrics);
     const int32_t size = settings.size != 0 ? settings.size : m_Metrics.fontSize;
@@ -67,6 +69,41 @@ TextLayoutGenerator<Vertex>::TextLayoutGenerator(const UTF16String& text, Font& 
     m_Formats.Init(settings.color, m_PixelSize, settings.style);
     for (dynamic_array<uint16_t>& indices : m_Indices)
         indices.set_memory_label(kMemTempAlloc);
+    if (m_Scratch != nullptr)
+    {
+        SwapScratch();
+        // What the last layout left: the memory is kept, the contents are not.
+        m_Changes.clear();
+        m_Requested.clear();
+        for (dynamic_array<uint16_t>& indices : m_Indices)
+            indices.clear();
+        m_CursorPositions.clear();
+        m_Advances.clear();
+        m_Heights.clear();
+        m_LineStarts.clear();
+        m_LineHeights.clear();
+    }
+}
+
+template <class Vertex>
+TextLayoutGenerator<Vertex>::~TextLayoutGenerator()
+{
+    if (m_Scratch != nullptr)
+        SwapScratch();
+}
+
+template <class Vertex>
+void TextLayoutGenerator<Vertex>::SwapScratch()
+{
+    m_Changes.swap(m_Scratch->changes);
+    m_Requested.swap(m_Scratch->requested);
+    for (int32_t material = 0; material < kTextLayoutMaxMaterials; ++material)
+        m_Indices[material].swap(m_Scratch->indices[material]);
+    m_CursorPositions.swap(m_Scratch->cursorPositions);
+    m_Advances.swap(m_Scratch->advances);
+    m_Heights.swap(m_Scratch->heights);
+    m_LineStarts.swap(m_Scratch->lineStarts);
+    m_LineHeights.swap(m_Scratch->lineHeights);
 }
 
 template <class Vertex>
@@ -115,9 +152,9 @@ bool TextLayoutGenerator<Vertex>::Prepare()
     const uint16_t space = ' ';
     m_Fonts.RequestCharacters(m_Font, &space, 1, m_PixelSize, m_Settings.style, nullptr, 0);
     // A copy: the font walks the changes while the layout keeps its own.
-    dynamic_array<TextFormatChange> changes(m_Changes);
-    m_Fonts.RequestCharacters(m_Font, m_Text.text(), m_Text.length(), m_PixelSize, m_Settings.style, changes.data(),
-                              (int32_t)changes.size());
+    m_Requested.assign(m_Changes.begin(), m_Changes.end());
+    m_Fonts.RequestCharacters(m_Font, m_Text.text(), m_Text.length(), m_PixelSize, m_Settings.style, m_Requested.data(),
+                              (int32_t)m_Requested.size());
 
     TextLayoutGlyph spaceGlyph;
     m_Fonts.GetGlyph(m_Font, ' ', m_PixelSize, m_Settings.style, spaceGlyph);

@@ -12,7 +12,9 @@
 // characters are laid out.
 //
 // A generator is short-lived: construct, `Prepare`, `Generate`, read, destroy. It borrows the
-// text and the vertex output, which the caller keeps alive meanwhile. Main thread only.
+// text and the vertex output, which the caller keeps alive meanwhile. A caller that lays texts
+// out again and again (a label rebuilt every frame) lends it a scratch as well, whose arrays the
+// generator works in and hands back with their memory when it goes. Main thread only.
 
 #include <cstdint>
 
@@ -53,12 +55,29 @@ struct TextLayoutSettings
     bool allowVerticalOverflow = false;
 };
 
+// The working arrays of a layout, kept by a caller between generators; one generator at a time
+// works in it.
+struct TextLayoutScratch
+{
+    dynamic_array<TextFormatChange> changes{kMemFont};
+    dynamic_array<TextFormatChange> requested{kMemFont};
+    dynamic_array<uint16_t> indices[kTextLayoutMaxMaterials];
+    dynamic_array<Vector2f> cursorPositions{kMemFont};
+    dynamic_array<float> advances{kMemFont};
+    dynamic_array<float> heights{kMemFont};
+    dynamic_array<int32_t> lineStarts{kMemFont};
+    dynamic_array<float> lineHeights{kMemFont};
+};
+
 template <class Vertex>
 class TextLayoutGenerator
 {
 public:
     TextLayoutGenerator(const UTF16String& text, Font& font, TextLayoutFonts& fonts, const TextLayoutSettings& settings,
-                        dynamic_array<Vertex>& output);
+                        dynamic_array<Vertex>& output, TextLayoutScratch* scratch = nullptr);
+    ~TextLayoutGenerator();
+    TextLayoutGenerator(const TextLayoutGenerator&) = delete;
+    TextLayoutGenerator& operator=(const TextLayoutGenerator&) = delete;
 
     // Parses markup, asks the font for the characters, sizes every array from the text; false
     // when even the base line is higher than the maximum height.
@@ -99,6 +118,8 @@ private:
     void WriteDegenerateQuad();
     void AddQuadIndices(int32_t character, int32_t material);
     float LargestHeight(int32_t first, int32_t last) const;
+    // Trades the working arrays with the scratch's (their contents are not kept).
+    void SwapScratch();
 
     UTF16String m_Text;
     Font& m_Font;
@@ -109,7 +130,10 @@ private:
     int32_t m_PixelSize = 0;
     float m_TabWidth = 0.0f;
 
+    TextLayoutScratch* m_Scratch;
     dynamic_array<TextFormatChange> m_Changes;
+    // The copy of the changes the font walks.
+    dynamic_array<TextFormatChange> m_Requested;
     size_t m_NextChange = 0;
     TextFormatStack m_Formats;
     dynamic_array<uint16_t> m_Indices[kTextLayoutMaxMaterials];

@@ -49,7 +49,19 @@ ScriptingString* TagName(GameObject& gameObject)
     const char* name = TagToString((uint32_t)gameObject.GetTag());
     if (name == nullptr || name[0] == '\0')
         RaiseOrmelException("GameObject has undefined tag!");
-    return ScriptStringNew(name);
+    // Tags are few and their names fixed: one interned string each, so that a script reading
+    // tags every frame (a kart's wheels testing the ground) makes no garbage. Plain ASCII names
+    // (every built-in one) convert on the stack; others are made as any string is.
+    const size_t kMostUnits = 64;
+    char16_t units[kMostUnits];
+    size_t length = 0;
+    for (; name[length] != '\0'; ++length)
+    {
+        if (length == kMostUnits || (unsigned char)name[length] >= 0x80)
+            return ScriptStringNew(name);
+        units[length] = (char16_t)name[length];
+    }
+    return brevix::Intern(std::u16string_view(units, length));
 }
 
 void SetTagByName(GameObject& gameObject, ScriptingString* value)

@@ -370,6 +370,10 @@ struct ScriptContactPoint
     ScriptingObject* otherCollider;
 };
 
+// The native form of the collision being converted, kept from message to message so that its
+// contacts reuse their memory; made on first use, freed when the converter goes.
+Collision* s_NativeCollision = nullptr;
+
 ScriptingObject* CreateCollisionObject(void* argument)
 {
     IPhysics* physics = GetPhysicsModule();
@@ -379,7 +383,13 @@ ScriptingObject* CreateCollisionObject(void* argument)
         common != nullptr ? ValueClassOfSize(common->contactPoint, sizeof(ScriptContactPoint)) : nullptr;
     if (argument == nullptr || physics == nullptr || collisionClass == nullptr || pointClass == nullptr)
         return nullptr;
-    Collision seen;
+    if (s_NativeCollision == nullptr)
+    {
+        s_NativeCollision = new Collision();
+        s_NativeCollision->contacts.set_memory_label(kMemPhysics);
+    }
+    // Nothing below calls script code, so the one record is never converted into twice at once.
+    Collision& seen = *s_NativeCollision;
     physics->CollisionToScript(*static_cast<const ContactRecord*>(argument), seen);
 
     // Script references are written one element at a time: script memory never holds a
@@ -408,6 +418,8 @@ void InstallCollisionConverter()
 void RemoveCollisionConverter()
 {
     SetScriptCollisionConverter(kMessageParameterCollision, nullptr);
+    delete s_NativeCollision;
+    s_NativeCollision = nullptr;
 }
 
 const bool s_CollisionConverterAdded = (AddStartupCallback(InstallCollisionConverter, RemoveCollisionConverter, 0), true);

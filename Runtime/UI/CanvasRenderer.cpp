@@ -275,6 +275,7 @@ CanvasRenderer::~CanvasRenderer()
     Clear();
     GetCanvasRenderingManager().ForgetRendererEverywhere(*this);
     FreeVertices();
+    FreeSpareVertices();
     if (m_Slot >= 0)
         canvasrendererstates::Give(m_Slot);
 }
@@ -305,13 +306,37 @@ UIVertex* CanvasRenderer::QuadStorage() const
     return chunk->quads[m_Slot & (canvasrendererstates::kChunkPlaces - 1)];
 }
 
+namespace
+{
+// The largest block a renderer keeps for its next vertices (a few hundred characters of text).
+const int32_t kMostSpareVertices = 2048;
+} // namespace
+
 void CanvasRenderer::FreeVertices()
 {
     CanvasRendererState& state = *m_State;
     if (state.vertices != nullptr && state.vertices != QuadStorage())
-        FreeWithLabel(state.vertices, GetMemoryLabel());
+    {
+        if (m_VertexCapacity > m_SpareCapacity && m_VertexCapacity <= kMostSpareVertices)
+        {
+            FreeSpareVertices();
+            m_SpareVertices = state.vertices;
+            m_SpareCapacity = m_VertexCapacity;
+        }
+        else
+            FreeWithLabel(state.vertices, GetMemoryLabel());
+    }
     state.vertices = nullptr;
     state.vertexCount = 0;
+    m_VertexCapacity = 0;
+}
+
+void CanvasRenderer::FreeSpareVertices()
+{
+    if (m_SpareVertices != nullptr)
+        FreeWithLabel(m_SpareVertices, GetMemoryLabel());
+    m_SpareVertices = nullptr;
+    m_SpareCapacity = 0;
 }
 
 // ---- What the element hands in ---------------------------------------------------------------------
@@ -345,9 +370,20 @@ UIVertex* CanvasRenderer::ReplaceVertices(int count)
         UIVertex* quad = count == 4 ? QuadStorage() : nullptr;
         if (quad != nullptr)
             state.vertices = quad;
+        else if (count > 0 && count <= m_SpareCapacity)
+        {
+            state.vertices = m_SpareVertices;
+            m_VertexCapacity = m_SpareCapacity;
+            m_SpareVertices = nullptr;
+            m_SpareCapacity = 0;
+        }
         else if (count > 0)
+        {
+            FreeSpareVertices();
             state.vertices = static_cast<UIVertex*>(MallocWithLabel(sizeof(UIVertex) * (size_t)count, 16,
                                                                     GetMemoryLabel(), kAllocateOptionNone, "", __LINE__));
+            m_VertexCapacity = count;
+        }
     }
     state.vertexCount = count;
     SetDirty(kCanvasDirtyVertices | kCanvasDirtyBounds | kCanvasDirtyRect);

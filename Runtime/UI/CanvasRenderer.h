@@ -174,7 +174,10 @@ private:
     // ancestors up to the first with entries) collecting again.
     void FindCanvasAndMarkHierarchyDirty();
     void FlushEntry(CanvasRendererSlot& slot, bool maskEnd);
+    // The vertices gone; a block of the heap is kept as the spare (up to kMostSpareVertices).
     void FreeVertices();
+    // The spare given back to the heap.
+    void FreeSpareVertices();
     // The quad that goes with the place in the state table; null without a place.
     UIVertex* QuadStorage() const;
     // The quad written into storage ReplaceVertices(4) gave.
@@ -192,6 +195,12 @@ private:
     CanvasRendererSlot m_MaskEndSlot;
     // The state while the table has no place for it.
     CanvasRendererState m_OwnState;
+    // Room for how many vertices the heap block in the state has (0 for none or the quad room).
+    int32_t m_VertexCapacity = 0;
+    // The last block the vertices left, kept for the next ones: a text that is emptied and
+    // filled again every frame (a clock) reuses it.
+    UIVertex* m_SpareVertices = nullptr;
+    int32_t m_SpareCapacity = 0;
 };
 
 // The stencil-writing and stencil-restoring copies a mask draws with, made from the source

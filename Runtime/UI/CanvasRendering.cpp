@@ -165,7 +165,10 @@ void CanvasSubmit(Canvas& canvas, Camera* camera, uint16_t& counter)
                 continue;
             if (b < record.propertySheets.size() && record.propertySheets[b] != nullptr)
             {
-                renderer->GetOrCreateCustomProperties() = *record.propertySheets[b];
+                // Read in place, not copied: the record keeps its sheets (a rebuild refills them
+                // where they are) until the canvas is cleared, which destroys the mesh first and
+                // so lets the renderer go of the sheet as well.
+                renderer->BorrowCustomProperties(record.propertySheets[b]);
                 renderer->ComputeCustomPropertiesHash();
             }
             renderer->SetSortingWord(sortingWord);

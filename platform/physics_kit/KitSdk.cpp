@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/physics_kit/KitInternal.h"
 #include "platform/physics_kit/KitRecord.h"
@@ -22,14 +23,95 @@ KitRecord& Record()
     return record;
 }
 
+// The dynamics library's small blocks, kept when it frees them for its next requests of the
+// same size class: pairs of compound shapes that meet and part every few steps (karts bumping
+// into one another and the track's pieces) make and drop the same pair caches and child
+// algorithms over and over. A block carries its class in a 16-byte header (which keeps the
+// host's 16-byte alignment); the cache holds at most kMostCachedBytes and is given back to the
+// host when the SDK goes. Steps may run on other threads: a lock guards the lists.
+constexpr size_t kBlockHeaderBytes = 16;
+constexpr size_t kClassBytes = 64;
+constexpr int kClassCount = 16;
+constexpr size_t kMostCachedBytes = 512 * 1024;
+
+struct DynamicsBlockCache
+{
+    std::mutex mutex;
+    // Each free block's first word points to the next one of its class.
+    void* freeBlocks[kClassCount] = {};
+    size_t cachedBytes = 0;
+};
+
+DynamicsBlockCache& BlockCache()
+{
+    static DynamicsBlockCache cache;
+    return cache;
+}
+
 void* AllocateForDynamics(size_t size)
 {
-    return GetKitGlobals().allocator->Allocate(size);
+    const int sizeClass = size <= kClassBytes * kClassCount ? (int)((size + kClassBytes - 1) / kClassBytes) - 1 : -1;
+    uint8_t* block = nullptr;
+    if (sizeClass >= 0)
+    {
+        DynamicsBlockCache& cache = BlockCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (void* reused = cache.freeBlocks[sizeClass]; reused != nullptr)
+        {
+            std::memcpy(&cache.freeBlocks[sizeClass], reused, sizeof(void*));
+            cache.cachedBytes -= (size_t)(sizeClass + 1) * kClassBytes;
+            block = static_cast<uint8_t*>(reused);
+        }
+    }
+    if (block == nullptr)
+    {
+        const size_t bytes = sizeClass >= 0 ? (size_t)(sizeClass + 1) * kClassBytes : size;
+        block = static_cast<uint8_t*>(GetKitGlobals().allocator->Allocate(kBlockHeaderBytes + bytes));
+        if (block == nullptr)
+            return nullptr;
+    }
+    const int32_t header = sizeClass;
+    std::memcpy(block, &header, sizeof(header));
+    return block + kBlockHeaderBytes;
 }
 
 void FreeForDynamics(void* memory)
 {
-    GetKitGlobals().allocator->Free(memory);
+    if (memory == nullptr)
+        return;
+    uint8_t* block = static_cast<uint8_t*>(memory) - kBlockHeaderBytes;
+    int32_t sizeClass = -1;
+    std::memcpy(&sizeClass, block, sizeof(sizeClass));
+    if (sizeClass >= 0 && sizeClass < kClassCount)
+    {
+        const size_t bytes = (size_t)(sizeClass + 1) * kClassBytes;
+        DynamicsBlockCache& cache = BlockCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (cache.cachedBytes + bytes <= kMostCachedBytes)
+        {
+            std::memcpy(block, &cache.freeBlocks[sizeClass], sizeof(void*));
+            cache.freeBlocks[sizeClass] = block;
+            cache.cachedBytes += bytes;
+            return;
+        }
+    }
+    GetKitGlobals().allocator->Free(block);
+}
+
+// The kept blocks back to the host.
+void ReleaseBlockCache()
+{
+    DynamicsBlockCache& cache = BlockCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    for (void*& head : cache.freeBlocks)
+        while (head != nullptr)
+        {
+            void* next = nullptr;
+            std::memcpy(&next, head, sizeof(void*));
+            GetKitGlobals().allocator->Free(head);
+            head = next;
+        }
+    cache.cachedBytes = 0;
 }
 
 // The defaults of the numbered parameters; numbers not listed start at 0.
@@ -444,6 +526,7 @@ void ReleaseSdk(Sdk* sdk)
         return;
     delete globals.sdk;
     globals.sdk = nullptr;
+    ReleaseBlockCache();
     btAlignedAllocSetCustom(nullptr, nullptr);
     globals.allocator = nullptr;
     globals.stream = nullptr;

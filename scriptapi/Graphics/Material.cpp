@@ -43,15 +43,16 @@ InternalCallSlot<brevix::Array<brevix::String*>*(Material*)> s_GetShaderKeywords
 
 #undef ORMEL_MATERIAL_CALL
 
-// The built-in names, as a script's literals would pass them.
+// The built-in names, as a script's literals would pass them: interned, as literals are, so
+// that a property read every frame (a graphic's main texture) makes no garbage.
 brevix::String* MainColorName()
 {
-    return brevix::NewString(u"_Color");
+    return brevix::Intern(u"_Color");
 }
 
 brevix::String* MainTextureName()
 {
-    return brevix::NewString(u"_MainTex");
+    return brevix::Intern(u"_MainTex");
 }
 
 Color AsColor(Vector4 vector)

@@ -54,6 +54,18 @@ void RegisterGpuMemory(uint64_t key, uint64_t size, const void* owner, const cha
     allocations.emplace(key, record);
 }
 
+void ReregisterGpuMemory(uint64_t key, uint64_t size, const void* owner, const char* file, int line)
+{
+    MutexAutoLock lock(GpuRegistryMutex());
+    const GpuAllocationRecord record = {size, owner != nullptr ? owner : (const void*)(uintptr_t)key, file, line};
+    GpuAllocationMap& allocations = GpuAllocations();
+    GpuAllocationMap::iterator found = allocations.find(key);
+    if (found != allocations.end())
+        found->second = record;
+    else
+        allocations.emplace(key, record);
+}
+
 void UnregisterGpuMemory(uint64_t key)
 {
     if (key == 0)

@@ -77,10 +77,9 @@ void DataBufferGLES30::BufferData(int size, const void* data)
     m_Size = size;
     m_StorageAllocated = true;
     m_LastAllocationFrame = m_Pool->GetFrame();
-    uint64_t key = MemoryKey(m_Buffer);
-    UnregisterGpuMemory(key);
+    const uint64_t key = MemoryKey(m_Buffer);
     if (key != 0)
-        RegisterGpuMemory(key, (uint64_t)std::max(size, 0), this, __FILE__, __LINE__);
+        ReregisterGpuMemory(key, (uint64_t)std::max(size, 0), this, __FILE__, __LINE__);
 }
 
 void DataBufferGLES30::EnsureStorage(int size)

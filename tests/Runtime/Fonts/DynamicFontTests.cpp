@@ -408,6 +408,36 @@ TEST_F(DynamicFontTest, AClosingChangeWithOnlyTheFirstEntryLeftIsIgnored)
     EXPECT_EQ(stack.Top().color.g, 255);
 }
 
+TEST_F(DynamicFontTest, DeeplyNestedChangesUnwindInOrder)
+{
+    // Deeper than a stack keeps in itself: each closing change brings back the size before it.
+    TextFormatStack stack;
+    stack.Init(ColorRGBA32(255, 255, 255, 255), 10, 0);
+    TextFormatChange size;
+    size.flags = kTextFormatSize;
+    const int depth = 20;
+    for (int i = 1; i <= depth; ++i)
+    {
+        size.size = 10 + i;
+        stack.Apply(size);
+    }
+    ASSERT_EQ(stack.Depth(), (size_t)depth + 1);
+    TextFormatChange closing;
+    closing.flags = kTextFormatClosing;
+    for (int i = depth; i >= 0; --i)
+    {
+        ASSERT_EQ(stack.Top().size, 10 + i) << "at depth " << i;
+        stack.Apply(closing);
+    }
+    EXPECT_EQ(stack.Depth(), 1u);
+    // Initialised again, the stack starts over from the one entry.
+    stack.Apply(size);
+    stack.Apply(size);
+    stack.Init(ColorRGBA32(0, 0, 0, 255), 7, 1);
+    EXPECT_EQ(stack.Depth(), 1u);
+    EXPECT_EQ(stack.Top().size, 7);
+}
+
 TEST_F(DynamicFontTest, SyntheticStylesWidenAndSlantAPlainFace)
 {
     Font* font = MakeDynamicFont(16);

@@ -10,6 +10,7 @@
 
 #include "Runtime/IMGUI/TextGenerator.h"
 #include "Runtime/IMGUI/TextLayout.h"
+#include "support/EngineAllocationCounter.h"
 #include "support/FixedGlyphFonts.h"
 
 namespace
@@ -156,5 +157,35 @@ TEST_F(TextGeneratorTest, WithoutAFontNothingIsGeneratedAndTheArraysStay)
     EXPECT_EQ(generator.GetCharacterCount(), 0);
     EXPECT_EQ(generator.GetLineCount(), 0);
     EXPECT_EQ(generator.GetVertices().size(), 12u);
+}
+TEST_F(TextGeneratorTest, ATextLaidOutAgainReportsOnlyItselfAndAllocatesNothing)
+{
+    // Long, marked-up and wrapped first: what a shorter text after it reports is its own.
+    TextGenerationSettings settings;
+    settings.richText = true;
+    settings.generationExtents = Vector2f(45.0f, 1000.0f);
+    generator.Populate("<b>aaaa</b> <size=30>bbbb</size>\ncccc dddd", fonts.DefaultFont(), settings);
+    ASSERT_TRUE(generator.IsGenerated());
+    ASSERT_GT(generator.GetLineCount(), 2);
+    settings.generationExtents = Vector2f(1000.0f, 1000.0f);
+    generator.Populate("12:34", fonts.DefaultFont(), settings);
+    EXPECT_EQ(generator.GetLineCount(), 1);
+    EXPECT_EQ(generator.GetCharacterCount(), 6);
+    EXPECT_EQ(generator.GetVertexCount(), 24);
+    EXPECT_EQ(generator.GetLines()[0].height, 16);
+    EXPECT_EQ(generator.GetCharacters()[4].cursorPos.x, 40.0f);
+
+    // A clock's next readings, plain, marked up and searched for the best fit, lay out in the
+    // memory the texts before them left.
+    generator.Populate("<b>12:35</b>", fonts.DefaultFont(), settings);
+    TextGenerationSettings fit = BestFit(14, 23.5f);
+    generator.Populate("12:36", fonts.DefaultFont(), fit);
+    const int64_t before = EngineAllocationCount();
+    generator.Populate("12:37", fonts.DefaultFont(), settings);
+    generator.Populate("<b>12:38</b>", fonts.DefaultFont(), settings);
+    generator.Populate("12:39", fonts.DefaultFont(), fit);
+    EXPECT_EQ(EngineAllocationCount(), before);
+    EXPECT_EQ(generator.GetFontSizeUsedForBestFit(), 23);
+    EXPECT_EQ(generator.GetCharacterCount(), 6);
 }
 } // namespace

@@ -205,6 +205,40 @@ TEST_F(CanvasRendererScene, VertexListsReuseTheirArrayAndNeverReadPastTheSource)
               UI::kCanvasDirtyVertices | UI::kCanvasDirtyBounds | UI::kCanvasDirtyRect);
 }
 
+// A renderer emptied and filled again every frame (a clock's text) keeps its last block for the
+// next vertices: whatever the counts, what it holds is the last source, all of it.
+TEST_F(CanvasRendererScene, VerticesSetAfterAClearOrANewCountAreTheSourcesWhole)
+{
+    GameObject* element = MakeElement("element");
+    UI::CanvasRenderer* renderer = RendererOf(element);
+    auto run = [](int count, float base) {
+        std::vector<UI::UIVertex> vertices((size_t)count);
+        for (int i = 0; i < count; ++i)
+            vertices[(size_t)i].position = Vector3f(base + (float)i, 0.0f, 0.0f);
+        return vertices;
+    };
+    const struct
+    {
+        int count;
+        bool clearFirst;
+    } steps[] = {{36, false}, {36, true}, {40, true}, {20, false}, {4, false}, {60, true}, {0, false}, {24, false}};
+    float base = 0.0f;
+    for (const auto& step : steps)
+    {
+        if (step.clearFirst)
+        {
+            renderer->Clear();
+            ASSERT_EQ(renderer->GetVertexCount(), 0);
+        }
+        base += 100.0f;
+        const std::vector<UI::UIVertex> source = run(step.count, base);
+        renderer->SetVertices(source.data(), step.count);
+        ASSERT_EQ(renderer->GetVertexCount(), step.count);
+        for (int i = 0; i < step.count; ++i)
+            ASSERT_EQ(renderer->GetVertices()[i].position.x, base + (float)i) << step.count << " vertices, at " << i;
+    }
+}
+
 // A quad lives in the room beside the renderer's place in the state table, and other counts in
 // storage of their own; runs at
 // kept places write each renderer's quad, or no vertices, mark it as SetQuad marks it, and stop at

@@ -501,6 +501,25 @@ TEST(GpuMemoryRegistry, ASecondRegistrationIsReportedAndTheFirstRecordStays)
     EXPECT_FALSE(FindGpuMemory(0x1234, record));
 }
 
+TEST(GpuMemoryRegistry, ARegistrationMadeAgainReplacesTheRecordWithoutAReport)
+{
+    ConsoleCapture console;
+    int owner = 0;
+    ReregisterGpuMemory(0x5678, 100, nullptr, "first.cpp", 1);
+    GpuAllocationRecord record;
+    ASSERT_TRUE(FindGpuMemory(0x5678, record));
+    EXPECT_EQ(record.size, 100u);
+    EXPECT_EQ(record.owner, (const void*)0x5678);
+    ReregisterGpuMemory(0x5678, 300, &owner, "second.cpp", 2);
+    ASSERT_TRUE(FindGpuMemory(0x5678, record));
+    EXPECT_EQ(record.size, 300u);
+    EXPECT_EQ(record.owner, (const void*)&owner);
+    EXPECT_STREQ(record.file, "second.cpp");
+    EXPECT_FALSE(console.Contains("already registered"));
+    UnregisterGpuMemory(0x5678);
+    EXPECT_FALSE(FindGpuMemory(0x5678, record));
+}
+
 ORMEL_TEST_MAIN(int argc, char** argv)
 {
     s_BlockFromBeforeSetUp = MallocWithLabel(100, 16, kMemString, kAllocateOptionNone, "", __LINE__);
