@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "support/ProgramRun.h"
 #include "tests/Runtime/Core/LogRecorder.h"
 

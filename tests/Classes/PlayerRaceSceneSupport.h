@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Classes/RaceRecording.h"
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "platform/apple/UserDefaults.h"
 #include "tests/Classes/PlayerSceneSupport.h"
 

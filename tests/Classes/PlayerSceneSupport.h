@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "Classes/InputDevices.h"
 #include "Classes/Ormel/DisplayManager.h"
 #include "Classes/OrmelAppController.h"

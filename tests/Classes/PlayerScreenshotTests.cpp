@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "tests/Classes/PlayerProbeSupport.h"
 #include "tests/Runtime/Graphics/Image/TestPNG.h"
 #include "tests/Runtime/Serialize/SerializeTestSupport.h"

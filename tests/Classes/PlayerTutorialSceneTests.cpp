@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "Classes/RaceReplay.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/ScriptBindings/Random.h"

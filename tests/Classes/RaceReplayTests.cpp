@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "Classes/RaceRecording.h"
 #include "tools/databuilder/GameCircuits.h"
 #include "tests/Classes/PlayerProbeSupport.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "Classes/OrmelAppController.h"
 #include "Classes/RaceReplay.h"
 #include "Runtime/Brevix/ScriptingRuntime.h"

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "support/DataFolderCache.h"
+#include "tests/Classes/DataFolderCache.h"
 #include "support/ProgramRun.h"
 #include "tests/Classes/TemporaryFolder.h"
 #include "support/TestMain.h"

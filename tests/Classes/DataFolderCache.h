@@ -5,9 +5,10 @@
 // same arguments keeps what it wrote in a folder beside the builder, and every later one copies
 // that. A copy, not links: tests damage and rewrite files of their folder.
 //
-// The folder kept is named by the builder's arguments, under a stamp of the builder program and
-// of the build's libraries (their sizes and times): a builder or library built again starts a
-// stamp of its own, and the older stamps' folders are removed. A build given a server base
+// The folder kept is named by the builder's arguments, under a stamp of the builder program, of
+// the build's libraries and of the system's font files the builder reads (their sizes and
+// times): a builder or library built again, or a font package updated, starts a stamp of its
+// own, and the older stamps' folders are removed. A build given a server base
 // (-server) is the test's own (its port) and is not kept. ORMEL_DATA_FOLDER_CACHE=off always runs
 // the builder.
 #include <sys/stat.h>
@@ -18,9 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "tools/databuilder/BuiltinResources.h"
+#include "tools/databuilder/GameLanguages.h"
 
 namespace ormel::support
 {
@@ -40,9 +45,9 @@ inline std::string Hex(uint64_t value)
     return text;
 }
 
-// The builder program and every file of the build's library folder (a shared build's libraries
-// lie in <build>/lib; the builder is <build>/tools/databuilder/<program>), by name, size and
-// modification time.
+// The builder program, every file of the build's library folder (a shared build's libraries lie
+// in <build>/lib; the builder is <build>/tools/databuilder/<program>) and the font files the
+// builder reads, by name, size and modification time.
 inline std::string Stamp(const std::filesystem::path& builder)
 {
     namespace fs = std::filesystem;
@@ -62,6 +67,8 @@ inline std::string Stamp(const std::filesystem::path& builder)
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files)
         hash = add(hash, file);
+    for (const char* font : {databuilder::kBuiltinFontSourceFile, databuilder::kCJKFontSourceFile})
+        hash = add(hash, font);
     return Hex(hash);
 }
 
