@@ -24,8 +24,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/databuilder/BuiltinResources.h"
-#include "tools/databuilder/GameLanguages.h"
+#include "tools/databuilder/SystemFonts.h"
 
 namespace ormel::support
 {

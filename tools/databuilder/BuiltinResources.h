@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/databuilder/SystemFonts.h"
+
 class Font;
 class Object;
 class Shader;
@@ -41,8 +43,6 @@ void ForEachRadialTexel(int size, Texel texel)
 // The cookie: 64 x 64 alpha, 1 in the middle falling smoothly to 0 at the edge circle, clamped.
 // The caller owns it.
 Texture2D* MakeSoftSpotCookie();
-// The font file the built-in "Arial.ttf" is made of: DejaVu Sans from fonts-dejavu-core.
-inline constexpr const char* kBuiltinFontSourceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // A font file's bytes, read once a process: the builder makes the same fonts for level after
 // level. Empty when the file cannot be read (then it is tried again next time).
 const std::vector<char>& FontFileBytes(const std::string& path);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/databuilder/SystemFonts.h"
+
 class ResourceManager;
 
 namespace databuilder
@@ -28,9 +30,8 @@ class SceneBuilder;
 inline constexpr int kGameLanguageCount = 12;
 // The languages in the engine enumeration's spelling, which names their resource folders.
 extern const char* const kGameLanguages[kGameLanguageCount];
-// The font resource the CJK entries name and the file it is made of.
+// The font resource the CJK entries name (made of kCJKFontSourceFile).
 inline constexpr const char* kCJKFontName = "CJK";
-inline constexpr const char* kCJKFontSourceFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 struct GameText
 {
