@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 
@@ -234,7 +235,7 @@ void ShaderState::CreateStateObjects(uint32_t key, const PropertySheet* sheet)
     stateObjects.push_back(set);
 }
 
-const ShaderStateObjects* ShaderState::FindStateObjects(uint32_t key) const
+const ShaderStateObjects* ShaderState::FindOtherStateObjects(uint32_t key) const
 {
     for (const ShaderStateObjects& set : stateObjects)
         if (set.key == key)
@@ -284,6 +285,7 @@ int ShaderState::AttachProgram(int slot, Program* program)
     if (programs[slot] != nullptr)
         programs[slot]->Release();
     programs[slot] = program;
+    programSlots |= (uint8_t)(1u << slot);
     program->UpdateShadowVariantsFlag();
     return program->GetVertexChannels();
 }
@@ -318,24 +320,36 @@ bool ShaderState::IsSupported() const
     return true;
 }
 
-void ShaderState::SelectPrograms(Shader* shader, SubProgram* outVariants[kShaderTypeCount])
+uint32_t ShaderState::SelectPrograms(Shader* shader, SubProgram* outVariants[kShaderTypeCount])
 {
     const ShaderKeywordSet keywords = GetGlobalShaderKeywords();
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
-        outVariants[slot] = programs[slot] != nullptr ? programs[slot]->GetVariant(keywords) : nullptr;
+        outVariants[slot] = nullptr;
+    uint32_t selected = 0;
+    for (uint32_t slots = programSlots; slots != 0; slots &= slots - 1)
+    {
+        const int slot = std::countr_zero(slots);
+        outVariants[slot] = programs[slot]->GetVariant(keywords);
+        if (outVariants[slot] != nullptr)
+            selected |= 1u << slot;
+    }
 
     const SubProgram* fragment = outVariants[kShaderFragment];
     if (outVariants[kShaderVertex] != nullptr || fragment == nullptr || fragment->GetGpuProgram() == nullptr ||
         fragment->GetGpuProgram()->GetProgramKind() != kGlslProgramKind)
-        return;
+        return selected;
     // A GLSL program needs both stages: the error shader's programs draw in its place.
     Pass* errorPass = GetErrorShaderFirstPass();
+    selected = 0;
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
     {
         Program* program = errorPass != nullptr ? errorPass->GetState().GetProgram(slot) : nullptr;
         outVariants[slot] = program != nullptr && program->GetVariantCount() > 0 ? program->GetVariantAt(0) : nullptr;
+        if (outVariants[slot] != nullptr)
+            selected |= 1u << slot;
     }
     Shader::QueueForUnload(shader);
+    return selected;
 }
 
 const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sheet, Shader* shader)
@@ -349,8 +363,8 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
         device.DisableFog();
 
     SubProgram* variants[kShaderTypeCount];
-    SelectPrograms(shader, variants);
-    SetShadersWithProperties(device, variants, sheet);
+    const uint32_t selected = SelectPrograms(shader, variants);
+    SetShadersWithProperties(device, variants, selected, sheet);
 
     // A device recording a display list takes the references, to resolve them at replay.
     const bool recording = device.IsRecording();
@@ -406,9 +420,20 @@ void ShaderState::ReleasePrograms()
             program->Release();
         program = nullptr;
     }
+    programSlots = 0;
 }
 
 void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount],
+                              const PropertySheet* sheet)
+{
+    uint32_t slots = 0;
+    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+        if (variants[slot] != nullptr)
+            slots |= 1u << slot;
+    SetShadersWithProperties(device, variants, slots, sheet);
+}
+
+void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount], uint32_t slots,
                               const PropertySheet* sheet)
 {
     if (!device.IsThreadable())
@@ -423,14 +448,13 @@ void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kSha
     const FogMode fogMode = listPerFogMode ? (FogMode)device.GetFogParams().mode : kFogDisabled;
 
     GpuProgram* gpuPrograms[kShaderTypeCount] = {};
-    const GpuProgramParamList* lists[kShaderTypeCount] = {};
+    GpuProgramParamList* lists[kShaderTypeCount] = {};
     const uint8_t* buffers[kShaderTypeCount] = {};
     size_t length = 0;
-    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+    for (uint32_t rest = slots; rest != 0; rest &= rest - 1)
     {
+        const int slot = std::countr_zero(rest);
         SubProgram* variant = variants[slot];
-        if (variant == nullptr)
-            continue;
         GpuProgramParamList& list = variant->GetParams(fogMode);
         // The list of a fog mode of its own is laid out by the device on first use.
         if (&list != &variant->GetParams(kFogDisabled) && list.GetState() != GpuProgramParamList::kStatePrepared)
@@ -445,12 +469,11 @@ void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kSha
     if (length > kPassValuesStackBytes)
         buffer = (uint8_t*)MallocWithLabel(length, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
     uint8_t* out = buffer;
-    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+    for (uint32_t rest = slots; rest != 0; rest &= rest - 1)
     {
-        if (lists[slot] == nullptr)
-            continue;
+        const int slot = std::countr_zero(rest);
         buffers[slot] = out;
-        out = variants[slot]->GetParams(fogMode).WriteParamValues(sheet, out, out, nullptr, nullptr);
+        out = lists[slot]->WriteParamValues(sheet, out, out, nullptr, nullptr);
     }
 
     static const VertexChannelMap kNoChannels;

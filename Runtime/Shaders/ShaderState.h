@@ -59,6 +59,11 @@ inline float ResolvePropValue(const PropValue& value, const PropertySheet* sheet
 ColorRGBAf ResolveColorProperty(int32_t property, const PropertySheet* sheet);
 inline ColorRGBAf ResolveColorValue(const ColorValue& color, const PropertySheet* sheet)
 {
+    // The five identifiers are all -1 (every bit set) exactly when their AND is: a constant
+    // colour, as most passes' are, costs one test.
+    if ((color.vectorPropertyID & color.r.propertyID & color.g.propertyID & color.b.propertyID &
+         color.a.propertyID) == -1)
+        return ColorRGBAf(color.r.value, color.g.value, color.b.value, color.a.value);
     if (color.vectorPropertyID != -1)
         return ResolveColorProperty(color.vectorPropertyID, sheet);
     return ColorRGBAf(ResolvePropValue(color.r, sheet), ResolvePropValue(color.g, sheet),
@@ -119,8 +124,9 @@ public:
     bool IsSupported() const;
     // The variant of each slot for the current keywords (null for an empty slot). A GLSL
     // fragment variant without a vertex variant cannot draw: the programs of the error
-    // shader's first pass stand in, and the shader drawn is queued for unloading.
-    void SelectPrograms(Shader* shader, SubProgram* outVariants[kShaderTypeCount]);
+    // shader's first pass stand in, and the shader drawn is queued for unloading. Answers
+    // the slots whose variant is not null, a bit each (bit 1 the vertex slot).
+    uint32_t SelectPrograms(Shader* shader, SubProgram* outVariants[kShaderTypeCount]);
     // Fog, programs, lighting, material and constant colours, then the state objects of the
     // key and the stencil; answers the vertex variant's channel map, or null.
     const VertexChannelMap* Apply(uint32_t key, const PropertySheet* sheet, Shader* shader);
@@ -181,12 +187,21 @@ public:
     StencilBlockValues stencilBack;
 
 private:
-    // The set of the key, or the first set when none has it; null without sets.
-    const ShaderStateObjects* FindStateObjects(uint32_t key) const;
+    // The set of the key, or the first set when none has it; null without sets. A pass
+    // drawn again asks for its first set: that is answered inline.
+    const ShaderStateObjects* FindStateObjects(uint32_t key) const
+    {
+        if (!stateObjects.empty() && stateObjects[0].key == key)
+            return &stateObjects[0];
+        return FindOtherStateObjects(key);
+    }
+    const ShaderStateObjects* FindOtherStateObjects(uint32_t key) const;
 
     dynamic_array<ShaderStateObjects> stateObjects;
     // Slot 1 vertex, 2 fragment, 3 geometry, 4 hull, 5 domain; slot 0 stays empty.
     Program* programs[kShaderTypeCount] = {};
+    // The slots that hold a program, a bit each: selection visits only those.
+    uint8_t programSlots = 0;
     uint8_t hasInvalidProgram = 0;
     dynamic_array<FastPropertyName> referencedProperties;
     uint8_t valuesDependOnUndeclared = 0;
@@ -197,5 +212,9 @@ private:
 // (the OpenGL ES renderers; list 0 on others), prepared first when the device has not laid
 // it out yet, the values written into a buffer, and the vertex variant's channel map.
 void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount],
+                              const PropertySheet* sheet);
+// The same for the variants the slot bits name (every other variant null), as
+// ShaderState::SelectPrograms answers them.
+void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount], uint32_t slots,
                               const PropertySheet* sheet);
 } // namespace Glintmark
