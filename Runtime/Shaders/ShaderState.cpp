@@ -136,6 +136,14 @@ ColorRGBAf ResolveColorProperty(int32_t property, const PropertySheet* sheet)
     return ColorRGBAf(value.x, value.y, value.z, value.w);
 }
 
+ColorRGBAf ResolveColorFromProperties(const ColorValue& color, const PropertySheet* sheet)
+{
+    if (color.vectorPropertyID != -1)
+        return ResolveColorProperty(color.vectorPropertyID, sheet);
+    return ColorRGBAf(ResolvePropValue(color.r, sheet), ResolvePropValue(color.g, sheet),
+                      ResolvePropValue(color.b, sheet), ResolvePropValue(color.a, sheet));
+}
+
 bool StencilBlockValues::IsDefault() const
 {
     return comparison.propertyID == -1 && comparison.value == (float)kCompareMax && pass.propertyID == -1 &&

@@ -57,6 +57,8 @@ inline float ResolvePropValue(const PropValue& value, const PropertySheet* sheet
 }
 // The colour: its vector property's value, else each component's.
 ColorRGBAf ResolveColorProperty(int32_t property, const PropertySheet* sheet);
+// A colour that reads a property: the vector's, else each component's.
+ColorRGBAf ResolveColorFromProperties(const ColorValue& color, const PropertySheet* sheet);
 inline ColorRGBAf ResolveColorValue(const ColorValue& color, const PropertySheet* sheet)
 {
     // The five identifiers are all -1 (every bit set) exactly when their AND is: a constant
@@ -64,10 +66,7 @@ inline ColorRGBAf ResolveColorValue(const ColorValue& color, const PropertySheet
     if ((color.vectorPropertyID & color.r.propertyID & color.g.propertyID & color.b.propertyID &
          color.a.propertyID) == -1)
         return ColorRGBAf(color.r.value, color.g.value, color.b.value, color.a.value);
-    if (color.vectorPropertyID != -1)
-        return ResolveColorProperty(color.vectorPropertyID, sheet);
-    return ColorRGBAf(ResolvePropValue(color.r, sheet), ResolvePropValue(color.g, sheet),
-                      ResolvePropValue(color.b, sheet), ResolvePropValue(color.a, sheet));
+    return ResolveColorFromProperties(color, sheet);
 }
 
 // One stencil face's values.
