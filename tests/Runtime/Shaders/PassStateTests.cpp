@@ -322,6 +322,77 @@ TEST_F(PassStateTest, ApplyingSetsFogProgramsLightingColoursAndTheStatesInOrder)
     EXPECT_EQ(MakePass(kPassUse)->Apply(0, &sheet, nullptr), nullptr);
 }
 
+TEST_F(PassStateTest, ColoursComeFromConstantsTheirComponentsPropertiesOrAVectorProperty)
+{
+    const FastPropertyName tint("_Tint");
+    PropertySheet sheet;
+    sheet.SetFloat(kValue, 3.0f);
+    sheet.SetVectorXYZW(tint, 5.0f, 6.0f, 7.0f, 8.0f);
+    ColorValue green = MakeColorValue(0.1f, 0.2f, 0.3f, 0.4f);
+    green.g = MakePropValue(0.2f, kValue);
+    ColorValue whole = MakeColorValue(0.1f, 0.2f, 0.3f, 0.4f);
+    whole.vectorPropertyID = tint.index;
+    ColorValue alphaAndVector = whole;
+    alphaAndVector.a = MakePropValue(0.4f, kValue);
+    const struct
+    {
+        const char* name;
+        ColorValue color;
+        std::vector<float> expected;
+    } cases[] = {
+        {"constant", MakeColorValue(0.1f, 0.2f, 0.3f, 0.4f), {0.1f, 0.2f, 0.3f, 0.4f}},
+        {"green from a property", green, {0.1f, 3.0f, 0.3f, 0.4f}},
+        {"a vector property", whole, {5.0f, 6.0f, 7.0f, 8.0f}},
+        {"the vector over a component's property", alphaAndVector, {5.0f, 6.0f, 7.0f, 8.0f}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        PassPtr pass = MakePass();
+        ShaderState& state = pass->GetState();
+        state.lighting = 1;
+        state.ambient = test.color;
+        state.constantColor = test.color;
+        Calls().Clear();
+        pass->Apply(0, &sheet, nullptr);
+        ASSERT_EQ(Calls().Count("SetMaterial"), 1);
+        EXPECT_EQ(Calls().Calls("SetMaterial")[0].Floats(0), test.expected) << "ambient";
+        ASSERT_EQ(Calls().Count("SetColor"), 1);
+        EXPECT_EQ(Calls().Calls("SetColor")[0].Floats(0), test.expected) << "constant colour";
+    }
+}
+
+TEST_F(PassStateTest, ApplyingSetsTheProgramsTheSlotsHoldNow)
+{
+    PassPtr pass = MakePass();
+    ShaderState& state = pass->GetState();
+    state.AttachProgram(kShaderVertex, MakeProgramOf(kShaderVertex, {kGlslText}).get());
+    state.AttachProgram(kShaderGeometry, MakeProgramOf(kShaderGeometry, {kGlslText}).get());
+    // The vertex slot taken again: its second program draws.
+    ProgramPtr second = MakeProgramOf(kShaderVertex, {kGlslText});
+    state.AttachProgram(kShaderVertex, second.get());
+    Calls().Clear();
+    pass->Apply(0, nullptr, nullptr);
+    ASSERT_EQ(Calls().Count("SetShadersThreadable"), 1);
+    GfxCall programs = Calls().Calls("SetShadersThreadable")[0];
+    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        const Program* held = state.GetProgram(slot);
+        EXPECT_EQ(programs.Pointer(1 + 3 * slot), held != nullptr ? held->GetVariantAt(0)->GetGpuProgram() : nullptr);
+        EXPECT_EQ(programs.Pointer(3 + 3 * slot) != nullptr, held != nullptr) << "its values";
+    }
+    EXPECT_EQ(state.GetProgram(kShaderVertex), second.get());
+
+    // Released programs draw no more.
+    pass->ReleaseGPUResources();
+    Calls().Clear();
+    EXPECT_EQ(pass->Apply(0, nullptr, nullptr), &pass->GetChannelMap());
+    programs = Calls().Calls("SetShadersThreadable")[0];
+    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+        EXPECT_EQ(programs.Pointer(1 + 3 * slot), nullptr) << slot;
+}
+
 namespace
 {
 // The built-in error shader, registered among the built-in resources, with one pass of
