@@ -109,6 +109,70 @@ void AddOnce(dynamic_array<T>& list, const T& value)
         list.push_back(value);
 }
 
+// The fog mode whose parameter lists a threadable device takes: its current one on the
+// OpenGL ES renderers, none on the others.
+FogMode GetListFogMode(const GfxDevice& device)
+{
+    const GfxRendererKind renderer = device.GetRenderer();
+    const bool listPerFogMode = renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alternate ||
+                                renderer == kGfxRendererOpenGLES30;
+    return listPerFogMode ? (FogMode)device.GetFogParams().mode : kFogDisabled;
+}
+
+// Each slot's GPU program and list of the fog mode for the variants the slot bits name.
+void FillProgramChoice(ShaderProgramChoice& choice, SubProgram* const variants[kShaderTypeCount], uint32_t slots,
+                       FogMode listFogMode)
+{
+    choice.listFogMode = listFogMode;
+    choice.slots = slots;
+    choice.fogModeLists = 0;
+    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+    {
+        SubProgram* variant = variants[slot];
+        choice.variants[slot] = variant;
+        choice.gpuPrograms[slot] = variant != nullptr ? variant->GetGpuProgram() : nullptr;
+        choice.lists[slot] = variant != nullptr ? &variant->GetParams(listFogMode) : nullptr;
+        if (variant != nullptr && choice.lists[slot] != &variant->GetParams(kFogDisabled))
+            choice.fogModeLists |= 1u << slot;
+    }
+}
+
+// Sets the chosen programs on a threadable device with their values written from the sheet.
+void SetChosenPrograms(GfxThreadableDevice& device, const ShaderProgramChoice& choice, const PropertySheet* sheet)
+{
+    size_t length = 0;
+    for (uint32_t rest = choice.slots; rest != 0; rest &= rest - 1)
+    {
+        const int slot = std::countr_zero(rest);
+        const GpuProgramParamList& list = *choice.lists[slot];
+        // The list of a fog mode of its own is laid out by the device on first use.
+        if ((choice.fogModeLists >> slot & 1u) != 0 && list.GetState() != GpuProgramParamList::kStatePrepared)
+            device.CreateShaderParameters(choice.gpuPrograms[slot], choice.listFogMode);
+        length += (size_t)list.GetValuesSize();
+    }
+
+    alignas(16) uint8_t onStack[kPassValuesStackBytes];
+    uint8_t* buffer = onStack;
+    if (length > kPassValuesStackBytes)
+        buffer = (uint8_t*)MallocWithLabel(length, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    uint8_t* out = buffer;
+    for (uint32_t rest = choice.slots; rest != 0; rest &= rest - 1)
+    {
+        const int slot = std::countr_zero(rest);
+        buffers[slot] = out;
+        out = choice.lists[slot]->WriteParamValues(sheet, out, out, nullptr, nullptr);
+    }
+
+    static const VertexChannelMap kNoChannels;
+    const SubProgram* vertex = choice.variants[kShaderVertex];
+    device.SetShadersThreadable(vertex != nullptr ? vertex->GetChannels() : kNoChannels, choice.gpuPrograms,
+                                choice.lists, buffers);
+
+    if (buffer != onStack)
+        FreeWithLabel(buffer, kMemTempAlloc);
+}
+
 // The first pass of the error shader's active sub-shader; null without one.
 Pass* GetErrorShaderFirstPass()
 {
@@ -294,6 +358,7 @@ int ShaderState::AttachProgram(int slot, Program* program)
         programs[slot]->Release();
     programs[slot] = program;
     programSlots |= (uint8_t)(1u << slot);
+    lastChoiceKept = 0;
     program->UpdateShadowVariantsFlag();
     return program->GetVertexChannels();
 }
@@ -330,6 +395,14 @@ bool ShaderState::IsSupported() const
 
 uint32_t ShaderState::SelectPrograms(Shader* shader, SubProgram* outVariants[kShaderTypeCount])
 {
+    bool errorShaderStoodIn = false;
+    return SelectVariants(shader, outVariants, errorShaderStoodIn);
+}
+
+uint32_t ShaderState::SelectVariants(Shader* shader, SubProgram* outVariants[kShaderTypeCount],
+                                     bool& errorShaderStoodIn)
+{
+    errorShaderStoodIn = false;
     const ShaderKeywordSet keywords = GetGlobalShaderKeywords();
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
         outVariants[slot] = nullptr;
@@ -347,6 +420,7 @@ uint32_t ShaderState::SelectPrograms(Shader* shader, SubProgram* outVariants[kSh
         fragment->GetGpuProgram()->GetProgramKind() != kGlslProgramKind)
         return selected;
     // A GLSL program needs both stages: the error shader's programs draw in its place.
+    errorShaderStoodIn = true;
     Pass* errorPass = GetErrorShaderFirstPass();
     selected = 0;
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
@@ -360,6 +434,16 @@ uint32_t ShaderState::SelectPrograms(Shader* shader, SubProgram* outVariants[kSh
     return selected;
 }
 
+void ShaderState::ChoosePrograms(Shader* shader, uint64_t keywords, FogMode listFogMode)
+{
+    SubProgram* variants[kShaderTypeCount];
+    bool errorShaderStoodIn = false;
+    const uint32_t slots = SelectVariants(shader, variants, errorShaderStoodIn);
+    FillProgramChoice(lastChoice, variants, slots, listFogMode);
+    lastChoice.keywords = keywords;
+    lastChoiceKept = errorShaderStoodIn ? 0 : 1;
+}
+
 const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sheet, Shader* shader)
 {
     GfxDevice& device = GetGfxDevice();
@@ -370,9 +454,24 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     else
         device.DisableFog();
 
-    SubProgram* variants[kShaderTypeCount];
-    const uint32_t selected = SelectPrograms(shader, variants);
-    SetShadersWithProperties(device, variants, selected, sheet);
+    const SubProgram* vertexVariant;
+    if (device.IsThreadable())
+    {
+        // Pass after pass is applied with the keywords and fog mode of its last application.
+        const uint64_t keywords = GetGlobalShaderKeywords().GetMask();
+        const FogMode listFogMode = GetListFogMode(device);
+        if (lastChoiceKept == 0 || lastChoice.keywords != keywords || lastChoice.listFogMode != listFogMode)
+            ChoosePrograms(shader, keywords, listFogMode);
+        SetChosenPrograms(static_cast<GfxThreadableDevice&>(device), lastChoice, sheet);
+        vertexVariant = lastChoice.variants[kShaderVertex];
+    }
+    else
+    {
+        SubProgram* variants[kShaderTypeCount];
+        SelectPrograms(shader, variants);
+        device.SetShadersMainThread(variants, sheet);
+        vertexVariant = variants[kShaderVertex];
+    }
 
     // A device recording a display list takes the references, to resolve them at replay.
     const bool recording = device.IsRecording();
@@ -417,7 +516,7 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
         if (g_PassStencilEnabled != 0)
             device.SetStencilState(set->stencil, ResolveTruncated(stencilReference, sheet));
     }
-    return variants[kShaderVertex] != nullptr ? &variants[kShaderVertex]->GetChannels() : nullptr;
+    return vertexVariant != nullptr ? &vertexVariant->GetChannels() : nullptr;
 }
 
 void ShaderState::ReleasePrograms()
@@ -429,19 +528,10 @@ void ShaderState::ReleasePrograms()
         program = nullptr;
     }
     programSlots = 0;
+    lastChoiceKept = 0;
 }
 
 void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount],
-                              const PropertySheet* sheet)
-{
-    uint32_t slots = 0;
-    for (int slot = 0; slot < kShaderTypeCount; ++slot)
-        if (variants[slot] != nullptr)
-            slots |= 1u << slot;
-    SetShadersWithProperties(device, variants, slots, sheet);
-}
-
-void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount], uint32_t slots,
                               const PropertySheet* sheet)
 {
     if (!device.IsThreadable())
@@ -449,47 +539,12 @@ void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kSha
         device.SetShadersMainThread(variants, sheet);
         return;
     }
-    GfxThreadableDevice* threadable = static_cast<GfxThreadableDevice*>(&device);
-    const GfxRendererKind renderer = device.GetRenderer();
-    const bool listPerFogMode = renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alternate ||
-                                renderer == kGfxRendererOpenGLES30;
-    const FogMode fogMode = listPerFogMode ? (FogMode)device.GetFogParams().mode : kFogDisabled;
-
-    GpuProgram* gpuPrograms[kShaderTypeCount] = {};
-    GpuProgramParamList* lists[kShaderTypeCount] = {};
-    const uint8_t* buffers[kShaderTypeCount] = {};
-    size_t length = 0;
-    for (uint32_t rest = slots; rest != 0; rest &= rest - 1)
-    {
-        const int slot = std::countr_zero(rest);
-        SubProgram* variant = variants[slot];
-        GpuProgramParamList& list = variant->GetParams(fogMode);
-        // The list of a fog mode of its own is laid out by the device on first use.
-        if (&list != &variant->GetParams(kFogDisabled) && list.GetState() != GpuProgramParamList::kStatePrepared)
-            threadable->CreateShaderParameters(variant->GetGpuProgram(), fogMode);
-        gpuPrograms[slot] = variant->GetGpuProgram();
-        lists[slot] = &list;
-        length += (size_t)list.GetValuesSize();
-    }
-
-    alignas(16) uint8_t onStack[kPassValuesStackBytes];
-    uint8_t* buffer = onStack;
-    if (length > kPassValuesStackBytes)
-        buffer = (uint8_t*)MallocWithLabel(length, 16, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
-    uint8_t* out = buffer;
-    for (uint32_t rest = slots; rest != 0; rest &= rest - 1)
-    {
-        const int slot = std::countr_zero(rest);
-        buffers[slot] = out;
-        out = lists[slot]->WriteParamValues(sheet, out, out, nullptr, nullptr);
-    }
-
-    static const VertexChannelMap kNoChannels;
-    const VertexChannelMap& channels =
-        variants[kShaderVertex] != nullptr ? variants[kShaderVertex]->GetChannels() : kNoChannels;
-    threadable->SetShadersThreadable(channels, gpuPrograms, lists, buffers);
-
-    if (buffer != onStack)
-        FreeWithLabel(buffer, kMemTempAlloc);
+    uint32_t slots = 0;
+    for (int slot = 0; slot < kShaderTypeCount; ++slot)
+        if (variants[slot] != nullptr)
+            slots |= 1u << slot;
+    ShaderProgramChoice choice;
+    FillProgramChoice(choice, variants, slots, GetListFogMode(device));
+    SetChosenPrograms(static_cast<GfxThreadableDevice&>(device), choice, sheet);
 }
 } // namespace Glintmark

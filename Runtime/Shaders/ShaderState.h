@@ -81,6 +81,21 @@ struct StencilBlockValues
     bool IsDefault() const;
 };
 
+// What an application of a state chose for the keywords it ran with and the fog mode whose
+// parameter lists it set: each slot's variant (null for none), its GPU program and list.
+struct ShaderProgramChoice
+{
+    uint64_t keywords = 0;
+    FogMode listFogMode = kFogDisabled;
+    // The slots with a variant, and those whose list is a fog mode's own (laid out by the
+    // device on first use), a bit each.
+    uint32_t slots = 0;
+    uint32_t fogModeLists = 0;
+    SubProgram* variants[kShaderTypeCount] = {};
+    GpuProgram* gpuPrograms[kShaderTypeCount] = {};
+    GpuProgramParamList* lists[kShaderTypeCount] = {};
+};
+
 // The device state objects made for one key.
 struct ShaderStateObjects
 {
@@ -127,7 +142,11 @@ public:
     // the slots whose variant is not null, a bit each (bit 1 the vertex slot).
     uint32_t SelectPrograms(Shader* shader, SubProgram* outVariants[kShaderTypeCount]);
     // Fog, programs, lighting, material and constant colours, then the state objects of the
-    // key and the stencil; answers the vertex variant's channel map, or null.
+    // key and the stencil; answers the vertex variant's channel map, or null. The programs are
+    // set as SetShadersWithProperties sets them; a state applied again with the keywords and
+    // fog mode's lists of its last application sets that application's choice again without
+    // choosing (a choice the error shader's programs stood in for is never kept: they are
+    // chosen, and the shader queued, at every application).
     const VertexChannelMap* Apply(uint32_t key, const PropertySheet* sheet, Shader* shader);
     // Releases and clears the six program slots.
     void ReleasePrograms();
@@ -195,12 +214,20 @@ private:
         return FindOtherStateObjects(key);
     }
     const ShaderStateObjects* FindOtherStateObjects(uint32_t key) const;
+    // The variants of SelectPrograms; tells whether the error shader's stood in.
+    uint32_t SelectVariants(Shader* shader, SubProgram* outVariants[kShaderTypeCount], bool& errorShaderStoodIn);
+    // Chooses again for the keywords and the fog mode's lists into the last choice.
+    void ChoosePrograms(Shader* shader, uint64_t keywords, FogMode listFogMode);
 
     dynamic_array<ShaderStateObjects> stateObjects;
     // Slot 1 vertex, 2 fragment, 3 geometry, 4 hull, 5 domain; slot 0 stays empty.
     Program* programs[kShaderTypeCount] = {};
     // The slots that hold a program, a bit each: selection visits only those.
     uint8_t programSlots = 0;
+    // Whether lastChoice may be set again for its keywords and fog mode; cleared when a slot
+    // changes.
+    uint8_t lastChoiceKept = 0;
+    ShaderProgramChoice lastChoice;
     uint8_t hasInvalidProgram = 0;
     dynamic_array<FastPropertyName> referencedProperties;
     uint8_t valuesDependOnUndeclared = 0;
@@ -211,9 +238,5 @@ private:
 // (the OpenGL ES renderers; list 0 on others), prepared first when the device has not laid
 // it out yet, the values written into a buffer, and the vertex variant's channel map.
 void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount],
-                              const PropertySheet* sheet);
-// The same for the variants the slot bits name (every other variant null), as
-// ShaderState::SelectPrograms answers them.
-void SetShadersWithProperties(GfxDevice& device, SubProgram* const variants[kShaderTypeCount], uint32_t slots,
                               const PropertySheet* sheet);
 } // namespace Glintmark

@@ -368,7 +368,8 @@ TEST_F(PassStateTest, ApplyingSetsTheProgramsTheSlotsHoldNow)
     ShaderState& state = pass->GetState();
     state.AttachProgram(kShaderVertex, MakeProgramOf(kShaderVertex, {kGlslText}).get());
     state.AttachProgram(kShaderGeometry, MakeProgramOf(kShaderGeometry, {kGlslText}).get());
-    // The vertex slot taken again: its second program draws.
+    pass->Apply(0, nullptr, nullptr);
+    // The vertex slot taken again after an application: its second program draws.
     ProgramPtr second = MakeProgramOf(kShaderVertex, {kGlslText});
     state.AttachProgram(kShaderVertex, second.get());
     Calls().Clear();
@@ -391,6 +392,51 @@ TEST_F(PassStateTest, ApplyingSetsTheProgramsTheSlotsHoldNow)
     programs = Calls().Calls("SetShadersThreadable")[0];
     for (int slot = 0; slot < kShaderTypeCount; ++slot)
         EXPECT_EQ(programs.Pointer(1 + 3 * slot), nullptr) << slot;
+}
+
+TEST_F(PassStateTest, ApplyingAgainFollowsTheKeywordsAndTheFogModesLists)
+{
+    ShaderKeywordSet lightmap;
+    lightmap.Enable(GetShaderKeywordIndex("LIGHTMAP_ON"));
+    ProgramPtr vertex(new Program(2, kShaderVertex));
+    vertex->AddVariant(new SubProgram(kGlslText, nullptr), ShaderKeywordSet());
+    vertex->AddVariant(new SubProgram(kGlslText, nullptr), lightmap);
+    ASSERT_EQ(vertex->GetVariantCount(), 2);
+    ASSERT_TRUE(vertex->GetVariantAt(0)->HasSeparateFogParams()) << "GLSL variants keep a list per fog mode";
+    PassPtr pass = MakePass();
+    ShaderState& state = pass->GetState();
+    state.AttachProgram(kShaderVertex, vertex.get());
+    state.AttachProgram(kShaderFragment, MakeProgramOf(kShaderFragment, {kGlslText}).get());
+
+    const struct
+    {
+        const char* name;
+        uint64_t keywords;
+        FogMode fog;
+        int variant;
+    } steps[] = {
+        {"no keywords", 0, kFogDisabled, 0},
+        {"the keyword", lightmap.GetMask(), kFogDisabled, 1},
+        {"the keyword again", lightmap.GetMask(), kFogDisabled, 1},
+        {"linear fog", lightmap.GetMask(), kFogLinear, 1},
+        {"no keywords in fog", 0, kFogLinear, 0},
+        {"exponential fog", 0, kFogExp, 0},
+        {"no fog", 0, kFogDisabled, 0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        GetGlobalShaderKeywords().SetMask(step.keywords);
+        state.fogMode = step.fog;
+        Calls().Clear();
+        const VertexChannelMap* channels = pass->Apply(0, nullptr, nullptr);
+        ASSERT_EQ(Calls().Count("SetShadersThreadable"), 1);
+        const GfxCall programs = Calls().Calls("SetShadersThreadable")[0];
+        SubProgram* expected = vertex->GetVariantAt(step.variant);
+        EXPECT_EQ(programs.Pointer(1 + 3 * kShaderVertex), expected->GetGpuProgram());
+        EXPECT_EQ(programs.Pointer(2 + 3 * kShaderVertex), &expected->GetParams(step.fog)) << "the fog mode's list";
+        EXPECT_EQ(channels, &expected->GetChannels());
+    }
 }
 
 namespace
