@@ -173,17 +173,6 @@ SubProgram* Program::FindBestVariant(ShaderKeywordSet mask) const
     return m_Variants[best];
 }
 
-SubProgram* Program::GetVariantThroughCache(ShaderKeywordSet mask)
-{
-    const uint64_t key = mask.GetMask();
-    SubProgram* choice;
-    if (!m_Cache.Find(key, choice))
-        choice = ChooseAndCache(mask);
-    m_LastKey = key;
-    m_LastChoice = choice;
-    return choice;
-}
-
 SubProgram* Program::ChooseAndCache(ShaderKeywordSet mask)
 {
     SubProgram* choice = FindBestVariant(mask);

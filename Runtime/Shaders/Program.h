@@ -154,10 +154,15 @@ public:
         if (key == VariantCache::kEmptyKey)
             return ChooseAndCache(mask);
         // Pass after pass asks with the same keywords: the last answer is kept beside the cache
-        // and spares its hash and probe, which stay out of line.
+        // and spares its hash and probe.
         if (key == m_LastKey)
             return m_LastChoice;
-        return GetVariantThroughCache(mask);
+        SubProgram* choice;
+        if (!m_Cache.Find(key, choice))
+            choice = ChooseAndCache(mask);
+        m_LastKey = key;
+        m_LastChoice = choice;
+        return choice;
     }
 
     int GetVariantCount() const { return (int)m_Variants.size(); }
@@ -182,8 +187,6 @@ protected:
 
 private:
     SubProgram* ChooseAndCache(ShaderKeywordSet mask);
-    // The cache's answer (scored and stored when missing), kept as the last one.
-    SubProgram* GetVariantThroughCache(ShaderKeywordSet mask);
 
     dynamic_array<SubProgram*> m_Variants;
     dynamic_array<ShaderKeywordSet> m_VariantMasks;
