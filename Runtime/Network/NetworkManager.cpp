@@ -77,6 +77,12 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
 {
     m_Peer = netkit::CreatePeer();
     RegisterKitProcedures();
+    // As a disconnection does: a host the master server lists is no longer served from here.
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
     ResetSession();
 }
 
@@ -89,7 +95,9 @@ void NetworkManager::ResetSession()
     for (PingTime* record : m_PingQueue)
         record->Release();
     m_PingQueue.clear();
-    Disconnect(0, true);
+    // Disconnected without telling the game objects: a reset ends no session they were told of.
+    m_Peer->Shutdown(0, 0, netkit::kLowPriority);
+    ForgetConnection(true);
     m_Refusals.clear();
     m_DropSender = false;
     m_SendRate = 15.0f;
@@ -525,6 +533,11 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetParameters)
     m_Peer->Shutdown(timeoutMilliseconds > 0 ? static_cast<unsigned>(timeoutMilliseconds) : 0, 0, netkit::kLowPriority);
     if (m_PeerType == kPeerServer || m_PeerType == kPeerClient)
         SendToAllActive(kDisconnectedFromServer, netkit::kIDDisconnectionNotification);
+    ForgetConnection(resetParameters);
+}
+
+void NetworkManager::ForgetConnection(bool resetParameters)
+{
     if (resetParameters)
     {
         m_Peer->DisableSecurity();
