@@ -317,10 +317,10 @@ public:
     int GetRefusedMessageCount(const netkit::SystemAddress& sender) const;
     // Back to a new manager's state, but for the peer it speaks through and the procedures
     // registered with it: disconnected (the views' network state forgotten, no game object told
-    // of it, the master server left alone), the players, the
-    // view-ID batches, the buffered calls, the prefabs, the helper services' endpoints, the
-    // connection test and the refusals all as a new manager has them. A harness that plays
-    // input after input against one manager starts each from there.
+    // of it, the master server left alone), and the players, the view-ID batches, the buffered
+    // calls, the prefabs, the helper services' endpoints, the connection test and the refusals
+    // as a new manager has them. A harness that plays input after input against one manager
+    // starts each from there.
     void ResetSession();
     // Forgets every peer's refusals: a fuzz harness that plays one peer for input after input
     // starts each input from a clean record, whatever time the inputs before it took.

@@ -141,11 +141,6 @@ struct NetworkFuzzStage
 };
 NetworkFuzzStage s_FuzzStage;
 
-Ormel::Component* FuzzObservedComponent(NetworkFuzzStage& stage)
-{
-    return stage.view->GetObserved();
-}
-
 // The kind's managers and clips: the object itself has been destroyed, by the stage or by an
 // input (a remote destroy of its view).
 void ForgetFuzzHolder(NetworkFuzzStage& stage)
@@ -227,10 +222,7 @@ NetworkFuzzStage& PrepareFuzzStage(bool wantsHolder, FuzzObserved observed)
 {
     NetworkFuzzStage& stage = s_FuzzStage;
     if (stage.manager == nullptr)
-    {
         stage.manager = MakeManagerOverFakePeer(kFuzzServer, stage.peer);
-        SetManagerInContext(kNetworkManagerSlot, nullptr);
-    }
     SetManagerInContext(kNetworkManagerSlot, stage.manager);
     if (stage.hasHolder && (!wantsHolder || stage.observed != observed || !FuzzHolderAlive(stage)))
         DropFuzzHolder(stage);
@@ -250,11 +242,11 @@ void SettleFuzzStage(NetworkFuzzStage& stage)
         stage.view->ResetSession();
         stage.holder->GetTransform()->SetLocalTRSNormalized(Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1),
                                                            Vector3f(1, 1, 1));
+        Ormel::Component& observed = *stage.view->GetObserved();
         if (stage.observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
-            GetPhysicsModule()->SetRigidbodyState(*static_cast<Rigidbody*>(FuzzObservedComponent(stage)), stage.newBody);
+            GetPhysicsModule()->SetRigidbodyState(static_cast<Rigidbody&>(observed), stage.newBody);
         else if (stage.observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
-            GetAnimationStateNetworkProvider()->SetNetworkAnimationStates(*FuzzObservedComponent(stage), stage.newStates,
-                                                                          2);
+            GetAnimationStateNetworkProvider()->SetNetworkAnimationStates(observed, stage.newStates, 2);
     }
     FakePeer& peer = *stage.peer;
     for (netkit::Packet* packet : peer.incoming)
@@ -512,7 +504,7 @@ std::string DescribeFuzzStage(NetworkFuzzStage& stage)
     if (stage.observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
     {
         RigidbodyState body;
-        GetPhysicsModule()->GetRigidbodyState(*static_cast<Rigidbody*>(FuzzObservedComponent(stage)), body);
+        GetPhysicsModule()->GetRigidbodyState(*static_cast<Rigidbody*>(stage.view->GetObserved()), body);
         text << ", body at " << body.position.x << " " << body.position.y << " " << body.position.z << ", turned "
              << body.rotation.x << " " << body.rotation.y << " " << body.rotation.z << " " << body.rotation.w
              << ", moving " << body.velocity.x << " " << body.velocity.y << " " << body.velocity.z << ", spinning "
@@ -521,7 +513,7 @@ std::string DescribeFuzzStage(NetworkFuzzStage& stage)
     else if (stage.observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
     {
         NetworkAnimationState states[2] = {};
-        GetAnimationStateNetworkProvider()->GetNetworkAnimationStates(*FuzzObservedComponent(stage), states, 2);
+        GetAnimationStateNetworkProvider()->GetNetworkAnimationStates(*stage.view->GetObserved(), states, 2);
         for (const NetworkAnimationState& state : states)
             text << ", state " << int(state.enabled) << " " << state.weight << " " << state.time;
     }
