@@ -131,7 +131,10 @@ TEST(NetworkFuzzSeeds, EveryFirstByteAtEveryTruncation)
             for (int first = 0; first < 256; ++first)
             {
                 packet[1] = static_cast<uint8_t>(first);
-                DispatchNetworkInput(packet.data(), length);
+                // No single packet may take the object its view is on: a client is none before
+                // its server's init reply, and a server's views are no client's to destroy.
+                ASSERT_FALSE(DispatchNetworkInput(packet.data(), length).objectDestroyed)
+                    << name << " cut at " << length << " with " << first;
             }
     }
 }
@@ -140,8 +143,11 @@ TEST(NetworkFuzzCorpus, InputsReadAndDispatchSafely)
 {
     LogTally quiet;
     network_packet_corpus::SharedStageRelease release;
-    ReadCutAndChangedCorpus(ORMEL_NETWORK_PACKET_CORPUS, {0x80, 0x7F, 0xFF},
-                            [](const uint8_t* data, size_t size) { DispatchNetworkInput(data, size); });
+    bool objectDestroyed = false;
+    ReadCutAndChangedCorpus(ORMEL_NETWORK_PACKET_CORPUS, {0x80, 0x7F, 0xFF}, [&](const uint8_t* data, size_t size) {
+        objectDestroyed = DispatchNetworkInput(data, size).objectDestroyed || objectDestroyed;
+    });
+    EXPECT_FALSE(objectDestroyed);
 }
 
 TEST(NetworkDatagramFuzz, AListeningServerKeepsServingItsGoodPeer)

@@ -334,6 +334,7 @@ void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, s
     report.sentDigest = DigestSentPackets(*peer);
     // A remote destroy of the view may have taken the object with it.
     const bool holderAlive = FuzzHolderAlive(stage);
+    report.objectDestroyed = !holderAlive;
     // A state that moved from the harness's initial one counts as a value read.
     if (holderAlive && observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
     {

@@ -25,6 +25,9 @@ struct NetworkFuzzReport
     int packets = 0;
     // The packets the manager's peer sent for the input: their targets, kinds and lengths.
     uint64_t sentDigest = 0;
+    // The input's remote destroy took the object the view it updates is on (the harness makes a
+    // new one for the next input).
+    bool objectDestroyed = false;
 };
 
 NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size);
