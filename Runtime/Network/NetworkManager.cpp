@@ -77,14 +77,60 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
 {
     m_Peer = netkit::CreatePeer();
     RegisterKitProcedures();
+    // As a disconnection does: a host the master server lists is no longer served from here.
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr())
+    {
+        masterServer->UnregisterHost();
+        masterServer->CloseQueryConnection();
+    }
+    ResetSession();
+}
+
+void NetworkManager::ResetSession()
+{
+    // Every value below is the one a new manager starts with: the constructor takes them from
+    // here, so that a reset manager and a new one cannot drift apart.
+    m_Tester.reset();
+    StopPingWorker();
+    for (PingTime* record : m_PingQueue)
+        record->Release();
+    m_PingQueue.clear();
+    // Disconnected without telling the game objects: a reset ends no session they were told of.
+    m_Peer->Shutdown(0, 0, netkit::kLowPriority);
+    ForgetConnection(true);
+    m_Refusals.clear();
+    m_DropSender = false;
+    m_SendRate = 15.0f;
+    m_Packet = nullptr;
+    m_WorkStream.Reset();
+    m_NATTarget = netkit::PeerIdentifier();
+    m_NATClient.Detach();
+    m_NATPinged.clear();
+    m_DebugLevel = 0;
+    m_Allocator = ViewIDBatchAllocator();
     m_MinimumAllocatableViewIDs = 100;
-    Disconnect(0, true);
+    m_UseNat = false;
+    m_NATWaitStart = 0;
     m_FacilitatorAddress = EndpointWithPort(50005);
     m_ConnectionTesterAddress = EndpointWithPort(10737);
     m_ProxyAddress = EndpointWithPort(10746);
     m_MasterServerAddress = netkit::SystemAddress();
     m_MasterServerAddress.binaryAddress = 0;
     m_PreviousFacilitatorAddress = m_MasterServerAddress;
+    m_TestStatus = -1;
+    m_MaxConnections = 0;
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+    m_MaximumBufferedRPCs = 10000;
+    m_AssetToPrefab.clear();
+    m_PrefabToAsset.clear();
+    m_ScriptRPCGeneration = 0;
+    m_ConnectionTesterHost = "connectiontester.invalid";
+    m_ProxyHost = "proxy.invalid";
+    m_RelayPort = 0;
+    m_StatePass = StateSendPass();
+    m_InStatePass = false;
+    m_SendingViews.clear();
 }
 
 namespace NetworkManagerTester
@@ -487,6 +533,11 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetParameters)
     m_Peer->Shutdown(timeoutMilliseconds > 0 ? static_cast<unsigned>(timeoutMilliseconds) : 0, 0, netkit::kLowPriority);
     if (m_PeerType == kPeerServer || m_PeerType == kPeerClient)
         SendToAllActive(kDisconnectedFromServer, netkit::kIDDisconnectionNotification);
+    ForgetConnection(resetParameters);
+}
+
+void NetworkManager::ForgetConnection(bool resetParameters)
+{
     if (resetParameters)
     {
         m_Peer->DisableSecurity();

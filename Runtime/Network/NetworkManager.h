@@ -315,6 +315,13 @@ public:
     static constexpr int kLoggedRefusalsPerWindow = 4;
     // The refusals counted against the endpoint in its current window.
     int GetRefusedMessageCount(const netkit::SystemAddress& sender) const;
+    // Back to a new manager's state, but for the peer it speaks through and the procedures
+    // registered with it: disconnected (the views' network state forgotten, no game object told
+    // of it, the master server left alone), and the players, the view-ID batches, the buffered
+    // calls, the prefabs, the helper services' endpoints, the connection test and the refusals
+    // as a new manager has them. A harness that plays input after input against one manager
+    // starts each from there.
+    void ResetSession();
     // Forgets every peer's refusals: a fuzz harness that plays one peer for input after input
     // starts each input from a clean record, whatever time the inputs before it took.
     void ForgetRefusedMessages();
@@ -322,6 +329,9 @@ public:
 private:
     // The shared body of the three log helpers: the line when the debug level reaches the minimum.
     void ReportNetworkLine(int minimumLevel, uint32_t mode, int instanceID, const char* format, va_list arguments);
+    // What a disconnection forgets once the peer is shut down: the players, the server, the
+    // buffered calls, the views' network state (and with `resetParameters` the peer's password).
+    void ForgetConnection(bool resetParameters);
     void RegisterKitProcedures();
     // The script methods named as remote calls so far, with ReceiveScriptRPC.
     void RegisterScriptProcedures();

@@ -256,6 +256,20 @@ void NetworkView::ResetNetworkState()
     m_OwnerAddress = netkit::SystemAddress{0, 0};
 }
 
+void NetworkView::ResetSession()
+{
+    m_ViewID = NetworkViewID::Unassigned();
+    m_OwnerAddress = netkit::SystemAddress{0, 0};
+    m_InitialStateReceived = false;
+    m_OwnerBits = 0;
+    m_OwnerBitsGeneration = 0;
+    m_OwnerBitsKey = 0;
+    m_LastSentState.clear();
+    m_Scope.Clear();
+    m_InitialStateSent.Clear();
+    m_LastReceivedState.clear();
+}
+
 void NetworkView::OnObservedObjectEvent(void* userData, Object* sender, int eventKind)
 {
     NetworkView* view = static_cast<NetworkView*>(userData);

@@ -187,6 +187,9 @@ public:
     }
     // Forgets every initial state sent and the owner.
     void ResetNetworkState();
+    // Back to a new view's network state: no view id, owner, scope or states sent and received.
+    // What it observes, its group and its synchronisation stay.
+    void ResetSession();
 
     const NetworkViewID& GetViewID() const { return m_ViewID; }
     void SetViewID(const NetworkViewID& viewID) { m_ViewID = viewID; }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/network_kit/NetworkKit.h"
 #include "tests/fuzz/LogTally.h"
@@ -22,9 +23,36 @@
 #include "tests/fuzz/SeedFiles.h"
 #include "tests/fuzz/StoredFormSupport.h"
 
+namespace network_packet_corpus
+{
+// What the inputs share is destroyed at the test's end, before the engine is torn down.
+struct SharedStageRelease
+{
+    ~SharedStageRelease() { ReleaseNetworkFuzzStage(); }
+};
+
+struct SeedOutcome
+{
+    NetworkFuzzReport report;
+    size_t logged = 0;
+    std::vector<std::string> errors;
+};
+
+SeedOutcome RunSeed(LogTally& log, const std::vector<uint8_t>& bytes)
+{
+    log.Clear();
+    SeedOutcome outcome;
+    outcome.report = DispatchNetworkInput(bytes.data(), bytes.size());
+    outcome.logged = log.Count();
+    outcome.errors = log.Errors();
+    return outcome;
+}
+} // namespace network_packet_corpus
+
 TEST(NetworkFuzzSeeds, EverySeedReadsOrDispatches)
 {
     LogTally quiet;
+    network_packet_corpus::SharedStageRelease release;
     for (const auto& [name, bytes] : NetworkSeeds())
     {
         NetworkFuzzReport report = DispatchNetworkInput(bytes.data(), bytes.size());
@@ -49,9 +77,51 @@ TEST(NetworkFuzzSeeds, EverySeedReadsOrDispatches)
     WriteSeedFiles(NetworkSeeds(), "network_packet");
 }
 
+// Every seed meets the shared manager and object as a new stage has them, whatever the inputs
+// before it did: set back after each input, the stage reads as a new one, and a seed run after
+// all the others sends, logs and reads what it does on a new stage.
+TEST(NetworkFuzzSeeds, TheSharedStageIsSetBackToANewOne)
+{
+    LogTally log;
+    network_packet_corpus::SharedStageRelease release;
+    const auto seeds = NetworkSeeds();
+    std::vector<std::string> newStage(9);
+    for (uint8_t mode = 2; mode < 9; ++mode)
+    {
+        ReleaseNetworkFuzzStage();
+        newStage[mode] = DescribeNetworkFuzzStage(mode);
+    }
+    std::vector<network_packet_corpus::SeedOutcome> onNewStage;
+    for (const auto& [name, bytes] : seeds)
+    {
+        ReleaseNetworkFuzzStage();
+        onNewStage.push_back(network_packet_corpus::RunSeed(log, bytes));
+    }
+    // Each seed, and each seed cut short, on the stage the one before it left; every mode's
+    // stage read after each.
+    ReleaseNetworkFuzzStage();
+    for (const auto& [name, bytes] : seeds)
+        for (size_t length : {bytes.size(), bytes.size() / 2 + 1})
+        {
+            DispatchNetworkInput(bytes.data(), length);
+            for (uint8_t mode = 2; mode < 9; ++mode)
+                ASSERT_EQ(DescribeNetworkFuzzStage(mode), newStage[mode]) << name << " cut at " << length;
+        }
+    for (size_t i = 0; i < seeds.size(); ++i)
+    {
+        const network_packet_corpus::SeedOutcome again = network_packet_corpus::RunSeed(log, seeds[i].second);
+        EXPECT_EQ(again.report.valuesRead, onNewStage[i].report.valuesRead) << seeds[i].first;
+        EXPECT_EQ(again.report.packets, onNewStage[i].report.packets) << seeds[i].first;
+        EXPECT_EQ(again.report.sentDigest, onNewStage[i].report.sentDigest) << seeds[i].first;
+        EXPECT_EQ(again.logged, onNewStage[i].logged) << seeds[i].first;
+        EXPECT_EQ(again.errors, onNewStage[i].errors) << seeds[i].first;
+    }
+}
+
 TEST(NetworkFuzzSeeds, EveryFirstByteAtEveryTruncation)
 {
     LogTally quiet;
+    network_packet_corpus::SharedStageRelease release;
     for (const auto& [name, bytes] : NetworkSeeds())
     {
         if (bytes[0] < 2)
@@ -61,7 +131,10 @@ TEST(NetworkFuzzSeeds, EveryFirstByteAtEveryTruncation)
             for (int first = 0; first < 256; ++first)
             {
                 packet[1] = static_cast<uint8_t>(first);
-                DispatchNetworkInput(packet.data(), length);
+                // No single packet may take the object its view is on: a client is none before
+                // its server's init reply, and a server's views are no client's to destroy.
+                ASSERT_FALSE(DispatchNetworkInput(packet.data(), length).objectDestroyed)
+                    << name << " cut at " << length << " with " << first;
             }
     }
 }
@@ -69,8 +142,12 @@ TEST(NetworkFuzzSeeds, EveryFirstByteAtEveryTruncation)
 TEST(NetworkFuzzCorpus, InputsReadAndDispatchSafely)
 {
     LogTally quiet;
-    ReadCutAndChangedCorpus(ORMEL_NETWORK_PACKET_CORPUS, {0x80, 0x7F, 0xFF},
-                            [](const uint8_t* data, size_t size) { DispatchNetworkInput(data, size); });
+    network_packet_corpus::SharedStageRelease release;
+    bool objectDestroyed = false;
+    ReadCutAndChangedCorpus(ORMEL_NETWORK_PACKET_CORPUS, {0x80, 0x7F, 0xFF}, [&](const uint8_t* data, size_t size) {
+        objectDestroyed = DispatchNetworkInput(data, size).objectDestroyed || objectDestroyed;
+    });
+    EXPECT_FALSE(objectDestroyed);
 }
 
 TEST(NetworkDatagramFuzz, AListeningServerKeepsServingItsGoodPeer)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -115,19 +117,68 @@ void WriteStatePacket(netkit::BitStream& packet, int messageID, FuzzObserved obs
         packer.Serialize(other, 0.00001f);
 }
 
-void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, size_t size, NetworkFuzzReport& report,
-                    bool throughProxy = false)
+// What every input meets, built once and set back after each input to the state a new one
+// has: the network manager over its stand-in peer and, for the packet modes, the object whose
+// view the input updates (with the time and physics managers for a body, the two clips for an
+// animation). Making and destroying them for every input was most of the harness's work; the
+// object is made again only when an input needs another kind (or destroyed it).
+struct NetworkFuzzStage
 {
+    NetworkManager* manager = nullptr;
     FakePeer* peer = nullptr;
-    NetworkManager* manager = MakeManagerOverFakePeer(asServer ? kFuzzServer : kFuzzClient, peer);
-    manager->SetDebugLevel(2);
-    const netkit::SystemAddress proxy = LoopbackAddress(10746);
-    if (throughProxy)
+    // The object of the packet modes, and what its view observes.
+    bool hasHolder = false;
+    FuzzObserved observed = FuzzObserved::kTransform;
+    Ormel::GameObject* holder = nullptr;
+    InstanceID holderID = InstanceID();
+    NetworkView* view = nullptr;
+    TimeManager* time = nullptr;
+    PhysicsManager* physics = nullptr;
+    std::vector<AnimationClip*> clips;
+    // The observed component's state as new, which the input may move.
+    RigidbodyState newBody{};
+    NetworkAnimationState newStates[2] = {};
+};
+NetworkFuzzStage s_FuzzStage;
+
+// The kind's managers and clips: the object itself has been destroyed, by the stage or by an
+// input (a remote destroy of its view).
+void ForgetFuzzHolder(NetworkFuzzStage& stage)
+{
+    for (AnimationClip* clip : stage.clips)
+        DeleteObject(clip);
+    stage.clips.clear();
+    if (stage.physics != nullptr)
     {
-        manager->SetProxyAddress(proxy);
-        manager->SetUseProxy(true);
+        SetManagerInContext(kPhysicsManagerSlot, nullptr);
+        DeleteObject(stage.physics);
+        SetManagerInContext(kTimeManagerSlot, nullptr);
+        DeleteObject(stage.time);
+        stage.physics = nullptr;
+        stage.time = nullptr;
     }
-    // A game object whose view observes its transform.
+    stage.holder = nullptr;
+    stage.view = nullptr;
+    stage.hasHolder = false;
+}
+
+bool FuzzHolderAlive(const NetworkFuzzStage& stage)
+{
+    return stage.hasHolder && FindObjectByInstanceID(stage.holderID) == stage.holder;
+}
+
+void DropFuzzHolder(NetworkFuzzStage& stage)
+{
+    if (FuzzHolderAlive(stage))
+        DestroyObjectHighLevel(stage.holder);
+    ForgetFuzzHolder(stage);
+}
+
+// A game object whose view observes its transform, a body on the physics kit (received
+// through the physics module) or a legacy animation of two clips; its components in the order
+// an input's component index names them: transform, view, the observed component.
+void BuildFuzzHolder(NetworkFuzzStage& stage, FuzzObserved observed)
+{
     Ormel::GameObject* holder =
         static_cast<Ormel::GameObject*>(CreateObjectOfClass(kClassGameObject, 0, kMemBaseObject, kCreateObjectDefault));
     holder->Reset();
@@ -135,28 +186,116 @@ void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, s
     NetworkView* view = static_cast<NetworkView*>(CreateAndAddComponent(*holder, kClassNetworkView, nullptr));
     holder->Activate();
     view->SetObserved(holder->GetTransform());
-    TimeManager* time = nullptr;
-    PhysicsManager* physics = nullptr;
-    std::vector<AnimationClip*> clips;
     if (observed == FuzzObserved::kRigidbody)
     {
-        // A body on the physics kit, received through the physics module.
-        time = static_cast<TimeManager*>(CreateGameManagerFromCode(kClassTimeManager));
-        SetManagerInContext(kTimeManagerSlot, time);
-        physics = static_cast<PhysicsManager*>(CreateGameManagerFromCode(kClassPhysicsManager));
-        SetManagerInContext(kPhysicsManagerSlot, physics);
-        physics->AfterLoad(kAfterLoadDefault);
+        stage.time = static_cast<TimeManager*>(CreateGameManagerFromCode(kClassTimeManager));
+        SetManagerInContext(kTimeManagerSlot, stage.time);
+        stage.physics = static_cast<PhysicsManager*>(CreateGameManagerFromCode(kClassPhysicsManager));
+        SetManagerInContext(kPhysicsManagerSlot, stage.physics);
+        stage.physics->AfterLoad(kAfterLoadDefault);
         view->SetObserved(CreateAndAddComponent(*holder, kClassRigidbody, nullptr));
+        if (GetPhysicsModule() != nullptr)
+            GetPhysicsModule()->GetRigidbodyState(*static_cast<Rigidbody*>(view->GetObserved()), stage.newBody);
     }
     else if (observed == FuzzObserved::kAnimation)
     {
         auto* animation = static_cast<Animation*>(CreateAndAddComponent(*holder, kClassAnimation, nullptr));
         for (const char* name : {"walk", "run"})
         {
-            clips.push_back(MakeFuzzClip(name));
-            animation->AddClip(clips.back()->GetInstanceID());
+            stage.clips.push_back(MakeFuzzClip(name));
+            animation->AddClip(stage.clips.back()->GetInstanceID());
         }
         view->SetObserved(animation);
+        if (GetAnimationStateNetworkProvider() != nullptr)
+            GetAnimationStateNetworkProvider()->GetNetworkAnimationStates(*animation, stage.newStates, 2);
+    }
+    stage.holder = holder;
+    stage.holderID = holder->GetInstanceID();
+    stage.view = view;
+    stage.observed = observed;
+    stage.hasHolder = true;
+}
+
+// The stage made ready for an input: its manager current, and the object of the kind the
+// input needs (none for the tester's and the master server's replies).
+NetworkFuzzStage& PrepareFuzzStage(bool wantsHolder, FuzzObserved observed)
+{
+    NetworkFuzzStage& stage = s_FuzzStage;
+    if (stage.manager == nullptr)
+        stage.manager = MakeManagerOverFakePeer(kFuzzServer, stage.peer);
+    SetManagerInContext(kNetworkManagerSlot, stage.manager);
+    if (stage.hasHolder && (!wantsHolder || stage.observed != observed || !FuzzHolderAlive(stage)))
+        DropFuzzHolder(stage);
+    if (wantsHolder && !stage.hasHolder)
+        BuildFuzzHolder(stage, observed);
+    return stage;
+}
+
+// After an input: the stage as new again, and no manager current (as between inputs before).
+void SettleFuzzStage(NetworkFuzzStage& stage)
+{
+    if (stage.hasHolder && !FuzzHolderAlive(stage))
+        ForgetFuzzHolder(stage);
+    stage.manager->ResetSession();
+    if (stage.hasHolder)
+    {
+        stage.view->ResetSession();
+        stage.holder->GetTransform()->SetLocalTRSNormalized(Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1),
+                                                           Vector3f(1, 1, 1));
+        Ormel::Component& observed = *stage.view->GetObserved();
+        if (stage.observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
+            GetPhysicsModule()->SetRigidbodyState(static_cast<Rigidbody&>(observed), stage.newBody);
+        else if (stage.observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
+            GetAnimationStateNetworkProvider()->SetNetworkAnimationStates(observed, stage.newStates, 2);
+    }
+    FakePeer& peer = *stage.peer;
+    for (netkit::Packet* packet : peer.incoming)
+        peer.DeallocatePacket(packet);
+    peer.incoming.clear();
+    peer.sent.clear();
+    peer.closed.clear();
+    peer.connects.clear();
+    peer.active = false;
+    peer.refuseSends = false;
+    peer.shutdowns = 0;
+    peer.password.clear();
+    peer.onSend = nullptr;
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+}
+
+// What the peer sent for the input, as a digest of each packet's target, reliability, length
+// and message id (behind a timestamp, the id after it): the times in them differ from run to run.
+uint64_t DigestSentPackets(const FakePeer& peer)
+{
+    uint64_t digest = 1469598103934665603ull;
+    auto mix = [&digest](uint64_t value) { digest = (digest ^ value) * 1099511628211ull; };
+    for (const SentPacket& packet : peer.sent)
+    {
+        mix(packet.target.binaryAddress);
+        mix(packet.target.port);
+        mix(static_cast<uint64_t>(packet.reliability));
+        mix(packet.bytes.size());
+        if (!packet.bytes.empty())
+            mix(packet.bytes[0] == netkit::kIDTimestamp && packet.bytes.size() > 9 ? packet.bytes[9] : packet.bytes[0]);
+    }
+    return digest;
+}
+
+void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, size_t size, NetworkFuzzReport& report,
+                    bool throughProxy = false)
+{
+    NetworkFuzzStage& stage = PrepareFuzzStage(true, observed);
+    NetworkManager* manager = stage.manager;
+    FakePeer* peer = stage.peer;
+    NetworkView* view = stage.view;
+    Ormel::GameObject* holder = stage.holder;
+    peer->own = asServer ? kFuzzServer : kFuzzClient;
+    manager->SetDebugLevel(2);
+    const netkit::SystemAddress proxy = LoopbackAddress(10746);
+    if (throughProxy)
+    {
+        manager->SetProxyAddress(proxy);
+        manager->SetUseProxy(true);
     }
     view->SetViewID(NetworkViewID::Allocated(60));
     // The object doubles as the prefab of asset {1, 2, 3, 4}.
@@ -192,14 +331,18 @@ void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, s
     peer->Queue(throughProxy ? proxy : from, std::vector<uint8_t>(data, data + size));
     manager->NetworkFrameUpdate();
     report.packets += 1;
+    report.sentDigest = DigestSentPackets(*peer);
+    // A remote destroy of the view may have taken the object with it.
+    const bool holderAlive = FuzzHolderAlive(stage);
+    report.objectDestroyed = !holderAlive;
     // A state that moved from the harness's initial one counts as a value read.
-    if (observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
+    if (holderAlive && observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
     {
         RigidbodyState state;
         GetPhysicsModule()->GetRigidbodyState(*static_cast<Rigidbody*>(view->GetObserved()), state);
         report.valuesRead += state.position.x != 4.0f ? 1 : 0;
     }
-    else if (observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
+    else if (holderAlive && observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
     {
         NetworkAnimationState states[2] = {};
         GetAnimationStateNetworkProvider()->GetNetworkAnimationStates(*view->GetObserved(), states, 2);
@@ -208,22 +351,11 @@ void DispatchPacket(bool asServer, FuzzObserved observed, const uint8_t* data, s
     // Copies the input made leave with the manager's views.
     std::vector<Ormel::GameObject*> made;
     for (NetworkView* other : manager->GetAllViews())
-        if (other != view && other->GetGameObjectIfResolved() != nullptr)
+        if ((!holderAlive || other != view) && other->GetGameObjectIfResolved() != nullptr)
             made.push_back(other->GetGameObjectIfResolved());
     for (Ormel::GameObject* copy : made)
         DestroyObjectHighLevel(copy);
-    DestroyObjectHighLevel(holder);
-    for (AnimationClip* clip : clips)
-        DeleteObject(clip);
-    SetManagerInContext(kNetworkManagerSlot, nullptr);
-    DeleteObject(manager);
-    if (physics != nullptr)
-    {
-        SetManagerInContext(kPhysicsManagerSlot, nullptr);
-        DeleteObject(physics);
-        SetManagerInContext(kTimeManagerSlot, nullptr);
-        DeleteObject(time);
-    }
+    SettleFuzzStage(stage);
 }
 FakePeer* s_FuzzTesterPeer = nullptr;
 std::unique_ptr<netkit::PeerInterface> MakeFuzzTesterPeer()
@@ -237,8 +369,9 @@ std::unique_ptr<netkit::PeerInterface> MakeFuzzTesterPeer()
 // else the port test) and accepted, then the input as the tester's packet.
 void DispatchTesterReply(const uint8_t* data, size_t size, NetworkFuzzReport& report)
 {
-    FakePeer* peer = nullptr;
-    NetworkManager* manager = MakeManagerOverFakePeer(kFuzzServer, peer);
+    NetworkFuzzStage& stage = PrepareFuzzStage(false, FuzzObserved::kTransform);
+    NetworkManager* manager = stage.manager;
+    stage.peer->own = kFuzzServer;
     manager->SetDebugLevel(2);
     const netkit::SystemAddress tester = LoopbackAddress(10737);
     manager->SetConnectionTesterAddress(tester);
@@ -255,10 +388,10 @@ void DispatchTesterReply(const uint8_t* data, size_t size, NetworkFuzzReport& re
         // A finished test counts as a value read.
         report.valuesRead += manager->GetTestStatus() != -1 ? 1 : 0;
     }
+    report.sentDigest = DigestSentPackets(*stage.peer);
     NetworkManager::SetConnectionTesterPeerFactory(nullptr);
+    SettleFuzzStage(stage);
     s_FuzzTesterPeer = nullptr;
-    SetManagerInContext(kNetworkManagerSlot, nullptr);
-    DeleteObject(manager);
 }
 FakePeer* s_FuzzQueryPeer = nullptr;
 std::unique_ptr<netkit::PeerInterface> MakeFuzzQueryPeer()
@@ -273,8 +406,10 @@ std::unique_ptr<netkit::PeerInterface> MakeFuzzQueryPeer()
 void DispatchMasterServerReply(const uint8_t* data, size_t size, NetworkFuzzReport& report)
 {
     const bool server = size > 0 && (data[0] & 1) != 0;
-    FakePeer* peer = nullptr;
-    NetworkManager* manager = MakeManagerOverFakePeer(kFuzzServer, peer);
+    NetworkFuzzStage& stage = PrepareFuzzStage(false, FuzzObserved::kTransform);
+    NetworkManager* manager = stage.manager;
+    FakePeer* peer = stage.peer;
+    peer->own = kFuzzServer;
     manager->SetDebugLevel(2);
     MasterServerInterface::SetPeerFactory(MakeFuzzQueryPeer);
     auto* master = static_cast<MasterServerInterface*>(CreateGameManagerFromCode(kClassMasterServerInterface));
@@ -302,10 +437,114 @@ void DispatchMasterServerReply(const uint8_t* data, size_t size, NetworkFuzzRepo
     DeleteObject(master);
     MasterServerInterface::SetPeerFactory(nullptr);
     s_FuzzQueryPeer = nullptr;
-    SetManagerInContext(kNetworkManagerSlot, nullptr);
-    DeleteObject(manager);
+    report.sentDigest = DigestSentPackets(*peer);
+    SettleFuzzStage(stage);
+}
+// The stage as an input finds it, in words: whatever of the manager, its peer, the view and
+// the object an input can change and a getter shows.
+std::string DescribeFuzzStage(NetworkFuzzStage& stage)
+{
+    std::ostringstream text;
+    text.precision(9);
+    NetworkManager& manager = *stage.manager;
+    text << "peer type " << manager.GetPeerType() << ", player " << manager.GetPlayerID() << ", highest "
+         << manager.GetHighestPlayerID() << ", players " << manager.GetPlayerCount() << ", debug "
+         << manager.GetDebugLevel() << ", send rate " << manager.GetSendRate() << ", last send "
+         << manager.GetLastSendTime() << ", queue " << manager.IsMessageQueueRunning() << ", prefix "
+         << manager.GetLevelPrefix() << ", send groups " << manager.GetEnabledSendGroups() << ", server "
+         << manager.GetServerAddress().ToString() << ", facilitator " << manager.GetFacilitatorAddress().ToString()
+         << ", tester " << manager.GetConnectionTesterAddress().ToString() << ", proxy "
+         << manager.GetProxyAddress().ToString() << ", use proxy " << manager.GetUseProxy() << ", nat "
+         << manager.GetUseNat() << ", waiting " << manager.IsWaitingForNATConnection() << ", connections "
+         << manager.GetMaxConnections() << ", test " << manager.GetTestStatus() << ", test running "
+         << (manager.GetConnectionTester() != nullptr) << ", relay " << manager.GetRelayPort() << ", pings "
+         << manager.GetQueuedPingCount() << ", init indices " << manager.GetInitIndexCount() << ", buffered "
+         << manager.GetRPCBuffer().size() << " of " << manager.GetMaximumBufferedRPCs() << ", prefabs "
+         << manager.GetAssetToPrefab().size() << "/" << manager.GetPrefabToAsset().size() << ", minimum ids "
+         << manager.GetMinimumAllocatableViewIDs() << ", views " << manager.GetAllViews().size() << ", refusals "
+         << manager.GetRefusedMessageCount(kFuzzServer) << "/" << manager.GetRefusedMessageCount(kFuzzClient)
+         << "/" << manager.GetRefusedMessageCount(LoopbackAddress(10746)) << "\n";
+    ViewIDBatchAllocator& allocator = manager.GetAllocator();
+    text << "batches of " << allocator.GetBatchSize() << ", minimum " << allocator.GetMinimumAvailable()
+         << ", requested " << allocator.GetBatchesRequested() << ", owners";
+    for (int32_t owner : allocator.GetBatchOwners())
+        text << " " << owner;
+    text << ", own";
+    for (int32_t batch : allocator.GetOwnBatches())
+        text << " " << batch;
+    text << ", free";
+    for (const ViewIDBatchAllocator::Range& range : allocator.GetAvailableRanges())
+        text << " " << range.first << "+" << range.count;
+    const FakePeer& peer = *stage.peer;
+    text << "\npeer: incoming " << peer.incoming.size() << ", sent " << peer.sent.size() << ", closed "
+         << peer.closed.size() << ", connects " << peer.connects.size() << ", active " << peer.active << ", refusing "
+         << peer.refuseSends << ", shutdowns " << peer.shutdowns << ", password '" << peer.password
+         << "', procedures";
+    for (const auto& [name, handler] : peer.procedures)
+        text << " " << name;
+    text << "\n";
+    if (!stage.hasHolder)
+        return text.str();
+    NetworkView& view = *stage.view;
+    text << "view " << view.GetViewID().ToString() << ", owner " << view.GetOwnerAddress().ToString() << ", group "
+         << view.GetGroup() << ", sync " << view.GetStateSynchronization() << ", initial received "
+         << view.HasReceivedInitialState() << ", last sent " << view.GetLastSentState().size() << " bytes, scope";
+    for (int index = 0; index < 4; ++index)
+        text << " " << view.IsInitialStateSent(index);
+    Ormel::GameObject& holder = *stage.holder;
+    text << "\nobject active " << holder.IsActive() << ", components";
+    for (int index = 0; index < holder.GetComponentCount(); ++index)
+        text << " " << holder.GetComponentClassIDAtIndex(index);
+    const Transform& transform = *holder.GetTransform();
+    const Vector3f& position = transform.GetLocalPosition();
+    const Quaternionf& rotation = transform.GetLocalRotation();
+    const Vector3f& scale = transform.GetLocalScale();
+    text << ", at " << position.x << " " << position.y << " " << position.z << ", turned " << rotation.x << " "
+         << rotation.y << " " << rotation.z << " " << rotation.w << ", scaled " << scale.x << " " << scale.y << " "
+         << scale.z;
+    if (stage.observed == FuzzObserved::kRigidbody && GetPhysicsModule() != nullptr)
+    {
+        RigidbodyState body;
+        GetPhysicsModule()->GetRigidbodyState(*static_cast<Rigidbody*>(stage.view->GetObserved()), body);
+        text << ", body at " << body.position.x << " " << body.position.y << " " << body.position.z << ", turned "
+             << body.rotation.x << " " << body.rotation.y << " " << body.rotation.z << " " << body.rotation.w
+             << ", moving " << body.velocity.x << " " << body.velocity.y << " " << body.velocity.z << ", spinning "
+             << body.angularVelocity.x << " " << body.angularVelocity.y << " " << body.angularVelocity.z;
+    }
+    else if (stage.observed == FuzzObserved::kAnimation && GetAnimationStateNetworkProvider() != nullptr)
+    {
+        NetworkAnimationState states[2] = {};
+        GetAnimationStateNetworkProvider()->GetNetworkAnimationStates(*stage.view->GetObserved(), states, 2);
+        for (const NetworkAnimationState& state : states)
+            text << ", state " << int(state.enabled) << " " << state.weight << " " << state.time;
+    }
+    return text.str();
 }
 } // namespace
+
+std::string DescribeNetworkFuzzStage(uint8_t mode)
+{
+    mode %= 9;
+    const bool packet = (mode >= 2 && mode <= 5) || mode == 7;
+    const FuzzObserved observed =
+        mode == 4 ? FuzzObserved::kRigidbody : (mode == 5 ? FuzzObserved::kAnimation : FuzzObserved::kTransform);
+    NetworkFuzzStage& stage = PrepareFuzzStage(packet, observed);
+    std::string text = DescribeFuzzStage(stage);
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+    return text;
+}
+
+void ReleaseNetworkFuzzStage()
+{
+    NetworkFuzzStage& stage = s_FuzzStage;
+    if (stage.manager == nullptr)
+        return;
+    SetManagerInContext(kNetworkManagerSlot, stage.manager);
+    DropFuzzHolder(stage);
+    SetManagerInContext(kNetworkManagerSlot, nullptr);
+    DeleteObject(stage.manager);
+    stage = NetworkFuzzStage();
+}
 
 NetworkFuzzReport DispatchNetworkInput(const uint8_t* data, size_t size)
 {
