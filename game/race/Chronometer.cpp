@@ -70,8 +70,7 @@ namespace
 {
 bool Shows(OrmelEngine::UI::Text* label, std::u16string_view value)
 {
-    brevix::String* shown = label->get_text();
-    return shown != nullptr ? shown->View() == value : value.empty();
+    return label->GetCharacters() == value;
 }
 } // namespace
 
@@ -101,12 +100,17 @@ void Chronometer::OnDestroy()
 void Chronometer::LateUpdate()
 {
     // The time text has no white space to trim. Before the start and while the race is paused
-    // the time shown stands: a text only comes to be (and the label is rebuilt) when it moves.
+    // the time shown stands: the label is only rebuilt when the time moves. The label writes the
+    // new characters into its own string, so a clock moving every frame makes no garbage.
     std::u16string_view time = WriteTimeText(GM::get_runningTime());
     OrmelEngine::UI::Text* label = brevix::NotNull(text);
-    if (Shows(label, time) && label->get_gameObject()->get_activeSelf())
+    OrmelEngine::GameObject* holder = label->get_gameObject();
+    if (!holder->get_activeSelf())
+        holder->SetActive(true);
+    else if (Shows(label, time))
         return;
-    ForceText(label, brevix::NewString(time));
+    label->SetCharacters(time);
+    label->SetAllDirty();
 }
 
 void Chronometer::Endrace()

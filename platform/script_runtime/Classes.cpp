@@ -396,11 +396,15 @@ std::vector<Class*> AllClasses() {
 
 Class* ClassFromName(const Image* image, std::string_view nameSpace, std::string_view name) {
     if (image == nullptr) return nullptr;
-    std::string key;
-    key.reserve(nameSpace.size() + name.size() + 1);
+    std::lock_guard lock(State().metadataMutex);
+    // The key is built in a buffer kept under the lock, so that looking up a long name (a twin
+    // made for an engine object the first time a script meets it, say) allocates nothing. It is
+    // read only before EnsureMembers, which may look up other classes. Never destroyed: a
+    // lookup may come from another object's destruction at exit.
+    static std::string& key = *new std::string();
+    key.clear();
     if (!nameSpace.empty()) { key.append(nameSpace); key.push_back('.'); }
     key.append(name);
-    std::lock_guard lock(State().metadataMutex);
     auto it = image->classes.find(key);
     if (it == image->classes.end()) return nullptr;
     EnsureMembers(it->second);

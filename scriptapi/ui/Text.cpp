@@ -169,6 +169,45 @@ void Text::set_font(Font* value)
     CallSetAllDirty();
 }
 
+brevix::String* Text::get_text()
+{
+    // Handed out, the label's own string is immutable from now on, as every string is.
+    if (m_Text == m_OwnText)
+        m_OwnText = nullptr;
+    return m_Text;
+}
+
+std::u16string_view Text::GetCharacters() const
+{
+    return m_Text != nullptr ? m_Text->View() : std::u16string_view();
+}
+
+void Text::SetCharacters(std::u16string_view characters)
+{
+    if (characters.empty())
+    {
+        set_text(nullptr);
+        return;
+    }
+    if (GetCharacters() == characters)
+        return;
+    if (m_OwnText != nullptr && (size_t)m_OwnText->length == characters.size())
+    {
+        std::copy(characters.begin(), characters.end(), m_OwnText->Chars());
+        // A generator may remember this very string as the text it laid out last, which would
+        // answer the new characters from the old result: both lay out anew.
+        if (m_TextCache != nullptr)
+            m_TextCache->Invalidate();
+        if (m_TextCacheForLayout != nullptr)
+            m_TextCacheForLayout->Invalidate();
+    }
+    else
+        m_OwnText = brevix::NewString(characters);
+    m_Text = m_OwnText;
+    CallSetVerticesDirty();
+    CallSetLayoutDirty();
+}
+
 void Text::set_text(brevix::String* value)
 {
     if (brevix::Strings::IsNullOrEmpty(value))
@@ -358,6 +397,7 @@ BREVIX_DEFINE_CLASS(Text, MaskableGraphic, kEngineImage, kUINamespace, "Text",
     d.AddAttribute(CustomAttribute{AddComponentMenu::StaticClass(), {"UI/Text"}, {11.0}, {}, {}});
     StoredField(d.AddField("m_FontData", &Self::m_FontData, kFieldPrivate));
     StoredField(d.AddField("m_Text", &Self::m_Text, kFieldFamily));
+    d.AddField("m_OwnText", &Self::m_OwnText, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_TextCache", &Self::m_TextCache, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_TextCacheForLayout", &Self::m_TextCacheForLayout, kFieldPrivate | kFieldNotSerialized);
     d.AddField("m_DisableFontTextureChangedCallback", &Self::m_DisableFontTextureChangedCallback,

@@ -9,6 +9,7 @@
 // Setters never lay out: they mark the graphic dirty; the canvas update rebuilds it, and the
 // generator answers an unchanged string and settings from its last result.
 #include <cstdint>
+#include <string_view>
 
 #include "scriptapi/Graphics/TextGenerator.h"
 #include "scriptapi/ui/FontData.h"
@@ -36,6 +37,10 @@ struct Text : MaskableGraphic
 
     FontData m_FontData;
     brevix::String* m_Text;
+    // A string this label made for SetCharacters and has not handed out (get_text hands it out):
+    // nothing outside the label and its generators holds it, so new characters of its length are
+    // written into it. Null when there is none.
+    brevix::String* m_OwnText;
     TextGenerator* m_TextCache;
     TextGenerator* m_TextCacheForLayout;
     bool m_DisableFontTextureChangedCallback;
@@ -53,8 +58,14 @@ struct Text : MaskableGraphic
 
     Font* get_font() { return m_FontData.m_Font; }
     void set_font(Font* value);
-    brevix::String* get_text() { return m_Text; }
+    brevix::String* get_text();
     void set_text(brevix::String* value);
+    // The text set from characters, for native code that writes a text anew every frame (a clock):
+    // the same as set_text with a string of them, but without a new string while the length
+    // stays and nobody has been handed the label's text since the last call.
+    void SetCharacters(std::u16string_view characters);
+    // The characters shown, read without handing out the label's string.
+    std::u16string_view GetCharacters() const;
 
 #define ORMEL_TEXT_PROPERTY(Type, Name, Field) \
     Type get_##Name() { return m_FontData.Field; } \

@@ -1,7 +1,8 @@
 // Canvas texts over the text generator with fixed glyph quads: font data's defaults and the
 // clamp of stored sizes, the font update tracker, what each setter dirties, the pixels per unit
 // of dynamic and bitmap fonts with the sizes the generator is asked for, the pixel snapping by
-// the alignment's edges, and font texture rebuilds during and outside the text's own population.
+// the alignment's edges, font texture rebuilds during and outside the text's own population, and
+// characters written into the label's own string.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -150,6 +151,19 @@ protected:
             << why;
     }
 
+    // Two texts of the same rectangle draw the same vertices.
+    void ExpectDrawnAlike(Text* text, Text* reference, const std::string& why)
+    {
+        const UI::CanvasRenderer* drawn = RendererOf(text);
+        const UI::CanvasRenderer* expected = RendererOf(reference);
+        ASSERT_GT(expected->GetVertexCount(), 0) << why;
+        ASSERT_EQ(drawn->GetVertexCount(), expected->GetVertexCount()) << why;
+        EXPECT_EQ(std::memcmp(drawn->GetVertices(), expected->GetVertices(),
+                              sizeof(UI::UIVertex) * expected->GetVertexCount()),
+                  0)
+            << why;
+    }
+
     FixedGlyphFonts m_Glyphs;
     std::map<Text*, Ormel::GameObject*> m_Elements;
     oe::Font* m_Dynamic = nullptr;
@@ -269,6 +283,57 @@ TEST_F(Texts, SettersDirtyOnlyOnARealChange)
     EXPECT_EQ(Notes(), "") << "every property set to its value";
     text->set_alignment(OrmelEngine::TextAnchor::LowerRight);
     EXPECT_EQ(Notes(), "vertices layout");
+}
+
+// Characters written into the label's own string draw and measure as the same text set as a
+// string does (its generators remember that very string); a text handed out or given keeps its
+// characters.
+TEST_F(Texts, CharactersSetInPlaceDrawAndMeasureAsTheirTextAndLeaveTextsHandedOutAlone)
+{
+    // A wide glyph, so that texts of one length differ in their vertices and their width.
+    TextLayoutGlyph wide = m_Glyphs.glyph;
+    wide.vert = Rectf(0.0f, -2.0f, 28.0f, -10.0f);
+    wide.advance = 30.0f;
+    m_Glyphs.glyphs[u'w'] = wide;
+    Text* text = MakeText("", m_Dynamic);
+    Text* reference = MakeText("", m_Dynamic);
+    NoteDirtying(text);
+    text->SetCharacters(u"ab");
+    EXPECT_EQ(Notes(), "vertices layout");
+    text->SetCharacters(u"ab");
+    EXPECT_EQ(Notes(), "") << "the same characters";
+    Frame();
+    const float narrow = text->get_preferredWidth();
+    for (const char16_t* next : {u"ww", u"aw", u"wwww", u"ab"})
+    {
+        const std::string why = brevix::ToUtf8(std::u16string_view(next));
+        text->SetCharacters(next);
+        EXPECT_EQ(Notes(), "vertices layout") << why;
+        reference->set_text(brevix::NewString(next));
+        Frame();
+        EXPECT_EQ(brevix::ToUtf8(text->GetCharacters()), why);
+        EXPECT_FLOAT_EQ(text->get_preferredWidth(), reference->get_preferredWidth()) << why;
+        ExpectDrawnAlike(text, reference, why);
+    }
+    EXPECT_FLOAT_EQ(text->get_preferredWidth(), narrow);
+
+    brevix::String* handed = text->get_text();
+    text->SetCharacters(u"wb");
+    EXPECT_EQ(brevix::ToUtf8(handed), "ab") << "a text handed out changed";
+    EXPECT_EQ(brevix::ToUtf8(text->get_text()), "wb");
+    text->SetCharacters(u"ww");
+    brevix::String* given = uitest::Text("zz");
+    text->set_text(given);
+    Frame();
+    text->SetCharacters(u"aa");
+    reference->set_text(uitest::Text("aa"));
+    Frame();
+    EXPECT_EQ(brevix::ToUtf8(given), "zz") << "a text given changed";
+    ExpectDrawnAlike(text, reference, "after a text given");
+    Notes();
+    text->SetCharacters(u"");
+    EXPECT_EQ(Notes(), "vertices") << "emptied: vertices only";
+    EXPECT_TRUE(text->GetCharacters().empty());
 }
 
 TEST_F(Texts, DynamicFontsFollowTheCanvasScaleAndBitmapFontsTheirOwnSize)
