@@ -35,6 +35,7 @@
 
 #include "Classes/RaceReplay.h"
 #include "Runtime/Misc/LevelFiles.h"
+#include "Runtime/Core/BaseClasses/ObjectUnregisterCount.h"
 #include "Runtime/ScriptBindings/Random.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "game/frontend/CameraMovement.h"
@@ -275,9 +276,19 @@ private:
     void Note()
     {
         const std::string level = GetLoadedLevelName();
-        if (m_Levels.empty() || m_Levels.back() != level)
+        const bool newLevel = m_Levels.empty() || m_Levels.back() != level;
+        if (newLevel)
             m_Levels.push_back(level);
-        // Every live script of the scene is the game's own.
+        // Every live script of the scene is the game's own. The scripts are looked for again
+        // only when an object was made or read since the last look, and once more on the frame
+        // after, since what a load reads enters the map before the next frame's loading wait
+        // gives it its script; otherwise the same scripts (or fewer) are alive.
+        const uint32_t registered = GetObjectRegisterCount();
+        const bool madeSince = registered != m_Registered;
+        m_Registered = registered;
+        if (!newLevel && !madeSince && !m_LookAgain)
+            return;
+        m_LookAgain = madeSince;
         brevix::Array<OrmelEngine::Object*>* scripts =
             OrmelEngine::Object::FindObjectsOfType(OrmelEngine::SystemTypeOf<OrmelEngine::BrevixBehaviour>());
         for (int32_t i = 0; scripts != nullptr && i < scripts->Count(); ++i)
@@ -285,6 +296,8 @@ private:
                 demoScripts.insert(level + ": " + klass->name);
     }
     std::vector<std::string> m_Levels;
+    uint32_t m_Registered = 0;
+    bool m_LookAgain = true;
 
 public:
     // The demo scripts met in the scenes shown, as "<scene>: <class>".

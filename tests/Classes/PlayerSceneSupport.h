@@ -197,14 +197,19 @@ inline void ExpectLikeReference(const PlayerFrame& frame, const std::string& ref
         << reference << " cannot be read; the frame is " << PlayerSceneOutputFolder() << "/player_" << name << ".png";
     ASSERT_EQ(width, frame.width);
     ASSERT_EQ(height, frame.height);
-    size_t close = 0;
     const size_t pixels = (size_t)width * height;
-    for (size_t p = 0; p < pixels; ++p)
+    ASSERT_EQ(frame.rgba.size(), pixels * 4);
+    ASSERT_EQ(expected.size(), pixels * 4);
+    // Through plain pointers: the tests' code is unoptimised, and a bounds-checked element access
+    // a channel made the comparison of a tablet's frame a visible part of a game run.
+    size_t close = 0;
+    const uint8_t* actual = frame.rgba.data();
+    const uint8_t* wanted = expected.data();
+    for (const uint8_t* end = wanted + pixels * 4; wanted != end; actual += 4, wanted += 4)
     {
-        bool within = true;
-        for (int c = 0; c < 4; ++c)
-            within = within && std::abs((int)frame.rgba[p * 4 + c] - (int)expected[p * 4 + c]) <= 3;
-        close += within;
+        const int d0 = actual[0] - wanted[0], d1 = actual[1] - wanted[1];
+        const int d2 = actual[2] - wanted[2], d3 = actual[3] - wanted[3];
+        close += (unsigned)(d0 + 3) <= 6 && (unsigned)(d1 + 3) <= 6 && (unsigned)(d2 + 3) <= 6 && (unsigned)(d3 + 3) <= 6;
     }
     if (close * 1000 < pixels * 995)
     {

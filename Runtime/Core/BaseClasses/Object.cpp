@@ -38,6 +38,9 @@ InstanceIDMap* s_InstanceIDMap = nullptr;
 MemoryPool* s_EventPool = nullptr;
 // Main thread: moved whenever an object leaves the map (see GetObjectUnregisterCount).
 uint32_t s_ObjectUnregisterCount = 0;
+// Moved whenever an object enters the map, under the registry lock and from any thread (the
+// loading thread registers what it reads); read without it.
+std::atomic<uint32_t> s_ObjectRegisterCount(0);
 std::atomic<bool> s_ImmediateDestroyForbidden(false);
 
 std::atomic<const PersistentManagerHooks*> s_PersistentManager(nullptr);
@@ -87,8 +90,10 @@ const bool s_EventPoolCallbacks = (AddStartupCallback(InitializeEventManagerPool
 
 void InsertInMap(Object* object)
 {
-    if (s_InstanceIDMap != nullptr)
-        s_InstanceIDMap->insert(object->GetInstanceID(), object);
+    if (s_InstanceIDMap == nullptr)
+        return;
+    s_InstanceIDMap->insert(object->GetInstanceID(), object);
+    s_ObjectRegisterCount.fetch_add(1, std::memory_order_relaxed);
 }
 }
 
@@ -329,6 +334,11 @@ Object* LoadObjectByInstanceID(InstanceID identifier)
 uint32_t GetObjectUnregisterCount()
 {
     return s_ObjectUnregisterCount;
+}
+
+uint32_t GetObjectRegisterCount()
+{
+    return s_ObjectRegisterCount.load(std::memory_order_relaxed);
 }
 
 Object* PPtrToObject(InstanceID identifier)

@@ -5,3 +5,8 @@
 #include <cstdint>
 
 uint32_t GetObjectUnregisterCount();
+
+// Moves each time an object enters the identifier map, on any thread. While it stays the same, no
+// object was made or read since: a walk over every object of a class finds what it found before,
+// less the objects destroyed since.
+uint32_t GetObjectRegisterCount();

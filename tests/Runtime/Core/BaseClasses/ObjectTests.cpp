@@ -7,6 +7,7 @@
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/BaseClasses/EditorExtension.h"
 #include "Runtime/Core/BaseClasses/LazyObjectPtr.h"
+#include "Runtime/Core/BaseClasses/ObjectUnregisterCount.h"
 #include "Runtime/Core/BaseClasses/PPtr.h"
 #include "tests/Runtime/Core/BaseClasses/TestHooks.h"
 
@@ -261,6 +262,30 @@ TEST(Object, CreationModesDecideWhetherAGivenIdentifierEntersTheMap)
 
     for (Object* object : {(Object*)mainThread, (Object*)loaded, (Object*)underLock})
         DeleteObject(object);
+}
+
+// The count that tells a walk over every object whether anything new could be found: it moves
+// when an object becomes findable, not when a loading thread makes one outside the map or when
+// objects are looked up or destroyed.
+TEST(Object, TheRegisterCountMovesWhenAnObjectEntersTheMap)
+{
+    const uint32_t before = GetObjectRegisterCount();
+    EditorExtension* made = NewObject();
+    EXPECT_EQ(GetObjectRegisterCount(), before + 1);
+
+    EditorExtension* loaded = NewObject(202, kCreateObjectFromNonMainThread);
+    EXPECT_EQ(FindObjectByInstanceID(202), nullptr);
+    EXPECT_EQ(GetObjectRegisterCount(), before + 1);
+    {
+        ObjectRegistryAutoLock lock;
+        Object::RegisterLoadedObject(loaded);
+    }
+    EXPECT_EQ(GetObjectRegisterCount(), before + 2);
+
+    EXPECT_EQ(FindObjectByInstanceID(202), loaded);
+    DeleteObject(made);
+    DeleteObject(loaded);
+    EXPECT_EQ(GetObjectRegisterCount(), before + 2);
 }
 
 TEST(Object, ReferencesResolveByIdentifierAndClass)
