@@ -68,6 +68,9 @@ inline Vector3 TimesVector(const OrmelEngine::Matrix4x4& m, Vector3 v)
                    m.m20 * v.x + m.m21 * v.y + m.m22 * v.z};
 }
 
+// The most vertices a mesh takes (its indices are 16-bit).
+constexpr int32_t kMaxCombinedVertices = 65535;
+
 // A combined channel: made without clearing, as the parts fill it; what a part lacks is
 // cleared by ReadInPlace.
 template <class T>
@@ -270,27 +273,39 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
     auto* indexLists = brevix::NewArray<brevix::Array<int32_t>*>(static_cast<int32_t>(combines->Count()));
     int32_t vertexCount = 0;
     int32_t triangleCount = 0;
+    int32_t largestPart = 0;
     for (MeshInstance& part : *combines)
         if (OrmelEngine::Object::op_Implicit(part.mesh))
         {
             counts.push_back(part.mesh->get_vertexCount());
             turns.push_back(part.transform.get_inverse().get_transpose());
             vertexCount += counts.back();
+            largestPart = std::max(largestPart, counts.back());
             brevix::Array<int32_t>* indices = part.mesh->GetTriangles(part.subMeshIndex);
             (*indexLists)[counts.size() - 1] = indices;
             triangleCount += ccd::Length(indices);
         }
-    auto* vertices = ccd::NewChannel<OrmelEngine::Vector3>(vertexCount);
-    auto* normals = ccd::NewChannel<OrmelEngine::Vector3>(vertexCount);
-    auto* tangents = ccd::NewChannel<OrmelEngine::Vector4>(vertexCount);
-    auto* uv = ccd::NewChannel<OrmelEngine::Vector2>(vertexCount);
-    auto* uv2 = ccd::NewChannel<OrmelEngine::Vector2>(vertexCount);
-    auto* colors = ccd::NewChannel<OrmelEngine::Color>(vertexCount);
-    // Every index is written below.
-    auto* triangles = ccd::NewChannel<int32_t>(triangleCount);
 
-    // Every channel of a part before the next part, each channel at its own offset.
-    int32_t offsets[6] = {};
+    auto* mesh = brevix::New<OrmelEngine::Mesh>();
+    mesh->ctor();
+    mesh->set_name(brevix::Intern(u"Combined Mesh"));
+    // Every channel of a part, read into arrays of the part's size, moved, turned and
+    // renormalised there while they are in the cache, then written into the combined mesh at
+    // the part's first vertex: the same values as whole combined arrays handed over at the
+    // end, without those arrays passing through memory twice. A part's missing channels are
+    // zeros.
+    const bool inParts = vertexCount > 0 && vertexCount <= ccd::kMaxCombinedVertices;
+    const int32_t channelLength = inParts ? largestPart : vertexCount;
+    auto* vertices = ccd::NewChannel<OrmelEngine::Vector3>(channelLength);
+    auto* normals = ccd::NewChannel<OrmelEngine::Vector3>(channelLength);
+    auto* tangents = ccd::NewChannel<OrmelEngine::Vector4>(channelLength);
+    auto* uv = ccd::NewChannel<OrmelEngine::Vector2>(channelLength);
+    auto* uv2 = ccd::NewChannel<OrmelEngine::Vector2>(channelLength);
+    // The parts' colours go in as the bytes the mesh stores; whole arrays take floats, as
+    // set_colors does.
+    auto* colorBytes = ccd::NewChannel<OrmelEngine::Color32>(inParts ? channelLength : 0);
+    auto* colors = ccd::NewChannel<OrmelEngine::Color>(inParts ? 0 : channelLength);
+    int32_t start = 0;
     size_t live = 0;
     for (MeshInstance& part : *combines)
     {
@@ -299,26 +314,41 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         const int32_t count = counts[live];
         const OrmelEngine::Matrix4x4& turn = turns[live];
         ++live;
-        // Every channel's offset stands at the part's first vertex.
-        const int32_t start = offsets[0];
-        OrmelEngine::Mesh* mesh = part.mesh;
+        // Outside the part-sized arrays the channels stand at the part's first vertex.
+        const int32_t at = inParts ? 0 : start;
+        OrmelEngine::Mesh* source = part.mesh;
         const OrmelEngine::Matrix4x4& move = part.transform;
         using OrmelEngine::Mesh;
-        ccd::ReadInPlace(vertices, start, count, mesh, &Mesh::Internal_CopyVerticesInto,
-                         [&move](OrmelEngine::Vector3* at, int32_t got) { ccd::MovePoints(move, at, got); });
-        ccd::ReadInPlace(normals, start, count, mesh, &Mesh::Internal_CopyNormalsInto,
-                         [&turn](OrmelEngine::Vector3* at, int32_t got) { ccd::TurnDirections(turn, at, got); });
-        ccd::ReadInPlace(tangents, start, count, mesh, &Mesh::Internal_CopyTangentsInto,
-                         [&turn](OrmelEngine::Vector4* at, int32_t got) { ccd::TurnDirections(turn, at, got); });
-        ccd::ReadInPlace(uv, start, count, mesh, &Mesh::Internal_CopyUVInto, ccd::Same<OrmelEngine::Vector2>);
-        ccd::ReadInPlace(uv2, start, count, mesh, &Mesh::Internal_CopyUV2Into, ccd::Same<OrmelEngine::Vector2>);
-        ccd::ReadInPlace(colors, start, count, mesh, &Mesh::Internal_CopyColorsInto, ccd::Same<OrmelEngine::Color>);
-        for (int32_t& offset : offsets)
-            offset += count;
+        ccd::ReadInPlace(vertices, at, count, source, &Mesh::Internal_CopyVerticesInto,
+                         [&move](OrmelEngine::Vector3* to, int32_t got) { ccd::MovePoints(move, to, got); });
+        ccd::ReadInPlace(normals, at, count, source, &Mesh::Internal_CopyNormalsInto,
+                         [&turn](OrmelEngine::Vector3* to, int32_t got) { ccd::TurnDirections(turn, to, got); });
+        ccd::ReadInPlace(tangents, at, count, source, &Mesh::Internal_CopyTangentsInto,
+                         [&turn](OrmelEngine::Vector4* to, int32_t got) { ccd::TurnDirections(turn, to, got); });
+        ccd::ReadInPlace(uv, at, count, source, &Mesh::Internal_CopyUVInto, ccd::Same<OrmelEngine::Vector2>);
+        ccd::ReadInPlace(uv2, at, count, source, &Mesh::Internal_CopyUV2Into, ccd::Same<OrmelEngine::Vector2>);
+        if (inParts)
+            ccd::ReadInPlace(colorBytes, at, count, source, &Mesh::Internal_CopyColors32Into,
+                             ccd::Same<OrmelEngine::Color32>);
+        else
+            ccd::ReadInPlace(colors, at, count, source, &Mesh::Internal_CopyColorsInto, ccd::Same<OrmelEngine::Color>);
+        if (inParts && count > 0)
+            mesh->Internal_SetVertexChannelsAt(vertexCount, start, vertices, normals, colorBytes, uv, uv2, tangents,
+                                               count);
+        start += count;
     }
+    if (inParts)
+        mesh->RecalculateBounds();
+    else
+        // No vertices, or more than a mesh holds: the six setters' own answers, as
+        // set_vertices, set_normals, set_colors, set_uv, set_uv2 and set_tangents in turn
+        // give them, with the vertices laid out once.
+        mesh->Internal_SetVertexChannels(vertices, normals, colors, uv, uv2, tangents);
 
     // The parts' index lists one after the other, each moved to where its vertices went. Strips
     // joined with repeated indices would be no valid triangle list, so both modes join lists.
+    // Every index is written below.
+    auto* triangles = ccd::NewChannel<int32_t>(triangleCount);
     int32_t triangleOffset = 0;
     int32_t vertexOffset = 0;
     for (live = 0; live < counts.size(); ++live)
@@ -332,12 +362,6 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         vertexOffset += counts[live];
     }
 
-    auto* mesh = brevix::New<OrmelEngine::Mesh>();
-    mesh->ctor();
-    mesh->set_name(brevix::Intern(u"Combined Mesh"));
-    // As set_vertices, set_normals, set_colors, set_uv, set_uv2 and set_tangents in turn, with
-    // the vertices laid out once.
-    mesh->Internal_SetVertexChannels(vertices, normals, colors, uv, uv2, tangents);
     mesh->set_triangles(triangles);
     return mesh;
 }

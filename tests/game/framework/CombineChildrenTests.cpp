@@ -199,6 +199,18 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
     auto* withNan = parts[2]->get_normals();
     (*withNan)[5] = Vector3{nan, 0.0f, 1.0f};
     parts[2]->set_normals(withNan);
+    // Colours set as bytes on the first part, as floats (clamped, rounded, not a number) on the
+    // last; the middle one has none.
+    auto* bytes = brevix::NewArray<OrmelEngine::Color32>(23);
+    for (int32_t v = 0; v < 23; ++v)
+        (*bytes)[v] = OrmelEngine::Color32{static_cast<uint8_t>(11 * v), static_cast<uint8_t>(255 - v),
+                                           static_cast<uint8_t>(v * v), static_cast<uint8_t>(128 + v)};
+    parts[0]->set_colors32(bytes);
+    auto* floats = brevix::NewArray<OrmelEngine::Color>(13);
+    for (int32_t v = 0; v < 13; ++v)
+        (*floats)[v] = OrmelEngine::Color{0.1f * static_cast<float>(v), 1.5f - 0.2f * static_cast<float>(v),
+                                          v == 4 ? nan : 0.5f / 255.0f, -0.25f};
+    parts[2]->set_colors(floats);
     OrmelEngine::Matrix4x4 projective = OrmelEngine::Matrix4x4::get_identity();
     projective.m01 = 0.75f;
     projective.m30 = 0.1f;
@@ -216,6 +228,7 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
     brevix::Array<Vector3>* positions = combined->get_vertices();
     brevix::Array<Vector3>* normals = combined->get_normals();
     brevix::Array<OrmelEngine::Vector4>* tangents = combined->get_tangents();
+    brevix::Array<OrmelEngine::Color32>* colours = combined->get_colors32();
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
     int32_t at = 0;
     for (int i = 0; i < 3; ++i)
@@ -224,8 +237,11 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
         brevix::Array<Vector3>* p = parts[i]->get_vertices();
         brevix::Array<Vector3>* n = parts[i]->get_normals();
         brevix::Array<OrmelEngine::Vector4>* t = parts[i]->get_tangents();
+        brevix::Array<OrmelEngine::Color32>* c = parts[i]->get_colors32();
         for (int32_t v = 0; v < static_cast<int32_t>(p->Count()); ++v, ++at)
         {
+            const OrmelEngine::Color32 colour = i == 1 ? OrmelEngine::Color32{0, 0, 0, 0} : (*c)[v];
+            EXPECT_TRUE(same((*colours)[at], colour)) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*positions)[at], moves[i].MultiplyPoint((*p)[v]))) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*normals)[at], turn.MultiplyVector((*n)[v]).get_normalized()))
                 << "part " << i << " vertex " << v;
