@@ -182,16 +182,42 @@ void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& 
     if (position.to != nullptr && normal.to != nullptr && color.to != nullptr && texCoord0.to != nullptr &&
         texCoord1.to != nullptr && tangent.to != nullptr)
     {
+        // The pointers and strides as locals: the byte stores may alias anything in memory, so
+        // read through the targets they would be loaded again for every vertex.
         auto writeAll = [&](auto colorOf) {
+            uint8_t* toPosition = position.to;
+            uint8_t* toNormal = normal.to;
+            uint8_t* toColor = color.to;
+            uint8_t* toUV0 = texCoord0.to;
+            uint8_t* toUV1 = texCoord1.to;
+            uint8_t* toTangent = tangent.to;
+            const size_t positionStride = position.stride, normalStride = normal.stride, colorStride = color.stride,
+                         uv0Stride = texCoord0.stride, uv1Stride = texCoord1.stride, tangentStride = tangent.stride;
+            const uint8_t* fromPosition = static_cast<const uint8_t*>(static_cast<const void*>(in.positions));
+            const uint8_t* fromNormal = static_cast<const uint8_t*>(normals);
+            const uint8_t* fromUV0 = static_cast<const uint8_t*>(uv0);
+            const uint8_t* fromUV1 = static_cast<const uint8_t*>(uv1);
+            const uint8_t* fromTangent = static_cast<const uint8_t*>(tangents);
             for (uint32_t v = 0; v < count; ++v)
             {
-                WriteVertexTo<sizeof(Vector3f)>(position, in.positions, v);
-                WriteVertexTo<sizeof(Vector3f)>(normal, normals, v);
+                std::memcpy(toPosition, fromPosition, sizeof(Vector3f));
+                std::memcpy(toNormal, fromNormal, sizeof(Vector3f));
                 const ColorRGBA32 bytes = colorOf(v);
-                std::memcpy(color.to + (size_t)v * color.stride, &bytes, sizeof(bytes));
-                WriteVertexTo<sizeof(Vector2f)>(texCoord0, uv0, v);
-                WriteVertexTo<sizeof(Vector2f)>(texCoord1, uv1, v);
-                WriteVertexTo<sizeof(Vector4f)>(tangent, tangents, v);
+                std::memcpy(toColor, &bytes, sizeof(bytes));
+                std::memcpy(toUV0, fromUV0, sizeof(Vector2f));
+                std::memcpy(toUV1, fromUV1, sizeof(Vector2f));
+                std::memcpy(toTangent, fromTangent, sizeof(Vector4f));
+                toPosition += positionStride;
+                toNormal += normalStride;
+                toColor += colorStride;
+                toUV0 += uv0Stride;
+                toUV1 += uv1Stride;
+                toTangent += tangentStride;
+                fromPosition += sizeof(Vector3f);
+                fromNormal += sizeof(Vector3f);
+                fromUV0 += sizeof(Vector2f);
+                fromUV1 += sizeof(Vector2f);
+                fromTangent += sizeof(Vector4f);
             }
         };
         if (colorBytes != nullptr)

@@ -130,6 +130,54 @@ inline void StoreLanes(T* at, Lanes x, Lanes y, Lanes z)
     }
 }
 
+#if defined(__SSE__)
+static_assert(sizeof(OrmelEngine::Vector3) == 12 && sizeof(OrmelEngine::Vector4) == 16, "packed vectors");
+
+// The same lanes from whole 16-byte loads and stores, moved by shuffles: four Vector3 are three
+// loads, (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3); four Vector4 are four, transposed.
+inline void LoadLanes(const Vector3* at, Lanes& x, Lanes& y, Lanes& z)
+{
+    const float* f = &at[0].x;
+    const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+    x = static_cast<Lanes>(_mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0)));
+    y = static_cast<Lanes>(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                          _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+    z = static_cast<Lanes>(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0)));
+}
+inline void StoreLanes(Vector3* at, Lanes lx, Lanes ly, Lanes lz)
+{
+    const __m128 x = static_cast<__m128>(lx), y = static_cast<__m128>(ly), z = static_cast<__m128>(lz);
+    float* f = &at[0].x;
+    _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, 0, 0)),
+                                    _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1)),
+                                        _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)),
+                                        _mm_shuffle_ps(y, z, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+inline void LoadLanes(const OrmelEngine::Vector4* at, Lanes& x, Lanes& y, Lanes& z)
+{
+    const float* f = &at[0].x;
+    __m128 r0 = _mm_loadu_ps(f), r1 = _mm_loadu_ps(f + 4), r2 = _mm_loadu_ps(f + 8), r3 = _mm_loadu_ps(f + 12);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    x = static_cast<Lanes>(r0);
+    y = static_cast<Lanes>(r1);
+    z = static_cast<Lanes>(r2);
+}
+inline void StoreLanes(OrmelEngine::Vector4* at, Lanes x, Lanes y, Lanes z)
+{
+    float* f = &at[0].x;
+    // Each w as it was: the fourth row of the transposed block.
+    __m128 r0 = static_cast<__m128>(x), r1 = static_cast<__m128>(y), r2 = static_cast<__m128>(z),
+           r3 = _mm_setr_ps(at[0].w, at[1].w, at[2].w, at[3].w);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _mm_storeu_ps(f, r0);
+    _mm_storeu_ps(f + 4, r1);
+    _mm_storeu_ps(f + 8, r2);
+    _mm_storeu_ps(f + 12, r3);
+}
+#endif
+
 // Directions under the matrix's upper 3x3, then normalised; a direction no longer than
 // Vector3's epsilon (or not a number) becomes zeros, as Normalized makes it.
 inline void TurnAndNormalise(const RowLanes (&rows)[3], Lanes& x, Lanes& y, Lanes& z)
