@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Runtime/Graphics/Mesh.h"
@@ -164,6 +165,47 @@ TEST_F(CombineTest, NormalsFollowTheInverseTransposeAndStayUnitLength)
     EXPECT_NEAR(n.y, 0.8944272f, 1e-5f);
     EXPECT_EQ((*made->get_vertices())[1].x, 2.0f) << "positions follow the matrix itself";
 }
+// Parts of no vertices, or of more than a mesh holds, make no part-wise mesh: the combined
+// mesh answers as its setters do (empty, or refused as too large with nothing laid out).
+TEST_F(CombineTest, NoVerticesOrMoreThanAMeshHoldsLeaveTheCombinedMeshEmpty)
+{
+    auto line = [](int32_t count) {
+        auto* mesh = brevix::New<OrmelEngine::Mesh>();
+        mesh->ctor();
+        auto* positions = brevix::NewArray<Vector3>(count);
+        for (int32_t v = 0; v < count; ++v)
+            (*positions)[v] = Vector3{static_cast<float>(v), 0.0f, 0.0f};
+        mesh->set_vertices(positions);
+        return mesh;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> counts;
+        bool tooLarge;
+    } cases[] = {
+        {"an empty mesh and a missing one", {0, -1}, false},
+        {"two halves of more than 65,535", {40000, 40000}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* combines = brevix::NewArray<Game::MeshInstance>(static_cast<int32_t>(c.counts.size()));
+        for (size_t i = 0; i < c.counts.size(); ++i)
+            (*combines)[static_cast<int32_t>(i)] = Game::MeshInstance{
+                c.counts[i] < 0 ? nullptr : line(c.counts[i]), 0, OrmelEngine::Matrix4x4::get_identity()};
+        LogRecorder log;
+        OrmelEngine::Mesh* combined = Game::MeshCombineUtility::Combine(combines, false);
+        ASSERT_NE(combined, nullptr);
+        EXPECT_EQ(combined->get_vertexCount(), 0);
+        EXPECT_EQ(log.Texts().find("Mesh.vertices is too large") != std::string::npos, c.tooLarge) << log.Texts();
+        OrmelEngine::Object::DestroyImmediate(combined);
+        for (const Game::MeshInstance& part : *combines)
+            if (part.mesh != nullptr)
+                OrmelEngine::Object::DestroyImmediate(part.mesh);
+    }
+}
+
 // Four vertices a step with the rest one by one: both must give each vertex exactly what the
 // matrix's own products and Vector3.normalized give it, zero and not-a-number directions too.
 TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
