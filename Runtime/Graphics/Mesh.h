@@ -282,8 +282,20 @@ public:
         uint32_t uv1Count = 0;
         const Vector4f* tangents = nullptr;
         uint32_t tangentCount = 0;
+        // Colours as the bytes stored, in place of colors (colorCount of them); only
+        // SetVertexChannelsAt reads them.
+        const ColorRGBA32* colorBytes = nullptr;
     };
     void SetVertexChannels(const VertexChannelArrays& arrays);
+    // A part of a mesh built whole (the game's mesh combiner): with the mesh laid out for
+    // vertexCount vertices and every channel (done here when it has another count or other
+    // channels), all six arrays' values, positionCount of each (the colours from colorBytes,
+    // stored as they are), written from vertex first on as SetVertexChannels writes them; the
+    // users are told once a part. The bounds are the caller's to recalculate once the last
+    // part is in. Answers the vertices written: 0, with the mesh unchanged, for arrays missing
+    // or of different counts, a range past vertexCount, a count above 65535 or below the
+    // mesh's, or compressed streams.
+    uint32_t SetVertexChannelsAt(uint32_t vertexCount, uint32_t first, const VertexChannelArrays& arrays);
     // The getters write vertex count entries, whatever format the channel is stored in; an
     // absent channel reads zeros.
     void GetVertices(Vector3f* out) const;

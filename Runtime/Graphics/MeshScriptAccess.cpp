@@ -147,10 +147,10 @@ void WriteVertex(const PlainTarget& target, const void* values, uint32_t v)
         WriteVertexTo<Bytes>(target, values, v);
 }
 
-// Every given channel of a mesh laid out for them, vertex after vertex, so that the block is
-// written in one pass. A channel in another form than plain floats takes the one-channel
-// writer.
-void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& in)
+// Every given channel of a mesh laid out for them, vertex after vertex from vertex first on, so
+// that the block is written in one pass. A channel in another form than plain floats takes the
+// one-channel writer.
+void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& in, uint32_t first = 0)
 {
     const uint32_t count = in.positionCount;
     const void* normals = in.normalCount != 0 ? in.normals : nullptr;
@@ -158,33 +158,72 @@ void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& 
     const void* uv1 = in.uv1Count != 0 ? in.uv1 : nullptr;
     const void* tangents = in.tangentCount != 0 ? in.tangents : nullptr;
     const ColorRGBAf* colors = in.colorCount != 0 ? in.colors : nullptr;
-    const PlainTarget position = PlainFloatTarget(vertices, kShaderChannelVertex, in.positions, 3);
-    const PlainTarget normal = PlainFloatTarget(vertices, kShaderChannelNormal, normals, 3);
-    const PlainTarget texCoord0 = PlainFloatTarget(vertices, kShaderChannelTexCoord0, uv0, 2);
-    const PlainTarget texCoord1 = PlainFloatTarget(vertices, kShaderChannelTexCoord1, uv1, 2);
-    const PlainTarget tangent = PlainFloatTarget(vertices, kShaderChannelTangent, tangents, 4);
+    const ColorRGBA32* colorBytes = in.colorCount != 0 ? in.colorBytes : nullptr;
+    const PlainTarget positionAtZero = PlainFloatTarget(vertices, kShaderChannelVertex, in.positions, 3);
+    const PlainTarget normalAtZero = PlainFloatTarget(vertices, kShaderChannelNormal, normals, 3);
+    const PlainTarget texCoord0AtZero = PlainFloatTarget(vertices, kShaderChannelTexCoord0, uv0, 2);
+    const PlainTarget texCoord1AtZero = PlainFloatTarget(vertices, kShaderChannelTexCoord1, uv1, 2);
+    const PlainTarget tangentAtZero = PlainFloatTarget(vertices, kShaderChannelTangent, tangents, 4);
     // Colours go in as bytes, as SetColors writes them.
     PlainTarget color;
-    if (colors != nullptr && vertices.HasChannel(kShaderChannelColor) && vertices.GetDataPtr() != nullptr)
+    if ((colors != nullptr || colorBytes != nullptr) && vertices.HasChannel(kShaderChannelColor) &&
+        vertices.GetDataPtr() != nullptr)
     {
         const StrideIterator<ColorRGBA32> target = vertices.GetChannelIteratorColor(kShaderChannelColor);
         color = {target.GetPointer(), target.GetStride()};
     }
+    PlainTarget position = positionAtZero, normal = normalAtZero, texCoord0 = texCoord0AtZero,
+                texCoord1 = texCoord1AtZero, tangent = tangentAtZero;
+    for (PlainTarget* target : {&position, &normal, &texCoord0, &texCoord1, &tangent, &color})
+        if (target->to != nullptr)
+            target->to += (size_t)first * target->stride;
     // Every channel given and laid out as plain floats, as the combiner hands them: the same
     // writes without a test per channel and vertex.
     if (position.to != nullptr && normal.to != nullptr && color.to != nullptr && texCoord0.to != nullptr &&
         texCoord1.to != nullptr && tangent.to != nullptr)
     {
-        for (uint32_t v = 0; v < count; ++v)
-        {
-            WriteVertexTo<sizeof(Vector3f)>(position, in.positions, v);
-            WriteVertexTo<sizeof(Vector3f)>(normal, normals, v);
-            const ColorRGBA32 bytes = ColorToBytes(colors[v]);
-            std::memcpy(color.to + (size_t)v * color.stride, &bytes, sizeof(bytes));
-            WriteVertexTo<sizeof(Vector2f)>(texCoord0, uv0, v);
-            WriteVertexTo<sizeof(Vector2f)>(texCoord1, uv1, v);
-            WriteVertexTo<sizeof(Vector4f)>(tangent, tangents, v);
-        }
+        // The pointers and strides as locals: the byte stores may alias anything in memory, so
+        // read through the targets they would be loaded again for every vertex.
+        auto writeAll = [&](auto colorOf) {
+            uint8_t* toPosition = position.to;
+            uint8_t* toNormal = normal.to;
+            uint8_t* toColor = color.to;
+            uint8_t* toUV0 = texCoord0.to;
+            uint8_t* toUV1 = texCoord1.to;
+            uint8_t* toTangent = tangent.to;
+            const size_t positionStride = position.stride, normalStride = normal.stride, colorStride = color.stride,
+                         uv0Stride = texCoord0.stride, uv1Stride = texCoord1.stride, tangentStride = tangent.stride;
+            const uint8_t* fromPosition = static_cast<const uint8_t*>(static_cast<const void*>(in.positions));
+            const uint8_t* fromNormal = static_cast<const uint8_t*>(normals);
+            const uint8_t* fromUV0 = static_cast<const uint8_t*>(uv0);
+            const uint8_t* fromUV1 = static_cast<const uint8_t*>(uv1);
+            const uint8_t* fromTangent = static_cast<const uint8_t*>(tangents);
+            for (uint32_t v = 0; v < count; ++v)
+            {
+                std::memcpy(toPosition, fromPosition, sizeof(Vector3f));
+                std::memcpy(toNormal, fromNormal, sizeof(Vector3f));
+                const ColorRGBA32 bytes = colorOf(v);
+                std::memcpy(toColor, &bytes, sizeof(bytes));
+                std::memcpy(toUV0, fromUV0, sizeof(Vector2f));
+                std::memcpy(toUV1, fromUV1, sizeof(Vector2f));
+                std::memcpy(toTangent, fromTangent, sizeof(Vector4f));
+                toPosition += positionStride;
+                toNormal += normalStride;
+                toColor += colorStride;
+                toUV0 += uv0Stride;
+                toUV1 += uv1Stride;
+                toTangent += tangentStride;
+                fromPosition += sizeof(Vector3f);
+                fromNormal += sizeof(Vector3f);
+                fromUV0 += sizeof(Vector2f);
+                fromUV1 += sizeof(Vector2f);
+                fromTangent += sizeof(Vector4f);
+            }
+        };
+        if (colorBytes != nullptr)
+            writeAll([colorBytes](uint32_t v) { return colorBytes[v]; });
+        else
+            writeAll([colors](uint32_t v) { return ColorToBytes(colors[v]); });
         return;
     }
     for (uint32_t v = 0; v < count; ++v)
@@ -193,7 +232,7 @@ void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& 
         WriteVertex<sizeof(Vector3f)>(normal, normals, v);
         if (color.to != nullptr)
         {
-            const ColorRGBA32 bytes = ColorToBytes(colors[v]);
+            const ColorRGBA32 bytes = colorBytes != nullptr ? colorBytes[v] : ColorToBytes(colors[v]);
             std::memcpy(color.to + (size_t)v * color.stride, &bytes, sizeof(bytes));
         }
         WriteVertex<sizeof(Vector2f)>(texCoord0, uv0, v);
@@ -202,7 +241,7 @@ void WriteVertexChannels(VertexData& vertices, const Mesh::VertexChannelArrays& 
     }
     auto rest = [&](const PlainTarget& target, ShaderChannel channel, const void* values, int components) {
         if (values != nullptr && target.to == nullptr)
-            SetVertexChannelRange(vertices, channel, 0, count, components, static_cast<const float*>(values));
+            SetVertexChannelRange(vertices, channel, first, count, components, static_cast<const float*>(values));
     };
     rest(position, kShaderChannelVertex, in.positions, 3);
     rest(normal, kShaderChannelNormal, normals, 3);
@@ -319,11 +358,36 @@ void Mesh::SetVertexChannels(const VertexChannelArrays& in)
         if (present)
             channels |= 1u << channel;
     ResizeVertices(count, channels);
-    WriteVertexChannels(m_VertexData, in);
+    VertexChannelArrays floats = in;
+    floats.colorBytes = nullptr;
+    WriteVertexChannels(m_VertexData, floats);
     // Every channel was set or removed, as each setter marks its own.
     SetChannelsDirty((1u << kShaderChannelCount) - 1, false);
     if (count != previous)
         RecalculateBounds();
+}
+
+uint32_t Mesh::SetVertexChannelsAt(uint32_t vertexCount, uint32_t first, const VertexChannelArrays& in)
+{
+    const uint32_t count = in.positionCount;
+    const uint32_t previous = GetVertexCount();
+    const bool whole = in.positions != nullptr && in.normals != nullptr && in.colorBytes != nullptr && in.uv0 != nullptr &&
+                       in.uv1 != nullptr && in.tangents != nullptr && in.normalCount == count &&
+                       in.colorCount == count && in.uv0Count == count && in.uv1Count == count &&
+                       in.tangentCount == count;
+    // The same limits as SetVertexChannels takes every channel at once with.
+    if (m_StreamCompression != 0 || !whole || count == 0 || vertexCount == 0 || vertexCount > kMaxScriptVertices ||
+        vertexCount < previous || first > vertexCount || count > vertexCount - first)
+        return 0;
+    WaitOnCPUFence();
+    const uint32_t channels = (1u << kShaderChannelCount) - 1;
+    if (previous != vertexCount || GetAvailableChannels() != channels)
+        ResizeVertices(vertexCount, channels);
+    VertexChannelArrays bytes = in;
+    bytes.colors = nullptr;
+    WriteVertexChannels(m_VertexData, bytes, first);
+    SetChannelsDirty(channels, false);
+    return count;
 }
 
 // ---- Getters ---------------------------------------------------------------------------------

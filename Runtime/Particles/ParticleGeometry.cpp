@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Particles/ParticleBuffer.h"
@@ -148,6 +153,79 @@ void GenerateBillboards(const ParticleQuadSettings& settings, const ParticleBuff
         out[3] = ParticleQuadVertex{p - b, facing - nb, color, Vector2f(0.0f, 0.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f)};
     }
 }
+
+#if defined(__SSE2__)
+// The same billboards with whole 16-byte stores: a vertex's 52 bytes go as four stores, the
+// position's x, y, z from byte 0, the normal's from 12, (colour, u, v, tangent x) from 24 and
+// the tangent from 36, the last lane of each store overwritten by the next one's first, so no
+// store reaches past the vertex. A block's sines and cosines come first, so that the corners
+// are made without a call in the loop and the matrices stay in registers. Each lane computes
+// its component as the loop above does, in the same order, so the bytes are the same.
+void GenerateBillboardsWhole(const ParticleQuadSettings& settings, const ParticleBuffer& particles,
+                             const ParticleDrawArrays& arrays, size_t from, size_t to, ParticleQuadVertex* out)
+{
+    const float* d = settings.particleToView.m_Data;
+    const __m128 column0 = _mm_loadu_ps(d), column1 = _mm_loadu_ps(d + 4), column2 = _mm_loadu_ps(d + 8),
+                 column3 = _mm_loadu_ps(d + 12);
+    const float* c = settings.cameraToWorld.m_Data;
+    const __m128 axisX = _mm_setr_ps(c[0], c[1], c[2], 0.0f), axisY = _mm_setr_ps(c[4], c[5], c[6], 0.0f);
+    const __m128 k = _mm_set1_ps(settings.cornerWeight);
+    const Vector3f& f = settings.facingNormal;
+    const __m128 facing = _mm_setr_ps(f.x, f.y, f.z, 0.0f);
+    const __m128 zero = _mm_setzero_ps();
+    // Per corner: (colour, u, v, tangent x) with the colour's lane left 0, and the tangent.
+    const __m128 texture[4] = {_mm_setr_ps(0, 0, 1, 0), _mm_setr_ps(0, 1, 1, 1), _mm_setr_ps(0, 1, 0, 1),
+                               _mm_setr_ps(0, 0, 0, 0)};
+    const __m128 tangent[4] = {_mm_setr_ps(0, 1, 0, 0), _mm_setr_ps(1, 1, 0, 0), _mm_setr_ps(1, 0, 0, 0),
+                               _mm_setr_ps(0, 0, 0, 0)};
+    const float limitConst = settings.limitConst, limitDepth = settings.limitDepth;
+    const Vector3f* positions = particles.position.data();
+    const float* rotations = particles.rotation.data();
+    const float* sizes = arrays.size.data();
+    const ColorRGBA32* colors = arrays.color.data();
+    float* to4 = reinterpret_cast<float*>(out);
+    constexpr size_t kBlock = 64;
+    float sines[kBlock], cosines[kBlock];
+    for (size_t start = from; start < to; start += kBlock)
+    {
+        const size_t n = std::min(kBlock, to - start);
+        for (size_t j = 0; j < n; ++j)
+            sincosf(rotations[start + j], &sines[j], &cosines[j]);
+        for (size_t j = 0; j < n; ++j, to4 += 52)
+        {
+            const Vector3f& q = positions[start + j];
+            const __m128 p = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(q.x)),
+                                                              _mm_mul_ps(column1, _mm_set1_ps(q.y))),
+                                                   _mm_mul_ps(column2, _mm_set1_ps(q.z))),
+                                        column3);
+            const float z = _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
+            const float h = 0.5f * std::min(limitConst + limitDepth * z, sizes[start + j]);
+            const float s = sines[j], co = cosines[j];
+            const float ax = s - co, ay = s + co;
+            // (ax h, ay h, ay h, -ax h): a's x and y, then b's.
+            const __m128 ab = _mm_mul_ps(_mm_setr_ps(ax, ay, ay, -ax), _mm_set1_ps(h));
+            const __m128 a = _mm_movelh_ps(ab, zero), b = _mm_movehl_ps(zero, ab);
+            const __m128 x = _mm_set1_ps(ax), y = _mm_set1_ps(ay);
+            const __m128 na = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(axisX, x), _mm_mul_ps(axisY, y)), k);
+            const __m128 nb = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(axisX, y), _mm_mul_ps(axisY, x)), k);
+            uint32_t colorBits;
+            std::memcpy(&colorBits, &colors[start + j], sizeof(colorBits));
+            const __m128 color = _mm_castsi128_ps(_mm_cvtsi32_si128((int)colorBits));
+            const __m128 corners[4] = {_mm_add_ps(p, a), _mm_add_ps(p, b), _mm_sub_ps(p, a), _mm_sub_ps(p, b)};
+            const __m128 normals[4] = {_mm_add_ps(facing, na), _mm_add_ps(facing, nb), _mm_sub_ps(facing, na),
+                                       _mm_sub_ps(facing, nb)};
+            for (int v = 0; v < 4; ++v)
+            {
+                float* vertex = to4 + 13 * v;
+                _mm_storeu_ps(vertex, corners[v]);
+                _mm_storeu_ps(vertex + 3, normals[v]);
+                _mm_storeu_ps(vertex + 6, _mm_move_ss(texture[v], color));
+                _mm_storeu_ps(vertex + 9, tangent[v]);
+            }
+        }
+    }
+}
+#endif
 } // namespace particle_geometry
 
 void GenerateParticleQuads(const ParticleQuadSettings& settings, const ParticleBuffer& particles,
@@ -155,7 +233,11 @@ void GenerateParticleQuads(const ParticleQuadSettings& settings, const ParticleB
 {
     if (settings.mode == 0 && !arrays.HasFrames())
     {
+#if defined(__SSE2__)
+        particle_geometry::GenerateBillboardsWhole(settings, particles, arrays, from, to, out);
+#else
         particle_geometry::GenerateBillboards(settings, particles, arrays, from, to, out);
+#endif
         return;
     }
     using particle_geometry::MulPoint;

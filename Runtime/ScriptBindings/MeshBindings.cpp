@@ -296,6 +296,78 @@ void Mesh_Internal_SetVertexChannels(ScriptingObject* self, ScriptingArray* vert
     mesh->SetVertexChannels(arrays);
 }
 
+// The combiner's writing of a part: count vertices of each of the six arrays (each holding at
+// least that many, the colours as Color32) into the mesh from vertex first on, the mesh laid out for vertexCount
+// vertices with every channel. Answers the vertices written; a mesh that is not readable logs
+// the vertices' refusal and takes nothing.
+int32_t Mesh_Internal_SetVertexChannelsAt(ScriptingObject* self, int32_t vertexCount, int32_t first,
+                                          ScriptingArray* vertices, ScriptingArray* normals, ScriptingArray* colors,
+                                          ScriptingArray* uv, ScriptingArray* uv2, ScriptingArray* tangents,
+                                          int32_t count)
+{
+    Mesh* mesh = ReadableMesh(self, kVerticesRefusal);
+    if (mesh == nullptr || vertexCount <= 0 || first < 0 || count <= 0)
+        return 0;
+    // An array shorter than count gives its own length, which the mesh refuses as a mismatch.
+    auto held = [count](ScriptingArray* array) { return std::min(ArrayLength(array), (uint32_t)count); };
+    Mesh::VertexChannelArrays arrays;
+    arrays.positions = ArrayData<Vector3f>(vertices);
+    arrays.positionCount = held(vertices);
+    arrays.normals = ArrayData<Vector3f>(normals);
+    arrays.normalCount = held(normals);
+    arrays.colorBytes = ArrayData<ColorRGBA32>(colors);
+    arrays.colorCount = held(colors);
+    arrays.uv0 = ArrayData<Vector2f>(uv);
+    arrays.uv0Count = held(uv);
+    arrays.uv1 = ArrayData<Vector2f>(uv2);
+    arrays.uv1Count = held(uv2);
+    arrays.tangents = ArrayData<Vector4f>(tangents);
+    arrays.tangentCount = held(tangents);
+    if (arrays.positionCount != (uint32_t)count)
+        return 0;
+    return (int32_t)mesh->SetVertexChannelsAt((uint32_t)vertexCount, (uint32_t)first, arrays);
+}
+
+// The colours into a Color32 array, as the mesh combiner takes them into the bytes it stores:
+// a channel kept as bytes copied as it is (the floats the other form answers, b / 255, would
+// come back to the same bytes), any other form converted as set_colors converts floats.
+int32_t CopyColorBytesInto(ScriptingObject* self, ScriptingArray* destination, int32_t offset, int32_t count)
+{
+    Mesh* mesh = ReadableMesh(self, kColorsRefusal);
+    if (mesh == nullptr)
+        return 0;
+    ScriptingClassPtr klass = ElementClass(&CommonScriptingClasses::color32, sizeof(ColorRGBA32));
+    const uint32_t length = ScriptArrayLength(destination);
+    if (klass == nullptr || destination == nullptr || destination->klass == nullptr ||
+        destination->klass->elementClass != klass || offset < 0 || (uint32_t)offset > length || count <= 0)
+        return 0;
+    const VertexData& vertices = mesh->GetVertexData();
+    const ChannelInfo& info = vertices.GetChannel(kShaderChannelColor);
+    const bool present = info.dimension != 0 && vertices.GetDataPtr() != nullptr;
+    const uint32_t written =
+        present ? std::min({vertices.GetVertexCount(), length - (uint32_t)offset, (uint32_t)count}) : 0;
+    auto* out = static_cast<uint8_t*>(ScriptArrayElementAddress(destination, offset, sizeof(ColorRGBA32)));
+    if (written != 0 && info.format == kChannelFormatColor)
+    {
+        const StrideIterator<ColorRGBA32> source = vertices.GetChannelIteratorColor(kShaderChannelColor);
+        const uint8_t* from = reinterpret_cast<const uint8_t*>(source.GetPointer());
+        for (uint32_t v = 0; v < written; ++v)
+            std::memcpy(out + (size_t)v * sizeof(ColorRGBA32), from + (size_t)v * source.GetStride(), sizeof(ColorRGBA32));
+    }
+    else if (written != 0)
+    {
+        dynamic_array<ColorRGBAf> floats(kMemTempAlloc);
+        floats.resize_uninitialized(written);
+        GetVertexChannelRange(vertices, kShaderChannelColor, 0, written, 4, reinterpret_cast<float*>(floats.data()));
+        for (uint32_t v = 0; v < written; ++v)
+        {
+            const ColorRGBA32 bytes = ColorToColor32(floats[v]);
+            std::memcpy(out + (size_t)v * sizeof(ColorRGBA32), &bytes, sizeof(bytes));
+        }
+    }
+    return (int32_t)written;
+}
+
 // The combiner's reading of a part: channel 0 vertices, 1 normals, 2 colours, 3 uv, 4 uv2,
 // 5 tangents, each as its getter would answer it, into the combined array instead of a new one.
 int32_t Mesh_Internal_CopyChannelInto(ScriptingObject* self, int32_t channel, ScriptingArray* destination,
@@ -310,8 +382,15 @@ int32_t Mesh_Internal_CopyChannelInto(ScriptingObject* self, int32_t channel, Sc
         return CopyChannelInto<Vector3f>(self, kNormalsRefusal, kShaderChannelNormal, &CommonScriptingClasses::vector3,
                                          destination, offset, count);
     case kShaderChannelColor:
+    {
+        // A Color32 array takes the colours as bytes.
+        const ScriptingClassPtr bytes = ElementClass(&CommonScriptingClasses::color32, sizeof(ColorRGBA32));
+        if (bytes != nullptr && destination != nullptr && destination->klass != nullptr &&
+            destination->klass->elementClass == bytes)
+            return CopyColorBytesInto(self, destination, offset, count);
         return CopyChannelInto<ColorRGBAf>(self, kColorsRefusal, kShaderChannelColor, &CommonScriptingClasses::color,
                                            destination, offset, count);
+    }
     case kShaderChannelTexCoord0:
         return CopyChannelInto<Vector2f>(self, kUVRefusal, kShaderChannelTexCoord0, &CommonScriptingClasses::vector2,
                                          destination, offset, count);
@@ -465,6 +544,7 @@ const InternalCallRegistration kMeshInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Mesh, set_colors32),
     ORMEL_INTERNAL_CALL(Mesh, Internal_SetVertexChannels),
     ORMEL_INTERNAL_CALL(Mesh, Internal_CopyChannelInto),
+    ORMEL_INTERNAL_CALL(Mesh, Internal_SetVertexChannelsAt),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateBounds),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateNormals),
     ORMEL_INTERNAL_CALL(Mesh, get_triangles),

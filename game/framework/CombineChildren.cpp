@@ -68,6 +68,9 @@ inline Vector3 TimesVector(const OrmelEngine::Matrix4x4& m, Vector3 v)
                    m.m20 * v.x + m.m21 * v.y + m.m22 * v.z};
 }
 
+// The most vertices a mesh takes (its indices are 16-bit).
+constexpr int32_t kMaxCombinedVertices = 65535;
+
 // A combined channel: made without clearing, as the parts fill it; what a part lacks is
 // cleared by ReadInPlace.
 template <class T>
@@ -126,6 +129,54 @@ inline void StoreLanes(T* at, Lanes x, Lanes y, Lanes z)
         at[k].z = z[k];
     }
 }
+
+#if defined(__SSE__)
+static_assert(sizeof(OrmelEngine::Vector3) == 12 && sizeof(OrmelEngine::Vector4) == 16, "packed vectors");
+
+// The same lanes from whole 16-byte loads and stores, moved by shuffles: four Vector3 are three
+// loads, (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3); four Vector4 are four, transposed.
+inline void LoadLanes(const Vector3* at, Lanes& x, Lanes& y, Lanes& z)
+{
+    const float* f = &at[0].x;
+    const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+    x = static_cast<Lanes>(_mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0)));
+    y = static_cast<Lanes>(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                          _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+    z = static_cast<Lanes>(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0)));
+}
+inline void StoreLanes(Vector3* at, Lanes lx, Lanes ly, Lanes lz)
+{
+    const __m128 x = static_cast<__m128>(lx), y = static_cast<__m128>(ly), z = static_cast<__m128>(lz);
+    float* f = &at[0].x;
+    _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, 0, 0)),
+                                    _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1)),
+                                        _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)),
+                                        _mm_shuffle_ps(y, z, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+inline void LoadLanes(const OrmelEngine::Vector4* at, Lanes& x, Lanes& y, Lanes& z)
+{
+    const float* f = &at[0].x;
+    __m128 r0 = _mm_loadu_ps(f), r1 = _mm_loadu_ps(f + 4), r2 = _mm_loadu_ps(f + 8), r3 = _mm_loadu_ps(f + 12);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    x = static_cast<Lanes>(r0);
+    y = static_cast<Lanes>(r1);
+    z = static_cast<Lanes>(r2);
+}
+inline void StoreLanes(OrmelEngine::Vector4* at, Lanes x, Lanes y, Lanes z)
+{
+    float* f = &at[0].x;
+    // Each w as it was: the fourth row of the transposed block.
+    __m128 r0 = static_cast<__m128>(x), r1 = static_cast<__m128>(y), r2 = static_cast<__m128>(z),
+           r3 = _mm_setr_ps(at[0].w, at[1].w, at[2].w, at[3].w);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _mm_storeu_ps(f, r0);
+    _mm_storeu_ps(f + 4, r1);
+    _mm_storeu_ps(f + 8, r2);
+    _mm_storeu_ps(f + 12, r3);
+}
+#endif
 
 // Directions under the matrix's upper 3x3, then normalised; a direction no longer than
 // Vector3's epsilon (or not a number) becomes zeros, as Normalized makes it.
@@ -270,27 +321,39 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
     auto* indexLists = brevix::NewArray<brevix::Array<int32_t>*>(static_cast<int32_t>(combines->Count()));
     int32_t vertexCount = 0;
     int32_t triangleCount = 0;
+    int32_t largestPart = 0;
     for (MeshInstance& part : *combines)
         if (OrmelEngine::Object::op_Implicit(part.mesh))
         {
             counts.push_back(part.mesh->get_vertexCount());
             turns.push_back(part.transform.get_inverse().get_transpose());
             vertexCount += counts.back();
+            largestPart = std::max(largestPart, counts.back());
             brevix::Array<int32_t>* indices = part.mesh->GetTriangles(part.subMeshIndex);
             (*indexLists)[counts.size() - 1] = indices;
             triangleCount += ccd::Length(indices);
         }
-    auto* vertices = ccd::NewChannel<OrmelEngine::Vector3>(vertexCount);
-    auto* normals = ccd::NewChannel<OrmelEngine::Vector3>(vertexCount);
-    auto* tangents = ccd::NewChannel<OrmelEngine::Vector4>(vertexCount);
-    auto* uv = ccd::NewChannel<OrmelEngine::Vector2>(vertexCount);
-    auto* uv2 = ccd::NewChannel<OrmelEngine::Vector2>(vertexCount);
-    auto* colors = ccd::NewChannel<OrmelEngine::Color>(vertexCount);
-    // Every index is written below.
-    auto* triangles = ccd::NewChannel<int32_t>(triangleCount);
 
-    // Every channel of a part before the next part, each channel at its own offset.
-    int32_t offsets[6] = {};
+    auto* mesh = brevix::New<OrmelEngine::Mesh>();
+    mesh->ctor();
+    mesh->set_name(brevix::Intern(u"Combined Mesh"));
+    // Every channel of a part, read into arrays of the part's size, moved, turned and
+    // renormalised there while they are in the cache, then written into the combined mesh at
+    // the part's first vertex: the same values as whole combined arrays handed over at the
+    // end, without those arrays passing through memory twice. A part's missing channels are
+    // zeros.
+    const bool inParts = vertexCount > 0 && vertexCount <= ccd::kMaxCombinedVertices;
+    const int32_t channelLength = inParts ? largestPart : vertexCount;
+    auto* vertices = ccd::NewChannel<OrmelEngine::Vector3>(channelLength);
+    auto* normals = ccd::NewChannel<OrmelEngine::Vector3>(channelLength);
+    auto* tangents = ccd::NewChannel<OrmelEngine::Vector4>(channelLength);
+    auto* uv = ccd::NewChannel<OrmelEngine::Vector2>(channelLength);
+    auto* uv2 = ccd::NewChannel<OrmelEngine::Vector2>(channelLength);
+    // The parts' colours go in as the bytes the mesh stores; whole arrays take floats, as
+    // set_colors does.
+    auto* colorBytes = ccd::NewChannel<OrmelEngine::Color32>(inParts ? channelLength : 0);
+    auto* colors = ccd::NewChannel<OrmelEngine::Color>(inParts ? 0 : channelLength);
+    int32_t start = 0;
     size_t live = 0;
     for (MeshInstance& part : *combines)
     {
@@ -299,26 +362,41 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         const int32_t count = counts[live];
         const OrmelEngine::Matrix4x4& turn = turns[live];
         ++live;
-        // Every channel's offset stands at the part's first vertex.
-        const int32_t start = offsets[0];
-        OrmelEngine::Mesh* mesh = part.mesh;
+        // Outside the part-sized arrays the channels stand at the part's first vertex.
+        const int32_t at = inParts ? 0 : start;
+        OrmelEngine::Mesh* source = part.mesh;
         const OrmelEngine::Matrix4x4& move = part.transform;
         using OrmelEngine::Mesh;
-        ccd::ReadInPlace(vertices, start, count, mesh, &Mesh::Internal_CopyVerticesInto,
-                         [&move](OrmelEngine::Vector3* at, int32_t got) { ccd::MovePoints(move, at, got); });
-        ccd::ReadInPlace(normals, start, count, mesh, &Mesh::Internal_CopyNormalsInto,
-                         [&turn](OrmelEngine::Vector3* at, int32_t got) { ccd::TurnDirections(turn, at, got); });
-        ccd::ReadInPlace(tangents, start, count, mesh, &Mesh::Internal_CopyTangentsInto,
-                         [&turn](OrmelEngine::Vector4* at, int32_t got) { ccd::TurnDirections(turn, at, got); });
-        ccd::ReadInPlace(uv, start, count, mesh, &Mesh::Internal_CopyUVInto, ccd::Same<OrmelEngine::Vector2>);
-        ccd::ReadInPlace(uv2, start, count, mesh, &Mesh::Internal_CopyUV2Into, ccd::Same<OrmelEngine::Vector2>);
-        ccd::ReadInPlace(colors, start, count, mesh, &Mesh::Internal_CopyColorsInto, ccd::Same<OrmelEngine::Color>);
-        for (int32_t& offset : offsets)
-            offset += count;
+        ccd::ReadInPlace(vertices, at, count, source, &Mesh::Internal_CopyVerticesInto,
+                         [&move](OrmelEngine::Vector3* to, int32_t got) { ccd::MovePoints(move, to, got); });
+        ccd::ReadInPlace(normals, at, count, source, &Mesh::Internal_CopyNormalsInto,
+                         [&turn](OrmelEngine::Vector3* to, int32_t got) { ccd::TurnDirections(turn, to, got); });
+        ccd::ReadInPlace(tangents, at, count, source, &Mesh::Internal_CopyTangentsInto,
+                         [&turn](OrmelEngine::Vector4* to, int32_t got) { ccd::TurnDirections(turn, to, got); });
+        ccd::ReadInPlace(uv, at, count, source, &Mesh::Internal_CopyUVInto, ccd::Same<OrmelEngine::Vector2>);
+        ccd::ReadInPlace(uv2, at, count, source, &Mesh::Internal_CopyUV2Into, ccd::Same<OrmelEngine::Vector2>);
+        if (inParts)
+            ccd::ReadInPlace(colorBytes, at, count, source, &Mesh::Internal_CopyColors32Into,
+                             ccd::Same<OrmelEngine::Color32>);
+        else
+            ccd::ReadInPlace(colors, at, count, source, &Mesh::Internal_CopyColorsInto, ccd::Same<OrmelEngine::Color>);
+        if (inParts && count > 0)
+            mesh->Internal_SetVertexChannelsAt(vertexCount, start, vertices, normals, colorBytes, uv, uv2, tangents,
+                                               count);
+        start += count;
     }
+    if (inParts)
+        mesh->RecalculateBounds();
+    else
+        // No vertices, or more than a mesh holds: the six setters' own answers, as
+        // set_vertices, set_normals, set_colors, set_uv, set_uv2 and set_tangents in turn
+        // give them, with the vertices laid out once.
+        mesh->Internal_SetVertexChannels(vertices, normals, colors, uv, uv2, tangents);
 
     // The parts' index lists one after the other, each moved to where its vertices went. Strips
     // joined with repeated indices would be no valid triangle list, so both modes join lists.
+    // Every index is written below.
+    auto* triangles = ccd::NewChannel<int32_t>(triangleCount);
     int32_t triangleOffset = 0;
     int32_t vertexOffset = 0;
     for (live = 0; live < counts.size(); ++live)
@@ -332,12 +410,6 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         vertexOffset += counts[live];
     }
 
-    auto* mesh = brevix::New<OrmelEngine::Mesh>();
-    mesh->ctor();
-    mesh->set_name(brevix::Intern(u"Combined Mesh"));
-    // As set_vertices, set_normals, set_colors, set_uv, set_uv2 and set_tangents in turn, with
-    // the vertices laid out once.
-    mesh->Internal_SetVertexChannels(vertices, normals, colors, uv, uv2, tangents);
     mesh->set_triangles(triangles);
     return mesh;
 }

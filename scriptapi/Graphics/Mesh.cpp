@@ -37,6 +37,12 @@ InternalCallSlot<void(Mesh*, brevix::Array<Vector3>*, brevix::Array<Vector3>*, b
     s_SetVertexChannels(ORMEL_MESH_CALL("Mesh", "Internal_SetVertexChannels",
                                         "OrmelEngine.Vector3[],OrmelEngine.Vector3[],OrmelEngine.Color[],"
                                         "OrmelEngine.Vector2[],OrmelEngine.Vector2[],OrmelEngine.Vector4[]"));
+InternalCallSlot<int32_t(Mesh*, int32_t, int32_t, brevix::Array<Vector3>*, brevix::Array<Vector3>*, brevix::Array<Color32>*,
+                         brevix::Array<Vector2>*, brevix::Array<Vector2>*, brevix::Array<Vector4>*, int32_t)>
+    s_SetVertexChannelsAt(ORMEL_MESH_CALL("Mesh", "Internal_SetVertexChannelsAt",
+                                          "System.Int32,System.Int32,OrmelEngine.Vector3[],OrmelEngine.Vector3[],"
+                                          "OrmelEngine.Color32[],OrmelEngine.Vector2[],OrmelEngine.Vector2[],"
+                                          "OrmelEngine.Vector4[],System.Int32"));
 InternalCallSlot<int32_t(Mesh*, int32_t, brevix::ArrayBase*, int32_t, int32_t)> s_CopyChannelInto(
     ORMEL_MESH_CALL("Mesh", "Internal_CopyChannelInto", "System.Int32,System.Array,System.Int32,System.Int32"));
 InternalCallSlot<void(Mesh*)> s_RecalculateBounds(ORMEL_MESH_CALL("Mesh", "RecalculateBounds", ""));
@@ -84,6 +90,13 @@ void Mesh::Internal_SetVertexChannels(brevix::Array<Vector3>* vertices, brevix::
 {
     s_SetVertexChannels.Get()(this, vertices, normals, colors, uv, uv2, tangents);
 }
+int32_t Mesh::Internal_SetVertexChannelsAt(int32_t vertexCount, int32_t first, brevix::Array<Vector3>* vertices,
+                                           brevix::Array<Vector3>* normals, brevix::Array<Color32>* colors,
+                                           brevix::Array<Vector2>* uv, brevix::Array<Vector2>* uv2,
+                                           brevix::Array<Vector4>* tangents, int32_t count)
+{
+    return s_SetVertexChannelsAt.Get()(this, vertexCount, first, vertices, normals, colors, uv, uv2, tangents, count);
+}
 // The engine's channel numbers: vertex 0, normal 1, colour 2, uv 3, uv2 4, tangent 5.
 int32_t Mesh::Internal_CopyVerticesInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count)
 {
@@ -94,6 +107,10 @@ int32_t Mesh::Internal_CopyNormalsInto(brevix::Array<Vector3>* destination, int3
     return s_CopyChannelInto.Get()(this, 1, destination, offset, count);
 }
 int32_t Mesh::Internal_CopyColorsInto(brevix::Array<Color>* destination, int32_t offset, int32_t count)
+{
+    return s_CopyChannelInto.Get()(this, 2, destination, offset, count);
+}
+int32_t Mesh::Internal_CopyColors32Into(brevix::Array<Color32>* destination, int32_t offset, int32_t count)
 {
     return s_CopyChannelInto.Get()(this, 2, destination, offset, count);
 }

@@ -49,6 +49,16 @@ struct Mesh : Object
     void Internal_SetVertexChannels(brevix::Array<Vector3>* vertices, brevix::Array<Vector3>* normals,
                                     brevix::Array<Color>* colors, brevix::Array<Vector2>* uv,
                                     brevix::Array<Vector2>* uv2, brevix::Array<Vector4>* tangents);
+    // For the same code, not a script member: one part of a mesh built whole, count vertices
+    // of each array (all six holding at least count, the colours as their bytes) written from
+    // vertex first on, the mesh
+    // laid out for vertexCount vertices with every channel; the bounds are left for
+    // RecalculateBounds after the last part. Answers how many were written (0 on a mesh that is
+    // not readable, its refusal logged, or for arrays or a range that do not fit).
+    int32_t Internal_SetVertexChannelsAt(int32_t vertexCount, int32_t first, brevix::Array<Vector3>* vertices,
+                                         brevix::Array<Vector3>* normals, brevix::Array<Color32>* colors,
+                                         brevix::Array<Vector2>* uv, brevix::Array<Vector2>* uv2,
+                                         brevix::Array<Vector4>* tangents, int32_t count);
     // For the same code, not a script member: one channel, as its getter answers it, copied
     // into an existing array from the offset on instead of into a new one (at most count
     // vertices, never past the array). Answers how many were written: 0 without the channel,
@@ -57,6 +67,9 @@ struct Mesh : Object
     int32_t Internal_CopyVerticesInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count);
     int32_t Internal_CopyNormalsInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count);
     int32_t Internal_CopyColorsInto(brevix::Array<Color>* destination, int32_t offset, int32_t count);
+    // The colours as the bytes a combined mesh stores for them: those kept as bytes as they are,
+    // others converted as set_colors converts floats.
+    int32_t Internal_CopyColors32Into(brevix::Array<Color32>* destination, int32_t offset, int32_t count);
     int32_t Internal_CopyUVInto(brevix::Array<Vector2>* destination, int32_t offset, int32_t count);
     int32_t Internal_CopyUV2Into(brevix::Array<Vector2>* destination, int32_t offset, int32_t count);
     int32_t Internal_CopyTangentsInto(brevix::Array<Vector4>* destination, int32_t offset, int32_t count);

@@ -343,6 +343,86 @@ TEST_F(MeshScriptAccess, AllChannelsAtOnceEndAsTheSettersOneAfterTheOther)
     }
 }
 
+// A mesh built part by part (two parts with their colours as bytes, then its bounds) must end
+// as the same channels set at once from float colours; a part that does not fit is refused
+// whole and leaves the mesh as it was.
+TEST_F(MeshScriptAccess, PartsWrittenAtTheirFirstVertexEndAsAllChannelsAtOnce)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const uint32_t count = 7;
+    std::vector<Vector3f> positions, normals;
+    std::vector<ColorRGBAf> colors;
+    std::vector<ColorRGBA32> bytes;
+    std::vector<Vector2f> uv0, uv1;
+    std::vector<Vector4f> tangents;
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        const float f = (float)v;
+        positions.emplace_back(f, -2.0f * f, 0.5f * f * f);
+        normals.emplace_back(0.0f, 0.6f, v == 3 ? nan : 0.8f);
+        colors.emplace_back(0.1f * f, 1.5f - f, v == 2 ? nan : 0.5f, 1.0f / (1.0f + f));
+        bytes.push_back(ColorToColor32(colors.back()));
+        uv0.emplace_back(0.25f * f, 1.0f);
+        uv1.emplace_back(-f, 0.125f);
+        tangents.emplace_back(1.0f, 0.0f, f, v % 2 == 0 ? 1.0f : -1.0f);
+    }
+    // The arrays of the vertices [from, from + n), the colours as floats and as their bytes.
+    auto part = [&](uint32_t from, uint32_t n) {
+        Mesh::VertexChannelArrays a;
+        a.positions = positions.data() + from;
+        a.normals = normals.data() + from;
+        a.colors = colors.data() + from;
+        a.colorBytes = bytes.data() + from;
+        a.uv0 = uv0.data() + from;
+        a.uv1 = uv1.data() + from;
+        a.tangents = tangents.data() + from;
+        a.positionCount = a.normalCount = a.colorCount = a.uv0Count = a.uv1Count = a.tangentCount = n;
+        return a;
+    };
+    Mesh* whole = NewMesh();
+    whole->SetVertexChannels(part(0, count));
+    Mesh* inParts = NewMesh();
+    EXPECT_EQ(inParts->SetVertexChannelsAt(count, 4, part(4, 3)), 3u);
+    EXPECT_EQ(inParts->SetVertexChannelsAt(count, 0, part(0, 4)), 4u);
+    inParts->RecalculateBounds();
+    const VertexData& expected = whole->GetVertexData();
+    const VertexData& actual = inParts->GetVertexData();
+    ASSERT_EQ(actual.GetVertexCount(), count);
+    ASSERT_EQ(actual.GetChannelMask(), expected.GetChannelMask());
+    ASSERT_EQ(actual.GetDataSize(), expected.GetDataSize());
+    EXPECT_EQ(std::memcmp(actual.GetChannels(), expected.GetChannels(), sizeof(ChannelInfo) * kShaderChannelCount), 0);
+    EXPECT_EQ(std::memcmp(actual.GetDataPtr(), expected.GetDataPtr(), expected.GetDataSize()), 0);
+    EXPECT_EQ(std::memcmp(&inParts->GetBounds(), &whole->GetBounds(), sizeof(AABB)), 0);
+
+    struct Refused
+    {
+        const char* name;
+        uint32_t vertexCount, first;
+        std::function<void(Mesh::VertexChannelArrays&)> change;
+    } refusals[] = {
+        {"past the last vertex", count, 5, [](Mesh::VertexChannelArrays&) {}},
+        {"a first vertex past the mesh", count, count + 1, [](Mesh::VertexChannelArrays&) {}},
+        {"a channel missing", count, 0, [](Mesh::VertexChannelArrays& a) { a.uv1 = nullptr; }},
+        {"colours as floats only", count, 0, [](Mesh::VertexChannelArrays& a) { a.colorBytes = nullptr; }},
+        {"a channel of another count", count, 0, [](Mesh::VertexChannelArrays& a) { a.colorCount = 2; }},
+        {"no vertices", count, 0, [](Mesh::VertexChannelArrays& a) { a.positionCount = a.normalCount = a.colorCount = a.uv0Count = a.uv1Count = a.tangentCount = 0; }},
+        {"fewer vertices than the mesh has", count - 1, 0, [](Mesh::VertexChannelArrays&) {}},
+        {"more vertices than a mesh holds", 65536, 0, [](Mesh::VertexChannelArrays&) {}},
+    };
+    const std::vector<uint8_t> before(actual.GetDataPtr(), actual.GetDataPtr() + actual.GetDataSize());
+    for (const Refused& r : refusals)
+    {
+        SCOPED_TRACE(r.name);
+        Mesh::VertexChannelArrays arrays = part(0, 3);
+        r.change(arrays);
+        EXPECT_EQ(inParts->SetVertexChannelsAt(r.vertexCount, r.first, arrays), 0u);
+        ASSERT_EQ(inParts->GetVertexCount(), count);
+        EXPECT_EQ(std::memcmp(inParts->GetVertexData().GetDataPtr(), before.data(), before.size()), 0);
+    }
+    inParts->SetStreamCompression(1);
+    EXPECT_EQ(inParts->SetVertexChannelsAt(count, 0, part(0, 3)), 0u) << "compressed streams take nothing";
+}
+
 TEST_F(MeshScriptAccess, StreamCompressionLeavesEverySetterWithoutEffect)
 {
     LogRecorder log;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/Mesh.h"
+#include "Runtime/Math/Quaternion.h"
 #include "tests/Runtime/Particles/ParticleDrawTestSupport.h"
 
 namespace
@@ -148,6 +151,72 @@ TEST_F(ParticleGeometryTest, NoParticleCoversMoreThanItsShareOfTheViewWidth)
     Device().GetCalls().Clear();
     RendererOf(*system)->Render(0, Channels());
     EXPECT_NEAR(Quads()[1].position.x - Quads()[0].position.x, 1.0f, 1e-5f);
+}
+
+// A range of billboards longer than the writer's blocks, some at their size limit, turned every
+// way and at depth -0, against the same quads through the general path (a one-tile sheet):
+// the same corners bit for bit, the same normals, and nothing written outside the range.
+TEST_F(ParticleGeometryTest, BillboardRangesMatchTheGeneralQuadsAndWriteOnlyTheirVertices)
+{
+    const size_t count = 150, from = 3, to = 141, at = 12;
+    ParticleBuffer particles;
+    particles.Resize(count);
+    ParticleDrawArrays arrays(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        particles.position[i] = Vector3f((float)(i % 11) - 5.0f, (float)(i % 7) * 0.5f, i % 9 == 0 ? -0.0f : 4.0f + (float)i);
+        particles.velocity[i] = particles.animatedVelocity[i] = Vector3f(0, 0, 0);
+        particles.rotation[i] = (float)i * 0.73f - 40.0f;
+        arrays.size[i] = (float)(i % 6);
+        arrays.color[i] = ColorRGBA32((uint8_t)i, (uint8_t)(3 * i), (uint8_t)(7 * i), (uint8_t)(255 - i));
+    }
+    ParticleQuadSettings settings;
+    Matrix4x4f view;
+    Matrix4x4SetTRS(view, Vector3f(1, -2, 3), EulerToQuaternion(Vector3f(0.3f, 1.1f, -0.4f)), Vector3f(1, 1, 1));
+    settings.particleToView = view;
+    settings.limitConst = 0.5f;
+    settings.limitDepth = 0.2f;
+    SetParticleQuadBasis(settings, view, 0.3f);
+
+    const ParticleQuadVertex untouched = [] {
+        ParticleQuadVertex v;
+        std::memset(&v, 0xAB, sizeof(v));
+        return v;
+    }();
+    std::vector<ParticleQuadVertex> billboards(count * 4 + 2 * at, untouched);
+    GenerateParticleQuads(settings, particles, arrays, from, to, billboards.data() + at);
+    ParticleDrawArrays sheet(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        sheet.color[i] = arrays.color[i];
+        sheet.size[i] = arrays.size[i];
+    }
+    sheet.AddFrames(count);
+    std::vector<ParticleQuadVertex> general((to - from) * 4);
+    GenerateParticleQuads(settings, particles, sheet, from, to, general.data());
+
+    const Vector2f uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (size_t v = 0; v < billboards.size(); ++v)
+    {
+        const ParticleQuadVertex& q = billboards[v];
+        if (v < at || v >= at + general.size())
+        {
+            EXPECT_EQ(std::memcmp(&q, &untouched, sizeof(q)), 0) << v;
+            continue;
+        }
+        const ParticleQuadVertex& g = general[v - at];
+        EXPECT_EQ(std::memcmp(&q.position, &g.position, sizeof(q.position)), 0) << v;
+        EXPECT_NEAR(Magnitude(q.normal - g.normal), 0.0f, 1e-6f) << v;
+        EXPECT_EQ(Packed(q.color), Packed(g.color)) << v;
+        const Vector2f uv = uvs[(v - at) % 4];
+        EXPECT_EQ(q.uv.x, uv.x) << v;
+        EXPECT_EQ(q.uv.y, uv.y) << v;
+        // Without a sheet the next frame's coordinate is the tile's own, blended by nothing.
+        EXPECT_EQ(q.tangent.x, uv.x) << v;
+        EXPECT_EQ(q.tangent.y, uv.y) << v;
+        EXPECT_EQ(q.tangent.z, 0.0f) << v;
+        EXPECT_EQ(q.tangent.w, 0.0f) << v;
+    }
 }
 
 TEST_F(ParticleGeometryTest, StretchedHorizontalAndVerticalQuadsTakeTheirShapes)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Runtime/Graphics/Mesh.h"
@@ -164,6 +165,47 @@ TEST_F(CombineTest, NormalsFollowTheInverseTransposeAndStayUnitLength)
     EXPECT_NEAR(n.y, 0.8944272f, 1e-5f);
     EXPECT_EQ((*made->get_vertices())[1].x, 2.0f) << "positions follow the matrix itself";
 }
+// Parts of no vertices, or of more than a mesh holds, make no part-wise mesh: the combined
+// mesh answers as its setters do (empty, or refused as too large with nothing laid out).
+TEST_F(CombineTest, NoVerticesOrMoreThanAMeshHoldsLeaveTheCombinedMeshEmpty)
+{
+    auto line = [](int32_t count) {
+        auto* mesh = brevix::New<OrmelEngine::Mesh>();
+        mesh->ctor();
+        auto* positions = brevix::NewArray<Vector3>(count);
+        for (int32_t v = 0; v < count; ++v)
+            (*positions)[v] = Vector3{static_cast<float>(v), 0.0f, 0.0f};
+        mesh->set_vertices(positions);
+        return mesh;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> counts;
+        bool tooLarge;
+    } cases[] = {
+        {"an empty mesh and a missing one", {0, -1}, false},
+        {"two halves of more than 65,535", {40000, 40000}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* combines = brevix::NewArray<Game::MeshInstance>(static_cast<int32_t>(c.counts.size()));
+        for (size_t i = 0; i < c.counts.size(); ++i)
+            (*combines)[static_cast<int32_t>(i)] = Game::MeshInstance{
+                c.counts[i] < 0 ? nullptr : line(c.counts[i]), 0, OrmelEngine::Matrix4x4::get_identity()};
+        LogRecorder log;
+        OrmelEngine::Mesh* combined = Game::MeshCombineUtility::Combine(combines, false);
+        ASSERT_NE(combined, nullptr);
+        EXPECT_EQ(combined->get_vertexCount(), 0);
+        EXPECT_EQ(log.Texts().find("Mesh.vertices is too large") != std::string::npos, c.tooLarge) << log.Texts();
+        OrmelEngine::Object::DestroyImmediate(combined);
+        for (const Game::MeshInstance& part : *combines)
+            if (part.mesh != nullptr)
+                OrmelEngine::Object::DestroyImmediate(part.mesh);
+    }
+}
+
 // Four vertices a step with the rest one by one: both must give each vertex exactly what the
 // matrix's own products and Vector3.normalized give it, zero and not-a-number directions too.
 TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
@@ -199,6 +241,18 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
     auto* withNan = parts[2]->get_normals();
     (*withNan)[5] = Vector3{nan, 0.0f, 1.0f};
     parts[2]->set_normals(withNan);
+    // Colours set as bytes on the first part, as floats (clamped, rounded, not a number) on the
+    // last; the middle one has none.
+    auto* bytes = brevix::NewArray<OrmelEngine::Color32>(23);
+    for (int32_t v = 0; v < 23; ++v)
+        (*bytes)[v] = OrmelEngine::Color32{static_cast<uint8_t>(11 * v), static_cast<uint8_t>(255 - v),
+                                           static_cast<uint8_t>(v * v), static_cast<uint8_t>(128 + v)};
+    parts[0]->set_colors32(bytes);
+    auto* floats = brevix::NewArray<OrmelEngine::Color>(13);
+    for (int32_t v = 0; v < 13; ++v)
+        (*floats)[v] = OrmelEngine::Color{0.1f * static_cast<float>(v), 1.5f - 0.2f * static_cast<float>(v),
+                                          v == 4 ? nan : 0.5f / 255.0f, -0.25f};
+    parts[2]->set_colors(floats);
     OrmelEngine::Matrix4x4 projective = OrmelEngine::Matrix4x4::get_identity();
     projective.m01 = 0.75f;
     projective.m30 = 0.1f;
@@ -216,6 +270,7 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
     brevix::Array<Vector3>* positions = combined->get_vertices();
     brevix::Array<Vector3>* normals = combined->get_normals();
     brevix::Array<OrmelEngine::Vector4>* tangents = combined->get_tangents();
+    brevix::Array<OrmelEngine::Color32>* colours = combined->get_colors32();
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
     int32_t at = 0;
     for (int i = 0; i < 3; ++i)
@@ -224,8 +279,11 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
         brevix::Array<Vector3>* p = parts[i]->get_vertices();
         brevix::Array<Vector3>* n = parts[i]->get_normals();
         brevix::Array<OrmelEngine::Vector4>* t = parts[i]->get_tangents();
+        brevix::Array<OrmelEngine::Color32>* c = parts[i]->get_colors32();
         for (int32_t v = 0; v < static_cast<int32_t>(p->Count()); ++v, ++at)
         {
+            const OrmelEngine::Color32 colour = i == 1 ? OrmelEngine::Color32{0, 0, 0, 0} : (*c)[v];
+            EXPECT_TRUE(same((*colours)[at], colour)) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*positions)[at], moves[i].MultiplyPoint((*p)[v]))) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*normals)[at], turn.MultiplyVector((*n)[v]).get_normalized()))
                 << "part " << i << " vertex " << v;

@@ -130,10 +130,13 @@ TEST(MeshScript, EveryCallIsRegisteredUnderItsScriptName)
               expected);
     for (const std::string& text : expected)
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
-    // The two the game's mesh combiner calls from native code, which no script sees.
+    // The three the game's mesh combiner calls from native code, which no script sees.
     for (const char* text :
          {"OrmelEngine.Mesh::Internal_SetVertexChannels(OrmelEngine.Vector3[],OrmelEngine.Vector3[],OrmelEngine.Color[],"
           "OrmelEngine.Vector2[],OrmelEngine.Vector2[],OrmelEngine.Vector4[])",
+          "OrmelEngine.Mesh::Internal_SetVertexChannelsAt(System.Int32,System.Int32,OrmelEngine.Vector3[],"
+          "OrmelEngine.Vector3[],OrmelEngine.Color32[],OrmelEngine.Vector2[],OrmelEngine.Vector2[],"
+          "OrmelEngine.Vector4[],System.Int32)",
           "OrmelEngine.Mesh::Internal_CopyChannelInto(System.Int32,System.Array,System.Int32,System.Int32)"})
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
 }
@@ -175,10 +178,18 @@ TEST_F(ScriptMeshes, AMeshWithoutReadableDataRefusesEveryChannelMemberWithItsOwn
         {"Not allowed to access normals", [&] { return mesh->Internal_CopyNormalsInto(Positions(4), 0, 4); }},
         {"Not allowed to access colors",
          [&] { return mesh->Internal_CopyColorsInto(brevix::NewArray<Color>(4), 0, 4); }},
+        {"Not allowed to access colors",
+         [&] { return mesh->Internal_CopyColors32Into(brevix::NewArray<Color32>(4), 0, 4); }},
         {"Not allowed to access uv", [&] { return mesh->Internal_CopyUVInto(brevix::NewArray<Vector2>(4), 0, 4); }},
         {"Not allowed to access uv2", [&] { return mesh->Internal_CopyUV2Into(brevix::NewArray<Vector2>(4), 0, 4); }},
         {"Not allowed to access tangents",
          [&] { return mesh->Internal_CopyTangentsInto(brevix::NewArray<Vector4>(4), 0, 4); }},
+        {"Not allowed to access vertices",
+         [&] {
+             return mesh->Internal_SetVertexChannelsAt(4, 0, Positions(4), Positions(4), brevix::NewArray<Color32>(4),
+                                                       brevix::NewArray<Vector2>(4), brevix::NewArray<Vector2>(4),
+                                                       brevix::NewArray<Vector4>(4), 4);
+         }},
     };
     for (const Case& c : cases)
     {
