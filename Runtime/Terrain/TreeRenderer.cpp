@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -77,6 +82,60 @@ int CameraBucket(const AABB& box, const Vector3f& camera)
     const int bx = camera.x <= a.x ? 0 : (camera.x <= b.x ? 1 : 2);
     const int bz = camera.z > b.z ? 0 : (camera.z > a.z ? 3 : 6);
     return bx + bz;
+}
+
+// The six frustum planes four at a time (the second group padded with planes that hold every
+// box), so that a tree's box meets all of them in two passes without a branch a plane: the
+// early exit of the plane-by-plane test mispredicted on most trees of a near leaf. The sums run
+// in the order IsAABBBehindPlane adds them, so each lane's answer is that function's.
+typedef float Lanes4 __attribute__((vector_size(16)));
+typedef int32_t LaneMask4 __attribute__((vector_size(16)));
+
+struct PlaneLanes
+{
+    Lanes4 nx, ny, nz, d, ax, ay, az;
+};
+
+void FillPlaneLanes(const Plane* planes, int first, int count, PlaneLanes& lanes)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool used = i < count;
+        const Plane plane = used ? planes[first + i] : Plane(0.0f, 0.0f, 0.0f, 1.0f);
+        lanes.nx[i] = plane.m_Normal.x;
+        lanes.ny[i] = plane.m_Normal.y;
+        lanes.nz[i] = plane.m_Normal.z;
+        lanes.d[i] = plane.m_Distance;
+        lanes.ax[i] = std::fabs(plane.m_Normal.x);
+        lanes.ay[i] = std::fabs(plane.m_Normal.y);
+        lanes.az[i] = std::fabs(plane.m_Normal.z);
+    }
+}
+
+inline LaneMask4 BehindLanes(const PlaneLanes& p, const Lanes4& cx, const Lanes4& cy, const Lanes4& cz, const Lanes4& ex,
+                             const Lanes4& ey, const Lanes4& ez)
+{
+    const Lanes4 s = p.nx * cx + p.ny * cy + p.nz * cz + p.d;
+    const Lanes4 r = p.ax * ex + p.ay * ey + p.az * ez;
+    const Lanes4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    return s + r < zero;
+}
+
+// Whether no plane of the frustum has the box wholly behind it: IntersectAABBFrustumFull.
+inline bool InFrustumLanes(const PlaneLanes& first, const PlaneLanes& second, const AABB& box)
+{
+    const Lanes4 cx = {box.m_Center.x, box.m_Center.x, box.m_Center.x, box.m_Center.x};
+    const Lanes4 cy = {box.m_Center.y, box.m_Center.y, box.m_Center.y, box.m_Center.y};
+    const Lanes4 cz = {box.m_Center.z, box.m_Center.z, box.m_Center.z, box.m_Center.z};
+    const Lanes4 ex = {box.m_Extent.x, box.m_Extent.x, box.m_Extent.x, box.m_Extent.x};
+    const Lanes4 ey = {box.m_Extent.y, box.m_Extent.y, box.m_Extent.y, box.m_Extent.y};
+    const Lanes4 ez = {box.m_Extent.z, box.m_Extent.z, box.m_Extent.z, box.m_Extent.z};
+    const LaneMask4 behind = BehindLanes(first, cx, cy, cz, ex, ey, ez) | BehindLanes(second, cx, cy, cz, ex, ey, ez);
+#if defined(__SSE2__)
+    return _mm_movemask_ps((__m128)behind) == 0;
+#else
+    return (behind[0] | behind[1] | behind[2] | behind[3]) == 0;
+#endif
 }
 
 const Vector3f kBucketDirections[9] = {Vector3f(-1, 0, 1), Vector3f(0, 0, 1),  Vector3f(1, 0, 1),
@@ -292,6 +351,7 @@ bool TreeRenderer::Insert(TreeSpatialNode& node, int instance)
         return Insert(positive ? *node.left : *node.right, instance);
     }
     node.sortBucket = -1;
+    node.cullCellsBuilt = false;
     if (node.mesh != nullptr)
         node.DeleteMesh();
     if (node.instances.size() >= (size_t)(2 * kLeafLimit))
@@ -397,24 +457,9 @@ void TreeRenderer::Cull(TreeSpatialNode& node)
         Cull(cameraPositive ? *node.left : *node.right);
         return;
     }
-    std::vector<TreeInstance>& trees = m_Database->GetInstances();
     if (rectangle <= m_MeshDistanceSquared)
     {
-        for (int32_t index : node.instances)
-        {
-            TreeInstance& tree = trees[(size_t)index];
-            const float distance = treerendererdetail::HorizontalDistanceSquared(TreeRootPosition(tree), m_CameraPosition);
-            tree.temporaryDistance = distance;
-            if (distance >= m_TreeDistanceSquared)
-                continue;
-            if (distance >= m_MeshDistanceSquared)
-            {
-                if (IntersectAABBFrustumFull(TreeWorldBounds(tree), m_Planes))
-                    m_Billboards.push_back(index);
-            }
-            else
-                m_MeshTrees.push_back(index);
-        }
+        CullNearLeaf(node);
         return;
     }
     if (!IntersectAABBFrustumFull(node.bounds, m_Planes))
@@ -432,6 +477,168 @@ void TreeRenderer::Cull(TreeSpatialNode& node)
         node.sortBucket = node.newBucket;
         SortLeaf(node);
     }
+}
+
+void TreeRenderer::BuildCullCells(TreeSpatialNode& node)
+{
+    // Cells of about 16 trees on a square grid over the leaf's roots, filled in the leaf's own
+    // order (a counting sort), so that a cell's trees also lie in rising addresses.
+    const std::vector<TreeInstance>& trees = m_Database->GetInstances();
+    const size_t count = node.instances.size();
+    const int side = std::max(1, (int)std::sqrt((double)count / 16.0));
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    bool any = false;
+    for (int32_t index : node.instances)
+    {
+        const Vector3f root = TreeRootPosition(trees[(size_t)index]);
+        if (!std::isfinite(root.x) || !std::isfinite(root.z))
+            continue;
+        minX = any ? std::min(minX, root.x) : root.x;
+        maxX = any ? std::max(maxX, root.x) : root.x;
+        minZ = any ? std::min(minZ, root.z) : root.z;
+        maxZ = any ? std::max(maxZ, root.z) : root.z;
+        any = true;
+    }
+    const float scaleX = maxX > minX ? (float)side / (maxX - minX) : 0.0f;
+    const float scaleZ = maxZ > minZ ? (float)side / (maxZ - minZ) : 0.0f;
+    auto axis = [side](float value, float low, float scale) {
+        const float t = (value - low) * scale;
+        // NaN and the far edge land in the first and the last cell.
+        return !(t >= 0.0f) ? 0 : (t >= (float)(side - 1) ? side - 1 : (int)t);
+    };
+    std::vector<int32_t> cellOf(count);
+    std::vector<int32_t> starts((size_t)side * side + 1, 0);
+    for (size_t k = 0; k < count; ++k)
+    {
+        const Vector3f root = TreeRootPosition(trees[(size_t)node.instances[k]]);
+        cellOf[k] = axis(root.z, minZ, scaleZ) * side + axis(root.x, minX, scaleX);
+        ++starts[(size_t)cellOf[k] + 1];
+    }
+    for (size_t c = 1; c < starts.size(); ++c)
+        starts[c] += starts[c - 1];
+    node.cullOrder.assign(count, 0);
+    std::vector<int32_t> next(starts.begin(), starts.end() - 1);
+    for (size_t k = 0; k < count; ++k)
+        node.cullOrder[(size_t)next[(size_t)cellOf[k]]++] = (int32_t)k;
+    node.cullCells.clear();
+    for (size_t c = 0; c + 1 < starts.size(); ++c)
+    {
+        if (starts[c] == starts[c + 1])
+            continue;
+        TreeCullCell cell{AABB::zero, starts[c], starts[c + 1], true};
+        treerendererdetail::Box box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+        for (int32_t k = cell.begin; k < cell.end; ++k)
+        {
+            const AABB bounds = TreeWorldBounds(trees[(size_t)node.instances[(size_t)node.cullOrder[(size_t)k]]]);
+            const Vector3f a = bounds.GetMin(), b = bounds.GetMax();
+            cell.finite = cell.finite && std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
+                          std::isfinite(b.y) && std::isfinite(b.z);
+            if (k == cell.begin)
+                box = treerendererdetail::StartBox(bounds);
+            else
+                box.Add(bounds);
+        }
+        cell.bounds = box.ToAABB();
+        node.cullCells.push_back(cell);
+    }
+    node.cullCellsBuilt = true;
+}
+
+void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
+{
+    using namespace treerendererdetail;
+    if (!node.cullCellsBuilt)
+        BuildCullCells(node);
+    std::vector<TreeInstance>& trees = m_Database->GetInstances();
+    PlaneLanes first, second;
+    FillPlaneLanes(m_Planes, 0, 4, first);
+    FillPlaneLanes(m_Planes, 4, 2, second);
+    const size_t count = node.instances.size();
+    const size_t billboardBase = m_Billboards.size(), meshBase = m_MeshTrees.size();
+    // Room for the whole leaf in both lists; each tree is written to both and kept where it
+    // belongs, without a branch on its distance.
+    m_Billboards.resize(billboardBase + count);
+    m_MeshTrees.resize(meshBase + count);
+    int32_t* billboards = m_Billboards.data() + billboardBase;
+    int32_t* meshes = m_MeshTrees.data() + meshBase;
+    size_t billboardCount = 0, meshCount = 0;
+    const float treeDistance = m_TreeDistanceSquared, meshDistance = m_MeshDistanceSquared;
+    const int32_t* instances = node.instances.data();
+    const int32_t* order = node.cullOrder.data();
+    for (const TreeCullCell& cell : node.cullCells)
+    {
+        // The cell's box against each plane, with a margin far above the rounding of the sums,
+        // so that "all behind" and "all in front" hold for every tree's own test: a cell with a
+        // plane wholly behind it shows none of its trees, a cell wholly in front of every plane
+        // shows all, the others test their trees. A cell with a tree beyond the finite numbers
+        // always tests (its box may not hold that tree).
+        int verdict = 2;
+        if (cell.finite)
+        {
+            bool behind = false, inside = true;
+            for (int i = 0; i < 6; ++i)
+            {
+                const Plane& plane = m_Planes[i];
+                const Vector3f& n = plane.m_Normal;
+                const Vector3f& c = cell.bounds.m_Center;
+                const Vector3f& e = cell.bounds.m_Extent;
+                const float sum = n.x * c.x + n.y * c.y + n.z * c.z + plane.m_Distance;
+                const float reach = std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z;
+                const float margin = 0.001f * (1.0f + std::fabs(sum) + reach + std::fabs(plane.m_Distance));
+                behind = behind || sum + reach < -margin;
+                inside = inside && sum - reach > margin;
+            }
+            verdict = behind ? 0 : (inside ? 1 : 2);
+        }
+        auto trees_of_cell = [&](auto tested) {
+            for (int32_t k = cell.begin; k < cell.end; ++k)
+            {
+                const int32_t position = order[k];
+                const int32_t index = instances[position];
+                TreeInstance& tree = trees[(size_t)index];
+                const float distance = HorizontalDistanceSquared(TreeRootPosition(tree), m_CameraPosition);
+                tree.temporaryDistance = distance;
+                // Beyond the tree distance is dropped; no distance at all (NaN compares false) is
+                // a mesh tree, as culling has always had it.
+                const bool near = !(distance >= treeDistance);
+                const bool band = distance >= meshDistance;
+                const bool visible = decltype(tested)::value ? InFrustumLanes(first, second, TreeWorldBounds(tree)) : verdict == 1;
+                billboards[billboardCount] = index;
+                billboardCount += (size_t)(near & band & visible);
+                meshes[meshCount] = position;
+                meshCount += (size_t)(near & !band);
+            }
+        };
+        if (verdict == 2)
+            trees_of_cell(std::true_type());
+        else
+            trees_of_cell(std::false_type());
+    }
+    m_Billboards.resize(billboardBase + billboardCount);
+    // The mesh trees in the leaf's own order, as they have always come.
+    std::sort(meshes, meshes + meshCount);
+    for (size_t k = 0; k < meshCount; ++k)
+        meshes[k] = instances[meshes[k]];
+    m_MeshTrees.resize(meshBase + meshCount);
+}
+
+void TreeRenderer::SortFarthestFirst(std::vector<int32_t>& list)
+{
+    // One key a tree, its distance's bits inverted above its index: a billboard's distance is a
+    // finite square, never negative, whose bits order as the number does, so the keys sort in
+    // one pass over plain integers, farthest first and, at equal distances, by index (a sort
+    // through the indices read each tree's distance again at every comparison).
+    const std::vector<TreeInstance>& trees = m_Database->GetInstances();
+    m_BillboardKeys.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &trees[(size_t)list[i]].temporaryDistance, sizeof(bits));
+        m_BillboardKeys[i] = (uint64_t)~bits << 32 | (uint32_t)list[i];
+    }
+    std::sort(m_BillboardKeys.begin(), m_BillboardKeys.end());
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = (int32_t)(uint32_t)m_BillboardKeys[i];
 }
 
 void TreeRenderer::SortLeaf(TreeSpatialNode& node)
@@ -603,9 +810,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
     m_PreviousLeaves.clear();
 
     std::vector<TreeInstance>& trees = m_Database->GetInstances();
-    std::sort(m_Billboards.begin(), m_Billboards.end(), [&trees](int32_t a, int32_t b) {
-        return trees[(size_t)a].temporaryDistance > trees[(size_t)b].temporaryDistance;
-    });
+    SortFarthestFirst(m_Billboards);
 
     Glintmark::PropertySheet& globals = Glintmark::GetGlobalProperties();
     const size_t lightCount = std::min(lights.size(), (size_t)4);

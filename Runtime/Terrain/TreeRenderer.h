@@ -72,6 +72,18 @@ struct TreeRendererRange
     int count;
 };
 
+// A few neighbouring trees of a leaf with the box around them: culling meets the box with the
+// frustum first and tests the trees one by one only where a plane cuts through it.
+struct TreeCullCell
+{
+    AABB bounds;
+    // Into the leaf's cull order.
+    int32_t begin;
+    int32_t end;
+    // Every tree's box is finite, so the cell's box holds them all.
+    bool finite;
+};
+
 struct TreeSpatialNode
 {
     explicit TreeSpatialNode(TreeDatabase& owner) : database(owner) {}
@@ -85,6 +97,11 @@ struct TreeSpatialNode
 
     TreeDatabase& database;
     std::vector<int32_t> instances;
+    // A near leaf's trees cell by cell, as positions in instances (built when first needed,
+    // dropped when the leaf changes).
+    std::vector<int32_t> cullOrder;
+    std::vector<TreeCullCell> cullCells;
+    bool cullCellsBuilt = false;
     AABB bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     Mesh* mesh = nullptr;
     int sortBucket = -1;
@@ -170,6 +187,12 @@ private:
     void DestroyRenderers();
     void Cull(TreeSpatialNode& node);
     void SortLeaf(TreeSpatialNode& node);
+    void BuildCullCells(TreeSpatialNode& node);
+    // A leaf within the mesh distance: each tree measured, then kept as a mesh tree or a
+    // billboard.
+    void CullNearLeaf(TreeSpatialNode& node);
+    // Instances whose temporary distances are set, farthest first.
+    void SortFarthestFirst(std::vector<int32_t>& list);
     // The quads of the trees (indices too when asked for); the mesh made when null.
     void FillBillboardMesh(Mesh*& mesh, const int32_t* trees, size_t count, bool indices, const char* name);
     // The quads' two triangles each, in the order given (null: list order).
@@ -203,7 +226,9 @@ private:
     // Culling's camera and planes.
     Vector3f m_CameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Plane* m_Planes = nullptr;
-    // Scratch of the leaf sort and the mesh trees' sheet, kept between frames.
+    // Scratch of the leaf sort, the billboards' sort and the mesh trees' sheet, kept between
+    // frames.
     std::vector<std::pair<float, int32_t>> m_SortKeys;
+    std::vector<uint64_t> m_BillboardKeys;
     PropertyBlock m_TreeProperties;
 };
