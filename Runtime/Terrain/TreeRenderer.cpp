@@ -598,8 +598,8 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
                 TreeInstance& tree = trees[(size_t)index];
                 const float distance = HorizontalDistanceSquared(TreeRootPosition(tree), m_CameraPosition);
                 tree.temporaryDistance = distance;
-                // Beyond the tree distance is dropped; no distance at all (NaN compares false) is
-                // a mesh tree, as culling has always had it.
+                // Beyond the tree distance is dropped; no distance at all (NaN compares false)
+                // joins the mesh trees here, which drop it after culling.
                 const bool near = !(distance >= treeDistance);
                 const bool band = distance >= meshDistance;
                 const bool visible = decltype(tested)::value ? InFrustumLanes(first, second, TreeWorldBounds(tree)) : verdict == 1;
