@@ -148,10 +148,31 @@ Vector3f NormalizedOrZero(const Vector3f& v)
     return length > 0.0f ? v * (1.0f / length) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-ColorRGBA32 ToColor32(float r, float g, float b, float a)
+inline ColorRGBA32 ToColor32(float r, float g, float b, float a)
 {
     auto channel = [](float v) { return (uint8_t)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return ColorRGBA32(channel(r), channel(g), channel(b), channel(a));
+}
+
+// Each byte over 255 as the division gives it: a billboard's colour takes eight of them, and
+// the table answers each with a load where the division took some ten cycles.
+struct ByteFractions
+{
+    float values[256];
+    ByteFractions()
+    {
+        for (int i = 0; i < 256; ++i)
+            values[i] = (float)i / 255.0f;
+    }
+};
+const ByteFractions s_ByteFractions;
+
+// The billboard colour of a tree: its colour times its lightmap colour.
+inline ColorRGBA32 BillboardColor(const ColorRGBA32& color, const ColorRGBA32& lightmap)
+{
+    const float* f = s_ByteFractions.values;
+    return ToColor32(f[color.r] * f[lightmap.r], f[color.g] * f[lightmap.g], f[color.b] * f[lightmap.b],
+                     f[color.a] * f[lightmap.a]);
 }
 
 const FastPropertyName& Name(int which)
@@ -717,9 +738,7 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
         const float m = std::max(w, h), ws = tree.widthScale, hs = tree.heightScale;
         const Vector3f root = TreeRootPosition(tree);
         const float bottom = -hs * ((h - v) + (m - h) * 0.5f), top = hs * (v + (m - h) * 0.5f);
-        const ColorRGBA32 color = treerendererdetail::ToColor32(
-            tree.color.r / 255.0f * (tree.lightmapColor.r / 255.0f), tree.color.g / 255.0f * (tree.lightmapColor.g / 255.0f),
-            tree.color.b / 255.0f * (tree.lightmapColor.b / 255.0f), tree.color.a / 255.0f * (tree.lightmapColor.a / 255.0f));
+        const ColorRGBA32 color = treerendererdetail::BillboardColor(tree.color, tree.lightmapColor);
         const Vector2f corners0[4] = {Vector2f(area.x, -0.5f * ws * m), Vector2f(area.x + area.width, -0.5f * ws * m),
                                       Vector2f(area.x, 0.5f * ws * m), Vector2f(area.x + area.width, 0.5f * ws * m)};
         const Vector2f corners1[4] = {Vector2f(-0.5f * w * ws, bottom), Vector2f(0.5f * w * ws, bottom),
@@ -932,7 +951,10 @@ void TreeRenderer::UpdateMeshTree(int instance, int layer, const Vector3f& forwa
         const ColorRGBAf materialColor = (size_t)s < prototype.materialColors.size() ? prototype.materialColors[(size_t)s]
                                                                                      : ColorRGBAf(1, 1, 1, 1);
         const float halfOverCutoff = (size_t)s < prototype.halfOverCutoff.size() ? prototype.halfOverCutoff[(size_t)s] : 1.0f;
-        PropertyBlock& sheet = m_TreeProperties;
+        SceneNode& node = m_RendererNodes[(size_t)(range.first + s)];
+        auto* renderer = static_cast<TreeMeshIntermediateRenderer*>(node.renderer);
+        // Written in the renderer's own block, which keeps its room from frame to frame.
+        PropertyBlock& sheet = renderer->GetOrCreateCustomProperties();
         sheet.Clear();
         sheet.AddMatrix(Name(kBendTree).index, bendMatrix);
         sheet.AddColor(Name(kColor).index, ColorRGBAf(tint[0] * materialColor.r, tint[1] * materialColor.g,
@@ -943,13 +965,10 @@ void TreeRenderer::UpdateMeshTree(int instance, int layer, const Vector3f& forwa
                         Vector4f(forward.x, forward.y, forward.z, prototype.treeWidth * tree.widthScale * 0.5f * squash));
         sheet.AddFloat(Name(kSquashAmount).index, e + (1.0f - e) * 0.04f);
         sheet.AddVector(Name(kWind).index, wind);
-        SceneNode& node = m_RendererNodes[(size_t)(range.first + s)];
-        auto* renderer = static_cast<TreeMeshIntermediateRenderer*>(node.renderer);
         renderer->SetLayer(layer);
         renderer->SetCastShadows(e >= 1.0f);
         renderer->SetReceiveShadows(e >= 1.0f);
         renderer->SetLightmapIndex(m_LightmapIndex != -1 ? 254 : -1);
-        renderer->GetOrCreateCustomProperties() = sheet;
         renderer->ComputeCustomPropertiesHash();
         node.layer = layer;
     }

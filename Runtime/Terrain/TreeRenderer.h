@@ -226,9 +226,7 @@ private:
     // Culling's camera and planes.
     Vector3f m_CameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Plane* m_Planes = nullptr;
-    // Scratch of the leaf sort, the billboards' sort and the mesh trees' sheet, kept between
-    // frames.
+    // Scratch of the leaf sort and the billboards' sort, kept between frames.
     std::vector<std::pair<float, int32_t>> m_SortKeys;
     std::vector<uint64_t> m_BillboardKeys;
-    PropertyBlock m_TreeProperties;
 };
