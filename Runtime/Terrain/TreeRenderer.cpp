@@ -541,6 +541,17 @@ void TreeRenderer::BuildCullCells(TreeSpatialNode& node)
     std::vector<int32_t> next(starts.begin(), starts.end() - 1);
     for (size_t k = 0; k < count; ++k)
         node.cullOrder[(size_t)next[(size_t)cellOf[k]]++] = (int32_t)k;
+    node.cullInstances.resize(count);
+    node.cullRootX.resize(count);
+    node.cullRootZ.resize(count);
+    for (size_t k = 0; k < count; ++k)
+    {
+        const int32_t index = node.instances[(size_t)node.cullOrder[k]];
+        const Vector3f root = TreeRootPosition(trees[(size_t)index]);
+        node.cullInstances[k] = index;
+        node.cullRootX[k] = root.x;
+        node.cullRootZ[k] = root.z;
+    }
     node.cullCells.clear();
     for (size_t c = 0; c + 1 < starts.size(); ++c)
     {
@@ -575,17 +586,25 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
     FillPlaneLanes(m_Planes, 0, 4, first);
     FillPlaneLanes(m_Planes, 4, 2, second);
     const size_t count = node.instances.size();
-    const size_t billboardBase = m_Billboards.size(), meshBase = m_MeshTrees.size();
+    const size_t billboardBase = m_BillboardKeys.size(), meshBase = m_MeshTrees.size();
     // Room for the whole leaf in both lists; each tree is written to both and kept where it
-    // belongs, without a branch on its distance.
-    m_Billboards.resize(billboardBase + count);
+    // belongs, without a branch on its distance. A billboard goes in as its sort key.
+    m_BillboardKeys.resize(billboardBase + count);
     m_MeshTrees.resize(meshBase + count);
-    int32_t* billboards = m_Billboards.data() + billboardBase;
+    uint64_t* billboards = m_BillboardKeys.data() + billboardBase;
     int32_t* meshes = m_MeshTrees.data() + meshBase;
+    // Where the distance of a tree the frame does not keep goes: only the kept trees' distances
+    // are read again (the sort, the mesh trees' fade), and writing every tree's touched a cache
+    // line a tree.
+    float discarded = 0.0f;
     size_t billboardCount = 0, meshCount = 0;
     const float treeDistance = m_TreeDistanceSquared, meshDistance = m_MeshDistanceSquared;
     const int32_t* instances = node.instances.data();
     const int32_t* order = node.cullOrder.data();
+    const int32_t* cullInstances = node.cullInstances.data();
+    const float* rootX = node.cullRootX.data();
+    const float* rootZ = node.cullRootZ.data();
+    const Vector3f camera = m_CameraPosition;
     for (const TreeCullCell& cell : node.cullCells)
     {
         // The cell's box against each plane, with a margin far above the rounding of the sums,
@@ -614,20 +633,26 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
         auto trees_of_cell = [&](auto tested) {
             for (int32_t k = cell.begin; k < cell.end; ++k)
             {
-                const int32_t position = order[k];
-                const int32_t index = instances[position];
+                // The leaf's trees lie all over the database, a cache line each: their roots
+                // come from the leaf's own rows, and a tree is read only where a plane cuts its
+                // cell and written only when the frame keeps it.
+                const int32_t index = cullInstances[k];
+                const float dx = rootX[k] - camera.x, dz = rootZ[k] - camera.z;
+                const float distance = dx * dx + dz * dz;
                 TreeInstance& tree = trees[(size_t)index];
-                const float distance = HorizontalDistanceSquared(TreeRootPosition(tree), m_CameraPosition);
-                tree.temporaryDistance = distance;
                 // Beyond the tree distance is dropped; no distance at all (NaN compares false)
                 // joins the mesh trees here, which drop it after culling.
                 const bool near = !(distance >= treeDistance);
                 const bool band = distance >= meshDistance;
                 const bool visible = decltype(tested)::value ? InFrustumLanes(first, second, TreeWorldBounds(tree)) : verdict == 1;
-                billboards[billboardCount] = index;
-                billboardCount += (size_t)(near & band & visible);
-                meshes[meshCount] = position;
-                meshCount += (size_t)(near & !band);
+                const bool billboard = near & band & visible, mesh = near & !band;
+                *(billboard | mesh ? &tree.temporaryDistance : &discarded) = distance;
+                uint32_t bits;
+                std::memcpy(&bits, &distance, sizeof(bits));
+                billboards[billboardCount] = (uint64_t)~bits << 32 | (uint32_t)index;
+                billboardCount += (size_t)billboard;
+                meshes[meshCount] = order[k];
+                meshCount += (size_t)mesh;
             }
         };
         if (verdict == 2)
@@ -635,7 +660,7 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
         else
             trees_of_cell(std::false_type());
     }
-    m_Billboards.resize(billboardBase + billboardCount);
+    m_BillboardKeys.resize(billboardBase + billboardCount);
     // The mesh trees in the leaf's own order, as they have always come.
     std::sort(meshes, meshes + meshCount);
     for (size_t k = 0; k < meshCount; ++k)
@@ -643,23 +668,16 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
     m_MeshTrees.resize(meshBase + meshCount);
 }
 
-void TreeRenderer::SortFarthestFirst(std::vector<int32_t>& list)
+void TreeRenderer::SortBillboards()
 {
-    // One key a tree, its distance's bits inverted above its index: a billboard's distance is a
-    // finite square, never negative, whose bits order as the number does, so the keys sort in
-    // one pass over plain integers, farthest first and, at equal distances, by index (a sort
-    // through the indices read each tree's distance again at every comparison).
-    const std::vector<TreeInstance>& trees = m_Database->GetInstances();
-    m_BillboardKeys.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &trees[(size_t)list[i]].temporaryDistance, sizeof(bits));
-        m_BillboardKeys[i] = (uint64_t)~bits << 32 | (uint32_t)list[i];
-    }
+    // Culling left one key a billboard, its distance's bits inverted above its index: a
+    // billboard's distance is a finite square, never negative, whose bits order as the number
+    // does, so the keys sort as plain integers, farthest first and, at equal distances, by
+    // index (a sort through the indices read each tree's distance again at every comparison).
     std::sort(m_BillboardKeys.begin(), m_BillboardKeys.end());
-    for (size_t i = 0; i < list.size(); ++i)
-        list[i] = (int32_t)(uint32_t)m_BillboardKeys[i];
+    m_Billboards.resize(m_BillboardKeys.size());
+    for (size_t i = 0; i < m_BillboardKeys.size(); ++i)
+        m_Billboards[i] = (int32_t)(uint32_t)m_BillboardKeys[i];
 }
 
 void TreeRenderer::SortLeaf(TreeSpatialNode& node)
@@ -729,8 +747,12 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
     const auto& prototypes = m_Database->GetPrototypes();
     const std::vector<Rectf>& areas = m_Imposter->GetAreas();
     treerendererdetail::Box box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    const size_t kAhead = 4;
     for (size_t k = 0; k < count && writable; ++k)
     {
+        // The list is in distance order, its trees anywhere in the database: asked for ahead.
+        if (k + kAhead < count)
+            __builtin_prefetch(&trees[(size_t)list[k + kAhead]]);
         const TreeInstance& tree = trees[(size_t)list[k]];
         const TreeDatabase::Prototype& prototype = *prototypes[(size_t)tree.index];
         const Rectf area = (size_t)tree.index < areas.size() ? areas[(size_t)tree.index] : Rectf(0, 0, 0, 0);
@@ -821,6 +843,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
     m_VisibleLeaves.clear();
     m_MeshTrees.clear();
     m_Billboards.clear();
+    m_BillboardKeys.clear();
     Cull(*m_Root);
     m_Planes = nullptr;
     for (TreeSpatialNode* node : m_PreviousLeaves)
@@ -829,7 +852,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
     m_PreviousLeaves.clear();
 
     std::vector<TreeInstance>& trees = m_Database->GetInstances();
-    SortFarthestFirst(m_Billboards);
+    SortBillboards();
 
     Glintmark::PropertySheet& globals = Glintmark::GetGlobalProperties();
     const size_t lightCount = std::min(lights.size(), (size_t)4);

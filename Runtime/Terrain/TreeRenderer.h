@@ -97,9 +97,13 @@ struct TreeSpatialNode
 
     TreeDatabase& database;
     std::vector<int32_t> instances;
-    // A near leaf's trees cell by cell, as positions in instances (built when first needed,
-    // dropped when the leaf changes).
+    // A near leaf's trees cell by cell, as positions in instances, with their instances and
+    // their roots across (built when first needed, dropped when the leaf changes; the roots
+    // stay as the renderers made for the trees do, until the trees are reloaded).
     std::vector<int32_t> cullOrder;
+    std::vector<int32_t> cullInstances;
+    std::vector<float> cullRootX;
+    std::vector<float> cullRootZ;
     std::vector<TreeCullCell> cullCells;
     bool cullCellsBuilt = false;
     AABB bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
@@ -191,8 +195,8 @@ private:
     // A leaf within the mesh distance: each tree measured, then kept as a mesh tree or a
     // billboard.
     void CullNearLeaf(TreeSpatialNode& node);
-    // Instances whose temporary distances are set, farthest first.
-    void SortFarthestFirst(std::vector<int32_t>& list);
+    // The billboards culling found, farthest first.
+    void SortBillboards();
     // The quads of the trees (indices too when asked for); the mesh made when null.
     void FillBillboardMesh(Mesh*& mesh, const int32_t* trees, size_t count, bool indices, const char* name);
     // The quads' two triangles each, in the order given (null: list order).
@@ -226,7 +230,7 @@ private:
     // Culling's camera and planes.
     Vector3f m_CameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Plane* m_Planes = nullptr;
-    // Scratch of the leaf sort and the billboards' sort, kept between frames.
+    // Scratch of the leaf sort and the billboards' sort keys, kept between frames.
     std::vector<std::pair<float, int32_t>> m_SortKeys;
     std::vector<uint64_t> m_BillboardKeys;
 };
