@@ -586,13 +586,16 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
     FillPlaneLanes(m_Planes, 0, 4, first);
     FillPlaneLanes(m_Planes, 4, 2, second);
     const size_t count = node.instances.size();
-    const size_t billboardBase = m_BillboardKeys.size(), meshBase = m_MeshTrees.size();
     // Room for the whole leaf in both lists; each tree is written to both and kept where it
-    // belongs, without a branch on its distance. A billboard goes in as its sort key.
-    m_BillboardKeys.resize(billboardBase + count);
-    m_MeshTrees.resize(meshBase + count);
+    // belongs, without a branch on its distance. A billboard goes in as its sort key. The
+    // lists only grow, so that no frame clears the room it is about to write.
+    const size_t billboardBase = m_BillboardKeyCount;
+    if (m_BillboardKeys.size() < billboardBase + count)
+        m_BillboardKeys.resize(billboardBase + count);
+    if (m_CulledMeshTrees.size() < count)
+        m_CulledMeshTrees.resize(count);
     uint64_t* billboards = m_BillboardKeys.data() + billboardBase;
-    int32_t* meshes = m_MeshTrees.data() + meshBase;
+    int32_t* meshes = m_CulledMeshTrees.data();
     // Where the distance of a tree the frame does not keep goes: only the kept trees' distances
     // are read again (the sort, the mesh trees' fade), and writing every tree's touched a cache
     // line a tree.
@@ -646,7 +649,10 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
                 const bool band = distance >= meshDistance;
                 const bool visible = decltype(tested)::value ? InFrustumLanes(first, second, TreeWorldBounds(tree)) : verdict == 1;
                 const bool billboard = near & band & visible, mesh = near & !band;
-                *(billboard | mesh ? &tree.temporaryDistance : &discarded) = distance;
+                // The address chosen by a mask: a branch here would be a coin toss.
+                const uintptr_t kept = (uintptr_t)&tree.temporaryDistance, dropped = (uintptr_t)&discarded;
+                const uintptr_t keep = (uintptr_t)0 - (uintptr_t)(billboard | mesh);
+                *reinterpret_cast<float*>(dropped ^ ((kept ^ dropped) & keep)) = distance;
                 uint32_t bits;
                 std::memcpy(&bits, &distance, sizeof(bits));
                 billboards[billboardCount] = (uint64_t)~bits << 32 | (uint32_t)index;
@@ -660,12 +666,11 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
         else
             trees_of_cell(std::false_type());
     }
-    m_BillboardKeys.resize(billboardBase + billboardCount);
+    m_BillboardKeyCount = billboardBase + billboardCount;
     // The mesh trees in the leaf's own order, as they have always come.
     std::sort(meshes, meshes + meshCount);
     for (size_t k = 0; k < meshCount; ++k)
-        meshes[k] = instances[meshes[k]];
-    m_MeshTrees.resize(meshBase + meshCount);
+        m_MeshTrees.push_back(instances[meshes[k]]);
 }
 
 void TreeRenderer::SortBillboards()
@@ -674,9 +679,9 @@ void TreeRenderer::SortBillboards()
     // billboard's distance is a finite square, never negative, whose bits order as the number
     // does, so the keys sort as plain integers, farthest first and, at equal distances, by
     // index (a sort through the indices read each tree's distance again at every comparison).
-    std::sort(m_BillboardKeys.begin(), m_BillboardKeys.end());
-    m_Billboards.resize(m_BillboardKeys.size());
-    for (size_t i = 0; i < m_BillboardKeys.size(); ++i)
+    std::sort(m_BillboardKeys.begin(), m_BillboardKeys.begin() + (ptrdiff_t)m_BillboardKeyCount);
+    m_Billboards.resize(m_BillboardKeyCount);
+    for (size_t i = 0; i < m_BillboardKeyCount; ++i)
         m_Billboards[i] = (int32_t)(uint32_t)m_BillboardKeys[i];
 }
 
@@ -843,7 +848,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
     m_VisibleLeaves.clear();
     m_MeshTrees.clear();
     m_Billboards.clear();
-    m_BillboardKeys.clear();
+    m_BillboardKeyCount = 0;
     Cull(*m_Root);
     m_Planes = nullptr;
     for (TreeSpatialNode* node : m_PreviousLeaves)

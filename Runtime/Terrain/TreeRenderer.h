@@ -230,7 +230,10 @@ private:
     // Culling's camera and planes.
     Vector3f m_CameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Plane* m_Planes = nullptr;
-    // Scratch of the leaf sort and the billboards' sort keys, kept between frames.
+    // Scratch of the leaf sort, the billboards' sort keys (this frame's are the first
+    // m_BillboardKeyCount) and a near leaf's mesh trees, kept between frames.
     std::vector<std::pair<float, int32_t>> m_SortKeys;
     std::vector<uint64_t> m_BillboardKeys;
+    size_t m_BillboardKeyCount = 0;
+    std::vector<int32_t> m_CulledMeshTrees;
 };
