@@ -751,6 +751,24 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
     const std::vector<TreeInstance>& trees = m_Database->GetInstances();
     const auto& prototypes = m_Database->GetPrototypes();
     const std::vector<Rectf>& areas = m_Imposter->GetAreas();
+    // What a quad takes from its prototype, side by side for the few prototypes (a tree's
+    // prototype was a pointer away, its imposter area a checked look-up), the same sums.
+    m_BillboardShapes.resize(prototypes.size());
+    for (size_t p = 0; p < prototypes.size(); ++p)
+    {
+        const float w = prototypes[p]->treeWidth, h = prototypes[p]->treeHeight, v = prototypes[p]->treeVisibleHeight;
+        const float m = std::max(w, h);
+        TreeBillboardShape& shape = m_BillboardShapes[p];
+        shape.area = p < areas.size() ? areas[p] : Rectf(0, 0, 0, 0);
+        shape.size = m;
+        shape.halfWidth = 0.5f * w;
+        shape.negativeHalfWidth = -0.5f * w;
+        shape.halfHeight = 0.5f * h;
+        shape.below = (h - v) + (m - h) * 0.5f;
+        shape.above = v + (m - h) * 0.5f;
+        shape.middle = v - h * 0.5f;
+    }
+    const TreeBillboardShape* shapes = m_BillboardShapes.data();
     treerendererdetail::Box box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
     const size_t kAhead = 4;
     for (size_t k = 0; k < count && writable; ++k)
@@ -759,17 +777,16 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
         if (k + kAhead < count)
             __builtin_prefetch(&trees[(size_t)list[k + kAhead]]);
         const TreeInstance& tree = trees[(size_t)list[k]];
-        const TreeDatabase::Prototype& prototype = *prototypes[(size_t)tree.index];
-        const Rectf area = (size_t)tree.index < areas.size() ? areas[(size_t)tree.index] : Rectf(0, 0, 0, 0);
-        const float w = prototype.treeWidth, h = prototype.treeHeight, v = prototype.treeVisibleHeight;
-        const float m = std::max(w, h), ws = tree.widthScale, hs = tree.heightScale;
+        const TreeBillboardShape& shape = shapes[(size_t)tree.index];
+        const Rectf& area = shape.area;
+        const float m = shape.size, ws = tree.widthScale, hs = tree.heightScale;
         const Vector3f root = TreeRootPosition(tree);
-        const float bottom = -hs * ((h - v) + (m - h) * 0.5f), top = hs * (v + (m - h) * 0.5f);
+        const float bottom = -hs * shape.below, top = hs * shape.above;
         const ColorRGBA32 color = treerendererdetail::BillboardColor(tree.color, tree.lightmapColor);
         const Vector2f corners0[4] = {Vector2f(area.x, -0.5f * ws * m), Vector2f(area.x + area.width, -0.5f * ws * m),
                                       Vector2f(area.x, 0.5f * ws * m), Vector2f(area.x + area.width, 0.5f * ws * m)};
-        const Vector2f corners1[4] = {Vector2f(-0.5f * w * ws, bottom), Vector2f(0.5f * w * ws, bottom),
-                                      Vector2f(-0.5f * w * ws, top), Vector2f(0.5f * w * ws, top)};
+        const float left = shape.negativeHalfWidth * ws, right = shape.halfWidth * ws;
+        const Vector2f corners1[4] = {Vector2f(left, bottom), Vector2f(right, bottom), Vector2f(left, top), Vector2f(right, top)};
         for (int c = 0; c < 4; ++c)
         {
             *position = root;
@@ -781,7 +798,7 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
             *uv1 = corners1[c];
             ++uv1;
         }
-        const AABB quad(Vector3f(root.x, root.y + hs * (v - h * 0.5f), root.z), Vector3f(0.5f * w * ws, 0.5f * h * hs, 0.5f * w * ws));
+        const AABB quad(Vector3f(root.x, root.y + hs * shape.middle, root.z), Vector3f(right, shape.halfHeight * hs, right));
         if (k == 0)
             box = treerendererdetail::StartBox(quad);
         else

@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/SceneNode.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Plane.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
@@ -82,6 +83,20 @@ struct TreeCullCell
     int32_t end;
     // Every tree's box is finite, so the cell's box holds them all.
     bool finite;
+};
+
+// A prototype's part in its trees' billboard quads.
+struct TreeBillboardShape
+{
+    Rectf area;
+    float size;
+    float halfWidth;
+    float negativeHalfWidth;
+    float halfHeight;
+    // The quad's reach below and above the root and its middle's height, at height scale 1.
+    float below;
+    float above;
+    float middle;
 };
 
 struct TreeSpatialNode
@@ -236,4 +251,5 @@ private:
     std::vector<uint64_t> m_BillboardKeys;
     size_t m_BillboardKeyCount = 0;
     std::vector<int32_t> m_CulledMeshTrees;
+    std::vector<TreeBillboardShape> m_BillboardShapes;
 };
