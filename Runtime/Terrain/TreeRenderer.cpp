@@ -596,8 +596,8 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
         m_CulledMeshTrees.resize(count);
     uint64_t* billboards = m_BillboardKeys.data() + billboardBase;
     int32_t* meshes = m_CulledMeshTrees.data();
-    // Where the distance of a tree the frame does not keep goes: only the kept trees' distances
-    // are read again (the sort, the mesh trees' fade), and writing every tree's touched a cache
+    // Where the distance of a tree that is not a mesh tree goes: only the mesh trees read theirs
+    // again (their fade; a billboard's is in its key), and writing every tree's touched a cache
     // line a tree.
     float discarded = 0.0f;
     size_t billboardCount = 0, meshCount = 0;
@@ -638,7 +638,7 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
             {
                 // The leaf's trees lie all over the database, a cache line each: their roots
                 // come from the leaf's own rows, and a tree is read only where a plane cuts its
-                // cell and written only when the frame keeps it.
+                // cell and written only when it is a mesh tree.
                 const int32_t index = cullInstances[k];
                 const float dx = rootX[k] - camera.x, dz = rootZ[k] - camera.z;
                 const float distance = dx * dx + dz * dz;
@@ -651,7 +651,7 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
                 const bool billboard = near & band & visible, mesh = near & !band;
                 // The address chosen by a mask: a branch here would be a coin toss.
                 const uintptr_t kept = (uintptr_t)&tree.temporaryDistance, dropped = (uintptr_t)&discarded;
-                const uintptr_t keep = (uintptr_t)0 - (uintptr_t)(billboard | mesh);
+                const uintptr_t keep = (uintptr_t)0 - (uintptr_t)mesh;
                 *reinterpret_cast<float*>(dropped ^ ((kept ^ dropped) & keep)) = distance;
                 uint32_t bits;
                 std::memcpy(&bits, &distance, sizeof(bits));

@@ -392,10 +392,12 @@ TEST_F(TreeRendererTest, ANearLeafKeepsTheTreesEachTreesOwnDistanceAndFrustumTes
         ExtractProjectionPlanes(m_Camera->GetWorldToClipMatrix(), planes);
         const Vector3f eye = m_Camera->GetGameObject()->GetTransform()->GetWorldPosition();
         std::vector<int32_t> billboards, meshes;
+        std::vector<float> distances;
         for (size_t i = 0; i < trees.size(); ++i)
         {
             const Vector3f root = renderer.TreeRootPosition(trees[i]);
             const float dx = root.x - eye.x, dz = root.z - eye.z, distance = dx * dx + dz * dz;
+            distances.push_back(distance);
             if (distance >= renderer.GetTreeDistanceSquared())
                 continue;
             if (distance < renderer.GetMeshDistanceSquared())
@@ -406,7 +408,7 @@ TEST_F(TreeRendererTest, ANearLeafKeepsTheTreesEachTreesOwnDistanceAndFrustumTes
         EXPECT_EQ(renderer.GetMeshTrees(), meshes);
         std::vector<int32_t> drawn = renderer.GetBillboards();
         for (size_t k = 1; k < drawn.size(); ++k)
-            EXPECT_GE(trees[(size_t)drawn[k - 1]].temporaryDistance, trees[(size_t)drawn[k]].temporaryDistance) << "farthest first";
+            EXPECT_GE(distances[(size_t)drawn[k - 1]], distances[(size_t)drawn[k]]) << "farthest first";
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, billboards);
         return billboards;
