@@ -557,7 +557,7 @@ void TreeRenderer::BuildCullCells(TreeSpatialNode& node)
     {
         if (starts[c] == starts[c + 1])
             continue;
-        TreeCullCell cell{AABB::zero, starts[c], starts[c + 1], true};
+        TreeCullCell cell{AABB::zero, starts[c], starts[c + 1], true, 0.0f, 0.0f, 0.0f, 0.0f};
         treerendererdetail::Box box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
         for (int32_t k = cell.begin; k < cell.end; ++k)
         {
@@ -571,6 +571,14 @@ void TreeRenderer::BuildCullCells(TreeSpatialNode& node)
                 box.Add(bounds);
         }
         cell.bounds = box.ToAABB();
+        for (int32_t k = cell.begin; k < cell.end; ++k)
+        {
+            const Vector3f root = TreeRootPosition(trees[(size_t)node.instances[(size_t)node.cullOrder[(size_t)k]]]);
+            cell.rootMinX = k == cell.begin ? root.x : std::min(cell.rootMinX, root.x);
+            cell.rootMaxX = k == cell.begin ? root.x : std::max(cell.rootMaxX, root.x);
+            cell.rootMinZ = k == cell.begin ? root.z : std::min(cell.rootMinZ, root.z);
+            cell.rootMaxZ = k == cell.begin ? root.z : std::max(cell.rootMaxZ, root.z);
+        }
         node.cullCells.push_back(cell);
     }
     node.cullCellsBuilt = true;
@@ -632,6 +640,19 @@ void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
                 inside = inside && sum - reach > margin;
             }
             verdict = behind ? 0 : (inside ? 1 : 2);
+            // A hidden cell whose roots all lie at the mesh distance or beyond has nothing for
+            // the frame: its trees are no billboards and no mesh trees. Rounding keeps the order
+            // of the differences and their squares, so no root's distance is below its
+            // rectangle's.
+            if (verdict == 0)
+            {
+                const float dx = camera.x < cell.rootMinX ? cell.rootMinX - camera.x
+                                                          : (camera.x > cell.rootMaxX ? camera.x - cell.rootMaxX : 0.0f);
+                const float dz = camera.z < cell.rootMinZ ? cell.rootMinZ - camera.z
+                                                          : (camera.z > cell.rootMaxZ ? camera.z - cell.rootMaxZ : 0.0f);
+                if (dx * dx + dz * dz >= meshDistance)
+                    continue;
+            }
         }
         auto trees_of_cell = [&](auto tested) {
             for (int32_t k = cell.begin; k < cell.end; ++k)

@@ -83,6 +83,8 @@ struct TreeCullCell
     int32_t end;
     // Every tree's box is finite, so the cell's box holds them all.
     bool finite;
+    // The rectangle of the cell's roots across.
+    float rootMinX, rootMinZ, rootMaxX, rootMaxZ;
 };
 
 // A prototype's part in its trees' billboard quads.
