@@ -70,12 +70,6 @@ float RectangleDistanceSquared(const AABB& box, const Vector3f& point)
     return dx * dx + dz * dz;
 }
 
-inline float HorizontalDistanceSquared(const Vector3f& a, const Vector3f& b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 int CameraBucket(const AABB& box, const Vector3f& camera)
 {
     const Vector3f a = box.GetMin(), b = box.GetMax();
