@@ -363,7 +363,7 @@ TEST_F(TreeRendererTest, AFarLeafIsOneCachedMeshSortedAgainOnlyInAnotherBucket)
     EXPECT_EQ(renderer.GetRenderer(renderer.GetInstanceRange(first).first)->GetLightmapIndex(), 254);
 }
 
-TEST_F(TreeRendererTest, ANearLeafKeepsTheTreesEachTreesOwnDistanceAndFrustumTestKeep)
+TEST_F(TreeRendererTest, ANearLeafKeepsExactlyTheTreesTheirOwnDistanceAndFrustumTestsKeep)
 {
     TerrainData* data = MakeForest();
     // One leaf of scattered trees of every size around the camera, and trees the numbers fail:
