@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -45,13 +47,27 @@ float Lerp(float t, float a, float b)
     return a + t * (b - a);
 }
 
-// The gradient of the hash's low four bits, dotted with (x, y, 0).
+// The gradient of the hash's low four bits, dotted with (x, y, 0): the first term is x below
+// 8 and y from 8, the second y below 4, x at 12 and 14 and 0 otherwise; bit 0 turns the first
+// term's sign, bit 1 the second's. Picked from tables and signed by the sign bit: the hashes
+// come in no order, and branches on them were mispredicted about once a call.
+const uint8_t kFirstTerm[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+const uint8_t kSecondTerm[16] = {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2, 0, 2};
+
+float Signed(float value, uint32_t negative)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    bits ^= negative << 31;
+    std::memcpy(&value, &bits, sizeof(bits));
+    return value;
+}
+
 float Grad(int hash, float x, float y)
 {
     const int h = hash & 15;
-    const float a = h < 8 ? x : y;
-    const float b = h < 4 ? y : (h == 12 || h == 14 ? x : 0.0f);
-    return ((h & 1) == 0 ? a : -a) + ((h & 2) == 0 ? b : -b);
+    const float terms[3] = {x, y, 0.0f};
+    return Signed(terms[kFirstTerm[h]], (uint32_t)h & 1u) + Signed(terms[kSecondTerm[h]], ((uint32_t)h >> 1) & 1u);
 }
 
 // The lattice cell of a coordinate of at least 0, wrapped to 0-255, and the place inside it.
@@ -59,7 +75,8 @@ float Grad(int hash, float x, float y)
 void Cell(float v, int& cell, float& fraction)
 {
     const float whole = std::floor(v);
-    cell = (int)std::fmod(whole, 256.0f);
+    // Below 2^31 the whole number has an int, whose low byte is the remainder fmod gives.
+    cell = whole < 2147483648.0f ? (int)((uint32_t)(int64_t)whole & 255u) : (int)std::fmod(whole, 256.0f);
     fraction = std::min(v - whole, 1.0f);
 }
 }

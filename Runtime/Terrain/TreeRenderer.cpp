@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -65,18 +70,66 @@ float RectangleDistanceSquared(const AABB& box, const Vector3f& point)
     return dx * dx + dz * dz;
 }
 
-inline float HorizontalDistanceSquared(const Vector3f& a, const Vector3f& b)
-{
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 int CameraBucket(const AABB& box, const Vector3f& camera)
 {
     const Vector3f a = box.GetMin(), b = box.GetMax();
     const int bx = camera.x <= a.x ? 0 : (camera.x <= b.x ? 1 : 2);
     const int bz = camera.z > b.z ? 0 : (camera.z > a.z ? 3 : 6);
     return bx + bz;
+}
+
+// The six frustum planes four at a time (the second group padded with planes that hold every
+// box), so that a tree's box meets all of them in two passes without a branch a plane: the
+// early exit of the plane-by-plane test mispredicted on most trees of a near leaf. The sums run
+// in the order IsAABBBehindPlane adds them, so each lane's answer is that function's.
+typedef float Lanes4 __attribute__((vector_size(16)));
+typedef int32_t LaneMask4 __attribute__((vector_size(16)));
+
+struct PlaneLanes
+{
+    Lanes4 nx, ny, nz, d, ax, ay, az;
+};
+
+void FillPlaneLanes(const Plane* planes, int first, int count, PlaneLanes& lanes)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool used = i < count;
+        const Plane plane = used ? planes[first + i] : Plane(0.0f, 0.0f, 0.0f, 1.0f);
+        lanes.nx[i] = plane.m_Normal.x;
+        lanes.ny[i] = plane.m_Normal.y;
+        lanes.nz[i] = plane.m_Normal.z;
+        lanes.d[i] = plane.m_Distance;
+        lanes.ax[i] = std::fabs(plane.m_Normal.x);
+        lanes.ay[i] = std::fabs(plane.m_Normal.y);
+        lanes.az[i] = std::fabs(plane.m_Normal.z);
+    }
+}
+
+inline LaneMask4 BehindLanes(const PlaneLanes& p, const Lanes4& cx, const Lanes4& cy, const Lanes4& cz, const Lanes4& ex,
+                             const Lanes4& ey, const Lanes4& ez)
+{
+    const Lanes4 s = p.nx * cx + p.ny * cy + p.nz * cz + p.d;
+    const Lanes4 r = p.ax * ex + p.ay * ey + p.az * ez;
+    const Lanes4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    return s + r < zero;
+}
+
+// Whether no plane of the frustum has the box wholly behind it: IntersectAABBFrustumFull.
+inline bool InFrustumLanes(const PlaneLanes& first, const PlaneLanes& second, const AABB& box)
+{
+    const Lanes4 cx = {box.m_Center.x, box.m_Center.x, box.m_Center.x, box.m_Center.x};
+    const Lanes4 cy = {box.m_Center.y, box.m_Center.y, box.m_Center.y, box.m_Center.y};
+    const Lanes4 cz = {box.m_Center.z, box.m_Center.z, box.m_Center.z, box.m_Center.z};
+    const Lanes4 ex = {box.m_Extent.x, box.m_Extent.x, box.m_Extent.x, box.m_Extent.x};
+    const Lanes4 ey = {box.m_Extent.y, box.m_Extent.y, box.m_Extent.y, box.m_Extent.y};
+    const Lanes4 ez = {box.m_Extent.z, box.m_Extent.z, box.m_Extent.z, box.m_Extent.z};
+    const LaneMask4 behind = BehindLanes(first, cx, cy, cz, ex, ey, ez) | BehindLanes(second, cx, cy, cz, ex, ey, ez);
+#if defined(__SSE2__)
+    return _mm_movemask_ps((__m128)behind) == 0;
+#else
+    return (behind[0] | behind[1] | behind[2] | behind[3]) == 0;
+#endif
 }
 
 const Vector3f kBucketDirections[9] = {Vector3f(-1, 0, 1), Vector3f(0, 0, 1),  Vector3f(1, 0, 1),
@@ -89,10 +142,31 @@ Vector3f NormalizedOrZero(const Vector3f& v)
     return length > 0.0f ? v * (1.0f / length) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-ColorRGBA32 ToColor32(float r, float g, float b, float a)
+inline ColorRGBA32 ToColor32(float r, float g, float b, float a)
 {
     auto channel = [](float v) { return (uint8_t)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return ColorRGBA32(channel(r), channel(g), channel(b), channel(a));
+}
+
+// Each byte over 255 as the division gives it: a billboard's colour takes eight of them, and
+// the table answers each with a load where the division took some ten cycles.
+struct ByteFractions
+{
+    float values[256];
+    ByteFractions()
+    {
+        for (int i = 0; i < 256; ++i)
+            values[i] = (float)i / 255.0f;
+    }
+};
+const ByteFractions s_ByteFractions;
+
+// The billboard colour of a tree: its colour times its lightmap colour.
+inline ColorRGBA32 BillboardColor(const ColorRGBA32& color, const ColorRGBA32& lightmap)
+{
+    const float* f = s_ByteFractions.values;
+    return ToColor32(f[color.r] * f[lightmap.r], f[color.g] * f[lightmap.g], f[color.b] * f[lightmap.b],
+                     f[color.a] * f[lightmap.a]);
 }
 
 const FastPropertyName& Name(int which)
@@ -292,6 +366,7 @@ bool TreeRenderer::Insert(TreeSpatialNode& node, int instance)
         return Insert(positive ? *node.left : *node.right, instance);
     }
     node.sortBucket = -1;
+    node.cullCellsBuilt = false;
     if (node.mesh != nullptr)
         node.DeleteMesh();
     if (node.instances.size() >= (size_t)(2 * kLeafLimit))
@@ -397,24 +472,9 @@ void TreeRenderer::Cull(TreeSpatialNode& node)
         Cull(cameraPositive ? *node.left : *node.right);
         return;
     }
-    std::vector<TreeInstance>& trees = m_Database->GetInstances();
     if (rectangle <= m_MeshDistanceSquared)
     {
-        for (int32_t index : node.instances)
-        {
-            TreeInstance& tree = trees[(size_t)index];
-            const float distance = treerendererdetail::HorizontalDistanceSquared(TreeRootPosition(tree), m_CameraPosition);
-            tree.temporaryDistance = distance;
-            if (distance >= m_TreeDistanceSquared)
-                continue;
-            if (distance >= m_MeshDistanceSquared)
-            {
-                if (IntersectAABBFrustumFull(TreeWorldBounds(tree), m_Planes))
-                    m_Billboards.push_back(index);
-            }
-            else
-                m_MeshTrees.push_back(index);
-        }
+        CullNearLeaf(node);
         return;
     }
     if (!IntersectAABBFrustumFull(node.bounds, m_Planes))
@@ -432,6 +492,212 @@ void TreeRenderer::Cull(TreeSpatialNode& node)
         node.sortBucket = node.newBucket;
         SortLeaf(node);
     }
+}
+
+void TreeRenderer::BuildCullCells(TreeSpatialNode& node)
+{
+    // Cells of about 16 trees on a square grid over the leaf's roots, filled in the leaf's own
+    // order (a counting sort), so that a cell's trees also lie in rising addresses.
+    const std::vector<TreeInstance>& trees = m_Database->GetInstances();
+    const size_t count = node.instances.size();
+    const int side = std::max(1, (int)std::sqrt((double)count / 16.0));
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    bool any = false;
+    for (int32_t index : node.instances)
+    {
+        const Vector3f root = TreeRootPosition(trees[(size_t)index]);
+        if (!std::isfinite(root.x) || !std::isfinite(root.z))
+            continue;
+        minX = any ? std::min(minX, root.x) : root.x;
+        maxX = any ? std::max(maxX, root.x) : root.x;
+        minZ = any ? std::min(minZ, root.z) : root.z;
+        maxZ = any ? std::max(maxZ, root.z) : root.z;
+        any = true;
+    }
+    const float scaleX = maxX > minX ? (float)side / (maxX - minX) : 0.0f;
+    const float scaleZ = maxZ > minZ ? (float)side / (maxZ - minZ) : 0.0f;
+    auto axis = [side](float value, float low, float scale) {
+        const float t = (value - low) * scale;
+        // NaN and the far edge land in the first and the last cell.
+        return !(t >= 0.0f) ? 0 : (t >= (float)(side - 1) ? side - 1 : (int)t);
+    };
+    std::vector<int32_t> cellOf(count);
+    std::vector<int32_t> starts((size_t)side * side + 1, 0);
+    for (size_t k = 0; k < count; ++k)
+    {
+        const Vector3f root = TreeRootPosition(trees[(size_t)node.instances[k]]);
+        cellOf[k] = axis(root.z, minZ, scaleZ) * side + axis(root.x, minX, scaleX);
+        ++starts[(size_t)cellOf[k] + 1];
+    }
+    for (size_t c = 1; c < starts.size(); ++c)
+        starts[c] += starts[c - 1];
+    node.cullOrder.assign(count, 0);
+    std::vector<int32_t> next(starts.begin(), starts.end() - 1);
+    for (size_t k = 0; k < count; ++k)
+        node.cullOrder[(size_t)next[(size_t)cellOf[k]]++] = (int32_t)k;
+    node.cullInstances.resize(count);
+    node.cullRootX.resize(count);
+    node.cullRootZ.resize(count);
+    for (size_t k = 0; k < count; ++k)
+    {
+        const int32_t index = node.instances[(size_t)node.cullOrder[k]];
+        const Vector3f root = TreeRootPosition(trees[(size_t)index]);
+        node.cullInstances[k] = index;
+        node.cullRootX[k] = root.x;
+        node.cullRootZ[k] = root.z;
+    }
+    node.cullCells.clear();
+    for (size_t c = 0; c + 1 < starts.size(); ++c)
+    {
+        if (starts[c] == starts[c + 1])
+            continue;
+        TreeCullCell cell{AABB::zero, starts[c], starts[c + 1], true, 0.0f, 0.0f, 0.0f, 0.0f};
+        treerendererdetail::Box box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+        for (int32_t k = cell.begin; k < cell.end; ++k)
+        {
+            const AABB bounds = TreeWorldBounds(trees[(size_t)node.instances[(size_t)node.cullOrder[(size_t)k]]]);
+            const Vector3f a = bounds.GetMin(), b = bounds.GetMax();
+            cell.finite = cell.finite && std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
+                          std::isfinite(b.y) && std::isfinite(b.z);
+            if (k == cell.begin)
+                box = treerendererdetail::StartBox(bounds);
+            else
+                box.Add(bounds);
+        }
+        cell.bounds = box.ToAABB();
+        for (int32_t k = cell.begin; k < cell.end; ++k)
+        {
+            const Vector3f root = TreeRootPosition(trees[(size_t)node.instances[(size_t)node.cullOrder[(size_t)k]]]);
+            cell.rootMinX = k == cell.begin ? root.x : std::min(cell.rootMinX, root.x);
+            cell.rootMaxX = k == cell.begin ? root.x : std::max(cell.rootMaxX, root.x);
+            cell.rootMinZ = k == cell.begin ? root.z : std::min(cell.rootMinZ, root.z);
+            cell.rootMaxZ = k == cell.begin ? root.z : std::max(cell.rootMaxZ, root.z);
+        }
+        node.cullCells.push_back(cell);
+    }
+    node.cullCellsBuilt = true;
+}
+
+void TreeRenderer::CullNearLeaf(TreeSpatialNode& node)
+{
+    using namespace treerendererdetail;
+    if (!node.cullCellsBuilt)
+        BuildCullCells(node);
+    std::vector<TreeInstance>& trees = m_Database->GetInstances();
+    PlaneLanes first, second;
+    FillPlaneLanes(m_Planes, 0, 4, first);
+    FillPlaneLanes(m_Planes, 4, 2, second);
+    const size_t count = node.instances.size();
+    // Room for the whole leaf in both lists; each tree is written to both and kept where it
+    // belongs, without a branch on its distance. A billboard goes in as its sort key. The
+    // lists only grow, so that no frame clears the room it is about to write.
+    const size_t billboardBase = m_BillboardKeyCount;
+    if (m_BillboardKeys.size() < billboardBase + count)
+        m_BillboardKeys.resize(billboardBase + count);
+    if (m_CulledMeshTrees.size() < count)
+        m_CulledMeshTrees.resize(count);
+    uint64_t* billboards = m_BillboardKeys.data() + billboardBase;
+    int32_t* meshes = m_CulledMeshTrees.data();
+    // Where the distance of a tree that is not a mesh tree goes: only the mesh trees read theirs
+    // again (their fade; a billboard's is in its key), and writing every tree's touched a cache
+    // line a tree.
+    float discarded = 0.0f;
+    size_t billboardCount = 0, meshCount = 0;
+    const float treeDistance = m_TreeDistanceSquared, meshDistance = m_MeshDistanceSquared;
+    const int32_t* instances = node.instances.data();
+    const int32_t* order = node.cullOrder.data();
+    const int32_t* cullInstances = node.cullInstances.data();
+    const float* rootX = node.cullRootX.data();
+    const float* rootZ = node.cullRootZ.data();
+    const Vector3f camera = m_CameraPosition;
+    for (const TreeCullCell& cell : node.cullCells)
+    {
+        // The cell's box against each plane, with a margin far above the rounding of the sums,
+        // so that "all behind" and "all in front" hold for every tree's own test: a cell with a
+        // plane wholly behind it shows none of its trees, a cell wholly in front of every plane
+        // shows all, the others test their trees. A cell with a tree beyond the finite numbers
+        // always tests (its box may not hold that tree).
+        int verdict = 2;
+        if (cell.finite)
+        {
+            bool behind = false, inside = true;
+            for (int i = 0; i < 6; ++i)
+            {
+                const Plane& plane = m_Planes[i];
+                const Vector3f& n = plane.m_Normal;
+                const Vector3f& c = cell.bounds.m_Center;
+                const Vector3f& e = cell.bounds.m_Extent;
+                const float sum = n.x * c.x + n.y * c.y + n.z * c.z + plane.m_Distance;
+                const float reach = std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z;
+                const float margin = 0.001f * (1.0f + std::fabs(sum) + reach + std::fabs(plane.m_Distance));
+                behind = behind || sum + reach < -margin;
+                inside = inside && sum - reach > margin;
+            }
+            verdict = behind ? 0 : (inside ? 1 : 2);
+            // A hidden cell whose roots all lie at the mesh distance or beyond has nothing for
+            // the frame: its trees are no billboards and no mesh trees. Rounding keeps the order
+            // of the differences and their squares, so no root's distance is below its
+            // rectangle's.
+            if (verdict == 0)
+            {
+                const float dx = camera.x < cell.rootMinX ? cell.rootMinX - camera.x
+                                                          : (camera.x > cell.rootMaxX ? camera.x - cell.rootMaxX : 0.0f);
+                const float dz = camera.z < cell.rootMinZ ? cell.rootMinZ - camera.z
+                                                          : (camera.z > cell.rootMaxZ ? camera.z - cell.rootMaxZ : 0.0f);
+                if (dx * dx + dz * dz >= meshDistance)
+                    continue;
+            }
+        }
+        auto trees_of_cell = [&](auto tested) {
+            for (int32_t k = cell.begin; k < cell.end; ++k)
+            {
+                // The leaf's trees lie all over the database, a cache line each: their roots
+                // come from the leaf's own rows, and a tree is read only where a plane cuts its
+                // cell and written only when it is a mesh tree.
+                const int32_t index = cullInstances[k];
+                const float dx = rootX[k] - camera.x, dz = rootZ[k] - camera.z;
+                const float distance = dx * dx + dz * dz;
+                TreeInstance& tree = trees[(size_t)index];
+                // Beyond the tree distance is dropped; no distance at all (NaN compares false)
+                // joins the mesh trees here, which drop it after culling.
+                const bool near = !(distance >= treeDistance);
+                const bool band = distance >= meshDistance;
+                const bool visible = decltype(tested)::value ? InFrustumLanes(first, second, TreeWorldBounds(tree)) : verdict == 1;
+                const bool billboard = near & band & visible, mesh = near & !band;
+                // The address chosen by a mask: a branch here would be a coin toss.
+                const uintptr_t kept = (uintptr_t)&tree.temporaryDistance, dropped = (uintptr_t)&discarded;
+                const uintptr_t keep = (uintptr_t)0 - (uintptr_t)mesh;
+                *reinterpret_cast<float*>(dropped ^ ((kept ^ dropped) & keep)) = distance;
+                uint32_t bits;
+                std::memcpy(&bits, &distance, sizeof(bits));
+                billboards[billboardCount] = (uint64_t)~bits << 32 | (uint32_t)index;
+                billboardCount += (size_t)billboard;
+                meshes[meshCount] = order[k];
+                meshCount += (size_t)mesh;
+            }
+        };
+        if (verdict == 2)
+            trees_of_cell(std::true_type());
+        else
+            trees_of_cell(std::false_type());
+    }
+    m_BillboardKeyCount = billboardBase + billboardCount;
+    // The mesh trees in the leaf's own order, as they have always come.
+    std::sort(meshes, meshes + meshCount);
+    for (size_t k = 0; k < meshCount; ++k)
+        m_MeshTrees.push_back(instances[meshes[k]]);
+}
+
+void TreeRenderer::SortBillboards()
+{
+    // Culling left one key a billboard, its distance's bits inverted above its index: a
+    // billboard's distance is a finite square, never negative, whose bits order as the number
+    // does, so the keys sort as plain integers, farthest first and, at equal distances, by
+    // index (a sort through the indices read each tree's distance again at every comparison).
+    std::sort(m_BillboardKeys.begin(), m_BillboardKeys.begin() + (ptrdiff_t)m_BillboardKeyCount);
+    m_Billboards.resize(m_BillboardKeyCount);
+    for (size_t i = 0; i < m_BillboardKeyCount; ++i)
+        m_Billboards[i] = (int32_t)(uint32_t)m_BillboardKeys[i];
 }
 
 void TreeRenderer::SortLeaf(TreeSpatialNode& node)
@@ -500,23 +766,42 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
     const std::vector<TreeInstance>& trees = m_Database->GetInstances();
     const auto& prototypes = m_Database->GetPrototypes();
     const std::vector<Rectf>& areas = m_Imposter->GetAreas();
+    // What a quad takes from its prototype, side by side for the few prototypes (a tree's
+    // prototype was a pointer away, its imposter area a checked look-up), the same sums.
+    m_BillboardShapes.resize(prototypes.size());
+    for (size_t p = 0; p < prototypes.size(); ++p)
+    {
+        const float w = prototypes[p]->treeWidth, h = prototypes[p]->treeHeight, v = prototypes[p]->treeVisibleHeight;
+        const float m = std::max(w, h);
+        TreeBillboardShape& shape = m_BillboardShapes[p];
+        shape.area = p < areas.size() ? areas[p] : Rectf(0, 0, 0, 0);
+        shape.size = m;
+        shape.halfWidth = 0.5f * w;
+        shape.negativeHalfWidth = -0.5f * w;
+        shape.halfHeight = 0.5f * h;
+        shape.below = (h - v) + (m - h) * 0.5f;
+        shape.above = v + (m - h) * 0.5f;
+        shape.middle = v - h * 0.5f;
+    }
+    const TreeBillboardShape* shapes = m_BillboardShapes.data();
     treerendererdetail::Box box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    const size_t kAhead = 4;
     for (size_t k = 0; k < count && writable; ++k)
     {
+        // The list is in distance order, its trees anywhere in the database: asked for ahead.
+        if (k + kAhead < count)
+            __builtin_prefetch(&trees[(size_t)list[k + kAhead]]);
         const TreeInstance& tree = trees[(size_t)list[k]];
-        const TreeDatabase::Prototype& prototype = *prototypes[(size_t)tree.index];
-        const Rectf area = (size_t)tree.index < areas.size() ? areas[(size_t)tree.index] : Rectf(0, 0, 0, 0);
-        const float w = prototype.treeWidth, h = prototype.treeHeight, v = prototype.treeVisibleHeight;
-        const float m = std::max(w, h), ws = tree.widthScale, hs = tree.heightScale;
+        const TreeBillboardShape& shape = shapes[(size_t)tree.index];
+        const Rectf& area = shape.area;
+        const float m = shape.size, ws = tree.widthScale, hs = tree.heightScale;
         const Vector3f root = TreeRootPosition(tree);
-        const float bottom = -hs * ((h - v) + (m - h) * 0.5f), top = hs * (v + (m - h) * 0.5f);
-        const ColorRGBA32 color = treerendererdetail::ToColor32(
-            tree.color.r / 255.0f * (tree.lightmapColor.r / 255.0f), tree.color.g / 255.0f * (tree.lightmapColor.g / 255.0f),
-            tree.color.b / 255.0f * (tree.lightmapColor.b / 255.0f), tree.color.a / 255.0f * (tree.lightmapColor.a / 255.0f));
+        const float bottom = -hs * shape.below, top = hs * shape.above;
+        const ColorRGBA32 color = treerendererdetail::BillboardColor(tree.color, tree.lightmapColor);
         const Vector2f corners0[4] = {Vector2f(area.x, -0.5f * ws * m), Vector2f(area.x + area.width, -0.5f * ws * m),
                                       Vector2f(area.x, 0.5f * ws * m), Vector2f(area.x + area.width, 0.5f * ws * m)};
-        const Vector2f corners1[4] = {Vector2f(-0.5f * w * ws, bottom), Vector2f(0.5f * w * ws, bottom),
-                                      Vector2f(-0.5f * w * ws, top), Vector2f(0.5f * w * ws, top)};
+        const float left = shape.negativeHalfWidth * ws, right = shape.halfWidth * ws;
+        const Vector2f corners1[4] = {Vector2f(left, bottom), Vector2f(right, bottom), Vector2f(left, top), Vector2f(right, top)};
         for (int c = 0; c < 4; ++c)
         {
             *position = root;
@@ -528,7 +813,7 @@ void TreeRenderer::FillBillboardMesh(Mesh*& mesh, const int32_t* list, size_t co
             *uv1 = corners1[c];
             ++uv1;
         }
-        const AABB quad(Vector3f(root.x, root.y + hs * (v - h * 0.5f), root.z), Vector3f(0.5f * w * ws, 0.5f * h * hs, 0.5f * w * ws));
+        const AABB quad(Vector3f(root.x, root.y + hs * shape.middle, root.z), Vector3f(right, shape.halfHeight * hs, right));
         if (k == 0)
             box = treerendererdetail::StartBox(quad);
         else
@@ -595,6 +880,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
     m_VisibleLeaves.clear();
     m_MeshTrees.clear();
     m_Billboards.clear();
+    m_BillboardKeyCount = 0;
     Cull(*m_Root);
     m_Planes = nullptr;
     for (TreeSpatialNode* node : m_PreviousLeaves)
@@ -603,9 +889,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
     m_PreviousLeaves.clear();
 
     std::vector<TreeInstance>& trees = m_Database->GetInstances();
-    std::sort(m_Billboards.begin(), m_Billboards.end(), [&trees](int32_t a, int32_t b) {
-        return trees[(size_t)a].temporaryDistance > trees[(size_t)b].temporaryDistance;
-    });
+    SortBillboards();
 
     Glintmark::PropertySheet& globals = Glintmark::GetGlobalProperties();
     const size_t lightCount = std::min(lights.size(), (size_t)4);
@@ -727,7 +1011,10 @@ void TreeRenderer::UpdateMeshTree(int instance, int layer, const Vector3f& forwa
         const ColorRGBAf materialColor = (size_t)s < prototype.materialColors.size() ? prototype.materialColors[(size_t)s]
                                                                                      : ColorRGBAf(1, 1, 1, 1);
         const float halfOverCutoff = (size_t)s < prototype.halfOverCutoff.size() ? prototype.halfOverCutoff[(size_t)s] : 1.0f;
-        PropertyBlock& sheet = m_TreeProperties;
+        SceneNode& node = m_RendererNodes[(size_t)(range.first + s)];
+        auto* renderer = static_cast<TreeMeshIntermediateRenderer*>(node.renderer);
+        // Written in the renderer's own block, which keeps its room from frame to frame.
+        PropertyBlock& sheet = renderer->GetOrCreateCustomProperties();
         sheet.Clear();
         sheet.AddMatrix(Name(kBendTree).index, bendMatrix);
         sheet.AddColor(Name(kColor).index, ColorRGBAf(tint[0] * materialColor.r, tint[1] * materialColor.g,
@@ -738,13 +1025,10 @@ void TreeRenderer::UpdateMeshTree(int instance, int layer, const Vector3f& forwa
                         Vector4f(forward.x, forward.y, forward.z, prototype.treeWidth * tree.widthScale * 0.5f * squash));
         sheet.AddFloat(Name(kSquashAmount).index, e + (1.0f - e) * 0.04f);
         sheet.AddVector(Name(kWind).index, wind);
-        SceneNode& node = m_RendererNodes[(size_t)(range.first + s)];
-        auto* renderer = static_cast<TreeMeshIntermediateRenderer*>(node.renderer);
         renderer->SetLayer(layer);
         renderer->SetCastShadows(e >= 1.0f);
         renderer->SetReceiveShadows(e >= 1.0f);
         renderer->SetLightmapIndex(m_LightmapIndex != -1 ? 254 : -1);
-        renderer->GetOrCreateCustomProperties() = sheet;
         renderer->ComputeCustomPropertiesHash();
         node.layer = layer;
     }

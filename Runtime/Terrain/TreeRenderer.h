@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/SceneNode.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Plane.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
@@ -72,6 +73,34 @@ struct TreeRendererRange
     int count;
 };
 
+// A few neighbouring trees of a leaf with the box around them: culling meets the box with the
+// frustum first and tests the trees one by one only where a plane cuts through it.
+struct TreeCullCell
+{
+    AABB bounds;
+    // Into the leaf's cull order.
+    int32_t begin;
+    int32_t end;
+    // Every tree's box is finite, so the cell's box holds them all.
+    bool finite;
+    // The rectangle of the cell's roots across.
+    float rootMinX, rootMinZ, rootMaxX, rootMaxZ;
+};
+
+// A prototype's part in its trees' billboard quads.
+struct TreeBillboardShape
+{
+    Rectf area;
+    float size;
+    float halfWidth;
+    float negativeHalfWidth;
+    float halfHeight;
+    // The quad's reach below and above the root and its middle's height, at height scale 1.
+    float below;
+    float above;
+    float middle;
+};
+
 struct TreeSpatialNode
 {
     explicit TreeSpatialNode(TreeDatabase& owner) : database(owner) {}
@@ -85,6 +114,15 @@ struct TreeSpatialNode
 
     TreeDatabase& database;
     std::vector<int32_t> instances;
+    // A near leaf's trees cell by cell, as positions in instances, with their instances and
+    // their roots across (built when first needed, dropped when the leaf changes; the roots
+    // stay as the renderers made for the trees do, until the trees are reloaded).
+    std::vector<int32_t> cullOrder;
+    std::vector<int32_t> cullInstances;
+    std::vector<float> cullRootX;
+    std::vector<float> cullRootZ;
+    std::vector<TreeCullCell> cullCells;
+    bool cullCellsBuilt = false;
     AABB bounds = AABB(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
     Mesh* mesh = nullptr;
     int sortBucket = -1;
@@ -170,6 +208,12 @@ private:
     void DestroyRenderers();
     void Cull(TreeSpatialNode& node);
     void SortLeaf(TreeSpatialNode& node);
+    void BuildCullCells(TreeSpatialNode& node);
+    // A leaf within the mesh distance: each tree measured, then kept as a mesh tree or a
+    // billboard.
+    void CullNearLeaf(TreeSpatialNode& node);
+    // The billboards culling found, farthest first.
+    void SortBillboards();
     // The quads of the trees (indices too when asked for); the mesh made when null.
     void FillBillboardMesh(Mesh*& mesh, const int32_t* trees, size_t count, bool indices, const char* name);
     // The quads' two triangles each, in the order given (null: list order).
@@ -203,7 +247,11 @@ private:
     // Culling's camera and planes.
     Vector3f m_CameraPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Plane* m_Planes = nullptr;
-    // Scratch of the leaf sort and the mesh trees' sheet, kept between frames.
+    // Scratch of the leaf sort, the billboards' sort keys (this frame's are the first
+    // m_BillboardKeyCount) and a near leaf's mesh trees, kept between frames.
     std::vector<std::pair<float, int32_t>> m_SortKeys;
-    PropertyBlock m_TreeProperties;
+    std::vector<uint64_t> m_BillboardKeys;
+    size_t m_BillboardKeyCount = 0;
+    std::vector<int32_t> m_CulledMeshTrees;
+    std::vector<TreeBillboardShape> m_BillboardShapes;
 };

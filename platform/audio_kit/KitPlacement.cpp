@@ -236,23 +236,30 @@ void AddMixed(const float* in, float* out, uint32_t at, uint32_t frames, const M
     const int32_t inChannels = matrix.in;
     const int32_t outChannels = matrix.out;
     float* target = out + (size_t)at * outChannels;
+    // The two common shapes walk plain pointers with a size_t count: with 32-bit frame indices
+    // (2 * i may wrap) and buffers that might overlap, the compiler kept them one float at a
+    // time. A channel's input never overlaps the buffer it is mixed into.
     if (inChannels == 1 && outChannels == 2)
     {
         const float left = matrix.gains[0][0] * scale, right = matrix.gains[0][1] * scale;
-        for (uint32_t i = 0; i < frames; ++i)
+        const float* __restrict source = in;
+        float* __restrict into = target;
+        for (size_t i = 0; i < (size_t)frames; ++i)
         {
-            target[2 * i] += in[i] * left;
-            target[2 * i + 1] += in[i] * right;
+            into[2 * i] += source[i] * left;
+            into[2 * i + 1] += source[i] * right;
         }
         return;
     }
     if (matrix.diagonal && inChannels == 2)
     {
         const float left = matrix.gains[0][0] * scale, right = matrix.gains[1][1] * scale;
-        for (uint32_t i = 0; i < frames; ++i)
+        const float* __restrict source = in;
+        float* __restrict into = target;
+        for (size_t i = 0; i < 2 * (size_t)frames; i += 2)
         {
-            target[2 * i] += in[2 * i] * left;
-            target[2 * i + 1] += in[2 * i + 1] * right;
+            into[i] += source[i] * left;
+            into[i + 1] += source[i + 1] * right;
         }
         return;
     }

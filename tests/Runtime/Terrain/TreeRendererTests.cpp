@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/Texture/RenderTexture.h"
+#include "Runtime/Math/FrustumGeometry.h"
+#include "Runtime/Math/Intersection.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "tests/Runtime/Graphics/LinearColorSpace.h"
@@ -357,6 +361,78 @@ TEST_F(TreeRendererTest, AFarLeafIsOneCachedMeshSortedAgainOnlyInAnotherBucket)
     ASSERT_FALSE(renderer.GetMeshTrees().empty());
     const int first = renderer.GetMeshTrees()[0];
     EXPECT_EQ(renderer.GetRenderer(renderer.GetInstanceRange(first).first)->GetLightmapIndex(), 254);
+}
+
+TEST_F(TreeRendererTest, ANearLeafKeepsExactlyTheTreesTheirOwnDistanceAndFrustumTestsKeep)
+{
+    TerrainData* data = MakeForest();
+    // One leaf of scattered trees of every size around the camera, and trees the numbers fail:
+    // no height, an endless one, no place across (no distance: neither a mesh nor a billboard).
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(400.0f, 600.0f), scale(0.5f, 3.0f);
+    std::vector<TreeInstance>& trees = data->GetTreeDatabase().GetInstances();
+    for (int i = 0; i < 460; ++i)
+    {
+        TreeInstance tree;
+        tree.position = Vector3f(place(random) / 1000.0f, 0.0f, place(random) / 1000.0f);
+        tree.widthScale = scale(random);
+        tree.heightScale = scale(random);
+        trees.push_back(tree);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    trees[3].position.y = nan;
+    trees[4].heightScale = inf;
+    trees[5].position.x = nan;
+    TreeRenderer& renderer = MakeRenderer(data);
+    ASSERT_TRUE(renderer.GetRoot()->IsLeaf());
+
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        Plane planes[6];
+        ExtractProjectionPlanes(m_Camera->GetWorldToClipMatrix(), planes);
+        const Vector3f eye = m_Camera->GetGameObject()->GetTransform()->GetWorldPosition();
+        std::vector<int32_t> billboards, meshes;
+        std::vector<float> distances;
+        for (size_t i = 0; i < trees.size(); ++i)
+        {
+            const Vector3f root = renderer.TreeRootPosition(trees[i]);
+            const float dx = root.x - eye.x, dz = root.z - eye.z, distance = dx * dx + dz * dz;
+            distances.push_back(distance);
+            if (distance >= renderer.GetTreeDistanceSquared())
+                continue;
+            if (distance < renderer.GetMeshDistanceSquared())
+                meshes.push_back((int32_t)i);
+            else if (!std::isnan(distance) && IntersectAABBFrustumFull(renderer.TreeWorldBounds(trees[i]), planes))
+                billboards.push_back((int32_t)i);
+        }
+        EXPECT_EQ(renderer.GetMeshTrees(), meshes);
+        std::vector<int32_t> drawn = renderer.GetBillboards();
+        for (size_t k = 1; k < drawn.size(); ++k)
+            EXPECT_GE(distances[(size_t)drawn[k - 1]], distances[(size_t)drawn[k]]) << "farthest first";
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, billboards);
+        return billboards;
+    };
+    size_t shown = 0;
+    for (const Vector3f& degrees : {Vector3f(10.0f, 0.0f, 0.0f), Vector3f(10.0f, 37.0f, 0.0f), Vector3f(-30.0f, 200.0f, 0.0f),
+                                    Vector3f(60.0f, 311.0f, 0.0f), Vector3f(0.0f, 90.0f, 0.0f)})
+    {
+        Aim(Vector3f(500.0f, 2.0f, 500.0f), degrees);
+        Render(renderer);
+        shown += check("turned").size();
+    }
+    EXPECT_GT(shown, 100u) << "the views see trees";
+    const std::vector<int32_t> before = renderer.GetBillboards();
+    EXPECT_NE(std::find(before.begin(), before.end(), 3), before.end()) << "a tree with no height is never behind a plane";
+
+    // A tree that joins the leaf is culled with it the next frame.
+    TreeInstance joining;
+    joining.position = Vector3f(0.58f, 0.0f, 0.501f);
+    trees.push_back(joining);
+    renderer.OnTreeAdded();
+    Render(renderer);
+    const std::vector<int32_t> after = check("joined");
+    EXPECT_NE(std::find(after.begin(), after.end(), (int32_t)trees.size() - 1), after.end());
 }
 
 TEST_F(TreeRendererTest, TheFirstFourLightsSetTheLightVectorsAndTheRestAreDark)

@@ -63,6 +63,34 @@ TEST_F(AudioKitMixer, AStartDelayOnTheClockLeavesItsFramesSilentAndAStoppedChann
                  "The handle is no longer valid: the channel finished and was reused.");
 }
 
+TEST_F(AudioKitMixer, APannedStereoSoundMixesEachSideByItsOwnGainFromAnyFrame)
+{
+    // Two sides of different content, each starting at 1 so that the first mixed frame reads
+    // the side's gain; an odd length from an odd frame of the block.
+    const uint32_t frames = 997, start = 7;
+    std::vector<float> samples(2 * frames);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        samples[2 * i] = i == 0 ? 1.0f : 0.7f * std::sin(0.01f * (float)i);
+        samples[2 * i + 1] = i == 0 ? 1.0f : -0.6f * std::cos(0.023f * (float)i);
+    }
+    FmodChannel* channel = Play(SoundFloat(samples, 2), nullptr, true);
+    ASSERT_EQ(FmodChannelSetPan(channel, 0.5f), kFmodOk);
+    const uint64_t at = Clock() + start;
+    ASSERT_EQ(FmodChannelSetDelay(channel, kFmodDelayDspClockStart, (uint32_t)(at >> 32), (uint32_t)at), kFmodOk);
+    FmodChannelSetPaused(channel, false);
+    const std::vector<float> out = Mix(start + frames + 6);
+    const float left = out[2 * start], right = out[2 * start + 1];
+    EXPECT_GT(left, 0.0f);
+    EXPECT_GT(right, left) << "panned right";
+    for (uint32_t i = 0; i < start + frames + 6; ++i)
+    {
+        const bool playing = i >= start && i < start + frames;
+        ASSERT_EQ(out[2 * i], playing ? samples[2 * (i - start)] * left : 0.0f) << i;
+        ASSERT_EQ(out[2 * i + 1], playing ? samples[2 * (i - start) + 1] * right : 0.0f) << i;
+    }
+}
+
 TEST_F(AudioKitMixer, AnEndDelayAndTheSoundsEndFinishTheChannelAndItsSlotServesANewHandle)
 {
     const std::vector<int16_t> sine = Sine16(3000);
