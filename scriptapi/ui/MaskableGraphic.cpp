@@ -104,39 +104,6 @@ InPlaceTexture SizeInPlace(Texture* tex, int32_t& width, int32_t& height)
                                                                                 : InPlaceTexture::ListWay;
 }
 
-// An image's tests wait on a few lines of its object and on its rectangle table entry, each a
-// load that needs the one before: with a hundred instructions an image between them, the core
-// reaches the next images' loads too late to overlap them. So the lines an image is read from are
-// asked for kObjectAhead images ahead (its first two lines, where Graphic keeps what a run reads,
-// and the line of its texture and uv rectangle), and its table entry kEntryAhead images ahead,
-// once the slot's line has come. `self` is a member of the run: the offset of its own fields.
-constexpr int32_t kObjectAhead = 8;
-constexpr int32_t kEntryAhead = 4;
-template <class Image, class Table>
-[[gnu::always_inline]] inline void FetchAhead(ICanvasElement* const* items, int32_t at, int32_t queued,
-                                              brevix::Class* klass, const Table& table, const Image* self)
-{
-    const char* const base = reinterpret_cast<const char*>(self);
-    if (at + kObjectAhead < queued)
-        if (const char* ahead = reinterpret_cast<const char*>(items[at + kObjectAhead]))
-        {
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + (reinterpret_cast<const char*>(&self->m_UVRect) - base));
-        }
-    if (at + kEntryAhead < queued)
-    {
-        ICanvasElement* element = items[at + kEntryAhead];
-        // Only a member of the run is read as an image: another class's object may be smaller.
-        if (element != nullptr && element->klass == klass)
-        {
-            const auto* next = static_cast<const Image*>(static_cast<brevix::Object*>(element));
-            if ((uint32_t)next->m_RectSlot < (uint32_t)table.count)
-                __builtin_prefetch(&table.entries[next->m_RectSlot]);
-        }
-    }
-}
-
 // Mathf.RoundToInt.
 [[gnu::always_inline]] inline int32_t RoundedPixels(float pixels)
 {
@@ -400,7 +367,7 @@ int32_t RawImage::WriteQuadsInPlace(ICanvasElement* const* items, int32_t count,
     while (written < count)
     {
         const int32_t piece = std::min(count - written, maskablefile::kRunPiece);
-        const int32_t done = WriteQuadPieceInPlace(items + written, piece, count - written, klass, generation);
+        const int32_t done = WriteQuadPieceInPlace(items + written, piece, klass, generation);
         written += done;
         if (done < piece)
             break;
@@ -408,8 +375,8 @@ int32_t RawImage::WriteQuadsInPlace(ICanvasElement* const* items, int32_t count,
     return written;
 }
 
-int32_t RawImage::WriteQuadPieceInPlace(ICanvasElement* const* items, int32_t count, int32_t queued,
-                                        brevix::Class* klass, int64_t generation)
+int32_t RawImage::WriteQuadPieceInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
+                                        int64_t generation)
 {
     RawImage* images[maskablefile::kRunPiece];
     maskablefile::RendererPlace places[maskablefile::kRunPiece];
@@ -433,7 +400,6 @@ int32_t RawImage::WriteQuadPieceInPlace(ICanvasElement* const* items, int32_t co
         auto* self = static_cast<RawImage*>(Graphic::RunMember(items[ready], klass, generation));
         if (self == nullptr)
             break;
-        maskablefile::FetchAhead(items, ready, queued, klass, table, self);
         images[ready] = self;
         maskablefile::QuadRecord& record = records[ready];
         Rect r;

@@ -87,10 +87,9 @@ struct RawImage : MaskableGraphic
     // how many were written, their vertices no longer dirty.
     static int32_t WriteQuadsInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
                                      int64_t generation);
-    // The same for at most 32 of them; `queued` (at least count) elements from items[0] on may be
-    // looked at ahead.
-    static int32_t WriteQuadPieceInPlace(ICanvasElement* const* items, int32_t count, int32_t queued,
-                                         brevix::Class* klass, int64_t generation);
+    // The same for at most 32 of them.
+    static int32_t WriteQuadPieceInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
+                                         int64_t generation);
     BREVIX_CLASS(RawImage)
 };
 
