@@ -8,7 +8,16 @@
 // writes. The goals are checked on the medians of
 // short alternating pairs of each subject and its baseline, which the machine's load moves far
 // less than two medians taken seconds apart; the ratios of the rows' medians are printed too.
+//
+// The bare quads go into one hot buffer that stays in the core's second level from call to call,
+// while the pass must read 1,000 graphics' fields and their rectangles and write where their
+// renderers keep their vertices, all of which the marking before it has pushed out to the shared
+// third level. So the pass's goal is against a bare loop doing that memory work after the same
+// marking (the images' inputs read where they live, each quad written into its renderer's
+// vertices); the row against the hot buffer stays printed.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
@@ -113,6 +122,45 @@ void BareQuadLoop(benchmark::State& state)
     const UI::UIVertex simple = SimpleVertex();
     for (auto _ : state)
         BareQuads(vertices, simple);
+}
+
+// Where each raw image's renderer keeps its quad, kept once the pass has written them (the room
+// beside each renderer's place in the engine's state table), and the share of the rectangle the
+// images' texture covers, which the pass works out once a run of one texture.
+std::vector<UI::UIVertex*> s_Rooms;
+OrmelEngine::Vector2 s_Share;
+
+void KeepRooms(benchmark::State* state)
+{
+    s_Rooms.clear();
+    for (int i = 0; i < kRawImages; ++i)
+        s_Rooms.push_back(const_cast<UI::UIVertex*>(s_Objects[(size_t)i]->QueryComponent<UI::CanvasRenderer>()->GetVertices()));
+    s_Share = OrmelEngine::UI::RawImage::CoveredShare(100, 50);
+    if (state != nullptr && s_Rooms.back() == nullptr)
+        state->SkipWithError("a raw image's renderer holds no quad");
+}
+
+// The pass's memory work written plainly: the images in the queue's order, each one's rectangle
+// and pivot read from the engine's rectangle table at the place its last pass kept, its uv
+// rectangle and colour bytes from its object, and its quad written into its renderer's room.
+void BareQuadsInPlace(const UI::UIVertex& simple)
+{
+    brevix::Array<OrmelEngine::UI::RawImage*>* images = Held<OrmelEngine::UI::RawImage>(s_RawImagesHandle);
+    int32_t entries = 0;
+    const UI::RectTransform::RectTableEntry* table = UI::RectTransform::GetRectTable(entries);
+    UI::UIVertex vertex = simple;
+    for (int32_t i = 0; i < kRawImages; ++i)
+    {
+        const OrmelEngine::UI::RawImage* image = (*images)[i];
+        const UI::RectTransform::RectTableEntry& entry = table[image->m_RectSlot];
+        const float w = entry.rect.width, h = entry.rect.height;
+        const float px = entry.pivot.x, py = entry.pivot.y;
+        const OrmelEngine::Rect& uv = image->m_UVRect;
+        std::memcpy(&vertex.color, &image->m_ColorBytes, sizeof(vertex.color));
+        WriteQuad(s_Rooms[(size_t)i], vertex, -px * w, -py * h, (s_Share.x - px) * w, (s_Share.y - py) * h, uv.m_XMin,
+                  uv.m_YMin, uv.m_XMin + uv.m_Width, uv.m_YMin + uv.m_Height);
+    }
+    benchmark::ClobberMemory();
 }
 
 void MarkRawImages()
@@ -317,7 +365,24 @@ int main(int argc, char** argv)
         ormel::bench::PairedTiming raw = ormel::bench::MeasurePairs(
             ormel::bench::Prepared([] { MarkRawImages(); }, [registry] { registry->PerformUpdate(); }),
             [&] { BareQuads(quads, simple); }, 500, 2e-3);
-        ormel::bench::ReportPairedRatio(argv[0], "RawImageRegistryPass", "BareQuadLoop", raw, 3.0);
+        ormel::bench::ReportPairedRatio(argv[0], "RawImageRegistryPass", "BareQuadLoop", raw, 0.0);
+        // The bare loop in place must leave every room as the pass leaves it.
+        KeepRooms(nullptr);
+        std::vector<UI::UIVertex> written;
+        for (UI::UIVertex* room : s_Rooms)
+            written.insert(written.end(), room, room + 4);
+        BareQuadsInPlace(simple);
+        for (size_t i = 0; i < s_Rooms.size(); ++i)
+            if (std::memcmp(s_Rooms[i], &written[i * 4], 4 * sizeof(UI::UIVertex)) != 0)
+            {
+                std::fprintf(stderr, "the bare loop in place wrote another quad than the pass for image %zu\n", i);
+                return 1;
+            }
+        ormel::bench::PairedTiming inPlace = ormel::bench::MeasurePairs(
+            ormel::bench::Prepared([] { MarkRawImages(); }, [registry] { registry->PerformUpdate(); }),
+            ormel::bench::Prepared([] { MarkRawImages(); }, [&] { BareQuadsInPlace(simple); }), 500, 2e-3);
+        registry->PerformUpdate();
+        ormel::bench::ReportPairedRatio(argv[0], "RawImageRegistryPass", "BareQuadsInPlace", inPlace, 2.0);
         KeepRendererPlaces();
         ormel::bench::PairedTiming renderers = ormel::bench::MeasurePairs(
             ormel::bench::Prepared([] { MarkRawImages(); }, [] { benchmark::DoNotOptimize(RendererCalls()); }),

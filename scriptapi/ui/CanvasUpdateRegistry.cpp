@@ -260,48 +260,16 @@ void CanvasUpdateRegistry::InternalUnRegisterCanvasElementForGraphicRebuild(ICan
 
 namespace canvasregistryfile
 {
-// A run is gathered and written this many graphics at a time, so that what the gathering read of
-// each graphic is still in the nearest cache when the writer reads it again.
-constexpr int32_t kInPlaceChunk = 32;
-
-// From the element at j on: the graphics of the resolved class that rebuild in place, gathered
-// while they follow one another and rebuilt a chunk at a time. How many were rebuilt; the element
-// after them is left to its own Rebuild (0: the element at j itself).
-int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, ElementCalls& calls)
+// From the element at j on: the graphics of the resolved class that rebuild in place, rebuilt
+// while they follow one another, the writer testing each as it reaches it. How many were rebuilt;
+// the element after them is left to its own Rebuild (0: the element at j itself). Nothing in the
+// writing runs a script or changes the queue (and objects never move), so the queue's storage and
+// count read once hold for the run, and so does the component-query generation.
+int32_t RebuildInPlaceFrom(CanvasUpdateRegistry::ElementSet* queue, int32_t j, const ElementCalls& calls)
 {
-    Graphic* run[kInPlaceChunk];
-    // Nothing in the gathering or the writing runs a script, so the generation read once holds for
-    // the run.
-    const int64_t generation = Graphic::ComponentQueryGeneration();
-    // The resolved class stays for the run: a copy the compiler may keep in registers, where the
-    // caller's could change under every store.
-    const ElementCalls resolved = calls;
-    int32_t rebuilt = 0;
-    for (int32_t k = j;;)
-    {
-        // Nothing in the gathering changes the queue: its storage and count are read once a chunk
-        // (the writer before may have asked the engine for places, so not once a run).
-        brevix::List<ICanvasElement*>* list = queue->m_List;
-        ICanvasElement* const* items = list->_items->data();
-        const int32_t count = list->_size;
-        const int32_t first = k;
-        const int32_t end = std::min(count, first + kInPlaceChunk);
-        for (; k < end; ++k)
-        {
-            ICanvasElement* element = items[k];
-            if (element == nullptr || element->klass != resolved.klass || !resolved.Valid(element))
-                break;
-            auto* graphic = static_cast<Graphic*>(static_cast<brevix::Object*>(element));
-            if (!graphic->RebuildsInPlace(generation))
-                break;
-            run[k - first] = graphic;
-        }
-        const int32_t done = Graphic::RebuildRunInPlace(run, k - first, first != j);
-        rebuilt += done;
-        // A chunk cut short by the gathering or the writer ends the run.
-        if (done < kInPlaceChunk)
-            return rebuilt;
-    }
+    brevix::List<ICanvasElement*>* list = queue->m_List;
+    return Graphic::RebuildRunInPlace(list->_items->data() + j, list->_size - j, calls.klass,
+                                      Graphic::ComponentQueryGeneration());
 }
 
 // Each stage over the queue, its count read again before every element; a throw is logged

@@ -44,9 +44,9 @@ InternalCallSlot<bool(CanvasRenderer*, const UIVertex&, const Vector4&, const Ve
 // OnFillVBO and mainTexture it dispatches to are those the writer reproduces. Resolved for the
 // last class seen, per thread (a pass meets long runs of one class).
 using InPlaceQuadWriter = bool (*)(Graphic*);
-using InPlaceRunWriter = int32_t (*)(Graphic* const*, int32_t, bool);
+using InPlaceRunWriter = int32_t (*)(ICanvasElement* const*, int32_t, brevix::Class*, int64_t);
 bool WriteGraphicQuadInPlace(Graphic* graphic);
-int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count, bool continuesRun);
+int32_t WriteGraphicQuadsInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass, int64_t generation);
 struct InPlaceWriterOfClass
 {
     brevix::Class* klass = nullptr;
@@ -85,11 +85,15 @@ const InPlaceWriterOfClass& InPlaceWriterOf(brevix::Class* k)
     return cached;
 }
 
-int32_t WriteGraphicQuadsInPlace(Graphic* const* graphics, int32_t count, bool)
+int32_t WriteGraphicQuadsInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass, int64_t generation)
 {
     for (int32_t i = 0; i < count; ++i)
-        if (!WriteGraphicQuadInPlace(graphics[i]))
+    {
+        Graphic* graphic = Graphic::RunMember(items[i], klass, generation);
+        if (graphic == nullptr || !WriteGraphicQuadInPlace(graphic))
             return i;
+        graphic->m_VertsDirty = false;
+    }
     return count;
 }
 
@@ -446,14 +450,14 @@ bool Graphic::ClassRebuildsInPlace(brevix::Class* k)
     return graphicfile::InPlaceWriterOf(k).runs;
 }
 
-int32_t Graphic::RebuildRunInPlace(Graphic* const* graphics, int32_t count, bool continuesRun)
+int32_t Graphic::RebuildRunInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass, int64_t generation)
 {
     if (count <= 0)
         return 0;
-    const int32_t done = graphicfile::InPlaceWriterOf(graphics[0]->klass).runWriter(graphics, count, continuesRun);
-    for (int32_t i = 0; i < done; ++i)
-        graphics[i]->m_VertsDirty = false;
-    return done;
+    const graphicfile::InPlaceWriterOfClass& writers = graphicfile::InPlaceWriterOf(klass);
+    if (!writers.runs)
+        return 0;
+    return writers.runWriter(items, count, klass, generation);
 }
 
 bool Graphic::TrySetQuadInPlace(const Vector4& positions, const Vector4& uvs)

@@ -259,11 +259,27 @@ struct Graphic : EventSystems::UIBehaviour
         return m_VertsDirty && !m_MaterialDirty && m_NoVertexModifiersAt == generation + 1 && m_RectTransform != nullptr &&
                m_CanvasRender != nullptr;
     }
-    // The PreRender rebuilds of such a run of one class, in order, written in place: how many from
-    // the first were rebuilt (their vertices no longer dirty); the one after them, when fewer than
-    // count, must take its own Rebuild. `continuesRun`: the graphics follow those of the last call
-    // with nothing run in between, so what the writer kept of them (a texture's size) still holds.
-    static int32_t RebuildRunInPlace(Graphic* const* graphics, int32_t count, bool continuesRun);
+    // The queued element as a member of a run of the class at the generation: a live graphic of
+    // exactly that class that rebuilds in place; null otherwise.
+    static Graphic* RunMember(ICanvasElement* element, brevix::Class* klass, int64_t generation)
+    {
+        if (element == nullptr || element->klass != klass)
+            return nullptr;
+        auto* graphic = static_cast<Graphic*>(static_cast<brevix::Object*>(element));
+        // Object.op_Implicit, without the internal call for a twin that caches its native address
+        // (the engine clears the address when the object goes, so a cached one is always alive).
+        if (graphic->m_OrmelRuntimeReferenceData.cachedPtr == nullptr && !OrmelEngine::Object::op_Implicit(graphic))
+            return nullptr;
+        return graphic->RebuildsInPlace(generation) ? graphic : nullptr;
+    }
+    // The PreRender rebuilds of a run of one class written in place, straight from the queue: the
+    // elements from items[0] on, at most count, while each is a run member (RunMember of the class
+    // and generation); each is tested as the writer reaches it, so that one walk over the graphics
+    // both picks and writes them. How many from the first were rebuilt (their vertices no longer
+    // dirty); the one after them, when fewer than count, must take its own Rebuild. Nothing the
+    // writer does runs a script or changes the queue.
+    static int32_t RebuildRunInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
+                                     int64_t generation);
     static int64_t ComponentQueryGeneration();
     // The quad of the rectangle: bottom-left, top-left, top-right, bottom-right, each vertex the
     // template with its position and first texture coordinate.

@@ -67,12 +67,11 @@ struct RendererPlace
 InternalCallSlot<int32_t(const RendererPlace*, const QuadRecord*, int32_t, const UIVertex&)> s_TrySetQuadsAt(
     "OrmelEngine.CanvasRenderer::INTERNAL_TrySetQuadsAt(System.IntPtr,System.IntPtr,System.Int32,OrmelEngine.UIVertex&)");
 
-// A run's places and records are made on the stack this many at a time (the registry hands in
-// runs of at most as many).
+// A run's places and records are made on the stack this many at a time.
 constexpr int32_t kRunPiece = 32;
 
-// The texture a run last sized and the share last worked out, kept from piece to piece and from
-// chunk to chunk of one run: nothing that runs between them can change a texture's size.
+// The texture a run last sized and the share last worked out, kept from piece to piece of one run:
+// nothing that runs between them can change a texture's size.
 struct RunTexture
 {
     Texture* sizedTexture = nullptr;
@@ -360,15 +359,15 @@ bool RawImage::WriteQuadInPlace(Graphic* graphic)
     return self->TrySetQuadInPlace(positions, uvs);
 }
 
-int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count, bool continuesRun)
+int32_t RawImage::WriteQuadsInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
+                                    int64_t generation)
 {
-    if (!continuesRun)
-        maskablefile::t_RunTexture = maskablefile::RunTexture{};
+    maskablefile::t_RunTexture = maskablefile::RunTexture{};
     int32_t written = 0;
     while (written < count)
     {
         const int32_t piece = std::min(count - written, maskablefile::kRunPiece);
-        const int32_t done = WriteQuadPieceInPlace(graphics + written, piece);
+        const int32_t done = WriteQuadPieceInPlace(items + written, piece, klass, generation);
         written += done;
         if (done < piece)
             break;
@@ -376,8 +375,10 @@ int32_t RawImage::WriteQuadsInPlace(Graphic* const* graphics, int32_t count, boo
     return written;
 }
 
-int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
+int32_t RawImage::WriteQuadPieceInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
+                                        int64_t generation)
 {
+    RawImage* images[maskablefile::kRunPiece];
     maskablefile::RendererPlace places[maskablefile::kRunPiece];
     maskablefile::QuadRecord records[maskablefile::kRunPiece];
     // Rectangles and pivots come from the engine's dense table rather than from each rect
@@ -395,7 +396,11 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
     int32_t ready = 0;
     for (; ready < count; ++ready)
     {
-        auto* self = static_cast<RawImage*>(graphics[ready]);
+        // A run ends before the first element that is not one of its members.
+        auto* self = static_cast<RawImage*>(Graphic::RunMember(items[ready], klass, generation));
+        if (self == nullptr)
+            break;
+        images[ready] = self;
         maskablefile::QuadRecord& record = records[ready];
         Rect r;
         Vector2 pivot;
@@ -439,10 +444,12 @@ int32_t RawImage::WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count)
                                                           {shareUV[0], shareUV[1]}, share};
     const int32_t done =
         maskablefile::s_TrySetQuadsAt.Get()(places, records, ready, UIVertex::SimpleVert());
+    for (int32_t i = 0; i < done; ++i)
+        images[i]->m_VertsDirty = false;
     // A place that no longer holds its renderer is asked for again next time; this graphic takes
     // its own rebuild now.
     if (done < ready)
-        graphics[done]->ForgetRendererPlace();
+        images[done]->ForgetRendererPlace();
     return done;
 }
 

@@ -83,10 +83,13 @@ struct RawImage : MaskableGraphic
     }
     // The graphic's in-place geometry for a raw image (Graphic::TryUpdateGeometryInPlace).
     static bool WriteQuadInPlace(Graphic* graphic);
-    // The same for a run of raw images (Graphic::RebuildRunInPlace): how many were written.
-    static int32_t WriteQuadsInPlace(Graphic* const* graphics, int32_t count, bool continuesRun);
+    // The same for a run of raw images taken straight from the queue (Graphic::RebuildRunInPlace):
+    // how many were written, their vertices no longer dirty.
+    static int32_t WriteQuadsInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
+                                     int64_t generation);
     // The same for at most 32 of them.
-    static int32_t WriteQuadPieceInPlace(Graphic* const* graphics, int32_t count);
+    static int32_t WriteQuadPieceInPlace(ICanvasElement* const* items, int32_t count, brevix::Class* klass,
+                                         int64_t generation);
     BREVIX_CLASS(RawImage)
 };
 
