@@ -63,20 +63,6 @@ int DeviceRendererKind()
     return device != nullptr ? device->GetRenderer() : kGfxRendererNone;
 }
 
-// The first shadow caster or collector pass of any sub-shader, built or not, as each
-// sub-shader's tags gave it.
-Glintmark::Pass* FindShadowPass(const Glintmark::RuntimeShader& runtime, bool caster)
-{
-    for (int index = 0; index < runtime.GetSubShaderCount(); ++index)
-    {
-        const Glintmark::SubShader& subShader = *runtime.GetSubShader(index);
-        const int pass = caster ? subShader.GetAnyShadowCasterPassIndex() : subShader.GetAnyShadowCollectorPassIndex();
-        if (pass >= 0)
-            return subShader.GetPass(pass);
-    }
-    return nullptr;
-}
-
 Shader* FindCachedOrBuiltin(InstanceID& cache, const char* name)
 {
     if (Shader* cached = dynamic_pptr_cast<Shader>(FindObjectByInstanceID(cache)))
@@ -281,8 +267,8 @@ void Shader::PostParse()
         return;
     }
     m_RuntimeShader->PostLoad();
-    m_ShadowCasterPass = FindShadowPass(*m_RuntimeShader, true);
-    m_ShadowCollectorPass = FindShadowPass(*m_RuntimeShader, false);
+    m_ShadowCasterPass = m_RuntimeShader->FindAnyShadowPass(true);
+    m_ShadowCollectorPass = m_RuntimeShader->FindAnyShadowPass(false);
 }
 
 void Shader::EnsureParsed()
