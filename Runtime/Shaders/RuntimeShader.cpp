@@ -82,9 +82,16 @@ void SubShaderStack::Push(SubShader* subShader)
 {
     subShader->ReadTagsOnce();
     subShader->Retain();
-    m_Entries.push_back(Entry{subShader, (int32_t)subShader->GetLOD(), (uint8_t)subShader->GetRenderPaths(),
-                              (uint8_t)(subShader->GetAnyShadowCasterPassIndex() >= 0),
-                              (uint8_t)(subShader->GetAnyShadowCollectorPassIndex() >= 0)});
+    const int32_t position = (int32_t)m_Entries.size();
+    Entry entry{subShader, (int32_t)subShader->GetLOD(), {}};
+    for (int link = 0; link < kLinkCount; ++link)
+    {
+        const bool has = link == kLinkShadowCaster      ? subShader->GetAnyShadowCasterPassIndex() >= 0
+                         : link == kLinkShadowCollector ? subShader->GetAnyShadowCollectorPassIndex() >= 0
+                                                        : (subShader->GetRenderPaths() & (1 << link)) != 0;
+        entry.nearest[link] = has ? position : position > 0 ? m_Entries.back().nearest[link] : -1;
+    }
+    m_Entries.push_back(entry);
     m_ViewEnds.push_back(0);
 }
 
@@ -207,16 +214,14 @@ Pass* RuntimeShader::FindAnyShadowPass(bool caster) const
         if (pass >= 0)
             return subShader->GetPass(pass);
     }
-    for (size_t position = m_SharedCount; position-- > 0;)
-    {
-        const SubShaderStack::Entry& entry = m_Shared->GetEntry(position);
-        if ((caster ? entry.hasShadowCaster : entry.hasShadowCollector) == 0)
-            continue;
-        const SubShader& subShader = *entry.subShader;
-        return subShader.GetPass(caster ? subShader.GetAnyShadowCasterPassIndex()
-                                        : subShader.GetAnyShadowCollectorPassIndex());
-    }
-    return nullptr;
+    if (m_SharedCount == 0)
+        return nullptr;
+    const int link = caster ? SubShaderStack::kLinkShadowCaster : SubShaderStack::kLinkShadowCollector;
+    const int32_t position = m_Shared->GetEntry(m_SharedCount - 1).nearest[link];
+    if (position < 0)
+        return nullptr;
+    const SubShader& subShader = *m_Shared->GetEntry((size_t)position).subShader;
+    return subShader.GetPass(caster ? subShader.GetAnyShadowCasterPassIndex() : subShader.GetAnyShadowCollectorPassIndex());
 }
 
 void RuntimeShader::SetDefaultProperties(PropertySheet* sheet)
@@ -251,33 +256,43 @@ void RuntimeShader::PostLoad()
         subShader->ReadTagsOnce();
 
     // For each path the first sub-shader under the limit that serves it, and the first under
-    // the limit at all, in one walk that ends when every path has its sub-shader.
+    // the limit at all: a walk of the own ones that ends when every path has its sub-shader,
+    // then the shared ones' links for the paths still without one.
     const int limit = m_MaximumLOD == -1 ? g_GlobalMaximumShaderLOD : m_MaximumLOD;
     const int allPaths = (1 << kPathCount) - 1;
     int foundPaths = 0;
     m_ActiveSubShader = -1;
     for (int& index : m_PathSubShaders)
         index = -1;
-    const auto consider = [&](int subShaderIndex, int lod, int renderPaths) {
-        if (lod > limit)
-            return false;
+    for (size_t index = 0; index < m_SubShaders.size() && foundPaths != allPaths; ++index)
+    {
+        const SubShader& subShader = *m_SubShaders[index];
+        if (subShader.GetLOD() > limit)
+            continue;
         if (m_ActiveSubShader == -1)
-            m_ActiveSubShader = subShaderIndex;
-        int newPaths = renderPaths & allPaths & ~foundPaths;
+            m_ActiveSubShader = (int)index;
+        int newPaths = subShader.GetRenderPaths() & allPaths & ~foundPaths;
         foundPaths |= newPaths;
         for (; newPaths != 0; newPaths &= newPaths - 1)
-            m_PathSubShaders[__builtin_ctz((unsigned)newPaths)] = subShaderIndex;
-        return foundPaths == allPaths;
-    };
-    bool allFound = false;
-    int next = 0;
-    for (const SubShader* subShader : m_SubShaders)
-        if ((allFound = consider(next++, subShader->GetLOD(), subShader->GetRenderPaths())))
-            break;
-    for (size_t position = m_SharedCount; !allFound && position-- > 0;)
+            m_PathSubShaders[__builtin_ctz((unsigned)newPaths)] = (int)index;
+    }
+    if (m_SharedCount != 0)
     {
-        const SubShaderStack::Entry& entry = m_Shared->GetEntry(position);
-        allFound = consider(next++, entry.lod, entry.renderPaths);
+        const int32_t top = (int32_t)m_SharedCount - 1;
+        const int own = (int)m_SubShaders.size();
+        for (int32_t position = top; m_ActiveSubShader == -1 && position >= 0; --position)
+            if (m_Shared->GetEntry((size_t)position).lod <= limit)
+                m_ActiveSubShader = own + (top - position);
+        for (int path = 0; path < kPathCount; ++path)
+        {
+            if ((foundPaths & (1 << path)) != 0)
+                continue;
+            int32_t position = m_Shared->GetEntry((size_t)top).nearest[path];
+            while (position >= 0 && m_Shared->GetEntry((size_t)position).lod > limit)
+                position = position > 0 ? m_Shared->GetEntry((size_t)position - 1).nearest[path] : -1;
+            if (position >= 0)
+                m_PathSubShaders[path] = own + (top - position);
+        }
     }
     for (int path = kPathForward; path < kPathCount; ++path)
     {

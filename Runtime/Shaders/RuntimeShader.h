@@ -44,20 +44,27 @@ class Pass;
 // preference up: a shader that falls back to another takes the other's whole list as the first
 // entries of the stack and puts its own on top, so a chain of n shaders keeps n entries, not
 // n²/2. A shader's view is the stack's first entries, read from the top down. Each entry keeps
-// what choosing a sub-shader reads (its LOD, render paths and whether it has shadow passes),
-// read when the sub-shader was put on the stack: a shared sub-shader is not changed (a change
-// goes to a copy), so the choice walks the dense entries rather than the sub-shaders. Entries
-// above the longest view are dropped when that view goes; the last view deletes the stack.
+// what choosing a sub-shader reads (its LOD, and the nearest entry at or below it that serves
+// each render path or has a shadow caster or collector pass), read when the sub-shader was put
+// on the stack: a shared sub-shader is not changed (a change goes to a copy), so the choice
+// follows those links instead of walking every sub-shader of the chain. Entries above the
+// longest view are dropped when that view goes; the last view deletes the stack.
 class SubShaderStack
 {
 public:
+    // The links of an entry: one a render path, then the shadow passes'.
+    enum Link
+    {
+        kLinkShadowCaster = kPathCount,
+        kLinkShadowCollector,
+        kLinkCount
+    };
     struct Entry
     {
         SubShader* subShader;
         int32_t lod;
-        uint8_t renderPaths;
-        uint8_t hasShadowCaster;
-        uint8_t hasShadowCollector;
+        // Positions; -1 for none.
+        int32_t nearest[kLinkCount];
     };
 
     static void* operator new(size_t size);
