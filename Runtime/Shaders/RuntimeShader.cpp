@@ -62,6 +62,61 @@ bool ParseRenderQueueName(const std::string& value, int& outQueue)
     return false;
 }
 
+void* SubShaderStack::operator new(size_t size)
+{
+    return NewWithLabel(size, kMemShader, 16, "", __LINE__);
+}
+
+void SubShaderStack::operator delete(void* block)
+{
+    FreeWithLabel(block, kMemShader);
+}
+
+SubShaderStack::~SubShaderStack()
+{
+    for (const Entry& entry : m_Entries)
+        entry.subShader->Release();
+}
+
+void SubShaderStack::Push(SubShader* subShader)
+{
+    subShader->ReadTagsOnce();
+    subShader->Retain();
+    const int32_t position = (int32_t)m_Entries.size();
+    Entry entry{subShader, (int32_t)subShader->GetLOD(), {}};
+    for (int link = 0; link < kLinkCount; ++link)
+    {
+        const bool has = link == kLinkShadowCaster      ? subShader->GetAnyShadowCasterPassIndex() >= 0
+                         : link == kLinkShadowCollector ? subShader->GetAnyShadowCollectorPassIndex() >= 0
+                                                        : (subShader->GetRenderPaths() & (1 << link)) != 0;
+        entry.nearest[link] = has ? position : position > 0 ? m_Entries.back().nearest[link] : -1;
+    }
+    m_Entries.push_back(entry);
+    m_ViewEnds.push_back(0);
+}
+
+void SubShaderStack::AddView(size_t count)
+{
+    ++m_ViewEnds[count - 1];
+    ++m_Views;
+}
+
+void SubShaderStack::RemoveView(size_t count)
+{
+    --m_ViewEnds[count - 1];
+    if (--m_Views == 0)
+    {
+        delete this;
+        return;
+    }
+    while (m_ViewEnds.back() == 0)
+    {
+        m_Entries.back().subShader->Release();
+        m_Entries.pop_back();
+        m_ViewEnds.pop_back();
+    }
+}
+
 void* RuntimeShader::operator new(size_t size)
 {
     return NewWithLabel(size, kMemShader, 16, "", __LINE__);
@@ -84,18 +139,89 @@ RuntimeShader::~RuntimeShader()
         m_DefaultProperties->Release();
     for (SubShader* subShader : m_SubShaders)
         subShader->Release();
+    if (m_Shared != nullptr)
+        m_Shared->RemoveView(m_SharedCount);
+}
+
+void RuntimeShader::TakeSharedSubShaders()
+{
+    if (m_Shared == nullptr)
+        return;
+    m_SubShaders.reserve(m_SubShaders.size() + m_SharedCount);
+    for (size_t position = m_SharedCount; position-- > 0;)
+    {
+        SubShader* subShader = m_Shared->GetEntry(position).subShader;
+        subShader->Retain();
+        m_SubShaders.push_back(subShader);
+    }
+    m_Shared->RemoveView(m_SharedCount);
+    m_Shared = nullptr;
+    m_SharedCount = 0;
+}
+
+SubShaderStack* RuntimeShader::ShareSubShaders(size_t& outCount) const
+{
+    const size_t own = m_SubShaders.size();
+    outCount = own + m_SharedCount;
+    if (outCount == 0)
+        return nullptr;
+    SubShaderStack* stack = m_Shared;
+    if (own != 0)
+    {
+        const auto alreadyOnTop = [&] {
+            if (stack->GetSize() < outCount)
+                return false;
+            for (size_t index = 0; index < own; ++index)
+                if (stack->GetEntry(outCount - 1 - index).subShader != m_SubShaders[index])
+                    return false;
+            return true;
+        };
+        if (stack == nullptr)
+            stack = new SubShaderStack();
+        else if (stack->GetSize() != m_SharedCount && !alreadyOnTop())
+        {
+            // Another shader's sub-shaders lie on this view: the list goes to a stack of its own.
+            SubShaderStack* copy = new SubShaderStack();
+            for (size_t position = 0; position < m_SharedCount; ++position)
+                copy->Push(stack->GetEntry(position).subShader);
+            stack = copy;
+        }
+        if (stack->GetSize() == m_SharedCount)
+            for (size_t index = own; index-- > 0;)
+                stack->Push(m_SubShaders[index]);
+    }
+    stack->AddView(outCount);
+    return stack;
 }
 
 void RuntimeShader::AddSubShader(SubShader* subShader)
 {
+    TakeSharedSubShaders();
     m_SubShaders.push_back(subShader);
 }
 
 SubShader* RuntimeShader::GetActiveSubShader() const
 {
-    return m_ActiveSubShader >= 0 && m_ActiveSubShader < (int)m_SubShaders.size()
-               ? m_SubShaders[(size_t)m_ActiveSubShader]
-               : nullptr;
+    return m_ActiveSubShader >= 0 && m_ActiveSubShader < GetSubShaderCount() ? GetSubShader(m_ActiveSubShader)
+                                                                              : nullptr;
+}
+
+Pass* RuntimeShader::FindAnyShadowPass(bool caster) const
+{
+    for (const SubShader* subShader : m_SubShaders)
+    {
+        const int pass = caster ? subShader->GetAnyShadowCasterPassIndex() : subShader->GetAnyShadowCollectorPassIndex();
+        if (pass >= 0)
+            return subShader->GetPass(pass);
+    }
+    if (m_SharedCount == 0)
+        return nullptr;
+    const int link = caster ? SubShaderStack::kLinkShadowCaster : SubShaderStack::kLinkShadowCollector;
+    const int32_t position = m_Shared->GetEntry(m_SharedCount - 1).nearest[link];
+    if (position < 0)
+        return nullptr;
+    const SubShader& subShader = *m_Shared->GetEntry((size_t)position).subShader;
+    return subShader.GetPass(caster ? subShader.GetAnyShadowCasterPassIndex() : subShader.GetAnyShadowCollectorPassIndex());
 }
 
 void RuntimeShader::SetDefaultProperties(PropertySheet* sheet)
@@ -112,6 +238,8 @@ void RuntimeShader::AddDependency(const char* dependencyName, const char* shader
 
 SubShader* RuntimeShader::MakeSubShaderOwn(int index)
 {
+    if ((size_t)index >= m_SubShaders.size())
+        TakeSharedSubShaders();
     SubShader*& subShader = m_SubShaders[(size_t)index];
     if (subShader->IsShared())
     {
@@ -127,26 +255,49 @@ void RuntimeShader::PostLoad()
     for (SubShader* subShader : m_SubShaders)
         subShader->ReadTagsOnce();
 
+    // For each path the first sub-shader under the limit that serves it, and the first under
+    // the limit at all: a walk of the own ones that ends when every path has its sub-shader,
+    // then the shared ones' links for the paths still without one.
     const int limit = m_MaximumLOD == -1 ? g_GlobalMaximumShaderLOD : m_MaximumLOD;
+    const int allPaths = (1 << kPathCount) - 1;
+    int foundPaths = 0;
     m_ActiveSubShader = -1;
-    for (int path = 0; path < kPathCount; ++path)
+    for (int& index : m_PathSubShaders)
+        index = -1;
+    for (size_t index = 0; index < m_SubShaders.size() && foundPaths != allPaths; ++index)
     {
-        m_PathSubShaders[path] = -1;
-        for (int index = 0; index < (int)m_SubShaders.size(); ++index)
+        const SubShader& subShader = *m_SubShaders[index];
+        if (subShader.GetLOD() > limit)
+            continue;
+        if (m_ActiveSubShader == -1)
+            m_ActiveSubShader = (int)index;
+        int newPaths = subShader.GetRenderPaths() & allPaths & ~foundPaths;
+        foundPaths |= newPaths;
+        for (; newPaths != 0; newPaths &= newPaths - 1)
+            m_PathSubShaders[__builtin_ctz((unsigned)newPaths)] = (int)index;
+    }
+    if (m_SharedCount != 0)
+    {
+        const int32_t top = (int32_t)m_SharedCount - 1;
+        const int own = (int)m_SubShaders.size();
+        for (int32_t position = top; m_ActiveSubShader == -1 && position >= 0; --position)
+            if (m_Shared->GetEntry((size_t)position).lod <= limit)
+                m_ActiveSubShader = own + (top - position);
+        for (int path = 0; path < kPathCount; ++path)
         {
-            const SubShader& subShader = *m_SubShaders[(size_t)index];
-            if (subShader.GetLOD() > limit)
+            if ((foundPaths & (1 << path)) != 0)
                 continue;
-            if (m_ActiveSubShader == -1)
-                m_ActiveSubShader = index;
-            if ((subShader.GetRenderPaths() & (1 << path)) != 0)
-            {
-                m_PathSubShaders[path] = index;
-                break;
-            }
+            int32_t position = m_Shared->GetEntry((size_t)top).nearest[path];
+            while (position >= 0 && m_Shared->GetEntry((size_t)position).lod > limit)
+                position = position > 0 ? m_Shared->GetEntry((size_t)position - 1).nearest[path] : -1;
+            if (position >= 0)
+                m_PathSubShaders[path] = own + (top - position);
         }
+    }
+    for (int path = kPathForward; path < kPathCount; ++path)
+    {
         // A richer path never uses a sub-shader that comes after one a simpler path chose.
-        if (path >= kPathForward && m_PathSubShaders[path] != -1)
+        if (m_PathSubShaders[path] != -1)
             for (int simpler = 0; simpler < path; ++simpler)
                 if (m_PathSubShaders[simpler] != -1 && m_PathSubShaders[simpler] < m_PathSubShaders[path])
                 {
@@ -183,9 +334,9 @@ ShaderTagID RuntimeShader::GetTag(ShaderTagID tag, bool activeOnly) const
         const SubShader* active = GetActiveSubShader();
         return active != nullptr ? FindShaderTag(active->GetTags(), tag) : -1;
     }
-    for (const SubShader* subShader : m_SubShaders)
+    for (int index = 0; index < GetSubShaderCount(); ++index)
     {
-        const ShaderTagID value = FindShaderTag(subShader->GetTags(), tag);
+        const ShaderTagID value = FindShaderTag(GetSubShader(index)->GetTags(), tag);
         if (value != -1)
             return value;
     }
@@ -194,7 +345,7 @@ ShaderTagID RuntimeShader::GetTag(ShaderTagID tag, bool activeOnly) const
 
 int RuntimeShader::GetSubShaderRenderQueue(int index) const
 {
-    const int own = index >= 0 && index < (int)m_SubShaders.size() ? m_SubShaders[(size_t)index]->GetRenderQueue() : -1;
+    const int own = index >= 0 && index < GetSubShaderCount() ? GetSubShader(index)->GetRenderQueue() : -1;
     return own != -1 ? own : m_RenderQueue;
 }
 
@@ -213,9 +364,12 @@ PropertySheet* RuntimeShader::CreateMaterialPropertySheet() const
 
 void RuntimeShader::CreateStateObjects(uint32_t key, const PropertySheet* sheet)
 {
-    for (SubShader* subShader : m_SubShaders)
-        for (int pass = 0; pass < subShader->GetPassCount(); ++pass)
-            subShader->GetPass(pass)->GetState().CreateStateObjects(key, sheet);
+    for (int index = 0; index < GetSubShaderCount(); ++index)
+    {
+        const SubShader& subShader = *GetSubShader(index);
+        for (int pass = 0; pass < subShader.GetPassCount(); ++pass)
+            subShader.GetPass(pass)->GetState().CreateStateObjects(key, sheet);
+    }
 }
 
 void RuntimeShader::ResolveFallback(ShaderDependencies& dependencies, bool baked)
@@ -234,16 +388,13 @@ void RuntimeShader::ResolveFallback(ShaderDependencies& dependencies, bool baked
     if (source == nullptr || source == this)
         return;
     // Shared, not copied: the fallback's sub-shaders (its own fallback's among them) were
-    // resolved when it was parsed, so a chain of n shaders costs n resolutions, not n².
+    // resolved when it was parsed, and its list is this shader's view of the stack they lie
+    // on, so a chain of n shaders costs n resolutions and n entries, not n².
+    TakeSharedSubShaders();
     m_FirstInherited = std::min(m_FirstInherited, m_SubShaders.size());
     for (FastPropertyName name : source->m_StatePropertyIDs)
         m_InheritedStatePropertyIDs.push_back(name);
-    m_SubShaders.reserve(m_SubShaders.size() + source->m_SubShaders.size());
-    for (SubShader* subShader : source->m_SubShaders)
-    {
-        subShader->Retain();
-        m_SubShaders.push_back(subShader);
-    }
+    m_Shared = source->ShareSubShaders(m_SharedCount);
 }
 
 void RuntimeShader::ResolveDependencies(const PropertySheet* sheet, ShaderDependencies& dependencies, bool baked)
@@ -285,15 +436,17 @@ void RuntimeShader::ResolveDependencies(const PropertySheet* sheet, ShaderDepend
     }
     m_InheritedStatePropertyIDs.clear();
     if (inheritsUndeclared)
-        for (size_t index = own; index < m_SubShaders.size(); ++index)
-            for (int pass = 0; pass < m_SubShaders[index]->GetPassCount(); ++pass)
-                m_SubShaders[index]->GetPass(pass)->GetState().AddReferencedPropertiesTo(m_DefaultProperties,
-                                                                                       m_StatePropertyIDs);
+        for (int index = (int)own; index < GetSubShaderCount(); ++index)
+        {
+            const SubShader& subShader = *GetSubShader(index);
+            for (int pass = 0; pass < subShader.GetPassCount(); ++pass)
+                subShader.GetPass(pass)->GetState().AddReferencedPropertiesTo(m_DefaultProperties, m_StatePropertyIDs);
+        }
 }
 
 void RuntimeShader::UnloadGPUResources()
 {
-    for (SubShader* subShader : m_SubShaders)
-        subShader->ReleaseGPUResources();
+    for (int index = 0; index < GetSubShaderCount(); ++index)
+        GetSubShader(index)->ReleaseGPUResources();
 }
 } // namespace Glintmark

@@ -38,6 +38,61 @@ const int kGeometryRenderQueue = 2000;
 // decimal offset ("Geometry+1" 2001, "Transparent-10" 2990). False when none fits.
 bool ParseRenderQueueName(const std::string& value, int& outQueue);
 
+class Pass;
+
+// The sub-shaders that shaders along a fallback chain share, held from the last in order of
+// preference up: a shader that falls back to another takes the other's whole list as the first
+// entries of the stack and puts its own on top, so a chain of n shaders keeps n entries, not
+// n²/2. A shader's view is the stack's first entries, read from the top down. Each entry keeps
+// what choosing a sub-shader reads (its LOD, and the nearest entry at or below it that serves
+// each render path or has a shadow caster or collector pass), read when the sub-shader was put
+// on the stack: a shared sub-shader is not changed (a change goes to a copy), so the choice
+// follows those links instead of walking every sub-shader of the chain. Entries above the
+// longest view are dropped when that view goes; the last view deletes the stack.
+class SubShaderStack
+{
+public:
+    // The links of an entry: one a render path, then the shadow passes'.
+    enum Link
+    {
+        kLinkShadowCaster = kPathCount,
+        kLinkShadowCollector,
+        kLinkCount
+    };
+    struct Entry
+    {
+        SubShader* subShader;
+        int32_t lod;
+        // Positions; -1 for none.
+        int32_t nearest[kLinkCount];
+    };
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    SubShaderStack() = default;
+    SubShaderStack(const SubShaderStack&) = delete;
+    SubShaderStack& operator=(const SubShaderStack&) = delete;
+
+    size_t GetSize() const { return m_Entries.size(); }
+    // Counted from the bottom.
+    const Entry& GetEntry(size_t position) const { return m_Entries[position]; }
+    // Retained, on top; its tags are read first.
+    void Push(SubShader* subShader);
+    // A view of the first count entries (count > 0) keeps them.
+    void AddView(size_t count);
+    // Drops the entries no view reaches any more; deletes the stack with its last view.
+    void RemoveView(size_t count);
+
+private:
+    ~SubShaderStack();
+
+    std::vector<Entry> m_Entries;
+    // How many views end at each entry.
+    std::vector<uint32_t> m_ViewEnds;
+    size_t m_Views = 0;
+};
+
 class RuntimeShader
 {
 public:
@@ -78,8 +133,16 @@ public:
     // Owned.
     void AddSubShader(SubShader* subShader);
     void ReserveSubShaders(int count) { m_SubShaders.reserve(count > 0 ? (size_t)count : 0); }
-    int GetSubShaderCount() const { return (int)m_SubShaders.size(); }
-    SubShader* GetSubShader(int index) const { return m_SubShaders[(size_t)index]; }
+    int GetSubShaderCount() const { return (int)(m_SubShaders.size() + m_SharedCount); }
+    SubShader* GetSubShader(int index) const
+    {
+        const size_t position = (size_t)index;
+        return position < m_SubShaders.size() ? m_SubShaders[position]
+                                              : m_Shared->GetEntry(m_SharedCount - 1 - (position - m_SubShaders.size())).subShader;
+    }
+    // Of every sub-shader, built or not, the first shadow caster or collector pass, as each
+    // sub-shader's tags gave it; null for none.
+    Pass* FindAnyShadowPass(bool caster) const;
     // The sub-shader at the index, copied first when another shader shares it, for a change
     // that must not reach the other.
     SubShader* MakeSubShaderOwn(int index);
@@ -103,8 +166,20 @@ public:
     void AddDependency(const char* dependencyName, const char* shaderName);
 
 private:
-    // Each holds a reference; those from m_FirstInherited on came with the fallback.
+    // Puts every sub-shader of the view into m_SubShaders, each retained, before a change of the
+    // list or of a sub-shader taken from the fallback.
+    void TakeSharedSubShaders();
+    // This shader's whole list as a view of a stack, for a shader that falls back to it (its
+    // sub-shaders go on top of its own view's stack when nothing else is there); the caller
+    // holds the view. Null for an empty list.
+    SubShaderStack* ShareSubShaders(size_t& outCount) const;
+
+    // The sub-shaders before the view, each holding a reference; those from m_FirstInherited on
+    // came with the fallback.
     std::vector<SubShader*> m_SubShaders;
+    // After them, the fallback's: the first m_SharedCount entries of the stack, from the top.
+    SubShaderStack* m_Shared = nullptr;
+    size_t m_SharedCount = 0;
     size_t m_FirstInherited = SIZE_MAX;
     int m_PathSubShaders[kPathCount];
     int m_ActiveSubShader = 0;

@@ -182,11 +182,15 @@ namespace
 const size_t kMaxShaderNameDepth = 4096;
 
 // What a stored text declares, read by the grammar alone: its name and the shaders it names
-// (fallback, UsePass sources, dependencies).
+// (fallback, UsePass sources, dependencies); and the parse itself, with its errors and the
+// name it left, which the shader's own parse then takes instead of reading the text again.
 struct NamedShaders
 {
     std::string declared;
     std::vector<std::string> named;
+    std::unique_ptr<Glintmark::ParserShader> tree;
+    ShaderErrors errors;
+    std::string parsedName;
 };
 using PeekedTexts = std::unordered_map<Shader*, NamedShaders>;
 
@@ -197,10 +201,11 @@ const NamedShaders& PeekNamedShaders(Shader& shader, PeekedTexts& peeked)
         return found->second;
     NamedShaders& names = peeked[&shader];
     const EngineString& text = shader.GetScriptText();
-    ShaderErrors errors;
     const GfxDevice* device = PeekGfxDevice();
-    std::unique_ptr<Glintmark::ParserShader> tree =
-        ParseShaderText(text.c_str(), text.size(), device != nullptr ? device->GetRenderer() : kGfxRendererNone, errors);
+    names.tree = ParseShaderText(text.c_str(), text.size(), device != nullptr ? device->GetRenderer() : kGfxRendererNone,
+                                 names.errors);
+    names.parsedName = g_ParsedShaderName;
+    const Glintmark::ParserShader* tree = names.tree.get();
     if (tree == nullptr)
         return names;
     names.declared = tree->name;
@@ -295,7 +300,10 @@ bool ParseDeepestFirst(Shader& top)
     }
     g_ParsedShaderName = parsing;
     for (Shader* shader : order)
-        shader->EnsureParsed();
+    {
+        NamedShaders& read = peeked[shader];
+        shader->EnsureParsed(read.tree, read.errors, read.parsedName);
+    }
     return true;
 }
 } // namespace

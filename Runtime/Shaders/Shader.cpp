@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/Pass.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderParseTree.h"
 #include "Runtime/Shaders/ShaderParser.h"
 #include "Runtime/Shaders/SubShader.h"
 
@@ -61,20 +62,6 @@ int DeviceRendererKind()
 {
     const GfxDevice* device = PeekGfxDevice();
     return device != nullptr ? device->GetRenderer() : kGfxRendererNone;
-}
-
-// The first shadow caster or collector pass of any sub-shader, built or not, as each
-// sub-shader's tags gave it.
-Glintmark::Pass* FindShadowPass(const Glintmark::RuntimeShader& runtime, bool caster)
-{
-    for (int index = 0; index < runtime.GetSubShaderCount(); ++index)
-    {
-        const Glintmark::SubShader& subShader = *runtime.GetSubShader(index);
-        const int pass = caster ? subShader.GetAnyShadowCasterPassIndex() : subShader.GetAnyShadowCollectorPassIndex();
-        if (pass >= 0)
-            return subShader.GetPass(pass);
-    }
-    return nullptr;
 }
 
 Shader* FindCachedOrBuiltin(InstanceID& cache, const char* name)
@@ -197,14 +184,26 @@ bool Shader::SetScript(std::string_view text)
 
 void Shader::Parse(const char* text, size_t length)
 {
+    ShaderErrors errors;
+    ParseText(text, length, nullptr, errors);
+}
+
+void Shader::ParseText(const char* text, size_t length, std::unique_ptr<Glintmark::ParserShader>* readAhead,
+                       ShaderErrors& errors)
+{
     m_NeedsParsing = 0;
     DropRuntimeShader();
 
     std::unique_ptr<Glintmark::ParserShader> tree;
-    ShaderErrors errors;
     m_BeingParsed = true;
-    Glintmark::RuntimeShader* parsed =
-        ParseShader(text, length, m_Dependencies, m_ShaderIsBaked != 0, tree, errors, DeviceRendererKind(), this);
+    Glintmark::RuntimeShader* parsed;
+    if (readAhead != nullptr)
+    {
+        tree = std::move(*readAhead);
+        parsed = ConvertShaderTree(tree.get(), m_Dependencies, m_ShaderIsBaked != 0, errors, this);
+    }
+    else
+        parsed = ParseShader(text, length, m_Dependencies, m_ShaderIsBaked != 0, tree, errors, DeviceRendererKind(), this);
     m_BeingParsed = false;
     tree.reset();
     m_ShaderName.assign(g_ParsedShaderName.data(), g_ParsedShaderName.size());
@@ -281,8 +280,8 @@ void Shader::PostParse()
         return;
     }
     m_RuntimeShader->PostLoad();
-    m_ShadowCasterPass = FindShadowPass(*m_RuntimeShader, true);
-    m_ShadowCollectorPass = FindShadowPass(*m_RuntimeShader, false);
+    m_ShadowCasterPass = m_RuntimeShader->FindAnyShadowPass(true);
+    m_ShadowCollectorPass = m_RuntimeShader->FindAnyShadowPass(false);
 }
 
 void Shader::EnsureParsed()
@@ -292,6 +291,20 @@ void Shader::EnsureParsed()
     const std::string parsedName = g_ParsedShaderName;
     const EngineString& text = GetScriptText();
     Parse(text.c_str(), text.size());
+    PostParse();
+    g_ParsedShaderName = parsedName;
+}
+
+void Shader::EnsureParsed(std::unique_ptr<Glintmark::ParserShader>& tree, ShaderErrors& errors,
+                          const std::string& treeName)
+{
+    if (m_NeedsParsing == 0)
+        return;
+    const std::string parsedName = g_ParsedShaderName;
+    // What the text's parse would have left for the conversion.
+    g_ParsedShaderName = treeName;
+    const EngineString& text = GetScriptText();
+    ParseText(text.c_str(), text.size(), &tree, errors);
     PostParse();
     g_ParsedShaderName = parsedName;
 }

@@ -9,6 +9,8 @@
 // draw time and fall back at the next flush, and the global level-of-detail limit.
 
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "Runtime/Core/Containers/DynamicArray.h"
@@ -19,6 +21,7 @@
 namespace Glintmark
 {
 class Pass;
+class ParserShader;
 class RuntimeShader;
 class SubShader;
 } // namespace Glintmark
@@ -63,6 +66,10 @@ public:
     void PostParse();
     // Parses the stored text when the runtime shader was dropped.
     void EnsureParsed();
+    // The same from the stored text's parse tree, read ahead by ParseShaderText with its errors
+    // and the name it left in g_ParsedShaderName: the text is not parsed again. Takes the tree.
+    void EnsureParsed(std::unique_ptr<Glintmark::ParserShader>& tree, ShaderErrors& errors,
+                      const std::string& parsedName);
 
     // The runtime shader is its own, not the default one.
     bool IsSupported() const;
@@ -140,6 +147,9 @@ private:
     // shader; the same text parsed again (a material made from text, a device reload) is not
     // reported twice.
     void ReportParseErrors(const ShaderErrors& errors, const char* text, size_t length);
+    // Parse's work, from the text's tree read ahead when there is one (its errors in the list).
+    void ParseText(const char* text, size_t length, std::unique_ptr<Glintmark::ParserShader>* readAhead,
+                   ShaderErrors& errors);
 
     Glintmark::RuntimeShader* m_RuntimeShader = nullptr;
     Glintmark::Pass* m_ShadowCasterPass = nullptr;

@@ -156,7 +156,13 @@ Glintmark::RuntimeShader* ParseShader(const char* text, size_t length, ShaderDep
 {
     errors.RemoveNonProgramErrors();
     outParsed = ParseShaderText(text, length, rendererKind, errors);
-    if (outParsed == nullptr || errors.HasErrors())
+    return ConvertShaderTree(outParsed.get(), dependencies, shaderIsBaked, errors, shaderAsset);
+}
+
+Glintmark::RuntimeShader* ConvertShaderTree(const Glintmark::ParserShader* parsed, ShaderDependencies& dependencies,
+                                            bool shaderIsBaked, ShaderErrors& errors, Shader* shaderAsset)
+{
+    if (parsed == nullptr || errors.HasErrors())
         return nullptr;
 
     // The programs made now name this shader in their messages; a nested parse of a shader
@@ -164,11 +170,11 @@ Glintmark::RuntimeShader* ParseShader(const char* text, size_t length, ShaderDep
     const std::string programShaderName = CurrentShaderName;
     CurrentShaderName = g_ParsedShaderName;
     Glintmark::RuntimeShader* runtime =
-        Glintmark::ConvertParsedShader(*outParsed, dependencies, shaderIsBaked, errors, shaderAsset);
+        Glintmark::ConvertParsedShader(*parsed, dependencies, shaderIsBaked, errors, shaderAsset);
     CurrentShaderName = programShaderName;
     if (runtime->GetSubShaderCount() > 0)
         return runtime;
-    if (!outParsed->fallbackOff)
+    if (!parsed->fallbackOff)
         errors.AddError("No subshaders can run on this graphics card", -1, true);
     delete runtime;
     return nullptr;

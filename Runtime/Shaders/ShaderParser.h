@@ -48,6 +48,12 @@ Glintmark::RuntimeShader* ParseShader(const char* text, size_t length, ShaderDep
                                       bool shaderIsBaked, std::unique_ptr<Glintmark::ParserShader>& outParsed,
                                       ShaderErrors& errors, int32_t rendererKind, Shader* shaderAsset);
 
+// What ParseShader gives for a text from the parse tree ParseShaderText made of it (null when
+// the grammar stopped) and the errors that parse reported, with the name it left in
+// g_ParsedShaderName: for a text read ahead, which is then not parsed again.
+Glintmark::RuntimeShader* ConvertShaderTree(const Glintmark::ParserShader* parsed, ShaderDependencies& dependencies,
+                                            bool shaderIsBaked, ShaderErrors& errors, Shader* shaderAsset);
+
 // The parse tree of the text, or null when the grammar stopped (a syntax error, the parse
 // stack exhausted); everything the parse reports goes to the errors. A UTF-8 byte-order mark
 // at the start is skipped. Errors reported without stopping the grammar (an unknown program

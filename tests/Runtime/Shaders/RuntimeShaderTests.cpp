@@ -378,6 +378,97 @@ TEST_F(RuntimeShaderTest, AFallbackSharesItsResolvedSubShadersAndAMissingOneIsPr
     DeleteObject(fallback);
 }
 
+namespace chained_fallbacks
+{
+// A runtime shader of one sub-shader (the LOD, a pass of each light mode) falling back to the
+// named shader (none for null), resolved as a parse resolves it, chosen under the LOD limit and
+// held by a shader asset entered under its name.
+RuntimeShader& AddShader(TestShaderNameMap& names, std::vector<Shader*>& assets, const char* name,
+                         const char* fallback, int lod, std::initializer_list<const char*> lightModes)
+{
+    RuntimeShader* runtime = new RuntimeShader();
+    runtime->SetDefaultProperties(new PropertySheet());
+    SubShader& subShader = AddSubShader(*runtime, lod);
+    for (const char* lightMode : lightModes)
+        AddLitPass(subShader, lightMode);
+    if (fallback != nullptr)
+        runtime->SetFallbackName(fallback);
+    ShaderDependencies dependencies;
+    runtime->ResolveFallback(dependencies, false);
+    runtime->ResolveDependencies(runtime->GetDefaultProperties(), dependencies, false);
+    runtime->PostLoad();
+    Shader* asset = MakeShaderAsset();
+    asset->SetRuntimeShader(runtime);
+    names.Add(asset, name);
+    assets.push_back(asset);
+    return *runtime;
+}
+
+std::vector<int> Lods(const RuntimeShader& shader)
+{
+    std::vector<int> lods;
+    for (int index = 0; index < shader.GetSubShaderCount(); ++index)
+        lods.push_back(shader.GetSubShader(index)->GetLOD());
+    return lods;
+}
+} // namespace chained_fallbacks
+
+TEST_F(RuntimeShaderTest, ShadersFallingBackToOneAnotherShareTheirListsAndTheLastToHoldASubShaderFreesIt)
+{
+    using namespace chained_fallbacks;
+    TestShaderNameMap names;
+    std::vector<Shader*> assets;
+    g_GlobalMaximumShaderLOD = 250;
+    RuntimeShader& base = AddShader(names, assets, "Test/Base", nullptr, 100, {"Vertex", "ShadowCaster"});
+    RuntimeShader& middle = AddShader(names, assets, "Test/Middle", "Test/Base", 300, {"ForwardBase"});
+    RuntimeShader& forward = AddShader(names, assets, "Test/Forward", "Test/Middle", 200, {"ForwardBase"});
+    RuntimeShader& prePass = AddShader(names, assets, "Test/PrePass", "Test/Middle", 200, {"PrePassBase"});
+    Pass& forwardPass = *forward.GetSubShader(0)->GetPass(0);
+    forwardPass.Retain();
+    // Each leaf falls back to a shader that shares the middle one's list with the other.
+    RuntimeShader& forwardLeaf = AddShader(names, assets, "Test/ForwardLeaf", "Test/Forward", 400, {"Always"});
+    RuntimeShader& prePassLeaf = AddShader(names, assets, "Test/PrePassLeaf", "Test/PrePass", 400, {"Always"});
+
+    EXPECT_EQ(Lods(middle), (std::vector<int>{300, 100}));
+    EXPECT_EQ(Lods(forwardLeaf), (std::vector<int>{400, 200, 300, 100}));
+    EXPECT_EQ(Lods(prePassLeaf), (std::vector<int>{400, 200, 300, 100}));
+    EXPECT_EQ(forwardLeaf.GetSubShader(1), forward.GetSubShader(0));
+    EXPECT_EQ(prePassLeaf.GetSubShader(1), prePass.GetSubShader(0)) << "not the other leaf's neighbour";
+    EXPECT_EQ(forwardLeaf.GetSubShader(2), middle.GetSubShader(0));
+    EXPECT_EQ(prePassLeaf.GetSubShader(2), middle.GetSubShader(0));
+    EXPECT_EQ(prePassLeaf.GetSubShader(3), base.GetSubShader(0));
+
+    // The choice under the limit reads the shared sub-shaders' LODs and paths.
+    EXPECT_EQ(forwardLeaf.GetActiveSubShaderIndex(), 1);
+    EXPECT_EQ(forwardLeaf.GetPathSubShaderIndex(kPathForward), 1);
+    EXPECT_EQ(forwardLeaf.GetPathSubShaderIndex(kPathVertexLit), 3) << "the middle one is over the limit";
+    EXPECT_EQ(forwardLeaf.GetPathSubShaderIndex(kPathPrePass), -1);
+    EXPECT_EQ(prePassLeaf.GetPathSubShaderIndex(kPathPrePass), 1);
+    EXPECT_EQ(prePassLeaf.GetPathSubShaderIndex(kPathForward), -1);
+    EXPECT_EQ(middle.GetActiveSubShaderIndex(), 1);
+    EXPECT_EQ(forwardLeaf.FindAnyShadowPass(true), base.GetSubShader(0)->GetPass(1));
+    EXPECT_EQ(prePassLeaf.FindAnyShadowPass(false), nullptr);
+    g_GlobalMaximumShaderLOD = 50;
+    forwardLeaf.PostLoad();
+    EXPECT_EQ(forwardLeaf.GetActiveSubShaderIndex(), 0) << "none under the limit: the first";
+    EXPECT_EQ(forwardLeaf.GetPathSubShaderIndex(kPathVertexLit), -1);
+
+    // The leaf keeps the forward shader's sub-shader after that shader is gone, and frees it
+    // when it goes itself; the other leaf's list stays whole.
+    DeleteObject(assets[2]);
+    EXPECT_EQ(forwardPass.GetRefCount(), 2);
+    EXPECT_EQ(forwardLeaf.GetSubShader(1)->GetPass(0), &forwardPass);
+    DeleteObject(assets[4]);
+    EXPECT_EQ(forwardPass.GetRefCount(), 1) << "freed with the last view that reached it";
+    forwardPass.Release();
+    for (size_t index : {0u, 1u, 3u})
+        DeleteObject(assets[index]);
+    ASSERT_EQ(prePassLeaf.GetSubShaderCount(), 4);
+    EXPECT_EQ(Lods(prePassLeaf), (std::vector<int>{400, 200, 300, 100}));
+    EXPECT_EQ(prePassLeaf.FindAnyShadowPass(true), prePassLeaf.GetSubShader(3)->GetPass(1));
+    DeleteObject(assets[5]);
+}
+
 TEST_F(RuntimeShaderTest, ResolvingDependenciesDropsWhatCannotRunAndCollectsTheStateProperties)
 {
     RuntimeShader shader;

@@ -268,6 +268,32 @@ TEST_F(ShaderAsset, ATextThatDoesNotParseLogsItsErrorsWithTheirLinesOnceBeforeTa
     EXPECT_EQ(log.Count(), 2u) << log.Texts();
 }
 
+TEST_F(ShaderAsset, StoredShadersAShaderNamesAreParsedOnceEachUnderTheirOwnNamesWithTheirOwnErrors)
+{
+    InstallErrorShader();
+    LogRecorder log;
+    Shader* broken = Stored("Test/Broken", "Shader \"Test/Broken\" {\n  SubShader {\n    Pass { ZTest Sideways }\n  }\n}\n");
+    Shader* middle = Stored("Test/Middle", R"(Shader "Test/Middle" { SubShader { LOD 200 Pass { } } Fallback "Test/Broken" })");
+    g_ParsedShaderName = "Outer";
+    Shader* top = Make(R"(Shader "Test/Top" { SubShader { LOD 300 Pass { } } Fallback "Test/Middle" })");
+
+    EXPECT_FALSE(middle->NeedsParsing());
+    EXPECT_FALSE(broken->NeedsParsing());
+    EXPECT_STREQ(middle->GetName(), "Test/Middle");
+    EXPECT_STREQ(broken->GetName(), "Test/Broken");
+    EXPECT_STREQ(top->GetName(), "Test/Top");
+    EXPECT_TRUE(middle->IsSupported());
+    EXPECT_FALSE(broken->IsSupported());
+    ASSERT_EQ(log.Count(), 1u) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].text.rfind("Shader error in 'Test/Broken': Parse error: ", 0), 0u) << log.Texts();
+    EXPECT_NE(log.GetMessages()[0].text.find(" at line 3"), std::string::npos) << log.Texts();
+    EXPECT_EQ(log.GetMessages()[0].instanceID, broken->GetInstanceID());
+    const RuntimeShader& runtime = *top->GetRuntimeShader();
+    ASSERT_GE(runtime.GetSubShaderCount(), 2);
+    EXPECT_EQ(runtime.GetSubShader(0)->GetLOD(), 300);
+    EXPECT_EQ(runtime.GetSubShader(1), middle->GetRuntimeShader()->GetSubShader(0));
+}
+
 TEST_F(ShaderAsset, LoadedShadersAreParsedOnTheMainThreadAndAgainWhenTheDeviceReloads)
 {
     Shader* loaded = Make();
