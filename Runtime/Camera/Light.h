@@ -142,6 +142,19 @@ public:
     // matrix, keyword, colour times fade and texture.
     void SetPixelLightParams(float fade) const;
     void SetPixelLightParams(float fade, Texture* lightTexture) const;
+    // Asks for the lines SetPixelLightParams reads (its matrix, position, colours, range, type
+    // and light texture), for a loop that draws many additive passes of lights lying anywhere in
+    // memory. Inline, and only ever called inline: a call doing nothing but prefetches is dropped.
+    [[gnu::always_inline]] void PrefetchPixelLightParams() const
+    {
+        const char* matrix = reinterpret_cast<const char*>(&m_WorldToLightMatrix);
+        __builtin_prefetch(matrix);
+        __builtin_prefetch(matrix + sizeof(m_WorldToLightMatrix) - 1);
+        __builtin_prefetch(&m_WorldPosition);
+        __builtin_prefetch(&m_FinalColor);
+        __builtin_prefetch(&m_Range);
+        __builtin_prefetch(&m_LightTexture);
+    }
     // The light's fixed-function record; "Unsupported light type" for a type past area.
     void GetVertexLightParams(GfxVertexLight& params) const;
     // Device light index: the cached record with its colour times fade (alpha not faded).

@@ -295,14 +295,18 @@ LightProbes* GetLightProbesFor(const BaseRenderer* renderer)
 {
     if (renderer == nullptr || renderer->GetRendererType() == kRendererIntermediate)
         return nullptr;
+    return GetLightProbesFor(renderer, GetUsableLightProbes());
+}
+
+LightProbes* GetLightProbesFor(const BaseRenderer* renderer, LightProbes* usable)
+{
     // Asked for every object every frame: a scene without probes answers before the cast.
-    LightProbes* probes = GetUsableLightProbes();
-    if (probes == nullptr)
+    if (usable == nullptr || renderer == nullptr || renderer->GetRendererType() == kRendererIntermediate)
         return nullptr;
     const Renderer* component = dynamic_cast<const Renderer*>(renderer);
     if (component == nullptr || !component->GetUseLightProbes())
         return nullptr;
-    return probes;
+    return usable;
 }
 
 ORMEL_IMPLEMENT_CLASS(LightProbes, nullptr, nullptr, nullptr);

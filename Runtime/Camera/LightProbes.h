@@ -142,3 +142,6 @@ LightProbes* GetUsableLightProbes();
 // The probes that light a renderer: only renderer components that ask for probes (never the
 // renderers without a component), and only the scene's usable probes; else null.
 LightProbes* GetLightProbesFor(const BaseRenderer* renderer);
+// The same with the scene's usable probes looked up once by the caller (GetUsableLightProbes),
+// as a loop over many renderers does.
+LightProbes* GetLightProbesFor(const BaseRenderer* renderer, LightProbes* usable);

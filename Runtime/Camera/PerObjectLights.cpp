@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -308,14 +309,15 @@ public:
     ObjectLightTable(const uint32_t* indices, int count, const ActiveLights& activeLights, const Vector3f& centre,
                      float receiverSize, bool withOffscreen, bool lightmapped)
         : m_Indices(indices), m_Count(count), m_Blocks(m_InlineBlocks), m_Order(m_InlineOrder),
-          m_Flags(m_InlineFlags), m_HeapBlocks(kMemTempAlloc), m_HeapInts(kMemTempAlloc)
+          m_Flags(m_InlineFlags)
     {
         if (count > kInlineLights)
         {
-            m_HeapBlocks.resize_uninitialized((size_t)(count + kLanes - 1) / kLanes);
-            m_HeapInts.resize_uninitialized((size_t)count * 2);
-            m_Blocks = m_HeapBlocks.data();
-            m_Order = m_HeapInts.data();
+            HeapRoom& room = m_Heap.emplace();
+            room.blocks.resize_uninitialized((size_t)(count + kLanes - 1) / kLanes);
+            room.ints.resize_uninitialized((size_t)count * 2);
+            m_Blocks = room.blocks.data();
+            m_Order = room.ints.data();
             m_Flags = m_Order + count;
         }
         Gather(activeLights, centre, withOffscreen, lightmapped);
@@ -547,8 +549,15 @@ private:
     LightBlock m_InlineBlocks[kInlineLights / kLanes];
     int32_t m_InlineOrder[kInlineLights];
     int32_t m_InlineFlags[kInlineLights];
-    dynamic_array<LightBlock> m_HeapBlocks;
-    dynamic_array<int32_t> m_HeapInts;
+    // Only past kInlineLights: nearly every object has a few lights, and two empty arrays made
+    // and destroyed for each cost more than the rest of a one-light table's set-up.
+    struct HeapRoom
+    {
+        HeapRoom() : blocks(kMemTempAlloc), ints(kMemTempAlloc) {}
+        dynamic_array<LightBlock> blocks;
+        dynamic_array<int32_t> ints;
+    };
+    std::optional<HeapRoom> m_Heap;
 };
 
 // The fade between two neighbours in importance: how far the light at a rank stands from the
@@ -587,6 +596,15 @@ void AddLightToSH(const VisibleNode& node, const ActiveLight& active, float sh[k
 // three-operand instructions (no fused multiply-add: the results stay those of the one-light
 // rules to the bit). Not under ThreadSanitizer: the copies' resolver runs while the program is
 // loaded, before the sanitizer's runtime, and its instrumented code would crash there.
+size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
+                                  const ActiveLights& activeLights, const VisibleNode& node, bool lightmapped,
+                                  bool dualLightmaps, bool vertexLitPass, int pixelLightCount, bool noAdditivePass,
+                                  const ColorRGBAf& ambient)
+{
+    return ComputeObjectForwardLights(buffer, indices, count, activeLights, node, lightmapped, dualLightmaps,
+                                      vertexLitPass, pixelLightCount, noAdditivePass, ambient, GetUsableLightProbes());
+}
+
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
     !ORMEL_THREAD_SANITIZER
 __attribute__((target_clones("avx2", "default"), flatten))
@@ -594,7 +612,7 @@ __attribute__((target_clones("avx2", "default"), flatten))
 size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
                                   const ActiveLights& activeLights, const VisibleNode& node, bool lightmapped,
                                   bool dualLightmaps, bool vertexLitPass, int pixelLightCount, bool noAdditivePass,
-                                  const ColorRGBAf& ambient)
+                                  const ColorRGBAf& ambient, LightProbes* usableProbes)
 {
     // Lights from outside the view reach only the vertex-lit passes.
     const SHReceiver receiver(node);
@@ -624,7 +642,7 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
     }
 
     // Asked once: the main light's test and the harmonics both need it.
-    LightProbes* const probes = GetLightProbesFor(node.renderer);
+    LightProbes* const probes = GetLightProbesFor(node.renderer, usableProbes);
     if (activeLights.hasMainLight)
     {
         const ActiveLight& first = activeLights.lights[0];

@@ -21,6 +21,7 @@
 #include "Runtime/Math/Vector3.h"
 
 class GfxDevice;
+class LightProbes;
 struct VisibleNode;
 
 // Vertex lights of the forward path: the four lanes of "ormel_4LightPosX0" and its companions.
@@ -77,6 +78,12 @@ size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t
                                   const ActiveLights& activeLights, const VisibleNode& node, bool lightmapped,
                                   bool dualLightmaps, bool vertexLitPass, int pixelLightCount, bool noAdditivePass,
                                   const ColorRGBAf& ambient);
+// The same with the scene's usable probes (GetUsableLightProbes) looked up once by the caller,
+// as the forward loop does for all of a frame's objects.
+size_t ComputeObjectForwardLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,
+                                  const ActiveLights& activeLights, const VisibleNode& node, bool lightmapped,
+                                  bool dualLightmaps, bool vertexLitPass, int pixelLightCount, bool noAdditivePass,
+                                  const ColorRGBAf& ambient, LightProbes* usableProbes);
 // Appends the vertex-lit record of a visible node (its most important lights, as many as the
 // device's fixed-function lights and at most 8) and returns its offset.
 size_t ComputeObjectVertexLights(dynamic_array<uint8_t>& buffer, const uint32_t* indices, int count,

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/PerObjectLights.h"
 #include "Runtime/Camera/RenderLoops/LoopPassDriver.h"
@@ -404,12 +406,89 @@ public:
         return texture;
     }
 
+    // The texture an additive pass binds: null (bind none) when the additive pass just before
+    // bound the same one and only passes and draws came between. The global sheet then holds it
+    // still, and the bind's own check of every placement value would find nothing to change.
+    Texture* ToBind(Texture* texture)
+    {
+        if (texture != nullptr && texture == m_Bound)
+            return nullptr;
+        if (texture != nullptr)
+            m_Bound = texture;
+        return texture;
+    }
+    // Anything but an additive pass may bind textures of its own (a base pass its main light's,
+    // the renderables theirs): the next additive pass binds its texture again.
+    void ForgetBound() { m_Bound = nullptr; }
+
 private:
     static const int kKept = 4;
     InstanceID m_IDs[kKept] = {};
     Texture* m_Textures[kKept] = {};
     int m_Count = 0;
     int m_Next = 0;
+    Texture* m_Bound = nullptr;
+};
+
+// An additive pass reads its first pixel light's entry and light object (SetPixelLightParams),
+// which lie anywhere in memory, as do the light record's second and third lines (its counts and
+// light pointers) that lead to them. Asked for in steps, each reading only what an earlier one
+// brought in and kept: the record's lines five entries ahead, the light's entry three ahead
+// (through the record), the light object one ahead (through the entry). Inline, as
+// PrefetchForEntry is.
+class PixelLightsAhead
+{
+public:
+    static const size_t kRecordAhead = 5;
+    static const size_t kEntryAhead = 3;
+    static const size_t kLightAhead = 1;
+
+    explicit PixelLightsAhead(const ForwardLoopState& state) : m_State(state) {}
+
+    [[gnu::always_inline]] void Prefetch(size_t e)
+    {
+        const size_t count = m_State.entries.size();
+        if (e + kRecordAhead < count)
+        {
+            const RenderPassEntry& entry = m_State.entries[e + kRecordAhead];
+            const ObjectForwardLights* record = nullptr;
+            if (((entry.flags >> kPassEntryLightModeShift) & 0xFF) == Glintmark::kLightModeForwardAdd)
+            {
+                record = &m_State.LightsOf(m_State.loopData[(size_t)entry.roIndex]);
+                __builtin_prefetch(&record->pixelLightCount);
+                __builtin_prefetch(record->GetLights());
+            }
+            m_Slots[(e + kRecordAhead) % kKept].record = record;
+        }
+        if (e + kEntryAhead < count)
+        {
+            Slot& slot = m_Slots[(e + kEntryAhead) % kKept];
+            slot.light = slot.record != nullptr && slot.record->pixelLightCount > 0 ? slot.record->GetLights()[0]
+                                                                                     : nullptr;
+            if (slot.light != nullptr)
+            {
+                __builtin_prefetch(slot.light);
+                __builtin_prefetch(&slot.light->screenRect);
+            }
+        }
+        if (e + kLightAhead < count)
+        {
+            const ActiveLight* light = m_Slots[(e + kLightAhead) % kKept].light;
+            if (light != nullptr && light->light != nullptr)
+                light->light->PrefetchPixelLightParams();
+        }
+    }
+
+private:
+    static const size_t kKept = 8;
+    static_assert(kKept > kRecordAhead - kLightAhead, "an entry's slot must live from its first step to its last");
+    struct Slot
+    {
+        const ObjectForwardLights* record = nullptr;
+        const ActiveLight* light = nullptr;
+    };
+    const ForwardLoopState& m_State;
+    Slot m_Slots[kKept];
 };
 
 void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* mainShadowMap,
@@ -476,6 +555,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
         lightScissorOn = false;
     };
 
+    PixelLightsAhead pixelLightsAhead(state);
     ForwardPassDrawState previous;
     previous.Reset();
     driver.BeginPasses(*device, sRGBWrite, clearFirst);
@@ -487,6 +567,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
     for (size_t e = 0; e < state.entries.size(); ++e)
     {
         state.PrefetchForEntry(e);
+        pixelLightsAhead.Prefetch(e);
         const RenderPassEntry& entry = state.entries[e];
         const RenderObjectData& object = state.objects[(size_t)entry.roIndex];
         const RenderObjectLoopData& loopData = state.loopData[(size_t)entry.roIndex];
@@ -502,6 +583,8 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
             restoreScissor();
         if (renderablesBefore)
             shadowKeywordsMaybeSet = true;
+        if (renderablesBefore || lightMode != Glintmark::kLightModeForwardAdd)
+            lightTextures.ForgetBound();
         driver.BeforePass(object);
 
         // An additive pass always sets itself up, and its state compares equal to no later
@@ -551,7 +634,7 @@ void RenderForwardObjects(ForwardLoopState& state, bool opaque, RenderTexture* m
             {
                 const ActiveLight& light = *lights.GetLights()[k];
                 const float fade = k == lights.pixelLightCount - 1 ? lights.lastPixelLightFade : 1.0f;
-                light.light->SetPixelLightParams(fade, lightTextures.Get(*light.light));
+                light.light->SetPixelLightParams(fade, lightTextures.ToBind(lightTextures.Get(*light.light)));
                 const bool local = light.lightType != Light::kDirectional;
                 if (local)
                 {
@@ -737,6 +820,8 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
     ColorRGBAf ambient = renderSettings != nullptr ? renderSettings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 0);
     if (linearLighting)
         ambient = GammaToLinearSpace(ambient);
+    // The probes cannot change while the records are made: looked up once, not per object.
+    LightProbes* const probes = GetUsableLightProbes();
     ForwardPassWords passWords;
     LightIndicesAhead ahead(state);
 
@@ -765,7 +850,8 @@ void PrepareForwardObjects(ForwardLoopState& state, bool opaque, ActiveLights& a
 
         loopData.lightsDataOffset =
             ComputeObjectForwardLights(state.lightData, ahead.Indices(i), ahead.Count(i), activeLights, node,
-                                       lightmapped, dualLightmaps, vertexLit, pixelLightCount, noAdditivePass, ambient);
+                                       lightmapped, dualLightmaps, vertexLit, pixelLightCount, noAdditivePass, ambient,
+                                       probes);
         const ObjectForwardLights& lights = state.LightsOf(loopData);
         if (shadowsOn)
             GatherShadows(state, (int)i, lights, *subShader, shadowDistance);

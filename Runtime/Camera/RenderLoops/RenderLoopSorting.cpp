@@ -163,22 +163,26 @@ struct PackedEntry
     RenderPassEntry entry;
 };
 
-// Below this many entries, or with more varying bytes than this, the comparison sort is as
-// quick.
+// Below this many entries, or with more varying bytes than fit one key, the comparison sort is
+// as quick.
 const size_t kRadixMinimumCount = 256;
-const int kRadixMostPasses = 10;
+const int kRadixMostPasses = 8;
 
-// Orders the packed entries by their first `used` words with a stable radix sort over only the bytes
-// that vary (least significant first): the places of the entries in draw order. Entries whose
-// words are equal keep the order they came in, which is the object index order when the
+// Orders the packed entries by their first `used` words with a stable radix sort over only the
+// bytes that vary (least significant first): the places of the entries in draw order. Entries
+// whose words are equal keep the order they came in, which is the object index order when the
 // entries came in that order (inIndexOrder): null (nothing done) otherwise, or when the
-// comparison sort would be as quick.
+// comparison sort would be as quick. The varying bytes of each entry are gathered into one key
+// first, in the reads that count them for each pass; the passes then move keys with their
+// places, reading both in order, where each pass would otherwise fetch its entry's word from
+// anywhere in the packed entries (more instructions, less time).
 const uint32_t* RadixSortPacked(const dynamic_array<PackedEntry>& packed, size_t count, const uint64_t varies[4],
                                 int used, bool inIndexOrder)
 {
     if (count < kRadixMinimumCount || count > 0xFFFFFFFFu || !inIndexOrder)
         return nullptr;
-    // (word, shift) of each varying byte, the least significant first.
+    // (word, shift) of each varying byte, the least significant first; it becomes byte `pass`
+    // of the gathered key.
     int passWords[kRadixMostPasses];
     int passShifts[kRadixMostPasses];
     int passes = 0;
@@ -194,26 +198,54 @@ const uint32_t* RadixSortPacked(const dynamic_array<PackedEntry>& packed, size_t
             }
 
     // Kept for the process like the packed entries.
-    static dynamic_array<uint32_t>& buffers = *new dynamic_array<uint32_t>();
-    buffers.resize_uninitialized(count * 2);
-    uint32_t* from = buffers.data();
+    static dynamic_array<uint32_t>& placeBuffers = *new dynamic_array<uint32_t>();
+    static dynamic_array<uint64_t>& keyBuffers = *new dynamic_array<uint64_t>();
+    placeBuffers.resize_uninitialized(count * 2);
+    keyBuffers.resize_uninitialized(count * 2);
+    uint32_t* from = placeBuffers.data();
     uint32_t* to = from + count;
+    uint64_t* keysFrom = keyBuffers.data();
+    uint64_t* keysTo = keysFrom + count;
+    uint32_t starts[kRadixMostPasses][256];
+    std::memset(starts, 0, (size_t)passes * sizeof(starts[0]));
+    // A byte at a time over all entries, so that its word and shift stay in registers.
     for (size_t i = 0; i < count; ++i)
         from[i] = (uint32_t)i;
     for (int p = 0; p < passes; ++p)
     {
         const int w = passWords[p];
         const int shift = passShifts[p];
-        uint32_t starts[256] = {};
-        for (size_t i = 0; i < count; ++i)
-            ++starts[(packed[i].words[w] >> shift) & 0xFFu];
-        RadixCountsToStarts(starts);
+        const int at = 8 * p;
+        uint32_t* counts = starts[p];
+        if (p == 0)
+            for (size_t i = 0; i < count; ++i)
+            {
+                const uint64_t byte = (packed[i].words[w] >> shift) & 0xFFu;
+                ++counts[byte];
+                keysFrom[i] = byte;
+            }
+        else
+            for (size_t i = 0; i < count; ++i)
+            {
+                const uint64_t byte = (packed[i].words[w] >> shift) & 0xFFu;
+                ++counts[byte];
+                keysFrom[i] |= byte << at;
+            }
+    }
+    for (int p = 0; p < passes; ++p)
+    {
+        RadixCountsToStarts(starts[p]);
+        uint32_t* bucket = starts[p];
+        const int shift = 8 * p;
         for (size_t i = 0; i < count; ++i)
         {
-            const uint32_t place = from[i];
-            to[starts[(packed[place].words[w] >> shift) & 0xFFu]++] = place;
+            const uint64_t key = keysFrom[i];
+            const uint32_t place = bucket[(key >> shift) & 0xFFu]++;
+            keysTo[place] = key;
+            to[place] = from[i];
         }
         std::swap(from, to);
+        std::swap(keysFrom, keysTo);
     }
     return from;
 }
@@ -225,7 +257,7 @@ struct ObjectWords
     uint64_t words[4];
 };
 
-ObjectWords PackObject(RenderPassSortOrder order, const RenderObjectData& o)
+[[gnu::always_inline]] inline ObjectWords PackObject(RenderPassSortOrder order, const RenderObjectData& o)
 {
     const bool forward = order == kSortForwardOpaque || order == kSortForwardTransparent;
     const uint64_t head = Biased16(SortingLayerOf(o.sortingWord)) << 48 | Biased16(SortingOrderOf(o.sortingWord)) << 32 |
@@ -264,7 +296,8 @@ ObjectWords PackObject(RenderPassSortOrder order, const RenderObjectData& o)
 }
 
 // The entry's own keys, its first-pass bit and its pass, added to its object's words.
-PackedEntry Pack(RenderPassSortOrder order, const ObjectWords& object, const RenderPassEntry& e)
+[[gnu::always_inline]] inline PackedEntry Pack(RenderPassSortOrder order, const ObjectWords& object,
+                                                const RenderPassEntry& e)
 {
     const bool forward = order == kSortForwardOpaque || order == kSortForwardTransparent;
     const uint32_t firstPassBit = forward ? (uint32_t)kForwardFirstPassBit : (uint32_t)kVertexFirstPassBit;
@@ -283,6 +316,26 @@ PackedEntry Pack(RenderPassSortOrder order, const ObjectWords& object, const Ren
         packed.words[3] |= pass << 24;
     return packed;
 }
+// Packs every entry, its object's words once for the object's passes, and marks the bits that
+// differ from the first entry's in any; whether the objects come in index order. One loop for
+// each order, so that the order's choices are made once, not per entry.
+template <RenderPassSortOrder kOrder>
+void PackEntries(const RenderObjectData* objects, const RenderPassEntry* begin, size_t count, PackedEntry* packed,
+                 uint64_t varies[4], bool& inIndexOrder)
+{
+    ObjectWords object{};
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i == 0 || begin[i].roIndex != begin[i - 1].roIndex)
+        {
+            object = PackObject(kOrder, objects[begin[i].roIndex]);
+            inIndexOrder = inIndexOrder && (i == 0 || begin[i].roIndex > begin[i - 1].roIndex);
+        }
+        packed[i] = Pack(kOrder, object, begin[i]);
+        for (int w = 0; w < 4; ++w)
+            varies[w] |= packed[i].words[w] ^ packed[0].words[w];
+    }
+}
 } // namespace
 
 void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* objects, RenderPassEntry* begin,
@@ -295,18 +348,21 @@ void SortRenderPassEntries(RenderPassSortOrder order, const RenderObjectData* ob
         return;
     packed.resize_uninitialized(count);
     uint64_t varies[4] = {0, 0, 0, 0};
-    ObjectWords object{};
     bool inIndexOrder = true;
-    for (size_t i = 0; i < count; ++i)
+    switch (order)
     {
-        if (i == 0 || begin[i].roIndex != begin[i - 1].roIndex)
-        {
-            object = PackObject(order, objects[begin[i].roIndex]);
-            inIndexOrder = inIndexOrder && (i == 0 || begin[i].roIndex > begin[i - 1].roIndex);
-        }
-        packed[i] = Pack(order, object, begin[i]);
-        for (int w = 0; w < 4; ++w)
-            varies[w] |= packed[i].words[w] ^ packed[0].words[w];
+    case kSortForwardOpaque:
+        PackEntries<kSortForwardOpaque>(objects, begin, count, packed.data(), varies, inIndexOrder);
+        break;
+    case kSortForwardTransparent:
+        PackEntries<kSortForwardTransparent>(objects, begin, count, packed.data(), varies, inIndexOrder);
+        break;
+    case kSortVertexLitOpaque:
+        PackEntries<kSortVertexLitOpaque>(objects, begin, count, packed.data(), varies, inIndexOrder);
+        break;
+    case kSortVertexLitTransparent:
+        PackEntries<kSortVertexLitTransparent>(objects, begin, count, packed.data(), varies, inIndexOrder);
+        break;
     }
     // Pack holds every key of an order but the object index, except the forward transparent
     // order's pass: with the words equal, the index decides, or the full comparison there.

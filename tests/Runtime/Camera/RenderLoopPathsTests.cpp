@@ -12,12 +12,14 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightingShaderParams.h"
 #include "Runtime/Camera/PerObjectLights.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPaths.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Graphics/MeshFilter.h"
+#include "Runtime/Graphics/Texture/RenderTexture.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Scene/GameObjectDestruction.h"
@@ -287,6 +289,52 @@ TEST_F(RenderLoopPaths, EachAdditivePassBindsItsOwnLightsTexture)
     TexEnv* bound = Glintmark::GetGlobalProperties().GetTexEnv(FastPropertyName("_LightTexture0"));
     ASSERT_NE(bound, nullptr);
     EXPECT_EQ(bound->texture, cookie->GetTextureID()) << "the far object's light texture, not the first resolved";
+}
+
+// A camera renderable that binds a texture of its own as the light texture, as a renderable's
+// own drawing may bind any global texture.
+struct LightTextureBinder : Renderable
+{
+    Texture* texture = nullptr;
+    int calls = 0;
+    void RenderRenderable(const CullResults&) override
+    {
+        SetGlobalShaderTexture("_LightTexture0", texture);
+        ++calls;
+    }
+};
+
+TEST_F(RenderLoopPaths, AnAdditivePassAfterOtherDrawingBindsItsSharedLightTextureAgain)
+{
+    // All three objects are lit by one point light, whose texture their additive passes share:
+    // the first binds it, and a bind of the same texture right after is left out. Before the
+    // later queue's passes a renderable of that queue binds another texture, so the later
+    // object's additive pass must bind the light's once more.
+    Ormel::Material* lit = MaterialOf({"FORWARDBASE", "FORWARDADD"});
+    Ormel::Material* later = MaterialOf({"FORWARDBASE", "FORWARDADD"});
+    later->SetCustomRenderQueue(2450);
+    const uint32_t point = AddLight("Point", Light::kPoint, Vector3f(0, 0, -4), Light::kRenderImportant);
+    const uint32_t spot = AddLight("Spot", Light::kSpot, Vector3f(0, 0, -7), Light::kRenderImportant);
+    See("First", Vector3f(0, 0, -5), lit, {point});
+    See("Second", Vector3f(0, 1, -5), lit, {point});
+    See("Later", Vector3f(0, -1, -5), later, {point});
+    Build();
+    Texture* shared = m_Lights.lights[point].light->ResolveLightTexture();
+    Texture* other = m_Lights.lights[spot].light->ResolveLightTexture();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(shared->GetTextureID(), other->GetTextureID());
+    LightTextureBinder binder;
+    binder.texture = other;
+    Manager().AddCameraRenderable(&binder, 2450);
+
+    Forward();
+    Manager().RemoveCameraRenderable(&binder);
+    EXPECT_EQ(binder.calls, 1);
+    EXPECT_EQ(Count("VBO::DrawVBO") + Count("DynamicBatchMesh"), 6);
+    TexEnv* bound = Glintmark::GetGlobalProperties().GetTexEnv(FastPropertyName("_LightTexture0"));
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->texture, shared->GetTextureID()) << "the renderable's texture was left for the light's pass";
 }
 
 TEST_F(RenderLoopPaths, AnAlwaysPassSwitchesTheDeviceLightsOffAndZeroesTheHarmonics)
