@@ -142,13 +142,13 @@ TEST(BrevixManager, AKeptMethodIsFoundAgainInTheDomainOfEachReload)
         EXPECT_EQ(kept.Get(), first);
         EXPECT_EQ(missing.Get(), nullptr);
 
-        // Kept: asking again builds no class name, while a look-up by name does.
+        // Kept: asking again allocates nothing (a look-up by name builds its class's key in a
+        // buffer of its own since, so it allocates nothing either and answers the same method).
         const int64_t before = OperatorNewCount();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(kept.Get(), first);
         EXPECT_EQ(OperatorNewCount(), before) << "a kept method is asked for without a look-up";
         EXPECT_EQ(FindScriptMethod("Any.dll", kNamespace, "Answer", "Value", 0), first);
-        EXPECT_GT(OperatorNewCount(), before) << "the look-up by name, which the kept method saves";
 
         // Each reload finds the method of the new domain, never the one kept from before.
         const struct
