@@ -30,7 +30,7 @@ jobs=${ORMEL_JOBS:-$(nproc)}
 # (a machine that is slower than the measured one, a run under a debugger).
 declare -A share=(
   [install]=120 [layers]=30
-  [asan-build]=1150 [asan-tests]=1560
+  [asan-build]=1350 [asan-tests]=1400
   [tsan-build]=460 [tsan-tests]=180
   [release-build]=1400 [release-tests]=420
 )
