@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures a whole .ci/run the way CI runs it, on two cores:
-#   1. cold: a fresh clone of the commit in a temporary folder, an empty compiler cache;
+#   1. cold: a fresh clone of the commit in a temporary folder, an empty compiler cache (and an
+#      empty shader cache for Mesa);
 #   2. warm: a second fresh clone in another folder, with the cache the first run left
 #      (what CI meets on a developer's machine after a session's own builds).
 # Prints the wall time of each step of each run (install check, layer check, each build,
@@ -18,6 +19,11 @@ mkdir -p "$work"
 export CCACHE_DIR=$work/ccache
 rm -rf "$CCACHE_DIR"
 mkdir -p "$CCACHE_DIR"
+# Mesa's shader cache goes the compiler cache's way: empty for the cold run, the first run's for
+# the warm one (a machine's own cache would make the cold run warm).
+export MESA_SHADER_CACHE_DIR=$work/mesa_shader_cache
+rm -rf "$MESA_SHADER_CACHE_DIR"
+mkdir -p "$MESA_SHADER_CACHE_DIR"
 
 echo "commit $commit on $(nproc) cores, measured on cores $cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'))"
 echo "work folder $work"

@@ -20,6 +20,29 @@ fi
 
 # ORMEL_JOBS caps the parallel jobs when several builds share the machine.
 jobs=${ORMEL_JOBS:-$(nproc)}
+# Test programs wait as well as compute (a player's frames paced in real time, a server's
+# replies, a child process starting): as many programs side by side as there are jobs leave a
+# core idle in every wait, and twice as many keep the cores busy. The heaviest sanitizer
+# program holds under 1 GB, so each program side by side is given 1.5 GB of the memory
+# available. ORMEL_TEST_JOBS sets the number.
+test_jobs=${ORMEL_TEST_JOBS:-}
+if [ -z "$test_jobs" ]; then
+  test_jobs=$((jobs * 2))
+  available_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)
+  if [ -n "$available_kb" ]; then
+    by_memory=$((available_kb / 1572864))
+    [ "$by_memory" -lt "$test_jobs" ] && test_jobs=$by_memory
+  fi
+  [ "$test_jobs" -lt "$jobs" ] && test_jobs=$jobs
+fi
+
+# Mesa keeps the shaders it compiled for the software rasteriser in a cache of its own below
+# XDG_CACHE_HOME. The programs that start the player on a fresh save give it a fresh
+# XDG_CACHE_HOME (the engine's own program-binary cache lives there), and each would compile
+# every shader with LLVM again; Mesa's cache stays in one place for every program of the run.
+if [ -z "${MESA_SHADER_CACHE_DIR:-}" ] && [ -n "${XDG_CACHE_HOME:-${HOME:-}}" ]; then
+  export MESA_SHADER_CACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/mesa_shader_cache"
+fi
 
 # Each step prints its wall time on a line of its own ("ci-time: <step> <seconds> s"), which
 # tools/ci-time.sh collects, and fails the run when it took longer than its share: the step's
@@ -75,12 +98,12 @@ user_folders() {
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 }
 
-# Runs every test of a build folder, as many side by side as the build's jobs. LeakSanitizer's
+# Runs every test of a build folder, as many side by side as the test jobs. LeakSanitizer's
 # tracer sometimes crashes while it stops a Mesa program's threads at exit; the leak check then
 # never ran, so only those programs run once more.
 run_suite() {
   local build=$1
-  if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" | tee "$build/ctest.log"; then
+  if ! ctest --test-dir "$build" --output-on-failure -j "$test_jobs" | tee "$build/ctest.log"; then
     if ! python3 tools/tracer-only-failures.py "$build/ctest.log" "$build/Testing/Temporary/LastTest.log" ||
       ! ctest --test-dir "$build" --output-on-failure --rerun-failed | tee -a "$build/ctest.log"; then
       grep -E '^ *[0-9]+ - .*\((Failed|Timeout|Subprocess|SEGFAULT|Not Run|Exception)' "$build/ctest.log" || true
@@ -121,7 +144,7 @@ if [ "$release_only" -eq 0 ]; then
   user_folders build/asan
   if [ $# -gt 0 ]; then
     # Options go to ctest as they are.
-    exec ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@"
+    exec ctest --test-dir build/asan --output-on-failure -j "$test_jobs" "$@"
   fi
   run_suite build/asan
   step_done asan-tests
@@ -166,7 +189,7 @@ if [ "$release_only" -eq 0 ]; then
   # the sanitizer cannot see (it is not instrumented), which shows as races inside the driver:
   # under ThreadSanitizer it renders on the calling thread.
   export LP_NUM_THREADS=0
-  # The programs run side by side, as many as the build's jobs; each one's output is shown when
+  # The programs run side by side, as many as the test jobs; each one's output is shown when
   # it fails.
   run_tsan_test() {
     local log="build/tsan/${1##*/}.log"
@@ -178,7 +201,7 @@ if [ "$release_only" -eq 0 ]; then
     fi
   }
   export -f run_tsan_test
-  printf '%s\n' "${tsan_tests[@]}" | xargs -P "$jobs" -n 1 bash -c 'run_tsan_test "$0"'
+  printf '%s\n' "${tsan_tests[@]}" | xargs -P "$test_jobs" -n 1 bash -c 'run_tsan_test "$0"'
   # The headless player's Game Center completions arrive on the service's thread. The player
   # starts once per process, so it runs three times as three processes instead of repeating. It
   # runs from its build folder, as the test runner starts it, since it finds the data builder from
