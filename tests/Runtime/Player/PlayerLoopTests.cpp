@@ -493,25 +493,36 @@ TEST_F(PlayerLoopTest, FrameRecordSectionsTakeTheirOwnWorkAndNotTheirNeighbours)
          &PlayerLoopHooks::RendererSceneCleanupHook, &PlayerFrameStats::renderTicks, nullptr},
     };
     m_Probe->scheduleCalls = false;
+    // The sections are wall time: a process that waits for a core inside a section (a machine
+    // running more programs than it has cores) adds that wait to it, but never takes time away.
+    // A section that takes its neighbour's work in reads that work in every frame, so a case is
+    // judged on the shortest of up to three frames.
+    const int kFrames = 3;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        GetPlayerLoopHooks() = PlayerLoopHooks();
-        if (c.timed != nullptr)
-            GetPlayerLoopHooks().*c.timed = Work<10>;
-        else
-            GetDelayedCallManagerPtr()->CallDelayed(WorkInDelayedCall, m_Probe->GetInstanceID(), nullptr, nullptr,
-                                                    DelayedCallManager::kRunDynamicFrameRate, 0.0f, 0.0f);
-        GetPlayerLoopHooks().*c.untimed = Work<60>;
-        ASSERT_TRUE(Advance(0.02));
-        ASSERT_EQ(m_Device->presentedFixedSteps, 1);
-        if (c.section == &PlayerFrameStats::renderTicks)
+        PlayerFrameStats stats;
+        for (int frame = 0; frame < kFrames; ++frame)
         {
             GetPlayerLoopHooks() = PlayerLoopHooks();
+            if (c.timed != nullptr)
+                GetPlayerLoopHooks().*c.timed = Work<10>;
+            else
+                GetDelayedCallManagerPtr()->CallDelayed(WorkInDelayedCall, m_Probe->GetInstanceID(), nullptr, nullptr,
+                                                        DelayedCallManager::kRunDynamicFrameRate, 0.0f, 0.0f);
+            GetPlayerLoopHooks().*c.untimed = Work<60>;
             ASSERT_TRUE(Advance(0.02));
+            ASSERT_EQ(m_Device->presentedFixedSteps, 1);
+            if (c.section == &PlayerFrameStats::renderTicks)
+            {
+                GetPlayerLoopHooks() = PlayerLoopHooks();
+                ASSERT_TRUE(Advance(0.02));
+            }
+            stats = m_Device->presentedStats;
+            EXPECT_GE(stats.*c.section, ownWork);
+            if (stats.*c.section < ownWork + neighbourWork && (c.beside == nullptr || stats.*c.beside < neighbourWork))
+                break;
         }
-        const PlayerFrameStats& stats = m_Device->presentedStats;
-        EXPECT_GE(stats.*c.section, ownWork);
         EXPECT_LT(stats.*c.section, ownWork + neighbourWork);
         if (c.beside != nullptr)
         {
