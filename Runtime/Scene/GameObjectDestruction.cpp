@@ -2,8 +2,6 @@
 
 #include "Runtime/Core/BaseClasses/GameManager.h"
 
-#include <vector>
-
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
@@ -141,18 +139,6 @@ void DestroyGameObjectChecked(GameObject& gameObject)
     DestroyGameObjectHierarchy(gameObject);
 }
 
-// The children's game objects, taken before any of them is detached.
-std::vector<GameObject*> ChildGameObjects(GameObject& gameObject)
-{
-    std::vector<GameObject*> children;
-    if (Transform* transform = gameObject.GetTransform())
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-            if (Transform* child = transform->GetChild(i))
-                if (GameObject* childGameObject = child->GetGameObject())
-                    children.push_back(childGameObject);
-    return children;
-}
-
 // Each game object before its children. Scripts run in the components' warnings, so the
 // counts are only a first size for the list. The children are read afresh each time: a
 // handler may have destroyed one. The walk keeps its own stack: hierarchies of any depth.
@@ -180,7 +166,65 @@ void MarkHierarchy(GameObject& root, size_t& count)
     });
 }
 
-typedef dynamic_array<Object*> DestroyList;
+// A list of one destruction's objects, inline on the caller's stack for a small hierarchy (a
+// race destroys a picked coin or a spent effect every few seconds: a list in memory of its own
+// was an allocation each time), in memory of the label beyond.
+template <class T, size_t InlineCount>
+class InlineFirstList
+{
+public:
+    explicit InlineFirstList(MemoryLabel label) : m_Spill(label) {}
+    InlineFirstList(const InlineFirstList&) = delete;
+    InlineFirstList& operator=(const InlineFirstList&) = delete;
+
+    void reserve(size_t count)
+    {
+        if (m_Spilled)
+            m_Spill.reserve(count);
+        else if (count > InlineCount)
+            SpillInto(count);
+    }
+    void push_back(T value)
+    {
+        if (!m_Spilled && m_Count < InlineCount)
+        {
+            m_Inline[m_Count++] = value;
+            return;
+        }
+        if (!m_Spilled)
+            SpillInto(m_Count * 2);
+        m_Spill.push_back(value);
+    }
+    void pop_back()
+    {
+        if (m_Spilled)
+            m_Spill.pop_back();
+        else
+            --m_Count;
+    }
+    T& back() { return data()[size() - 1]; }
+    bool empty() const { return size() == 0; }
+    size_t size() const { return m_Spilled ? m_Spill.size() : m_Count; }
+    T* data() { return m_Spilled ? m_Spill.data() : m_Inline; }
+    T* begin() { return data(); }
+    T* end() { return data() + size(); }
+
+private:
+    void SpillInto(size_t capacity)
+    {
+        m_Spill.reserve(capacity);
+        m_Spill.assign(m_Inline, m_Inline + m_Count);
+        m_Spilled = true;
+    }
+
+    T m_Inline[InlineCount];
+    size_t m_Count = 0;
+    bool m_Spilled = false;
+    dynamic_array<T> m_Spill;
+};
+
+typedef InlineFirstList<Object*, 32> DestroyList;
+typedef InlineFirstList<GameObject*, 16> GameObjectStack;
 
 void AppendToDestroyList(DestroyList& list, Object* object)
 {
@@ -197,8 +241,9 @@ void AppendToDestroyList(DestroyList& list, Object* object)
 // game objects are met parents first, children in reverse order, and listed backwards.
 void CollectHierarchy(GameObject& root, DestroyList& list)
 {
-    std::vector<GameObject*> pending{&root};
-    std::vector<GameObject*> met;
+    GameObjectStack pending(kMemTempAlloc);
+    pending.push_back(&root);
+    GameObjectStack met(kMemTempAlloc);
     while (!pending.empty())
     {
         GameObject* gameObject = pending.back();
@@ -214,12 +259,15 @@ void CollectHierarchy(GameObject& root, DestroyList& list)
             continue;
         }
         met.push_back(gameObject);
-        for (GameObject* child : ChildGameObjects(*gameObject))
-            pending.push_back(child);
+        if (Transform* transform = gameObject->GetTransform())
+            for (int i = 0; i < transform->GetChildCount(); ++i)
+                if (Transform* child = transform->GetChild(i))
+                    if (GameObject* childGameObject = child->GetGameObject())
+                        pending.push_back(childGameObject);
     }
-    for (auto it = met.rbegin(); it != met.rend(); ++it)
+    for (size_t at = met.size(); at-- > 0;)
     {
-        GameObject& gameObject = **it;
+        GameObject& gameObject = *met.data()[at];
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
             AppendToDestroyList(list, gameObject.GetComponentAtIndex(i));
         AppendToDestroyList(list, &gameObject);

@@ -110,6 +110,11 @@ void ParticleEmitter_Emit2(ScriptingObject* self, int32_t count)
     emitter->Emit(count);
 }
 
+void ParticleEmitter_ClearParticles(ScriptingObject* self)
+{
+    GetNativeObjectOrThrow<ParticleEmitter>(self)->ClearParticles();
+}
+
 const InternalCallRegistration kParticleSystemInternalCalls[] = {
     ORMEL_INTERNAL_CALL(ParticleSystem, Internal_Play),
     ORMEL_INTERNAL_CALL(ParticleSystem, Internal_Stop),
@@ -129,6 +134,7 @@ const InternalCallRegistration kParticleSystemInternalCalls[] = {
     ORMEL_INTERNAL_CALL(ParticleEmitter, get_minEmission),
     ORMEL_INTERNAL_CALL(ParticleEmitter, get_maxEmission),
     ORMEL_INTERNAL_CALL(ParticleEmitter, Emit2),
+    ORMEL_INTERNAL_CALL(ParticleEmitter, ClearParticles),
 };
 } // namespace
 

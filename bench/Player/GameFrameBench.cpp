@@ -17,8 +17,13 @@
 //
 // Besides the ratio, with every OpenGL ES entry point wrapped, the frame's own time outside the
 // driver and its allocations outside it: the C heap on the frame's thread, the engine's
-// allocation entry points and the collector (goal 0 each after the first frames; the race
-// replay's own, which stands in for the player's hand, left out).
+// allocation entry points and the collector (goal 0 each after the first frames, in every
+// repetition; the race replay's own, which stands in for the player's hand, left out). Each
+// repetition counts kCountedFrames frames, ten seconds of the race, and a run of the race must
+// take in pick-ups' effects: the field meets its rows of coins in two stretches of some 200
+// frames each between the lead frames and the paired timings, and the repetitions' 1,500 frames
+// leave out of that only the few hundred the other benchmarks run, so that they always meet one
+// of the stretches (a run that met none fails: it would not have measured what a pick-up costs).
 
 #include <x86intrin.h>
 
@@ -56,6 +61,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/LoadCircuit.h"
+#include "game/race/PickUpEffectPool.h"
 #include "platform/apple/AVPlayer.h"
 #include "platform/apple/GLESContext.h"
 #include "platform/apple/RenderingSurface.h"
@@ -84,6 +90,8 @@ const int kRaceLeadFrames = 300;
 // The paired timings: pairs of one frame and one replay, and the replays of one capture.
 const int kPairs = 400;
 const int kReplaysPerCapture = 16;
+// The frames of a repetition of the engine's time and allocations.
+const int kCountedFrames = 300;
 
 // ---- The player --------------------------------------------------------------------------------
 
@@ -285,9 +293,37 @@ void BM_PlainGLESCallsOfTheFrame(benchmark::State& state)
     state.counters["calls"] = (double)count;
 }
 
+// The latest time until which the race's pick-up effects show: it moves on with each frame that
+// shows one (the effects shown in one frame share it).
+float s_LastPickUpShownUntil = -1.0f;
+
+// The frames of the repetitions that showed one.
+int s_MeasuredPickUpFrames = 0;
+
+// Whether the frame just run showed a pick-up's effect.
+bool FrameShowedPickUp()
+{
+    Game::PickUpEffectPool* pool = Game::PickUpEffectPool::_instance;
+    if (!OrmelEngine::Object::op_Implicit(pool))
+        return false;
+    bool shown = false;
+    for (int32_t i = 0; i < pool->effects->get_Count(); ++i)
+    {
+        const float until = pool->effects->get_Item(i).hideAt;
+        if (until > s_LastPickUpShownUntil)
+        {
+            s_LastPickUpShownUntil = until;
+            shown = true;
+        }
+    }
+    return shown;
+}
+
 // The frame with the driver's time and allocations taken out.
 void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
 {
+    FrameShowedPickUp();
+    int pickUpFrames = 0;
     capture::BeginDriverTiming();
     uint64_t ticks = 0;
     const ReplayAllocations replayBefore = s_ReplayAllocations;
@@ -299,6 +335,8 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
         const uint64_t start = __rdtsc();
         Frame();
         ticks += __rdtsc() - start;
+        // Outside the timed part; it reads the pool's list and allocates nothing.
+        pickUpFrames += FrameShowedPickUp() ? 1 : 0;
     }
     // Read before the counters are written: entering them in the state's map allocates.
     const size_t heapAfter = ormel::bench::ThreadHeapAllocationCount() - (s_ReplayAllocations.heap - replayBefore.heap);
@@ -315,11 +353,13 @@ void BM_EngineTimeOutsideTheDriver(benchmark::State& state)
         (double)(heapAfter - heapBefore - driver.heapAllocations) / frames;
     state.counters["engine_allocations_per_frame"] = (double)(engineAfter - engineBefore) / frames;
     state.counters["collector_bytes_per_frame"] = (double)(collectorAfter - collectorBefore) / frames;
+    state.counters["pick_up_frames"] = (double)pickUpFrames;
+    s_MeasuredPickUpFrames += pickUpFrames;
 }
 
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainGLESCallsOfTheFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineTimeOutsideTheDriver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTimeOutsideTheDriver)->Unit(benchmark::kMillisecond)->Iterations(kCountedFrames);
 
 // Marks around the frames that ORMEL_BENCH_TRACE_FRAMES=<n> runs after the scene has settled,
 // for a debugger to break on (what those frames allocate, say); the program ends after them.
@@ -424,11 +464,18 @@ int main(int argc, char** argv)
         ShellShutdown();
         return 1;
     }
-    const int result = ormel::bench::RunWithRatios(
-        argc, argv, {{"BM_GameFrame", "BM_PlainGLESCallsOfTheFrame", 1.5}},
-        {{"BM_EngineTimeOutsideTheDriver", "engine_heap_allocations_per_frame", 0.0},
-         {"BM_EngineTimeOutsideTheDriver", "engine_allocations_per_frame", 0.0},
-         {"BM_EngineTimeOutsideTheDriver", "collector_bytes_per_frame", 0.0}});
+    // The benchmark's name as the library reports it, with its fixed frame count.
+    std::string engine = "BM_EngineTimeOutsideTheDriver/iterations:";
+    engine += std::to_string(kCountedFrames);
+    const int result = ormel::bench::RunWithRatios(argc, argv, {{"BM_GameFrame", "BM_PlainGLESCallsOfTheFrame", 1.5}},
+                                                   {{engine, "engine_heap_allocations_per_frame", 0.0, true},
+                                                    {engine, "engine_allocations_per_frame", 0.0, true},
+                                                    {engine, "collector_bytes_per_frame", 0.0, true}});
+    if (!kHub && s_MeasuredPickUpFrames == 0)
+    {
+        std::fprintf(stderr, "%s: the measured frames took in no pick-up\n", kName);
+        ++s_FailedRuns;
+    }
     // The same ratio on paired timings: the load of a shared machine moves over seconds, and
     // the medians above are taken seconds apart. A pair is one frame against one replay of the
     // plain program, prepared again from a fresh capture every few pairs (untimed).

@@ -8,7 +8,8 @@
 // on a busy machine a subject and its baseline then see the same disturbances.
 //
 // A program may also state the most a counter of a benchmark may show (allocations per
-// call, say), checked on the counter's median.
+// call, say), checked on the counter's median, or on its largest repetition for a counter that
+// must hold in every one.
 //
 // When ORMEL_BENCH_SUMMARY names a file, each ratio and each counter check is appended to
 // it as one line "program<TAB>what<TAB>value<TAB>goal<TAB>verdict" (goal and verdict "-"
@@ -36,6 +37,10 @@ struct CounterGoal {
     std::string counter;
     // The largest median the counter may have.
     double most = 0.0;
+    // Judged on the largest of the repetitions instead of their median: a counter every
+    // repetition must hold (the allocations of frames that meet the game's events, which only
+    // some repetitions may take in).
+    bool everyRepetition = false;
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -49,6 +54,11 @@ public:
             bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (aggregate || only || run.error_occurred) shown.push_back(run);
             if (run.error_occurred) failed_[run.run_name.str()] = run.error_message;
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                for (const auto& [name, counter] : run.counters) {
+                    auto [at, added] = largest_.try_emplace(run.run_name.str() + " " + name, counter.value);
+                    if (!added && counter.value > at->second) at->second = counter.value;
+                }
             bool median = aggregate && run.aggregate_name == "median";
             if (!median && !only) continue;
             medians_[run.run_name.str()] = run.GetAdjustedRealTime();
@@ -60,6 +70,8 @@ public:
     const std::map<std::string, double>& medians() const { return medians_; }
     // The median of a counter by "benchmark counter".
     const std::map<std::string, double>& counters() const { return counters_; }
+    // The largest value of a counter in one repetition by "benchmark counter".
+    const std::map<std::string, double>& largest() const { return largest_; }
     // The benchmarks that reported their subject did not do its work, with the message.
     const std::map<std::string, std::string>& failed() const { return failed_; }
 
@@ -67,6 +79,7 @@ private:
     std::map<std::string, std::string> failed_;
     std::map<std::string, double> medians_;
     std::map<std::string, double> counters_;
+    std::map<std::string, double> largest_;
 };
 
 inline bool HasFlag(int argc, char** argv, const char* flag) {
@@ -140,14 +153,16 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
         Summarise(summary, program, ratio.subject + " / " + ratio.baseline, value, ratio.goal > 0, goal, holds);
     }
     for (const CounterGoal& check : counterGoals) {
-        auto found = reporter.counters().find(check.benchmark + " " + check.counter);
-        if (found == reporter.counters().end()) continue;
+        const std::map<std::string, double>& values = check.everyRepetition ? reporter.largest() : reporter.counters();
+        auto found = values.find(check.benchmark + " " + check.counter);
+        if (found == values.end()) continue;
         bool holds = found->second <= check.most;
         char goal[32];
         std::snprintf(goal, sizeof(goal), "<= %g", check.most);
-        std::printf("  %-40s %-42s = %8.2f  (goal %s: %s)\n", check.benchmark.c_str(), check.counter.c_str(),
+        const std::string counter = check.counter + (check.everyRepetition ? " (largest repetition)" : "");
+        std::printf("  %-40s %-42s = %8.2f  (goal %s: %s)\n", check.benchmark.c_str(), counter.c_str(),
                     found->second, goal, holds ? "holds" : "MISSED");
-        Summarise(summary, program, check.benchmark + " " + check.counter, found->second, true, goal, holds);
+        Summarise(summary, program, check.benchmark + " " + counter, found->second, true, goal, holds);
     }
     if (summary != nullptr) std::fclose(summary);
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include "game/framework/Localization.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/PickUpEffectPool.h"
 #include "game/race/PlayerAnimation.h"
 #include "game/race/PopupInGame.h"
 #include "game/race/PowerUpGround.h"
@@ -101,9 +102,8 @@ void CheckMilestones()
 // The pick-up effect at the picked object's place, facing as the kart does, gone a second later.
 void PickUpEffect(OrmelEngine::GameObject* prefab, OrmelEngine::GameObject* picked, Car* car)
 {
-    OrmelEngine::Object* effect = OrmelEngine::Object::Instantiate(
-        prefab, picked->get_transform()->get_position(), car->get_transform()->get_rotation());
-    OrmelEngine::Object::Destroy(effect, kPickUpEffectSeconds);
+    PickUpEffectPool::get_Instance()->Show(prefab, picked->get_transform()->get_position(),
+                                           car->get_transform()->get_rotation(), kPickUpEffectSeconds);
 }
 
 brevix::Action* CarHandler(Car* car, const char* method)

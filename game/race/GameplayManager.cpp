@@ -8,6 +8,7 @@
 #include "game/online/Tournaments.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/PickUpEffectPool.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
@@ -30,6 +31,8 @@ using brevix::Strings;
 constexpr int32_t kTweenRoom = 1000;
 // An estimated finishing time comes at least this long after the one placed before it.
 constexpr float kLeastFinishGap = 0.01f;
+// Coin effects made at the race's start (more are made when a pick-up finds them all shown).
+constexpr int32_t kPreparedCoinEffects = 4;
 
 brevix::Action* EndraceHandler(GameplayManager* manager)
 {
@@ -144,6 +147,12 @@ void GameplayManager::Awake()
     GM::effectCoin = effectCoin;
     GM::effectDiamond = effectDiamond;
     GM::effectRocks = effectRocks;
+    // The pick-up effects are made now, hidden, so that a pick-up only shows one: a field of
+    // five karts meeting a row of coins takes several within the second an effect lasts, and
+    // only the player's kart takes diamonds.
+    PickUpEffectPool* pickUps = PickUpEffectPool::get_Instance();
+    pickUps->Prepare(effectCoin, kPreparedCoinEffects);
+    pickUps->Prepare(effectDiamond, 1);
     GM::diamond = diamond;
 
     SoundEffectInGame::set_Volume(1.0f);

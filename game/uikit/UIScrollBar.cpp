@@ -50,6 +50,31 @@ void UIScrollBar::SetBarSize(float value, bool announce)
     CallForceUpdate();
 }
 
+bool UIScrollBar::MoveValueAndSize(float value, float size)
+{
+    const float c = std::clamp(size, 0.0f, 1.0f);
+    if (c == mSize)
+        return MoveValue(value);
+    if (uiscrollbar_detail::IsSet(thumb) || !IsActiveBar())
+    {
+        const bool moved = MoveValue(value);
+        SetBarSize(size, false);
+        return moved;
+    }
+    bool moved = false;
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    if (clamped != mValue)
+    {
+        const float before = get_value();
+        mValue = clamped;
+        moved = before != get_value();
+    }
+    mSize = c;
+    mIsDirty = true;
+    CallForceUpdate();
+    return moved;
+}
+
 void UIScrollBar::Upgrade()
 {
     if (mDir == Direction::Upgraded)

@@ -30,6 +30,12 @@ struct UIScrollBar : UISlider
     // set_barSize, with its announcement only when `announce` holds: for a writer that knows the
     // change list holds no handler but its own, which ignores the change.
     void SetBarSize(float value, bool announce);
+    // MoveValue, then SetBarSize without the announcement, with one redraw for both where the
+    // first redraw could only be overwritten by the second (an active bar without a thumb, whose
+    // redraw places nothing but the bar): a scroll view coasting past its bars moves the value
+    // every frame and, by a rounding of the visible share, the size most frames. True when the
+    // value read moved.
+    bool MoveValueAndSize(float value, float size);
 
     void Upgrade();
     void OnStart();

@@ -397,19 +397,28 @@ void UIScrollView::UpdateScrollbar(UIProgressBar* slider, float contentMin, floa
         value = contentPadding > 0.001f ? 1.0f - cMin / contentPadding : 0.0f;
     else
         value = contentPadding > 0.001f ? cMin / contentPadding : 1.0f;
-    if (uiscrollview_detail::OnlyTheViewHears(slider->onChange, this))
-        slider->MoveValue(value);
-    else
-        slider->set_value(value);
+    const bool quiet = uiscrollview_detail::OnlyTheViewHears(slider->onChange, this);
+    const bool scrollBar =
+        slider->klass == UIScrollBar::StaticClass() || brevix::IsInstanceOf(slider, UIScrollBar::StaticClass());
     if (fits && contentSize > 0.0f)
     {
         cMin = Clamp01(cMin / contentSize);
         cMax = Clamp01(cMax / contentSize);
-        contentPadding = cMin + cMax;
     }
-    if (slider->klass == UIScrollBar::StaticClass() || brevix::IsInstanceOf(slider, UIScrollBar::StaticClass()))
-        static_cast<UIScrollBar*>(slider)->SetBarSize(1.0f - contentPadding,
-                                                      !uiscrollview_detail::OnlyTheViewHears(slider->onChange, this));
+    const float size = 1.0f - (fits && contentSize > 0.0f ? cMin + cMax : contentPadding);
+    // Nobody else hears the bar: its value and size are written together, redrawn once.
+    if (quiet && scrollBar)
+    {
+        static_cast<UIScrollBar*>(slider)->MoveValueAndSize(value, size);
+        return;
+    }
+    if (quiet)
+        slider->MoveValue(value);
+    else
+        slider->set_value(value);
+    // A handler of the value's change may have changed the listeners: asked again.
+    if (scrollBar)
+        static_cast<UIScrollBar*>(slider)->SetBarSize(size, !uiscrollview_detail::OnlyTheViewHears(slider->onChange, this));
 }
 
 void UIScrollView::SetDragAmount(float x, float y, bool updateScrollbars)

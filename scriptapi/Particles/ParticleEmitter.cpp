@@ -19,6 +19,7 @@ InternalCallSlot<void(ParticleEmitter*, float)> s_SetMaxEnergy(ORMEL_EMITTER_CAL
 InternalCallSlot<float(ParticleEmitter*)> s_GetMinEmission(ORMEL_EMITTER_CALL("get_minEmission", ""));
 InternalCallSlot<float(ParticleEmitter*)> s_GetMaxEmission(ORMEL_EMITTER_CALL("get_maxEmission", ""));
 InternalCallSlot<void(ParticleEmitter*, int32_t)> s_Emit2(ORMEL_EMITTER_CALL("Emit2", "System.Int32"));
+InternalCallSlot<void(ParticleEmitter*)> s_ClearParticles(ORMEL_EMITTER_CALL("ClearParticles", ""));
 
 #undef ORMEL_EMITTER_CALL
 } // namespace
@@ -32,6 +33,7 @@ void ParticleEmitter::set_maxEnergy(float value) { s_SetMaxEnergy.Get()(this, va
 float ParticleEmitter::get_minEmission() { return s_GetMinEmission.Get()(this); }
 float ParticleEmitter::get_maxEmission() { return s_GetMaxEmission.Get()(this); }
 void ParticleEmitter::Emit2(int32_t count) { s_Emit2.Get()(this, count); }
+void ParticleEmitter::ClearParticles() { s_ClearParticles.Get()(this); }
 
 void ParticleEmitter::Emit()
 {
@@ -53,6 +55,7 @@ BREVIX_DEFINE_CLASS(ParticleEmitter, Component, kEngineImage, kEngineNamespace, 
     AddBinding<&Self::get_maxEmission>(d, "get_maxEmission", kProperty);
     d.AddMethod<&Self::Emit>("Emit", brevix::kMethodPublic);
     AddBinding<&Self::Emit2>(d, "Emit2", brevix::kMethodPrivate, {"count"});
+    AddBinding<&Self::ClearParticles>(d, "ClearParticles", brevix::kMethodPublic);
 }
 
 BREVIX_DEFINE_VALUETYPE(Particle, kEngineImage, kEngineNamespace, "Particle", kValueTypeFlags)

@@ -24,6 +24,8 @@ struct ParticleEmitter : Component
     void Emit();
     // count particles at once, at the emitter's position now.
     void Emit2(int32_t count);
+    // Every particle gone at once; the emitter goes on as it was.
+    void ClearParticles();
     BREVIX_CLASS(ParticleEmitter)
 };
 

@@ -7,10 +7,13 @@
 #include <cmath>
 
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scene/Transform.h"
 #include "game/save/SavedKeys.h"
+#include "game/race/PickUpEffectPool.h"
 #include "game/race/PlayerAnimation.h"
 #include "game/race/PopupInGame.h"
 #include "game/race/PowerUpEffects.h"
@@ -52,11 +55,22 @@ protected:
         kart.body->SetPosition(at);
         kart.body->SetVelocity(Vector3f(0, 0, 0));
     }
-    // The pick-up effects made from the coin and diamond prefabs.
+    // The pick-up effects made from the coin and diamond prefabs: a particle system emitting 50
+    // a second and a legacy emitter of as many, its particles living 0.5 to 1 s, as the game's.
     void PickUpEffects()
     {
-        GM::effectCoin = Twin<OrmelEngine::GameObject>(MakePrefab("CoinEffect"));
-        GM::effectDiamond = Twin<OrmelEngine::GameObject>(MakePrefab("DiamondEffect"));
+        auto effect = [this](const char* name) {
+            Ormel::GameObject* prefab = MakePrefab(name, {kClassParticleSystem, kClassEllipsoidParticleEmitter});
+            Native<ParticleSystem>(prefab)->SetEmissionRate(50.0f);
+            auto* emitter = static_cast<ParticleEmitter*>(prefab->QueryComponent(kClassParticleEmitter));
+            emitter->SetMinEmission(50.0f);
+            emitter->SetMaxEmission(50.0f);
+            emitter->SetMinEnergy(0.5f);
+            emitter->SetMaxEnergy(1.0f);
+            return Twin<OrmelEngine::GameObject>(prefab);
+        };
+        GM::effectCoin = effect("CoinEffect");
+        GM::effectDiamond = effect("DiamondEffect");
     }
     // Enters a coin trigger at a fresh place; answers the coin's identifier.
     InstanceID DriveThroughCoin(const Kart& kart)
@@ -147,14 +161,93 @@ TEST_F(KartPickUpTest, ACoinPaysTheMultiplierToTheRaceAndTwiceItToTheWalletWhich
     EXPECT_FALSE(Exists(coin));
     OrmelEngine::GameObject* effect = OrmelEngine::GameObject::Find(Text("CoinEffect(Clone)"));
     ASSERT_NE(effect, nullptr);
-    RunFor(1.05);
-    EXPECT_FALSE(Alive(effect)) << "the pick-up effect lasts a second";
+    RunFor(0.9);
+    EXPECT_TRUE(effect->get_activeSelf());
+    RunFor(0.15);
+    EXPECT_FALSE(effect->get_activeSelf()) << "the pick-up effect lasts a second";
 
     // Under the coin doubler a coin counts 2, and 4 in the wallet.
     Spawn(Prefab<DoubleActive>("Double"))->CallInitPowerUp(player.car);
     DriveThroughCoin(player);
     EXPECT_EQ(player.car->get_primaryCoin(), 3);
     EXPECT_EQ(Saved(u"Money"), 1006);
+}
+
+// The race's pick-up effects are made once: a pick-up shows a hidden one at its place, which
+// plays from its beginning; two at once take two, and the pool keeps them for the next ones.
+TEST_F(KartPickUpTest, APickUpShowsAPooledEffectFromItsBeginningAndThePoolGrowsToThoseShownAtOnce)
+{
+    Kart player = Player();
+    Kart computer = Computer("Computer", Vector3f(8, 0.7f, 0));
+    PickUpEffects();
+    PickUpEffectPool* pool = PickUpEffectPool::get_Instance();
+    pool->Prepare(GM::effectCoin, 1);
+    ASSERT_EQ(pool->CountOf(GM::effectCoin), 1);
+    EXPECT_EQ(OrmelEngine::GameObject::Find(Text("CoinEffect(Clone)")), nullptr) << "made hidden";
+    auto shown = [pool] {
+        int32_t count = 0;
+        for (int32_t i = 0; i < pool->effects->get_Count(); ++i)
+            if (pool->effects->get_Item(i).effect->get_activeSelf())
+                ++count;
+        return count;
+    };
+    auto native = [](OrmelEngine::GameObject* effect) {
+        return static_cast<Ormel::GameObject*>(PPtrToObject(effect->GetInstanceID()));
+    };
+    auto legacyParticles = [&](OrmelEngine::GameObject* effect) {
+        return static_cast<ParticleEmitter*>(native(effect)->QueryComponent(kClassParticleEmitter))->GetParticleCount();
+    };
+    auto expectAt = [](OrmelEngine::GameObject* effect, float x) {
+        OrmelEngine::Vector3 at = effect->get_transform()->get_position();
+        EXPECT_NEAR(at.x, x, 1e-4f);
+        EXPECT_NEAR(at.z, 40.0f, 1e-4f);
+    };
+
+    float x = m_Next;
+    DriveThroughCoin(player);
+    OrmelEngine::GameObject* effect = OrmelEngine::GameObject::Find(Text("CoinEffect(Clone)"));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(pool->CountOf(GM::effectCoin), 1) << "the prepared one is shown";
+    expectAt(effect, x);
+    RunFor(0.5);
+    ParticleSystem* particles = Native<ParticleSystem>(native(effect));
+    EXPECT_GT(particles->GetTime(), 0.4f);
+    EXPECT_GT(particles->GetParticleCount(), 10u);
+    EXPECT_GT(legacyParticles(effect), 10);
+    RunFor(0.55);
+    EXPECT_FALSE(effect->get_activeSelf());
+
+    // The next coin shows the same effect at its place, from its beginning.
+    x = m_Next;
+    DriveThroughCoin(player);
+    EXPECT_EQ(OrmelEngine::GameObject::Find(Text("CoinEffect(Clone)")), effect);
+    EXPECT_EQ(pool->CountOf(GM::effectCoin), 1);
+    expectAt(effect, x);
+    EXPECT_LT(particles->GetTime(), 0.05f);
+    EXPECT_LT(particles->GetParticleCount(), 5u);
+    EXPECT_LT(legacyParticles(effect), 5) << "the last showing's particles are gone";
+
+    // Two karts through two coins in one frame while the first is still shown: three effects,
+    // then no more for as many again.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        float left = m_Next;
+        float right = m_Next + 10.0f;
+        m_Next += 20.0f;
+        Box("Coin", Vector3f(left, 0.7f, 40), "C", true);
+        Box("Coin", Vector3f(right, 0.7f, 40), "C", true);
+        MoveTo(player, Vector3f(left, 0.7f, 40));
+        MoveTo(computer, Vector3f(right, 0.7f, 40));
+        RunFrame(0.02);
+        EXPECT_EQ(pool->CountOf(GM::effectCoin), 3);
+        EXPECT_EQ(shown(), 3);
+        RunFor(1.05);
+        EXPECT_EQ(shown(), 0);
+        // The first one shown again for the next round.
+        DriveThroughCoin(player);
+    }
+    EXPECT_EQ(pool->CountOf(GM::effectDiamond), 0) << "a diamond's effects are its own";
 }
 
 TEST_F(KartPickUpTest, EachCoinPassesAtMostOneMilestoneAndAFlagKeepsItFromComingBack)

@@ -85,6 +85,7 @@ TEST_F(EffectComponentTest, EveryCallIsRegisteredUnderItsScriptNameAndNullOrDest
         "OrmelEngine.ParticleEmitter::get_minEmission()",
         "OrmelEngine.ParticleEmitter::get_maxEmission()",
         "OrmelEngine.ParticleEmitter::Emit2(System.Int32)",
+        "OrmelEngine.ParticleEmitter::ClearParticles()",
         "OrmelEngine.AudioClip::get_length()",
         "OrmelEngine.AudioClip::get_samples()",
         "OrmelEngine.AudioClip::get_channels()",
