@@ -333,8 +333,12 @@ struct Hook<Member, Id, R (*)(A...)>
     F(glBeginQuery)                                                                                                    \
     F(glEndQuery)                                                                                                      \
     F(glGetQueryObjectuiv)                                                                                             \
+    F(glGetProgramBinary)                                                                                              \
+    F(glProgramBinary)                                                                                                 \
     F(glGetActiveUniformBlockiv)                                                                                       \
+    F(glGetActiveUniformBlockName)                                                                                     \
     F(glUniformBlockBinding)                                                                                           \
+    F(glGetActiveUniformsiv)                                                                                           \
     F(glBindBufferBase)                                                                                                \
     F(glMapBufferRange)                                                                                                \
     F(glUnmapBuffer)                                                                                                   \

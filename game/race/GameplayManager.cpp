@@ -12,6 +12,7 @@
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/Money.h"
 #include "game/save/SavedKeys.h"
 #include "platform/script_runtime/Runtime.h"
 #include "platform/script_runtime/corlib/Text/StringApi.h"
@@ -153,6 +154,7 @@ void GameplayManager::Awake()
     PickUpEffectPool* pickUps = PickUpEffectPool::get_Instance();
     pickUps->Prepare(effectCoin, kPreparedCoinEffects);
     pickUps->Prepare(effectDiamond, 1);
+    Money::PrepareWallet();
     GM::diamond = diamond;
 
     SoundEffectInGame::set_Volume(1.0f);

@@ -93,6 +93,12 @@ void CryptoPlayerPrefs::DeleteKey(String* key) { PlayerPrefs::DeleteKey(hashedKe
 void CryptoPlayerPrefs::DeleteAll() { PlayerPrefs::DeleteAll(); }
 void CryptoPlayerPrefs::Save() { PlayerPrefs::Save(); }
 
+void CryptoPlayerPrefs::PrepareCipher(String* key)
+{
+    if (_useRijndael)
+        Helper::getRijndaelForKey(getEncryptionPassword(hashedKey(key)));
+}
+
 void CryptoPlayerPrefs::SetInt(String* key, int32_t value)
 {
     String* hashed = hashedKey(key);

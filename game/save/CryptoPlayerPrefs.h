@@ -34,6 +34,11 @@ struct CryptoPlayerPrefs : brevix::Object
     static void DeleteAll();
     static void Save();
 
+    // Derives the cipher the key's values are encrypted under, which the key's first write or
+    // read would derive otherwise: a thousand rounds of the key derivation, some milliseconds
+    // and thousands of small allocations on the frame of that write.
+    static void PrepareCipher(brevix::String* key);
+
     static void SetInt(brevix::String* key, int32_t value);
     static int32_t GetInt(brevix::String* key, int32_t defaultValue);
     static int32_t GetInt(brevix::String* key) { return GetInt(key, 0); }

@@ -49,6 +49,12 @@ int32_t Money::get_GameDiamonds()
 
 void Money::set_GameDiamonds(int32_t value) { walletdetail::Store(u"Diamonds", value, MAX_DIAMONDS); }
 
+void Money::PrepareWallet()
+{
+    CryptoPlayerPrefs::PrepareCipher(brevix::Intern(u"Money"));
+    CryptoPlayerPrefs::PrepareCipher(brevix::Intern(u"Diamonds"));
+}
+
 bool Money::get_DoubleCoins() { return walletdetail::Flag(u"DoubleCoins"); }
 
 bool Money::get_DoubleDiamonds() { return walletdetail::Flag(u"DoubleDiamonds"); }

@@ -34,6 +34,9 @@ struct Money : brevix::Object
     static void set_GameMoney(int32_t value);
     // Saved under "Diamonds"; 50 on a fresh installation.
     static int32_t get_GameDiamonds();
+    // Derives the ciphers of both balances, which a race writes as the player's kart takes
+    // coins and diamonds: the first pick-up's write would otherwise derive its cipher in its frame.
+    static void PrepareWallet();
     static void set_GameDiamonds(int32_t value);
     // While syncing the cloud's value alone decides (absent reads as off).
     static bool get_DoubleCoins();

@@ -19,6 +19,9 @@
 #include "platform/tween/LeanTween.h"
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/GhostPrefs.h"
+#include "game/save/Helper.h"
+#include "game/save/Money.h"
+#include "platform/script_runtime/corlib/Security/Cryptography.h"
 #include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/Time.h"
@@ -178,7 +181,14 @@ TEST_F(GameplayManagerTest, TheScenesPrefabsImagesAndCurvesReachTheRaceStateAndS
     GM::set_invertedControls(true);
     Game::CryptoPlayerPrefs::DeleteKey(Text("GameControl"));
     SoundEffectInGame::set_Volume(0.25f);
+    // No cipher derived yet, as when the game starts on the race.
+    Game::Helper::rijndaelDict = nullptr;
     Activate();
+    // The wallet's ciphers come with the race: the first coin's or diamond's write derives none.
+    const int64_t derivations = brevix::Rfc2898DeriveBytes::DerivationCount();
+    Game::Money::set_GameDiamonds(Game::Money::get_GameDiamonds() + 1);
+    Game::Money::set_GameMoney(Game::Money::get_GameMoney() + 1);
+    EXPECT_EQ(brevix::Rfc2898DeriveBytes::DerivationCount(), derivations);
 
     EXPECT_EQ(GM::powerUps, m_Manager->powerUps);
     EXPECT_EQ(GM::powerUpsImages, m_Manager->powerUpsImages);

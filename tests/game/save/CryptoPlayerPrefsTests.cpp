@@ -194,6 +194,22 @@ TEST_F(SaveTest, AThousandReadsOfAKeyDeriveItsCipherOnce)
     EXPECT_EQ(ciphers + 1, Game::Helper::rijndaelDict->get_Count());
 }
 
+TEST_F(SaveTest, APreparedKeyIsWrittenAndReadWithoutDerivingItsCipherAgain)
+{
+    CryptoPlayerPrefs::SetInt(S("warm"), 1);
+    int64_t derivations = brevix::Rfc2898DeriveBytes::DerivationCount();
+    CryptoPlayerPrefs::PrepareCipher(S("Diamonds"));
+    EXPECT_EQ(2, brevix::Rfc2898DeriveBytes::DerivationCount() - derivations);
+    derivations = brevix::Rfc2898DeriveBytes::DerivationCount();
+    CryptoPlayerPrefs::SetInt(S("Diamonds"), 51);
+    EXPECT_EQ(51, CryptoPlayerPrefs::GetInt(S("Diamonds"), 0));
+    EXPECT_EQ(0, brevix::Rfc2898DeriveBytes::DerivationCount() - derivations);
+    // Without encryption there is no cipher to prepare.
+    CryptoPlayerPrefs::useRijndael(false);
+    CryptoPlayerPrefs::PrepareCipher(S("Money"));
+    EXPECT_EQ(0, brevix::Rfc2898DeriveBytes::DerivationCount() - derivations);
+}
+
 TEST_F(SaveTest, ValuesThatDoNotReadBackAreReportedByKeyAndReadAsTheDefault)
 {
     struct Case
