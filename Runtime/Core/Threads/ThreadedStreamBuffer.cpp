@@ -52,6 +52,17 @@ void ProcessBarrier()
 #endif
 }
 
+// Copies a chunk of streamed data a cache line at a time, in inline moves of a fixed size.
+// The C library copies a chunk of kilobytes with a string instruction, which on the EPYC
+// machine the figures come from took two thirds longer for a ring whose lines the other
+// core's cache holds (docs/PERFORMANCE.md, "Jobs").
+void CopyChunk(char* target, const char* source, size_t bytes)
+{
+    for (; bytes >= 64; bytes -= 64, target += 64, source += 64)
+        memcpy(target, source, 64);
+    memcpy(target, source, bytes);
+}
+
 void ClearRecord(ThreadedStreamBuffer::PositionRecord& record)
 {
     record.position = 0;
@@ -526,7 +537,7 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, u
         uint32_t bytes = std::min(chunk, size - offset);
         void* target = GetWriteDataPointer((uint32_t)AlignUp(bytes, alignment), alignment);
         if (target != nullptr)
-            memcpy(target, source + offset, bytes);
+            CopyChunk(static_cast<char*>(target), source + offset, bytes);
         WriteValueType<uint32_t>(kStreamingChunkMarker, 4);
         WriteSubmitData();
         offset += bytes;
@@ -545,7 +556,7 @@ void ThreadedStreamBuffer::ReadStreamingData(void* data, uint32_t size, uint32_t
         uint32_t bytes = std::min(chunk, size - offset);
         const void* source = GetReadDataPointer((uint32_t)AlignUp(bytes, alignment), alignment);
         if (target != nullptr && source != nullptr)
-            memcpy(target + offset, source, bytes);
+            CopyChunk(target + offset, static_cast<const char*>(source), bytes);
         GetReadDataPointer(sizeof(uint32_t), 4);
         ReadReleaseData();
         offset += bytes;
