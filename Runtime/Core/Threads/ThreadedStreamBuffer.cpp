@@ -55,11 +55,26 @@ void ProcessBarrier()
 // Copies a chunk of streamed data a cache line at a time, in inline moves of a fixed size.
 // The C library copies a chunk of kilobytes with a string instruction, which on the EPYC
 // machine the figures come from took two thirds longer for a ring whose lines the other
-// core's cache holds (docs/PERFORMANCE.md, "Jobs").
+// core's cache holds. Into the buffer, each line eight lines ahead in the chunk is asked for
+// to be written: the other core gives it up while the lines before are copied, where a
+// store would ask for it only once the stores before it have gone (docs/PERFORMANCE.md,
+// "Jobs").
+template <bool IntoStream>
 void CopyChunk(char* target, const char* source, size_t bytes)
 {
+    constexpr size_t kAhead = 512;
     for (; bytes >= 64; bytes -= 64, target += 64, source += 64)
+    {
+        if (IntoStream && bytes > kAhead)
+        {
+#if defined(__x86_64__) || defined(__i386__)
+            asm volatile("prefetchw (%0)" ::"r"(target + kAhead));
+#else
+            __builtin_prefetch(target + kAhead, 1);
+#endif
+        }
         memcpy(target, source, 64);
+    }
     memcpy(target, source, bytes);
 }
 
@@ -537,7 +552,7 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, u
         uint32_t bytes = std::min(chunk, size - offset);
         void* target = GetWriteDataPointer((uint32_t)AlignUp(bytes, alignment), alignment);
         if (target != nullptr)
-            CopyChunk(static_cast<char*>(target), source + offset, bytes);
+            CopyChunk<true>(static_cast<char*>(target), source + offset, bytes);
         WriteValueType<uint32_t>(kStreamingChunkMarker, 4);
         WriteSubmitData();
         offset += bytes;
@@ -556,7 +571,7 @@ void ThreadedStreamBuffer::ReadStreamingData(void* data, uint32_t size, uint32_t
         uint32_t bytes = std::min(chunk, size - offset);
         const void* source = GetReadDataPointer((uint32_t)AlignUp(bytes, alignment), alignment);
         if (target != nullptr && source != nullptr)
-            CopyChunk(target + offset, static_cast<const char*>(source), bytes);
+            CopyChunk<false>(target + offset, static_cast<const char*>(source), bytes);
         GetReadDataPointer(sizeof(uint32_t), 4);
         ReadReleaseData();
         offset += bytes;
