@@ -1,23 +1,89 @@
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <sched.h>
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "Runtime/Core/Allocator/MemoryManager.h"
 #include "Runtime/Core/Log/LogMessage.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Core/Utilities/StringUtility.h"
 
-static_assert(sizeof(ThreadedStreamBuffer::PositionRecord) == 20, "a position record is five 32-bit values");
+static_assert(sizeof(ThreadedStreamBuffer::PositionRecord) == 2 * ThreadedStreamBuffer::kCacheLine,
+              "a position record is the side's own line and the line it publishes on");
+static_assert(offsetof(ThreadedStreamBuffer::PositionRecord, publishedPosition) == ThreadedStreamBuffer::kCacheLine,
+              "what a side publishes starts the record's second line");
 
 namespace
 {
+// How long a side that runs into the other watches it before it sleeps or yields. The other
+// side usually moves within a few microseconds (a chunk copied, a few records written), where
+// a sleep costs the kernel's wait and the other side's wake call, and on a virtual machine the
+// wake of a halted core, tens of microseconds on both sides.
+constexpr double kWatchSeconds = 50e-6;
+
+// A side that goes to sleep must see the other side's latest publication, or the other side
+// must see it sleeping; a fence on each side orders both. Publications are many and sleeps
+// are few, and a fence waits for every store before it (the items' lines, which the other
+// core holds): where the system can make every running thread of the process pass a full
+// barrier, the side that goes to sleep asks for one and publications need no fence of their
+// own.
+bool HasProcessBarrier()
+{
+#if defined(__linux__) && defined(SYS_membarrier)
+    static const bool registered =
+        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return registered;
+#else
+    return false;
+#endif
+}
+
+void ProcessBarrier()
+{
+#if defined(__linux__) && defined(SYS_membarrier)
+    syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+#endif
+}
+
+// Copies a chunk of streamed data a cache line at a time, in inline moves of a fixed size.
+// The C library copies a chunk of kilobytes with a string instruction, which on the EPYC
+// machine the figures come from took two thirds longer for a ring whose lines the other
+// core's cache holds. Into the buffer, each line eight lines ahead in the chunk is asked for
+// to be written: the other core gives it up while the lines before are copied, where a
+// store would ask for it only once the stores before it have gone (docs/PERFORMANCE.md,
+// "Jobs").
+template <bool IntoStream>
+void CopyChunk(char* target, const char* source, size_t bytes)
+{
+    constexpr size_t kAhead = 512;
+    for (; bytes >= 64; bytes -= 64, target += 64, source += 64)
+    {
+        if (IntoStream && bytes > kAhead)
+        {
+#if defined(__x86_64__) || defined(__i386__)
+            asm volatile("prefetchw (%0)" ::"r"(target + kAhead));
+#else
+            __builtin_prefetch(target + kAhead, 1);
+#endif
+        }
+        memcpy(target, source, 64);
+    }
+    memcpy(target, source, bytes);
+}
+
 void ClearRecord(ThreadedStreamBuffer::PositionRecord& record)
 {
     record.position = 0;
     record.limit = 0;
     record.lap = 0;
+    record.room = 0;
     record.publishedPosition.store(0, std::memory_order_relaxed);
     record.publishedLap.store(0, std::memory_order_relaxed);
 }
@@ -31,6 +97,7 @@ ThreadedStreamBuffer::ThreadedStreamBuffer()
     , m_MaxItemSize(UINT32_MAX)
     , m_PublishStep(UINT32_MAX)
     , m_OwnsBuffer(false)
+    , m_SleepBarrier(false)
     , m_Reader(&m_ReaderRecord)
     , m_Writer(&m_WriterRecord)
     , m_ReadWaitTime(0.0)
@@ -70,6 +137,7 @@ void ThreadedStreamBuffer::CreateSynchronisation()
     m_PublishStep = std::max(m_Size / 8, 64u);
     if (m_Mode != kModeRing)
         return;
+    m_SleepBarrier = HasProcessBarrier();
     m_ReadSemaphore.Create();
     m_WriteSemaphore.Create();
 }
@@ -98,9 +166,11 @@ void ThreadedStreamBuffer::CreateInMemory(Mode mode, uint32_t blockSize, void* b
         return;
     }
     m_Mode = mode;
-    PositionRecord* reader = new (block) PositionRecord();
+    char* base = static_cast<char*>(block);
+    char* records = base + (-reinterpret_cast<uintptr_t>(base) & (kCacheLine - 1));
+    PositionRecord* reader = new (records) PositionRecord();
     PositionRecord* writer = new (reader + 1) PositionRecord();
-    m_Buffer = static_cast<char*>(block) + kPositionRecordsSize;
+    m_Buffer = base + kPositionRecordsSize;
     m_Size = blockSize - (uint32_t)kPositionRecordsSize;
     m_OwnsBuffer = false;
     SetRecords(reader, writer);
@@ -153,6 +223,7 @@ void ThreadedStreamBuffer::Destroy()
     m_GrowStep = kGrowStep;
     m_MaxItemSize = UINT32_MAX;
     m_OwnsBuffer = false;
+    m_SleepBarrier = false;
     m_Reader = &m_ReaderRecord;
     m_Writer = &m_WriterRecord;
     ClearRecord(*m_Reader);
@@ -300,7 +371,8 @@ bool ThreadedStreamBuffer::HandleRingOverflow(bool writing, size_t& start, size_
         doneLap = m_ReadHoldLap;
     }
 
-    Lock();
+    // No lock: the wrap changes only this side's own fields, and the other side's lap and
+    // position are read so that a pair mixed from two publications errs on the safe side.
     if (end > m_Size)
     {
         // The bytes after the old position stay unused in this lap, on both sides.
@@ -308,25 +380,34 @@ bool ThreadedStreamBuffer::HandleRingOverflow(bool writing, size_t& start, size_
         start = 0;
         own.position = 0;
         ++own.lap;
+        // What the other side left was room in the lap before.
+        own.room = 0;
     }
     for (;;)
     {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        // The lap first: the position stored before it is then at least as new, and a
-        // pair mixed from two publications only ever gives a smaller limit.
-        int32_t otherLap = other.publishedLap.load(std::memory_order_acquire);
-        uint32_t otherPosition = other.publishedPosition.load(std::memory_order_acquire);
-        own.limit = RingLimit(writing, own.lap, otherLap, otherPosition);
+        // Where the limit was only the next publication, the room seen last still holds:
+        // the other side's line is read only when this side needs more than that. Past the
+        // room, what a wait watches is the pair the room came from.
+        int32_t otherLap = 0;
+        uint32_t otherPosition = 0;
+        if (end > own.room)
+        {
+            // The lap first: the position stored before it is then at least as new, and a
+            // pair mixed from two publications only ever gives a smaller limit.
+            otherLap = other.publishedLap.load(std::memory_order_acquire);
+            otherPosition = other.publishedPosition.load(std::memory_order_acquire);
+            own.room = RingLimit(writing, own.lap, otherLap, otherPosition);
+        }
+        own.limit = own.room;
         if (end <= own.limit)
         {
             // A side that says what it has done comes back here a step further on to
             // publish it, so that the other side works on it meanwhile rather than after it.
-            bool publishes = writing || m_HasReadHold;
-            if (publishes)
+            if (writing || m_HasReadHold)
+            {
                 own.limit = (uint32_t)std::min<size_t>(own.limit, end + m_PublishStep);
-            Unlock();
-            if (publishes)
                 PublishAt(own, donePosition, doneLap, writing);
+            }
             return true;
         }
 
@@ -335,35 +416,58 @@ bool ThreadedStreamBuffer::HandleRingOverflow(bool writing, size_t& start, size_
         PublishAt(own, donePosition, doneLap, writing);
 
         double waitStart = GetTimeSinceStartup();
-        if (HasLock())
+        if (!WatchOtherSide(other, otherLap, otherPosition, waitStart))
         {
-            ownWaiting.fetch_add(1, std::memory_order_seq_cst);
-            std::atomic_thread_fence(std::memory_order_seq_cst);
-            Unlock();
-            // The other side may have moved before it could see us waiting.
-            if (other.publishedLap.load(std::memory_order_acquire) != otherLap ||
-                other.publishedPosition.load(std::memory_order_acquire) != otherPosition)
-                WakeSide(ownWaiting, ownSemaphore);
-            WakeSide(otherWaiting, otherSemaphore);
-            ownSemaphore.WaitForSignal();
-            waitTime += GetTimeSinceStartup() - waitStart;
-            Lock();
+            if (HasLock())
+            {
+                ownWaiting.fetch_add(1, std::memory_order_seq_cst);
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                if (m_SleepBarrier)
+                    ProcessBarrier();
+                // The other side may have moved before it could see us waiting.
+                if (other.publishedLap.load(std::memory_order_acquire) != otherLap ||
+                    other.publishedPosition.load(std::memory_order_acquire) != otherPosition)
+                    WakeSide(ownWaiting, ownSemaphore);
+                WakeSide(otherWaiting, otherSemaphore);
+                ownSemaphore.WaitForSignal();
+            }
+            else
+            {
+                while (other.publishedLap.load(std::memory_order_acquire) == otherLap &&
+                       other.publishedPosition.load(std::memory_order_acquire) == otherPosition)
+                    sched_yield();
+            }
         }
-        else
-        {
-            while (other.publishedLap.load(std::memory_order_acquire) == otherLap &&
-                   other.publishedPosition.load(std::memory_order_acquire) == otherPosition)
-                sched_yield();
-            waitTime += GetTimeSinceStartup() - waitStart;
-        }
+        waitTime += GetTimeSinceStartup() - waitStart;
+    }
+}
+
+bool ThreadedStreamBuffer::WatchOtherSide(const PositionRecord& other, int32_t lap, uint32_t position, double waitStart)
+{
+    // The looks read only the line the other side publishes on. Between two looks this side
+    // yields its core rather than pausing: a look straight after a pause takes the line back
+    // after each of the other side's publications, whose next store must then fetch it again.
+    for (;;)
+    {
+        if (other.publishedLap.load(std::memory_order_acquire) != lap ||
+            other.publishedPosition.load(std::memory_order_acquire) != position)
+            return true;
+        if (GetTimeSinceStartup() - waitStart > kWatchSeconds)
+            return false;
+        sched_yield();
     }
 }
 
 void ThreadedStreamBuffer::PublishAt(PositionRecord& record, uint32_t position, int32_t lap, bool writing)
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The release stores order this side's items (written or read) before the position. A
+    // position the other side already has is not stored again: the store would take its copy
+    // of the line away.
     if (record.publishedLap.load(std::memory_order_relaxed) == lap)
-        record.publishedPosition.store(position, std::memory_order_release);
+    {
+        if (record.publishedPosition.load(std::memory_order_relaxed) != position)
+            record.publishedPosition.store(position, std::memory_order_release);
+    }
     else
     {
         Lock();
@@ -371,9 +475,14 @@ void ThreadedStreamBuffer::PublishAt(PositionRecord& record, uint32_t position, 
         record.publishedLap.store(lap, std::memory_order_release);
         Unlock();
     }
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (m_Mode == kModeRing)
     {
+        // Against a side that announces its sleep and then looks once more: one of the two
+        // sees the other. With the sleeper's barrier only the compiler must keep the order.
+        if (m_SleepBarrier)
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        else
+            std::atomic_thread_fence(std::memory_order_seq_cst);
         if (writing)
             WakeSide(m_ReaderWaiting, m_ReadSemaphore);
         else
@@ -404,6 +513,7 @@ bool ThreadedStreamBuffer::ReadDiscardPublished()
     m_Reader->lap = lap;
     m_Reader->position = position;
     m_Reader->limit = position;
+    m_Reader->room = position;
     Unlock();
     if (any)
         ReadReleaseData();
@@ -412,6 +522,10 @@ bool ThreadedStreamBuffer::ReadDiscardPublished()
 
 void ThreadedStreamBuffer::WakeSide(std::atomic<int32_t>& waiting, Semaphore& semaphore)
 {
+    // Only a side that sleeps is woken: while it does not, a publication only reads the flag.
+    // The callers' fence orders this look after what they published.
+    if (waiting.load(std::memory_order_relaxed) == 0)
+        return;
     int32_t expected = 1;
     if (waiting.compare_exchange_strong(expected, 0, std::memory_order_seq_cst))
         semaphore.Signal();
@@ -438,7 +552,7 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, u
         uint32_t bytes = std::min(chunk, size - offset);
         void* target = GetWriteDataPointer((uint32_t)AlignUp(bytes, alignment), alignment);
         if (target != nullptr)
-            memcpy(target, source + offset, bytes);
+            CopyChunk<true>(static_cast<char*>(target), source + offset, bytes);
         WriteValueType<uint32_t>(kStreamingChunkMarker, 4);
         WriteSubmitData();
         offset += bytes;
@@ -457,7 +571,7 @@ void ThreadedStreamBuffer::ReadStreamingData(void* data, uint32_t size, uint32_t
         uint32_t bytes = std::min(chunk, size - offset);
         const void* source = GetReadDataPointer((uint32_t)AlignUp(bytes, alignment), alignment);
         if (target != nullptr && source != nullptr)
-            memcpy(target + offset, source, bytes);
+            CopyChunk<false>(target + offset, static_cast<const char*>(source), bytes);
         GetReadDataPointer(sizeof(uint32_t), 4);
         ReadReleaseData();
         offset += bytes;

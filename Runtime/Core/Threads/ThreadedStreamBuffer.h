@@ -26,14 +26,15 @@ class ThreadedStreamBuffer
 public:
     enum Mode
     {
-        // A ring between two threads; a side that runs into the other sleeps on a semaphore.
+        // A ring between two threads; a side that runs into the other watches it for a few
+        // microseconds, then sleeps on a semaphore.
         kModeRing = 0,
         kModeReadOnly = 1,
         // Grows as it is written; one thread only.
         kModeGrowable = 2,
         // A ring over a block the caller supplies, with the position records in the block.
-        // It has no lock and no semaphores: a side that runs into the other yields until
-        // the other moves.
+        // It has no lock and no semaphores: a side that runs into the other watches it, then
+        // yields until the other moves.
         kModeRingInMemory = 3
     };
 
@@ -41,18 +42,27 @@ public:
     static constexpr uint32_t kStreamingChunkMarker = 1234;
     static constexpr uint32_t kGrowStep = 8192;
 
-    // Where one side stands. In kModeRingInMemory these are the first bytes of the
-    // caller's block, reader first.
-    struct PositionRecord
+    static constexpr size_t kCacheLine = 64;
+
+    // Where one side stands. The first four fields are the side's own, stored with every
+    // item; what it publishes lies on a cache line of its own, which the other side reads
+    // (and watches while it waits) without taking the line the items' stores go to. In
+    // kModeRingInMemory the two records, reader first, start at the caller's block's first
+    // multiple of kCacheLine bytes.
+    struct alignas(kCacheLine) PositionRecord
     {
         uint32_t position;
-        // How far this side may go before it must look at the other side again.
+        // How far this side may go before it must look at the other side again, or publish.
         uint32_t limit;
         int32_t lap;
-        std::atomic<uint32_t> publishedPosition;
+        // How far the other side's publication seen last lets a ring's side go in its lap.
+        uint32_t room;
+        alignas(kCacheLine) std::atomic<uint32_t> publishedPosition;
         std::atomic<int32_t> publishedLap;
     };
-    static constexpr size_t kPositionRecordsSize = 2 * sizeof(PositionRecord);
+    // The records and the room to align them: the buffer of a ring in the caller's block
+    // starts this far into the block, wherever the block lies.
+    static constexpr size_t kPositionRecordsSize = 2 * sizeof(PositionRecord) + kCacheLine;
 
     ThreadedStreamBuffer();
     ~ThreadedStreamBuffer();
@@ -63,7 +73,7 @@ public:
     // Allocates a buffer of size bytes unless size is 0.
     void Create(Mode mode, uint32_t size);
     // The records take the block's first kPositionRecordsSize bytes; the buffer is the
-    // rest. The block is not owned.
+    // rest. The block is not owned and is used only by this process.
     void CreateInMemory(Mode mode, uint32_t blockSize, void* block);
     // The whole block can be read without synchronisation. The block is not owned.
     void CreateReadOnly(const void* block, uint32_t size);
@@ -194,6 +204,9 @@ private:
     void Publish(PositionRecord& record, bool writing) { PublishAt(record, record.position, record.lap, writing); }
     void PublishAt(PositionRecord& record, uint32_t position, int32_t lap, bool writing);
     void WakeSide(std::atomic<int32_t>& waiting, Semaphore& semaphore);
+    // Watches what the other side publishes for a short while: true as soon as it moves from
+    // lap and position, false when it has not moved for kWatchSeconds since waitStart.
+    static bool WatchOtherSide(const PositionRecord& other, int32_t lap, uint32_t position, double waitStart);
     // The largest chunk of streamed data the buffer carries as one item.
     uint32_t StreamingChunkSize(uint32_t alignment, uint32_t chunkSize) const;
 
@@ -207,23 +220,27 @@ private:
     // How far a ring's writer, or a reader with a hold, goes before it publishes its progress.
     uint32_t m_PublishStep;
     bool m_OwnsBuffer;
+    // A ring between threads whose sleeping side makes every thread of the process pass a
+    // barrier, so that publications need no fence.
+    bool m_SleepBarrier;
     PositionRecord* m_Reader;
     PositionRecord* m_Writer;
 
-    // Each side's record and what only that side writes share a cache line of their own: a
-    // side stores its position with every item, and must not take the line the other side
-    // reads from it.
-    alignas(64) PositionRecord m_ReaderRecord;
-    double m_ReadWaitTime;
+    // What only one side uses lies on lines apart from the other side's: a side stores its
+    // position with every item. Each record keeps what it publishes on a line of its own.
+    PositionRecord m_ReaderRecord;
+    alignas(kCacheLine) double m_ReadWaitTime;
     uint32_t m_ReadHoldPosition;
     int32_t m_ReadHoldLap;
     bool m_HasReadHold;
-    alignas(64) PositionRecord m_WriterRecord;
-    double m_WriteWaitTime;
+    PositionRecord m_WriterRecord;
+    alignas(kCacheLine) double m_WriteWaitTime;
 
-    alignas(64) std::atomic<int32_t> m_ReaderWaiting;
+    // Written only by a side that goes to sleep and by the one that wakes it; read with each
+    // publication. Apart from the lock, which each lap's publications take.
+    alignas(kCacheLine) std::atomic<int32_t> m_ReaderWaiting;
     std::atomic<int32_t> m_WriterWaiting;
-    Mutex m_Lock;
+    alignas(kCacheLine) Mutex m_Lock;
     Semaphore m_ReadSemaphore;
     Semaphore m_WriteSemaphore;
 };

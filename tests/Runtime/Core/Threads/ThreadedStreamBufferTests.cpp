@@ -433,6 +433,45 @@ TEST_P(RingModes, AWriterPublishesEveryEighthOfTheRingOnItsOwn)
     EXPECT_TRUE(readWhileWriting);
 }
 
+// Each side in turn waits for the other: the writer for room (two items fill the ring), the
+// reader for data, each for a moment shorter than a side watches the other before it
+// sleeps, about as long, or far longer. A wake lost between a side's last look and its sleep
+// leaves both sides waiting for ever.
+TEST_P(RingModes, SidesThatWaitForEachOtherAreWokenWhateverTheirPace)
+{
+    Ring ring(GetParam(), 64);
+    ThreadedStreamBuffer& stream = ring.stream;
+    const double kPauses[] = {0.0, 20e-6, 50e-6, 80e-6, 1e-3};
+    const uint32_t kItems = 200;
+    auto pauseOf = [&](uint32_t i) { return kPauses[(i * 3) % 5]; };
+    uint32_t mismatches = 0;
+    {
+        WriterThread writer(stream, [&](ThreadedStreamBuffer& stream) {
+            for (uint32_t i = 0; i < kItems; ++i)
+            {
+                uint32_t* item = static_cast<uint32_t*>(stream.GetWriteDataPointer(32, 4));
+                for (uint32_t w = 0; w < 8; ++w)
+                    item[w] = i * 8 + w;
+                if (pauseOf(i) > 0.0)
+                    Thread::Sleep(pauseOf(i));
+                stream.WriteSubmitData();
+            }
+        });
+        for (uint32_t i = 0; i < kItems; ++i)
+        {
+            const uint32_t* item = static_cast<const uint32_t*>(stream.GetReadDataPointer(32, 4));
+            for (uint32_t w = 0; w < 8; ++w)
+                mismatches += item[w] != i * 8 + w;
+            if (pauseOf(i + 2) > 0.0)
+                Thread::Sleep(pauseOf(i + 2));
+            stream.ReadReleaseData();
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_GT(stream.GetReadWaitTime(), 0.0);
+    EXPECT_GT(stream.GetWriteWaitTime(), 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(, RingModes,
                          ::testing::Values(ThreadedStreamBuffer::kModeRing, ThreadedStreamBuffer::kModeRingInMemory),
                          [](const ::testing::TestParamInfo<ThreadedStreamBuffer::Mode>& info) {
@@ -440,28 +479,38 @@ INSTANTIATE_TEST_SUITE_P(, RingModes,
                                                                                   : std::string("InCallersBlock");
                          });
 
+// The records go to the block's first multiple of a cache line, reader first; the buffer
+// starts at the same offset into the block wherever the block lies.
 TEST(ThreadedStreamBuffer, ARingInTheCallersBlockKeepsItsPositionsThere)
 {
-    std::vector<uint64_t> block((ThreadedStreamBuffer::kPositionRecordsSize + 64) / 8);
-    ThreadedStreamBuffer stream;
-    stream.CreateInMemory(ThreadedStreamBuffer::kModeRingInMemory, (uint32_t)(block.size() * 8), block.data());
-    const char* base = reinterpret_cast<const char*>(block.data());
-    EXPECT_EQ(stream.GetBuffer(), base + 40);
-    EXPECT_EQ(stream.GetCurrentSize(), 64u);
+    const size_t kLine = ThreadedStreamBuffer::kCacheLine;
+    std::vector<uint64_t> storage((ThreadedStreamBuffer::kPositionRecordsSize + 64 + 2 * kLine) / 8);
+    char* lineStart = reinterpret_cast<char*>(storage.data()) + (-reinterpret_cast<uintptr_t>(storage.data()) & (kLine - 1));
+    for (size_t offset : {size_t(0), size_t(8), size_t(40), kLine - 8})
+    {
+        SCOPED_TRACE(offset);
+        char* base = lineStart + offset;
+        ThreadedStreamBuffer stream;
+        stream.CreateInMemory(ThreadedStreamBuffer::kModeRingInMemory, (uint32_t)ThreadedStreamBuffer::kPositionRecordsSize + 64, base);
+        EXPECT_EQ(stream.GetBuffer(), base + ThreadedStreamBuffer::kPositionRecordsSize);
+        EXPECT_EQ(stream.GetCurrentSize(), 64u);
 
-    stream.WriteValueType<uint32_t>(5, 4);
-    stream.WriteValueType<uint32_t>(6, 4);
-    stream.WriteSubmitData();
-    stream.ReadValueType<uint32_t>(4);
-    stream.ReadReleaseData();
-    const PositionRecord* reader = reinterpret_cast<const PositionRecord*>(base);
-    const PositionRecord* writer = reinterpret_cast<const PositionRecord*>(base + 20);
-    EXPECT_EQ(writer->publishedPosition.load(), 8u);
-    EXPECT_EQ(reader->publishedPosition.load(), 4u);
+        stream.WriteValueType<uint32_t>(5, 4);
+        stream.WriteValueType<uint32_t>(6, 4);
+        stream.WriteSubmitData();
+        stream.ReadValueType<uint32_t>(4);
+        stream.ReadReleaseData();
+        const char* records = offset == 0 ? base : lineStart + kLine;
+        const PositionRecord* reader = reinterpret_cast<const PositionRecord*>(records);
+        const PositionRecord* writer = reader + 1;
+        EXPECT_LE(reinterpret_cast<const char*>(writer + 1), stream.GetBuffer());
+        EXPECT_EQ(writer->publishedPosition.load(), 8u);
+        EXPECT_EQ(reader->publishedPosition.load(), 4u);
 
-    stream.Destroy();
-    EXPECT_EQ(stream.GetBuffer(), nullptr);
-    EXPECT_EQ(stream.GetMode(), ThreadedStreamBuffer::kModeReadOnly);
+        stream.Destroy();
+        EXPECT_EQ(stream.GetBuffer(), nullptr);
+        EXPECT_EQ(stream.GetMode(), ThreadedStreamBuffer::kModeReadOnly);
+    }
 }
 
 TEST(ThreadedStreamBuffer, AReaderThatLostItsPlaceConsumesWhatIsPublishedWithoutWaiting)
@@ -478,4 +527,29 @@ TEST(ThreadedStreamBuffer, AReaderThatLostItsPlaceConsumesWhatIsPublishedWithout
         EXPECT_TRUE(stream.ReadDiscardPublished());
     }
     EXPECT_EQ(stream.GetWriteWaitTime(), 0.0);
+
+    // The reader goes on from where the writer stood, in the writer's lap, and reads what
+    // is written next; what it has not been given stays out of its reach, however far the
+    // writer had let it go in the lap before.
+    for (uint64_t i = 0; i < 3; ++i)
+        stream.WriteValueType<uint64_t>(70 + i, 8);
+    stream.WriteSubmitData();
+    EXPECT_EQ(stream.ReadValueType<uint64_t>(8), 70u);
+    stream.ReadReleaseData();
+    for (uint64_t i = 0; i < 6; ++i)
+        stream.WriteValueType<uint64_t>(73 + i, 8);
+    stream.WriteSubmitData();
+    EXPECT_TRUE(stream.ReadDiscardPublished());
+    std::atomic<bool> read{false};
+    {
+        WriterThread writer(stream, [&](ThreadedStreamBuffer& stream) {
+            Thread::Sleep(0.02);
+            EXPECT_FALSE(read.load());
+            stream.WriteValueType<uint64_t>(78, 8);
+            stream.WriteSubmitData();
+        });
+        EXPECT_EQ(stream.ReadValueType<uint64_t>(8), 78u);
+        read = true;
+        stream.ReadReleaseData();
+    }
 }
