@@ -260,7 +260,6 @@ TEST(GfxDeviceWorker, AnUnknownIdentifierStopsTheStreamAndReleasesTheClient)
 
 namespace
 {
-std::atomic<bool> s_SlowJobRan{false};
 std::atomic<int> s_WorkerSkinRuns{0};
 std::atomic<int> s_WorkerSkinReleases{0};
 
