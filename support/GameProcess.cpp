@@ -14,6 +14,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "platform/apple/GLESContext.h"
 #include "platform/script_runtime/Runtime.h"
 
 namespace ormel::support
@@ -54,6 +55,12 @@ void StartGameProcess(int argc, char** argv)
     // OpenSSL writes to its sockets without MSG_NOSIGNAL, both in the client and in the loopback
     // servers the tests run in the same process.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+void StartGameTestProcess(int argc, char** argv)
+{
+    apple::SetHeadlessGLESSurfaceSize(kUnreadSurfaceSide, kUnreadSurfaceSide);
+    StartGameProcess(argc, argv);
 }
 
 void EndGameProcess()

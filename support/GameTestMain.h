@@ -21,7 +21,7 @@ inline int RunGameTestProgram(int argc, char** argv, const char* name)
         (std::filesystem::temp_directory_path() / ("ormel-" + std::string(name) + "-prefs-" + std::to_string(getpid())))
             .string();
     apple::SetUserDefaultsPath(preferences);
-    StartGameProcess(argc, argv);
+    StartGameTestProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     EndGameProcess();

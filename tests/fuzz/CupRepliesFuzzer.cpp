@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    ormel::support::StartGameProcess(*argc, *argv);
+    ormel::support::StartGameTestProcess(*argc, *argv);
     SilenceEngineConsole();
     return 0;
 }

@@ -67,7 +67,7 @@ ORMEL_TEST_MAIN(int argc, char** argv)
 {
     std::string preferences =
         (std::filesystem::temp_directory_path() / ("ormel-prefs-fuzz-" + std::to_string(getpid()))).string();
-    ormel::support::StartGameProcess(argc, argv);
+    ormel::support::StartGameTestProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     ormel::support::EndGameProcess();

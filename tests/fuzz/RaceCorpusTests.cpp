@@ -89,7 +89,7 @@ TEST(RaceFuzzCorpus, EveryClockInputPrintsItsPattern)
 
 ORMEL_TEST_MAIN(int argc, char** argv)
 {
-    ormel::support::StartGameProcess(argc, argv);
+    ormel::support::StartGameTestProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     ormel::support::EndGameProcess();
