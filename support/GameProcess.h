@@ -12,9 +12,9 @@ void StartGameProcess(int argc, char** argv);
 // The same for a test program, whose frames nobody looks at: the headless surface the frames
 // are drawn into is kUnreadSurfaceSide pixels square. Mesa's rasteriser fills every pixel of a
 // camera's clear and of each draw that the surface holds, and at the shell's 480 x 720 that
-// filling took nine tenths of the front-end tests' time in the release build; the engine makes the same calls at any
-// surface size (a camera's rectangle comes from the window, not from the surface). What a test
-// reads back it draws into a render texture of its own.
+// filling took nine tenths of the front-end tests' time in the release build; the engine makes
+// the same calls at any surface size (a camera's rectangle comes from the window, not from the
+// surface). What a test reads back it draws into a render texture of its own.
 void StartGameTestProcess(int argc, char** argv);
 constexpr int kUnreadSurfaceSide = 64;
 // The player's quit, joining every thread the engine started, after a collection that
