@@ -121,19 +121,24 @@ slowest() {
     awk 'NR <= 10 { printf "  %8.1f s  %s\n", $1, $2 }'
 }
 
-asan_optimized_libraries="platform_physics_kit;ormel_core;ormel_scene_objects;ormel_math;ormel_camera_objects;ormel_render_loops_objects;ormel_brevix_objects;ormel_fonts_objects;ormel_navmesh_objects;ormel_particles_objects;ormel_shaders_objects;ormel_terrain_objects;ormel_animation_objects;ormel_graphics_objects"
+asan_optimized_libraries="platform_physics_kit;ormel_core;ormel_scene_objects;ormel_math;ormel_camera_objects;ormel_render_loops_objects;ormel_brevix_objects;ormel_fonts_objects;ormel_navmesh_objects;ormel_particles_objects;ormel_shaders_objects;ormel_terrain_objects;ormel_animation_objects;ormel_graphics_objects;script_runtime_objects;ormel_gfxdevice;ormel_graphics_image;ormel_ui_objects;platform_audio_kit;ormel_script_bindings_objects;ormel_graphics_substance_objects;ormel_misc_objects;ormel_serialize;ormel_imgui;ormel_physics_objects;ormel_graphics_texture_objects"
 
 if [ "$release_only" -eq 0 ]; then
   # The sanitizer build: clang, unoptimised with line tables only. The sanitizers report file and
   # line; clang compiles this build in less than half the time GCC takes, and the release pass
   # below keeps GCC's warnings as errors.
-  # Fourteen libraries are compiled at -O1. Seven are where the game runs of the tests spend most
-  # of their time (the physics kit's vector arithmetic, the object registry, transforms, the
+  # Twenty-six libraries are compiled at -O1. Seven are where the game runs of the tests spend
+  # most of their time (the physics kit's vector arithmetic, the object registry, transforms, the
   # cameras' and render loops' walks, the behaviours): their test runs take a third less CPU there
-  # for some 100 s more of compile. The other seven are what the fuzz corpora's replays spend
-  # most of their time in (fonts, navigation meshes, particle systems, shaders, terrain,
-  # animation, graphics): those programs take about half the CPU for some 80 s more of compile
-  # (docs/BUILD.md, "Three builds").
+  # for some 100 s more of compile. Seven are what the fuzz corpora's replays spend most of their
+  # time in (fonts, navigation meshes, particle systems, shaders, terrain, animation, graphics):
+  # those programs take about half the CPU for some 80 s more of compile. The last twelve (the
+  # script runtime and its bindings, the graphics device, images, textures, the procedural
+  # textures, the UI, the immediate-mode UI, the audio kit, the physics components, the
+  # serializer, the managers of the misc library) are the next of the whole suite's profile:
+  # they cost some 140 s more of compile and give back more than that in a cold run's tests, and
+  # all of it in a warm run, where the compiler cache serves their compile (docs/BUILD.md, "Three
+  # builds").
   cmake -S . -B build/asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
     -DORMEL_OPTIMIZED_LIBRARIES="$asan_optimized_libraries" \
