@@ -332,12 +332,21 @@ void BareRingRecords(benchmark::State& state)
 // costs. It tells the state of the machine the ring rows ran in, which the program does not
 // choose: on a virtual machine the host may run the two cores where they share a cache or
 // where they do not, and change that while the program runs (docs/PERFORMANCE.md, "Jobs").
+// Spins for a while between yields: on two cores a trip never yields, while a program given
+// one core still lets the other thread run.
+void SpinOrYield(uint32_t& spins)
+{
+    if (++spins % 4096 == 0)
+        std::this_thread::yield();
+}
+
 void CrossCoreRoundTrip(benchmark::State& state)
 {
     constexpr int kTrips = 2000;
     alignas(64) std::atomic<int64_t> ball{0};
     std::thread other([&ball] {
         // Odd values are this thread's to answer; -1 ends it.
+        uint32_t spins = 0;
         for (int64_t seen = 0;;)
         {
             int64_t value = ball.load(std::memory_order_acquire);
@@ -348,6 +357,8 @@ void CrossCoreRoundTrip(benchmark::State& state)
                 seen = value + 1;
                 ball.store(seen, std::memory_order_release);
             }
+            else
+                SpinOrYield(spins);
         }
     });
     int64_t value = 0;
@@ -357,9 +368,8 @@ void CrossCoreRoundTrip(benchmark::State& state)
         for (int i = 0; i < kTrips; ++i)
         {
             ball.store(++value, std::memory_order_release);
-            while (ball.load(std::memory_order_acquire) != value + 1)
-            {
-            }
+            for (uint32_t spins = 0; ball.load(std::memory_order_acquire) != value + 1;)
+                SpinOrYield(spins);
             ++value;
         }
     }
