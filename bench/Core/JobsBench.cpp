@@ -1,8 +1,9 @@
 // The job scheduler on four workers: its own cost per job (10,000 empty jobs, submit plus
 // completion, against the same calls in a plain loop), and 256 jobs of about 20 us each
 // against the same work run serially. The threaded stream buffer carrying bytes from one
-// thread to another against a memcpy of the same bytes. Ratios to the baselines of the same
-// run are printed last.
+// thread to another against a memcpy of the same bytes, with the round trip of one cache line
+// between the two threads beside them for the state of the machine. Ratios to the baselines of
+// the same run are printed last.
 
 #include <benchmark/benchmark.h>
 
@@ -326,6 +327,59 @@ void BareRingRecords(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (int64_t)kRoundBytes);
 }
 
+// One cache line passed back and forth between the benchmark's thread and another one, the
+// way the rings above pass each line of their buffer: what a round trip between the two cores
+// costs. It tells the state of the machine the ring rows ran in, which the program does not
+// choose: on a virtual machine the host may run the two cores where they share a cache or
+// where they do not, and change that while the program runs (docs/PERFORMANCE.md, "Jobs").
+// Spins for a while between yields: on two cores a trip never yields, while a program given
+// one core still lets the other thread run.
+void SpinOrYield(uint32_t& spins)
+{
+    if (++spins % 4096 == 0)
+        std::this_thread::yield();
+}
+
+void CrossCoreRoundTrip(benchmark::State& state)
+{
+    constexpr int kTrips = 2000;
+    alignas(64) std::atomic<int64_t> ball{0};
+    std::thread other([&ball] {
+        // Odd values are this thread's to answer; -1 ends it.
+        uint32_t spins = 0;
+        for (int64_t seen = 0;;)
+        {
+            int64_t value = ball.load(std::memory_order_acquire);
+            if (value < 0)
+                return;
+            if (value != seen && (value & 1) != 0)
+            {
+                seen = value + 1;
+                ball.store(seen, std::memory_order_release);
+            }
+            else
+                SpinOrYield(spins);
+        }
+    });
+    int64_t value = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kTrips; ++i)
+        {
+            ball.store(++value, std::memory_order_release);
+            for (uint32_t spins = 0; ball.load(std::memory_order_acquire) != value + 1;)
+                SpinOrYield(spins);
+            ++value;
+        }
+    }
+    double seconds = SecondsSince(start);
+    ball.store(-1, std::memory_order_release);
+    other.join();
+    state.SetItemsProcessed(state.iterations() * kTrips);
+    state.counters["nsPerTrip"] = seconds * 1e9 / ((double)state.iterations() * kTrips);
+}
+
 BENCHMARK(SerialLoop)->Name("SerialLoop/10000");
 BENCHMARK(Scheduler)->Name("JobScheduler/10000")->UseRealTime();
 BENCHMARK(SerialWork)->Name("SerialWork/256x20us")->UseRealTime();
@@ -334,6 +388,7 @@ BENCHMARK(Memcpy)->Name("Memcpy/1MB");
 BENCHMARK(StreamBuffer<false>)->Name("StreamBuffer/Records64/1MB")->UseRealTime();
 BENCHMARK(StreamBuffer<true>)->Name("StreamBuffer/Streaming4096/1MB")->UseRealTime();
 BENCHMARK(BareRingRecords)->Name("BareRing/Records64/1MB")->UseRealTime();
+BENCHMARK(CrossCoreRoundTrip)->Name("CrossCoreRoundTrip")->UseRealTime();
 }
 
 int main(int argc, char** argv)
@@ -350,7 +405,8 @@ int main(int argc, char** argv)
                                               {"StreamBuffer/Streaming4096/1MB/real_time", "Memcpy/1MB", 6.0},
                                               {"StreamBuffer/Records64/1MB/real_time", "BareRing/Records64/1MB/real_time"},
                                               {"StreamBuffer/Streaming4096/1MB/real_time", "BareRing/Records64/1MB/real_time"}},
-                                             {{"JobScheduler/10000/real_time", "nsPerJob", 1000.0}});
+                                             {{"JobScheduler/10000/real_time", "nsPerJob", 1000.0},
+                                              {"CrossCoreRoundTrip/real_time", "nsPerTrip", 0.0, false, true}});
     DestroyJobScheduler();
     return result;
 }

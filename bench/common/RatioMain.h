@@ -41,6 +41,9 @@ struct CounterGoal {
     // repetition must hold (the allocations of frames that meet the game's events, which only
     // some repetitions may take in).
     bool everyRepetition = false;
+    // Printed for reference, without a goal (most is then unused): a state of the machine the
+    // program's other rows are read against.
+    bool reference = false;
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -160,9 +163,10 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
         char goal[32];
         std::snprintf(goal, sizeof(goal), "<= %g", check.most);
         const std::string counter = check.counter + (check.everyRepetition ? " (largest repetition)" : "");
-        std::printf("  %-40s %-42s = %8.2f  (goal %s: %s)\n", check.benchmark.c_str(), counter.c_str(),
-                    found->second, goal, holds ? "holds" : "MISSED");
-        Summarise(summary, program, check.benchmark + " " + counter, found->second, true, goal, holds);
+        std::printf("  %-40s %-42s = %8.2f", check.benchmark.c_str(), counter.c_str(), found->second);
+        if (!check.reference) std::printf("  (goal %s: %s)", goal, holds ? "holds" : "MISSED");
+        std::printf("\n");
+        Summarise(summary, program, check.benchmark + " " + counter, found->second, !check.reference, goal, holds);
     }
     if (summary != nullptr) std::fclose(summary);
     benchmark::Shutdown();
