@@ -318,13 +318,12 @@ TEST_F(LauncherTest, TheKartFiresWhatItHoldsOnceAndTellsOnlyWhenItWasPickedUp)
 
 // A launcher back from the pool against a new copy of a twin prefab, held at the same offset of
 // the same kart: placed, hidden and fired alike. The prefabs stand turned and scaled, and the
-// pooled one was held by a kart turned another way before, so that a pose kept from its last
-// use shows.
+// pooled one was held by a kart that turned and grew while it held it, so that a pose kept from
+// its last use shows.
 TEST_F(LauncherTest, ALauncherTakenAgainFromThePoolIsPlacedHiddenAndFiredAsANewOne)
 {
     Kart player = Player(Vector3f(0, 0.7f, 0));
     Kart other = Computer("Other", Vector3f(20, 0.7f, 5));
-    other.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, 70, 0));
     player.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, -20, 0));
     struct Row
     {
@@ -356,6 +355,10 @@ TEST_F(LauncherTest, ALauncherTakenAgainFromThePoolIsPlacedHiddenAndFiredAsANewO
         const Vector3 offset{0, 0, -0.5f};
         // Held by the other kart and fired: back in the pool.
         PowerUpUser* first = PowerUpUser::Create(1, other.car->get_transform(), offset);
+        // The kart turns and grows while it holds the launcher, which moves with it where its
+        // kind attaches it.
+        other.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, 70.0f * (float)(&row - rows + 1), 0));
+        other.object->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.5f));
         first->CallRelease();
         if (row.ownEffect)
             brevix::NotNull(other.car->get_powerUpEffect())->CallDestroyEffectIm();
