@@ -9,6 +9,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/PickUpEffectPool.h"
+#include "game/race/PowerUpUser.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
@@ -34,6 +35,8 @@ constexpr int32_t kTweenRoom = 1000;
 constexpr float kLeastFinishGap = 0.01f;
 // Coin effects made at the race's start (more are made when a pick-up finds them all shown).
 constexpr int32_t kPreparedCoinEffects = 4;
+// Launchers of each power-up the item boxes give, made at the race's start.
+constexpr int32_t kPreparedLaunchers = 2;
 
 brevix::Action* EndraceHandler(GameplayManager* manager)
 {
@@ -154,6 +157,9 @@ void GameplayManager::Awake()
     PickUpEffectPool* pickUps = PickUpEffectPool::get_Instance();
     pickUps->Prepare(effectCoin, kPreparedCoinEffects);
     pickUps->Prepare(effectDiamond, 1);
+    // Likewise the launchers the item boxes give, two of each: two karts may hold the same
+    // power-up at once.
+    PowerUpUser::Prepare(kPreparedLaunchers);
     Money::PrepareWallet();
     GM::diamond = diamond;
 

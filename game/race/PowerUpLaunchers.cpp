@@ -43,14 +43,14 @@ void DropOnGround(PowerUpUser* launcher, OrmelEngine::GameObject* item, float li
         rotation = Quaternion::FromToRotation(Vector3{0.0f, 1.0f, 0.0f}, hit.get_normal());
     }
     OrmelEngine::Object::Instantiate(item, position + Vector3{0.0f, kDropLift, 0.0f}, rotation);
-    OrmelEngine::Object::Destroy(launcher->get_gameObject());
+    launcher->Retire();
 }
 
 void ThrowAhead(PowerUpUser* launcher, OrmelEngine::GameObject* item, Transform* kart)
 {
     brevix::NotNull(kart);
     OrmelEngine::Object::Instantiate(item, kart->get_position() + kart->get_forward(), Quaternion::get_identity());
-    OrmelEngine::Object::Destroy(launcher->get_gameObject());
+    launcher->Retire();
 }
 
 Car* KartOf(Transform* parent)
@@ -64,7 +64,7 @@ void StartOwnEffect(PowerUpUser* launcher, OrmelEngine::GameObject* prefab, Car*
 {
     auto* copy = OrmelEngine::StrictCast<OrmelEngine::GameObject>(OrmelEngine::Object::Instantiate(prefab));
     brevix::NotNull(brevix::NotNull(copy)->GetComponent<Effect>())->CallInitPowerUp(kart);
-    OrmelEngine::Object::Destroy(launcher->get_gameObject());
+    launcher->Retire();
 }
 } // namespace
 

@@ -12,6 +12,58 @@
 
 namespace Game
 {
+brevix::List<PooledLauncher>* PowerUpUser::pool = nullptr;
+
+namespace
+{
+brevix::List<PooledLauncher>* Pool()
+{
+    if (PowerUpUser::pool == nullptr)
+        PowerUpUser::pool = brevix::List<PooledLauncher>::Create();
+    return PowerUpUser::pool;
+}
+
+// The prefab's launcher from the pool, placed as a new copy of the prefab stands and shown;
+// null when every one of the prefab's is in use. Forgets the launchers that were destroyed.
+PowerUpUser* TakeUnused(OrmelEngine::GameObject* prefab)
+{
+    brevix::List<PooledLauncher>* launchers = Pool();
+    for (int32_t i = launchers->get_Count() - 1; i >= 0; --i)
+    {
+        PooledLauncher slot = launchers->get_Item(i);
+        if (!OrmelEngine::Object::op_Implicit(slot.launcher))
+        {
+            launchers->RemoveAt(i);
+            continue;
+        }
+        if (slot.prefab != prefab || slot.inUse)
+            continue;
+        OrmelEngine::Transform* from = prefab->get_transform();
+        OrmelEngine::Transform* self = slot.launcher->get_transform();
+        self->set_localPosition(from->get_localPosition());
+        self->set_localRotation(from->get_localRotation());
+        self->set_localScale(from->get_localScale());
+        slot.launcher->get_gameObject()->SetActive(true);
+        slot.inUse = true;
+        launchers->set_Item(i, slot);
+        return slot.launcher;
+    }
+    return nullptr;
+}
+
+// A new copy of the prefab, listed in use; null for a prefab without a launcher (its copy stays
+// in the scene).
+PowerUpUser* MakeLauncher(OrmelEngine::GameObject* prefab)
+{
+    auto* copy = OrmelEngine::StrictCast<OrmelEngine::GameObject>(OrmelEngine::Object::Instantiate(prefab));
+    PowerUpUser* launcher = brevix::NotNull(copy)->GetComponent<PowerUpUser>();
+    if (!OrmelEngine::Object::op_Implicit(launcher))
+        return nullptr;
+    Pool()->Add(PooledLauncher{prefab, launcher, true});
+    return launcher;
+}
+} // namespace
+
 PowerUpUser* PowerUpUser::Create(int32_t index, OrmelEngine::Transform* parent, OrmelEngine::Vector3 offset)
 {
     brevix::Array<OrmelEngine::GameObject*>* prefabs = GM::powerUps;
@@ -22,14 +74,70 @@ PowerUpUser* PowerUpUser::Create(int32_t index, OrmelEngine::Transform* parent, 
     OrmelEngine::GameObject* prefab = (*prefabs)[i];
     if (!OrmelEngine::Object::op_Implicit(prefab))
         return nullptr;
-    auto* copy = OrmelEngine::StrictCast<OrmelEngine::GameObject>(OrmelEngine::Object::Instantiate(prefab));
-    PowerUpUser* launcher = brevix::NotNull(copy)->GetComponent<PowerUpUser>();
-    if (!OrmelEngine::Object::op_Implicit(launcher))
+    PowerUpUser* launcher = TakeUnused(prefab);
+    if (launcher == nullptr)
+        launcher = MakeLauncher(prefab);
+    if (launcher == nullptr)
         return nullptr;
     launcher->rel = false;
     launcher->CallAttach(parent, offset);
     launcher->StartCoroutine(launcher->ActivateRelease().AsEnumerator());
     return launcher;
+}
+
+void PowerUpUser::Prepare(int32_t count)
+{
+    brevix::Array<OrmelEngine::GameObject*>* prefabs = GM::powerUps;
+    if (prefabs == nullptr)
+        return;
+    for (int32_t i = 1; i < (int32_t)prefabs->Count(); ++i)
+    {
+        OrmelEngine::GameObject* prefab = (*prefabs)[i];
+        if (!OrmelEngine::Object::op_Implicit(prefab))
+            continue;
+        int32_t unused = 0;
+        for (int32_t k = 0; k < Pool()->get_Count(); ++k)
+        {
+            const PooledLauncher& slot = Pool()->get_Item(k);
+            unused += slot.prefab == prefab && !slot.inUse && OrmelEngine::Object::op_Implicit(slot.launcher);
+        }
+        for (; unused < count; ++unused)
+        {
+            PowerUpUser* launcher = MakeLauncher(prefab);
+            if (launcher == nullptr)
+                break;
+            launcher->Retire();
+        }
+    }
+}
+
+int32_t PowerUpUser::PooledOf(OrmelEngine::GameObject* prefab)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < Pool()->get_Count(); ++i)
+    {
+        const PooledLauncher& slot = Pool()->get_Item(i);
+        count += slot.prefab == prefab && OrmelEngine::Object::op_Implicit(slot.launcher);
+    }
+    return count;
+}
+
+void PowerUpUser::Retire()
+{
+    brevix::List<PooledLauncher>* launchers = Pool();
+    for (int32_t i = 0; i < launchers->get_Count(); ++i)
+    {
+        PooledLauncher slot = launchers->get_Item(i);
+        if (slot.launcher != this)
+            continue;
+        StopAllCoroutines();
+        get_gameObject()->SetActive(false);
+        get_transform()->set_parent(nullptr);
+        slot.inUse = false;
+        launchers->set_Item(i, slot);
+        return;
+    }
+    OrmelEngine::Object::Destroy(get_gameObject());
 }
 
 void PowerUpUser::Attach(OrmelEngine::Transform* parent, OrmelEngine::Vector3 offset)
@@ -71,7 +179,7 @@ brevix::Enumerator PowerUpUser::ActivateRelease()
 void PowerUpUser::DestroyPU()
 {
     StopAllCoroutines();
-    OrmelEngine::Object::Destroy(get_gameObject());
+    Retire();
 }
 
 void PowerUpUser::CallAttach(OrmelEngine::Transform* parent, OrmelEngine::Vector3 offset)
@@ -89,6 +197,7 @@ BREVIX_DEFINE_CLASS(PowerUpUser, OrmelEngine::BrevixBehaviour, kGameImage, "", "
     using namespace brevix;
     using Self = PowerUpUser;
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
+    d.AddStaticField("pool", &Self::pool, kFieldPrivate);
     d.AddField("rel", &Self::rel, kFieldPrivate);
     d.AddField("releaseDirection", &Self::releaseDirection, kFieldFamily);
     d.AddMethod<&Self::Create>("Create", kMethodPublic, {"index", "parent", "offset"});
@@ -96,8 +205,18 @@ BREVIX_DEFINE_CLASS(PowerUpUser, OrmelEngine::BrevixBehaviour, kGameImage, "", "
     d.AddMethod<&Self::Release>("Release", kMethodPublic | kMethodVirtual | kMethodNewSlot);
     d.AddMethod<&Self::ActivateRelease>("ActivateRelease");
     d.AddMethod<&Self::DestroyPU>("DestroyPU");
+    d.AddMethod<&Self::Retire>("Retire");
+    d.AddMethod<&Self::Prepare>("Prepare", kMethodPublic, {"count"});
+    d.AddMethod<&Self::PooledOf>("PooledOf", kMethodPublic, {"prefab"});
     d.AddMethod<&Self::get_CanRelease>("get_CanRelease", kProperty);
     d.AddMethod<&Self::set_CanRelease>("set_CanRelease", kProperty, {"value"});
     d.AddMethod<&Self::get_ReleaseDirection>("get_ReleaseDirection", kProperty);
+}
+
+BREVIX_DEFINE_VALUETYPE(PooledLauncher, kGameImage, "", "PooledLauncher", brevix::kTypePublic)
+{
+    d.AddField("prefab", &PooledLauncher::prefab);
+    d.AddField("launcher", &PooledLauncher::launcher);
+    d.AddField("inUse", &PooledLauncher::inUse);
 }
 } // namespace Game

@@ -6,8 +6,16 @@
 //
 // The base and the ten launchers are script classes with two virtual operations, Attach and
 // Release; the Call forms dispatch through the object's class.
+//
+// A launcher that goes (fired, or thrown away) goes back to the race's pool, hidden and without
+// a parent, and a later launcher of the same prefab is that one again: placed as a new copy of
+// the prefab stands, attached, hidden for the wait. Making one instantiated the prefab, its
+// components and script objects, on the frame of the pick-up. A launcher that stays after it
+// was fired (the turbo's, which lives on as the running turbo) is not taken back; the pool
+// forgets launchers that were destroyed, and with them the race's scene.
 #include <cstdint>
 
+#include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Math/Vector3.h"
@@ -16,9 +24,22 @@ namespace Game
 {
 struct Car;
 struct PowerUpActive;
+struct PowerUpUser;
+
+// A launcher of the pool and the prefab it was made from; `inUse` while it is held, or fired
+// and not back.
+struct PooledLauncher
+{
+    OrmelEngine::GameObject* prefab;
+    PowerUpUser* launcher;
+    bool inUse;
+    BREVIX_VALUETYPE(PooledLauncher)
+};
 
 struct PowerUpUser : OrmelEngine::BrevixBehaviour
 {
+    static brevix::List<PooledLauncher>* pool;
+
     // The launcher may be fired.
     bool rel;
     // -1 behind the kart, 1 ahead of it, 0 on its own kart.
@@ -28,6 +49,12 @@ struct PowerUpUser : OrmelEngine::BrevixBehaviour
     // transform is `parent`; none without a prefab table, with an empty one, for an empty slot
     // and for a prefab without a launcher.
     static PowerUpUser* Create(int32_t index, OrmelEngine::Transform* parent, OrmelEngine::Vector3 offset);
+    // Launchers of every prefab the item boxes give (numbers from 1; number 0 is the turbo
+    // button's), made until the pool holds `count` unused ones of each: the race's start, so that
+    // its pick-ups make none.
+    static void Prepare(int32_t count);
+    // The launchers of the prefab the pool holds, in use or not.
+    static int32_t PooledOf(OrmelEngine::GameObject* prefab);
     // The base bodies: a child of the kart at the offset; fired, the object stays in the
     // world without a parent.
     void Attach(OrmelEngine::Transform* parent, OrmelEngine::Vector3 offset);
@@ -36,6 +63,8 @@ struct PowerUpUser : OrmelEngine::BrevixBehaviour
     brevix::Enumerator ActivateRelease();
     // Thrown away without firing.
     void DestroyPU();
+    // Goes: back to the pool, its coroutine stopped; destroyed when the pool did not make it.
+    void Retire();
     bool get_CanRelease() { return rel; }
     void set_CanRelease(bool value) { rel = value; }
     int32_t get_ReleaseDirection() { return releaseDirection; }

@@ -83,6 +83,8 @@ T ParseNumber(String* text)
 
 brevix::Dictionary<String*, String*>* CryptoPlayerPrefs::keyHashs = nullptr;
 brevix::Dictionary<String*, int32_t>* CryptoPlayerPrefs::xorOperands = nullptr;
+brevix::Dictionary<String*, String*>* CryptoPlayerPrefs::passwords = nullptr;
+int32_t CryptoPlayerPrefs::passwordsSalt = 0;
 int32_t CryptoPlayerPrefs::salt = 0;
 bool CryptoPlayerPrefs::saltTaken = false;
 bool CryptoPlayerPrefs::_useRijndael = true;
@@ -276,7 +278,23 @@ String* CryptoPlayerPrefs::hashSum(String* text)
 
 String* CryptoPlayerPrefs::getEncryptionPassword(String* cryptedKey)
 {
-    return hashSum(brevix::Strings::Concat(cryptedKey, brevix::Int32::ToString(Salt())));
+    // The salt is read each time: it may be set directly, not only through setSalt.
+    int32_t s = Salt();
+    if (cryptedKey == nullptr)
+        return hashSum(brevix::Strings::Concat(cryptedKey, brevix::Int32::ToString(s)));
+    if (passwords == nullptr)
+        passwords = brevix::Dictionary<String*, String*>::Create();
+    if (s != passwordsSalt)
+    {
+        passwords->Clear();
+        passwordsSalt = s;
+    }
+    String* password = nullptr;
+    if (passwords->TryGetValue(cryptedKey, password))
+        return password;
+    password = hashSum(brevix::Strings::Concat(cryptedKey, brevix::Int32::ToString(s)));
+    passwords->set_Item(cryptedKey, password);
+    return password;
 }
 
 String* CryptoPlayerPrefs::encrypt(String* cryptedKey, String* value)
@@ -419,6 +437,8 @@ BREVIX_DEFINE_CLASS(CryptoPlayerPrefs, brevix::Object, kGameImage, "", "CryptoPl
     using Self = CryptoPlayerPrefs;
     d.AddStaticField("keyHashs", &Self::keyHashs, kFieldPrivate);
     d.AddStaticField("xorOperands", &Self::xorOperands, kFieldPrivate);
+    d.AddStaticField("passwords", &Self::passwords, kFieldPrivate);
+    d.AddStaticField("passwordsSalt", &Self::passwordsSalt, kFieldPrivate);
     d.AddStaticField("salt", &Self::salt, kFieldPrivate);
     d.AddStaticField("saltTaken", &Self::saltTaken, kFieldPrivate);
     d.AddStaticField("_useRijndael", &Self::_useRijndael, kFieldPrivate);

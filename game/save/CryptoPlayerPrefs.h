@@ -23,6 +23,10 @@ struct CryptoPlayerPrefs : brevix::Object
 
     static brevix::Dictionary<brevix::String*, brevix::String*>* keyHashs;
     static brevix::Dictionary<brevix::String*, int32_t>* xorOperands;
+    // The encryption passwords of hashed keys, all under `passwordsSalt`: every write and read
+    // of a value hashed its password anew.
+    static brevix::Dictionary<brevix::String*, brevix::String*>* passwords;
+    static int32_t passwordsSalt;
     static int32_t salt;
     static bool saltTaken; // salt holds the settings' value
     static bool _useRijndael;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,12 @@ struct Store
     bool saved = false;
     std::map<std::string, Value> values;
     UserDefaultsErrorReporter reporter = nullptr;
+    // Kept from write to write, so that a write in the steady state allocates nothing: the
+    // file's text and the names of its temporary and staged copies are built in them.
+    std::string text;
+    std::string temporary;
+    std::string last;
+    std::string staged;
 };
 
 Store& GetStore()
@@ -359,9 +367,45 @@ bool WriteAll(int descriptor, const std::string& text)
 
 // Every change is written at once, so that a process that dies keeps what it set; only an
 // explicit synchronisation also waits for the disk, as the device's store does.
+void AppendNumber(std::string& text, uint64_t value, bool negative)
+{
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    if (negative)
+        text += '-';
+    text.append(digits, end);
+}
+
+void AppendInteger(std::string& text, int64_t value)
+{
+    // The magnitude of the most negative value does not fit its own type.
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    AppendNumber(text, magnitude, value < 0);
+}
+
+// A temporary file beside the preferences, its name in store.temporary; -1 when none can be made.
+// The folder is made when it is missing (the first write, or a folder removed since).
+int MakeTemporary(Store& store)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        store.temporary.assign(store.path).append(".XXXXXX");
+        int descriptor = mkostemp(&store.temporary[0], O_CLOEXEC);
+        if (descriptor >= 0 || errno != ENOENT || attempt == 1)
+            return descriptor;
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(store.path).parent_path(), error);
+        errno = ENOENT;
+    }
+    return -1;
+}
+
+// Every change is written at once, so that a process that dies keeps what it set; only an
+// explicit synchronisation also waits for the disk, as the device's store does.
 bool Save(Store& store, bool durable = false)
 {
-    std::string text = std::string(kHeader) + "\n";
+    std::string& text = store.text;
+    text.assign(kHeader).append("\n");
     char number[64];
     for (const auto& [key, value] : store.values)
     {
@@ -383,11 +427,11 @@ bool Save(Store& store, bool durable = false)
                 text += number;
             }
             else
-                text += std::to_string(value.integer);
+                AppendInteger(text, value.integer);
             break;
         case Kind::String: Escape(value.text, text); break;
         case Kind::StringArray:
-            text += std::to_string(value.texts.size());
+            AppendNumber(text, value.texts.size(), false);
             for (const std::string& element : value.texts)
             {
                 text += '\t';
@@ -398,13 +442,11 @@ bool Save(Store& store, bool durable = false)
         text += '\n';
     }
 
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(store.path).parent_path(), error);
     // Written beside and moved over, so that a crash at any point leaves either the old file
     // or the new one. The temporary name is this write's own: another process writing the
     // same preferences at the same time cannot truncate or move it from under us.
-    std::string temporary = store.path + ".XXXXXX";
-    int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
+    int descriptor = MakeTemporary(store);
+    const std::string& temporary = store.temporary;
     bool written = descriptor >= 0 && WriteAll(descriptor, text) && (!durable || fsync(descriptor) == 0);
     if (descriptor >= 0 && close(descriptor) != 0)
         written = false;
@@ -416,8 +458,15 @@ bool Save(Store& store, bool durable = false)
     if (written)
     {
         static unsigned stagedCount = 0;
-        std::string last = LastGoodPath(store);
-        std::string staged = last + "." + std::to_string(getpid()) + "-" + std::to_string(++stagedCount) + ".new";
+        std::string& last = store.last;
+        last.assign(store.path).append(".last");
+        std::string& staged = store.staged;
+        staged.assign(last).append(".");
+        AppendNumber(staged, static_cast<uint64_t>(getpid()), false);
+        staged += '-';
+        AppendNumber(staged, ++stagedCount, false);
+        staged.append(".new");
+        std::error_code error;
         bool kept = link(store.path.c_str(), staged.c_str()) == 0 ||
                     (errno != ENOENT && std::filesystem::copy_file(store.path, staged, error));
         if (kept)
@@ -556,6 +605,25 @@ void SetUserDefaultFloat(const std::string& key, float value)
 
 void SetUserDefaultString(const std::string& key, const std::string& value)
 {
+    Store& store = GetStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    auto held = Loaded().values.find(key);
+    // A text set again over a text takes the memory it has, as a new value of its own would
+    // hold: what a balance written at every pick-up meets.
+    if (held != store.values.end() && held->second.kind == Kind::String)
+    {
+        Value& same = held->second;
+        if (store.saved && same.typeCode == 'q' && same.integer == 0 && same.real == 0.0 &&
+            !std::signbit(same.real) && same.texts.empty() && same.text == value)
+            return;
+        same.typeCode = 'q';
+        same.integer = 0;
+        same.real = 0.0;
+        same.texts.clear();
+        same.text.assign(value);
+        Save(store);
+        return;
+    }
     Value stored;
     stored.kind = Kind::String;
     stored.text = value;

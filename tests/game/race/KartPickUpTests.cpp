@@ -133,10 +133,12 @@ TEST_F(KartPickUpTest, AnItemBoxGivesTheKartAPowerUpForItsPlaceAndNeverTheTurbo)
         EXPECT_EQ(brevix::ToUtf8(player.car->powerUp->get_gameObject()->get_name()), c.held);
         RunFrame(0.02);
         EXPECT_FALSE(Exists(box)) << "the box goes";
-        if (before != nullptr)
-        {
-            EXPECT_FALSE(Alive(before)) << "the one held before is lost";
-        }
+        // The one held before is lost: back in the pool, or taken from it again as a new launcher
+        // of its kind, hidden and not yet to be fired.
+        if (before != nullptr && before != player.car->powerUp)
+            EXPECT_TRUE(Retired(before)) << "the one held before is lost";
+        else if (before != nullptr)
+            EXPECT_FALSE(before->get_CanRelease()) << "the one held before is lost";
     }
     EXPECT_EQ(EventRecorder::Lines(), (Lines{"icon 1", "icon 1", "icon 2"}));
     // A computer-driven kart draws the same way, without the icon.

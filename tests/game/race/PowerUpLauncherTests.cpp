@@ -221,8 +221,9 @@ TEST_F(LauncherTest, ADroppedItemLandsOnTheGroundUnderTheLauncherTiltedToTheSlop
             Vector3 up = item->get_transform()->get_up();
             ExpectNear(up, normal, "tilted to the slope");
         }
+        EXPECT_TRUE(Retired(launcher)) << "the launcher goes back to the pool";
         RunFrame(0.02);
-        EXPECT_FALSE(Alive(launcher)) << "the launcher goes";
+        EXPECT_TRUE(Retired(launcher)) << "and stays there";
         OrmelEngine::Object::DestroyImmediate(item);
     }
 }
@@ -310,8 +311,169 @@ TEST_F(LauncherTest, TheKartFiresWhatItHoldsOnceAndTellsOnlyWhenItWasPickedUp)
     PowerUpUser* held = player.car->powerUp;
     player.car->CreateAndUsepowerUp(1);
     RunFrame(0.02);
-    EXPECT_FALSE(Alive(held));
+    EXPECT_TRUE(Retired(held));
     EXPECT_EQ(player.car->powerUp, nullptr);
     EXPECT_EQ(EventRecorder::Lines().size(), 1u);
+}
+
+// A launcher back from the pool against a new copy of a twin prefab, held at the same offset of
+// the same kart: placed, hidden and fired alike. The prefabs stand turned and scaled, and the
+// pooled one was held by a kart that turned and grew while it held it, so that a pose kept from
+// its last use shows.
+TEST_F(LauncherTest, ALauncherTakenAgainFromThePoolIsPlacedHiddenAndFiredAsANewOne)
+{
+    Kart player = Player(Vector3f(0, 0.7f, 0));
+    Kart other = Computer("Other", Vector3f(20, 0.7f, 5));
+    player.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, -20, 0));
+    struct Row
+    {
+        const char* kind;
+        std::function<PowerUpUser*(int32_t)> make;
+        // The effect a fire starts on the kart; none for an item dropped or thrown.
+        bool ownEffect;
+    };
+    const Row rows[] = {
+        {"anchor (dropped)", [&](int32_t slot) { return Launcher<AnchorPUUser>(slot); }, false},
+        {"ice (thrown)", [&](int32_t slot) { return Launcher<IcePUUser>(slot); }, false},
+        {"shield (on its kart)",
+         [&](int32_t slot) {
+             ShieldPUUser* launcher = Launcher<ShieldPUUser>(slot);
+             launcher->release = Twin<OrmelEngine::GameObject>(NativeObject(Prefab<ShieldActive>("Shield")));
+             return launcher;
+         },
+         true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        PowerUpUser* prefabs[2] = {row.make(1), row.make(2)};
+        for (PowerUpUser* prefab : prefabs)
+        {
+            prefab->get_transform()->set_localEulerAngles(Vector3{0, 30, 0});
+            prefab->get_transform()->set_localScale(Vector3{2, 2, 2});
+        }
+        const Vector3 offset{0, 0, -0.5f};
+        // Held by the other kart and fired: back in the pool.
+        PowerUpUser* first = PowerUpUser::Create(1, other.car->get_transform(), offset);
+        // The kart turns and grows while it holds the launcher, which moves with it where its
+        // kind attaches it.
+        other.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, 70.0f * (float)(&row - rows + 1), 0));
+        other.object->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.5f));
+        first->CallRelease();
+        if (row.ownEffect)
+            brevix::NotNull(other.car->get_powerUpEffect())->CallDestroyEffectIm();
+        else
+            OrmelEngine::Object::DestroyImmediate(brevix::NotNull(Item()));
+        RunFrame(0.02);
+        ASSERT_TRUE(Retired(first));
+
+        PowerUpUser* reused = PowerUpUser::Create(1, player.car->get_transform(), offset);
+        PowerUpUser* fresh = PowerUpUser::Create(2, player.car->get_transform(), offset);
+        EXPECT_EQ(reused, first) << "no new copy";
+        EXPECT_EQ(PowerUpUser::PooledOf(prefabs[0]->get_gameObject()), 1);
+        EXPECT_EQ(reused->get_gameObject()->get_name()->View(), fresh->get_gameObject()->get_name()->View());
+        Transform* a = NativeObject(reused)->GetTransform();
+        Transform* b = NativeObject(fresh)->GetTransform();
+        EXPECT_EQ(a->GetParent(), b->GetParent()) << "a child of the kart where its kind attaches so";
+        ExpectNear(reused->get_transform()->get_localPosition(), fresh->get_transform()->get_localPosition(), "offset");
+        ExpectNear(reused->get_transform()->get_localScale(), fresh->get_transform()->get_localScale(), "scale");
+        EXPECT_GT(std::fabs(Quaternion::Dot(reused->get_transform()->get_rotation(), fresh->get_transform()->get_rotation())),
+                  0.9999f)
+            << "turned as a new copy";
+        EXPECT_TRUE(reused->get_gameObject()->get_activeSelf());
+        EXPECT_FALSE(RenderersShown(reused));
+        EXPECT_FALSE(reused->get_CanRelease());
+        EXPECT_EQ(reused->get_ReleaseDirection(), fresh->get_ReleaseDirection());
+        RunFor(0.45);
+        EXPECT_FALSE(reused->get_CanRelease()) << "the whole wait again";
+        RunFor(0.1);
+        EXPECT_TRUE(RenderersShown(reused));
+        EXPECT_TRUE(reused->get_CanRelease());
+        EXPECT_TRUE(fresh->get_CanRelease());
+
+        // Fired one after the other from the same place: the same item at the same pose, or the
+        // same effect on the kart.
+        for (PowerUpUser* launcher : {reused, fresh})
+        {
+            launcher->CallRelease();
+            EXPECT_TRUE(Retired(launcher));
+            if (row.ownEffect)
+            {
+                EXPECT_NE(OrmelEngine::SoftCast<ShieldActive>(player.car->get_powerUpEffect()), nullptr);
+                player.car->get_powerUpEffect()->CallDestroyEffectIm();
+                RunFrame(0.02);
+                continue;
+            }
+            OrmelEngine::GameObject* item = Item();
+            ASSERT_NE(item, nullptr);
+            static Vector3 at;
+            static Quaternion turned;
+            if (launcher == reused)
+            {
+                at = item->get_transform()->get_position();
+                turned = item->get_transform()->get_rotation();
+            }
+            else
+            {
+                ExpectNear(item->get_transform()->get_position(), at, "the item's place");
+                EXPECT_GT(std::fabs(Quaternion::Dot(item->get_transform()->get_rotation(), turned)), 0.9999f);
+            }
+            OrmelEngine::Object::DestroyImmediate(item);
+        }
+        RunFrame(0.02);
+    }
+}
+
+// Two karts hold launchers of one kind at once: the pool makes a second one, and keeps both.
+// The race's start makes the launchers of every item box power-up (not the turbo button's, which
+// lives on as its turbo), hidden, and a pick-up then takes one of them.
+TEST_F(LauncherTest, TwoLaunchersOfAKindAtOnceGrowThePoolWhichThenStays)
+{
+    Kart player = Player();
+    Kart computer = Computer("Computer", Vector3f(6, 0.7f, 0));
+    Launcher<TurboPUUser>(0, "Turbo");
+    Launcher<AnchorPUUser>(1, "Anchor");
+    OrmelEngine::GameObject* anchor = (*GM::powerUps)[1];
+
+    PowerUpUser* a = PowerUpUser::Create(1, player.car->get_transform(), Vector3{0, 0, 0});
+    PowerUpUser* b = PowerUpUser::Create(1, computer.car->get_transform(), Vector3{0, 0, 0});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->get_transform()->get_parent(), player.car->get_transform());
+    EXPECT_EQ(b->get_transform()->get_parent(), computer.car->get_transform());
+    EXPECT_EQ(PowerUpUser::PooledOf(anchor), 2);
+    a->DestroyPU();
+    b->CallRelease();
+    EXPECT_TRUE(Retired(a));
+    EXPECT_TRUE(Retired(b));
+    RunFrame(0.02);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        PowerUpUser* c = PowerUpUser::Create(1, computer.car->get_transform(), Vector3{0, 0, 0});
+        PowerUpUser* d = PowerUpUser::Create(1, player.car->get_transform(), Vector3{0, 0, 0});
+        EXPECT_TRUE((c == a && d == b) || (c == b && d == a));
+        EXPECT_EQ(PowerUpUser::PooledOf(anchor), 2) << "the pool stays";
+        c->DestroyPU();
+        d->DestroyPU();
+    }
+
+    // Prepared: as many unused as asked, never the turbo's.
+    PowerUpUser::Prepare(3);
+    EXPECT_EQ(PowerUpUser::PooledOf(anchor), 3);
+    EXPECT_EQ(PowerUpUser::PooledOf((*GM::powerUps)[0]), 0);
+    PowerUpUser::Prepare(2);
+    EXPECT_EQ(PowerUpUser::PooledOf(anchor), 3);
+    EXPECT_EQ(OrmelEngine::GameObject::Find(Text("Anchor(Clone)")), nullptr) << "all hidden";
+    PowerUpUser* taken = PowerUpUser::Create(1, player.car->get_transform(), Vector3{0, 0, 0});
+    EXPECT_EQ(PowerUpUser::PooledOf(anchor), 3);
+    EXPECT_FALSE(RenderersShown(taken));
+    RunFor(0.55);
+    EXPECT_TRUE(taken->get_CanRelease());
+    // A launcher destroyed with its kart leaves the pool.
+    OrmelEngine::Object::DestroyImmediate(player.car->get_gameObject());
+    PowerUpUser::Create(1, computer.car->get_transform(), Vector3{0, 0, 0});
+    EXPECT_EQ(PowerUpUser::PooledOf(anchor), 2);
 }
 } // namespace racetest

@@ -83,6 +83,17 @@ protected:
     }
     // Gone, or going at the end of this frame.
     static bool Alive(OrmelEngine::Object* object) { return OrmelEngine::Object::op_Implicit(object); }
+    // Back in the race's pool of launchers: hidden, without a parent, and not in use.
+    static bool Retired(Game::PowerUpUser* launcher)
+    {
+        if (!Alive(launcher) || launcher->get_gameObject()->get_activeSelf() ||
+            launcher->get_transform()->get_parent() != nullptr || Game::PowerUpUser::pool == nullptr)
+            return false;
+        for (int32_t i = 0; i < Game::PowerUpUser::pool->get_Count(); ++i)
+            if (Game::PowerUpUser::pool->get_Item(i).launcher == launcher)
+                return !Game::PowerUpUser::pool->get_Item(i).inUse;
+        return false;
+    }
 
     // The overlay events as "on N" and "off N" lines of the recorder.
     void RecordOverlays()

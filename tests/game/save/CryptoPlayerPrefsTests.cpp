@@ -278,4 +278,34 @@ TEST_F(SaveTest, ScrambledTextWithLoneSurrogatesSurvivesEveryMode)
     }
 }
 
+// Players' saves hold these bytes: the wallet's balances as the store has always written them,
+// under the project's salt, a first write and a second one of each key (the second takes what
+// the first kept, the password and the cipher) read back as stored text and as the saved file.
+TEST_F(SaveTest, TheWalletsSavedBytesAreTheStoresOwn)
+{
+    struct Write
+    {
+        const char* key;
+        int32_t value;
+        const char* stored;
+    };
+    const Write writes[] = {
+        {"Money", 1234, "7oIHd4xXYD92/h6vN2bPyQ=="},
+        {"Diamonds", 75, "TzA8UX31oM0mhNb8bJi+HA=="},
+        {"Money", 1236, "NLKeO66EFiIdQW2dMhUldw=="},
+        {"Diamonds", 77, "e5gxBCJpOdrWOgtcVvhGWA=="},
+        {"Money", 0, "w+/F1qV+OZPf9bcA048lbg=="},
+    };
+    for (const Write& w : writes)
+    {
+        CryptoPlayerPrefs::SetInt(S(w.key), w.value);
+        EXPECT_EQ(w.stored, U(PlayerPrefs::GetString(CryptoPlayerPrefs::hashedKey(S(w.key)), nullptr)))
+            << w.key << " " << w.value;
+        EXPECT_EQ(w.value, CryptoPlayerPrefs::GetInt(S(w.key), -1));
+    }
+    EXPECT_EQ("OrmelUserDefaults 2\n"
+              "s\t74d868fafa8c57d04565f672807e7ef7\te5gxBCJpOdrWOgtcVvhGWA==\n"
+              "s\ta93312829ec4c71aac461cec296faa0e\tw+/F1qV+OZPf9bcA048lbg==\n",
+              PreferenceFile());
+}
 } // namespace savetest

@@ -285,3 +285,15 @@ TEST_F(UserDefaultsTest, AValueSetAgainAsTheFileHoldsItIsNotWrittenAgain)
     EXPECT_EQ(PlayerPrefsGetInt("k", 0), 1);
     EXPECT_FALSE(s_Reports.empty());
 }
+
+TEST_F(UserDefaultsTest, AFolderRemovedBetweenTwoWritesIsMadeAgain)
+{
+    PlayerPrefsSetString("name", "Grusk");
+    ASSERT_EQ(system(("rm -rf '" + m_Folder.path + "/prefs'").c_str()), 0);
+    PlayerPrefsSetString("name", "Grask");
+    PlayerPrefsSetInt("level", -4);
+    EXPECT_TRUE(s_Reports.empty());
+    std::ifstream file(Path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "OrmelUserDefaults 2\nn\tq\tlevel\t-4\ns\tname\tGrask\n");
+}
