@@ -156,6 +156,15 @@ bool DataBufferGLES30::IsInUse() const
     return m_Pool->GetFrame() - m_LastDrawFrame < 2;
 }
 
+DataBufferPoolGLES30::DataBufferPoolGLES30()
+{
+    // Room for the kept dynamic buffers and as many more: a frame that frees more buffers than
+    // any before takes no memory for the list.
+    for (FreeList& free : m_Free)
+        free.reserve(2 * kKeptDynamicBuffers);
+    m_Released.reserve(2 * kKeptDynamicBuffers);
+}
+
 DataBufferPoolGLES30::~DataBufferPoolGLES30()
 {
     ForgetAll();

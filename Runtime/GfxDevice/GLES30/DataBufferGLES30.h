@@ -80,7 +80,7 @@ private:
 class DataBufferPoolGLES30
 {
 public:
-    DataBufferPoolGLES30() = default;
+    DataBufferPoolGLES30();
     // Forgets every buffer it holds without a GL call: the context may be gone.
     ~DataBufferPoolGLES30();
     DataBufferPoolGLES30(const DataBufferPoolGLES30&) = delete;
