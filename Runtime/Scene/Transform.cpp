@@ -482,6 +482,27 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     return p;
 }
 
+Vector3f Transform::InverseTransformPointDifference(const Vector3f& a, const Vector3f& b) const
+{
+    AncestorChain chain(*this);
+    Vector3f p = a;
+    Vector3f q = b;
+    for (size_t level = chain.size(); level-- > 0;)
+    {
+        const Transform& t = chain[level];
+        const Quaternionf inverse = Conjugate(t.m_LocalRotation);
+        p = RotateVectorByQuat(inverse, p - t.m_LocalPosition);
+        q = RotateVectorByQuat(inverse, q - t.m_LocalPosition);
+        if (t.m_ScaleKind != kNoScaleTransform)
+        {
+            const Vector3f scale = InverseSafe(t.m_LocalScale);
+            p = Scale(p, scale);
+            q = Scale(q, scale);
+        }
+    }
+    return p - q;
+}
+
 Vector3f Transform::TransformDirection(const Vector3f& direction) const
 {
     return RotateVectorByQuat(GetWorldRotation(), direction);
