@@ -490,9 +490,16 @@ Vector3f Transform::InverseTransformPointDifference(const Vector3f& a, const Vec
     for (size_t level = chain.size(); level-- > 0;)
     {
         const Transform& t = chain[level];
-        const Quaternionf inverse = Conjugate(t.m_LocalRotation);
-        p = RotateVectorByQuat(inverse, p - t.m_LocalPosition);
-        q = RotateVectorByQuat(inverse, q - t.m_LocalPosition);
+        p = p - t.m_LocalPosition;
+        q = q - t.m_LocalPosition;
+        // An unrotated level (a UI panel's, as a rule) would rotate by adding zeros.
+        const Quaternionf& r = t.m_LocalRotation;
+        if (!(r.x == 0.0f && r.y == 0.0f && r.z == 0.0f && r.w == 1.0f))
+        {
+            const Quaternionf inverse = Conjugate(r);
+            p = RotateVectorByQuat(inverse, p);
+            q = RotateVectorByQuat(inverse, q);
+        }
         if (t.m_ScaleKind != kNoScaleTransform)
         {
             const Vector3f scale = InverseSafe(t.m_LocalScale);

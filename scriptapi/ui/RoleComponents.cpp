@@ -16,6 +16,7 @@ bool OnScriptMainThread()
 
 namespace rolecomponentsfile
 {
+const uint64_t kFirstSlots = 1024;
 
 inline size_t Slot(Component* on, brevix::SystemType* role, size_t mask)
 {
@@ -99,8 +100,11 @@ brevix::Array<Component*>* RoleComponents::Of(Component* on, brevix::SystemType*
     const int32_t generation = GameObject::Internal_GetComponentStructureGeneration();
     if (s_Table == nullptr)
     {
-        s_Table = brevix::NewArray<brevix::Object*>(3 * 64);
-        s_Checked = brevix::NewArray<int32_t>(64);
+        // Room for the answers a game's interface asks for (the race's HUD some two hundred):
+        // entries stay until their components are destroyed, and the table grows in the middle
+        // of a game only past that.
+        s_Table = brevix::NewArray<brevix::Object*>(3 * rolecomponentsfile::kFirstSlots);
+        s_Checked = brevix::NewArray<int32_t>(rolecomponentsfile::kFirstSlots);
         s_None = brevix::NewArray<Component*>(0);
         s_Scratch = brevix::List<Component*>::Create(8);
     }
