@@ -72,6 +72,27 @@ void ParticleBuffer::Resize(size_t count)
         ResizeArray(subEmitterCarry[i], count);
 }
 
+void ParticleBuffer::Reserve(size_t count)
+{
+    if (count <= position.capacity())
+        return;
+    position.reserve(count);
+    velocity.reserve(count);
+    animatedVelocity.reserve(count);
+    rotation.reserve(count);
+    if (usesRotationalSpeed)
+        rotationalSpeed.reserve(count);
+    size.reserve(count);
+    color.reserve(count);
+    randomSeed.reserve(count);
+    lifetime.reserve(count);
+    startLifetime.reserve(count);
+    if (usesAxisOfRotation)
+        axisOfRotation.reserve(count);
+    for (int i = 0; i < numSubEmitterCarries; ++i)
+        subEmitterCarry[i].reserve(count);
+}
+
 void ParticleBuffer::Swap(size_t i, size_t j)
 {
     std::swap(position[i], position[j]);
@@ -183,6 +204,8 @@ void ParticleBuffer::AssignExternal(void* block, size_t n)
 void ParticleBuffer::EnableAxisOfRotation()
 {
     usesAxisOfRotation = true;
+    // An array added later takes the room the others have, so that it grows with them.
+    axisOfRotation.reserve(position.capacity());
     axisOfRotation.resize_uninitialized(Count());
     std::fill(axisOfRotation.begin(), axisOfRotation.end(), Vector3f(0.0f, 1.0f, 0.0f));
 }
@@ -190,6 +213,7 @@ void ParticleBuffer::EnableAxisOfRotation()
 void ParticleBuffer::EnableRotationalSpeed()
 {
     usesRotationalSpeed = true;
+    rotationalSpeed.reserve(position.capacity());
     rotationalSpeed.resize_uninitialized(Count());
     std::fill(rotationalSpeed.begin(), rotationalSpeed.end(), 0.0f);
 }
@@ -199,6 +223,7 @@ void ParticleBuffer::SetNumSubEmitterCarries(int n)
     n = std::clamp(n, 0, kMaxSubEmitterCarries);
     for (int k = numSubEmitterCarries; k < n; ++k)
     {
+        subEmitterCarry[k].reserve(position.capacity());
         subEmitterCarry[k].resize_uninitialized(Count());
         std::fill(subEmitterCarry[k].begin(), subEmitterCarry[k].end(), 0.0f);
     }

@@ -60,6 +60,10 @@ public:
     size_t Count() const { return position.size(); }
     // Every present array to count; new slots hold no defined values.
     void Resize(size_t count);
+    // Room for count particles in every present array, and in the optional ones when they are
+    // added; the particles stay as they are. Never less room than there is.
+    void Reserve(size_t count);
+    size_t Capacity() const { return position.capacity(); }
     void Swap(size_t i, size_t j);
     void CopyParticle(size_t dst, size_t src);
     // Particles of source to at, at + 1 ... (this buffer is sized by the caller); the axes only

@@ -298,6 +298,7 @@ void ParticleSystem::Play(bool allowPrewarm)
     m_State.playing = true;
     if (m_State.restartPending)
     {
+        m_Particles.Reserve(std::min(GetMostParticlesAtOnce(), kMostParticlesSetAside));
         if (!m_Settings.prewarm)
             m_State.delayRemaining = m_Settings.startDelay;
         else if (allowPrewarm)

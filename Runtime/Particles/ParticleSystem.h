@@ -71,6 +71,14 @@ public:
     void Stop();
     // Empties both buffers and the emission history; a system whose emission is halted stops.
     void Clear(bool updateBounds = true);
+    // The most particles the system's own emission can keep alive at once, from its settings:
+    // the upper rate over the longest lifetime and one more step, each loop's bursts for every
+    // loop that starts within that span, at most the particle limit. 0 when it emits by distance
+    // or not at all (what sub-emitters, scripts and restarts add is not counted). Play makes
+    // room for that many when the timeline starts (up to kMostParticlesSetAside), so that a
+    // system's first bursts do not grow its buffers step by step in the middle of a game.
+    size_t GetMostParticlesAtOnce() const;
+    static constexpr size_t kMostParticlesSetAside = 10000;
     // count particles at the emitter's placement now; nothing for 0 or less. The system runs
     // on without emission (active game objects only).
     void Emit(int count);

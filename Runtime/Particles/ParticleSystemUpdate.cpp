@@ -395,6 +395,28 @@ void ParticleSystem::KillParticle(ParticleBuffer& buffer, size_t index)
     buffer.Kill(index);
 }
 
+size_t ParticleSystem::GetMostParticlesAtOnce() const
+{
+    if (!m_EmissionModule.GetEnabled() || m_EmissionModule.m_Type != EmissionModule::kEmitOverTime)
+        return 0;
+    // A particle lives out its lifetime and part of the step that takes it below zero: born at
+    // the end of a step, it is gone at the end of the step in which its lifetime runs out.
+    const TimeManager* time = GetTimeManagerPtr();
+    const float step = std::max(kLongestStep, time != nullptr ? time->GetFixedDeltaTime() : 0.0f);
+    const double span = (double)std::max(m_InitialModule.startLifetime.GetValueRange().second, 0.0f) + step;
+    // The rate's fraction carries from step to step: one particle more at most.
+    const double rate = std::max(m_EmissionModule.rate.GetValueRange().second, 0.0f);
+    double most = std::ceil(rate * span) + 1.0;
+    double bursts = 0.0;
+    for (int i = 0; i < m_EmissionModule.GetBurstCount(); ++i)
+        bursts += m_EmissionModule.burstCounts[i];
+    const double loops = m_Settings.looping ? std::floor(span / m_Settings.lengthInSec) + 1.0 : 1.0;
+    most += bursts * loops;
+    // Damaged curves (no number, infinite) give the limit.
+    const double limit = (double)std::max(m_InitialModule.maxNumParticles, 0);
+    return (size_t)(most < limit ? most : limit);
+}
+
 void ParticleSystem::EmitParticles(int rateCount, int totalCount, float time, float step, float extraSteps)
 {
     if (totalCount <= 0)

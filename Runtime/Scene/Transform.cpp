@@ -482,6 +482,34 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     return p;
 }
 
+Vector3f Transform::InverseTransformPointDifference(const Vector3f& a, const Vector3f& b) const
+{
+    AncestorChain chain(*this);
+    Vector3f p = a;
+    Vector3f q = b;
+    for (size_t level = chain.size(); level-- > 0;)
+    {
+        const Transform& t = chain[level];
+        p = p - t.m_LocalPosition;
+        q = q - t.m_LocalPosition;
+        // An unrotated level (a UI panel's, as a rule) would rotate by adding zeros.
+        const Quaternionf& r = t.m_LocalRotation;
+        if (!(r.x == 0.0f && r.y == 0.0f && r.z == 0.0f && r.w == 1.0f))
+        {
+            const Quaternionf inverse = Conjugate(r);
+            p = RotateVectorByQuat(inverse, p);
+            q = RotateVectorByQuat(inverse, q);
+        }
+        if (t.m_ScaleKind != kNoScaleTransform)
+        {
+            const Vector3f scale = InverseSafe(t.m_LocalScale);
+            p = Scale(p, scale);
+            q = Scale(q, scale);
+        }
+    }
+    return p - q;
+}
+
 Vector3f Transform::TransformDirection(const Vector3f& direction) const
 {
     return RotateVectorByQuat(GetWorldRotation(), direction);

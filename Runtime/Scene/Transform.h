@@ -128,6 +128,10 @@ public:
     Vector3f TransformPoint(const Vector3f& point) const;
     // Scale components of magnitude up to 1e-5 map to 0 instead of dividing by them.
     Vector3f InverseTransformPoint(const Vector3f& point) const;
+    // InverseTransformPoint(a) - InverseTransformPoint(b) for finite points, the same values
+    // (but for the sign of a zero), with the ancestors walked once for both and the rotation of
+    // an unrotated level left out (a scrolled view's move of the frame).
+    Vector3f InverseTransformPointDifference(const Vector3f& a, const Vector3f& b) const;
     Vector3f TransformDirection(const Vector3f& direction) const;
     Vector3f InverseTransformDirection(const Vector3f& direction) const;
     // Rotates about a world axis expressed in the transform's own space; radians.

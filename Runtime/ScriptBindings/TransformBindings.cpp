@@ -151,6 +151,11 @@ Vector3f Transform_INTERNAL_CALL_InverseTransformPoint(ScriptingObject* self, Ve
     return GetNativeTransformOrThrow(self)->InverseTransformPoint(position);
 }
 
+Vector3f Transform_INTERNAL_CALL_InverseTransformPointDifference(ScriptingObject* self, Vector3f& a, Vector3f& b)
+{
+    return GetNativeTransformOrThrow(self)->InverseTransformPointDifference(a, b);
+}
+
 ScriptingObject* Transform_get_root(ScriptingObject* self)
 {
     return ScriptObjectFor(&GetNativeTransformOrThrow(self)->GetRoot());
@@ -228,6 +233,7 @@ const InternalCallRegistration kTransformInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Transform, INTERNAL_CALL_InverseTransformDirection),
     ORMEL_INTERNAL_CALL(Transform, INTERNAL_CALL_TransformPoint),
     ORMEL_INTERNAL_CALL(Transform, INTERNAL_CALL_InverseTransformPoint),
+    ORMEL_INTERNAL_CALL(Transform, INTERNAL_CALL_InverseTransformPointDifference),
     ORMEL_INTERNAL_CALL(Transform, get_root),
     ORMEL_INTERNAL_CALL(Transform, get_childCount),
     ORMEL_INTERNAL_CALL(Transform, SetAsFirstSibling),

@@ -5,8 +5,6 @@
 
 namespace Game
 {
-using brevix::BoxValue;
-
 void ShowAndHideAnim::ctor()
 {
     BrevixBehaviour::ctor();
@@ -24,32 +22,53 @@ void ShowAndHideAnim::Capture()
     setup = true;
 }
 
+Tween::iTween* ShowAndHideAnim::LaunchShow(Tween::iTween* kept, bool start)
+{
+    return Tween::iTween::Relaunch(
+        kept, get_gameObject(), u"move",
+        {{"position", oPos}, {"time", time}, {"delay", delay}, {"easetype", ease}, {"islocal", true}}, start);
+}
+
+Tween::iTween* ShowAndHideAnim::LaunchPunch(Tween::iTween* kept, bool start)
+{
+    return Tween::iTween::Relaunch(
+        kept, get_gameObject(), u"punchscale",
+        {{"amount", punchAmount}, {"time", punchTime}, {"delay", time + delay - kPunchLead}, {"islocal", true}}, start);
+}
+
+Tween::iTween* ShowAndHideAnim::LaunchHide(Tween::iTween* kept, bool start)
+{
+    return Tween::iTween::Relaunch(kept, get_gameObject(), u"move",
+                                   {{"position", specialMovement ? dest : oPos + dest},
+                                    {"time", hideTime},
+                                    {"delay", hideDelay},
+                                    {"easetype", hideEase},
+                                    {"islocal", true}},
+                                   start);
+}
+
 void ShowAndHideAnim::Show()
 {
     Capture();
-    OrmelEngine::GameObject* self = get_gameObject();
-    Tween::iTween::MoveTo(self, Tween::Options({{"position", BoxValue(oPos)},
-                                                {"time", BoxValue(time)},
-                                                {"delay", BoxValue(delay)},
-                                                {"easetype", BoxValue(ease)},
-                                                {"islocal", BoxValue(true)}}));
+    showMove = LaunchShow(showMove, true);
     if (punchAtEnd)
-        Tween::iTween::PunchScale(self, Tween::Options({{"amount", BoxValue(punchAmount)},
-                                                        {"time", BoxValue(punchTime)},
-                                                        {"delay", BoxValue(time + delay - kPunchLead)},
-                                                        {"islocal", BoxValue(true)}}));
+        showPunch = LaunchPunch(showPunch, true);
 }
 
 void ShowAndHideAnim::Hide()
 {
     Capture();
-    OrmelEngine::GameObject* self = get_gameObject();
-    Tween::iTween::Stop(self);
-    Tween::iTween::MoveTo(self, Tween::Options({{"position", BoxValue(specialMovement ? dest : oPos + dest)},
-                                                {"time", BoxValue(hideTime)},
-                                                {"delay", BoxValue(hideDelay)},
-                                                {"easetype", BoxValue(hideEase)},
-                                                {"islocal", BoxValue(true)}}));
+    Tween::iTween::Stop(get_gameObject());
+    hideMove = LaunchHide(hideMove, true);
+}
+
+void ShowAndHideAnim::Prepare()
+{
+    Capture();
+    showMove = LaunchShow(showMove, false);
+    if (punchAtEnd)
+        showPunch = LaunchPunch(showPunch, false);
+    hideMove = LaunchHide(hideMove, false);
 }
 
 void ShowAndHideAnim::HideImd()
@@ -78,9 +97,13 @@ BREVIX_DEFINE_CLASS(ShowAndHideAnim, OrmelEngine::BrevixBehaviour, kGameImage, "
     d.AddField("oPos", &Self::oPos, kFieldPrivate);
     d.AddField("setup", &Self::setup, kFieldPrivate);
     StoredField(d.AddField("specialMovement", &Self::specialMovement));
+    d.AddField("showMove", &Self::showMove, kFieldPrivate);
+    d.AddField("showPunch", &Self::showPunch, kFieldPrivate);
+    d.AddField("hideMove", &Self::hideMove, kFieldPrivate);
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Show>("Show");
     d.AddMethod<&Self::Hide>("Hide");
     d.AddMethod<&Self::HideImd>("HideImd");
+    d.AddMethod<&Self::Prepare>("Prepare");
 }
 } // namespace Game

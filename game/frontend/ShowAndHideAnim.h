@@ -3,7 +3,8 @@
 // tutorial badges, the race's buttons): iTween moves in local space between the local position
 // the element had when it was first asked to move and its hidden place, with an optional scale
 // punch that starts 0.1 s before the move in ends. Every call animates from wherever the
-// element stands; nothing is stopped before a Show.
+// element stands; nothing is stopped before a Show. The element keeps its tweens (iTween's
+// kept tweens): a show or hide after the last one ended starts the same component again.
 #include "platform/tween/iTween.h"
 #include "scriptapi/Core/Object.h"
 
@@ -30,6 +31,10 @@ struct ShowAndHideAnim : OrmelEngine::BrevixBehaviour
     bool setup;
     // dest is absolute, and HideImd leaves the element where it is.
     bool specialMovement;
+    // The tweens of the last show (its move and punch) and hide.
+    Tween::iTween* showMove;
+    Tween::iTween* showPunch;
+    Tween::iTween* hideMove;
 
     void ctor();
     void Show();
@@ -37,9 +42,16 @@ struct ShowAndHideAnim : OrmelEngine::BrevixBehaviour
     void Hide();
     // The hidden place at once, at every call.
     void HideImd();
+    // The tweens Show and Hide take, made now (ended, switched off), for an element whose
+    // first show comes in the middle of a game: that show then adds no component.
+    void Prepare();
     BREVIX_CLASS(ShowAndHideAnim)
 
 private:
     void Capture();
+    // The kept tween of each move started again with the options of now (or only made ready).
+    Tween::iTween* LaunchShow(Tween::iTween* kept, bool start);
+    Tween::iTween* LaunchPunch(Tween::iTween* kept, bool start);
+    Tween::iTween* LaunchHide(Tween::iTween* kept, bool start);
 };
 } // namespace Game

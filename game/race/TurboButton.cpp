@@ -42,8 +42,14 @@ void TurboButton::Start()
     CompleteCharge();
     for (BasicButton* turbo : *brevix::NotNull(button))
         Subscribe(brevix::NotNull(turbo)->onClick, Own(this, "Use"));
+    // The offers and the button groups come and go during the race: their tweens are made now.
+    anchorLeft->Prepare();
+    anchorRight->Prepare();
     for (ShowAndHideAnim* popup : *brevix::NotNull(buypopup))
+    {
         brevix::NotNull(popup)->HideImd();
+        popup->Prepare();
+    }
     for (BasicButton* buy : *brevix::NotNull(buttonBuy))
         Subscribe(brevix::NotNull(buy)->onClick, Own(this, "Buy"));
     if (GM::mainCar != nullptr)

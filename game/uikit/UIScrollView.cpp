@@ -518,9 +518,7 @@ void UIScrollView::MoveRelative(OrmelEngine::Vector3 relative)
 
 void UIScrollView::MoveAbsolute(OrmelEngine::Vector3 absolute)
 {
-    const OrmelEngine::Vector3 a = mTrans->InverseTransformPoint(absolute);
-    const OrmelEngine::Vector3 b = mTrans->InverseTransformPoint(OrmelEngine::Vector3{0, 0, 0});
-    CallMoveRelative(OrmelEngine::Vector3{a.x - b.x, a.y - b.y, a.z - b.z});
+    CallMoveRelative(mTrans->InverseTransformPointDifference(absolute, OrmelEngine::Vector3{0, 0, 0}));
 }
 
 void UIScrollView::Notify(OnDragNotification* callback)

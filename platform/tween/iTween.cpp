@@ -294,20 +294,62 @@ void CheckOptions(brevix::Hashtable* args, const char16_t* type)
     }
 }
 
+// A tween that is over does nothing more: it goes at the end of the frame, or a kept one stays
+// switched off for its next launch.
+void End(iTween* tween)
+{
+    tween->isDone = true;
+    if (tween->kept)
+        tween->set_enabled(false);
+    else
+        OrmelEngine::Object::Destroy(tween);
+}
+
+// Every tween of the object, walked through the kept list (a walk inside a walk asks for an
+// array of its own).
+bool s_Walking = false;
+template <class Visit>
+void EachTween(GameObject* target, Visit visit)
+{
+    if (s_Walking)
+    {
+        for (iTween* tween : *target->GetComponents<iTween>())
+            visit(tween);
+        return;
+    }
+    if (iTween::found == nullptr)
+        iTween::found = brevix::List<iTween*>::Create(4);
+    struct Walk
+    {
+        Walk() { s_Walking = true; }
+        ~Walk()
+        {
+            // The list keeps no tween alive.
+            brevix::List<iTween*>* list = iTween::found;
+            for (int32_t i = 0; i < list->get_Count(); ++i)
+                (*list->_items)[i] = nullptr;
+            list->_size = 0;
+            s_Walking = false;
+        }
+    } walk;
+    target->GetComponents<iTween>(iTween::found);
+    for (int32_t i = 0; i < iTween::found->get_Count(); ++i)
+        visit((*iTween::found->_items)[i]);
+}
+
 // A tween of a kind takes over from one of that kind already running on the object: when it
 // is asked for, and again when it begins after its delay. Tweens still waiting on their delays
 // stay, so delayed moves of one object run one after another.
 void TakeOver(GameObject* target, brevix::String* kind, iTween* taker)
 {
-    for (iTween* running : *target->GetComponents<iTween>())
+    EachTween(target, [&](iTween* running) {
         if (running != taker && running->isRunning && !running->isDone && brevix::Strings::Equals(running->type, kind))
-        {
-            running->isDone = true;
-            OrmelEngine::Object::Destroy(running);
-        }
+            End(running);
+    });
 }
 
-iTween* Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type)
+// `reuse` is a kept tween of the target that has ended, started again in place of a new one.
+iTween* Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type, iTween* reuse = nullptr)
 {
     brevix::NotNull(target);
     brevix::NotNull(args);
@@ -315,9 +357,30 @@ iTween* Launch(GameObject* target, brevix::Hashtable* args, const char16_t* type
     float time = Seconds(args, "time", iTween::kDefaultTime);
     float delay = Seconds(args, "delay", iTween::kDefaultDelay);
     EaseType easeType = EaseOption(args);
-    brevix::String* kind = brevix::NewString(type);
+    // Kinds are compared by their text: the interned string serves every tween of the kind.
+    brevix::String* kind = brevix::Intern(std::u16string_view(type));
     TakeOver(target, kind, nullptr);
-    iTween* tween = target->AddComponent<iTween>();
+    iTween* tween = reuse;
+    if (tween != nullptr)
+    {
+        // As a new component starts.
+        tween->runningTime = 0.0f;
+        tween->isRunning = false;
+        tween->isDone = false;
+        tween->reverse = false;
+        tween->fromCall = false;
+        tween->vector3From = Vector3{};
+        tween->vector3To = Vector3{};
+        tween->materials = nullptr;
+        tween->colorsFrom = nullptr;
+        tween->colorsTo = nullptr;
+        tween->guiTexture = nullptr;
+        tween->guiColorFrom = Color{};
+        tween->guiColorTo = Color{};
+        tween->set_enabled(true);
+    }
+    else
+        tween = target->AddComponent<iTween>();
     if (tween == nullptr)
         return nullptr;
     tween->type = kind;
@@ -564,10 +627,7 @@ void Apply(iTween* tween, float share, bool end, bool back)
 void Complete(iTween* tween)
 {
     if (tween->loopType == LoopType::none)
-    {
-        tween->isDone = true;
-        OrmelEngine::Object::Destroy(tween);
-    }
+        End(tween);
     brevix::Hashtable* args = tween->tweenArguments;
     brevix::String* method = Reference<brevix::String>(args, "oncomplete", "a method name");
     if (method == nullptr)
@@ -741,6 +801,7 @@ void iTween::LookUpdateToward(GameObject* target, Vector3 look, float time)
 }
 
 GameObject* iTween::cameraFade = nullptr;
+brevix::List<iTween*>* iTween::found = nullptr;
 
 GameObject* iTween::CameraFadeAdd()
 {
@@ -780,12 +841,95 @@ void iTween::Stop(GameObject* target)
 {
     if (!Alive(target))
         return;
-    for (iTween* tween : *target->GetComponents<iTween>())
+    EachTween(target, [](iTween* tween) {
         if (!tween->isDone)
+            End(tween);
+    });
+}
+
+namespace
+{
+brevix::Object* Boxed(const iTween::KeptOption& option)
+{
+    switch (option.kind)
+    {
+    case iTween::KeptOption::Kind::Number: return brevix::BoxValue(option.number);
+    case iTween::KeptOption::Kind::Vector: return brevix::BoxValue(option.vector);
+    case iTween::KeptOption::Kind::Ease: return brevix::BoxValue(option.ease);
+    case iTween::KeptOption::Kind::Flag: return brevix::BoxValue(option.flag);
+    }
+    return nullptr;
+}
+
+// The option written into the box the table holds for it when that box is of its kind (the
+// table is the ended tween's own, read by nobody else), else a new box.
+void Write(brevix::Hashtable* table, const iTween::KeptOption& option)
+{
+    brevix::String* key = KeyString(option.key);
+    brevix::Object* box = table->ContainsKey(key) ? table->get_Item(key) : nullptr;
+    using Kind = iTween::KeptOption::Kind;
+    if (box != nullptr)
+    {
+        if (option.kind == Kind::Number && Holds<float>(box))
+            return void(*static_cast<float*>(brevix::Unbox(box)) = option.number);
+        if (option.kind == Kind::Vector && Holds<Vector3>(box))
+            return void(*static_cast<Vector3*>(brevix::Unbox(box)) = option.vector);
+        if (option.kind == Kind::Ease && Holds<EaseType>(box))
+            return void(*static_cast<EaseType*>(brevix::Unbox(box)) = option.ease);
+        if (option.kind == Kind::Flag && Holds<bool>(box))
+            return void(*static_cast<bool*>(brevix::Unbox(box)) = option.flag);
+    }
+    table->set_Item(key, Boxed(option));
+}
+
+brevix::Hashtable* TableOf(std::initializer_list<iTween::KeptOption> options)
+{
+    brevix::Hashtable* table = brevix::Hashtable::Create(static_cast<int32_t>(options.size()));
+    for (const iTween::KeptOption& option : options)
+        table->Add(KeyString(option.key), Boxed(option));
+    return table;
+}
+
+// Whether the tween is a kept one of the target that has ended.
+bool Reusable(iTween* tween, GameObject* target)
+{
+    return Alive(tween) && tween->kept && tween->isDone && tween->get_gameObject() == target &&
+           tween->tweenArguments != nullptr;
+}
+} // namespace
+
+iTween* iTween::Relaunch(iTween* kept, GameObject* target, const char16_t* type, std::initializer_list<KeptOption> options,
+                         bool start)
+{
+    brevix::NotNull(target);
+    if (Reusable(kept, target))
+    {
+        for (const KeptOption& option : options)
+            Write(kept->tweenArguments, option);
+        return start ? Launch(target, kept->tweenArguments, type, kept) : kept;
+    }
+    // Still running or waiting: it goes when it ends, as any tween does.
+    if (Alive(kept) && kept->get_gameObject() == target)
+        kept->kept = false;
+    brevix::Hashtable* args = TableOf(options);
+    iTween* tween = nullptr;
+    if (start)
+        tween = Launch(target, args, type);
+    else
+    {
+        CheckOptions(args, type);
+        tween = target->AddComponent<iTween>();
+        if (tween != nullptr)
         {
+            tween->type = brevix::Intern(std::u16string_view(type));
+            tween->tweenArguments = args;
             tween->isDone = true;
-            OrmelEngine::Object::Destroy(tween);
+            tween->set_enabled(false);
         }
+    }
+    if (tween != nullptr)
+        tween->kept = true;
+    return tween;
 }
 
 void iTween::Update()
@@ -846,7 +990,9 @@ BREVIX_DEFINE_CLASS(iTween, OrmelEngine::BrevixBehaviour, kTweenImage, kTweenNam
     d.AddField("guiTexture", &Self::guiTexture, kFieldPrivate);
     d.AddField("guiColorFrom", &Self::guiColorFrom, kFieldPrivate);
     d.AddField("guiColorTo", &Self::guiColorTo, kFieldPrivate);
+    d.AddField("kept", &Self::kept, kFieldPrivate);
     d.AddStaticField("cameraFade", &iTween::cameraFade, kFieldPrivate);
+    d.AddStaticField("found", &iTween::found, kFieldPrivate);
     d.AddMethod<&Self::Hash>("Hash", kMethodPublic, {"args"});
     d.AddMethod<&Self::ScaleTo>("ScaleTo", kMethodPublic, {"target", "args"});
     d.AddMethod<static_cast<void (*)(GameObject*, brevix::Hashtable*)>(&Self::ColorTo)>("ColorTo", kMethodPublic,

@@ -9,6 +9,12 @@
 // are left, so that delayed requests run one after another. Stop removes every tween of an
 // object, with no completion.
 //
+// Game code that moves the same element again and again (a menu's or a race's button shown
+// and hidden) keeps its tweens: a kept tween that ends (finished, stopped or taken over) stays
+// on its object switched off and done, with its option table, and Relaunch starts it again with
+// the new options written into the table's own boxes, so that a show in the middle of a race
+// adds no component and makes no table.
+//
 // The options left out take the kit's defaults: a tween lasts 1 second (kDefaultTime), starts
 // at once and eases with easeOutExpo. Option keys are read without regard to case, and numbers may be given as float, int or double. An option
 // of the wrong type raises System.InvalidCastException naming it.
@@ -17,6 +23,7 @@
 #include <utility>
 
 #include "platform/script_runtime/corlib/Collections/Hashtable.h"
+#include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenCommon.h"
 #include "scriptapi/Core/Object.h"
@@ -117,8 +124,43 @@ struct iTween : OrmelEngine::BrevixBehaviour
     bool reverse;
     // Made by ScaleFrom or MoveFrom: its way was fixed at the call, not read when it begins.
     bool fromCall;
+    // Held by the code that launched it for its next launch (Relaunch): it stays when it ends.
+    bool kept;
     // The overlay CameraFadeAdd made.
     static OrmelEngine::GameObject* cameraFade;
+    // The tweens of an object as TakeOver and Stop walk them, kept from call to call.
+    static brevix::List<iTween*>* found;
+
+    // One option of a kept tween: a number, a vector, an ease or a flag.
+    struct KeptOption
+    {
+        enum class Kind
+        {
+            Number,
+            Vector,
+            Ease,
+            Flag
+        };
+        KeptOption(const char* k, float value) : key(k), kind(Kind::Number), number(value) {}
+        KeptOption(const char* k, OrmelEngine::Vector3 value) : key(k), kind(Kind::Vector), vector(value) {}
+        KeptOption(const char* k, EaseType value) : key(k), kind(Kind::Ease), ease(value) {}
+        KeptOption(const char* k, bool value) : key(k), kind(Kind::Flag), flag(value) {}
+        const char* key;
+        Kind kind;
+        float number = 0.0f;
+        OrmelEngine::Vector3 vector{};
+        EaseType ease = EaseType::linear;
+        bool flag = false;
+    };
+    // A tween of the type ("move", "punchscale", ...) on the target with the options, as the
+    // launch of that type with a table of them would start it. When `kept` is a kept tween of
+    // the target that has ended, it is started again, its table taking the options; a kept one
+    // still running or waiting is let go (it goes when it ends, as any tween does) and a new one
+    // is launched beside it. The tween to keep for the next launch. Without start the tween is
+    // only made ready, ended and switched off, with its table: a game's first launch then adds
+    // no component.
+    static iTween* Relaunch(iTween* kept, OrmelEngine::GameObject* target, const char16_t* type,
+                            std::initializer_list<KeptOption> options, bool start = true);
 
     // Key, value, key, value...; an odd count logs an error and answers null.
     static brevix::Hashtable* Hash(brevix::Array<brevix::Object*>* args);
@@ -159,7 +201,8 @@ struct iTween : OrmelEngine::BrevixBehaviour
     static OrmelEngine::GameObject* CameraFadeAdd();
     // Fades the overlay's alpha to `amount`; logs an error before CameraFadeAdd.
     static void CameraFadeTo(float amount, float time);
-    // Removes every tween of the game object without completion; null does nothing.
+    // Removes every tween of the game object without completion (kept ones stay switched
+    // off); null does nothing.
     static void Stop(OrmelEngine::GameObject* target);
 
     void Update();

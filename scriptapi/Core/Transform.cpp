@@ -54,6 +54,8 @@ InternalCallSlot<Vector3(Transform*, Vector3&)> s_TransformPoint(
     ORMEL_TRANSFORM_CALL("INTERNAL_CALL_TransformPoint", "OrmelEngine.Transform,OrmelEngine.Vector3&"));
 InternalCallSlot<Vector3(Transform*, Vector3&)> s_InverseTransformPoint(
     ORMEL_TRANSFORM_CALL("INTERNAL_CALL_InverseTransformPoint", "OrmelEngine.Transform,OrmelEngine.Vector3&"));
+InternalCallSlot<Vector3(Transform*, Vector3&, Vector3&)> s_InverseTransformPointDifference(ORMEL_TRANSFORM_CALL(
+    "INTERNAL_CALL_InverseTransformPointDifference", "OrmelEngine.Transform,OrmelEngine.Vector3&,OrmelEngine.Vector3&"));
 InternalCallSlot<void(Transform*, Vector3&, float)> s_RotateAroundInternal(ORMEL_TRANSFORM_CALL(
     "INTERNAL_CALL_RotateAroundInternal", "OrmelEngine.Transform,OrmelEngine.Vector3&,System.Single"));
 InternalCallSlot<void(Transform*, Vector3&, Vector3&)> s_LookAt(ORMEL_TRANSFORM_CALL(
@@ -340,6 +342,11 @@ Vector3 Transform::INTERNAL_CALL_TransformPoint(Transform* self, Vector3& positi
 Vector3 Transform::INTERNAL_CALL_InverseTransformPoint(Transform* self, Vector3& position)
 {
     return s_InverseTransformPoint.Get()(self, position);
+}
+
+Vector3 Transform::InverseTransformPointDifference(Vector3 a, Vector3 b)
+{
+    return s_InverseTransformPointDifference.Get()(this, a, b);
 }
 
 void Transform::RotateAroundInternal(Vector3 axis, float angle)

@@ -83,6 +83,9 @@ struct Transform : Component
     Vector3 TransformPoint(Vector3 position);
     Vector3 TransformPoint(float x, float y, float z);
     Vector3 InverseTransformPoint(Vector3 position);
+    // InverseTransformPoint(a) - InverseTransformPoint(b) in one native call, the parents
+    // walked once: the same values as the two calls.
+    Vector3 InverseTransformPointDifference(Vector3 a, Vector3 b);
     void Translate(Vector3 translation, Space relativeTo);
     void Translate(Vector3 translation);
     void Rotate(Vector3 eulerAngles, Space relativeTo);

@@ -39,6 +39,17 @@ const float kPruneThreshold = 59.0f;
 const float kSizeWeight = 0.00016666666f;
 const float kSizeWeightCap = 50.0f;
 const uint32_t kPruneInterval = 10;
+// Free buffers of the dynamic usages up to this size, at most kKeptDynamicBuffers of each
+// usage, are not pruned: the dynamic batches' chunks come back every few frames in a few sizes,
+// and a pruned one would be made again (with its memory record) in the middle of a game for a
+// few kilobytes given back.
+const int kKeptDynamicBytes = 64 * 1024;
+const size_t kKeptDynamicBuffers = 16;
+
+bool IsDynamicUsage(int usage)
+{
+    return usage == kDataBufferDynamicVertices || usage == kDataBufferDynamicIndices;
+}
 } // namespace
 
 DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& pool, int size, int usage)
@@ -145,6 +156,15 @@ bool DataBufferGLES30::IsInUse() const
     return m_Pool->GetFrame() - m_LastDrawFrame < 2;
 }
 
+DataBufferPoolGLES30::DataBufferPoolGLES30()
+{
+    // Room for the kept dynamic buffers and as many more: a frame that frees more buffers than
+    // any before takes no memory for the list.
+    for (FreeList& free : m_Free)
+        free.reserve(2 * kKeptDynamicBuffers);
+    m_Released.reserve(2 * kKeptDynamicBuffers);
+}
+
 DataBufferPoolGLES30::~DataBufferPoolGLES30()
 {
     ForgetAll();
@@ -218,14 +238,20 @@ void DataBufferPoolGLES30::AdvanceFrame()
 
 void DataBufferPoolGLES30::Prune()
 {
-    for (FreeList& free : m_Free)
+    for (int usage = 0; usage < kDataBufferUsageCount; ++usage)
     {
+        FreeList& free = m_Free[usage];
+        // The list runs from the smallest: the kept ones are the smallest.
+        size_t kept = 0;
         for (auto it = free.begin(); it != free.end();)
         {
             DataBufferGLES30* buffer = it->second;
             float unusedFrames = (float)(m_Frame - buffer->m_LastDrawFrame);
             float sizeTerm = std::min((float)buffer->m_Size * kSizeWeight, kSizeWeightCap);
-            if (unusedFrames + sizeTerm < kPruneThreshold)
+            const bool keep = IsDynamicUsage(usage) && buffer->m_Size <= kKeptDynamicBytes && kept < kKeptDynamicBuffers;
+            if (keep)
+                ++kept;
+            if (keep || unusedFrames + sizeTerm < kPruneThreshold)
             {
                 ++it;
                 continue;

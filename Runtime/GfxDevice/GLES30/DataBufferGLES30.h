@@ -80,7 +80,7 @@ private:
 class DataBufferPoolGLES30
 {
 public:
-    DataBufferPoolGLES30() = default;
+    DataBufferPoolGLES30();
     // Forgets every buffer it holds without a GL call: the context may be gone.
     ~DataBufferPoolGLES30();
     DataBufferPoolGLES30(const DataBufferPoolGLES30&) = delete;
@@ -92,7 +92,8 @@ public:
     // A buffer still in use waits in the released list; any other is free at once.
     void Release(DataBufferGLES30* buffer);
     // The device's frame end: the frame number moves on, released buffers out of use become
-    // free, and every tenth frame free buffers unused for long are deleted.
+    // free, and every tenth frame free buffers unused for long are deleted (but for the 16
+    // smallest free buffers of each dynamic usage of up to 64 KiB, which stay for the next chunks).
     void AdvanceFrame();
     // After a lost context: every released and free buffer is dropped with no GL call.
     void ForgetAll();

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES30/DynamicVBOGLES30.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -45,8 +46,12 @@ void DynamicGLES3VBO::ReleaseChunkBuffers()
 
 DataBufferGLES30* DynamicGLES3VBO::MapNewBuffer(uint32_t bytes, int usage, void*& outMapping)
 {
-    DataBufferGLES30* buffer = GetDataBufferPoolGLES30().Acquire((int)bytes, usage);
-    buffer->EnsureStorage((int)bytes);
+    // The buffer is of the next power of two: the batches of a scene ask for many sizes close
+    // to each other (a few more quads in view), and in steps of two they share a few buffers,
+    // which the pool keeps, instead of each new size taking a buffer of its own.
+    const uint32_t size = bytes <= (1u << 30) ? std::bit_ceil(bytes) : bytes;
+    DataBufferGLES30* buffer = GetDataBufferPoolGLES30().Acquire((int)size, usage);
+    buffer->EnsureStorage((int)size);
     outMapping = buffer->Map(0, (int)bytes, kChunkMapAccess);
     if (outMapping != nullptr)
         return buffer;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -341,6 +343,95 @@ TEST_F(ParticleSystemTest, PlayRestartsTheTimelineAndKeepsTheParticles)
     system->Play();
     EXPECT_FALSE(system->IsPlaying());
     EXPECT_EQ(system->GetListIndex(), -1);
+}
+
+// Play makes room for the most particles the settings keep alive at once: over two loops the
+// buffers never move, and the particles are those of a twin that started without room and grew.
+TEST_F(ParticleSystemTest, PlayMakesRoomForWhatTheSettingsKeepAliveAndEmitsAsASystemThatGrew)
+{
+    struct Case
+    {
+        const char* name;
+        float rate;
+        float lifetime;
+        std::vector<uint16_t> bursts;
+        bool looping;
+        float length;
+        int32_t limit;
+        size_t most;
+    };
+    // The most: ceil(rate x (lifetime + 0.03)) + 1, plus the bursts of every loop starting
+    // within the lifetime and a step, at most the limit.
+    const Case cases[] = {
+        {"rate", 50.0f, 1.0f, {}, true, 5.0f, 1000, 53},
+        {"bursts of short loops", 0.0f, 2.5f, {30, 20}, true, 1.0f, 1000, 1 + 50 * 3},
+        {"rate and a burst, once", 20.0f, 0.5f, {40}, false, 1.0f, 1000, 12 + 40},
+        {"the limit", 200.0f, 3.0f, {}, true, 5.0f, 100, 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto configure = [&](ParticleSystem* system) {
+            system->GetMainSettings().looping = c.looping;
+            system->GetMainSettings().lengthInSec = c.length;
+            system->GetMainSettings().randomSeed = 7;
+            system->ResetSeeds();
+            system->GetInitialModule().startLifetime.scalar = c.lifetime;
+            system->GetInitialModule().maxNumParticles = c.limit;
+            EmissionModule& emission = system->GetEmissionModule();
+            emission.rate.scalar = c.rate;
+            emission.m_BurstCount = (uint8_t)c.bursts.size();
+            for (size_t i = 0; i < c.bursts.size(); ++i)
+            {
+                emission.burstCounts[i] = c.bursts[i];
+                emission.burstTimes[i] = 0.1f + 0.3f * (float)i;
+            }
+        };
+        ParticleSystem* sized = Make("Sized");
+        ParticleSystem* grown = Make("Grown");
+        configure(sized);
+        configure(grown);
+        EXPECT_EQ(sized->GetMostParticlesAtOnce(), c.most);
+        sized->Play();
+        // The twin's emission is off while it starts (nothing to make room for) and on after.
+        grown->SetEmissionEnabled(false);
+        grown->Play();
+        grown->SetEmissionEnabled(true);
+        sized->SetEmissionEnabled(true);
+        ASSERT_GE(sized->GetParticles().Capacity(), c.most);
+        ASSERT_EQ(grown->GetParticles().Capacity(), 0u);
+        const Vector3f* positions = sized->GetParticles().position.data();
+        size_t most = 0;
+        for (float t = 0.0f; t < 2.0f * c.length + c.lifetime; t += 1.0f / 30.0f)
+        {
+            RunFrames(1, 1.0f / 30.0f);
+            most = std::max(most, sized->GetParticleCount());
+            ASSERT_EQ(sized->GetParticles().position.data(), positions) << "the buffers moved at " << t << " s";
+            ASSERT_EQ(grown->GetParticleCount(), sized->GetParticleCount()) << t;
+            for (size_t i = 0; i < sized->GetParticleCount(); ++i)
+            {
+                const Vector3f a = grown->GetParticles().position[i];
+                const Vector3f b = sized->GetParticles().position[i];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << t;
+                ASSERT_EQ(grown->GetParticles().lifetime[i], sized->GetParticles().lifetime[i]) << t;
+                ASSERT_EQ(grown->GetParticles().size[i], sized->GetParticles().size[i]) << t;
+            }
+        }
+        EXPECT_GT(most, c.most / 2) << "the room is near what the system keeps alive";
+        EXPECT_GT(grown->GetParticles().Capacity(), 0u);
+    }
+
+    // Emitting by distance or not at all, nothing is known beforehand.
+    ParticleSystem* still = Make("Still");
+    still->GetEmissionModule().m_Type = EmissionModule::kEmitOverDistance;
+    EXPECT_EQ(still->GetMostParticlesAtOnce(), 0u);
+    still->GetEmissionModule().m_Type = EmissionModule::kEmitOverTime;
+    still->GetEmissionModule().SetEnabled(false);
+    EXPECT_EQ(still->GetMostParticlesAtOnce(), 0u);
+    // A damaged rate gives the limit.
+    still->GetEmissionModule().SetEnabled(true);
+    still->GetEmissionModule().rate.scalar = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(still->GetMostParticlesAtOnce(), (size_t)still->GetInitialModule().maxNumParticles);
 }
 
 TEST_F(ParticleSystemTest, ANewSystemPlaysOnAwakeWhileTheWorldPlaysAndGetsARenderer)

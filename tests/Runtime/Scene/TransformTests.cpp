@@ -121,6 +121,14 @@ TEST(Transform, WorldValuesComposeThroughTheParents)
     ExpectNear(T(child)->TransformDirection(Vector3f(1.0f, 0.0f, 0.0f)), Vector3f(0.0f, 0.0f, -1.0f));
     ExpectNear(T(child)->InverseTransformDirection(Vector3f(0.0f, 0.0f, -1.0f)), Vector3f(1.0f, 0.0f, 0.0f));
     ExpectNear(T(child)->GetWorldScale(), Vector3f(2.0f, 3.0f, 4.0f));
+    // Two points' inverse mappings in one walk: exactly the difference of the two.
+    for (const Vector3f& a : {Vector3f(0.3f, -7.1f, 2.9f), Vector3f(1e4f, 0.01f, -3.0f)})
+    {
+        const Vector3f b(0.0f, 0.0f, 0.0f);
+        const Vector3f both = T(child)->InverseTransformPointDifference(a, b);
+        const Vector3f one = T(child)->InverseTransformPoint(a) - T(child)->InverseTransformPoint(b);
+        EXPECT_TRUE(both.x == one.x && both.y == one.y && both.z == one.z) << a.x;
+    }
 
     T(child)->SetWorldPosition(Vector3f(-4.0f, 5.0f, 6.0f));
     ExpectNear(T(child)->GetWorldPosition(), Vector3f(-4.0f, 5.0f, 6.0f));

@@ -23,6 +23,7 @@
 #include "game/race/TorqueLook.h"
 #include "game/race/TurboButton.h"
 #include "game/race/VehicleManager.h"
+#include "platform/tween/iTween.h"
 #include "game/save/Money.h"
 #include "tests/Runtime/Audio/TimedClip.h"
 #include "tests/game/race/PowerUpTestSupport.h"
@@ -432,7 +433,11 @@ TEST_F(TurboButtonTest, OneChargeFiresATurboAndDrainsTheGaugeThenTheButtonIsDepl
     Raise(m_Player.car->_gotSecondaryCoin, 1, (OrmelEngine::GameObject*)nullptr);
     EXPECT_FALSE(PopupShown());
     Money::set_GameDiamonds(3);
+    // The offer's tweens were made when the race was set up: showing it in the race adds none.
+    const int32_t tweens = Twin<OrmelEngine::GameObject>(m_Popup)->GetComponents<Tween::iTween>()->Count();
+    EXPECT_GT(tweens, 0);
     Raise(m_Player.car->_gotSecondaryCoin, 1, (OrmelEngine::GameObject*)nullptr);
+    EXPECT_EQ(Twin<OrmelEngine::GameObject>(m_Popup)->GetComponents<Tween::iTween>()->Count(), tweens);
     EXPECT_TRUE(PopupShown());
     // Bought while depleted: the gauge fills again and the button comes back.
     Raise(m_Buy->onClick);

@@ -228,6 +228,65 @@ TEST_F(TweenTest, FromTweensJumpAtTheCallHoldThroughTheDelayAndComeBackToWhereTh
     EXPECT_EQ(table->GetComponents<iTween>()->Count(), 0);
 }
 
+// A kept tween ends switched off and stays with its table; launched again it moves as a new
+// tween with the same options would, from where the object stands, with its completion.
+TEST_F(TweenTest, AKeptTweenStaysSwitchedOffWhenItEndsAndARelaunchStartsItAgainAsANewOneWould)
+{
+    OrmelEngine::GameObject* button = Make("Button");
+    button->AddComponent<TweenProbe>();
+    OrmelEngine::GameObject* twin = Make("Twin");
+    // Made ready first: the first launch takes it.
+    iTween* kept = iTween::Relaunch(nullptr, button, u"move", {{"position", Vector3{4, 0, 0}}, {"time", 0.3f}}, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->isDone);
+    EXPECT_FALSE(kept->get_enabled());
+    brevix::Hashtable* table = kept->tweenArguments;
+    for (float x : {4.0f, -2.0f})
+    {
+        SCOPED_TRACE(x);
+        iTween* again = iTween::Relaunch(kept, button, u"move",
+                                         {{"position", Vector3{x, 0, 0}}, {"time", 0.3f}, {"delay", 0.1f},
+                                          {"easetype", EaseType::linear}, {"islocal", true}});
+        EXPECT_EQ(again, kept);
+        EXPECT_EQ(again->tweenArguments, table);
+        EXPECT_TRUE(again->get_enabled());
+        iTween::MoveTo(twin, Hash(Key("position"), Boxed(Vector3{x, 0, 0}), Key("time"), Boxed(0.3f), Key("delay"),
+                                  Boxed(0.1f), Key("easetype"), Boxed(EaseType::linear), Key("islocal"), Boxed(true)));
+        for (int frame = 0; frame < 15; ++frame)
+        {
+            RunFrame(0.04);
+            ASSERT_EQ(button->get_transform()->get_localPosition(), twin->get_transform()->get_localPosition()) << frame;
+        }
+        EXPECT_EQ(button->get_transform()->get_localPosition(), (Vector3{x, 0, 0}));
+        EXPECT_TRUE(kept->isDone);
+        EXPECT_FALSE(kept->get_enabled());
+        EXPECT_EQ(button->GetComponents<iTween>()->Count(), 1) << "it stays";
+        EXPECT_EQ(twin->GetComponents<iTween>()->Count(), 0);
+    }
+
+    // Stopped while it runs, it stays switched off too.
+    kept = iTween::Relaunch(kept, button, u"move", {{"position", Vector3{9, 0, 0}}, {"time", 1.0f}});
+    RunFrame(0.04);
+    RunFrame(0.04);
+    iTween::Stop(button);
+    EXPECT_TRUE(OrmelEngine::Object::op_Implicit(kept));
+    EXPECT_TRUE(kept->isDone);
+    EXPECT_FALSE(kept->get_enabled());
+
+    // A launch while the kept one waits starts another beside it; the one let go goes when it
+    // ends, the new one is kept.
+    kept = iTween::Relaunch(kept, button, u"move", {{"position", Vector3{1, 0, 0}}, {"time", 0.2f}});
+    iTween* second = iTween::Relaunch(kept, button, u"move", {{"position", Vector3{2, 0, 0}}, {"time", 0.2f},
+                                                              {"delay", 0.5f}});
+    EXPECT_NE(second, kept);
+    EXPECT_FALSE(kept->kept);
+    EXPECT_TRUE(second->kept);
+    RunFor(1.0);
+    EXPECT_EQ(button->get_transform()->get_localPosition(), (Vector3{2, 0, 0}));
+    EXPECT_EQ(button->GetComponents<iTween>()->Count(), 1) << "the one let go is gone";
+    EXPECT_TRUE(OrmelEngine::Object::op_Implicit(second));
+}
+
 TEST_F(TweenTest, DelayedMovesOfOneObjectRunOneAfterAnotherAndALaterOneTakesOverARunningOne)
 {
     // Three flights of one diamond asked for at once: each begins after the one before arrived.

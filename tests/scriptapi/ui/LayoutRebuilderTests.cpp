@@ -187,6 +187,23 @@ TEST_F(Layout, TheRootSearchSeesRolesAddedAfterItFoundNoneAndFollowsTheirSwitche
     Role<uitest::GroupProbe>(parent)->set_enabled(true);
     EXPECT_EQ(rootOfChild(), (std::vector<OrmelEngine::Transform*>{Rect(parent)})) << "switched on again";
 
+    // A component added to another game object moves the structure generation and leaves the
+    // answer; one added to the game object itself gives a new answer, the old one unchanged.
+    const int32_t before = OrmelEngine::GameObject::Internal_GetComponentStructureGeneration();
+    Ormel::GameObject* elsewhere = Make("elsewhere", nullptr, {});
+    addRole(elsewhere, uitest::GroupProbe::StaticClass());
+    ASSERT_NE(OrmelEngine::GameObject::Internal_GetComponentStructureGeneration(), before);
+    EXPECT_EQ(RoleComponents::Of(Rect(parent), groupRole), groups) << "a group added elsewhere";
+    EXPECT_EQ(RoleComponents::Of(Rect(elsewhere), groupRole)->Count(), 1);
+    addRole(parent, uitest::GroupProbe::StaticClass());
+    brevix::Array<OrmelEngine::Component*>* two = RoleComponents::Of(Rect(parent), groupRole);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->Count(), 2) << "a second group of its own";
+    EXPECT_EQ(groups->Count(), 1);
+    EXPECT_EQ((*two)[0], (*groups)[0]);
+    DestroyObjectHighLevel(parent->GetComponentAtIndex(2));
+    EXPECT_EQ(RoleComponents::Of(Rect(parent), groupRole)->Count(), 1);
+
     DestroyObjectHighLevel(parent->GetComponentAtIndex(1));
     EXPECT_EQ(RoleComponents::Of(Rect(parent), groupRole), nullptr);
     EXPECT_EQ(groups->Count(), 1) << "an answer handed out is left as it was";

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Runtime/GfxDevice/GLES/GLESCaps.h"
 #include "Runtime/GfxDevice/GLES30/DataBufferGLES30.h"
@@ -114,6 +115,32 @@ TEST_F(DataBufferPool, UnusedFreeBuffersArePrunedLargeOnesSooner)
     EXPECT_FALSE(m_Pool->Holds(small));
     EXPECT_FALSE(m_Recorder.IsLiveBuffer(smallName));
     EXPECT_EQ(m_Pool->GetFreeCount(), 0u);
+}
+
+// The dynamic batches' chunks come back in a few sizes: the 16 smallest free buffers of each
+// dynamic usage of up to 64 KiB stay however long they are unused; the others go as before.
+TEST_F(DataBufferPool, SmallFreeDynamicBuffersStayThroughPruningSixteenOfEachUsage)
+{
+    std::vector<DataBufferGLES30*> made;
+    for (int i = 0; i < 17; ++i)
+        made.push_back(m_Pool->Acquire(1024 + 64 * i, kDataBufferDynamicVertices));
+    made.push_back(m_Pool->Acquire(64 * 1024, kDataBufferDynamicIndices));
+    made.push_back(m_Pool->Acquire(64 * 1024 + 64, kDataBufferDynamicIndices));
+    made.push_back(m_Pool->Acquire(1024, kDataBufferStaticVertices));
+    for (DataBufferGLES30* buffer : made)
+    {
+        buffer->MarkRendered();
+        m_Pool->Release(buffer);
+    }
+    Advance(300);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(m_Pool->Holds(made[(size_t)i])) << "the dynamic vertex buffer of " << 1024 + 64 * i << " bytes";
+    EXPECT_FALSE(m_Pool->Holds(made[16])) << "the seventeenth";
+    EXPECT_TRUE(m_Pool->Holds(made[17])) << "64 KiB of indices";
+    EXPECT_FALSE(m_Pool->Holds(made[18])) << "above 64 KiB";
+    EXPECT_FALSE(m_Pool->Holds(made[19])) << "a static buffer";
+    EXPECT_EQ(m_Pool->GetFreeCount(kDataBufferDynamicVertices), 16u);
+    EXPECT_EQ(m_Pool->GetFreeCount(kDataBufferDynamicIndices), 1u);
 }
 
 TEST_F(DataBufferPool, StorageIsMadeWholeBeforeTheFirstPartialUploadOrMap)

@@ -359,6 +359,43 @@ TEST_F(DynamicVBOTest, GLES30ChunksOf1KBOrMoreAfterRoundingGoIntoMappedPooledBuf
     dynamic.ReleaseChunk(10, 3);
 }
 
+// A chunk's buffer is of the next power of two, mapped for the chunk's bytes: chunks of
+// 1,344 and 1,920 bytes take 2 KiB buffers, and one of them serves each size once it is free.
+TEST_F(DynamicVBOTest, GLES30ChunkBuffersGrowInPowersOfTwoAndServeTheSizesBelow)
+{
+    GfxDeviceGLES& device = MakeGLES30();
+    auto& dynamic = static_cast<DynamicGLES3VBO&>(device.GetDynamicVBO());
+    // 12 bytes a vertex: 112 and 160 vertices.
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    m_Recorder.Clear();
+    ASSERT_TRUE(dynamic.GetChunk(kPositions, 112, 0, 0, &vertices, &indices));
+    ASSERT_NE(dynamic.GetVertexBuffer(), nullptr);
+    DataBufferGLES30* first = dynamic.GetVertexBuffer();
+    EXPECT_EQ(first->GetSize(), 2048);
+    EXPECT_EQ(m_Recorder.CallsTo("glBufferData").size(), 1u);
+    EXPECT_EQ(m_Recorder.CallsTo("glMapBufferRange"),
+              (Calls{"glMapBufferRange(GL_ARRAY_BUFFER, 0, 1344, " +
+                     std::to_string(GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_FLUSH_EXPLICIT_BIT |
+                                    GL_MAP_UNSYNCHRONIZED_BIT) +
+                     ")"}));
+    std::memset(vertices, 0, 1344);
+    dynamic.ReleaseChunk(112, 0);
+    // Drawn in this frame and free two frames on: the next chunk of another size takes it.
+    first->MarkRendered();
+    ASSERT_TRUE(Fill(dynamic, kPositions, 160, 0, 0));
+    DataBufferGLES30* second = dynamic.GetVertexBuffer();
+    EXPECT_NE(second, first) << "still in use";
+    EXPECT_EQ(second->GetSize(), 2048);
+    second->MarkRendered();
+    for (int frame = 0; frame < 2; ++frame)
+        GetDataBufferPoolGLES30().AdvanceFrame();
+    m_Recorder.Clear();
+    ASSERT_TRUE(Fill(dynamic, kPositions, 160, 0, 0));
+    EXPECT_TRUE(dynamic.GetVertexBuffer() == first || dynamic.GetVertexBuffer() == second);
+    EXPECT_TRUE(m_Recorder.CallsTo("glBufferData").empty()) << "no new storage";
+}
+
 TEST_F(DynamicVBOTest, GLES30ChunksWhoseMappingFailsAreLentFromClientMemory)
 {
     GfxDeviceGLES& device = MakeGLES30();
