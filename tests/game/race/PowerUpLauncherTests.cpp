@@ -464,7 +464,11 @@ TEST_F(LauncherTest, AnOwnEffectTakenAgainFromThePoolStartsAsANewOne)
         PowerUpActive* first = fire(player.car);
         const Vector3 at = first->get_transform()->get_localPosition();
         const Vector3 scale = first->get_transform()->get_localScale();
+        // The kart turns and grows while the effect rides on it.
+        player.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, 80, 0));
+        player.object->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.5f));
         RunFor(10.1);
+        player.object->GetTransform()->SetLocalScale(Vector3f(1, 1, 1));
         EXPECT_EQ(player.car->get_powerUpEffect(), nullptr);
         EXPECT_TRUE(Alive(first)) << "kept";
         EXPECT_FALSE(first->get_gameObject()->get_activeSelf());
