@@ -3,8 +3,8 @@
 // object, made from a prefab when the effect begins: it fills its descriptor (speed factor,
 // grip, time, coin multiplier, whether it hurts, whether it is a turbo, whether a turbo ends
 // it), counts its time down once the kart starts it, and at the end tells the kart through the
-// callback it was started with and destroys its object. The kart keeps at most one ordinary
-// effect and one turbo effect (Car, the pick-ups).
+// callback it was started with and destroys its object (or hides it in the race's pool, below).
+// The kart keeps at most one ordinary effect and one turbo effect (Car, the pick-ups).
 //
 // The base and the eleven kinds (PowerUpEffects.h) are script classes with virtual
 // operations: the kinds override InitPowerUp and DestroyEffect (the tomato also
