@@ -9,6 +9,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/PickUpEffectPool.h"
+#include "game/race/PowerUpLaunchers.h"
 #include "game/race/PowerUpUser.h"
 #include "game/race/RaceRanking.h"
 #include "game/race/VehicleManager.h"
@@ -160,6 +161,8 @@ void GameplayManager::Awake()
     // Likewise the launchers the item boxes give, two of each: two karts may hold the same
     // power-up at once.
     PowerUpUser::Prepare(kPreparedLaunchers);
+    // And the effects the coin doubler and the shield start on their own kart.
+    PrepareOwnEffects(kPreparedLaunchers);
     Money::PrepareWallet();
     GM::diamond = diamond;
 

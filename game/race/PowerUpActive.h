@@ -3,8 +3,8 @@
 // object, made from a prefab when the effect begins: it fills its descriptor (speed factor,
 // grip, time, coin multiplier, whether it hurts, whether it is a turbo, whether a turbo ends
 // it), counts its time down once the kart starts it, and at the end tells the kart through the
-// callback it was started with and destroys its object. The kart keeps at most one ordinary
-// effect and one turbo effect (Car, the pick-ups).
+// callback it was started with and destroys its object (or hides it in the race's pool, below).
+// The kart keeps at most one ordinary effect and one turbo effect (Car, the pick-ups).
 //
 // The base and the eleven kinds (PowerUpEffects.h) are script classes with virtual
 // operations: the kinds override InitPowerUp and DestroyEffect (the tomato also
@@ -12,6 +12,7 @@
 // them.
 #include <cstdint>
 
+#include "platform/script_runtime/corlib/Collections/List.h"
 #include "platform/script_runtime/corlib/Delegate.h"
 #include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Core/Object.h"
@@ -51,8 +52,28 @@ struct EffectDescriptor : brevix::Object
     BREVIX_CLASS(EffectDescriptor)
 };
 
+struct PowerUpActive;
+
+// An effect of the race's pool and the prefab it was made from; `inUse` from the fire that
+// shows it to its end.
+struct PooledEffectObject
+{
+    OrmelEngine::GameObject* prefab;
+    PowerUpActive* effect;
+    bool inUse;
+    BREVIX_VALUETYPE(PooledEffectObject)
+};
+
+// The coin doubler's and the shield's effects are kept once made: an effect that ends goes back
+// to the pool, hidden and without a parent, and a later fire of its prefab shows that one again,
+// placed as a new copy stands, its coroutines stopped and its callback cleared, so that its
+// initialisation restarts it as a new one (a new descriptor, the overlay, the countdown). Making
+// one instantiated the prefab with its components and script objects on the frame of the fire.
+// The pool forgets effects that were destroyed (with their kart, with the race's scene).
 struct PowerUpActive : OrmelEngine::BrevixBehaviour
 {
+    static brevix::List<PooledEffectObject>* pool;
+
     // Called once when the effect ends.
     brevix::Action* EndEffect;
     EffectDescriptor* descriptor;
@@ -69,6 +90,15 @@ struct PowerUpActive : OrmelEngine::BrevixBehaviour
     // Waits the descriptor's time, then ends the effect.
     brevix::Enumerator Countdown();
 
+    // An object of the prefab for a fire: a hidden one of the pool, or a new copy, listed in use
+    // when it has an effect. A null prefab raises as instantiating it does.
+    static OrmelEngine::GameObject* TakePooled(OrmelEngine::GameObject* prefab);
+    // Hidden effects of the prefab, made until the pool holds `count` unused ones (the race's
+    // start, so that its fires make none); nothing for a null prefab.
+    static void PreparePooled(OrmelEngine::GameObject* prefab, int32_t count);
+    // The effects of the prefab the pool holds, in use or not.
+    static int32_t PooledOf(OrmelEngine::GameObject* prefab);
+
     // Through the object's class.
     void CallInitPowerUp(Car* car);
     void CallStartEffect(brevix::Action* endEffect);
@@ -77,7 +107,10 @@ struct PowerUpActive : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(PowerUpActive)
 
 protected:
-    // The base's ending: the callback, the coroutines, the object.
+    // The base's ending: the callback, the coroutines, and the object back to the pool, or
+    // destroyed at the end of the frame when the pool did not make it.
     void EndAndDestroy();
+    // Hidden and without a parent, unused in the pool; false when the pool did not make it.
+    bool ReturnToPool();
 };
 } // namespace Game

@@ -1,7 +1,10 @@
 #include "game/race/PowerUpLaunchers.h"
 
+#include <type_traits>
+
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
+#include "game/race/GM.h"
 #include "game/race/PowerUpEffects.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Math/Quaternion.h"
@@ -58,15 +61,44 @@ Car* KartOf(Transform* parent)
     return brevix::NotNull(parent)->GetComponent<Car>();
 }
 
-// Makes the effect object and initialises it for the kart, which the effect joins itself.
+// Makes the effect object, or takes it from the pool, and initialises it for the kart, which
+// the effect joins itself. The magnet is always a new copy: its rings keep the scales its
+// updates shrank them to, and a computer driver's destroys itself at once.
 template <class Effect>
 void StartOwnEffect(PowerUpUser* launcher, OrmelEngine::GameObject* prefab, Car* kart)
 {
-    auto* copy = OrmelEngine::StrictCast<OrmelEngine::GameObject>(OrmelEngine::Object::Instantiate(prefab));
+    OrmelEngine::GameObject* copy;
+    if constexpr (std::is_same_v<Effect, MagnetActive>)
+        copy = OrmelEngine::StrictCast<OrmelEngine::GameObject>(OrmelEngine::Object::Instantiate(prefab));
+    else
+        copy = PowerUpActive::TakePooled(prefab);
     brevix::NotNull(brevix::NotNull(copy)->GetComponent<Effect>())->CallInitPowerUp(kart);
     launcher->Retire();
 }
+
+template <class Launcher>
+void PrepareEffectOf(OrmelEngine::GameObject* prefab, int32_t count)
+{
+    Launcher* launcher = prefab->GetComponent<Launcher>();
+    if (OrmelEngine::Object::op_Implicit(launcher))
+        PowerUpActive::PreparePooled(launcher->release, count);
+}
 } // namespace
+
+void PrepareOwnEffects(int32_t count)
+{
+    brevix::Array<OrmelEngine::GameObject*>* prefabs = GM::powerUps;
+    if (prefabs == nullptr)
+        return;
+    for (int32_t i = 0; i < (int32_t)prefabs->Count(); ++i)
+    {
+        OrmelEngine::GameObject* prefab = (*prefabs)[i];
+        if (!OrmelEngine::Object::op_Implicit(prefab))
+            continue;
+        PrepareEffectOf<DoublePUUser>(prefab, count);
+        PrepareEffectOf<ShieldPUUser>(prefab, count);
+    }
+}
 
 void AnchorPUUser::ctor()
 {

@@ -101,6 +101,10 @@ struct ShieldPUUser : PowerUpUser
     BREVIX_CLASS(ShieldPUUser)
 };
 
+// The pooled effects of the coin doubler's and the shield's launchers in GM.powerUps, made
+// hidden until the pool holds `count` unused ones of each (the race's start).
+void PrepareOwnEffects(int32_t count);
+
 // Hands the effect on its own object (a two-second turbo) to the kart; the object goes when
 // that effect ends.
 struct TurboPUUser : PowerUpUser

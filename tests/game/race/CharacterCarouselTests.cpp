@@ -10,6 +10,8 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Scene/GameObjectUtility.h"
+#include "Runtime/Scene/Transform.h"
 #include "game/frontend/CameraNavigation.h"
 #include "game/garage/GarageFirstForms.h"
 #include "game/garage/SelectCharracter.h"

@@ -17,6 +17,7 @@
 #include "game/race/MiniMap.h"
 #include "game/race/WheelRound.h"
 #include "scriptapi/Core/Screen.h"
+#include "scriptapi/Graphics/Renderer.h"
 #include "scriptapi/Math/Mathf.h"
 #include "tests/game/race/RaceTestSupport.h"
 #include "tests/game/race/VectorTestSupport.h"

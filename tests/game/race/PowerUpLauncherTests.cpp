@@ -424,6 +424,111 @@ TEST_F(LauncherTest, ALauncherTakenAgainFromThePoolIsPlacedHiddenAndFiredAsANewO
     }
 }
 
+// The coin doubler's and the shield's effects go back to the race's pool when they end, and a
+// later fire shows the same object again: attached, turned and scaled as a new copy, its overlay
+// raised and its whole time run again. Two karts firing one kind at once make a second effect,
+// which the pool keeps; the race's start makes them hidden.
+TEST_F(LauncherTest, AnOwnEffectTakenAgainFromThePoolStartsAsANewOne)
+{
+    Kart player = Player(Vector3f(0, 0.7f, 0));
+    Kart computer = Computer("Computer", Vector3f(8, 0.7f, 3));
+    player.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, -20, 0));
+    RecordOverlays();
+    struct Row
+    {
+        const char* kind;
+        std::function<OrmelEngine::GameObject*(int32_t)> make;
+        // The effect's overlay, and the coins a pick-up counts while it runs.
+        int32_t overlay;
+        int32_t coins;
+    };
+    auto own = [&](auto* launcher, auto* effect) {
+        effect->get_transform()->set_localEulerAngles(Vector3{0, 40, 0});
+        effect->get_transform()->set_localScale(Vector3{2, 2, 2});
+        launcher->release = Twin<OrmelEngine::GameObject>(NativeObject(effect));
+        return launcher->release;
+    };
+    const Row rows[] = {
+        {"coin doubler", [&](int32_t slot) { return own(Launcher<DoublePUUser>(slot), Prefab<DoubleActive>("Double")); }, 6, 2},
+        {"shield", [&](int32_t slot) { return own(Launcher<ShieldPUUser>(slot), Prefab<ShieldActive>("Shield")); }, 5, 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        OrmelEngine::GameObject* prefab = row.make(1);
+        auto fire = [&](Car* car) {
+            car->CreateAndUsepowerUp(1);
+            return brevix::NotNull(car->get_powerUpEffect());
+        };
+        EventRecorder::Lines().clear();
+        PowerUpActive* first = fire(player.car);
+        const Vector3 at = first->get_transform()->get_localPosition();
+        const Vector3 scale = first->get_transform()->get_localScale();
+        // The kart turns and grows while the effect rides on it.
+        player.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, 80, 0));
+        player.object->GetTransform()->SetLocalScale(Vector3f(1.5f, 1.5f, 1.5f));
+        RunFor(10.1);
+        player.object->GetTransform()->SetLocalScale(Vector3f(1, 1, 1));
+        EXPECT_EQ(player.car->get_powerUpEffect(), nullptr);
+        EXPECT_TRUE(Alive(first)) << "kept";
+        EXPECT_FALSE(first->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(first->get_transform()->get_parent(), nullptr);
+
+        // The kart turns; the effect taken again sits on it as a new copy would.
+        player.object->GetTransform()->SetLocalEulerAngles(Vector3f(0, 50, 0));
+        PowerUpActive* again = fire(player.car);
+        EXPECT_EQ(again, first) << "no new copy";
+        EXPECT_EQ(PowerUpActive::PooledOf(prefab), 1);
+        EXPECT_TRUE(again->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(again->get_transform()->get_parent(), player.car->get_transform());
+        ExpectNear(again->get_transform()->get_localPosition(), at, "on the kart");
+        ExpectNear(again->get_transform()->get_localScale(), scale, "scale");
+        // A new copy keeps the prefab's turn in the world when it joins the kart.
+        EXPECT_GT(std::fabs(Quaternion::Dot(again->get_transform()->get_rotation(), prefab->get_transform()->get_rotation())),
+                  0.9999f)
+            << "turned as a new copy";
+        EXPECT_EQ(player.car->coinMultiplier, row.coins);
+        RunFor(9.9);
+        EXPECT_EQ(player.car->get_powerUpEffect(), again) << "the whole time again";
+        RunFor(0.2);
+        EXPECT_EQ(player.car->get_powerUpEffect(), nullptr);
+        EXPECT_EQ(player.car->coinMultiplier, 1);
+        const std::string on = "on " + std::to_string(row.overlay), off = "off " + std::to_string(row.overlay);
+        EXPECT_EQ(EventRecorder::Lines(), (Lines{on, off, on, off}));
+
+        // Two at once: a second effect, kept with the first one.
+        PowerUpActive* a = fire(player.car);
+        PowerUpActive* b = fire(computer.car);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(b->get_transform()->get_parent(), computer.car->get_transform());
+        EXPECT_EQ(PowerUpActive::PooledOf(prefab), 2);
+        RunFor(10.1);
+        EXPECT_EQ(computer.car->get_powerUpEffect(), nullptr);
+        PowerUpActive* c = fire(computer.car);
+        PowerUpActive* d = fire(player.car);
+        EXPECT_TRUE((c == a && d == b) || (c == b && d == a));
+        EXPECT_EQ(PowerUpActive::PooledOf(prefab), 2) << "the pool stays";
+        // Replaced by another effect of its kind, the running one goes back too.
+        EXPECT_NE(fire(player.car), d);
+        EXPECT_FALSE(d->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(PowerUpActive::PooledOf(prefab), 3);
+        RunFor(10.1);
+
+        // Prepared at the race's start: hidden, as many unused as asked.
+        PrepareOwnEffects(4);
+        EXPECT_EQ(PowerUpActive::PooledOf(prefab), 4);
+        PrepareOwnEffects(2);
+        EXPECT_EQ(PowerUpActive::PooledOf(prefab), 4);
+        // An effect destroyed with its kart leaves the pool.
+        fire(computer.car);
+        OrmelEngine::Object::DestroyImmediate(computer.car->get_gameObject());
+        fire(player.car);
+        EXPECT_EQ(PowerUpActive::PooledOf(prefab), 3);
+        RunFor(10.1);
+        computer = Computer("Computer", Vector3f(8, 0.7f, 3));
+    }
+}
+
 // Two karts hold launchers of one kind at once: the pool makes a second one, and keeps both.
 // The race's start makes the launchers of every item box power-up (not the turbo button's, which
 // lives on as its turbo), hidden, and a pick-up then takes one of them.
