@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
+#include "game/race/PrefabCopyPool.h"
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Transform.h"
@@ -79,58 +80,21 @@ void PowerUpActive::EndAndDestroy()
 
 bool PowerUpActive::ReturnToPool()
 {
-    brevix::List<PooledEffectObject>* effects = EffectPool();
-    for (int32_t i = 0; i < effects->get_Count(); ++i)
-    {
-        PooledEffectObject slot = effects->get_Item(i);
-        if (slot.effect != this)
-            continue;
-        get_gameObject()->SetActive(false);
-        get_transform()->set_parent(nullptr);
-        slot.inUse = false;
-        effects->set_Item(i, slot);
-        return true;
-    }
-    return false;
+    return prefabcopypool::GiveBack(EffectPool(), this, &PooledEffectObject::effect, [](PowerUpActive*) {});
 }
 
 OrmelEngine::GameObject* PowerUpActive::TakePooled(OrmelEngine::GameObject* prefab)
 {
-    brevix::List<PooledEffectObject>* effects = EffectPool();
-    for (int32_t i = effects->get_Count() - 1; i >= 0; --i)
-    {
-        PooledEffectObject slot = effects->get_Item(i);
-        if (!OrmelEngine::Object::op_Implicit(slot.effect))
-        {
-            effects->RemoveAt(i);
-            continue;
-        }
-        if (slot.prefab != prefab || slot.inUse)
-            continue;
-        OrmelEngine::Transform* from = prefab->get_transform();
-        OrmelEngine::Transform* self = slot.effect->get_transform();
-        self->set_localPosition(from->get_localPosition());
-        self->set_localRotation(from->get_localRotation());
-        self->set_localScale(from->get_localScale());
-        slot.effect->EndEffect = nullptr;
-        slot.effect->get_gameObject()->SetActive(true);
-        slot.inUse = true;
-        effects->set_Item(i, slot);
-        return slot.effect->get_gameObject();
-    }
-    return MakePooledEffect(prefab, true);
+    PowerUpActive* effect = prefabcopypool::TakeUnused(EffectPool(), prefab, &PooledEffectObject::effect,
+                                                       [](PowerUpActive* taken) { taken->EndEffect = nullptr; });
+    return effect != nullptr ? effect->get_gameObject() : MakePooledEffect(prefab, true);
 }
 
 void PowerUpActive::PreparePooled(OrmelEngine::GameObject* prefab, int32_t count)
 {
     if (!OrmelEngine::Object::op_Implicit(prefab))
         return;
-    int32_t unused = 0;
-    for (int32_t i = 0; i < EffectPool()->get_Count(); ++i)
-    {
-        const PooledEffectObject& slot = EffectPool()->get_Item(i);
-        unused += slot.prefab == prefab && !slot.inUse && OrmelEngine::Object::op_Implicit(slot.effect);
-    }
+    int32_t unused = prefabcopypool::CountOf(EffectPool(), prefab, &PooledEffectObject::effect, true);
     for (; unused < count; ++unused)
     {
         OrmelEngine::GameObject* copy = MakePooledEffect(prefab, false);
@@ -146,13 +110,7 @@ void PowerUpActive::PreparePooled(OrmelEngine::GameObject* prefab, int32_t count
 
 int32_t PowerUpActive::PooledOf(OrmelEngine::GameObject* prefab)
 {
-    int32_t count = 0;
-    for (int32_t i = 0; i < EffectPool()->get_Count(); ++i)
-    {
-        const PooledEffectObject& slot = EffectPool()->get_Item(i);
-        count += slot.prefab == prefab && OrmelEngine::Object::op_Implicit(slot.effect);
-    }
-    return count;
+    return prefabcopypool::CountOf(EffectPool(), prefab, &PooledEffectObject::effect, false);
 }
 
 void PowerUpActive::DestroyEffect() { EndAndDestroy(); }

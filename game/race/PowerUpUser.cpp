@@ -5,6 +5,7 @@
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/PrefabCopyPool.h"
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Transform.h"
@@ -24,31 +25,10 @@ brevix::List<PooledLauncher>* Pool()
 }
 
 // The prefab's launcher from the pool, placed as a new copy of the prefab stands and shown;
-// null when every one of the prefab's is in use. Forgets the launchers that were destroyed.
+// null when every one of the prefab's is in use.
 PowerUpUser* TakeUnused(OrmelEngine::GameObject* prefab)
 {
-    brevix::List<PooledLauncher>* launchers = Pool();
-    for (int32_t i = launchers->get_Count() - 1; i >= 0; --i)
-    {
-        PooledLauncher slot = launchers->get_Item(i);
-        if (!OrmelEngine::Object::op_Implicit(slot.launcher))
-        {
-            launchers->RemoveAt(i);
-            continue;
-        }
-        if (slot.prefab != prefab || slot.inUse)
-            continue;
-        OrmelEngine::Transform* from = prefab->get_transform();
-        OrmelEngine::Transform* self = slot.launcher->get_transform();
-        self->set_localPosition(from->get_localPosition());
-        self->set_localRotation(from->get_localRotation());
-        self->set_localScale(from->get_localScale());
-        slot.launcher->get_gameObject()->SetActive(true);
-        slot.inUse = true;
-        launchers->set_Item(i, slot);
-        return slot.launcher;
-    }
-    return nullptr;
+    return prefabcopypool::TakeUnused(Pool(), prefab, &PooledLauncher::launcher, [](PowerUpUser*) {});
 }
 
 // A new copy of the prefab, listed in use; null for a prefab without a launcher (its copy stays
@@ -95,12 +75,7 @@ void PowerUpUser::Prepare(int32_t count)
         OrmelEngine::GameObject* prefab = (*prefabs)[i];
         if (!OrmelEngine::Object::op_Implicit(prefab))
             continue;
-        int32_t unused = 0;
-        for (int32_t k = 0; k < Pool()->get_Count(); ++k)
-        {
-            const PooledLauncher& slot = Pool()->get_Item(k);
-            unused += slot.prefab == prefab && !slot.inUse && OrmelEngine::Object::op_Implicit(slot.launcher);
-        }
+        int32_t unused = prefabcopypool::CountOf(Pool(), prefab, &PooledLauncher::launcher, true);
         for (; unused < count; ++unused)
         {
             PowerUpUser* launcher = MakeLauncher(prefab);
@@ -113,31 +88,14 @@ void PowerUpUser::Prepare(int32_t count)
 
 int32_t PowerUpUser::PooledOf(OrmelEngine::GameObject* prefab)
 {
-    int32_t count = 0;
-    for (int32_t i = 0; i < Pool()->get_Count(); ++i)
-    {
-        const PooledLauncher& slot = Pool()->get_Item(i);
-        count += slot.prefab == prefab && OrmelEngine::Object::op_Implicit(slot.launcher);
-    }
-    return count;
+    return prefabcopypool::CountOf(Pool(), prefab, &PooledLauncher::launcher, false);
 }
 
 void PowerUpUser::Retire()
 {
-    brevix::List<PooledLauncher>* launchers = Pool();
-    for (int32_t i = 0; i < launchers->get_Count(); ++i)
-    {
-        PooledLauncher slot = launchers->get_Item(i);
-        if (slot.launcher != this)
-            continue;
-        StopAllCoroutines();
-        get_gameObject()->SetActive(false);
-        get_transform()->set_parent(nullptr);
-        slot.inUse = false;
-        launchers->set_Item(i, slot);
-        return;
-    }
-    OrmelEngine::Object::Destroy(get_gameObject());
+    if (!prefabcopypool::GiveBack(Pool(), this, &PooledLauncher::launcher,
+                                  [](PowerUpUser* launcher) { launcher->StopAllCoroutines(); }))
+        OrmelEngine::Object::Destroy(get_gameObject());
 }
 
 void PowerUpUser::Attach(OrmelEngine::Transform* parent, OrmelEngine::Vector3 offset)
