@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -296,7 +295,9 @@ bool ReadFile(const std::string& path, std::map<std::string, Value>& values)
     return in.good() && ParseFile(contents.str(), values);
 }
 
-std::string LastGoodPath(const Store& store) { return store.path + ".last"; }
+// The last good copy beside the preferences.
+const char kLastGoodSuffix[] = ".last";
+std::string LastGoodPath(const Store& store) { return store.path + kLastGoodSuffix; }
 
 void Load(Store& store)
 {
@@ -365,8 +366,8 @@ bool WriteAll(int descriptor, const std::string& text)
     return true;
 }
 
-// Every change is written at once, so that a process that dies keeps what it set; only an
-// explicit synchronisation also waits for the disk, as the device's store does.
+// The number's digits after the text, with a minus sign first when `negative`, in place (no
+// string of its own).
 void AppendNumber(std::string& text, uint64_t value, bool negative)
 {
     char digits[24];
@@ -459,7 +460,7 @@ bool Save(Store& store, bool durable = false)
     {
         static unsigned stagedCount = 0;
         std::string& last = store.last;
-        last.assign(store.path).append(".last");
+        last.assign(store.path).append(kLastGoodSuffix);
         std::string& staged = store.staged;
         staged.assign(last).append(".");
         AppendNumber(staged, static_cast<uint64_t>(getpid()), false);
@@ -609,18 +610,13 @@ void SetUserDefaultString(const std::string& key, const std::string& value)
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
     auto held = Loaded().values.find(key);
     // A text set again over a text takes the memory it has, as a new value of its own would
-    // hold: what a balance written at every pick-up meets.
+    // hold: what a balance written at every pick-up meets. A text value holds its text alone,
+    // so the text is all Set would compare.
     if (held != store.values.end() && held->second.kind == Kind::String)
     {
-        Value& same = held->second;
-        if (store.saved && same.typeCode == 'q' && same.integer == 0 && same.real == 0.0 &&
-            !std::signbit(same.real) && same.texts.empty() && same.text == value)
+        if (store.saved && held->second.text == value)
             return;
-        same.typeCode = 'q';
-        same.integer = 0;
-        same.real = 0.0;
-        same.texts.clear();
-        same.text.assign(value);
+        held->second.text.assign(value);
         Save(store);
         return;
     }

@@ -325,10 +325,7 @@ void EachTween(GameObject* target, Visit visit)
         ~Walk()
         {
             // The list keeps no tween alive.
-            brevix::List<iTween*>* list = iTween::found;
-            for (int32_t i = 0; i < list->get_Count(); ++i)
-                (*list->_items)[i] = nullptr;
-            list->_size = 0;
+            iTween::found->Clear();
             s_Walking = false;
         }
     } walk;

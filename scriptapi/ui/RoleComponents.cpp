@@ -53,9 +53,7 @@ bool StillAnswers(Component* on, brevix::SystemType* role, brevix::Array<Compone
     for (int32_t i = 0; same && i < count; ++i)
         same = (*now->_items)[i] == (*kept)[i];
     // The list keeps no component alive.
-    for (int32_t i = 0; i < count; ++i)
-        (*now->_items)[i] = nullptr;
-    now->_size = 0;
+    now->Clear();
     return same;
 }
 
