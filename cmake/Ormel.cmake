@@ -179,9 +179,12 @@ function(ormel_test_pch_carrier)
     else()
       set(compiler "${CMAKE_CXX_COMPILER}")
     endif()
+    # The compiler cache cannot judge a precompiled header as its input: the object is kept
+    # under the header's sum and the options instead (KeptCompile.sh), for the next clone.
     add_custom_command(OUTPUT "${object}"
-      COMMAND ${compiler} ${flags} ${options} -fPIE -c "${made}" -o "${object}"
-      DEPENDS "${made}"
+      COMMAND "${PROJECT_SOURCE_DIR}/cmake/KeptCompile.sh" "${made}.sum" "${PROJECT_SOURCE_DIR}"
+        "${PROJECT_BINARY_DIR}" "${object}" "${made}" ${compiler} ${flags} ${options} -fPIE
+      DEPENDS "${made}" "${made}.sum" "${PROJECT_SOURCE_DIR}/cmake/KeptCompile.sh"
       COMMENT "Generating the test header's code"
       VERBATIM)
     set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)

@@ -170,25 +170,31 @@ if [ "$release_only" -eq 0 ]; then
   # jobs, the network kit's peers with their service threads, and the accelerometer's samples
   # arriving on the motion manager's queue thread while frames close. Only these programs and
   # the libraries they link are built, with clang and unoptimised, which compiles in less than
-  # half the time -O1 takes and instruments the same accesses. Paths are below build/tsan/tests/Runtime.
+  # half the time -O1 takes and instruments the same accesses; only the navigation meshes are at
+  # -O1, where the crowd's three runs spent half the pass's CPU in the instrumented reads of its
+  # unoptimised loops (31 s of CPU, 17 s at -O1, for some 5 s more of compile). Paths are below
+  # build/tsan/tests/Runtime.
   # Each program is an executable of its own here (no folding): a folded executable would link,
   # and so compile with ThreadSanitizer, the libraries of every program of its group. The data
   # builder that test_player_game_center runs for its data folder is the sanitizer build's, just
   # built above (ORMEL_DATABUILDER_BUILD; the build makes sure it is current): no thread this pass
   # checks runs in it, and built here the builder and the libraries only it links would be
   # compiled with ThreadSanitizer too.
-  tsan_tests=(Core/test_core_threads Core/test_core_jobs Misc/test_misc_loading Misc/test_misc_resources
-              Serialize/test_persistent_manager Core/test_core_webfile Misc/test_misc_caching
-              WebRequest/test_web_request ../platform/apple/test_platform_apple_connection
-              Physics/test_physics_threads Graphics/Texture/test_graphics_texture
-              GfxDevice/test_gfxdevice_batching GfxDevice/test_gfxdevice_threaded
-              Graphics/Substance/test_graphics_substance Shaders/test_shaders_threads
-              ../platform/metal/test_platform_metal Particles/test_particles_jobs Animation/test_animator
-              NavMesh/test_navmesh_crowd Network/test_network ../Classes/test_shell_input)
+  # The longest first: a program that mostly waits (the network kit's peers time out, the
+  # navigation crowd's jobs) started last would run on alone at the end of the step.
+  tsan_tests=(Network/test_network NavMesh/test_navmesh_crowd ../platform/apple/test_platform_apple_connection
+              Graphics/Substance/test_graphics_substance GfxDevice/test_gfxdevice_threaded
+              WebRequest/test_web_request Core/test_core_jobs Particles/test_particles_jobs
+              Core/test_core_webfile Misc/test_misc_resources Physics/test_physics_threads
+              Misc/test_misc_caching Core/test_core_threads Misc/test_misc_loading
+              Serialize/test_persistent_manager Graphics/Texture/test_graphics_texture
+              GfxDevice/test_gfxdevice_batching Shaders/test_shaders_threads
+              ../platform/metal/test_platform_metal Animation/test_animator ../Classes/test_shell_input)
   cmake -S . -B build/tsan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
     -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+    -DORMEL_OPTIMIZED_LIBRARIES=ormel_navmesh_objects \
     -DORMEL_BUILD_TESTS=ON -DORMEL_SHARED_LIBS=ON -DORMEL_FOLD_TESTS=OFF \
     -DORMEL_DATABUILDER_BUILD="$PWD/build/asan" >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]##*/}" test_player_game_center
