@@ -79,6 +79,7 @@ void PowerUpUser::Prepare(int32_t count)
         OrmelEngine::GameObject* prefab = (*prefabs)[i];
         if (!OrmelEngine::Object::op_Implicit(prefab))
             continue;
+        prefabcopypool::MeetPrefab(prefab);
         int32_t unused = prefabcopypool::CountOf(Pool(), prefab, &PooledLauncher::launcher, true);
         for (; unused < count; ++unused)
         {
