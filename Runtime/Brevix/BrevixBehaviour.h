@@ -132,6 +132,9 @@ public:
     Coroutine* StartCoroutineByName(const char* name, ScriptingObject* argument);
     // StartCoroutine(enumerator): the wrapped record, or null when it ended in its first step.
     ScriptingObject* StartCoroutineFromEnumerator(ScriptingObject* enumerator);
+    // The same without a script handle: the record, or null when it ended in its first step
+    // or was refused. Nothing holds the record past its end, so it is freed when it ends.
+    Coroutine* StartCoroutineFromEnumeratorWithoutHandle(ScriptingObject* enumerator);
     // A new OrmelEngine.Coroutine holding the record; null for null.
     static ScriptingObject* WrapCoroutine(Coroutine* coroutine);
     // Cancels the pending steps of every coroutine of that method name and stops the first

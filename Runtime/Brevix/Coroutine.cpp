@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "Runtime/Brevix/BrevixBehaviour.h"
 #include "Runtime/Brevix/ScriptingInvocation.h"
 #include "Runtime/Brevix/ScriptingManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
+#include "Runtime/Core/Allocator/AllocatorPoisoning.h"
 #include "Runtime/Scene/CallDelayed.h"
 #include "Runtime/Scene/GameObject.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -66,12 +68,41 @@ void ScheduleStep(Coroutine* coroutine, int modeBits, float delay)
                        delay, 0.0f);
 }
 
+// Records of ended coroutines, kept for the next starts (the main thread's, as every step is):
+// a behaviour that starts one coroutine after another, a launcher's wait say, takes no memory
+// for them. A kept record is poisoned for AddressSanitizer until it is taken again, so that a
+// stale pointer to an ended coroutine is still caught.
+constexpr int kKeptRecords = 32;
+Coroutine* s_KeptRecords[kKeptRecords];
+int s_KeptRecordCount = 0;
+
+Coroutine* NewRecord()
+{
+    if (s_KeptRecordCount == 0)
+        return new Coroutine();
+    Coroutine* memory = s_KeptRecords[--s_KeptRecordCount];
+    UnpoisonMemory(memory, sizeof(Coroutine));
+    return new (memory) Coroutine();
+}
+
+void FreeRecord(Coroutine* coroutine)
+{
+    if (s_KeptRecordCount == kKeptRecords)
+    {
+        delete coroutine;
+        return;
+    }
+    coroutine->~Coroutine();
+    PoisonMemory(coroutine, sizeof(Coroutine));
+    s_KeptRecords[s_KeptRecordCount++] = coroutine;
+}
+
 void FreeIfUnused(Coroutine* coroutine)
 {
     // A record still listed is still reachable from its behaviour: whoever unlinks it frees it.
     if (coroutine->finished != 0 && coroutine->refCount <= 0 && coroutine->referencedFromScript == 0 &&
         !coroutine->IsInList())
-        delete coroutine;
+        FreeRecord(coroutine);
 }
 
 enum YieldOutcome
@@ -164,7 +195,7 @@ YieldOutcome ProcessYield(Coroutine* coroutine, ScriptingObject* value)
     return kYieldPending;
 }
 
-// "MoveNext" or "get_Current" on the enumerator, exceptions logged for the behaviour.
+// "get_Current" on the enumerator, exceptions logged for the behaviour.
 ScriptingObject* CallEnumerator(Coroutine* coroutine, ScriptingMethodPtr method, bool& threw)
 {
     ScriptingInvocationNoArgs invocation{ScriptingMethod(method)};
@@ -173,6 +204,18 @@ ScriptingObject* CallEnumerator(Coroutine* coroutine, ScriptingMethodPtr method,
     ScriptingObject* result = invocation.Call();
     threw = invocation.lastException != nullptr;
     return result;
+}
+
+// "MoveNext", the same way; its answer is read without a boxed bool, so that a step makes no
+// garbage.
+bool MoveEnumerator(Coroutine* coroutine, bool& threw)
+{
+    ScriptingInvocationNoArgs invocation{ScriptingMethod(coroutine->moveNext)};
+    invocation.target = coroutine->enumerator;
+    invocation.objectInstanceIDContextForException = BehaviourID(coroutine);
+    const bool moved = invocation.CallWithoutArgumentsReturningBool();
+    threw = invocation.lastException != nullptr;
+    return moved;
 }
 }
 
@@ -223,8 +266,7 @@ void Coroutine::Run(Coroutine* coroutine)
         }
         ++coroutine->refCount;
         bool threw = false;
-        ScriptingObject* moved = CallEnumerator(coroutine, coroutine->moveNext, threw);
-        const bool more = !threw && moved != nullptr && *static_cast<bool*>(ScriptObjectUnboxAddress(moved));
+        const bool more = MoveEnumerator(coroutine, threw) && !threw;
         const int32_t count = coroutine->refCount;
         Release(coroutine);
         // Only this step's reference was left: the coroutine was stopped while it ran.
@@ -461,7 +503,7 @@ Coroutine* BrevixBehaviour::CreateCoroutine(ScriptingObject* enumerator, Scripti
         LogWithObject(text.c_str(), kLogModeInfo, GetInstanceID());
         return nullptr;
     }
-    Coroutine* coroutine = new Coroutine();
+    Coroutine* coroutine = NewRecord();
     coroutine->enumerator = enumerator;
     coroutine->enumeratorHandle = ScriptGCHandleNew(enumerator);
     coroutine->method = method;
@@ -509,6 +551,11 @@ Coroutine* BrevixBehaviour::StartCoroutineByName(const char* name, ScriptingObje
 
 ScriptingObject* BrevixBehaviour::StartCoroutineFromEnumerator(ScriptingObject* enumerator)
 {
+    return WrapCoroutine(StartCoroutineFromEnumeratorWithoutHandle(enumerator));
+}
+
+Coroutine* BrevixBehaviour::StartCoroutineFromEnumeratorWithoutHandle(ScriptingObject* enumerator)
+{
     Ormel::GameObject* gameObject = GetGameObject();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
     {
@@ -518,7 +565,7 @@ ScriptingObject* BrevixBehaviour::StartCoroutineFromEnumerator(ScriptingObject* 
             kLogModeError, GetInstanceID());
         return nullptr;
     }
-    return WrapCoroutine(CreateCoroutine(enumerator, nullptr));
+    return CreateCoroutine(enumerator, nullptr);
 }
 
 ScriptingObject* BrevixBehaviour::WrapCoroutine(Coroutine* coroutine)

@@ -185,6 +185,13 @@ inline ScriptingObject* ScriptInvoke(ScriptingMethodPtr method, void* target, vo
     return brevix::Invoke(method, target, arguments, exception);
 }
 
+// The same for a method without parameters that answers a bool: the answer is not boxed when
+// the runtime can call the method typed; false when it threw.
+inline bool ScriptInvokeReturningBool(ScriptingMethodPtr method, void* target, ScriptingObject** exception)
+{
+    return brevix::InvokeReturningBool(method, target, exception);
+}
+
 // Creates an exception object of the class with the message and throws it into the
 // calling script code.
 [[noreturn]] inline void ScriptRaiseByName(const brevix::Image* image, const char* nameSpace, const char* name,

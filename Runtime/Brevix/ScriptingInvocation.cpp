@@ -61,6 +61,24 @@ bool ScriptingInvocationNoArgs::CallReturningBool()
     return exception == nullptr && result != nullptr && *static_cast<bool*>(ScriptObjectUnboxAddress(result));
 }
 
+bool ScriptingInvocationNoArgs::CallWithoutArgumentsReturningBool()
+{
+    ScriptingMethodPtr m = method.method;
+    if (m == nullptr || ScriptMethodTakesMoreThan(m, 0)) [[unlikely]]
+    {
+        ReportRefusedCall(m, 0);
+        return false;
+    }
+    ScriptingObject* exception = nullptr;
+    const bool answer = ScriptInvokeReturningBool(m, target, &exception);
+    if (exception == nullptr) [[likely]]
+        return answer;
+    lastException = exception;
+    if (logException)
+        LogException(exception, objectInstanceIDContextForException);
+    return false;
+}
+
 // ---- ScriptingInvocation ------------------------------------------------------------------------
 
 ScriptingInvocation::ScriptingInvocation(const char* assemblyName, const char* nameSpace, const char* className,

@@ -140,6 +140,9 @@ public:
     }
     // True when nothing was thrown and the method's boolean result is true.
     bool CallReturningBool();
+    // The same for a method called without arguments (the record's own are not passed), its
+    // answer not boxed when the runtime can call it typed: a coroutine's steps.
+    bool CallWithoutArgumentsReturningBool();
 
     ScriptingMethod method;
     ScriptingObject* target;

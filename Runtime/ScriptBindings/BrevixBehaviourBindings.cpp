@@ -71,6 +71,12 @@ ScriptingObject* BrevixBehaviour_StartCoroutine_Auto(ScriptingObject* self, Scri
     return BehaviourForStart(self)->StartCoroutineFromEnumerator(routine);
 }
 
+void BrevixBehaviour_StartCoroutineWithoutHandle(ScriptingObject* self, ScriptingObject* routine)
+{
+    NullCheckOrRaise(routine);
+    BehaviourForStart(self)->StartCoroutineFromEnumeratorWithoutHandle(routine);
+}
+
 ScriptingObject* BrevixBehaviour_StartCoroutine(ScriptingObject* self, ScriptingString* methodName,
                                                 ScriptingObject* value)
 {
@@ -120,6 +126,7 @@ const InternalCallRegistration kBrevixBehaviourCalls[] = {
     ORMEL_BEHAVIOUR_CALL(CancelInvoke),
     ORMEL_BEHAVIOUR_CALL(IsInvoking),
     ORMEL_BEHAVIOUR_CALL(StartCoroutine_Auto),
+    ORMEL_BEHAVIOUR_CALL(StartCoroutineWithoutHandle),
     ORMEL_BEHAVIOUR_CALL(StartCoroutine),
     ORMEL_BEHAVIOUR_CALL(StopCoroutine),
     ORMEL_BEHAVIOUR_CALL(StopCoroutineViaEnumerator_Auto),

@@ -12,6 +12,7 @@
 #include "game/race/PowerUpLaunchers.h"
 #include "game/race/PowerUpUser.h"
 #include "game/race/RaceRanking.h"
+#include "game/race/RaceTwins.h"
 #include "game/race/VehicleManager.h"
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
@@ -179,6 +180,9 @@ void GameplayManager::Start()
         car->set_AI(true);
     brevix::NotNull(mainCar)->set_AI(false);
     GM::set_invertedControls(ControlsOnTheLeft());
+    // The karts are built by now: what the trigger messages will hand out of them and of the
+    // track has its script objects before the race's frames.
+    racetwins::MakeForSceneColliders();
 }
 
 void GameplayManager::Freeze(Car* car, float time, int32_t place)

@@ -6,6 +6,7 @@
 #include "game/frontend/GT.h"
 #include "game/race/AITarget.h"
 #include "game/race/GM.h"
+#include "game/race/RaceTwins.h"
 #include "game/race/RandomObjectPlacer.h"
 #include "scriptapi/Core/ComponentAttributes.h"
 #include "scriptapi/Core/Random.h"
@@ -142,6 +143,8 @@ void ItenSegment::SetSegment(OrmelEngine::GameObject* seg)
             Vector3 own = placed->get_eulerAngles();
             placed->set_eulerAngles(Vector3{own.x, self->get_eulerAngles().y + 90.0f, own.z});
             placed->set_localPosition(At(grid, pair->l, pair->s));
+            // A kart driving through the coin or box is handed its collider and reads its object.
+            racetwins::MakeForColliders(copy);
             objs->Add(copy);
         }
 }
@@ -285,7 +288,9 @@ void SecondaryCoinPlacement::Configure()
     {
         OrmelEngine::Object* copy = OrmelEngine::Object::Instantiate(
             GM::diamond, chosen->get_Item(i)->get_position(), OrmelEngine::Quaternion::get_identity());
-        diamonds->Add(OrmelEngine::StrictCast<OrmelEngine::GameObject>(copy));
+        auto* diamond = OrmelEngine::StrictCast<OrmelEngine::GameObject>(copy);
+        racetwins::MakeForColliders(diamond);
+        diamonds->Add(diamond);
     }
 }
 

@@ -31,6 +31,8 @@ int32_t PickUpEffectPool::Make(OrmelEngine::GameObject* prefab, OrmelEngine::Vec
 {
     auto* effect = static_cast<OrmelEngine::GameObject*>(
         brevix::NotNull(OrmelEngine::Object::Instantiate(prefab, position, rotation)));
+    // Its transform's script object is made now, not at its first show, which places it.
+    effect->get_transform();
     // The emitters are listed once: a look-up at every hide would make an array each time.
     PooledEffect slot{prefab, effect, effect->GetComponentsInChildren<OrmelEngine::ParticleEmitter>(true), -1.0f};
     effects->Add(slot);

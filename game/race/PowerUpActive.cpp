@@ -94,6 +94,7 @@ void PowerUpActive::PreparePooled(OrmelEngine::GameObject* prefab, int32_t count
 {
     if (!OrmelEngine::Object::op_Implicit(prefab))
         return;
+    prefabcopypool::MeetPrefab(prefab);
     int32_t unused = prefabcopypool::CountOf(EffectPool(), prefab, &PooledEffectObject::effect, true);
     for (; unused < count; ++unused)
     {

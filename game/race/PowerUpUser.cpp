@@ -7,6 +7,7 @@
 #include "game/race/GM.h"
 #include "game/race/PrefabCopyPool.h"
 #include "platform/script_runtime/Call.h"
+#include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Renderer.h"
@@ -39,6 +40,8 @@ PowerUpUser* MakeLauncher(OrmelEngine::GameObject* prefab)
     PowerUpUser* launcher = brevix::NotNull(copy)->GetComponent<PowerUpUser>();
     if (!OrmelEngine::Object::op_Implicit(launcher))
         return nullptr;
+    // Its wait too, so that no take of it makes one.
+    launcher->MakeReleaseWait();
     Pool()->Add(PooledLauncher{prefab, launcher, true});
     return launcher;
 }
@@ -61,7 +64,8 @@ PowerUpUser* PowerUpUser::Create(int32_t index, OrmelEngine::Transform* parent, 
         return nullptr;
     launcher->rel = false;
     launcher->CallAttach(parent, offset);
-    launcher->StartCoroutine(launcher->ActivateRelease().AsEnumerator());
+    // Nothing stops the wait by its handle: none is made.
+    launcher->StartCoroutineWithoutHandle(launcher->ActivateRelease().AsEnumerator());
     return launcher;
 }
 
@@ -75,6 +79,7 @@ void PowerUpUser::Prepare(int32_t count)
         OrmelEngine::GameObject* prefab = (*prefabs)[i];
         if (!OrmelEngine::Object::op_Implicit(prefab))
             continue;
+        prefabcopypool::MeetPrefab(prefab);
         int32_t unused = prefabcopypool::CountOf(Pool(), prefab, &PooledLauncher::launcher, true);
         for (; unused < count; ++unused)
         {
@@ -111,27 +116,68 @@ void PowerUpUser::Release()
     get_transform()->set_parent(nullptr);
 }
 
-void PowerUpUser::ShowRenderers(bool shown)
+template <class Use>
+void PowerUpUser::ForEachRenderer(Use use)
 {
     OrmelEngine::Renderer* own = GetComponent<OrmelEngine::Renderer>();
     if (OrmelEngine::Object::op_Implicit(own))
-        own->set_enabled(shown);
+        use(own);
     OrmelEngine::Transform* self = get_transform();
     for (int32_t i = 0; i < self->get_childCount(); ++i)
     {
         OrmelEngine::Renderer* renderer = self->GetChild(i)->GetComponent<OrmelEngine::Renderer>();
         if (OrmelEngine::Object::op_Implicit(renderer))
-            renderer->set_enabled(shown);
+            use(renderer);
     }
+}
+
+void PowerUpUser::ShowRenderers(bool shown)
+{
+    ForEachRenderer([shown](OrmelEngine::Renderer* renderer) { renderer->set_enabled(shown); });
+}
+
+void PowerUpUser::MakeReleaseWait()
+{
+    if (releaseWait != nullptr)
+        return;
+    ForEachRenderer([](OrmelEngine::Renderer*) {});
+    releaseWait = brevix::New<LauncherWait>();
+    releaseWait->launcher = this;
+    releaseWait->wait = brevix::New<OrmelEngine::WaitForSeconds>();
 }
 
 brevix::Enumerator PowerUpUser::ActivateRelease()
 {
-    ShowRenderers(false);
-    auto* wait = OrmelEngine::NewWaitForSeconds(GM::POWERUP_WAIT);
-    co_yield wait;
-    ShowRenderers(true);
-    rel = true;
+    MakeReleaseWait();
+    releaseWait->current = nullptr;
+    releaseWait->step = 0;
+    return brevix::Enumerator(releaseWait);
+}
+
+bool LauncherWait::MoveNext()
+{
+    if (step == 0)
+    {
+        step = 1;
+        launcher->ShowRenderers(false);
+        // Read at the first step, as the coroutine's body read it.
+        wait->ctor(GM::POWERUP_WAIT);
+        current = wait;
+        return true;
+    }
+    if (step == 1)
+    {
+        step = 2;
+        current = nullptr;
+        launcher->ShowRenderers(true);
+        launcher->rel = true;
+    }
+    return false;
+}
+
+void LauncherWait::Reset()
+{
+    brevix::Raise(brevix::NotSupportedException::StaticClass(), "Specified method is not supported.");
 }
 
 void PowerUpUser::DestroyPU()
@@ -157,6 +203,7 @@ BREVIX_DEFINE_CLASS(PowerUpUser, OrmelEngine::BrevixBehaviour, kGameImage, "", "
     constexpr uint32_t kProperty = kMethodPublic | kMethodSpecialName;
     d.AddStaticField("pool", &Self::pool, kFieldPrivate);
     d.AddField("rel", &Self::rel, kFieldPrivate);
+    d.AddField("releaseWait", &Self::releaseWait, kFieldPrivate);
     d.AddField("releaseDirection", &Self::releaseDirection, kFieldFamily);
     d.AddMethod<&Self::Create>("Create", kMethodPublic, {"index", "parent", "offset"});
     d.AddMethod<&Self::Attach>("Attach", kMethodFamily | kMethodVirtual | kMethodNewSlot, {"parent", "offset"});
@@ -169,6 +216,20 @@ BREVIX_DEFINE_CLASS(PowerUpUser, OrmelEngine::BrevixBehaviour, kGameImage, "", "
     d.AddMethod<&Self::get_CanRelease>("get_CanRelease", kProperty);
     d.AddMethod<&Self::set_CanRelease>("set_CanRelease", kProperty, {"value"});
     d.AddMethod<&Self::get_ReleaseDirection>("get_ReleaseDirection", kProperty);
+}
+
+BREVIX_DEFINE_CLASS(LauncherWait, brevix::Object, kGameImage, "", "LauncherWait", brevix::kTypeSealed)
+{
+    using namespace brevix;
+    using Self = LauncherWait;
+    d.AddField("launcher", &Self::launcher, kFieldPrivate);
+    d.AddField("wait", &Self::wait, kFieldPrivate);
+    d.AddField("current", &Self::current, kFieldPrivate);
+    d.AddField("step", &Self::step, kFieldPrivate);
+    d.AddInterface(IEnumerator::StaticClass());
+    d.AddMethod<&Self::MoveNext>("MoveNext", kMethodPublic | kMethodVirtual | kMethodFinal);
+    d.AddMethod<&Self::get_Current>("get_Current", kMethodPublic | kMethodVirtual | kMethodFinal);
+    d.AddMethod<&Self::Reset>("Reset", kMethodPublic | kMethodVirtual | kMethodFinal);
 }
 
 BREVIX_DEFINE_VALUETYPE(PooledLauncher, kGameImage, "", "PooledLauncher", brevix::kTypePublic)

@@ -20,11 +20,37 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Math/Vector3.h"
 
+namespace OrmelEngine
+{
+struct WaitForSeconds;
+}
+
 namespace Game
 {
 struct Car;
 struct PowerUpActive;
 struct PowerUpUser;
+
+// A launcher's wait as the coroutine it runs (ActivateRelease): the first step hides the
+// launcher and yields a WaitForSeconds of `GM.POWERUP_WAIT`, the second shows it, makes it
+// usable and ends. One a launcher, with its one WaitForSeconds, started again each time the
+// launcher is taken (the launcher stops its coroutines before it goes back to the pool, so no
+// earlier run still steps it): a pooled launcher's wait makes no enumerator, coroutine frame or
+// yielded object, where a new coroutine made all three every time.
+struct LauncherWait : brevix::Object
+{
+    PowerUpUser* launcher;
+    OrmelEngine::WaitForSeconds* wait;
+    brevix::Object* current;
+    // 0 before the first step, 1 waiting, 2 ended.
+    int32_t step;
+
+    bool MoveNext();
+    brevix::Object* get_Current() { return current; }
+    // As a coroutine's enumerator: not supported.
+    void Reset();
+    BREVIX_CLASS(LauncherWait)
+};
 
 // A launcher of the pool and the prefab it was made from; `inUse` while it is held, or fired
 // and not back.
@@ -42,6 +68,8 @@ struct PowerUpUser : OrmelEngine::BrevixBehaviour
 
     // The launcher may be fired.
     bool rel;
+    // Made with the launcher (MakeReleaseWait).
+    LauncherWait* releaseWait;
     // -1 behind the kart, 1 ahead of it, 0 on its own kart.
     int32_t releaseDirection;
 
@@ -59,8 +87,11 @@ struct PowerUpUser : OrmelEngine::BrevixBehaviour
     // world without a parent.
     void Attach(OrmelEngine::Transform* parent, OrmelEngine::Vector3 offset);
     void Release();
-    // Hidden for the wait, then shown and usable.
+    // Hidden for the wait, then shown and usable: the launcher's one wait, from its beginning.
     brevix::Enumerator ActivateRelease();
+    // Makes the launcher's wait, unless it has one, and the script objects of the renderers it
+    // hides and shows: when the launcher is made, so that no take of it makes them.
+    void MakeReleaseWait();
     // Thrown away without firing.
     void DestroyPU();
     // Goes: back to the pool, its coroutine stopped; destroyed when the pool did not make it.
@@ -74,7 +105,11 @@ struct PowerUpUser : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(PowerUpUser)
 
 protected:
+    friend struct LauncherWait;
     // Shows or hides the object's renderer and those of its direct children.
     void ShowRenderers(bool shown);
+    // Calls `use` with each of those renderers.
+    template <class Use>
+    void ForEachRenderer(Use use);
 };
 } // namespace Game

@@ -41,6 +41,13 @@ Copy* TakeUnused(brevix::List<Slot>* slots, OrmelEngine::GameObject* prefab, Cop
     return nullptr;
 }
 
+// What a take reads of the prefab, read when the pool's copies are made: the script object of
+// the prefab's transform, which the first take would otherwise make.
+inline void MeetPrefab(OrmelEngine::GameObject* prefab)
+{
+    prefab->get_transform();
+}
+
 // The prefab's copies that are still there; with `unusedOnly`, those not in use.
 template <class Slot, class Copy>
 int32_t CountOf(brevix::List<Slot>* slots, OrmelEngine::GameObject* prefab, Copy* Slot::*copy, bool unusedOnly)

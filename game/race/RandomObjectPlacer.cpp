@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/race/GM.h"
+#include "game/race/RaceTwins.h"
 #include "scriptapi/Core/Random.h"
 #include "scriptapi/Core/SerializationAttributes.h"
 #include "scriptapi/Core/Time.h"
@@ -92,6 +93,7 @@ void RandomObjectPlacer::OnNewLap()
                                           kProbeLength, kPlacementGroundMask))
             p = hit.get_point() + Vector3{0.0f, kAboveGround, 0.0f};
         copy->get_transform()->set_position(p);
+        racetwins::MakeForColliders(copy);
         itens->Add(copy);
     }
 }

@@ -43,6 +43,22 @@ Object* ResolveAndInvoke(const Method* method, void* target, void** args, Object
 }
 } // namespace detail
 
+bool InvokeReturningBool(const Method* method, void* target, Object** exception) {
+    if (method->invoker != nullptr && method->thunk != nullptr && !method->IsStatic() && !method->klass->valueType &&
+        method->parameters.empty() && method->returnType == TypeOf<bool>()) {
+        if (exception) *exception = nullptr;
+        try {
+            ScriptFrame frame(method);
+            return reinterpret_cast<bool (*)(void*)>(method->thunk)(target);
+        } catch (...) {
+            detail::StoreCaughtException(exception);
+        }
+        return false;
+    }
+    Object* answer = Invoke(method, target, nullptr, exception);
+    return answer != nullptr && *static_cast<const bool*>(Unbox(answer));
+}
+
 namespace detail {
 void RaiseMissingOverride(Object* self, const Method* base) {
     if (self == nullptr) RaiseNullReference();

@@ -121,6 +121,11 @@ ThreadHandle* CurrentThread();     // null on a thread that is not attached
 // costs its frame and the invoker's call, nothing more.
 inline Object* Invoke(const Method* method, void* target, void** args, Object** exception);
 
+// The same for a method that takes no arguments and answers a bool, without boxing the answer:
+// an instance method with a body of a reference class runs its typed thunk under the same
+// frame, anything else goes through Invoke. False when the method threw.
+bool InvokeReturningBool(const Method* method, void* target, Object** exception);
+
 namespace detail {
 // Abstract and interface methods run the override of the target's class, static methods
 // run after their class's initialisation; then the call as Invoke makes it.

@@ -22,6 +22,8 @@ InternalCallSlot<void(Self*, brevix::String*)> s_CancelInvoke(
 InternalCallSlot<bool(Self*, brevix::String*)> s_IsInvoking("OrmelEngine.BrevixBehaviour::IsInvoking(System.String)");
 InternalCallSlot<Coroutine*(Self*, brevix::IEnumerator*)> s_StartCoroutineAuto(
     "OrmelEngine.BrevixBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)");
+InternalCallSlot<void(Self*, brevix::IEnumerator*)> s_StartCoroutineWithoutHandle(
+    "OrmelEngine.BrevixBehaviour::StartCoroutineWithoutHandle(System.Collections.IEnumerator)");
 InternalCallSlot<Coroutine*(Self*, brevix::String*, brevix::Object*)> s_StartCoroutineByName(
     "OrmelEngine.BrevixBehaviour::StartCoroutine(System.String,System.Object)");
 InternalCallSlot<void(Self*, brevix::String*)> s_StopCoroutineByName(
@@ -66,6 +68,11 @@ Coroutine* BrevixBehaviour::StartCoroutine(brevix::IEnumerator* routine)
 Coroutine* BrevixBehaviour::StartCoroutine_Auto(brevix::IEnumerator* routine)
 {
     return s_StartCoroutineAuto.Get()(this, routine);
+}
+
+void BrevixBehaviour::StartCoroutineWithoutHandle(brevix::IEnumerator* routine)
+{
+    s_StartCoroutineWithoutHandle.Get()(this, routine);
 }
 
 Coroutine* BrevixBehaviour::StartCoroutine(brevix::String* methodName, brevix::Object* value)

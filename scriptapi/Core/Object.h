@@ -438,6 +438,11 @@ struct BrevixBehaviour : Behaviour
     // The handle of the running coroutine; null when it ended in its first step.
     Coroutine* StartCoroutine(brevix::IEnumerator* routine);
     Coroutine* StartCoroutine_Auto(brevix::IEnumerator* routine);
+    // The same for native callers that have no use for the handle (they stop the coroutine
+    // with StopAllCoroutines or by its enumerator): no handle is made, which would hold the
+    // engine's record of the coroutine until the collector finalizes it. Not part of the
+    // scripts' class description.
+    void StartCoroutineWithoutHandle(brevix::IEnumerator* routine);
     // The method of that name, with `value` as its one argument when not null.
     Coroutine* StartCoroutine(brevix::String* methodName, brevix::Object* value);
     Coroutine* StartCoroutine(brevix::String* methodName);

@@ -3,6 +3,10 @@
 // deactivation and by destruction, and the internal calls' argument checks.
 #include <gtest/gtest.h>
 
+#define GC_THREADS
+#define GC_NO_THREAD_REDIRECTS
+#include <gc/gc.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -156,6 +160,54 @@ TEST_F(Coroutines, FixedAndEndOfFrameWaitsResumeInTheirPasses)
     ASSERT_NE(Start(behaviour, ScriptOf(behaviour)->WaitEndOfFrame()), nullptr);
     RunFrame(2);
     EXPECT_EQ(EventsOfFrame(2), (Strings{"FixedUpdate", "after fixed", "Update", "LateUpdate", "end of frame"}));
+}
+
+// A native caller's start without a handle: the same steps in the same passes, and nothing
+// listed once it ended.
+TEST_F(Coroutines, AStartWithoutAHandleStepsAsAStartWithOne)
+{
+    typedef brevix::Enumerator (*Routine)(Stepper*);
+    const Routine routines[] = {[](Stepper* s) { return s->YieldNull(); },
+                                [](Stepper* s) { return s->WaitSeconds(1.5f); },
+                                [](Stepper* s) { return s->WaitFixed(); }};
+    for (Routine routine : routines)
+    {
+        Strings events[2];
+        for (int withHandle = 0; withHandle < 2; ++withHandle)
+        {
+            Events().clear();
+            BrevixBehaviour* behaviour = AddStepper();
+            scene.Calls().SetCurrentTime(1.0, 1);
+            if (withHandle)
+                ASSERT_NE(Start(behaviour, routine(ScriptOf(behaviour))), nullptr);
+            else
+                ScriptOf(behaviour)->StartCoroutineWithoutHandle(routine(ScriptOf(behaviour)).AsEnumerator());
+            for (int frame = 2; frame <= 4; ++frame)
+                RunFrame(frame);
+            EXPECT_TRUE(behaviour->GetCoroutines().IsEmpty());
+            events[withHandle] = Events();
+            scene.Destroy(behaviour);
+        }
+        EXPECT_EQ(events[0], events[1]);
+        EXPECT_GT(events[0].size(), 12u) << "the frames' events and the coroutine's";
+    }
+    Stepper* script = ScriptOf(AddStepper());
+    EXPECT_EQ(RaisedBy([&] { script->StartCoroutineWithoutHandle(nullptr); }), "System.NullReferenceException: (null)");
+}
+
+// MoveNext's answer is read as it is, not boxed: a coroutine that yields nothing steps without
+// making garbage, frame after frame and in its last step.
+TEST_F(Coroutines, StepsMakeNoGarbage)
+{
+    BrevixBehaviour* behaviour = AddStepper();
+    ASSERT_NE(Start(behaviour, ScriptOf(behaviour)->Forever()), nullptr);
+    ASSERT_NE(Start(behaviour, ScriptOf(behaviour)->YieldNull()), nullptr);
+    const size_t collectorBytes = GC_get_total_bytes();
+    for (int frame = 2; frame <= 12; ++frame)
+        RunFrame(frame);
+    EXPECT_EQ(GC_get_total_bytes(), collectorBytes);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "tick"), 12);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "c"), 1);
 }
 
 TEST_F(Coroutines, WaitingForAnotherCoroutine)

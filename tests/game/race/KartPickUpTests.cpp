@@ -21,6 +21,7 @@
 #include "game/race/PowerUpItems.h"
 #include "game/race/PowerUpLaunchers.h"
 #include "game/race/RaceRanking.h"
+#include "game/race/RaceTwins.h"
 #include "game/race/TorqueLook.h"
 #include "game/race/VehicleManager.h"
 #include "game/online/GameCenterController.h"
@@ -173,6 +174,48 @@ TEST_F(KartPickUpTest, ACoinPaysTheMultiplierToTheRaceAndTwiceItToTheWalletWhich
     DriveThroughCoin(player);
     EXPECT_EQ(player.car->get_primaryCoin(), 3);
     EXPECT_EQ(Saved(u"Money"), 1006);
+}
+
+// The script objects the race makes before its frames (a placed coin's, the scene's colliders')
+// are the ones the pick-up's message and its receiver meet: a coin made ready, with an inactive
+// collider on a child, keeps the very objects through its pick-up, which counts as before, and
+// they read as destroyed once the coin is taken.
+TEST_F(KartPickUpTest, ScriptObjectsMadeBeforeThePickUpAreTheOnesItMeets)
+{
+    Kart player = Player();
+    PickUpEffects();
+    Vector3f at(m_Next, 0.7f, 40);
+    Ormel::GameObject* coin = Box("Coin", at, "C", true);
+    Ormel::GameObject* inner = Make("Inner", at, {kClassBoxCollider}, coin);
+    inner->Deactivate(kNormalDeactivate);
+    Ormel::GameObject* checkpoint = Box("Checkpoint", Vector3f(-300, 0.7f, 40), "CP", true);
+    auto twins = [](Ormel::GameObject* object) {
+        return std::vector<ScriptingObject*>{Native<BoxCollider>(object)->GetScriptObject(), object->GetScriptObject(),
+                                             object->GetTransform()->GetScriptObject()};
+    };
+    const std::vector<ScriptingObject*> none(3, nullptr);
+    ASSERT_EQ(twins(coin), none) << "met by no script yet";
+    ASSERT_EQ(twins(inner), none);
+    ASSERT_EQ(twins(checkpoint), none);
+
+    racetwins::MakeForColliders(Twin<OrmelEngine::GameObject>(coin));
+    const std::vector<ScriptingObject*> made = twins(coin);
+    for (Ormel::GameObject* object : {coin, inner})
+        for (ScriptingObject* twin : twins(object))
+            EXPECT_NE(twin, nullptr) << object->GetName();
+    EXPECT_EQ(twins(checkpoint), none) << "only the object's own";
+    racetwins::MakeForSceneColliders();
+    for (ScriptingObject* twin : twins(checkpoint))
+        EXPECT_NE(twin, nullptr);
+    EXPECT_EQ(twins(coin), made);
+
+    const InstanceID id = coin->GetInstanceID();
+    MoveTo(player, at);
+    RunFrame(0.02);
+    EXPECT_EQ(player.car->get_primaryCoin(), 1);
+    EXPECT_FALSE(Exists(id));
+    for (ScriptingObject* twin : made)
+        EXPECT_FALSE(OrmelEngine::Object::op_Implicit(static_cast<OrmelEngine::Object*>(twin)));
 }
 
 // The race's pick-up effects are made once: a pick-up shows a hidden one at its place, which

@@ -424,6 +424,53 @@ TEST_F(LauncherTest, ALauncherTakenAgainFromThePoolIsPlacedHiddenAndFiredAsANewO
     }
 }
 
+// A launcher taken again starts its wait again: after a wait that ran to its end, and after one
+// cut short by the launcher's going back to the pool within it (the stopped run must not go on
+// in the new one), against a new launcher's wait started in the same frame: hidden and not
+// usable in the same frames, shown and usable from the same frame on.
+TEST_F(LauncherTest, AWaitStartedAgainRunsFrameForFrameAsANewOne)
+{
+    Kart player = Player();
+    Kart other = Computer("Other", Vector3f(20, 0.7f, 5));
+    const Vector3 offset{0, 0, -0.5f};
+    Launcher<AnchorPUUser>(1);
+    struct Case
+    {
+        const char* before;
+        double heldFor;
+    };
+    const Case cases[] = {{"after a whole wait", 0.6}, {"after a wait cut short", 0.2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.before);
+        const int32_t freshSlot = 2 + (int32_t)(&c - cases);
+        Launcher<AnchorPUUser>(freshSlot);
+        PowerUpUser* first = PowerUpUser::Create(1, other.car->get_transform(), offset);
+        RunFor(c.heldFor);
+        EXPECT_EQ(first->get_CanRelease(), c.heldFor > 0.5);
+        first->DestroyPU();
+        ASSERT_TRUE(Retired(first));
+        RunFrame(0.02);
+
+        PowerUpUser* reused = PowerUpUser::Create(1, player.car->get_transform(), offset);
+        PowerUpUser* fresh = PowerUpUser::Create(freshSlot, player.car->get_transform(), offset);
+        ASSERT_EQ(reused, first) << "no new copy";
+        int usableFrom = -1;
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            EXPECT_EQ(reused->get_CanRelease(), fresh->get_CanRelease()) << "frame " << frame;
+            EXPECT_EQ(RenderersShown(reused), RenderersShown(fresh)) << "frame " << frame;
+            EXPECT_EQ(RenderersShown(reused), reused->get_CanRelease()) << "frame " << frame;
+            if (usableFrom < 0 && reused->get_CanRelease())
+                usableFrom = frame;
+            RunFrame(0.02);
+        }
+        EXPECT_NEAR(usableFrom * 0.02, 0.5, 0.021) << "the wait's half a second, not what was left of the last";
+        reused->DestroyPU();
+        fresh->DestroyPU();
+    }
+}
+
 // The coin doubler's and the shield's effects go back to the race's pool when they end, and a
 // later fire shows the same object again: attached, turned and scaled as a new copy, its overlay
 // raised and its whole time run again. Two karts firing one kind at once make a second effect,
