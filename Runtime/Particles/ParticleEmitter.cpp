@@ -188,10 +188,11 @@ void ParticleEmitter::AfterLoad(AfterLoadMode mode)
     if (m_OneShot)
         ClearParticles();
     UpdateRegistration(IsActive());
-    // An emitter loaded or made emitting sets its particles' storage aside now, as its first
-    // emission would with these settings (a pooled effect made hidden when a race is set up
-    // then emits without growing); the room emission may fill is still what TimedEmit sets.
-    if (m_Emit)
+    // An emitter loaded or made active and emitting sets its particles' storage aside now, as
+    // its first emission would with these settings (a pooled effect made when a race is set up
+    // and hidden at once then emits without growing; a prefab's own emitter sets nothing
+    // aside); the room emission may fill is still what TimedEmit sets.
+    if (m_Emit && IsActive())
         m_Particles.reserve(WantedRoom());
 }
 
