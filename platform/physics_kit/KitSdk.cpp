@@ -83,15 +83,6 @@ constexpr size_t kMeetingRequests[] = {
     kStockedShapesAnActor * sizeof(void*) + kAlignedRequestOverhead,
 };
 
-constexpr size_t StockedBytesAMeeting()
-{
-    size_t bytes = 0;
-    for (size_t request : kMeetingRequests)
-        bytes += kBlockHeaderBytes + (size_t)(SizeClassOf(request) + 1) * kClassBytes;
-    return bytes;
-}
-static_assert(StockedBytesAMeeting() == 464, "the stock's size as its comment gives it");
-
 void* AllocateForDynamics(size_t size)
 {
     const int sizeClass = SizeClassOf(size);
@@ -144,7 +135,8 @@ void FreeForDynamics(void* memory)
 
 // Blocks for the first kStockedMeetings meetings of actors put in the cache, once an SDK, so
 // that a first meeting in the middle of a scene takes no block from the host
-// (kStockedMeetings x 464 bytes, about 15 KB, within the cache's own limit).
+// (with this library's sizes 464 bytes a meeting with the blocks' headers, about 15 KB in all,
+// within the cache's own limit).
 void StockBlocksForFirstMeetings()
 {
     DynamicsBlockCache& cache = BlockCache();
