@@ -83,6 +83,7 @@ ParticleEmitter::ParticleEmitter(MemoryLabel label, ObjectCreationMode mode)
       m_CurrentPosition(0, 0, 0),
       m_PreviousPosition(0, 0, 0),
       m_Particles(kMemParticles),
+      m_Room(0),
       m_EmissionRemainder(0.0f),
       m_PositionsReset(true),
       m_FrameDeltaTime(0.0f),
@@ -187,6 +188,12 @@ void ParticleEmitter::AfterLoad(AfterLoadMode mode)
     if (m_OneShot)
         ClearParticles();
     UpdateRegistration(IsActive());
+    // An emitter loaded or made active and emitting sets its particles' storage aside now, as
+    // its first emission would with these settings (a pooled effect made when a race is set up
+    // and hidden at once then emits without growing; a prefab's own emitter sets nothing
+    // aside); the room emission may fill is still what TimedEmit sets.
+    if (m_Emit && IsActive())
+        m_Particles.reserve(WantedRoom());
 }
 
 void ParticleEmitter::Deactivate(DeactivateOperation operation)
@@ -256,15 +263,24 @@ void ParticleEmitter::Update(float deltaTime)
         renderer->SetNeedsUpdate(true);
 }
 
-void ParticleEmitter::TimedEmit(float deltaTime)
+size_t ParticleEmitter::WantedRoom() const
 {
-    // The room set aside: one shot's burst, or what lives at once at the highest rate.
     float wanted = m_OneShot ? std::nearbyint(m_MaxEmission) : std::ceil(m_MaxEmission * m_MaxEnergy);
     if (!(wanted > 0.0f))
         wanted = 0.0f;
-    const size_t capacity = (size_t)std::min(wanted, m_OneShot ? (float)kMaxParticles : (float)kMaxParticles + 1.0f);
-    if (m_Particles.capacity() < capacity)
+    return (size_t)std::min(wanted, m_OneShot ? (float)kMaxParticles : (float)kMaxParticles + 1.0f);
+}
+
+void ParticleEmitter::TimedEmit(float deltaTime)
+{
+    // The room set aside: one shot's burst, or what lives at once at the highest rate. The
+    // storage may hold more (set aside when the emitter started, with the settings then).
+    const size_t capacity = WantedRoom();
+    if (m_Room < capacity)
+    {
+        m_Room = capacity;
         m_Particles.reserve(capacity);
+    }
 
     const float r = GetLegacyParticleRandom(kEmitterRandom).NextFloat();
     const float rate = m_MinEmission * r + m_MaxEmission * (1.0f - r);
@@ -280,7 +296,7 @@ void ParticleEmitter::TimedEmit(float deltaTime)
         n = (int)m;
         m_EmissionRemainder = m - (float)n;
     }
-    const size_t room = m_Particles.capacity() > m_Particles.size() ? m_Particles.capacity() - m_Particles.size() : 0;
+    const size_t room = m_Room > m_Particles.size() ? m_Room - m_Particles.size() : 0;
     n = std::min(n, (int)std::min<size_t>(room, (size_t)kMaxParticles));
 
     if (m_UseWorldSpace)
@@ -315,6 +331,8 @@ void ParticleEmitter::Emit(int count, float inverseDt)
         return;
     Particle zero = {};
     m_Particles.resize_initialized(total, zero);
+    // Past the room (the script's emission), the room grows to what it holds.
+    m_Room = std::max(m_Room, total);
     Transform* transform = GetGameObject() != nullptr ? GetGameObject()->GetTransform() : nullptr;
     Matrix4x4f rotation;
     Matrix4x4SetIdentity(rotation);

@@ -145,7 +145,10 @@ public:
     dynamic_array<Particle>& GetParticles() { return m_Particles; }
     const PrivateParticleInfo& GetPrivateInfo() const { return m_Info; }
     PrivateParticleInfo& GetPrivateInfo() { return m_Info; }
-    size_t GetCapacity() const { return m_Particles.capacity(); }
+    // The room emission may fill: what the emitter's emissions have set aside so far (by rate,
+    // TimedEmit), or more that the script's Emit added. The particles' storage may hold more,
+    // set aside when the emitter started, and never lets emission past this room.
+    size_t GetCapacity() const { return m_Room; }
 
 protected:
     // Starts the particles [first, count): the emitter's velocity v and rotation r are the
@@ -169,6 +172,9 @@ protected:
 
 private:
     bool IsActive() const;
+    // The room an emission by rate sets aside with the settings as they are: one shot's
+    // burst, or what lives at once at the highest rate.
+    size_t WantedRoom() const;
 
     bool m_Enabled;
     bool m_Emit;
@@ -191,6 +197,7 @@ private:
     Vector3f m_CurrentPosition;
     Vector3f m_PreviousPosition;
     dynamic_array<Particle> m_Particles;
+    size_t m_Room;
     PrivateParticleInfo m_Info;
     float m_EmissionRemainder;
     bool m_PositionsReset;

@@ -44,24 +44,43 @@ ScriptingObject* DerivedComponent(GameObject& gameObject, ClassID classID)
     return ScriptObjectFor(gameObject.QueryComponent(classID));
 }
 
-ScriptingString* TagName(GameObject& gameObject)
+// The interned string of a plain ASCII name of up to 64 characters (converted on the stack);
+// null for any other name.
+ScriptingString* InternedAsciiName(const char* name)
 {
-    const char* name = TagToString((uint32_t)gameObject.GetTag());
-    if (name == nullptr || name[0] == '\0')
-        RaiseOrmelException("GameObject has undefined tag!");
-    // Tags are few and their names fixed: one interned string each, so that a script reading
-    // tags every frame (a kart's wheels testing the ground) makes no garbage. Plain ASCII names
-    // (every built-in one) convert on the stack; others are made as any string is.
     const size_t kMostUnits = 64;
     char16_t units[kMostUnits];
     size_t length = 0;
     for (; name[length] != '\0'; ++length)
     {
         if (length == kMostUnits || (unsigned char)name[length] >= 0x80)
-            return ScriptStringNew(name);
+            return nullptr;
         units[length] = (char16_t)name[length];
     }
     return brevix::Intern(std::u16string_view(units, length));
+}
+
+ScriptingString* TagName(GameObject& gameObject)
+{
+    const char* name = TagToString((uint32_t)gameObject.GetTag());
+    if (name == nullptr || name[0] == '\0')
+        RaiseOrmelException("GameObject has undefined tag!");
+    // Tags are few and their names fixed: one interned string each, so that a script reading
+    // tags every frame (a kart's wheels testing the ground) makes no garbage. The first read
+    // interns every tag's name (and again after tags change), so that a tag read the first
+    // time later (a pick-up's, in the middle of a race) finds its string made. Plain ASCII
+    // names (every built-in one) are interned; others are made as any string is.
+    static uint32_t s_InternedGeneration = 0;
+    static bool s_Interned = false;
+    if (!s_Interned || s_InternedGeneration != GetTagsGeneration())
+    {
+        s_Interned = true;
+        s_InternedGeneration = GetTagsGeneration();
+        ForEachTagName([](const char* tag, void*) { InternedAsciiName(tag); }, nullptr);
+    }
+    if (ScriptingString* interned = InternedAsciiName(name))
+        return interned;
+    return ScriptStringNew(name);
 }
 
 void SetTagByName(GameObject& gameObject, ScriptingString* value)

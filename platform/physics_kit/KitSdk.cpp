@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <BulletCollision/CollisionDispatch/btHashedSimplePairCache.h>
+
 #include "platform/physics_kit/KitInternal.h"
 #include "platform/physics_kit/KitRecord.h"
 
@@ -40,6 +42,8 @@ struct DynamicsBlockCache
     // Each free block's first word points to the next one of its class.
     void* freeBlocks[kClassCount] = {};
     size_t cachedBytes = 0;
+    // Whether the blocks of the first meetings were put in (once an SDK).
+    bool stocked = false;
 };
 
 DynamicsBlockCache& BlockCache()
@@ -48,9 +52,40 @@ DynamicsBlockCache& BlockCache()
     return cache;
 }
 
+// The class of a request of that many bytes; -1 past the largest.
+constexpr int SizeClassOf(size_t size)
+{
+    return size <= kClassBytes * kClassCount ? (int)((size + kClassBytes - 1) / kClassBytes) - 1 : -1;
+}
+
+// Two actors that meet for the first time make the dynamics library ask for new blocks, even
+// in a scene that has run a while: every actor is a compound of its shapes, and a pair of
+// compounds makes a cache of its child pairs (the cache itself, its first array of two pairs
+// and its two index tables of two entries) and an array of child algorithms, a pointer for each
+// shape of an actor. Those blocks are kept once the pair parts, but a scene whose actors meet
+// more pairs at once than ever before (karts bunched in a race) asks again. Listed in a race,
+// a meeting of two karts (five shapes each) asked for requests of 127, 55, 31, 31 and 63 bytes:
+// one block of the second class and four of the first. The library asks for each request its
+// size plus a pointer and the padding to its 16-byte alignment.
+constexpr size_t kAlignedRequestOverhead = sizeof(void*) + 15;
+// The shapes of an actor whose child algorithms' array the stock covers.
+constexpr size_t kStockedShapesAnActor = 5;
+// Meetings at once the stock covers: the race's busiest stretch made some 90 requests of the
+// first class from the level's load on (pairs of karts, of karts and the track's pieces).
+constexpr int kStockedMeetings = 32;
+
+// The requests of one first meeting, in bytes as the library asks for them.
+constexpr size_t kMeetingRequests[] = {
+    sizeof(btHashedSimplePairCache) + kAlignedRequestOverhead,
+    2 * sizeof(btSimplePair) + kAlignedRequestOverhead,
+    2 * sizeof(int) + kAlignedRequestOverhead,
+    2 * sizeof(int) + kAlignedRequestOverhead,
+    kStockedShapesAnActor * sizeof(void*) + kAlignedRequestOverhead,
+};
+
 void* AllocateForDynamics(size_t size)
 {
-    const int sizeClass = size <= kClassBytes * kClassCount ? (int)((size + kClassBytes - 1) / kClassBytes) - 1 : -1;
+    const int sizeClass = SizeClassOf(size);
     uint8_t* block = nullptr;
     if (sizeClass >= 0)
     {
@@ -98,6 +133,33 @@ void FreeForDynamics(void* memory)
     GetKitGlobals().allocator->Free(block);
 }
 
+// Blocks for the first kStockedMeetings meetings of actors put in the cache, once an SDK, so
+// that a first meeting in the middle of a scene takes no block from the host
+// (with this library's sizes 464 bytes a meeting with the blocks' headers, about 15 KB in all,
+// within the cache's own limit).
+void StockBlocksForFirstMeetings()
+{
+    DynamicsBlockCache& cache = BlockCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.stocked)
+        return;
+    cache.stocked = true;
+    for (int meeting = 0; meeting < kStockedMeetings; ++meeting)
+        for (size_t request : kMeetingRequests)
+        {
+            const int sizeClass = SizeClassOf(request);
+            const size_t bytes = (size_t)(sizeClass + 1) * kClassBytes;
+            if (sizeClass < 0 || cache.cachedBytes + bytes > kMostCachedBytes)
+                continue;
+            void* block = GetKitGlobals().allocator->Allocate(kBlockHeaderBytes + bytes);
+            if (block == nullptr)
+                return;
+            std::memcpy(block, &cache.freeBlocks[sizeClass], sizeof(void*));
+            cache.freeBlocks[sizeClass] = block;
+            cache.cachedBytes += bytes;
+        }
+}
+
 // The kept blocks back to the host.
 void ReleaseBlockCache()
 {
@@ -112,6 +174,7 @@ void ReleaseBlockCache()
             head = next;
         }
     cache.cachedBytes = 0;
+    cache.stocked = false;
 }
 
 // The defaults of the numbered parameters; numbers not listed start at 0.
@@ -457,6 +520,7 @@ Scene* SdkImpl::CreateScene(const SceneDesc& desc)
         KIT_ERROR(kErrorInvalidParameter, "CreateScene: invalid scene descriptor");
         return nullptr;
     }
+    StockBlocksForFirstMeetings();
     SceneImpl* scene = new SceneImpl(desc);
     scene->GetWorld().getSolverInfo().m_splitImpulse = m_Parameters[kParamSplitImpulse] != 0.0f;
     scene->GetWorld().getSolverInfo().m_restitutionVelocityThreshold = -m_Parameters[kParamBounceThreshold];

@@ -33,6 +33,7 @@ struct TagTables
     TableString layerNames[kNumLayers];
 };
 TagTables* s_Tables = nullptr;
+uint32_t s_TagsGeneration = 0;
 
 struct BuiltinName
 {
@@ -113,6 +114,20 @@ void RegisterTag(uint32_t tag, const char* name)
         LogTagMessage(std::string("Default GameObject Tag: ") + name + " already registered");
     if (!s_Tables->nameByTag.emplace(tag, TableString(name)).second)
         LogTagMessage(std::string("Default GameObject Tag for name: ") + name + " already registered");
+    ++s_TagsGeneration;
+}
+
+void ForEachTagName(void (*visit)(const char* name, void* context), void* context)
+{
+    if (s_Tables == nullptr)
+        return;
+    for (const auto& [tag, name] : s_Tables->nameByTag)
+        visit(name.c_str(), context);
+}
+
+uint32_t GetTagsGeneration()
+{
+    return s_TagsGeneration;
 }
 
 void RegisterLayer(uint32_t layer, const char* name)
@@ -133,6 +148,7 @@ void ResetTagsAndLayers()
         return;
     s_Tables->tagByName.clear();
     s_Tables->nameByTag.clear();
+    ++s_TagsGeneration;
     s_Tables->layerByName.clear();
     for (TableString& name : s_Tables->layerNames)
         name.clear();

@@ -85,6 +85,10 @@ int LayerNameToLayer(const char* name);
 const char* LayerToLayerName(int layer);
 // A name or number registered already keeps its first registration, reported.
 void RegisterTag(uint32_t tag, const char* name);
+// Every tag's name, in the tags' number order.
+void ForEachTagName(void (*visit)(const char* name, void* context), void* context);
+// A number that changes whenever a tag is registered or the tables are emptied.
+uint32_t GetTagsGeneration();
 void RegisterLayer(uint32_t layer, const char* name);
 // Empties the tables, resets the tag manager's sorting layers, then registers the
 // built-in tags and layers.

@@ -85,6 +85,34 @@ TEST_F(LegacyEmitterTest, TheRateEmitsPerFrameWithItsRemainderAndSetsRoomAsideFo
     EXPECT_EQ(emitter->GetParticleCount(), now);
 }
 
+// An emitter sets its particles' storage aside when it is made (for its settings then: the
+// defaults, 50 a second living 3 s), so that its first emission takes no memory; turned down to
+// 8 a second before its first frame, it still emits into the room its first emission sets aside
+// (24), never into the larger storage.
+TEST_F(LegacyEmitterTest, StorageSetAsideWhenMadeLeavesTheRoomToTheFirstEmission)
+{
+    EllipsoidParticleEmitter* emitter = Make(8.0f, 3.0f);
+    ASSERT_GE(emitter->GetParticles().capacity(), 150u) << "set aside when made";
+    const Particle* storage = emitter->GetParticles().data();
+    std::vector<int> counts;
+    for (int frame = 0; frame < 15; ++frame)
+    {
+        ParticleEmitter::UpdateAll(0.25f);
+        counts.push_back(emitter->GetParticleCount());
+    }
+    // No animator ages them: 2 a frame until the room is full.
+    EXPECT_EQ(counts, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 24, 24, 24}));
+    EXPECT_EQ(emitter->GetCapacity(), 24u);
+    EXPECT_EQ(emitter->GetParticles().data(), storage) << "the first emissions grew nothing";
+
+    // The script's emission goes past the room, which grows to what it holds.
+    emitter->Emit(6);
+    EXPECT_EQ(emitter->GetParticleCount(), 30);
+    EXPECT_EQ(emitter->GetCapacity(), 30u);
+    ParticleEmitter::UpdateAll(0.25f);
+    EXPECT_EQ(emitter->GetParticleCount(), 30) << "the rate fills no more than the room";
+}
+
 TEST_F(LegacyEmitterTest, OneShotsBurstOnceAndTheLimitHolds)
 {
     EllipsoidParticleEmitter* burst = Make(20.4f, 3.0f);

@@ -176,6 +176,44 @@ TEST_F(KitReportTest, TriggersTellEnterStayAndLeaveAsTheirFlagsAsk)
     EXPECT_EQ(m_Triggers.Statuses(), (std::vector<uint32_t>{kShapeFlagTriggerOnEnter, kShapeFlagTriggerOnLeave}));
 }
 
+// Every actor is a compound of its shapes, and two that meet for the first time make the
+// dynamics library ask for the pair's blocks, however long the scene has run: the SDK stocked
+// them when the scene was made, so a meeting in the middle of a race takes nothing from the host.
+TEST_F(KitReportTest, AFirstMeetingOfTwoActorsTakesNoBlockFromTheHost)
+{
+    ActorDesc gateDesc;
+    BoxShapeDesc halves[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        halves[i].dimensions = Vec3{0.5f, 1, 1};
+        halves[i].localPose = At(i == 0 ? -0.5f : 0.5f, 0, 0);
+        halves[i].shapeFlags = kShapeFlagTrigger;
+        gateDesc.shapes.push_back(&halves[i]);
+    }
+    Actor* gate = m_Scene->CreateActor(gateDesc);
+    ASSERT_NE(gate, nullptr);
+    // A kart's five shapes: the body and four wheels' boxes.
+    Actor* kart = MakeBody(Vec3{8, 0, 0}, 1.0f, kBodyFlagsDefault | kBodyFlagDisableGravity);
+    const float corners[5][2] = {{0, 0}, {-0.4f, -0.6f}, {0.4f, -0.6f}, {-0.4f, 0.6f}, {0.4f, 0.6f}};
+    for (const auto& corner : corners)
+    {
+        BoxShapeDesc box;
+        box.dimensions = Vec3{0.2f, 0.2f, 0.2f};
+        box.localPose = At(corner[0], 0, corner[1]);
+        ASSERT_NE(kart->CreateShape(box), nullptr);
+    }
+    for (int step = 0; step < 3; ++step)
+        Step(0.02f);
+    ASSERT_TRUE(m_Triggers.events.empty());
+
+    const int allocations = m_Allocator.allocations;
+    kart->SetGlobalPosition(Vec3{0, 0, 0});
+    Step(0.02f);
+    ASSERT_FALSE(m_Triggers.events.empty()) << "the two met";
+    EXPECT_EQ(m_Triggers.events[0].status, kShapeFlagTriggerOnEnter);
+    EXPECT_EQ(m_Allocator.allocations, allocations);
+}
+
 TEST_F(KitReportTest, TriggersMeetShapesOfAnotherActorInAGroupTheyCollideWithAndTwoTriggersMeetOnce)
 {
     MakeBox(Vec3{1, 1, 1}, At(0, 0, 0), kShapeFlagTrigger);

@@ -1,8 +1,11 @@
 // OrmelEngine.Component and GameObject: creation, components by type and by name, the
 // component shortcuts, tags, layers, activation, messages, adding components and the
 // search by name, with the failures of dead receivers and detached components.
+#include <gc.h>
+
 #include <functional>
 
+#include "Runtime/Core/GameCode/TagManager.h"
 #include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Core/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/Log/LogMessage.h"
@@ -106,6 +109,23 @@ TEST_F(ScriptGameObjects, TagsAreSetAndReadByNameAndUndefinedOnesRaise)
     EXPECT_EQ("OrmelException: GameObject has undefined tag!", RaisedBy([&] { tagged->get_tag(); }));
     EXPECT_EQ("OrmelException: GameObject has undefined tag!", RaisedBy([&] { transform->get_tag(); }));
     Native<Ormel::GameObject>(tagged)->SetTag(0);
+}
+
+// The first tag read interns every tag's name, and the first read after a tag is registered
+// does again: a tag read the first time later (a pick-up's, mid-race) makes no string.
+TEST_F(ScriptGameObjects, ATagReadTheFirstTimeFindsTheNameAnEarlierReadInterned)
+{
+    RegisterTag(kFirstUserTag + 7, "TagFirstReadLater");
+    GameObject* first = Make("First");
+    GameObject* later = Make("Later");
+    Native<Ormel::GameObject>(later)->SetTag(kFirstUserTag + 7);
+    EXPECT_EQ("Untagged", Utf8(first->get_tag()));
+    const size_t before = GC_get_total_bytes();
+    brevix::String* name = later->get_tag();
+    EXPECT_EQ(GC_get_total_bytes(), before) << "no string made";
+    EXPECT_EQ("TagFirstReadLater", Utf8(name));
+    EXPECT_EQ(name, later->get_tag());
+    ResetTagsAndLayers();
 }
 
 TEST_F(ScriptGameObjects, ActivationFollowsTheParents)
