@@ -100,6 +100,18 @@ SealedInt* SealedFor(String* hashed)
     return sealed;
 }
 
+// The key's entry with the texts its writes fill.
+SealedInt* SealedTextsFor(String* hashed)
+{
+    SealedInt* sealed = SealedFor(hashed);
+    if (sealed->oneBlockText == nullptr)
+    {
+        sealed->oneBlockText = brevix::NewStringUninitialized(24);
+        sealed->twoBlockText = brevix::NewStringUninitialized(Helper::kSealedIntUnits);
+    }
+    return sealed;
+}
+
 // The stored number's text encrypted, as EncryptString of its Int32 text makes it, into the
 // key's kept text, and handed to the store.
 void WriteSealedInt(String* hashed, int32_t stored)
@@ -107,13 +119,8 @@ void WriteSealedInt(String* hashed, int32_t stored)
     brevix::RijndaelManaged* cipher = Helper::getRijndaelForKey(CryptoPlayerPrefs::getEncryptionPassword(hashed));
     char16_t units[Helper::kSealedIntUnits];
     int32_t count = Helper::SealInt(stored, cipher, units);
-    SealedInt* sealed = SealedFor(hashed);
+    SealedInt* sealed = SealedTextsFor(hashed);
     sealed->revision = 0;
-    if (sealed->oneBlockText == nullptr)
-    {
-        sealed->oneBlockText = brevix::NewStringUninitialized(24);
-        sealed->twoBlockText = brevix::NewStringUninitialized(Helper::kSealedIntUnits);
-    }
     String* text = count == sealed->oneBlockText->length ? sealed->oneBlockText : sealed->twoBlockText;
     if (text->length == count)
         std::copy(units, units + count, text->Chars());
@@ -143,8 +150,11 @@ void CryptoPlayerPrefs::Save() { PlayerPrefs::Save(); }
 
 void CryptoPlayerPrefs::PrepareCipher(String* key)
 {
-    if (_useRijndael)
-        Helper::getRijndaelForKey(getEncryptionPassword(hashedKey(key)));
+    if (!_useRijndael)
+        return;
+    String* hashed = hashedKey(key);
+    Helper::getRijndaelForKey(getEncryptionPassword(hashed));
+    SealedTextsFor(hashed);
 }
 
 void CryptoPlayerPrefs::SetInt(String* key, int32_t value)

@@ -32,7 +32,7 @@ struct SealedInt : brevix::Object
     int32_t stored;
     // The texts the writes hand the store, which copies them. Nobody else is given them, so each
     // write fills the one of its length in place: an int seals into one block or two, 24 or
-    // 44 units of Base64. Both are made at the key's first write.
+    // 44 units of Base64. Both are made at the key's first write, or when its cipher is prepared.
     brevix::String* oneBlockText;
     brevix::String* twoBlockText;
     BREVIX_CLASS(SealedInt)
@@ -64,7 +64,8 @@ struct CryptoPlayerPrefs : brevix::Object
 
     // Derives the cipher the key's values are encrypted under, which the key's first write or
     // read would derive otherwise: a thousand rounds of the key derivation, some milliseconds
-    // and thousands of small allocations on the frame of that write.
+    // and thousands of small allocations on the frame of that write. Makes the texts the key's
+    // int writes fill, too.
     static void PrepareCipher(brevix::String* key);
 
     static void SetInt(brevix::String* key, int32_t value);
