@@ -1,5 +1,6 @@
 #include "support/HeapAllocationCounter.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 
@@ -14,8 +15,20 @@
 
 namespace
 {
+std::atomic<int64_t> s_Allocations(0);
 // Constant-initialised: reading or counting it allocates nothing.
 thread_local int64_t t_Allocations = 0;
+
+void Count()
+{
+    s_Allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_Allocations;
+}
+}
+
+int64_t HeapAllocationCount()
+{
+    return s_Allocations.load(std::memory_order_relaxed);
 }
 
 int64_t ThreadHeapAllocationCount()
@@ -31,7 +44,7 @@ namespace
 // The sanitizer calls the hook after every allocation of its allocator, whichever function made it.
 void CountAllocation(const volatile void*, size_t)
 {
-    ++t_Allocations;
+    Count();
 }
 void IgnoreFree(const volatile void*) {}
 
@@ -46,22 +59,22 @@ void* __libc_memalign(size_t alignment, size_t size);
 
 void* malloc(size_t size)
 {
-    ++t_Allocations;
+    Count();
     return __libc_malloc(size);
 }
 void* calloc(size_t count, size_t size)
 {
-    ++t_Allocations;
+    Count();
     return __libc_calloc(count, size);
 }
 void* realloc(void* block, size_t size)
 {
-    ++t_Allocations;
+    Count();
     return __libc_realloc(block, size);
 }
 void* memalign(size_t alignment, size_t size)
 {
-    ++t_Allocations;
+    Count();
     return __libc_memalign(alignment, size);
 }
 void* aligned_alloc(size_t alignment, size_t size)

@@ -1,5 +1,5 @@
 #pragma once
-// Counts the C-heap allocations of the calling thread in a program that adds
+// Counts C-heap allocations, the whole process's and the calling thread's, in a program that adds
 // support/HeapAllocationCounter.cpp to its sources: malloc, calloc, realloc and the aligned
 // forms, which operator new and the C libraries (the crypto library, the standard library's
 // containers) end in. Under AddressSanitizer the count comes from the sanitizer's allocation
@@ -8,4 +8,5 @@
 
 #include <cstdint>
 
+int64_t HeapAllocationCount();
 int64_t ThreadHeapAllocationCount();
