@@ -147,45 +147,74 @@ void Debug_Internal_LogException(ScriptingObject* exception, ScriptingObject* ob
 
 // ---- OrmelEngine.PlayerPrefs -----------------------------------------------------------
 
+// The key's and the value's UTF-8 in buffers the calling thread keeps: the game reads and writes
+// its saved values as it plays (the wallet at every pick-up), and a hashed key's 32 characters
+// are past a string's inline room. Each starts with room for 64 bytes, past the hashed keys and
+// the sealed numbers (24 or 44 characters), so that neither grows as they come.
+const std::string& Utf8In(std::string& text, ScriptingString* value)
+{
+    if (text.capacity() < 64)
+        text.reserve(64);
+    brevix::ToUtf8(value != nullptr ? value->View() : std::u16string_view(), text);
+    return text;
+}
+
+const std::string& KeyText(ScriptingString* key)
+{
+    thread_local std::string text;
+    return Utf8In(text, key);
+}
+
+const std::string& ValueText(ScriptingString* value)
+{
+    thread_local std::string text;
+    return Utf8In(text, value);
+}
+
 bool PlayerPrefs_TrySetInt(ScriptingString* key, int32_t value)
 {
-    return PlayerPrefsSetInt(ScriptStringToUtf8(key), value);
+    return PlayerPrefsSetInt(KeyText(key), value);
 }
 
 bool PlayerPrefs_TrySetFloat(ScriptingString* key, float value)
 {
-    return PlayerPrefsSetFloat(ScriptStringToUtf8(key), value);
+    return PlayerPrefsSetFloat(KeyText(key), value);
 }
 
 bool PlayerPrefs_TrySetSetString(ScriptingString* key, ScriptingString* value)
 {
-    return PlayerPrefsSetString(ScriptStringToUtf8(key), ScriptStringToUtf8(value));
+    return PlayerPrefsSetString(KeyText(key), ValueText(value));
 }
 
 int32_t PlayerPrefs_GetInt(ScriptingString* key, int32_t defaultValue)
 {
-    return PlayerPrefsGetInt(ScriptStringToUtf8(key), defaultValue);
+    return PlayerPrefsGetInt(KeyText(key), defaultValue);
 }
 
 float PlayerPrefs_GetFloat(ScriptingString* key, float defaultValue)
 {
-    return PlayerPrefsGetFloat(ScriptStringToUtf8(key), defaultValue);
+    return PlayerPrefsGetFloat(KeyText(key), defaultValue);
 }
 
 ScriptingString* PlayerPrefs_GetString(ScriptingString* key, ScriptingString* defaultValue)
 {
-    std::string text = PlayerPrefsGetString(ScriptStringToUtf8(key), ScriptStringToUtf8(defaultValue));
+    std::string text = PlayerPrefsGetString(KeyText(key), ValueText(defaultValue));
     return ScriptStringNewLen(text.data(), text.size());
 }
 
 bool PlayerPrefs_HasKey(ScriptingString* key)
 {
-    return PlayerPrefsHasKey(ScriptStringToUtf8(key));
+    return PlayerPrefsHasKey(KeyText(key));
+}
+
+int64_t PlayerPrefs_GetRevision(ScriptingString* key)
+{
+    return static_cast<int64_t>(PlayerPrefsRevision(KeyText(key)));
 }
 
 void PlayerPrefs_DeleteKey(ScriptingString* key)
 {
-    PlayerPrefsDeleteKey(ScriptStringToUtf8(key));
+    PlayerPrefsDeleteKey(KeyText(key));
 }
 
 void PlayerPrefs_DeleteAll()
@@ -225,6 +254,7 @@ const InternalCallRegistration kUtilityInternalCalls[] = {
     {"OrmelEngine.PlayerPrefs::GetFloat", InternalCallAddress(&PlayerPrefs_GetFloat)},
     {"OrmelEngine.PlayerPrefs::GetString", InternalCallAddress(&PlayerPrefs_GetString)},
     {"OrmelEngine.PlayerPrefs::HasKey", InternalCallAddress(&PlayerPrefs_HasKey)},
+    {"OrmelEngine.PlayerPrefs::GetRevision", InternalCallAddress(&PlayerPrefs_GetRevision)},
     {"OrmelEngine.PlayerPrefs::DeleteKey", InternalCallAddress(&PlayerPrefs_DeleteKey)},
     {"OrmelEngine.PlayerPrefs::DeleteAll", InternalCallAddress(&PlayerPrefs_DeleteAll)},
     {"OrmelEngine.PlayerPrefs::Save", InternalCallAddress(&PlayerPrefs_Save)},

@@ -1,8 +1,9 @@
 #pragma once
 // Heap allocations and collector bytes per iteration of a benchmark's measured loop. A
-// program that uses them links bench/common/HeapAllocationCounters.cpp, which gives it
-// counting forms of the C allocation functions (the engine's allocators and operator new
-// end in them); the collector keeps its own heap and counts its own bytes.
+// program that uses them links bench/common/HeapAllocationCounters.cpp and
+// support/HeapAllocationCounter.cpp, which gives it counting forms of the C allocation
+// functions (the engine's allocators and operator new end in them); the collector keeps its
+// own heap and counts its own bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "game/save/CryptoPlayerPrefs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/GameScripts.h"
@@ -79,11 +80,63 @@ T ParseNumber(String* text)
         brevix::RaiseFormat("Input string was not in the correct format.");
     return value;
 }
+
+SealedInt* FindSealed(String* hashed)
+{
+    SealedInt* sealed = nullptr;
+    if (CryptoPlayerPrefs::sealedInts != nullptr)
+        CryptoPlayerPrefs::sealedInts->TryGetValue(hashed, sealed);
+    return sealed;
+}
+
+SealedInt* SealedFor(String* hashed)
+{
+    if (SealedInt* sealed = FindSealed(hashed))
+        return sealed;
+    if (CryptoPlayerPrefs::sealedInts == nullptr)
+        CryptoPlayerPrefs::sealedInts = brevix::Dictionary<String*, SealedInt*>::Create();
+    auto* sealed = brevix::New<SealedInt>();
+    CryptoPlayerPrefs::sealedInts->set_Item(hashed, sealed);
+    return sealed;
+}
+
+// The key's entry with the texts its writes fill.
+SealedInt* SealedTextsFor(String* hashed)
+{
+    SealedInt* sealed = SealedFor(hashed);
+    if (sealed->oneBlockText == nullptr)
+    {
+        sealed->oneBlockText = brevix::NewStringUninitialized(24);
+        sealed->twoBlockText = brevix::NewStringUninitialized(Helper::kSealedIntUnits);
+    }
+    return sealed;
+}
+
+// The stored number's text encrypted, as EncryptString of its Int32 text makes it, into the
+// key's kept text, and handed to the store.
+void WriteSealedInt(String* hashed, int32_t stored)
+{
+    brevix::RijndaelManaged* cipher = Helper::getRijndaelForKey(CryptoPlayerPrefs::getEncryptionPassword(hashed));
+    char16_t units[Helper::kSealedIntUnits];
+    int32_t count = Helper::SealInt(stored, cipher, units);
+    SealedInt* sealed = SealedTextsFor(hashed);
+    sealed->revision = 0;
+    String* text = count == sealed->oneBlockText->length ? sealed->oneBlockText : sealed->twoBlockText;
+    if (text->length == count)
+        std::copy(units, units + count, text->Chars());
+    else
+        text = brevix::NewString(std::u16string_view(units, static_cast<size_t>(count)));
+    PlayerPrefs::SetString(hashed, text);
+    sealed->cipher = cipher;
+    sealed->stored = stored;
+    sealed->revision = PlayerPrefs::GetRevision(hashed);
+}
 } // namespace
 
 brevix::Dictionary<String*, String*>* CryptoPlayerPrefs::keyHashs = nullptr;
 brevix::Dictionary<String*, int32_t>* CryptoPlayerPrefs::xorOperands = nullptr;
 brevix::Dictionary<String*, String*>* CryptoPlayerPrefs::passwords = nullptr;
+brevix::Dictionary<String*, SealedInt*>* CryptoPlayerPrefs::sealedInts = nullptr;
 int32_t CryptoPlayerPrefs::passwordsSalt = 0;
 int32_t CryptoPlayerPrefs::salt = 0;
 bool CryptoPlayerPrefs::saltTaken = false;
@@ -97,8 +150,11 @@ void CryptoPlayerPrefs::Save() { PlayerPrefs::Save(); }
 
 void CryptoPlayerPrefs::PrepareCipher(String* key)
 {
-    if (_useRijndael)
-        Helper::getRijndaelForKey(getEncryptionPassword(hashedKey(key)));
+    if (!_useRijndael)
+        return;
+    String* hashed = hashedKey(key);
+    Helper::getRijndaelForKey(getEncryptionPassword(hashed));
+    SealedTextsFor(hashed);
 }
 
 void CryptoPlayerPrefs::SetInt(String* key, int32_t value)
@@ -112,25 +168,38 @@ void CryptoPlayerPrefs::SetInt(String* key, int32_t value)
     if (!_useRijndael)
         PlayerPrefs::SetInt(hashed, value);
     else
-        PlayerPrefs::SetString(hashed, encrypt(hashed, brevix::Int32::ToString(value)));
+        WriteSealedInt(hashed, value);
 }
 
 int32_t CryptoPlayerPrefs::GetInt(String* key, int32_t defaultValue)
 {
     String* hashed = hashedKey(key);
-    if (!PlayerPrefs::HasKey(hashed))
+    int64_t revision = PlayerPrefs::GetRevision(hashed);
+    if (revision == 0)
         return defaultValue;
     int32_t stored = 0;
     if (_useRijndael)
     {
-        try
+        brevix::RijndaelManaged* cipher = Helper::getRijndaelForKey(getEncryptionPassword(hashed));
+        SealedInt* sealed = FindSealed(hashed);
+        if (sealed != nullptr && sealed->revision == revision && sealed->cipher == cipher)
+            stored = sealed->stored;
+        else
         {
-            stored = ParseNumber<int32_t>(decrypt(hashed));
-        }
-        catch (const brevix::ScriptException&)
-        {
-            ReportUnreadable("GetInt", key);
-            return defaultValue;
+            try
+            {
+                stored = ParseNumber<int32_t>(decrypt(hashed));
+            }
+            catch (const brevix::ScriptException&)
+            {
+                ReportUnreadable("GetInt", key);
+                return defaultValue;
+            }
+            // Only a value that read back is kept: a damaged one is reported at every read.
+            sealed = SealedFor(hashed);
+            sealed->cipher = cipher;
+            sealed->stored = stored;
+            sealed->revision = revision;
         }
     }
     else
@@ -431,6 +500,15 @@ void CryptoPlayerPrefsManager::Awake()
     OrmelEngine::Object::Destroy(this);
 }
 
+BREVIX_DEFINE_CLASS(SealedInt, brevix::Object, kGameImage, "", "SealedInt", brevix::kTypePublic)
+{
+    d.AddField("cipher", &SealedInt::cipher);
+    d.AddField("revision", &SealedInt::revision);
+    d.AddField("stored", &SealedInt::stored);
+    d.AddField("oneBlockText", &SealedInt::oneBlockText);
+    d.AddField("twoBlockText", &SealedInt::twoBlockText);
+}
+
 BREVIX_DEFINE_CLASS(CryptoPlayerPrefs, brevix::Object, kGameImage, "", "CryptoPlayerPrefs", brevix::kTypePublic)
 {
     using namespace brevix;
@@ -438,6 +516,7 @@ BREVIX_DEFINE_CLASS(CryptoPlayerPrefs, brevix::Object, kGameImage, "", "CryptoPl
     d.AddStaticField("keyHashs", &Self::keyHashs, kFieldPrivate);
     d.AddStaticField("xorOperands", &Self::xorOperands, kFieldPrivate);
     d.AddStaticField("passwords", &Self::passwords, kFieldPrivate);
+    d.AddStaticField("sealedInts", &Self::sealedInts, kFieldPrivate);
     d.AddStaticField("passwordsSalt", &Self::passwordsSalt, kFieldPrivate);
     d.AddStaticField("salt", &Self::salt, kFieldPrivate);
     d.AddStaticField("saltTaken", &Self::saltTaken, kFieldPrivate);

@@ -14,8 +14,30 @@
 #include "platform/script_runtime/corlib/Collections/Dictionary.h"
 #include "scriptapi/Core/Object.h"
 
+namespace brevix
+{
+struct RijndaelManaged;
+}
+
 namespace Game
 {
+// What an encrypted int's last write or read left for its hashed key: the number as stored
+// (scrambled when the XOR mode is on), the cipher it was sealed under and the store's revision
+// of the value it is. A read of that same value under that same cipher answers the number
+// without the store's text: the wallet is written and read back at every pick-up.
+struct SealedInt : brevix::Object
+{
+    brevix::RijndaelManaged* cipher;
+    int64_t revision; // 0: none (the store numbers values from 1)
+    int32_t stored;
+    // The texts the writes hand the store, which copies them. Nobody else is given them, so each
+    // write fills the one of its length in place: an int seals into one block or two, 24 or
+    // 44 units of Base64. Both are made at the key's first write, or when its cipher is prepared.
+    brevix::String* oneBlockText;
+    brevix::String* twoBlockText;
+    BREVIX_CLASS(SealedInt)
+};
+
 struct CryptoPlayerPrefs : brevix::Object
 {
     // The plus operand is the XOR operand ANDed with itself shifted left by this.
@@ -26,6 +48,8 @@ struct CryptoPlayerPrefs : brevix::Object
     // The encryption passwords of hashed keys, all under `passwordsSalt`: every write and read
     // of a value hashed its password anew.
     static brevix::Dictionary<brevix::String*, brevix::String*>* passwords;
+    // By hashed key, for the encrypted ints (both modes or the Rijndael mode alone).
+    static brevix::Dictionary<brevix::String*, SealedInt*>* sealedInts;
     static int32_t passwordsSalt;
     static int32_t salt;
     static bool saltTaken; // salt holds the settings' value
@@ -40,7 +64,8 @@ struct CryptoPlayerPrefs : brevix::Object
 
     // Derives the cipher the key's values are encrypted under, which the key's first write or
     // read would derive otherwise: a thousand rounds of the key derivation, some milliseconds
-    // and thousands of small allocations on the frame of that write.
+    // and thousands of small allocations on the frame of that write. Makes the texts the key's
+    // int writes fill, too.
     static void PrepareCipher(brevix::String* key);
 
     static void SetInt(brevix::String* key, int32_t value);

@@ -1,5 +1,7 @@
 #include "game/save/Helper.h"
 
+#include <charconv>
+
 #include "game/GameScripts.h"
 #include "game/save/SaveSettings.h"
 #include "platform/script_runtime/corlib/Text/Convert.h"
@@ -79,6 +81,23 @@ brevix::String* Helper::DecryptString(brevix::String* base64Text, brevix::String
 brevix::Array<uint8_t>* Helper::DecryptString(brevix::Array<uint8_t>* bytes, brevix::RijndaelManaged* cipher)
 {
     return cipher->CreateDecryptor()->TransformFinalBlock(bytes, 0, bytes->Count());
+}
+
+int32_t Helper::SealInt(int32_t value, brevix::RijndaelManaged* cipher, char16_t* out)
+{
+    char digits[12];
+    char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    // The digits' UTF-16 little-endian bytes, as Utf16LittleEndian makes them of the text.
+    uint8_t plain[2 * sizeof(digits)];
+    int32_t count = 0;
+    for (const char* c = digits; c != end; ++c)
+    {
+        plain[count++] = static_cast<uint8_t>(*c);
+        plain[count++] = 0;
+    }
+    uint8_t sealed[sizeof(plain) + 16];
+    int32_t sealedCount = cipher->TransformWhole(true, plain, count, sealed);
+    return brevix::Convert::ToBase64Chars(sealed, sealedCount, out);
 }
 
 BREVIX_DEFINE_CLASS(Helper, brevix::Object, kGameImage, "", "Helper", brevix::kTypePublic)

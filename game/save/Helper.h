@@ -30,6 +30,12 @@ struct Helper : brevix::Object
     // ciphertext that does not check under this password.
     static brevix::String* DecryptString(brevix::String* base64Text, brevix::String* password);
     static brevix::Array<uint8_t>* DecryptString(brevix::Array<uint8_t>* bytes, brevix::RijndaelManaged* cipher);
+    // The most units SealInt writes: an int's text is at most 11 units, 22 bytes, two blocks.
+    static constexpr int32_t kSealedIntUnits = 44;
+    // The text EncryptString makes of the value's decimal text (Int32::ToString's) under the
+    // cipher, into out (room for kSealedIntUnits); the units written. Nothing is allocated:
+    // the text, its bytes and the ciphertext are on the stack, the cipher context is kept.
+    static int32_t SealInt(int32_t value, brevix::RijndaelManaged* cipher, char16_t* out);
     BREVIX_CLASS(Helper)
 };
 } // namespace Game

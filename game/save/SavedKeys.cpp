@@ -97,7 +97,7 @@ bool SavedKeys::IsCloudSync = false;
 
 std::span<const SavedKey> SavedKeys::Catalogue() { return kCatalogue; }
 
-const SavedKey* SavedKeys::Find(const char16_t* key)
+const SavedKey* SavedKeys::Find(std::u16string_view key)
 {
     for (const SavedKey& entry : kCatalogue)
         if (!entry.isRule && std::u16string_view(entry.key) == key)
@@ -131,7 +131,7 @@ int32_t SavedKeys::CloudFirstInt(brevix::String* key, CloudRule rule, int32_t lo
 
 int32_t SavedKeys::ReadInt(brevix::String* key, int32_t maximumLevel)
 {
-    const SavedKey* entry = Find(std::u16string(brevix::NotNull(key)->View()).c_str());
+    const SavedKey* entry = Find(brevix::NotNull(key)->View());
     const CloudRule rule = entry != nullptr ? entry->cloud : CloudRule::Flag;
     int32_t fallback = 0;
     if (entry != nullptr && entry->defaultValue != nullptr)

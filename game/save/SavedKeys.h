@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/script_runtime/Describe.h"
 
@@ -54,7 +55,7 @@ struct SavedKeys : brevix::Object
 
     static std::span<const SavedKey> Catalogue();
     // The entry of a fixed key (not a rule); null when the catalogue has none.
-    static const SavedKey* Find(const char16_t* key);
+    static const SavedKey* Find(std::u16string_view key);
     // The catalogue's default of a fixed key as text: every reader that passes a default passes
     // this one, so that a fresh save reads the same value everywhere. Null when the key has
     // none (its absence is the meaning) or is not in the catalogue.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
@@ -54,6 +55,8 @@ struct Value
     double real = 0.0;
     std::string text;
     std::vector<std::string> texts;
+    // The value's own number among every value the store has held (see GetUserDefaultRevision).
+    uint64_t revision = 0;
 };
 
 struct Store
@@ -66,6 +69,9 @@ struct Store
     // not changed since. A value set again as it is then needs no write.
     bool saved = false;
     std::map<std::string, Value> values;
+    // The last revision handed to a value. Never reset: a value read from another file or set
+    // after its key was removed gets a number no earlier value had.
+    uint64_t revisions = 0;
     UserDefaultsErrorReporter reporter = nullptr;
     // Kept from write to write, so that a write in the steady state allocates nothing: the
     // file's text and the names of its temporary and staged copies are built in them.
@@ -339,6 +345,8 @@ void Load(Store& store)
                       "'; starting with empty preferences.");
 }
 
+void Stamp(Store& store, Value& value) { value.revision = ++store.revisions; }
+
 Store& Loaded()
 {
     Store& store = GetStore();
@@ -348,6 +356,8 @@ Store& Loaded()
     if (store.path.empty())
         store.path = DefaultPath();
     Load(store);
+    for (auto& entry : store.values)
+        Stamp(store, entry.second);
     return store;
 }
 
@@ -503,6 +513,7 @@ void Set(const std::string& key, Value value)
     auto held = Loaded().values.find(key);
     if (store.saved && held != store.values.end() && SameValue(held->second, value))
         return;
+    Stamp(store, value);
     store.values[key] = std::move(value);
     Save(store);
 }
@@ -604,6 +615,11 @@ void SetUserDefaultFloat(const std::string& key, float value)
     Set(key, NumberValue('f', 0, value));
 }
 
+// A text that is set takes room for at least this many bytes: the game's sealed numbers, set over
+// each other at every pick-up, are 24 or 44 characters, and a text of one length set over one
+// of the other then takes no memory.
+constexpr size_t kTextRoom = 64;
+
 void SetUserDefaultString(const std::string& key, const std::string& value)
 {
     Store& store = GetStore();
@@ -616,13 +632,16 @@ void SetUserDefaultString(const std::string& key, const std::string& value)
     {
         if (store.saved && held->second.text == value)
             return;
+        held->second.text.reserve(std::max(value.size(), kTextRoom));
         held->second.text.assign(value);
+        Stamp(store, held->second);
         Save(store);
         return;
     }
     Value stored;
     stored.kind = Kind::String;
-    stored.text = value;
+    stored.text.reserve(std::max(value.size(), kTextRoom));
+    stored.text.assign(value);
     Set(key, std::move(stored));
 }
 
@@ -661,6 +680,14 @@ bool GetUserDefaultStringArray(const std::string& key, std::vector<std::string>&
     return true;
 }
 
+uint64_t GetUserDefaultRevision(const std::string& key)
+{
+    Store& store = GetStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    auto it = Loaded().values.find(key);
+    return it != store.values.end() ? it->second.revision : 0;
+}
+
 bool HasUserDefault(const std::string& key)
 {
     Store& store = GetStore();
@@ -695,13 +722,19 @@ bool SynchronizeUserDefaults()
 
 namespace
 {
-// Every "@" of a key is stored as "_".
-std::string StoredKey(std::string key)
+// Every "@" of a key is stored as "_". A key without one is itself; one with is rewritten in
+// the calling thread's kept buffer, which serves until that thread's next call (keys are read
+// every frame, and copying each would allocate for every key past the string's inline room).
+const std::string& StoredKey(const std::string& key)
 {
-    for (char& c : key)
+    if (key.find('@') == std::string::npos)
+        return key;
+    thread_local std::string stored;
+    stored.assign(key);
+    for (char& c : stored)
         if (c == '@')
             c = '_';
-    return key;
+    return stored;
 }
 }
 
@@ -741,6 +774,11 @@ std::string PlayerPrefsGetString(const std::string& key, const std::string& defa
 bool PlayerPrefsHasKey(const std::string& key)
 {
     return apple::HasUserDefault(StoredKey(key));
+}
+
+uint64_t PlayerPrefsRevision(const std::string& key)
+{
+    return apple::GetUserDefaultRevision(StoredKey(key));
 }
 
 void PlayerPrefsDeleteKey(const std::string& key)

@@ -53,6 +53,11 @@ void SetUserDefaultStringArray(const std::string& key, const std::vector<std::st
 // False, and the array untouched, unless the key holds an array of texts.
 bool GetUserDefaultStringArray(const std::string& key, std::vector<std::string>& values);
 bool HasUserDefault(const std::string& key);
+// The number of the value stored under the key, 0 when there is none: the same for as long as
+// that value stays, another one after any change of it (set to another value, removed and set
+// again, read from another file or read again), so that a caller that decoded a value can
+// tell without reading it whether it is still the one stored.
+uint64_t GetUserDefaultRevision(const std::string& key);
 void RemoveUserDefault(const std::string& key);
 void RemoveAllUserDefaults();
 // Writes the store to its file and to the disk now; false (and reported) when the file
@@ -70,6 +75,7 @@ int PlayerPrefsGetInt(const std::string& key, int defaultValue);
 float PlayerPrefsGetFloat(const std::string& key, float defaultValue);
 std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue);
 bool PlayerPrefsHasKey(const std::string& key);
+uint64_t PlayerPrefsRevision(const std::string& key);
 void PlayerPrefsDeleteKey(const std::string& key);
 void PlayerPrefsDeleteAll();
 bool PlayerPrefsSync();

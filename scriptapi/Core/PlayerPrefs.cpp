@@ -18,6 +18,7 @@ InternalCallSlot<float(String*, float)> s_GetFloat("OrmelEngine.PlayerPrefs::Get
 InternalCallSlot<String*(String*, String*)> s_GetString(
     "OrmelEngine.PlayerPrefs::GetString(System.String,System.String)");
 InternalCallSlot<bool(String*)> s_HasKey("OrmelEngine.PlayerPrefs::HasKey(System.String)");
+InternalCallSlot<int64_t(String*)> s_GetRevision("OrmelEngine.PlayerPrefs::GetRevision(System.String)");
 InternalCallSlot<void(String*)> s_DeleteKey("OrmelEngine.PlayerPrefs::DeleteKey(System.String)");
 InternalCallSlot<void()> s_DeleteAll("OrmelEngine.PlayerPrefs::DeleteAll()");
 InternalCallSlot<void()> s_Save("OrmelEngine.PlayerPrefs::Save()");
@@ -59,6 +60,7 @@ float PlayerPrefs::GetFloat(String* key) { return GetFloat(key, 0.0f); }
 String* PlayerPrefs::GetString(String* key, String* defaultValue) { return s_GetString.Get()(key, defaultValue); }
 String* PlayerPrefs::GetString(String* key) { return GetString(key, brevix::EmptyString()); }
 bool PlayerPrefs::HasKey(String* key) { return s_HasKey.Get()(key); }
+int64_t PlayerPrefs::GetRevision(String* key) { return s_GetRevision.Get()(key); }
 void PlayerPrefs::DeleteKey(String* key) { s_DeleteKey.Get()(key); }
 void PlayerPrefs::DeleteAll() { s_DeleteAll.Get()(); }
 void PlayerPrefs::Save() { s_Save.Get()(); }

@@ -31,6 +31,11 @@ struct PlayerPrefs : brevix::Object
     static brevix::String* GetString(brevix::String* key, brevix::String* defaultValue);
     static brevix::String* GetString(brevix::String* key);
     static bool HasKey(brevix::String* key);
+    // The number of the value stored under the key, 0 when there is none: it stays while that
+    // value stays and changes with any change of it, whoever makes it, so that native code that
+    // keeps what it decoded from a value can tell that the value is still the one stored
+    // without reading it. Not part of the scripts' API.
+    static int64_t GetRevision(brevix::String* key);
     static void DeleteKey(brevix::String* key);
     static void DeleteAll();
     // Writes the store to disk now.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game/save/Helper.h"
@@ -208,6 +209,83 @@ TEST_F(SaveTest, APreparedKeyIsWrittenAndReadWithoutDerivingItsCipherAgain)
     CryptoPlayerPrefs::useRijndael(false);
     CryptoPlayerPrefs::PrepareCipher(S("Money"));
     EXPECT_EQ(0, brevix::Rfc2898DeriveBytes::DerivationCount() - derivations);
+}
+
+// An int is sealed in place, without the script strings and arrays of EncryptString: the text
+// must be the one EncryptString makes of the number's Int32 text, of either length.
+TEST_F(SaveTest, ASealedIntIsTheTextEncryptStringMakesOfItsNumber)
+{
+    brevix::String* password = CryptoPlayerPrefs::getEncryptionPassword(CryptoPlayerPrefs::hashedKey(S("Money")));
+    brevix::RijndaelManaged* cipher = Game::Helper::getRijndaelForKey(password);
+    for (int32_t value : {0, 7, -1, 1234567, -123456, 12345678, INT32_MIN, INT32_MAX})
+    {
+        char16_t units[Game::Helper::kSealedIntUnits];
+        int32_t count = Game::Helper::SealInt(value, cipher, units);
+        EXPECT_EQ(std::u16string(Game::Helper::EncryptString(brevix::Int32::ToString(value), password)->View()),
+                  std::u16string(units, static_cast<size_t>(count)))
+            << value;
+    }
+}
+
+// A read answers what it decoded from the key's value while the store holds that value: any
+// change of it, by the encrypted preferences or anyone else, is read anew.
+TEST_F(SaveTest, AnIntReadAgainIsTheStoresValueWhoeverChangedIt)
+{
+    brevix::String* hashed = CryptoPlayerPrefs::hashedKey(S("Money"));
+    CryptoPlayerPrefs::SetInt(S("Money"), 7);
+    brevix::String* sevenText = PlayerPrefs::GetString(hashed, nullptr);
+    CryptoPlayerPrefs::SetInt(S("Money"), 1234567);
+    std::string twelveFile;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        int32_t reads; // -1: the default, and reported
+    };
+    int32_t salt = CryptoPlayerPrefs::salt;
+    const Case cases[] = {
+        {"another value through the encrypted preferences", [] { CryptoPlayerPrefs::SetInt(S("Money"), 8); }, 8},
+        {"another value's text set under the hashed key", [&] { PlayerPrefs::SetString(hashed, sevenText); }, 7},
+        {"a damaged text", [&] { PlayerPrefs::SetString(hashed, S("secret*value!")); }, -1},
+        {"an engine int under the hashed key", [&] { PlayerPrefs::SetInt(hashed, 5); }, -1},
+        {"removed", [&] { PlayerPrefs::DeleteKey(hashed); }, 1000},
+        {"everything removed", [] { PlayerPrefs::DeleteAll(); }, 1000},
+        {"another salt", [&] { CryptoPlayerPrefs::setSalt(salt + 1); }, -1},
+        {"another value in the file, read again",
+         [&] {
+             CryptoPlayerPrefs::SetInt(S("Money"), 12);
+             twelveFile = PreferenceFile();
+             CryptoPlayerPrefs::SetInt(S("Money"), 13);
+             PlayerPrefs::Save();
+             std::ofstream(apple::GetUserDefaultsPath(), std::ios::binary | std::ios::trunc) << twelveFile;
+             apple::SetUserDefaultsPath(apple::GetUserDefaultsPath());
+         },
+         12},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CryptoPlayerPrefs::setSalt(salt);
+        CryptoPlayerPrefs::SetInt(S("Money"), 5);
+        ASSERT_EQ(5, CryptoPlayerPrefs::GetInt(S("Money"), 1000));
+        ASSERT_EQ(5, CryptoPlayerPrefs::GetInt(S("Money"), 1000));
+        c.change();
+        // Twice: a value that does not read back is reported at every read.
+        for (int read = 0; read < 2; ++read)
+        {
+            LogRecorder log;
+            if (c.reads >= 0)
+            {
+                EXPECT_EQ(c.reads, CryptoPlayerPrefs::GetInt(S("Money"), 1000));
+                EXPECT_EQ(0u, log.Count()) << log.Texts();
+            }
+            else
+            {
+                EXPECT_EQ(1000, CryptoPlayerPrefs::GetInt(S("Money"), 1000));
+                EXPECT_EQ(1, log.CountContaining("the saved value of Money could not be read")) << log.Texts();
+            }
+        }
+    }
 }
 
 TEST_F(SaveTest, ValuesThatDoNotReadBackAreReportedByKeyAndReadAsTheDefault)

@@ -297,3 +297,53 @@ TEST_F(UserDefaultsTest, AFolderRemovedBetweenTwoWritesIsMadeAgain)
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "OrmelUserDefaults 2\nn\tq\tlevel\t-4\ns\tname\tGrask\n");
 }
+
+// A caller that decoded a value keeps it while the key's revision stays: the revision must move
+// with every change of the value, whoever makes it, and never come back to a number it had.
+TEST_F(UserDefaultsTest, AValuesRevisionStaysWithItAndEveryChangeGivesOneNotSeenBefore)
+{
+    EXPECT_EQ(PlayerPrefsRevision("name"), 0u);
+    PlayerPrefsSetString("name", "Grusk");
+    PlayerPrefsSetString("other", "Grusk");
+    uint64_t revision = PlayerPrefsRevision("name");
+    EXPECT_NE(revision, 0u);
+    EXPECT_NE(PlayerPrefsRevision("other"), revision);
+    // Reads, a value set as it is held, and changes of other keys leave it.
+    PlayerPrefsGetString("name", "");
+    PlayerPrefsSetString("name", "Grusk");
+    PlayerPrefsSetInt("level", 3);
+    EXPECT_EQ(PlayerPrefsRevision("name"), revision);
+    EXPECT_EQ(apple::GetUserDefaultRevision("name"), revision);
+
+    std::vector<uint64_t> seen = {revision, PlayerPrefsRevision("other"), PlayerPrefsRevision("level")};
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"another text", [] { PlayerPrefsSetString("name", "Grask"); }},
+        {"the first text again", [] { PlayerPrefsSetString("name", "Grusk"); }},
+        {"a number for the text", [] { PlayerPrefsSetInt("name", 1); }},
+        {"a text for the number", [] { PlayerPrefsSetString("name", "Grusk"); }},
+        {"removed and set as it was",
+         [] {
+             PlayerPrefsDeleteKey("name");
+             PlayerPrefsSetString("name", "Grusk");
+         }},
+        {"everything removed and set as it was",
+         [] {
+             PlayerPrefsDeleteAll();
+             PlayerPrefsSetString("name", "Grusk");
+         }},
+        {"read again from the file", [this] { apple::SetUserDefaultsPath(Path()); }},
+    };
+    for (const auto& [name, change] : changes)
+    {
+        uint64_t before = PlayerPrefsRevision("name");
+        change();
+        uint64_t after = PlayerPrefsRevision("name");
+        EXPECT_NE(after, 0u) << name;
+        EXPECT_NE(after, before) << name;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), after), seen.end()) << name;
+        seen.push_back(after);
+    }
+    PlayerPrefsDeleteKey("name");
+    EXPECT_EQ(PlayerPrefsRevision("name"), 0u);
+    EXPECT_TRUE(s_Reports.empty());
+}

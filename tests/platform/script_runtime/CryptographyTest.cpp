@@ -100,4 +100,37 @@ TEST(Cryptography, AesCbcMatchesTheStandardVectorAndRefusesBadCiphertext) {
     EXPECT_RAISES(CryptographicException, aes->set_IV(ArrayOf(Bytes(8, 1))));
 }
 
+// A thread keeps one cipher context for every message: each key size and direction in turn, and
+// a message that does not check, leave it setting up the next one as a new context would.
+TEST(Cryptography, MessagesOfEveryKeySizeAndDirectionInTurnMatchTheStandardVectors) {
+    struct Case {
+        const char* key;
+        const char* firstBlock; // SP 800-38A, F.2.1, F.2.3 and F.2.5
+    };
+    const Case cases[] = {
+        {"2b7e151628aed2a6abf7158809cf4f3c", "7649abac8119b246cee98e9b12e9197d"},
+        {"8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b", "4f021db243bc633d7178183a9fa071e8"},
+        {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "f58c4c04d6e5f1ba779eabfb5f7bfbd6"},
+    };
+    const Bytes plain = FromHex("6bc1bee22e409f96e93d7e117393172a");
+    RijndaelManaged* stranger = RijndaelManaged::Create();
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            RijndaelManaged* aes = RijndaelManaged::Create();
+            aes->set_Key(ArrayOf(FromHex(c.key)));
+            aes->set_IV(ArrayOf(FromHex("000102030405060708090a0b0c0d0e0f")));
+            uint8_t sealed[48];
+            ASSERT_EQ(32, aes->TransformWhole(true, plain.data(), 16, sealed));
+            EXPECT_EQ(c.firstBlock, Hex(ArrayOf(Bytes(sealed, sealed + 16))));
+            EXPECT_EQ(Bytes(sealed, sealed + 32),
+                      BytesOf(aes->CreateEncryptor()->TransformFinalBlock(ArrayOf(plain), 0, 16)));
+            uint8_t opened[48];
+            EXPECT_RAISES(CryptographicException, stranger->TransformWhole(false, sealed, 32, opened));
+            EXPECT_RAISES(CryptographicException, aes->TransformWhole(false, sealed, 31, opened));
+            ASSERT_EQ(16, aes->TransformWhole(false, sealed, 32, opened));
+            EXPECT_EQ(plain, Bytes(opened, opened + 16));
+        }
+}
+
 } // namespace tcrypto

@@ -30,6 +30,20 @@ TEST(Convert, Base64RoundTrips) {
         EXPECT_EQ(BytesOf(Convert::FromBase64String(S(c.text))), c.bytes);
     }
     EXPECT_EQ(BytesOf(Convert::FromBase64String(S(u" Zm9v\r\nYm\tFy "))), (Bytes{'f', 'o', 'o', 'b', 'a', 'r'}));
+    // Texts longer than the coder's pieces of 48 bytes, one ending inside a piece.
+    const Case longer[] = {
+        {Bytes(49), u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMA=="},
+        {Bytes(100), u"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4OTo7PD0+P0BBQkNERUZHSElKS0xNTk9QUVJTVFVWV1hZWltcXV5fYGFiYw=="},
+    };
+    for (Case c : longer) {
+        for (size_t i = 0; i < c.bytes.size(); ++i) c.bytes[i] = static_cast<uint8_t>(i);
+        EXPECT_EQ(V(Convert::ToBase64String(ArrayOf(c.bytes))), c.text);
+        std::u16string units(c.text.size(), u'?');
+        EXPECT_EQ(static_cast<int32_t>(c.text.size()),
+                  Convert::ToBase64Chars(c.bytes.data(), static_cast<int32_t>(c.bytes.size()), units.data()));
+        EXPECT_EQ(units, c.text);
+        EXPECT_EQ(BytesOf(Convert::FromBase64String(S(c.text))), c.bytes);
+    }
     EXPECT_EQ(V(Convert::ToBase64String(ArrayOf({'x', 'f', 'o', 'o'}), 1, 2)), u"Zm8=");
     EXPECT_RAISES(ArgumentOutOfRangeException, Convert::ToBase64String(ArrayOf({1, 2}), 1, 2));
     EXPECT_RAISES(ArgumentNullException, Convert::ToBase64String(nullptr));

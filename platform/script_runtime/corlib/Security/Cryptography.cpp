@@ -39,9 +39,41 @@ const EVP_CIPHER* CipherFor(int32_t keyBytes) {
     }
 }
 
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+// The calling thread's cipher context, kept from message to message: a context made and set up
+// for each message took memory for itself and for its cipher's state every time. Set up again
+// for the cipher it already has, it is given only the new key and vector.
+struct KeptCipherContext {
+    EVP_CIPHER_CTX* context = nullptr;
+    const EVP_CIPHER* cipher = nullptr; // what the context was last set up for
+    ~KeptCipherContext() { EVP_CIPHER_CTX_free(context); }
 };
+
+void CheckMessage(bool encrypt, int32_t count) {
+    if (!encrypt && count % 16 != 0)
+        Raise(CryptographicException::StaticClass(), "Length of the data to decrypt is invalid.");
+    if (encrypt && count > INT32_MAX - 16) RaiseArgumentOutOfRange("inputCount");
+}
+
+// The whole of a message under one key and vector into `out`, which has room for count + 16
+// bytes; the count written.
+int32_t TransformMessage(const Array<uint8_t>* key, const Array<uint8_t>* iv, bool encrypt, const uint8_t* in,
+                         int32_t count, uint8_t* out) {
+    CheckMessage(encrypt, count);
+    thread_local KeptCipherContext kept;
+    const EVP_CIPHER* cipher = CipherFor(key->Count());
+    if (kept.context == nullptr) kept.context = EVP_CIPHER_CTX_new();
+    const EVP_CIPHER* setUp = kept.cipher == cipher ? nullptr : cipher;
+    kept.cipher = nullptr;
+    if (kept.context == nullptr || cipher == nullptr ||
+        EVP_CipherInit_ex(kept.context, setUp, nullptr, key->data(), iv->data(), encrypt ? 1 : 0) != 1)
+        Raise(CryptographicException::StaticClass(), "The cipher could not be set up.");
+    kept.cipher = cipher;
+    int written = 0, last = 0;
+    if (EVP_CipherUpdate(kept.context, out, &written, in, count) != 1 ||
+        EVP_CipherFinal_ex(kept.context, out + written, &last) != 1)
+        Raise(CryptographicException::StaticClass(), "Padding is invalid and cannot be removed.");
+    return written + last;
+}
 } // namespace
 
 // ---- MD5 ------------------------------------------------------------------------------
@@ -145,24 +177,18 @@ RijndaelManagedTransform* NewTransform(RijndaelManaged* cipher, bool encrypt) {
 RijndaelManagedTransform* RijndaelManaged::CreateEncryptor() { return NewTransform(this, true); }
 RijndaelManagedTransform* RijndaelManaged::CreateDecryptor() { return NewTransform(this, false); }
 
+int32_t RijndaelManaged::TransformWhole(bool encrypt, const uint8_t* input, int32_t count, uint8_t* output) {
+    return TransformMessage(_key, _iv, encrypt, input, count, output);
+}
+
 Array<uint8_t>* RijndaelManagedTransform::TransformFinalBlock(Array<uint8_t>* inputBuffer, int32_t inputOffset,
                                                               int32_t inputCount) {
     if (inputBuffer == nullptr) RaiseArgumentNull("inputBuffer");
     detail::CheckRange(inputBuffer->Count(), inputOffset, inputCount, "inputOffset", "inputCount");
-    if (!_encrypt && inputCount % 16 != 0)
-        Raise(CryptographicException::StaticClass(), "Length of the data to decrypt is invalid.");
-    if (_encrypt && inputCount > INT32_MAX - 16) RaiseArgumentOutOfRange("inputCount");
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (context == nullptr ||
-        EVP_CipherInit_ex(context.get(), CipherFor(_key->Count()), nullptr, _key->data(), _iv->data(),
-                          _encrypt ? 1 : 0) != 1)
-        Raise(CryptographicException::StaticClass(), "The cipher could not be set up.");
+    CheckMessage(_encrypt, inputCount);
     std::unique_ptr<uint8_t[]> out(new uint8_t[static_cast<size_t>(inputCount) + 16]);
-    int written = 0, last = 0;
-    if (EVP_CipherUpdate(context.get(), out.get(), &written, inputBuffer->data() + inputOffset, inputCount) != 1 ||
-        EVP_CipherFinal_ex(context.get(), out.get() + written, &last) != 1)
-        Raise(CryptographicException::StaticClass(), "Padding is invalid and cannot be removed.");
-    return CopyBytes(out.get(), static_cast<size_t>(written + last));
+    int32_t written = TransformMessage(_key, _iv, _encrypt, inputBuffer->data() + inputOffset, inputCount, out.get());
+    return CopyBytes(out.get(), static_cast<size_t>(written));
 }
 
 BREVIX_DEFINE_CLASS(CryptographicException, SystemException, kCorlibImageName, "System.Security.Cryptography",

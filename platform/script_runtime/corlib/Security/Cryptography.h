@@ -66,6 +66,12 @@ struct RijndaelManaged : Object {
     // Each transform takes the key and vector as they are now.
     RijndaelManagedTransform* CreateEncryptor();
     RijndaelManagedTransform* CreateDecryptor();
+    // The whole of a message (count bytes at input) under the key and vector as they are now,
+    // into output, which has room for count + 16 bytes; the count written. The bytes and the
+    // exceptions are TransformFinalBlock's of a new encryptor or decryptor, without the
+    // transform and the arrays: a caller that keeps its buffers allocates nothing (each thread
+    // keeps one cipher context). Native code only.
+    int32_t TransformWhole(bool encrypt, const uint8_t* input, int32_t count, uint8_t* output);
     BREVIX_CLASS(RijndaelManaged)
 };
 

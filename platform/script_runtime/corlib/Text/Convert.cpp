@@ -24,10 +24,24 @@ String* Convert::ToBase64String(Array<uint8_t>* inArray, int32_t offset, int32_t
     if (inArray == nullptr) RaiseArgumentNull("inArray");
     detail::CheckRange(inArray->Count(), offset, length, "offset", "length");
     if (length == 0) return EmptyString();
-    std::string text(4 * ((static_cast<size_t>(length) + 2) / 3) + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), inArray->data() + offset, length);
-    text.resize(static_cast<size_t>(written));
-    return NewString(std::u16string(text.begin(), text.end()));
+    if (length > (INT32_MAX / 4) * 3) RaiseArgumentOutOfRange("length");
+    String* text = NewStringUninitialized(4 * ((length + 2) / 3));
+    ToBase64Chars(inArray->data() + offset, length, text->Chars());
+    return text;
+}
+
+int32_t Convert::ToBase64Chars(const uint8_t* bytes, int32_t count, char16_t* out) {
+    // Through the block coder a piece at a time, whole groups of three bytes but the last.
+    constexpr int32_t kPiece = 48;
+    unsigned char text[4 * kPiece / 3 + 1];
+    int32_t written = 0;
+    for (int32_t start = 0; start < count; start += kPiece) {
+        int32_t piece = count - start < kPiece ? count - start : kPiece;
+        int units = EVP_EncodeBlock(text, bytes + start, piece);
+        for (int i = 0; i < units; ++i) out[written + i] = static_cast<char16_t>(text[i]);
+        written += units;
+    }
+    return written;
 }
 
 namespace {

@@ -11,6 +11,9 @@ namespace brevix {
 struct Convert : Object {
     static String* ToBase64String(Array<uint8_t>* inArray);
     static String* ToBase64String(Array<uint8_t>* inArray, int32_t offset, int32_t length);
+    // The Base64 text of count bytes, as ToBase64String writes it, into out, which has room
+    // for 4 * ((count + 2) / 3) units; the units written. Nothing is allocated. Native code only.
+    static int32_t ToBase64Chars(const uint8_t* bytes, int32_t count, char16_t* out);
     // White space is ignored; FormatException for anything else that is not Base64.
     static Array<uint8_t>* FromBase64String(String* s);
 
