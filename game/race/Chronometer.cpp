@@ -86,6 +86,17 @@ void Chronometer::ForceText(OrmelEngine::UI::Text* label, brevix::String* value)
     label->SetAllDirty();
 }
 
+void Chronometer::ForceCharacters(OrmelEngine::UI::Text* label, std::u16string_view value)
+{
+    OrmelEngine::GameObject* holder = brevix::NotNull(label)->get_gameObject();
+    if (!holder->get_activeSelf())
+        holder->SetActive(true);
+    else if (Shows(label, value))
+        return;
+    label->SetCharacters(value);
+    label->SetAllDirty();
+}
+
 void Chronometer::Start()
 {
     msg = ZeroClockText();
@@ -100,17 +111,9 @@ void Chronometer::OnDestroy()
 void Chronometer::LateUpdate()
 {
     // The time text has no white space to trim. Before the start and while the race is paused
-    // the time shown stands: the label is only rebuilt when the time moves. The label writes the
-    // new characters into its own string, so a clock moving every frame makes no garbage.
-    std::u16string_view time = WriteTimeText(GM::get_runningTime());
-    OrmelEngine::UI::Text* label = brevix::NotNull(text);
-    OrmelEngine::GameObject* holder = label->get_gameObject();
-    if (!holder->get_activeSelf())
-        holder->SetActive(true);
-    else if (Shows(label, time))
-        return;
-    label->SetCharacters(time);
-    label->SetAllDirty();
+    // the time shown stands: the label is only rebuilt when the time moves, and a clock moving
+    // every frame makes no garbage.
+    ForceCharacters(text, WriteTimeText(GM::get_runningTime()));
 }
 
 void Chronometer::Endrace()

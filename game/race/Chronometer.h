@@ -28,6 +28,9 @@ struct Chronometer : OrmelEngine::BrevixBehaviour
     // it in this frame (the graphic marked dirty). A label that shows the same text on an object
     // that was on is left alone: its canvas has it already.
     static void ForceText(OrmelEngine::UI::Text* label, brevix::String* value);
+    // The same from characters: the label writes them into its own string while their length
+    // stays (`Text::SetCharacters`), so a text that changes often makes no garbage.
+    static void ForceCharacters(OrmelEngine::UI::Text* label, std::u16string_view value);
 
     void Start();
     void OnDestroy();

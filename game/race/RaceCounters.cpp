@@ -1,5 +1,7 @@
 #include "game/race/RaceCounters.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -110,12 +112,20 @@ void BestTimeText::Start()
     brevix::NotNull(username)->set_text(best->name);
 }
 
-brevix::String* MoneyCounter::CounterText(int32_t value)
+std::u16string_view MoneyCounter::WriteCounterText(int32_t value, std::array<char16_t, kCounterTextSize>& buffer)
 {
     long long magnitude = std::llabs(static_cast<long long>(value));
-    char digits[32];
-    std::snprintf(digits, sizeof(digits), "%s%06lld", value < 0 ? "-" : "", magnitude);
-    return brevix::Strings::Trim(brevix::NewStringUtf8(digits));
+    char digits[kCounterTextSize + 1];
+    int written = std::snprintf(digits, sizeof(digits), "%s%06lld", value < 0 ? "-" : "", magnitude);
+    size_t count = written < 0 ? 0 : std::min(static_cast<size_t>(written), kCounterTextSize);
+    std::copy(digits, digits + count, buffer.begin());
+    return std::u16string_view(buffer.data(), count);
+}
+
+brevix::String* MoneyCounter::CounterText(int32_t value)
+{
+    std::array<char16_t, kCounterTextSize> buffer;
+    return brevix::NewString(WriteCounterText(value, buffer));
 }
 
 void MoneyCounter::Start()
@@ -132,7 +142,8 @@ void MoneyCounter::OnGotCoin(OrmelEngine::GameObject* coin)
 
 void MoneyCounter::SetMoneyText(int32_t value)
 {
-    Chronometer::ForceText(text, CounterText(value));
+    std::array<char16_t, kCounterTextSize> buffer;
+    Chronometer::ForceCharacters(text, WriteCounterText(value, buffer));
 }
 
 void DiamondCounter::Start()
@@ -151,7 +162,8 @@ void DiamondCounter::OnGotDiamond(int32_t count, OrmelEngine::GameObject* diamon
 
 void DiamondCounter::Change()
 {
-    Chronometer::ForceText(text, MoneyCounter::CounterText(Money::get_GameDiamonds()));
+    std::array<char16_t, kCounterTextSize> buffer;
+    Chronometer::ForceCharacters(text, MoneyCounter::WriteCounterText(Money::get_GameDiamonds(), buffer));
 }
 
 BREVIX_DEFINE_CLASS(LapsCounter, OrmelEngine::BrevixBehaviour, kGameImage, "", "LapsCounter", brevix::kTypePublic)

@@ -4,7 +4,10 @@
 // ("3/6") and as a picture, the track's best time, and the coin and diamond counters (at least
 // six digits). They read the race state,
 // the player's kart and the wallet; the counters change only on their events, the place polls.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "scriptapi/Audio/AudioSource.h"
 #include "scriptapi/Core/Object.h"
@@ -77,6 +80,9 @@ struct BestTimeText : OrmelEngine::BrevixBehaviour
     BREVIX_CLASS(BestTimeText)
 };
 
+// A sign and the digits of any 32-bit count.
+constexpr size_t kCounterTextSize = 12;
+
 struct MoneyCounter : OrmelEngine::BrevixBehaviour
 {
     OrmelEngine::UI::Text* text;
@@ -84,6 +90,8 @@ struct MoneyCounter : OrmelEngine::BrevixBehaviour
     int32_t money;
     // The count as the counters print it: at least six digits, a negative count keeping its sign.
     static brevix::String* CounterText(int32_t value);
+    // The same characters written into `buffer`, for a label that shows them (no string made).
+    static std::u16string_view WriteCounterText(int32_t value, std::array<char16_t, kCounterTextSize>& buffer);
     void Start();
     void OnGotCoin(OrmelEngine::GameObject* coin);
     void SetMoneyText(int32_t value);

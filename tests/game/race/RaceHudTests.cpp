@@ -778,6 +778,15 @@ TEST_F(RaceHudTest, TheCountersFollowThePlayersKartAndTheWallet)
     Money::set_GameDiamonds(11);
     Raise(player->_gotSecondaryCoin, 1, Twin<OrmelEngine::GameObject>(hud));
     EXPECT_EQ(shown(diamonds->text), "000011");
+    // A count of the same length goes into the string the label made itself and has not handed
+    // out (reading the text above handed the last one out): the next diamonds make none.
+    Money::set_GameDiamonds(12);
+    Raise(player->_gotSecondaryCoin, 1, Twin<OrmelEngine::GameObject>(hud));
+    const char16_t* own = diamonds->text->GetCharacters().data();
+    Money::set_GameDiamonds(13);
+    Raise(player->_gotSecondaryCoin, 1, Twin<OrmelEngine::GameObject>(hud));
+    EXPECT_EQ(diamonds->text->GetCharacters(), u"000013");
+    EXPECT_EQ(diamonds->text->GetCharacters().data(), own);
 
     // Laps: the number shown, the sound only on the last one.
     player->set_lap(2);
