@@ -2,9 +2,9 @@
 
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
+#include "game/race/KeptEnumerator.h"
 #include "game/race/PrefabCopyPool.h"
 #include "platform/script_runtime/Call.h"
-#include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Transform.h"
 
@@ -105,10 +105,7 @@ bool EffectCountdown::MoveNext()
     return false;
 }
 
-void EffectCountdown::Reset()
-{
-    brevix::Raise(brevix::NotSupportedException::StaticClass(), "Specified method is not supported.");
-}
+void EffectCountdown::Reset() { RaiseResetNotSupported(); }
 
 void PowerUpActive::EndAndDestroy()
 {
@@ -235,13 +232,7 @@ BREVIX_DEFINE_CLASS(EffectCountdown, brevix::Object, kGameImage, "", "EffectCoun
     using namespace brevix;
     using Self = EffectCountdown;
     d.AddField("effect", &Self::effect, kFieldPrivate);
-    d.AddField("wait", &Self::wait, kFieldPrivate);
-    d.AddField("current", &Self::current, kFieldPrivate);
-    d.AddField("step", &Self::step, kFieldPrivate);
-    d.AddInterface(IEnumerator::StaticClass());
-    d.AddMethod<&Self::MoveNext>("MoveNext", kMethodPublic | kMethodVirtual | kMethodFinal);
-    d.AddMethod<&Self::get_Current>("get_Current", kMethodPublic | kMethodVirtual | kMethodFinal);
-    d.AddMethod<&Self::Reset>("Reset", kMethodPublic | kMethodVirtual | kMethodFinal);
+    DescribeKeptEnumerator(d);
 }
 
 BREVIX_DEFINE_VALUETYPE(PooledEffectObject, kGameImage, "", "PooledEffectObject", brevix::kTypePublic)
