@@ -100,7 +100,8 @@ struct PooledEffectObject
 // The coin doubler's and the shield's effects are kept once made: an effect that ends goes back
 // to the pool, hidden and without a parent, and a later fire of its prefab shows that one again,
 // placed as a new copy stands, its coroutines stopped and its callback cleared, so that its
-// initialisation restarts it as a new one (a new descriptor, the overlay, the countdown). Making
+// initialisation restarts it as a new one (its descriptor filled as a new one, the overlay, the
+// countdown from its beginning). Making
 // one instantiated the prefab with its components and script objects on the frame of the fire.
 // The pool forgets effects that were destroyed (with their kart, with the race's scene).
 struct PowerUpActive : OrmelEngine::BrevixBehaviour
