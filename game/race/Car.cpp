@@ -52,6 +52,9 @@ void Car::Awake()
     Subscribe(Disqualify, Handler<brevix::Action>(StaticClass(), this, "DisqualifyCall", 0));
     _turbos = 0;
     body = GetComponent<OrmelEngine::Rigidbody>();
+    // Made before the race's frames, so that no effect's start makes one.
+    _removeEffect = Handler<brevix::Action>(StaticClass(), this, "RemoveEffect", 0);
+    _removeEffectTurbo = Handler<brevix::Action>(StaticClass(), this, "RemoveEffectTurbo", 0);
 }
 
 void Car::Start()
@@ -286,6 +289,8 @@ BREVIX_DEFINE_CLASS(Car, OrmelEngine::BrevixBehaviour, kGameImage, "", "Car", br
     d.AddField("gotSecondaryCoin", &Self::_gotSecondaryCoin, kFieldPrivate);
     d.AddField("changeSecondaryCoin", &Self::_changeSecondaryCoin, kFieldPrivate);
     d.AddField("inTurbo", &Self::_inTurbo, kFieldPrivate);
+    d.AddField("removeEffect", &Self::_removeEffect, kFieldPrivate);
+    d.AddField("removeEffectTurbo", &Self::_removeEffectTurbo, kFieldPrivate);
 
     d.AddCtor<&Self::ctor>();
     d.AddMethod<&Self::Awake>("Awake", kMethodPrivate);

@@ -85,6 +85,11 @@ struct Car : OrmelEngine::BrevixBehaviour
     brevix::ActionOf2<int32_t, OrmelEngine::GameObject*>* _gotSecondaryCoin;
     brevix::Action* _changeSecondaryCoin;
     bool _inTurbo;
+    // The handlers an effect is started with (RemoveEffect, RemoveEffectTurbo), made once for
+    // the kart: an effect keeps the one it is given and calls it once at its end, so every
+    // effect of the kart can be handed the same one.
+    brevix::Action* _removeEffect;
+    brevix::Action* _removeEffectTurbo;
 
     // ---- Engine messages -----------------------------------------------------------------------
     void ctor();

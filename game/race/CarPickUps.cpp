@@ -106,9 +106,12 @@ void PickUpEffect(OrmelEngine::GameObject* prefab, OrmelEngine::GameObject* pick
                                            car->get_transform()->get_rotation(), kPickUpEffectSeconds);
 }
 
-brevix::Action* CarHandler(Car* car, const char* method)
+// The kart's kept handler of the method, made when the kart has none yet (Awake makes both).
+brevix::Action* CarHandler(Car* car, brevix::Action*& kept, const char* method)
 {
-    return Handler<brevix::Action>(Car::StaticClass(), car, method, 0);
+    if (kept == nullptr)
+        kept = Handler<brevix::Action>(Car::StaticClass(), car, method, 0);
+    return kept;
 }
 } // namespace
 
@@ -260,7 +263,7 @@ void Car::AddPowerUpEffect(PowerUpActive* pue)
             _powerUpTurbo->CallDestroyEffectIm();
         _powerUpTurbo = pue;
         cVel = cVel * d->SetMaxVel(cVel);
-        pue->CallStartEffect(CarHandler(this, "RemoveEffectTurbo"));
+        pue->CallStartEffect(CarHandler(this, _removeEffectTurbo, "RemoveEffectTurbo"));
     }
     else
     {
@@ -271,7 +274,7 @@ void Car::AddPowerUpEffect(PowerUpActive* pue)
             _powerUpEffect->CallDestroyEffectIm();
         _powerUpEffect = pue;
         cVel = cVel * d->SetMaxVel(cVel);
-        pue->CallStartEffect(CarHandler(this, "RemoveEffect"));
+        pue->CallStartEffect(CarHandler(this, _removeEffect, "RemoveEffect"));
     }
     coinMultiplier = d->coinMultipliter;
     if (d->damage)

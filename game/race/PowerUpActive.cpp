@@ -2,6 +2,7 @@
 
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
+#include "game/race/KeptEnumerator.h"
 #include "game/race/PrefabCopyPool.h"
 #include "platform/script_runtime/Call.h"
 #include "scriptapi/Core/Coroutine.h"
@@ -58,22 +59,61 @@ void PowerUpActive::InitPowerUp(Car*)
 
 void PowerUpActive::StartEffect(brevix::Action* endEffect)
 {
-    // The countdown's first step only reads the time; the callback is kept after it.
-    StartCoroutine(Countdown().AsEnumerator());
+    // The countdown's first step only reads the time; the callback is kept after it. Nothing
+    // stops the countdown by its handle (the endings stop all the effect's coroutines): none is
+    // made.
+    StartCoroutineWithoutHandle(Countdown().AsEnumerator());
     EndEffect = endEffect;
+}
+
+void PowerUpActive::MakeCountdown()
+{
+    if (countdown != nullptr && countdown->step == EffectCountdown::kEnded)
+        return;
+    countdown = brevix::New<EffectCountdown>();
+    countdown->effect = this;
+    countdown->wait = brevix::New<OrmelEngine::WaitForSeconds>();
+    countdown->step = EffectCountdown::kEnded;
 }
 
 brevix::Enumerator PowerUpActive::Countdown()
 {
-    auto* wait = OrmelEngine::NewWaitForSeconds(brevix::NotNull(descriptor)->time);
-    co_yield wait;
-    CallDestroyEffect();
+    MakeCountdown();
+    countdown->current = nullptr;
+    countdown->step = EffectCountdown::kNotStarted;
+    return brevix::Enumerator(countdown);
 }
+
+bool EffectCountdown::MoveNext()
+{
+    if (step == kNotStarted)
+    {
+        // Ended should the descriptor be missing, as the coroutine's body ended there.
+        step = kEnded;
+        // Read at the first step, as the coroutine's body read it.
+        wait->ctor(brevix::NotNull(brevix::NotNull(effect)->descriptor)->time);
+        current = wait;
+        step = kWaiting;
+        return true;
+    }
+    if (step == kWaiting)
+    {
+        step = kEnded;
+        current = nullptr;
+        effect->CallDestroyEffect();
+    }
+    return false;
+}
+
+void EffectCountdown::Reset() { RaiseResetNotSupported(); }
 
 void PowerUpActive::EndAndDestroy()
 {
     Raise(EndEffect);
     StopAllCoroutines();
+    // No run steps the countdown now: the next start may start it again.
+    if (countdown != nullptr)
+        countdown->step = EffectCountdown::kEnded;
     if (!ReturnToPool())
         OrmelEngine::Object::Destroy(get_gameObject());
 }
@@ -105,6 +145,9 @@ void PowerUpActive::PreparePooled(OrmelEngine::GameObject* prefab, int32_t count
             OrmelEngine::Object::Destroy(copy);
             return;
         }
+        effect->MakeCountdown();
+        if (effect->ownDescriptor == nullptr)
+            effect->ownDescriptor = NewObject<EffectDescriptor>();
         effect->ReturnToPool();
     }
 }
@@ -172,6 +215,8 @@ BREVIX_DEFINE_CLASS(PowerUpActive, OrmelEngine::BrevixBehaviour, kGameImage, "",
     d.AddStaticField("pool", &Self::pool, kFieldPrivate);
     d.AddField("EndEffect", &Self::EndEffect);
     d.AddField("descriptor", &Self::descriptor);
+    d.AddField("countdown", &Self::countdown, kFieldPrivate);
+    d.AddField("ownDescriptor", &Self::ownDescriptor, kFieldPrivate);
     d.AddMethod<&Self::InitPowerUp>("InitPowerUp", kNewVirtual, {"car"});
     d.AddMethod<&Self::StartEffect>("StartEffect", kNewVirtual, {"endEffect"});
     d.AddMethod<&Self::DestroyEffect>("DestroyEffect", kNewVirtual);
@@ -180,6 +225,14 @@ BREVIX_DEFINE_CLASS(PowerUpActive, OrmelEngine::BrevixBehaviour, kGameImage, "",
     d.AddMethod<&Self::TakePooled>("TakePooled", kMethodPublic, {"prefab"});
     d.AddMethod<&Self::PreparePooled>("PreparePooled", kMethodPublic, {"prefab", "count"});
     d.AddMethod<&Self::PooledOf>("PooledOf", kMethodPublic, {"prefab"});
+}
+
+BREVIX_DEFINE_CLASS(EffectCountdown, brevix::Object, kGameImage, "", "EffectCountdown", brevix::kTypeSealed)
+{
+    using namespace brevix;
+    using Self = EffectCountdown;
+    d.AddField("effect", &Self::effect, kFieldPrivate);
+    DescribeKeptEnumerator(d);
 }
 
 BREVIX_DEFINE_VALUETYPE(PooledEffectObject, kGameImage, "", "PooledEffectObject", brevix::kTypePublic)

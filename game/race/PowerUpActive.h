@@ -17,6 +17,11 @@
 #include "platform/script_runtime/corlib/Enumerator.h"
 #include "scriptapi/Core/Object.h"
 
+namespace OrmelEngine
+{
+struct WaitForSeconds;
+}
+
 namespace Game
 {
 struct Car;
@@ -54,6 +59,34 @@ struct EffectDescriptor : brevix::Object
 
 struct PowerUpActive;
 
+// An effect's countdown as the coroutine it runs (Countdown): the first step yields a
+// WaitForSeconds of the descriptor's time, the second ends the effect (CallDestroyEffect). One an
+// effect, with its one WaitForSeconds, started again at each start once a run of it has ended or
+// been stopped (the base's ending stops the effect's coroutines): an effect of the pool started
+// again makes no enumerator, coroutine frame or yielded object, where a new coroutine made all
+// three every time.
+struct EffectCountdown : brevix::Object
+{
+    // Not started, a run waiting (which may still step it), ended or stopped.
+    enum Step : int32_t
+    {
+        kNotStarted = 0,
+        kWaiting = 1,
+        kEnded = 2
+    };
+
+    PowerUpActive* effect;
+    OrmelEngine::WaitForSeconds* wait;
+    brevix::Object* current;
+    int32_t step;
+
+    bool MoveNext();
+    brevix::Object* get_Current() { return current; }
+    // As a coroutine's enumerator: not supported.
+    void Reset();
+    BREVIX_CLASS(EffectCountdown)
+};
+
 // An effect of the race's pool and the prefab it was made from; `inUse` from the fire that
 // shows it to its end.
 struct PooledEffectObject
@@ -67,7 +100,8 @@ struct PooledEffectObject
 // The coin doubler's and the shield's effects are kept once made: an effect that ends goes back
 // to the pool, hidden and without a parent, and a later fire of its prefab shows that one again,
 // placed as a new copy stands, its coroutines stopped and its callback cleared, so that its
-// initialisation restarts it as a new one (a new descriptor, the overlay, the countdown). Making
+// initialisation restarts it as a new one (its descriptor filled as a new one, the overlay, the
+// countdown from its beginning). Making
 // one instantiated the prefab with its components and script objects on the frame of the fire.
 // The pool forgets effects that were destroyed (with their kart, with the race's scene).
 struct PowerUpActive : OrmelEngine::BrevixBehaviour
@@ -77,6 +111,12 @@ struct PowerUpActive : OrmelEngine::BrevixBehaviour
     // Called once when the effect ends.
     brevix::Action* EndEffect;
     EffectDescriptor* descriptor;
+    // The effect's countdown (MakeCountdown).
+    EffectCountdown* countdown;
+    // The effect's own descriptor, which its next initialisation fills instead of making one
+    // (PowerUpEffects.cpp): made with an effect of the pool, then the one its last
+    // initialisation made; nothing else holds it once the effect ended.
+    EffectDescriptor* ownDescriptor;
 
     // The base bodies of the virtual operations.
     // A descriptor with the defaults; the kart is not kept.
@@ -87,8 +127,12 @@ struct PowerUpActive : OrmelEngine::BrevixBehaviour
     // callback, no more coroutines, and the object goes at the end of the frame.
     void DestroyEffect();
     void DestroyEffectIm();
-    // Waits the descriptor's time, then ends the effect.
+    // Waits the descriptor's time, then ends the effect: the effect's countdown, from its
+    // beginning.
     brevix::Enumerator Countdown();
+    // Makes the effect's countdown unless it has one that no run still steps: when an effect of
+    // the pool is made (with its own descriptor), so that no start of it makes one.
+    void MakeCountdown();
 
     // An object of the prefab for a fire: a hidden one of the pool, or a new copy, listed in use
     // when it has an effect. A null prefab raises as instantiating it does.

@@ -49,9 +49,26 @@ constexpr EffectValues kWater{2.0f, 0.1f, 1.0f, 1, true, false, true, false, 7};
 // The grip a cloud or a tomato leaves a kart that shows no overlay.
 constexpr float kGripWithoutOverlay = 0.4f;
 
-EffectDescriptor* Describe(const EffectValues& values)
+// A new descriptor of the row's values, or `kept` filled as a new one would be: every field
+// cleared, the constructor's defaults, then the row's.
+EffectDescriptor* Describe(const EffectValues& values, EffectDescriptor* kept = nullptr)
 {
-    EffectDescriptor* descriptor = NewObject<EffectDescriptor>();
+    EffectDescriptor* descriptor = kept;
+    if (descriptor == nullptr)
+        descriptor = NewObject<EffectDescriptor>();
+    else
+    {
+        descriptor->backVel = 0.0f;
+        descriptor->time = 0.0f;
+        descriptor->backDrift = 0.0f;
+        descriptor->frontFriction = 0.0f;
+        descriptor->forwardFriction = 0.0f;
+        descriptor->damage = false;
+        descriptor->turbo = false;
+        descriptor->remover = false;
+        descriptor->removable = false;
+        descriptor->ctor();
+    }
     descriptor->time = values.time;
     descriptor->maxVel = values.maxVel;
     descriptor->drift = values.drift;
@@ -70,7 +87,10 @@ template <class T>
 bool Prepare(T* effect, Car* car, const EffectValues& values)
 {
     effect->c = car;
-    effect->descriptor = Describe(values);
+    // An effect of the pool taken again (not started since) fills the descriptor its last
+    // initialisation made: nothing holds that one since the effect ended.
+    EffectDescriptor* kept = effect->EndEffect == nullptr ? effect->ownDescriptor : nullptr;
+    effect->descriptor = effect->ownDescriptor = Describe(values, kept);
     bool overlay = car == GM::mainCar && !brevix::NotNull(car)->finishedRace;
     if (overlay)
         Raise(GM::ActivatePowerUpEffect, values.overlay);

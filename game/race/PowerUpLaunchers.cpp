@@ -6,6 +6,7 @@
 #include "game/race/Car.h"
 #include "game/race/GM.h"
 #include "game/race/PowerUpEffects.h"
+#include "platform/script_runtime/corlib/Reflection.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Math/Quaternion.h"
 #include "scriptapi/Physics/Physics.h"
@@ -76,12 +77,16 @@ void StartOwnEffect(PowerUpUser* launcher, OrmelEngine::GameObject* prefab, Car*
     launcher->Retire();
 }
 
-template <class Launcher>
+// The effects of the prefab's launcher of that kind, and the script type object a fire's
+// lookup of the effect asks for (made once for the process at its first ask).
+template <class Launcher, class Effect>
 void PrepareEffectOf(OrmelEngine::GameObject* prefab, int32_t count)
 {
     Launcher* launcher = prefab->GetComponent<Launcher>();
-    if (OrmelEngine::Object::op_Implicit(launcher))
-        PowerUpActive::PreparePooled(launcher->release, count);
+    if (!OrmelEngine::Object::op_Implicit(launcher))
+        return;
+    brevix::TypeOfClass(Effect::StaticClass());
+    PowerUpActive::PreparePooled(launcher->release, count);
 }
 } // namespace
 
@@ -95,8 +100,8 @@ void PrepareOwnEffects(int32_t count)
         OrmelEngine::GameObject* prefab = (*prefabs)[i];
         if (!OrmelEngine::Object::op_Implicit(prefab))
             continue;
-        PrepareEffectOf<DoublePUUser>(prefab, count);
-        PrepareEffectOf<ShieldPUUser>(prefab, count);
+        PrepareEffectOf<DoublePUUser, DoubleActive>(prefab, count);
+        PrepareEffectOf<ShieldPUUser, ShieldActive>(prefab, count);
     }
 }
 

@@ -5,9 +5,9 @@
 #include "game/GameScripts.h"
 #include "game/race/Car.h"
 #include "game/race/GM.h"
+#include "game/race/KeptEnumerator.h"
 #include "game/race/PrefabCopyPool.h"
 #include "platform/script_runtime/Call.h"
-#include "platform/script_runtime/Exception.h"
 #include "scriptapi/Core/Coroutine.h"
 #include "scriptapi/Core/Transform.h"
 #include "scriptapi/Graphics/Renderer.h"
@@ -175,10 +175,7 @@ bool LauncherWait::MoveNext()
     return false;
 }
 
-void LauncherWait::Reset()
-{
-    brevix::Raise(brevix::NotSupportedException::StaticClass(), "Specified method is not supported.");
-}
+void LauncherWait::Reset() { RaiseResetNotSupported(); }
 
 void PowerUpUser::DestroyPU()
 {
@@ -223,13 +220,7 @@ BREVIX_DEFINE_CLASS(LauncherWait, brevix::Object, kGameImage, "", "LauncherWait"
     using namespace brevix;
     using Self = LauncherWait;
     d.AddField("launcher", &Self::launcher, kFieldPrivate);
-    d.AddField("wait", &Self::wait, kFieldPrivate);
-    d.AddField("current", &Self::current, kFieldPrivate);
-    d.AddField("step", &Self::step, kFieldPrivate);
-    d.AddInterface(IEnumerator::StaticClass());
-    d.AddMethod<&Self::MoveNext>("MoveNext", kMethodPublic | kMethodVirtual | kMethodFinal);
-    d.AddMethod<&Self::get_Current>("get_Current", kMethodPublic | kMethodVirtual | kMethodFinal);
-    d.AddMethod<&Self::Reset>("Reset", kMethodPublic | kMethodVirtual | kMethodFinal);
+    DescribeKeptEnumerator(d);
 }
 
 BREVIX_DEFINE_VALUETYPE(PooledLauncher, kGameImage, "", "PooledLauncher", brevix::kTypePublic)

@@ -576,6 +576,70 @@ TEST_F(LauncherTest, AnOwnEffectTakenAgainFromThePoolStartsAsANewOne)
     }
 }
 
+// An own effect taken again from the pool starts its countdown again: after a countdown that ran
+// to its end, and after one cut short by another effect of its kind on the kart (the stopped run
+// must not go on in the new one), against a new copy started in the same frame on another kart:
+// on its kart with the same coin count in the same frames, gone from the same frame on, after
+// the whole time.
+TEST_F(LauncherTest, AnOwnEffectStartedAgainCountsDownFrameForFrameAsANewOne)
+{
+    Kart player = Player(Vector3f(0, 0.7f, 0));
+    Kart first = Computer("First", Vector3f(8, 0.7f, 3));
+    Kart second = Computer("Second", Vector3f(-8, 0.7f, 3));
+    struct Row
+    {
+        const char* kind;
+        std::function<void()> make;
+    };
+    const Row rows[] = {
+        {"coin doubler",
+         [&] { Launcher<DoublePUUser>(1)->release = Twin<OrmelEngine::GameObject>(NativeObject(Prefab<DoubleActive>("Double"))); }},
+        {"shield",
+         [&] { Launcher<ShieldPUUser>(1)->release = Twin<OrmelEngine::GameObject>(NativeObject(Prefab<ShieldActive>("Shield"))); }},
+    };
+    struct Case
+    {
+        const char* before;
+        double ranFor;
+    };
+    const Case cases[] = {{"after a whole countdown", 10.1}, {"after one cut short", 2.0}};
+    auto fire = [](Car* car) {
+        car->CreateAndUsepowerUp(1);
+        return brevix::NotNull(car->get_powerUpEffect());
+    };
+    for (const Row& row : rows)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(row.kind) + " " + c.before);
+            // A prefab of its own, so that its pool holds only this case's effects.
+            row.make();
+            PowerUpActive* earlier = fire(first.car);
+            RunFor(c.ranFor);
+            if (c.ranFor < 10.0)
+                EXPECT_NE(fire(first.car), earlier) << "a second copy replaces the running one";
+            ASSERT_FALSE(earlier->get_gameObject()->get_activeSelf()) << "back in the pool";
+
+            PowerUpActive* again = fire(player.car);
+            PowerUpActive* fresh = fire(second.car);
+            ASSERT_EQ(again, earlier) << "taken again";
+            ASSERT_NE(fresh, earlier);
+            int endedAt = -1;
+            for (int frame = 0; frame < 520; ++frame)
+            {
+                const bool on = player.car->get_powerUpEffect() == again;
+                EXPECT_EQ(on, second.car->get_powerUpEffect() == fresh) << "frame " << frame;
+                EXPECT_EQ(again->get_gameObject()->get_activeSelf(), fresh->get_gameObject()->get_activeSelf())
+                    << "frame " << frame;
+                EXPECT_EQ(player.car->coinMultiplier, second.car->coinMultiplier) << "frame " << frame;
+                if (endedAt < 0 && !on)
+                    endedAt = frame;
+                RunFrame(0.02);
+            }
+            EXPECT_NEAR(endedAt * 0.02, 10.0, 0.021) << "the whole time, not what was left of the last";
+            EXPECT_EQ(first.car->get_powerUpEffect(), nullptr);
+        }
+}
+
 // Two karts hold launchers of one kind at once: the pool makes a second one, and keeps both.
 // The race's start makes the launchers of every item box power-up (not the turbo button's, which
 // lives on as its turbo), hidden, and a pick-up then takes one of them.
