@@ -25,9 +25,9 @@ fi
 rm -f "$object.$$"
 "$@" -c "$input" -o "$object"
 # Kept beside the cache, not in it, so the cache's own clean-up does not see it: the newest eight
-# stay (one for each header and option set in use).
-mkdir -p "$kept_dir"
-if cp "$object" "$kept.$$"; then
-  mv -f "$kept.$$" "$kept"
-fi
-ls -t "$kept_dir" | tail -n +9 | while read -r old; do rm -f "$kept_dir/$old"; done
+# stay (one for each header and option set in use). A cache folder that cannot take it leaves the
+# build as it is: the object is made.
+(
+  mkdir -p "$kept_dir" && cp "$object" "$kept.$$" && mv -f "$kept.$$" "$kept"
+  ls -t "$kept_dir" | tail -n +9 | while read -r old; do rm -f "$kept_dir/$old"; done
+) 2>/dev/null || rm -f "$kept.$$" 2>/dev/null || true
