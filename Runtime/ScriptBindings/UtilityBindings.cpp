@@ -212,6 +212,11 @@ int64_t PlayerPrefs_GetRevision(ScriptingString* key)
     return static_cast<int64_t>(PlayerPrefsRevision(KeyText(key)));
 }
 
+void PlayerPrefs_ReserveEntries(int32_t count)
+{
+    PlayerPrefsReserveEntries(count);
+}
+
 void PlayerPrefs_DeleteKey(ScriptingString* key)
 {
     PlayerPrefsDeleteKey(KeyText(key));
@@ -255,6 +260,7 @@ const InternalCallRegistration kUtilityInternalCalls[] = {
     {"OrmelEngine.PlayerPrefs::GetString", InternalCallAddress(&PlayerPrefs_GetString)},
     {"OrmelEngine.PlayerPrefs::HasKey", InternalCallAddress(&PlayerPrefs_HasKey)},
     {"OrmelEngine.PlayerPrefs::GetRevision", InternalCallAddress(&PlayerPrefs_GetRevision)},
+    {"OrmelEngine.PlayerPrefs::ReserveEntries", InternalCallAddress(&PlayerPrefs_ReserveEntries)},
     {"OrmelEngine.PlayerPrefs::DeleteKey", InternalCallAddress(&PlayerPrefs_DeleteKey)},
     {"OrmelEngine.PlayerPrefs::DeleteAll", InternalCallAddress(&PlayerPrefs_DeleteAll)},
     {"OrmelEngine.PlayerPrefs::Save", InternalCallAddress(&PlayerPrefs_Save)},

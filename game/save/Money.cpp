@@ -10,6 +10,7 @@
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/SavedKeys.h"
 #include "game/uikit/UILabel.h"
+#include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Graphics/TextMesh.h"
 
 namespace Game
@@ -53,6 +54,8 @@ void Money::PrepareWallet()
 {
     CryptoPlayerPrefs::PrepareCipher(brevix::Intern(u"Money"));
     CryptoPlayerPrefs::PrepareCipher(brevix::Intern(u"Diamonds"));
+    // A fresh save holds neither balance yet: their first writes take entries made now.
+    OrmelEngine::PlayerPrefs::ReserveEntries(2);
 }
 
 bool Money::get_DoubleCoins() { return walletdetail::Flag(u"DoubleCoins"); }

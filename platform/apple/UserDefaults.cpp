@@ -79,6 +79,9 @@ struct Store
     std::string temporary;
     std::string last;
     std::string staged;
+    // Entries made ahead for texts set under keys the store does not hold yet
+    // (ReserveUserDefaultEntries): such a first set takes one instead of making its entry then.
+    std::vector<std::map<std::string, Value>::node_type> spareEntries;
 };
 
 Store& GetStore()
@@ -638,11 +641,41 @@ void SetUserDefaultString(const std::string& key, const std::string& value)
         Save(store);
         return;
     }
+    if (held == store.values.end() && !store.spareEntries.empty())
+    {
+        std::map<std::string, Value>::node_type entry = std::move(store.spareEntries.back());
+        store.spareEntries.pop_back();
+        entry.key().assign(key);
+        entry.mapped().text.assign(value);
+        Stamp(store, entry.mapped());
+        store.values.insert(std::move(entry));
+        Save(store);
+        return;
+    }
     Value stored;
     stored.kind = Kind::String;
     stored.text.reserve(std::max(value.size(), kTextRoom));
     stored.text.assign(value);
     Set(key, std::move(stored));
+}
+
+// Room for a stored key (a hashed key is 32 characters).
+constexpr size_t kKeyRoom = 64;
+
+void ReserveUserDefaultEntries(size_t count)
+{
+    Store& store = GetStore();
+    std::lock_guard<std::recursive_mutex> lock(store.mutex);
+    store.spareEntries.reserve(count);
+    while (store.spareEntries.size() < count)
+    {
+        std::map<std::string, Value> made;
+        std::map<std::string, Value>::node_type entry = made.extract(made.emplace().first);
+        entry.key().reserve(kKeyRoom);
+        entry.mapped().kind = Kind::String;
+        entry.mapped().text.reserve(kTextRoom);
+        store.spareEntries.push_back(std::move(entry));
+    }
 }
 
 bool SetUserDefaultNumber(const std::string& key, char typeCode, int64_t integer, double real)
@@ -774,6 +807,11 @@ std::string PlayerPrefsGetString(const std::string& key, const std::string& defa
 bool PlayerPrefsHasKey(const std::string& key)
 {
     return apple::HasUserDefault(StoredKey(key));
+}
+
+void PlayerPrefsReserveEntries(int count)
+{
+    apple::ReserveUserDefaultEntries(count > 0 ? static_cast<size_t>(count) : 0);
 }
 
 uint64_t PlayerPrefsRevision(const std::string& key)

@@ -5,6 +5,7 @@
 
 #include "game/save/GhostPrefs.h"
 #include "game/save/Money.h"
+#include "scriptapi/Core/PlayerPrefs.h"
 #include "support/HeapAllocationCounter.h"
 #include "tests/game/save/SaveTestSupport.h"
 
@@ -55,5 +56,26 @@ TEST_F(SaveTest, APreparedWalletsWritesAndReadsAllocateNothingAfterTheFirstWrite
         EXPECT_EQ(1000 + 60 + 30 * 300000, Money::get_GameMoney());
         EXPECT_EQ(50 + 2 + 120, Money::get_GameDiamonds());
     }
+}
+TEST_F(SaveTest, AFreshSavesFirstWalletWritesTakeTheStoreEntriesThePreparedWalletMade)
+{
+    // What a process does once whatever the save holds (names interned, ciphers derived, the
+    // kept texts made) is done by a first race.
+    OrmelEngine::PlayerPrefs::DeleteAll();
+    Money::PrepareWallet();
+    PickUps(0);
+    // A fresh save: neither balance is held, and preparing the wallet stores nothing.
+    OrmelEngine::PlayerPrefs::DeleteAll();
+    Money::PrepareWallet();
+    for (const char16_t* key : {u"Money", u"Diamonds"})
+        EXPECT_FALSE(OrmelEngine::PlayerPrefs::HasKey(CryptoPlayerPrefs::hashedKey(brevix::Intern(key))));
+    const int64_t heap = ThreadHeapAllocationCount();
+    PickUps(1);
+    EXPECT_EQ(0, ThreadHeapAllocationCount() - heap);
+    EXPECT_EQ(1000 + 2, Money::get_GameMoney());
+    EXPECT_EQ(50 + 2, Money::get_GameDiamonds());
+    Game::CryptoPlayerPrefs::sealedInts = nullptr;
+    EXPECT_EQ(1000 + 2, Money::get_GameMoney());
+    EXPECT_EQ(50 + 2, Money::get_GameDiamonds());
 }
 } // namespace savetest
