@@ -212,9 +212,9 @@ int64_t PlayerPrefs_GetRevision(ScriptingString* key)
     return static_cast<int64_t>(PlayerPrefsRevision(KeyText(key)));
 }
 
-void PlayerPrefs_ReserveEntries(int32_t count)
+void PlayerPrefs_ReserveEntry(ScriptingString* key)
 {
-    PlayerPrefsReserveEntries(count);
+    PlayerPrefsReserveEntry(KeyText(key));
 }
 
 void PlayerPrefs_DeleteKey(ScriptingString* key)
@@ -260,7 +260,7 @@ const InternalCallRegistration kUtilityInternalCalls[] = {
     {"OrmelEngine.PlayerPrefs::GetString", InternalCallAddress(&PlayerPrefs_GetString)},
     {"OrmelEngine.PlayerPrefs::HasKey", InternalCallAddress(&PlayerPrefs_HasKey)},
     {"OrmelEngine.PlayerPrefs::GetRevision", InternalCallAddress(&PlayerPrefs_GetRevision)},
-    {"OrmelEngine.PlayerPrefs::ReserveEntries", InternalCallAddress(&PlayerPrefs_ReserveEntries)},
+    {"OrmelEngine.PlayerPrefs::ReserveEntry", InternalCallAddress(&PlayerPrefs_ReserveEntry)},
     {"OrmelEngine.PlayerPrefs::DeleteKey", InternalCallAddress(&PlayerPrefs_DeleteKey)},
     {"OrmelEngine.PlayerPrefs::DeleteAll", InternalCallAddress(&PlayerPrefs_DeleteAll)},
     {"OrmelEngine.PlayerPrefs::Save", InternalCallAddress(&PlayerPrefs_Save)},

@@ -150,9 +150,10 @@ void CryptoPlayerPrefs::Save() { PlayerPrefs::Save(); }
 
 void CryptoPlayerPrefs::PrepareCipher(String* key)
 {
+    String* hashed = hashedKey(key);
+    PlayerPrefs::ReserveEntry(hashed);
     if (!_useRijndael)
         return;
-    String* hashed = hashedKey(key);
     Helper::getRijndaelForKey(getEncryptionPassword(hashed));
     SealedTextsFor(hashed);
 }

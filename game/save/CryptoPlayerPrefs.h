@@ -65,7 +65,8 @@ struct CryptoPlayerPrefs : brevix::Object
     // Derives the cipher the key's values are encrypted under, which the key's first write or
     // read would derive otherwise: a thousand rounds of the key derivation, some milliseconds
     // and thousands of small allocations on the frame of that write. Makes the texts the key's
-    // int writes fill, too.
+    // int writes fill, too, and, while the store does not hold the key (a fresh save), the entry
+    // its first write takes.
     static void PrepareCipher(brevix::String* key);
 
     static void SetInt(brevix::String* key, int32_t value);

@@ -52,10 +52,10 @@ void Money::set_GameDiamonds(int32_t value) { walletdetail::Store(u"Diamonds", v
 
 void Money::PrepareWallet()
 {
+    // In a fresh save, which holds neither balance yet, their first writes take the store
+    // entries made here.
     CryptoPlayerPrefs::PrepareCipher(brevix::Intern(u"Money"));
     CryptoPlayerPrefs::PrepareCipher(brevix::Intern(u"Diamonds"));
-    // A fresh save holds neither balance yet: their first writes take entries made now.
-    OrmelEngine::PlayerPrefs::ReserveEntries(2);
 }
 
 bool Money::get_DoubleCoins() { return walletdetail::Flag(u"DoubleCoins"); }

@@ -79,8 +79,9 @@ struct Store
     std::string temporary;
     std::string last;
     std::string staged;
-    // Entries made ahead for texts set under keys the store does not hold yet
-    // (ReserveUserDefaultEntries): such a first set takes one instead of making its entry then.
+    // Entries made ahead, each under the key whose first set it is for
+    // (ReserveUserDefaultEntry): that set takes it instead of making its entry then. Made for one
+    // key, so that other keys first set in between (a fresh save's kart parts) leave it be.
     std::vector<std::map<std::string, Value>::node_type> spareEntries;
 };
 
@@ -506,6 +507,22 @@ bool SameValue(const Value& a, const Value& b)
            std::memcmp(&a.real, &b.real, sizeof(a.real)) == 0 && a.text == b.text && a.texts == b.texts;
 }
 
+// The entry made ahead for the key, taken out of the spares; empty when none was made.
+std::map<std::string, Value>::node_type TakeSpareEntry(Store& store, const std::string& key)
+{
+    auto& spares = store.spareEntries;
+    for (size_t i = 0; i < spares.size(); ++i)
+        if (spares[i].key() == key)
+        {
+            std::map<std::string, Value>::node_type entry = std::move(spares[i]);
+            if (i + 1 != spares.size())
+                spares[i] = std::move(spares.back());
+            spares.pop_back();
+            return entry;
+        }
+    return {};
+}
+
 // A value set as the file already holds it is not written again: the game sets some of its
 // preferences every frame (a volume read back through its own setter) and each write makes,
 // links and renames files.
@@ -517,7 +534,15 @@ void Set(const std::string& key, Value value)
     if (store.saved && held != store.values.end() && SameValue(held->second, value))
         return;
     Stamp(store, value);
-    store.values[key] = std::move(value);
+    if (held != store.values.end())
+        held->second = std::move(value);
+    else if (std::map<std::string, Value>::node_type entry = TakeSpareEntry(store, key))
+    {
+        entry.mapped() = std::move(value);
+        store.values.insert(std::move(entry));
+    }
+    else
+        store.values.emplace(key, std::move(value));
     Save(store);
 }
 
@@ -641,17 +666,15 @@ void SetUserDefaultString(const std::string& key, const std::string& value)
         Save(store);
         return;
     }
-    if (held == store.values.end() && !store.spareEntries.empty())
-    {
-        std::map<std::string, Value>::node_type entry = std::move(store.spareEntries.back());
-        store.spareEntries.pop_back();
-        entry.key().assign(key);
-        entry.mapped().text.assign(value);
-        Stamp(store, entry.mapped());
-        store.values.insert(std::move(entry));
-        Save(store);
-        return;
-    }
+    if (held == store.values.end())
+        if (std::map<std::string, Value>::node_type entry = TakeSpareEntry(store, key))
+        {
+            entry.mapped().text.assign(value);
+            Stamp(store, entry.mapped());
+            store.values.insert(std::move(entry));
+            Save(store);
+            return;
+        }
     Value stored;
     stored.kind = Kind::String;
     stored.text.reserve(std::max(value.size(), kTextRoom));
@@ -659,23 +682,20 @@ void SetUserDefaultString(const std::string& key, const std::string& value)
     Set(key, std::move(stored));
 }
 
-// Room for a stored key (a hashed key is 32 characters).
-constexpr size_t kKeyRoom = 64;
-
-void ReserveUserDefaultEntries(size_t count)
+void ReserveUserDefaultEntry(const std::string& key)
 {
     Store& store = GetStore();
     std::lock_guard<std::recursive_mutex> lock(store.mutex);
-    store.spareEntries.reserve(count);
-    while (store.spareEntries.size() < count)
-    {
-        std::map<std::string, Value> made;
-        std::map<std::string, Value>::node_type entry = made.extract(made.emplace().first);
-        entry.key().reserve(kKeyRoom);
-        entry.mapped().kind = Kind::String;
-        entry.mapped().text.reserve(kTextRoom);
-        store.spareEntries.push_back(std::move(entry));
-    }
+    if (Loaded().values.count(key) != 0)
+        return;
+    for (const auto& spare : store.spareEntries)
+        if (spare.key() == key)
+            return;
+    std::map<std::string, Value> made;
+    std::map<std::string, Value>::node_type entry = made.extract(made.emplace(key, Value()).first);
+    entry.mapped().kind = Kind::String;
+    entry.mapped().text.reserve(kTextRoom);
+    store.spareEntries.push_back(std::move(entry));
 }
 
 bool SetUserDefaultNumber(const std::string& key, char typeCode, int64_t integer, double real)
@@ -809,9 +829,9 @@ bool PlayerPrefsHasKey(const std::string& key)
     return apple::HasUserDefault(StoredKey(key));
 }
 
-void PlayerPrefsReserveEntries(int count)
+void PlayerPrefsReserveEntry(const std::string& key)
 {
-    apple::ReserveUserDefaultEntries(count > 0 ? static_cast<size_t>(count) : 0);
+    apple::ReserveUserDefaultEntry(StoredKey(key));
 }
 
 uint64_t PlayerPrefsRevision(const std::string& key)

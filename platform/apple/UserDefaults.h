@@ -53,10 +53,12 @@ void SetUserDefaultStringArray(const std::string& key, const std::vector<std::st
 // False, and the array untouched, unless the key holds an array of texts.
 bool GetUserDefaultStringArray(const std::string& key, std::vector<std::string>& values);
 bool HasUserDefault(const std::string& key);
-// Makes ahead, up to `count` in all, the entries that texts set under keys the store does not
-// hold yet take: a caller about to write such keys in the middle of its work (a race's wallet in a
-// fresh save) has their memory taken beforehand. Nothing is stored: the keys stay absent until set.
-void ReserveUserDefaultEntries(size_t count);
+// Makes ahead the entry that the first set under `key` takes while the store does not hold the
+// key (with room for a text of the game's sealed numbers' length): a caller about to write such a
+// key in the middle of its work (a race's wallet in a fresh save) has its memory taken
+// beforehand. Nothing is stored: the key stays absent until set. A key held already or made ahead
+// already is left as it is; the entry is kept for that key alone.
+void ReserveUserDefaultEntry(const std::string& key);
 // The number of the value stored under the key, 0 when there is none: the same for as long as
 // that value stays, another one after any change of it (set to another value, removed and set
 // again, read from another file or read again), so that a caller that decoded a value can
@@ -80,7 +82,7 @@ float PlayerPrefsGetFloat(const std::string& key, float defaultValue);
 std::string PlayerPrefsGetString(const std::string& key, const std::string& defaultValue);
 bool PlayerPrefsHasKey(const std::string& key);
 uint64_t PlayerPrefsRevision(const std::string& key);
-void PlayerPrefsReserveEntries(int count);
+void PlayerPrefsReserveEntry(const std::string& key);
 void PlayerPrefsDeleteKey(const std::string& key);
 void PlayerPrefsDeleteAll();
 bool PlayerPrefsSync();

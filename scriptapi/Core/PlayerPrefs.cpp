@@ -19,7 +19,7 @@ InternalCallSlot<String*(String*, String*)> s_GetString(
     "OrmelEngine.PlayerPrefs::GetString(System.String,System.String)");
 InternalCallSlot<bool(String*)> s_HasKey("OrmelEngine.PlayerPrefs::HasKey(System.String)");
 InternalCallSlot<int64_t(String*)> s_GetRevision("OrmelEngine.PlayerPrefs::GetRevision(System.String)");
-InternalCallSlot<void(int32_t)> s_ReserveEntries("OrmelEngine.PlayerPrefs::ReserveEntries(System.Int32)");
+InternalCallSlot<void(String*)> s_ReserveEntry("OrmelEngine.PlayerPrefs::ReserveEntry(System.String)");
 InternalCallSlot<void(String*)> s_DeleteKey("OrmelEngine.PlayerPrefs::DeleteKey(System.String)");
 InternalCallSlot<void()> s_DeleteAll("OrmelEngine.PlayerPrefs::DeleteAll()");
 InternalCallSlot<void()> s_Save("OrmelEngine.PlayerPrefs::Save()");
@@ -62,7 +62,7 @@ String* PlayerPrefs::GetString(String* key, String* defaultValue) { return s_Get
 String* PlayerPrefs::GetString(String* key) { return GetString(key, brevix::EmptyString()); }
 bool PlayerPrefs::HasKey(String* key) { return s_HasKey.Get()(key); }
 int64_t PlayerPrefs::GetRevision(String* key) { return s_GetRevision.Get()(key); }
-void PlayerPrefs::ReserveEntries(int32_t count) { s_ReserveEntries.Get()(count); }
+void PlayerPrefs::ReserveEntry(String* key) { s_ReserveEntry.Get()(key); }
 void PlayerPrefs::DeleteKey(String* key) { s_DeleteKey.Get()(key); }
 void PlayerPrefs::DeleteAll() { s_DeleteAll.Get()(); }
 void PlayerPrefs::Save() { s_Save.Get()(); }

@@ -36,10 +36,10 @@ struct PlayerPrefs : brevix::Object
     // keeps what it decoded from a value can tell that the value is still the one stored
     // without reading it. Not part of the scripts' API.
     static int64_t GetRevision(brevix::String* key);
-    // Has the store make ahead the entries of `count` texts set under keys it does not hold yet,
-    // so that their first sets take no memory then (the keys stay absent until set). Not part of
-    // the scripts' API.
-    static void ReserveEntries(int32_t count);
+    // Has the store make ahead the entry of the key's first set while it does not hold the key,
+    // so that set takes no memory then (the key stays absent until set). Not part of the scripts'
+    // API.
+    static void ReserveEntry(brevix::String* key);
     static void DeleteKey(brevix::String* key);
     static void DeleteAll();
     // Writes the store to disk now.

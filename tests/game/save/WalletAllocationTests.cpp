@@ -69,6 +69,10 @@ TEST_F(SaveTest, AFreshSavesFirstWalletWritesTakeTheStoreEntriesThePreparedWalle
     Money::PrepareWallet();
     for (const char16_t* key : {u"Money", u"Diamonds"})
         EXPECT_FALSE(OrmelEngine::PlayerPrefs::HasKey(CryptoPlayerPrefs::hashedKey(brevix::Intern(key))));
+    // The race's set-up then saves the kart's parts, keys new to a fresh save too; the entries
+    // made for the balances stay theirs.
+    for (const char16_t* part : {u"MyChasis", u"MyEscape", u"MyWheels"})
+        GhostPrefs::SetString(brevix::Intern(part), brevix::Intern(u"PART-001"));
     const int64_t heap = ThreadHeapAllocationCount();
     PickUps(1);
     EXPECT_EQ(0, ThreadHeapAllocationCount() - heap);

@@ -347,3 +347,35 @@ TEST_F(UserDefaultsTest, AValuesRevisionStaysWithItAndEveryChangeGivesOneNotSeen
     EXPECT_EQ(PlayerPrefsRevision("name"), 0u);
     EXPECT_TRUE(s_Reports.empty());
 }
+
+// An entry made ahead stores nothing: its key is absent, in the store and in the file, until its
+// first set, which reads back as any set does, a text or a number; a held key keeps its value.
+TEST_F(UserDefaultsTest, AnEntryMadeAheadLeavesItsKeyAbsentUntilItsFirstSet)
+{
+    PlayerPrefsSetString("held", "kept");
+    for (const char* key : {"text", "number", "held"})
+        PlayerPrefsReserveEntry(key);
+    PlayerPrefsReserveEntry("text");
+    PlayerPrefsSetString("other", "between");
+    EXPECT_TRUE(PlayerPrefsSync());
+    std::ifstream file(Path(), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("between"), std::string::npos);
+    for (const char* key : {"text", "number"})
+    {
+        EXPECT_FALSE(PlayerPrefsHasKey(key)) << key;
+        EXPECT_EQ(PlayerPrefsRevision(key), 0u) << key;
+        EXPECT_EQ(saved.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(PlayerPrefsGetString("held", ""), "kept");
+
+    PlayerPrefsSetString("text", "first");
+    PlayerPrefsSetInt("number", 7);
+    EXPECT_EQ(PlayerPrefsGetString("text", ""), "first");
+    EXPECT_EQ(PlayerPrefsGetInt("number", 0), 7);
+    EXPECT_EQ(PlayerPrefsGetString("other", ""), "between");
+    apple::SetUserDefaultsPath(Path());
+    EXPECT_EQ(PlayerPrefsGetString("text", ""), "first");
+    EXPECT_EQ(PlayerPrefsGetInt("number", 0), 7);
+    EXPECT_TRUE(s_Reports.empty());
+}
