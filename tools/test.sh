@@ -121,13 +121,13 @@ slowest() {
     awk 'NR <= 10 { printf "  %8.1f s  %s\n", $1, $2 }'
 }
 
-asan_optimized_libraries="platform_physics_kit;ormel_core;ormel_scene_objects;ormel_math;ormel_camera_objects;ormel_render_loops_objects;ormel_brevix_objects;ormel_fonts_objects;ormel_navmesh_objects;ormel_particles_objects;ormel_shaders_objects;ormel_terrain_objects;ormel_animation_objects;ormel_graphics_objects;script_runtime_objects;ormel_gfxdevice;ormel_graphics_image;ormel_ui_objects;platform_audio_kit;ormel_script_bindings_objects;ormel_graphics_substance_objects;ormel_misc_objects;ormel_serialize;ormel_imgui;ormel_physics_objects;ormel_graphics_texture_objects"
+asan_optimized_libraries="platform_physics_kit;ormel_core;ormel_scene_objects;ormel_math;ormel_camera_objects;ormel_render_loops_objects;ormel_brevix_objects;ormel_fonts_objects;ormel_navmesh_objects;ormel_particles_objects;ormel_shaders_objects;ormel_terrain_objects;ormel_animation_objects;ormel_graphics_objects;script_runtime_objects;ormel_gfxdevice;ormel_graphics_image;ormel_ui_objects;platform_audio_kit;ormel_script_bindings_objects;ormel_graphics_substance_objects;ormel_misc_objects;ormel_serialize;ormel_imgui;ormel_physics_objects;ormel_graphics_texture_objects;ormel_databuilder;ormel_databuilder_movie;scriptapi_core_objects;game_online_objects;platform_apple;ormel_network_objects;ormel_play_through;ormel_input_objects;ormel_app_controller;ormel_player_objects;platform_tween_objects;scriptapi_math_objects;ormel_corvane_objects;ormel_audio_objects;platform_network_kit;platform_texture_kit;platform_metal;game_uikit_objects;scriptapi_ui_objects"
 
 if [ "$release_only" -eq 0 ]; then
   # The sanitizer build: clang, unoptimised with line tables only. The sanitizers report file and
   # line; clang compiles this build in less than half the time GCC takes, and the release pass
   # below keeps GCC's warnings as errors.
-  # Twenty-six libraries are compiled at -O1. Seven are where the game runs of the tests spend
+  # Forty-five libraries are compiled at -O1. Seven are where the game runs of the tests spend
   # most of their time (the physics kit's vector arithmetic, the object registry, transforms, the
   # cameras' and render loops' walks, the behaviours): their test runs take a third less CPU there
   # for some 100 s more of compile. Seven are what the fuzz corpora's replays spend most of their
@@ -138,7 +138,12 @@ if [ "$release_only" -eq 0 ]; then
   # serializer, the managers of the misc library) are the next of the whole suite's profile:
   # they cost some 140 s more of compile and give back more than that in a cold run's tests, and
   # all of it in a warm run, where the compiler cache serves their compile (docs/BUILD.md, "Three
-  # builds").
+  # builds"). The last nineteen are the game's side of the tests: the data builder, the UI kit's
+  # scripts and the script API's UI, core and maths, the preferences and platform layer, the
+  # network, the game's online scripts, the player, its application controller and play-through,
+  # input, tweens, audio, the animator's core, textures and the Metal stand-in: the sanitizer pass's
+  # tests take a fifth less CPU (755 s to 613 s) for some 265 s more of compile, which a warm run
+  # does not pay.
   cmake -S . -B build/asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O0" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
     -DORMEL_OPTIMIZED_LIBRARIES="$asan_optimized_libraries" \
