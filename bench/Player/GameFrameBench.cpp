@@ -25,6 +25,7 @@
 // leave out of that only the few hundred the other benchmarks run, so that they always meet one
 // of the stretches (a run that met none fails: it would not have measured what a pick-up costs).
 
+#include <unistd.h>
 #include <x86intrin.h>
 
 #include <cstdarg>
@@ -391,13 +392,17 @@ std::string BuildBundle(const std::string& bundle)
 int main(int argc, char** argv)
 {
     using namespace gameframe;
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / kName;
+    // A folder of this process's own: two runs at once (the race's and another session's) must
+    // not build their bundles and saves into one folder.
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / (std::string(kName) + "." + std::to_string(getpid()));
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work / "preferences");
     const std::string bundle = (work / "bundle").string();
     if (std::string error = BuildBundle(bundle); !error.empty())
     {
         std::fprintf(stderr, "%s\n", error.c_str());
+        std::filesystem::remove_all(work);
         return 1;
     }
     // A fresh save of the program's own.
@@ -462,6 +467,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
         s_Replay.reset();
         ShellShutdown();
+        std::filesystem::remove_all(work);
         return 1;
     }
     // The benchmark's name as the library reports it, with its fixed frame count.

@@ -165,7 +165,7 @@ BREVIX_DEFINE_CLASS(CanvasScaler, EventSystems::UIBehaviour, kEngineImage, kUINa
     d.AddAttribute(Attr<ExecuteInEditMode>());
     d.AddAttribute(CustomAttribute{AddComponentMenu::StaticClass(), {"Layout/Canvas Scaler"}, {101.0}, {}, {}});
     d.AddAttribute(CustomAttribute{RequireComponent::StaticClass(), {}, {}, {Canvas::StaticClass()}, {}});
-    auto stored = [&d](Field& field, const char* tooltip) {
+    auto stored = [](Field& field, const char* tooltip) {
         StoredField(field).customAttributes.push_back(
             CustomAttribute{TooltipAttribute::StaticClass(), {tooltip}, {}, {}, {}});
         return &field;
