@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -344,18 +348,30 @@ TEST(NetworkKitPeers, TheHandshakeAcceptsRefusesAndReportsEachCase)
     EXPECT_EQ(NextEvent(*server), netkit::kIDDisconnectionNotification);
     EXPECT_FALSE(client->IsActive());
 
-    // Nobody listens any more: after its attempts the connection fails with 15. A host name
-    // that does not resolve is refused at once.
+    // Nobody answers: after its attempts the connection fails with 15. The port is one a socket
+    // of the test's own holds and never answers on; the server's, once shut down, could be
+    // handed to a peer of another program running beside this one, which would accept. A host
+    // name that does not resolve is refused at once.
     server->Shutdown(0);
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    ASSERT_EQ(bind(silent, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    const uint16_t silentPort = ntohs(local.sin_port);
     std::unique_ptr<netkit::PeerInterface> lonely = netkit::CreatePeer();
     ASSERT_TRUE(lonely->Startup(1, 1, 0));
-    EXPECT_FALSE(lonely->Connect("no-such-host.invalid", port, nullptr, 0));
-    ASSERT_TRUE(lonely->Connect("127.0.0.1", port, nullptr, 0));
+    EXPECT_FALSE(lonely->Connect("no-such-host.invalid", silentPort, nullptr, 0));
+    ASSERT_TRUE(lonely->Connect("127.0.0.1", silentPort, nullptr, 0));
     const uint64_t until = netkit::GetTimeMS() + 9000;
     int event = -1;
     while (event == -1 && netkit::GetTimeMS() < until)
         event = NextEvent(*lonely);
     EXPECT_EQ(event, netkit::kIDConnectionAttemptFailed);
+    close(silent);
 }
 
 TEST(NetworkKitPeers, BannedAndAlreadyConnectedPeersAreRefused)
