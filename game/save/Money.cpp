@@ -10,7 +10,6 @@
 #include "game/save/CryptoPlayerPrefs.h"
 #include "game/save/SavedKeys.h"
 #include "game/uikit/UILabel.h"
-#include "scriptapi/Core/PlayerPrefs.h"
 #include "scriptapi/Graphics/TextMesh.h"
 
 namespace Game
