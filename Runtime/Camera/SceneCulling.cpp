@@ -172,15 +172,24 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCulling
 
 void CullRendererSetsByPlanes(const SceneCullingParameters& parameters, IndexList lists[])
 {
+    // The counts, pointers and planes are read once: each index stored could alias the ints
+    // of the set, the list and the parameters, which the loop would otherwise read again for
+    // every box.
+    const Plane* const planes = parameters.cullingPlanes;
+    const int planeCount = parameters.cullingPlaneCount;
     for (int kind = 0; kind < kVisibleListCount; ++kind)
     {
         const CullingRendererSet& set = parameters.renderers[kind];
         IndexList& list = lists[kind];
+        const AABB* const bounds = set.bounds;
+        const SceneNode* const nodes = set.nodes;
+        const int count = set.count;
+        const int reserved = list.reservedSize;
+        int* const indices = list.indices;
         int size = 0;
-        for (int i = 0; i < set.count && size < list.reservedSize; ++i)
-            if (IntersectAABBPlaneBounds(set.bounds[i], parameters.cullingPlanes, parameters.cullingPlaneCount) &&
-                IsNodeVisible(set.nodes[i], set.bounds[i], parameters))
-                list.indices[size++] = i;
+        for (int i = 0; i < count && size < reserved; ++i)
+            if (IntersectAABBPlaneBounds(bounds[i], planes, planeCount) && IsNodeVisible(nodes[i], bounds[i], parameters))
+                indices[size++] = i;
         list.size = size;
     }
 }
