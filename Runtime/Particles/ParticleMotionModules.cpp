@@ -12,7 +12,6 @@
 #include "Runtime/Misc/WindZoneSource.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleModules.h"
-#include "Runtime/Core/Sanitizers.h"
 
 namespace particle_motion_modules
 {
@@ -163,17 +162,23 @@ inline __m128 Cubic(const __m128 c[4], __m128 x)
 // with the segment chosen by masks (ages come in no order, so a branch on the segment would be
 // mispredicted half the time), and the three values laid into the vectors, each lane through
 // the operations, in the order, of one particle alone; without scaling when the factor is 1,
-// which changes no value. The first particle not done.
-template <bool scaled>
+// which changes no value. With blend, each coefficient is picked by one blend (the processors
+// that have the three-operand encoding have the instruction), else by flipping the bits in which
+// the segments differ (two operations). The first particle not done.
+template <bool scaled, bool blend>
 __attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegmentCurve* forms[3],
                                                                 const ParticleBuffer& particles, Vector3f* target,
                                                                 size_t first, size_t end, float scale)
 {
     static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vector is three floats");
+    // The lanes' masks as the compilers' vector type, whose select is a blend where the target
+    // has one.
+    typedef int Mask __attribute__((vector_size(16)));
     struct Form
     {
-        // The first segment's coefficients and the bits in which the second's differ.
-        __m128 split, first[4], flip[4];
+        // The first segment's coefficients and, with blend, the second's, else the bits in which
+        // the second's differ.
+        __m128 split, first[4], other[4];
     };
     Form lanes[3];
     for (int k = 0; k < 3; ++k)
@@ -182,7 +187,8 @@ __attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegment
         for (int c = 0; c < 4; ++c)
         {
             lanes[k].first[c] = _mm_set1_ps(forms[k]->segments[0][c]);
-            lanes[k].flip[c] = _mm_xor_ps(lanes[k].first[c], _mm_set1_ps(forms[k]->segments[1][c]));
+            const __m128 second = _mm_set1_ps(forms[k]->segments[1][c]);
+            lanes[k].other[c] = blend ? second : _mm_xor_ps(lanes[k].first[c], second);
         }
     }
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), scales = _mm_set1_ps(scale);
@@ -208,11 +214,16 @@ __attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegment
             // age lies past the split, and its time: the age less the split there (less 0,
             // which changes no age, elsewhere).
             const Form& form = lanes[k];
-            const __m128 second = _mm_cmpgt_ps(age, form.split);
-            const __m128 x = _mm_sub_ps(age, _mm_and_ps(second, form.split));
+            const Mask second = age > form.split;
+            const __m128 x = _mm_sub_ps(age, _mm_and_ps((__m128)second, form.split));
             __m128 c[4];
             for (int j = 0; j < 4; ++j)
-                c[j] = _mm_xor_ps(form.first[j], _mm_and_ps(second, form.flip[j]));
+            {
+                if constexpr (blend)
+                    c[j] = second ? form.other[j] : form.first[j];
+                else
+                    c[j] = _mm_xor_ps(form.first[j], _mm_and_ps((__m128)second, form.other[j]));
+            }
             values[k] = Cubic(c, x);
             if constexpr (scaled)
                 values[k] = _mm_mul_ps(values[k], scales);
@@ -234,23 +245,31 @@ __attribute__((always_inline)) inline size_t AddFastFormsByFour(const TwoSegment
 }
 
 // The loop is bound by how many instructions it takes: where the processor has the
-// three-operand encoding, a clone of it in that encoding (chosen when the program loads) spares
-// the register copies of the two-operand one. The same operations, so the same values. The
-// thread sanitizer's runtime is not ready when the loader picks the clone, so its builds keep
-// the one encoding.
-#if ORMEL_THREAD_SANITIZER
-#define ORMEL_MOTION_ENCODING_CLONES
-#else
-#define ORMEL_MOTION_ENCODING_CLONES __attribute__((target_clones("avx", "default")))
-#endif
-ORMEL_MOTION_ENCODING_CLONES size_t AddFastFormsByFourEncoded(
-    const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target, size_t first, size_t end,
-    float scale)
+// three-operand encoding, a copy of it in that encoding spares the register copies of the
+// two-operand one, and picks the coefficients by blends. The same operations on the same values,
+// so the same results.
+__attribute__((target("avx"))) size_t AddFastFormsByFourEncoded(const TwoSegmentCurve* forms[3],
+                                                                const ParticleBuffer& particles, Vector3f* target,
+                                                                size_t first, size_t end, float scale)
 {
-    return scale != 1.0f ? AddFastFormsByFour<true>(forms, particles, target, first, end, scale)
-                         : AddFastFormsByFour<false>(forms, particles, target, first, end, scale);
+    return scale != 1.0f ? AddFastFormsByFour<true, true>(forms, particles, target, first, end, scale)
+                         : AddFastFormsByFour<false, true>(forms, particles, target, first, end, scale);
 }
-#undef ORMEL_MOTION_ENCODING_CLONES
+
+size_t AddFastFormsByFourPlain(const TwoSegmentCurve* forms[3], const ParticleBuffer& particles, Vector3f* target,
+                               size_t first, size_t end, float scale)
+{
+    return scale != 1.0f ? AddFastFormsByFour<true, false>(forms, particles, target, first, end, scale)
+                         : AddFastFormsByFour<false, false>(forms, particles, target, first, end, scale);
+}
+
+// Asked of the processor once, when first needed: not by the loader, since the thread
+// sanitizer's runtime is not ready when the loader would pick a copy.
+bool HasThreeOperandEncoding()
+{
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+    return has;
+}
 #endif
 
 // For each of the three max fast forms, values x scale added to axis k of the vectors
@@ -260,7 +279,8 @@ void AddFastForms(const TwoSegmentCurve* forms[3], const ParticleBuffer& particl
                   size_t end, float scale)
 {
 #if defined(__SSE2__)
-    first = AddFastFormsByFourEncoded(forms, particles, target, first, end, scale);
+    first = HasThreeOperandEncoding() ? AddFastFormsByFourEncoded(forms, particles, target, first, end, scale)
+                                      : AddFastFormsByFourPlain(forms, particles, target, first, end, scale);
 #endif
     const size_t kChunk = 256;
     float ages[kChunk];

@@ -300,20 +300,30 @@ void ParticleSystem::StepInitialOnly(size_t from, float step)
     size_t i = from;
 #if defined(__SSE2__)
     // Four particles at a time as three registers of four floats; the change repeats every
-    // three floats, so each register has its own turn of it.
+    // three floats, so each register has its own turn of it. The accumulators are cleared only
+    // where a bit of them is set: after the first step they are zero, and lines only read are not
+    // written back.
     const __m128 turns[3] = {_mm_setr_ps(c[0], c[1], c[2], c[0]), _mm_setr_ps(c[1], c[2], c[0], c[1]),
                              _mm_setr_ps(c[2], c[0], c[1], c[2])};
     const __m128 steps = _mm_set1_ps(step);
     const __m128 zero = _mm_setzero_ps();
+    const __m128i noBits = _mm_setzero_si128();
     for (; i + 4 <= count; i += 4)
     {
         _mm_storeu_ps(lifetime + i, _mm_sub_ps(_mm_loadu_ps(lifetime + i), steps));
+        float* accumulated = animated + i * 3;
+        const __m128i bits = _mm_or_si128(
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(accumulated)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(accumulated + 4))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(accumulated + 8)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(bits, noBits)) != 0xFFFF)
+            for (int k = 0; k < 3; ++k)
+                _mm_storeu_ps(accumulated + k * 4, zero);
         for (int k = 0; k < 3; ++k)
         {
             const size_t at = i * 3 + (size_t)k * 4;
             const __m128 v = _mm_add_ps(_mm_loadu_ps(velocity + at), turns[k]);
             _mm_storeu_ps(velocity + at, v);
-            _mm_storeu_ps(animated + at, zero);
             _mm_storeu_ps(position + at, _mm_add_ps(_mm_loadu_ps(position + at), _mm_mul_ps(v, steps)));
         }
     }

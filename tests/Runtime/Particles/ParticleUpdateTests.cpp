@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,10 @@ TEST_F(ParticleUpdateTest, TheOnePassStepMovesAsTheModuleByModuleStepAndTheBoxHo
             {
                 particles.velocity[i] = Vector3f((float)i - 4.0f, (float)(i % 3), 2.0f - (float)(i % 4));
                 particles.position[i] = Vector3f((float)(i * 7 % 5), -(float)i, (float)(i % 2));
+                // What a module switched off left in the accumulators: values, a negative zero
+                // (equal to 0 as a number, not as bits) and zeros, in groups of four and alone.
+                const float left[3] = {0.0f, -0.0f, 1.5f};
+                particles.animatedVelocity[i] = Vector3f(i % 5 == 4 ? left[2] : 0.0f, left[i % 3 == 1 ? 1 : 0], 0.0f);
             }
         }
         for (int frame = 0; frame < 3; ++frame)
@@ -302,6 +308,9 @@ TEST_F(ParticleUpdateTest, TheOnePassStepMovesAsTheModuleByModuleStepAndTheBoxHo
             {
                 EXPECT_EQ(one.position[i][axis], byModule.position[i][axis]) << count << " particles, " << i;
                 EXPECT_EQ(one.velocity[i][axis], byModule.velocity[i][axis]) << count << " particles, " << i;
+                // Cleared to a positive zero, as the module-by-module step clears them.
+                EXPECT_EQ(std::bit_cast<uint32_t>(one.animatedVelocity[i][axis]), 0u) << count << " particles, " << i;
+                EXPECT_EQ(std::bit_cast<uint32_t>(byModule.animatedVelocity[i][axis]), 0u) << count << " particles, " << i;
                 lo[axis] = std::min(lo[axis], one.position[i][axis]);
                 hi[axis] = std::max(hi[axis], one.position[i][axis]);
             }
