@@ -44,7 +44,11 @@ bool WasProjectFolderSet()
     return s_ProjectFolderSet.load();
 }
 
-void PostprocessStackTrace(const std::string& trace, std::string& processed)
+namespace
+{
+// The trace as a script string, or, when `trace` is null, the script string of `text`: the
+// log's provider hands over the string the extraction returned rather than a copy of it.
+void PostprocessStackTrace(ScriptingString* trace, const std::string& text, std::string& processed)
 {
     const CommonScriptingClasses* common = ManagerCommonClasses();
     SetProjectFolderOnce(common);
@@ -52,7 +56,10 @@ void PostprocessStackTrace(const std::string& trace, std::string& processed)
         return;
     ScriptingInvocation invocation(common->postprocessStacktrace);
     invocation.logException = false;
-    invocation.AddString(trace.c_str());
+    if (trace != nullptr)
+        invocation.AddObject(trace);
+    else
+        invocation.AddString(text.c_str());
     invocation.AddBoolean(true);
     ScriptingObject* exception = nullptr;
     ScriptingObject* result = invocation.Invoke(&exception);
@@ -61,7 +68,15 @@ void PostprocessStackTrace(const std::string& trace, std::string& processed)
         PrintConsole("Failed to postprocess stacktrace\n");
         return;
     }
-    processed = ScriptStringToUtf8(static_cast<ScriptingString*>(result));
+    // Into the caller's text, whose memory serves again.
+    auto* string = static_cast<ScriptingString*>(result);
+    brevix::ToUtf8(string != nullptr ? string->View() : std::u16string_view(), processed);
+}
+}
+
+void PostprocessStackTrace(const std::string& trace, std::string& processed)
+{
+    PostprocessStackTrace(nullptr, trace, processed);
 }
 
 void ExceptionToText(ScriptingObject* exception, ScriptExceptionText& text)
@@ -142,14 +157,21 @@ void LogStackTraceProvider(std::string&, std::string& processedStackTrace, std::
         t_ProvidingStackTrace = false;
         return;
     }
-    std::string trace = ScriptStringToUtf8(static_cast<ScriptingString*>(result));
+    auto* extracted = static_cast<ScriptingString*>(result);
+    std::string trace = ScriptStringToUtf8(extracted);
     if (!trace.empty())
     {
-        // "%s\n[%s line %d]": the trace, then where the message was logged.
         if ((mode & kLogModeFromScript) == 0)
+        {
+            // "%s\n[%s line %d]": the trace, then where the message was logged.
             trace += "\n[" + file + " line " + std::to_string(line) + "]";
-        stackTrace = trace;
-        PostprocessStackTrace(trace, processedStackTrace);
+            PostprocessStackTrace(nullptr, trace, processedStackTrace);
+        }
+        else
+        {
+            PostprocessStackTrace(extracted, trace, processedStackTrace);
+        }
+        stackTrace = std::move(trace);
     }
     t_ProvidingStackTrace = false;
 }

@@ -133,10 +133,40 @@ void Debug_INTERNAL_CALL_DrawLine(Vector3f&, Vector3f&, ColorRGBAf&, float, bool
     // Lines are an editor aid; the player draws none.
 }
 
+// The message's UTF-8 goes into memory the thread keeps, since scripts log as they play; a
+// message logged while another is being reported (by a log handler the report calls) gets memory
+// of its own, and memory kept past a long message is given back.
+class LogTextBuffer
+{
+public:
+    LogTextBuffer() : m_Text(t_InUse ? m_Own : t_Text), m_Outer(t_InUse) { t_InUse = true; }
+    ~LogTextBuffer()
+    {
+        t_InUse = m_Outer;
+        if (!m_Outer && t_Text.capacity() > kKeptBytes)
+            std::string().swap(t_Text);
+    }
+    LogTextBuffer(const LogTextBuffer&) = delete;
+    LogTextBuffer& operator=(const LogTextBuffer&) = delete;
+    std::string& Text() { return m_Text; }
+
+private:
+    static constexpr size_t kKeptBytes = 4096;
+    static thread_local std::string t_Text;
+    static thread_local bool t_InUse;
+    std::string m_Own;
+    std::string& m_Text;
+    bool m_Outer;
+};
+thread_local std::string LogTextBuffer::t_Text;
+thread_local bool LogTextBuffer::t_InUse = false;
+
 void Debug_Internal_Log(int32_t level, ScriptingString* msg, ScriptingObject* obj)
 {
     uint32_t mode = level == 0 ? 0x4400 : (level == 1 ? 0x4200 : 0x4100);
-    std::string text = ScriptStringToUtf8(msg);
+    LogTextBuffer buffer;
+    std::string& text = buffer.Text();
+    brevix::ToUtf8(msg != nullptr ? msg->View() : std::u16string_view(), text);
     ReportLogMessage(text.c_str(), 0, kDebugLogFile, kDebugLogLine, mode, ScriptObjectInstanceId(obj), 0);
 }
 

@@ -234,32 +234,68 @@ String* NewStringUninitialized(int32_t length) {
     return s;
 }
 
-String* NewString(std::u16string_view text) {
-    if (text.size() > static_cast<size_t>(INT32_MAX)) RaiseArgumentOutOfRange("length");
-    // Every byte the string holds is written here, so its memory is not cleared first: the
-    // header, the length, the units and the terminator.
-    const size_t size = offsetof(String, chars) + (text.size() + 1) * sizeof(char16_t);
+namespace {
+// How many units (bytes) from the start are ASCII, read eight bytes at a time: the conversions
+// below ask this of every text they are given, and most of it is ASCII through and through.
+size_t AsciiPrefix(std::u16string_view text) {
+    size_t i = 0;
+    for (uint64_t word; i + 4 <= text.size(); i += 4) {
+        std::memcpy(&word, text.data() + i, sizeof(word));
+        if ((word & 0xFF80FF80FF80FF80ull) != 0) break;
+    }
+    while (i < text.size() && text[i] < 0x80)
+        ++i;
+    return i;
+}
+
+size_t AsciiPrefix(std::string_view text) {
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, sizeof(word));
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// A string of `length` units whose units the caller writes: every byte the string holds is
+// written, so its memory is not cleared first (the header, the length and the terminator here).
+String* NewStringToFill(size_t length) {
+    if (length > static_cast<size_t>(INT32_MAX)) RaiseArgumentOutOfRange("length");
+    const size_t size = offsetof(String, chars) + (length + 1) * sizeof(char16_t);
     auto* s = static_cast<String*>(GC_MALLOC_ATOMIC(size));
     if (s == nullptr) throw std::bad_alloc();
     s->klass = String::StaticClass();
     s->monitor = nullptr;
-    s->length = static_cast<int32_t>(text.size());
+    s->length = static_cast<int32_t>(length);
+    s->chars[length] = u'\0';
+    return s;
+}
+}  // namespace
+
+String* NewString(std::u16string_view text) {
+    String* s = NewStringToFill(text.size());
     if (!text.empty()) std::memcpy(s->chars, text.data(), text.size() * sizeof(char16_t));
-    s->chars[text.size()] = u'\0';
     return s;
 }
 
-String* NewStringUtf8(std::string_view utf8) { return NewString(Utf8ToUtf16(utf8)); }
+String* NewStringUtf8(std::string_view utf8) {
+    // Most text is ASCII, a unit a byte: widened straight into the new string, without the
+    // conversion's own buffer.
+    if (AsciiPrefix(utf8) != utf8.size()) return NewString(Utf8ToUtf16(utf8));
+    String* s = NewStringToFill(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i)
+        s->chars[i] = static_cast<char16_t>(static_cast<unsigned char>(utf8[i]));
+    return s;
+}
 
 String* EmptyString() { return Intern(u""); }
 
 void ToUtf8(std::u16string_view in, std::string& out) {
     // Most text is ASCII, a byte a unit: written into exactly its length, so that a short text
     // needs no memory of its own and a kept buffer keeps serving.
-    size_t ascii = 0;
-    while (ascii < in.size() && in[ascii] < 0x80)
-        ++ascii;
-    if (ascii == in.size()) {
+    if (AsciiPrefix(in) == in.size()) {
         out.resize(in.size());
         char* to = out.data();
         for (char16_t c : in)

@@ -18,34 +18,9 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-bool Contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
-
 bool IsBlank(const std::string& text)
 {
     return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
-
-std::string Trim(const std::string& text)
-{
-    const char* blanks = " \t\r\n\f\v";
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 // The frames of the current call, this method's caller's frame first.
@@ -65,6 +40,93 @@ bool IsSystemType(std::string_view text)
             return true;
     return false;
 }
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const char* blanks = " \t\r\n\f\v";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Whether a frame of the type shows its file: OrmelEngine.Debug's frames never do.
+bool ShowsLocation(const brevix::Class& type)
+{
+    return !(type.nameSpace == "OrmelEngine" && type.name == "Debug");
+}
+
+// One line of a formatted trace: "Namespace.Type:Method(ParameterTypes)", " (at file:line)"
+// where `withLocation` (the frame has a file and its type shows it), then "\n". `file` is the
+// frame's file as UTF-8 with the project folder (`folder`) still in front.
+void AppendFrameLine(std::string& text, const brevix::Method& method, bool withLocation, std::string_view file,
+                     int32_t line, std::string_view folder)
+{
+    const brevix::Class* type = method.klass;
+    if (!type->nameSpace.empty())
+    {
+        text += type->nameSpace;
+        text += '.';
+    }
+    text += type->name;
+    text += ':';
+    text += method.name;
+    text += '(';
+    for (size_t p = 0; p < method.parameters.size(); ++p)
+    {
+        if (p != 0)
+            text += ", ";
+        const brevix::Type* parameter = method.parameters[p].type;
+        if (parameter != nullptr && parameter->klass != nullptr)
+            text += parameter->klass->name;
+    }
+    text += ')';
+    if (withLocation)
+    {
+        if (StartsWith(file, folder))
+            file.remove_prefix(folder.size());
+        text += " (at ";
+        text += file;
+        text += ':';
+        text += std::to_string(line);
+        text += ')';
+    }
+    text += '\n';
+}
+
+// What the formatting keeps from one call to the next on a thread: the engine logs a trace for
+// every message a script logs, and each would otherwise allocate the same texts again.
+struct TraceBuffers
+{
+    std::string folder;
+    std::string text;
+    std::string file;
+    std::string input;
+    std::vector<std::string_view> lines;
+    std::string line;
+};
+
+TraceBuffers& Buffers()
+{
+    static thread_local TraceBuffers buffers;
+    return buffers;
+}
 }
 
 void StackTraceUtility::cctor()
@@ -80,9 +142,42 @@ void StackTraceUtility::SetProjectFolder(brevix::String* folder)
 brevix::String* StackTraceUtility::ExtractStackTrace()
 {
     // Called from C++ directly or invoked from native code: either way this method is the
-    // innermost frame, which the trace leaves out.
+    // innermost frame, which the trace leaves out. The text is made from the frames
+    // themselves, as ExtractFormattedStackTrace makes it from the StackTrace of the same frames.
     BREVIX_FRAME(StackTraceUtility, "ExtractStackTrace");
-    return ExtractFormattedStackTrace(CurrentStackTrace());
+    TraceBuffers& buffers = Buffers();
+    // The folder's UTF-8 is made for the first frame that shows its file.
+    bool folderReady = false;
+    std::string& text = buffers.text;
+    text.clear();
+    for (const brevix::FrameRecord& frame : brevix::CurrentFrames(1))
+    {
+        if (frame.method == nullptr || frame.method->klass == nullptr)
+            continue;
+        bool withLocation = frame.file != nullptr && ShowsLocation(*frame.method->klass);
+        std::string_view file;
+        if (withLocation)
+        {
+            if (!folderReady)
+            {
+                brevix::ToUtf8(projectFolder != nullptr ? projectFolder->View() : std::u16string_view(),
+                               buffers.folder);
+                folderReady = true;
+            }
+            file = frame.file;
+            // A StackFrame holds its file as a script string: a file name that is not plain
+            // ASCII reads back as that string's UTF-8.
+            for (char c : file)
+                if (static_cast<unsigned char>(c) >= 0x80)
+                {
+                    brevix::ToUtf8(brevix::Utf8ToUtf16(file), buffers.file);
+                    file = buffers.file;
+                    break;
+                }
+        }
+        AppendFrameLine(text, *frame.method, withLocation, file, frame.line, buffers.folder);
+    }
+    return brevix::NewStringUtf8(text);
 }
 
 brevix::String* StackTraceUtility::ExtractFormattedStackTrace(brevix::StackTrace* stackTrace)
@@ -97,27 +192,9 @@ brevix::String* StackTraceUtility::ExtractFormattedStackTrace(brevix::StackTrace
         const brevix::Method* method = methodInfo != nullptr ? methodInfo->GetMethod() : nullptr;
         if (method == nullptr || method->klass == nullptr)
             continue;
-        const brevix::Class* type = method->klass;
-        if (!type->nameSpace.empty())
-            text += type->nameSpace + ".";
-        text += type->name + ":" + method->name + "(";
-        for (size_t p = 0; p < method->parameters.size(); ++p)
-        {
-            if (p != 0)
-                text += ", ";
-            const brevix::Type* parameter = method->parameters[p].type;
-            text += parameter != nullptr && parameter->klass != nullptr ? parameter->klass->name : "";
-        }
-        text += ")";
-        bool isDebug = type->nameSpace == "OrmelEngine" && type->name == "Debug";
-        if (frame->GetFileName() != nullptr && !isDebug)
-        {
-            std::string file = brevix::ToUtf8(frame->GetFileName());
-            if (StartsWith(file, folder))
-                file.erase(0, folder.size());
-            text += " (at " + file + ":" + std::to_string(frame->GetFileLineNumber()) + ")";
-        }
-        text += "\n";
+        bool withLocation = frame->GetFileName() != nullptr && ShowsLocation(*method->klass);
+        std::string file = withLocation ? brevix::ToUtf8(frame->GetFileName()) : std::string();
+        AppendFrameLine(text, *method, withLocation, file, frame->GetFileLineNumber(), folder);
     }
     return brevix::NewStringUtf8(text);
 }
@@ -168,25 +245,33 @@ brevix::String* StackTraceUtility::PostprocessStacktrace(brevix::String* oldStri
 {
     if (oldString == nullptr)
         return brevix::EmptyString();
-    std::string input = brevix::ToUtf8(oldString);
-    std::string folder = brevix::ToUtf8(projectFolder);
+    TraceBuffers& buffers = Buffers();
+    std::string& input = buffers.input;
+    brevix::ToUtf8(oldString->View(), input);
+    // The folder's UTF-8 is made for the first line that comes to the edits.
+    std::string& folder = buffers.folder;
+    bool folderReady = false;
     bool strip = stripEngineInternalInformation;
 
-    std::vector<std::string> lines;
+    // The lines, trimmed, as views of the input.
+    std::vector<std::string_view>& lines = buffers.lines;
+    lines.clear();
     for (size_t start = 0;;)
     {
         size_t end = input.find('\n', start);
-        lines.push_back(Trim(input.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        size_t count = end == std::string::npos ? std::string::npos : end - start;
+        lines.push_back(Trim(std::string_view(input).substr(start, count)));
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
 
-    std::string out;
-    out.reserve(input.size());
+    std::string& out = buffers.text;
+    out.clear();
+    std::string& line = buffers.line;
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        std::string line = lines[i];
+        line.assign(lines[i]);
         if (line.empty() || StartsWith(line, "in (unmanaged)"))
             continue;
         if (strip && StartsWith(line, "OrmelEditor.EditorGUIUtility:RenderGameViewCameras"))
@@ -201,32 +286,53 @@ brevix::String* StackTraceUtility::PostprocessStacktrace(brevix::String* oldStri
             if (at != std::string::npos)
                 line.erase(at);
         }
-        if (Contains(line, "(wrapper managed-to-native)") || Contains(line, "(wrapper delegate-invoke)") ||
-            Contains(line, "at <0x00000> <unknown method>"))
+        if (!folderReady)
+        {
+            brevix::ToUtf8(projectFolder != nullptr ? projectFolder->View() : std::u16string_view(), folder);
+            folderReady = true;
+        }
+        // Every text the steps below drop or replace holds a blank, a '[', a backslash or the
+        // folder: a line with none of them (an engine frame that takes at most one parameter and
+        // shows no file, as the first line of every script log entry is) goes through as it is.
+        bool plain = true;
+        for (char c : line)
+            if (c == ' ' || c == '[' || c == '\\' || (!folder.empty() && c == folder[0]))
+            {
+                plain = false;
+                break;
+            }
+        if (!plain && (Contains(line, "(wrapper managed-to-native)") || Contains(line, "(wrapper delegate-invoke)") ||
+                       Contains(line, "at <0x00000> <unknown method>")))
             continue;
         if (strip && StartsWith(line, "[") && EndsWith(line, "]"))
             continue;
-        if (StartsWith(line, "at "))
-            line.erase(0, 3);
-        size_t offset = line.find("[0x");
-        if (offset != std::string::npos)
+        if (!plain)
         {
-            size_t close = line.find(']', offset);
-            if (close != std::string::npos)
-                line.erase(offset, close - offset + 1);
+            if (StartsWith(line, "at "))
+                line.erase(0, 3);
+            size_t offset = line.find("[0x");
+            if (offset != std::string::npos)
+            {
+                size_t close = line.find(']', offset);
+                if (close != std::string::npos)
+                    line.erase(offset, close - offset + 1);
+            }
+            ReplaceAll(line, "  in <filename unknown>:0", "");
         }
-        ReplaceAll(line, "  in <filename unknown>:0", "");
         // Removing an empty text is an invalid request; the engine names a folder before
         // its first call.
         if (folder.empty())
             brevix::RaiseArgument("String cannot be of zero length.", "oldValue");
-        ReplaceAll(line, folder, "");
-        ReplaceAll(line, "\\", "/");
-        size_t in = line.rfind("  in ");
-        if (in != std::string::npos)
+        if (!plain)
         {
-            line.replace(in, 5, " (at ");
-            line += ")";
+            ReplaceAll(line, folder, "");
+            ReplaceAll(line, "\\", "/");
+            size_t in = line.rfind("  in ");
+            if (in != std::string::npos)
+            {
+                line.replace(in, 5, " (at ");
+                line += ")";
+            }
         }
         out += line;
         out += "\n";

@@ -3,6 +3,7 @@
 
 #include "Runtime/Brevix/ScriptingStackTrace.h"
 #include "Runtime/ScriptBindings/UtilityBindings.h"
+#include "platform/script_runtime/StackFrames.h"
 #include "platform/script_runtime/corlib/Core.h"
 #include "scriptapi/Core/Debug.h"
 #include "scriptapi/Core/OrmelException.h"
@@ -188,10 +189,45 @@ TEST(ScriptStackTrace, PostprocessingCleansRuntimeLines)
          "at <0x00000> <unknown method>\nGame.A:B()",
          true, "Game.A:B()\n"},
         {"Game.A:B()\nOrmelEditor.EditorGUIUtility:RenderGameViewCameras()\nGame.C:D()", true, "Game.A:B()\n"},
+        // Lines with no blank, each holding one other text that is cleaned.
+        {"Game.X:Y()[0x00012]", true, "Game.X:Y()\n"},
+        {"Game.X:Y(C:\\src\\a.cs)", true, "Game.X:Y(C:/src/a.cs)\n"},
+        {"Game.X:Y()BREVIXTOBEIMPLEMENTEDa.cs", true, "Game.X:Y()a.cs\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.output, U(StackTraceUtility::PostprocessStacktrace(S(c.input), c.strip))) << c.input;
     EXPECT_EQ("", U(StackTraceUtility::PostprocessStacktrace(nullptr, true)));
+}
+
+TEST(ScriptStackTrace, TheCurrentTraceReadsAsTheFormattedTraceOfTheSameFrames)
+{
+    // A folder that is not ASCII, U+FFFD among its characters.
+    ProjectFolder folder("/proj\xEF\xBF\xBD/");
+    const brevix::Method* log = brevix::ClassFindMethod(Debug::StaticClass(), "Log", 1);
+    const brevix::Method* extract = brevix::ClassFindMethod(StackTraceUtility::StaticClass(), "ExtractStackTrace", 0);
+    const brevix::Method* postprocess =
+        brevix::ClassFindMethod(StackTraceUtility::StaticClass(), "PostprocessStacktrace", 2);
+    ASSERT_TRUE(log != nullptr && extract != nullptr && postprocess != nullptr);
+    // The outermost first: a file below the folder, a frame without a file, a file outside the
+    // folder, one whose name is not ASCII, one holding a byte that is not UTF-8 (a StackFrame
+    // keeps it as U+FFFD, so the folder is found in front of it), and a Debug frame, which never
+    // shows its file.
+    brevix::ScriptFrame outer(postprocess, "/proj\xEF\xBF\xBD/Assets/Kart.cs", 12);
+    brevix::ScriptFrame unnamed(extract);
+    brevix::ScriptFrame elsewhere(postprocess, "/elsewhere/a.cs", 5);
+    brevix::ScriptFrame accented(postprocess, "/proj\xEF\xBF\xBD/Pi\xC3\xB1" "a.cs", 7);
+    brevix::ScriptFrame damaged(postprocess, "/proj\xFF/x.cs", 3);
+    brevix::ScriptFrame debug(log, "/proj\xEF\xBF\xBD/Debug.cs", 56);
+    const std::string postprocessLine = "OrmelEngine.StackTraceUtility:PostprocessStacktrace(String, Boolean)";
+    const std::string expected = "OrmelEngine.Debug:Log(Object)\n" + postprocessLine + " (at x.cs:3)\n" +
+                                 postprocessLine + " (at Pi\xC3\xB1" "a.cs:7)\n" + postprocessLine +
+                                 " (at /elsewhere/a.cs:5)\n" + "OrmelEngine.StackTraceUtility:ExtractStackTrace()\n" +
+                                 postprocessLine + " (at Assets/Kart.cs:12)\n";
+    auto* trace = brevix::New<brevix::StackTrace>();
+    trace->ctor_skip(0, true);
+    EXPECT_EQ(expected, U(StackTraceUtility::ExtractFormattedStackTrace(trace)));
+    // Its own frame left out.
+    EXPECT_EQ(expected, U(StackTraceUtility::ExtractStackTrace()));
 }
 
 TEST(ScriptStackTrace, AnEmptyProjectFolderCannotBeRemoved)
