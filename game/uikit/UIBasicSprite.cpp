@@ -291,6 +291,14 @@ Vector4 UIBasicSprite::ScaledBorder()
 void UIBasicSprite::Fill(Verts* verts, UVs* uvs, Cols* cols, Rect outer, Rect inner)
 {
     EnsureScratch();
+    // A fill asks for the drawing's border, colour and dimensions before it appends: the lists'
+    // storage is fetched meanwhile (a widget's lists are seldom in the cache when it refills).
+    if (verts != nullptr)
+        verts->FetchEnd();
+    if (uvs != nullptr)
+        uvs->FetchEnd();
+    if (cols != nullptr)
+        cols->FetchEnd();
     mOuterUV = outer;
     mInnerUV = inner;
     switch (CallGetType())
@@ -381,17 +389,47 @@ void UIBasicSprite::SlicedFill(Verts* verts, UVs* uvs, Cols* cols)
     }
     const Color32 c = get_drawingColor();
     SliceEdges(CallDrawingDimensions(), b);
+    // The edges as locals and the room for every quad made at once: the lists' stores may alias
+    // anything, so quads appended one by one reread the edges, each list's count and storage and
+    // the colour after every quad. The lists end as nine appends of a quad leave them.
     const brevix::Array<Vector2>& p = *mTempPos;
     const brevix::Array<Vector2>& t = *mTempUVs;
+    float px[4], py[4], tu[4], tv[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        px[k] = p[k].x;
+        py[k] = p[k].y;
+        tu[k] = t[k].x;
+        tv[k] = t[k].y;
+    }
+    const bool hollow = centerType == UIBasicSpriteAdvancedType::Invisible;
+    const int32_t vertices = (hollow ? 8 : 9) * 4;
+    Vector3* v = verts->Extend(vertices);
+    Vector2* u = uvs->Extend(vertices);
+    Color32* k = cols->Extend(vertices);
     for (int x = 0; x < 3; ++x)
     {
         const int x2 = x + 1;
         for (int y = 0; y < 3; ++y)
         {
-            if (centerType == UIBasicSpriteAdvancedType::Invisible && x == 1 && y == 1)
+            if (hollow && x == 1 && y == 1)
                 continue;
             const int y2 = y + 1;
-            Quad(verts, uvs, cols, p[x].x, p[y].y, p[x2].x, p[y2].y, t[x].x, t[y].y, t[x2].x, t[y2].y, c);
+            v[0] = Vector3{px[x], py[y], 0};
+            v[1] = Vector3{px[x], py[y2], 0};
+            v[2] = Vector3{px[x2], py[y2], 0};
+            v[3] = Vector3{px[x2], py[y], 0};
+            u[0] = Vector2{tu[x], tv[y]};
+            u[1] = Vector2{tu[x], tv[y2]};
+            u[2] = Vector2{tu[x2], tv[y2]};
+            u[3] = Vector2{tu[x2], tv[y]};
+            k[0] = c;
+            k[1] = c;
+            k[2] = c;
+            k[3] = c;
+            v += 4;
+            u += 4;
+            k += 4;
         }
     }
 }
