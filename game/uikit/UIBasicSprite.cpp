@@ -331,52 +331,59 @@ void UIBasicSprite::SimpleFill(Verts* verts, UVs* uvs, Cols* cols)
     Quad(verts, uvs, cols, v.x, v.y, v.z, v.w, u.x, u.y, u.z, u.w, c);
 }
 
-void UIBasicSprite::SliceEdges(Vector4 v, Vector4 b)
+UIBasicSprite::Slices UIBasicSprite::SliceEdges(Vector4 v, Vector4 b)
 {
-    brevix::Array<Vector2>& p = *mTempPos;
-    brevix::Array<Vector2>& t = *mTempUVs;
     const Rect& o = mOuterUV;
     const Rect& i = mInnerUV;
-    p[0].x = v.x;
-    p[0].y = v.y;
-    p[3].x = v.z;
-    p[3].y = v.w;
+    Slices s;
+    s.x[0] = v.x;
+    s.y[0] = v.y;
+    s.x[3] = v.z;
+    s.y[3] = v.w;
     if (mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both)
     {
-        p[1].x = p[0].x + b.z;
-        p[2].x = p[3].x - b.x;
-        t[0].x = XMaxOf(o);
-        t[1].x = XMaxOf(i);
-        t[2].x = XMinOf(i);
-        t[3].x = XMinOf(o);
+        s.x[1] = s.x[0] + b.z;
+        s.x[2] = s.x[3] - b.x;
+        s.u[0] = XMaxOf(o);
+        s.u[1] = XMaxOf(i);
+        s.u[2] = XMinOf(i);
+        s.u[3] = XMinOf(o);
     }
     else
     {
-        p[1].x = p[0].x + b.x;
-        p[2].x = p[3].x - b.z;
-        t[0].x = XMinOf(o);
-        t[1].x = XMinOf(i);
-        t[2].x = XMaxOf(i);
-        t[3].x = XMaxOf(o);
+        s.x[1] = s.x[0] + b.x;
+        s.x[2] = s.x[3] - b.z;
+        s.u[0] = XMinOf(o);
+        s.u[1] = XMinOf(i);
+        s.u[2] = XMaxOf(i);
+        s.u[3] = XMaxOf(o);
     }
     if (mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both)
     {
-        p[1].y = p[0].y + b.w;
-        p[2].y = p[3].y - b.y;
-        t[0].y = YMaxOf(o);
-        t[1].y = YMaxOf(i);
-        t[2].y = YMinOf(i);
-        t[3].y = YMinOf(o);
+        s.y[1] = s.y[0] + b.w;
+        s.y[2] = s.y[3] - b.y;
+        s.v[0] = YMaxOf(o);
+        s.v[1] = YMaxOf(i);
+        s.v[2] = YMinOf(i);
+        s.v[3] = YMinOf(o);
     }
     else
     {
-        p[1].y = p[0].y + b.y;
-        p[2].y = p[3].y - b.w;
-        t[0].y = YMinOf(o);
-        t[1].y = YMinOf(i);
-        t[2].y = YMaxOf(i);
-        t[3].y = YMaxOf(o);
+        s.y[1] = s.y[0] + b.y;
+        s.y[2] = s.y[3] - b.w;
+        s.v[0] = YMinOf(o);
+        s.v[1] = YMinOf(i);
+        s.v[2] = YMaxOf(i);
+        s.v[3] = YMaxOf(o);
     }
+    brevix::Array<Vector2>& p = *mTempPos;
+    brevix::Array<Vector2>& t = *mTempUVs;
+    for (int k = 0; k < 4; ++k)
+    {
+        p[k] = Vector2{s.x[k], s.y[k]};
+        t[k] = Vector2{s.u[k], s.v[k]};
+    }
+    return s;
 }
 
 void UIBasicSprite::SlicedFill(Verts* verts, UVs* uvs, Cols* cols)
@@ -388,20 +395,15 @@ void UIBasicSprite::SlicedFill(Verts* verts, UVs* uvs, Cols* cols)
         return;
     }
     const Color32 c = get_drawingColor();
-    SliceEdges(CallDrawingDimensions(), b);
-    // The edges as locals and the room for every quad made at once: the lists' stores may alias
-    // anything, so quads appended one by one reread the edges, each list's count and storage and
-    // the colour after every quad. The lists end as nine appends of a quad leave them.
-    const brevix::Array<Vector2>& p = *mTempPos;
-    const brevix::Array<Vector2>& t = *mTempUVs;
-    float px[4], py[4], tu[4], tv[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        px[k] = p[k].x;
-        py[k] = p[k].y;
-        tu[k] = t[k].x;
-        tv[k] = t[k].y;
-    }
+    // The slices as the values worked out, not read back from the scratch arrays just written,
+    // and the room for every quad made at once: the lists' stores may alias anything, so quads
+    // appended one by one reread the slices, each list's count and storage and the colour after
+    // every quad. The lists end as nine appends of a quad leave them.
+    const Slices slices = SliceEdges(CallDrawingDimensions(), b);
+    const float* px = slices.x;
+    const float* py = slices.y;
+    const float* tu = slices.u;
+    const float* tv = slices.v;
     const bool hollow = centerType == UIBasicSpriteAdvancedType::Invisible;
     const int32_t vertices = (hollow ? 8 : 9) * 4;
     Vector3* v = verts->Extend(vertices);
