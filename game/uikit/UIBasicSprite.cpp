@@ -335,47 +335,25 @@ UIBasicSprite::Slices UIBasicSprite::SliceEdges(Vector4 v, Vector4 b)
 {
     const Rect& o = mOuterUV;
     const Rect& i = mInnerUV;
+    // One axis: the drawing's two edges, the borders in from them (each border at the side it
+    // belongs to, so swapped on a flipped axis), and the texture's outer and inner columns or
+    // rows, reversed on a flipped axis.
+    auto axis = [](float (&edge)[4], float (&tex)[4], float from, float to, float nearBorder, float farBorder,
+                   bool flipped, float outerMin, float outerMax, float innerMin, float innerMax) {
+        edge[0] = from;
+        edge[3] = to;
+        edge[1] = edge[0] + (flipped ? farBorder : nearBorder);
+        edge[2] = edge[3] - (flipped ? nearBorder : farBorder);
+        tex[0] = flipped ? outerMax : outerMin;
+        tex[1] = flipped ? innerMax : innerMin;
+        tex[2] = flipped ? innerMin : innerMax;
+        tex[3] = flipped ? outerMin : outerMax;
+    };
     Slices s;
-    s.x[0] = v.x;
-    s.y[0] = v.y;
-    s.x[3] = v.z;
-    s.y[3] = v.w;
-    if (mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both)
-    {
-        s.x[1] = s.x[0] + b.z;
-        s.x[2] = s.x[3] - b.x;
-        s.u[0] = XMaxOf(o);
-        s.u[1] = XMaxOf(i);
-        s.u[2] = XMinOf(i);
-        s.u[3] = XMinOf(o);
-    }
-    else
-    {
-        s.x[1] = s.x[0] + b.x;
-        s.x[2] = s.x[3] - b.z;
-        s.u[0] = XMinOf(o);
-        s.u[1] = XMinOf(i);
-        s.u[2] = XMaxOf(i);
-        s.u[3] = XMaxOf(o);
-    }
-    if (mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both)
-    {
-        s.y[1] = s.y[0] + b.w;
-        s.y[2] = s.y[3] - b.y;
-        s.v[0] = YMaxOf(o);
-        s.v[1] = YMaxOf(i);
-        s.v[2] = YMinOf(i);
-        s.v[3] = YMinOf(o);
-    }
-    else
-    {
-        s.y[1] = s.y[0] + b.y;
-        s.y[2] = s.y[3] - b.w;
-        s.v[0] = YMinOf(o);
-        s.v[1] = YMinOf(i);
-        s.v[2] = YMaxOf(i);
-        s.v[3] = YMaxOf(o);
-    }
+    axis(s.x, s.u, v.x, v.z, b.x, b.z, mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both,
+         XMinOf(o), XMaxOf(o), XMinOf(i), XMaxOf(i));
+    axis(s.y, s.v, v.y, v.w, b.y, b.w, mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both,
+         YMinOf(o), YMaxOf(o), YMinOf(i), YMaxOf(i));
     brevix::Array<Vector2>& p = *mTempPos;
     brevix::Array<Vector2>& t = *mTempUVs;
     for (int k = 0; k < 4; ++k)
