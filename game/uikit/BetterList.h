@@ -132,7 +132,7 @@ struct BetterList : brevix::Object
 
     // Asks for the storage's length and the slot of the next append ahead of an Extend that
     // comes after other work: the lines arrive while that work runs instead of stalling the
-    // room check. Reads nothing and changes nothing.
+    // room check. Reads only the list's own fields and changes nothing.
     void FetchEnd() const
     {
         if (const brevix::Array<T>* storage = buffer)
