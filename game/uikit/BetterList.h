@@ -130,6 +130,18 @@ struct BetterList : brevix::Object
         return storage->data() + used;
     }
 
+    // Asks for the storage's length and the slot of the next append ahead of an Extend that
+    // comes after other work: the lines arrive while that work runs instead of stalling the
+    // room check. Reads only the list's own fields and changes nothing.
+    void FetchEnd() const
+    {
+        if (const brevix::Array<T>* storage = buffer)
+        {
+            __builtin_prefetch(&storage->maxLength);
+            __builtin_prefetch(storage->data() + size);
+        }
+    }
+
     // Any index but 0 .. size - 1 appends.
     void Insert(int32_t index, T item)
     {

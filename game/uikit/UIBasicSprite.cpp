@@ -291,6 +291,14 @@ Vector4 UIBasicSprite::ScaledBorder()
 void UIBasicSprite::Fill(Verts* verts, UVs* uvs, Cols* cols, Rect outer, Rect inner)
 {
     EnsureScratch();
+    // A fill asks for the drawing's border, colour and dimensions before it appends: the lists'
+    // storage is fetched meanwhile (a widget's lists are seldom in the cache when it refills).
+    if (verts != nullptr)
+        verts->FetchEnd();
+    if (uvs != nullptr)
+        uvs->FetchEnd();
+    if (cols != nullptr)
+        cols->FetchEnd();
     mOuterUV = outer;
     mInnerUV = inner;
     switch (CallGetType())
@@ -323,52 +331,37 @@ void UIBasicSprite::SimpleFill(Verts* verts, UVs* uvs, Cols* cols)
     Quad(verts, uvs, cols, v.x, v.y, v.z, v.w, u.x, u.y, u.z, u.w, c);
 }
 
-void UIBasicSprite::SliceEdges(Vector4 v, Vector4 b)
+UIBasicSprite::Slices UIBasicSprite::SliceEdges(Vector4 v, Vector4 b)
 {
-    brevix::Array<Vector2>& p = *mTempPos;
-    brevix::Array<Vector2>& t = *mTempUVs;
     const Rect& o = mOuterUV;
     const Rect& i = mInnerUV;
-    p[0].x = v.x;
-    p[0].y = v.y;
-    p[3].x = v.z;
-    p[3].y = v.w;
-    if (mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both)
+    // One axis: the drawing's two edges, the borders in from them (each border at the side it
+    // belongs to, so swapped on a flipped axis), and the texture's outer and inner columns or
+    // rows, reversed on a flipped axis.
+    auto axis = [](float (&edge)[4], float (&tex)[4], float from, float to, float nearBorder, float farBorder,
+                   bool flipped, float outerMin, float outerMax, float innerMin, float innerMax) {
+        edge[0] = from;
+        edge[3] = to;
+        edge[1] = edge[0] + (flipped ? farBorder : nearBorder);
+        edge[2] = edge[3] - (flipped ? nearBorder : farBorder);
+        tex[0] = flipped ? outerMax : outerMin;
+        tex[1] = flipped ? innerMax : innerMin;
+        tex[2] = flipped ? innerMin : innerMax;
+        tex[3] = flipped ? outerMin : outerMax;
+    };
+    Slices s;
+    axis(s.x, s.u, v.x, v.z, b.x, b.z, mFlip == UIBasicSpriteFlip::Horizontally || mFlip == UIBasicSpriteFlip::Both,
+         XMinOf(o), XMaxOf(o), XMinOf(i), XMaxOf(i));
+    axis(s.y, s.v, v.y, v.w, b.y, b.w, mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both,
+         YMinOf(o), YMaxOf(o), YMinOf(i), YMaxOf(i));
+    brevix::Array<Vector2>& p = *mTempPos;
+    brevix::Array<Vector2>& t = *mTempUVs;
+    for (int k = 0; k < 4; ++k)
     {
-        p[1].x = p[0].x + b.z;
-        p[2].x = p[3].x - b.x;
-        t[0].x = XMaxOf(o);
-        t[1].x = XMaxOf(i);
-        t[2].x = XMinOf(i);
-        t[3].x = XMinOf(o);
+        p[k] = Vector2{s.x[k], s.y[k]};
+        t[k] = Vector2{s.u[k], s.v[k]};
     }
-    else
-    {
-        p[1].x = p[0].x + b.x;
-        p[2].x = p[3].x - b.z;
-        t[0].x = XMinOf(o);
-        t[1].x = XMinOf(i);
-        t[2].x = XMaxOf(i);
-        t[3].x = XMaxOf(o);
-    }
-    if (mFlip == UIBasicSpriteFlip::Vertically || mFlip == UIBasicSpriteFlip::Both)
-    {
-        p[1].y = p[0].y + b.w;
-        p[2].y = p[3].y - b.y;
-        t[0].y = YMaxOf(o);
-        t[1].y = YMaxOf(i);
-        t[2].y = YMinOf(i);
-        t[3].y = YMinOf(o);
-    }
-    else
-    {
-        p[1].y = p[0].y + b.y;
-        p[2].y = p[3].y - b.w;
-        t[0].y = YMinOf(o);
-        t[1].y = YMinOf(i);
-        t[2].y = YMaxOf(i);
-        t[3].y = YMaxOf(o);
-    }
+    return s;
 }
 
 void UIBasicSprite::SlicedFill(Verts* verts, UVs* uvs, Cols* cols)
@@ -380,18 +373,43 @@ void UIBasicSprite::SlicedFill(Verts* verts, UVs* uvs, Cols* cols)
         return;
     }
     const Color32 c = get_drawingColor();
-    SliceEdges(CallDrawingDimensions(), b);
-    const brevix::Array<Vector2>& p = *mTempPos;
-    const brevix::Array<Vector2>& t = *mTempUVs;
+    // The slices as the values worked out, not read back from the scratch arrays just written,
+    // and the room for every quad made at once: the lists' stores may alias anything, so quads
+    // appended one by one reread the slices, each list's count and storage and the colour after
+    // every quad. The lists end as nine appends of a quad leave them.
+    const Slices slices = SliceEdges(CallDrawingDimensions(), b);
+    const float* px = slices.x;
+    const float* py = slices.y;
+    const float* tu = slices.u;
+    const float* tv = slices.v;
+    const bool hollow = centerType == UIBasicSpriteAdvancedType::Invisible;
+    const int32_t vertices = (hollow ? 8 : 9) * 4;
+    Vector3* v = verts->Extend(vertices);
+    Vector2* u = uvs->Extend(vertices);
+    Color32* k = cols->Extend(vertices);
     for (int x = 0; x < 3; ++x)
     {
         const int x2 = x + 1;
         for (int y = 0; y < 3; ++y)
         {
-            if (centerType == UIBasicSpriteAdvancedType::Invisible && x == 1 && y == 1)
+            if (hollow && x == 1 && y == 1)
                 continue;
             const int y2 = y + 1;
-            Quad(verts, uvs, cols, p[x].x, p[y].y, p[x2].x, p[y2].y, t[x].x, t[y].y, t[x2].x, t[y2].y, c);
+            v[0] = Vector3{px[x], py[y], 0};
+            v[1] = Vector3{px[x], py[y2], 0};
+            v[2] = Vector3{px[x2], py[y2], 0};
+            v[3] = Vector3{px[x2], py[y], 0};
+            u[0] = Vector2{tu[x], tv[y]};
+            u[1] = Vector2{tu[x], tv[y2]};
+            u[2] = Vector2{tu[x2], tv[y2]};
+            u[3] = Vector2{tu[x2], tv[y]};
+            k[0] = c;
+            k[1] = c;
+            k[2] = c;
+            k[3] = c;
+            v += 4;
+            u += 4;
+            k += 4;
         }
     }
 }

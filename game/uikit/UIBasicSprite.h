@@ -147,10 +147,15 @@ struct UIBasicSprite : UIWidget
     BREVIX_CLASS(UIBasicSprite)
 
 private:
-    // The borders times the pixel size, and the edges and texture columns and rows of the nine
-    // cells in mTempPos and mTempUVs.
+    // The four edges and the four texture columns and rows of the nine cells.
+    struct Slices
+    {
+        float x[4], y[4], u[4], v[4];
+    };
+    // The borders times the pixel size, and the nine cells' slices, kept in mTempPos and
+    // mTempUVs and answered.
     OrmelEngine::Vector4 ScaledBorder();
-    void SliceEdges(OrmelEngine::Vector4 v, OrmelEngine::Vector4 b);
+    Slices SliceEdges(OrmelEngine::Vector4 v, OrmelEngine::Vector4 b);
 };
 } // namespace Game
 

@@ -210,10 +210,47 @@ TEST_F(Sprites, SimpleAndSlicedQuadsGoColumnByColumnAndTheSliceFallsBackWithoutB
     ExpectQuad(QuadAt(2), {0, 60, 10, 100, 0, 0.6f, 0.1f, 1}, "top-left");
     ExpectQuad(QuadAt(3), {10, 0, 70, 20, 0.1f, 0, 0.7f, 0.2f}, "bottom");
     ExpectQuad(QuadAt(4), {10, 60, 70, 100, 0.1f, 0.6f, 0.7f, 1}, "top");
-    // Mirrored: the right border comes first and the texture columns run backwards.
-    s->set_flip(UIBasicSpriteFlip::Horizontally);
-    Fill(s, outer, inner);
-    ExpectQuad(QuadAt(0), {0, 0, 30, 20, 1, 0, 0.7f, 0.2f}, "bottom-left mirrored");
+    // Mirrored: the right border comes first and the texture columns run backwards; flipped
+    // vertically, the top border and the rows. The first and last cells, and the slices the
+    // fill leaves in the scratch arrays.
+    struct FlipCase
+    {
+        UIBasicSpriteFlip flip;
+        Quad first, last;
+        Vector2 edges[4], texture[4];
+    };
+    const FlipCase flips[] = {
+        {UIBasicSpriteFlip::Horizontally,
+         {0, 0, 30, 20, 1, 0, 0.7f, 0.2f},
+         {90, 60, 100, 100, 0.1f, 0.6f, 0, 1},
+         {{0, 0}, {30, 20}, {90, 60}, {100, 100}},
+         {{1, 0}, {0.7f, 0.2f}, {0.1f, 0.6f}, {0, 1}}},
+        {UIBasicSpriteFlip::Vertically,
+         {0, 0, 10, 40, 0, 1, 0.1f, 0.6f},
+         {70, 80, 100, 100, 0.7f, 0.2f, 1, 0},
+         {{0, 0}, {10, 40}, {70, 80}, {100, 100}},
+         {{0, 1}, {0.1f, 0.6f}, {0.7f, 0.2f}, {1, 0}}},
+        {UIBasicSpriteFlip::Both,
+         {0, 0, 30, 40, 1, 1, 0.7f, 0.6f},
+         {90, 80, 100, 100, 0.1f, 0.2f, 0, 0},
+         {{0, 0}, {30, 40}, {90, 80}, {100, 100}},
+         {{1, 1}, {0.7f, 0.6f}, {0.1f, 0.2f}, {0, 0}}},
+    };
+    for (const FlipCase& c : flips)
+    {
+        const std::string what = "flip " + std::to_string(static_cast<int>(c.flip));
+        s->set_flip(c.flip);
+        Fill(s, outer, inner);
+        ASSERT_EQ(Quads(), 8) << what;
+        ExpectQuad(QuadAt(0), c.first, what + ", first cell");
+        ExpectQuad(QuadAt(7), c.last, what + ", last cell");
+        ExpectCorners({(*Game::UIBasicSprite::mTempPos)[0], (*Game::UIBasicSprite::mTempPos)[1],
+                       (*Game::UIBasicSprite::mTempPos)[2], (*Game::UIBasicSprite::mTempPos)[3]},
+                      std::vector<Vector2>(c.edges, c.edges + 4), what + ", edges");
+        ExpectCorners({(*Game::UIBasicSprite::mTempUVs)[0], (*Game::UIBasicSprite::mTempUVs)[1],
+                       (*Game::UIBasicSprite::mTempUVs)[2], (*Game::UIBasicSprite::mTempUVs)[3]},
+                      std::vector<Vector2>(c.texture, c.texture + 4), what + ", texture");
+    }
 
     s->mType = static_cast<UIBasicSpriteType>(7);
     Fill(s, outer, inner);
