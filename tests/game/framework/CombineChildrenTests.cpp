@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -21,6 +22,7 @@
 #include "scriptapi/Graphics/Renderer.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 
 namespace frameworktest
@@ -206,8 +208,10 @@ TEST_F(CombineTest, NoVerticesOrMoreThanAMeshHoldsLeaveTheCombinedMeshEmpty)
     }
 }
 
-// Four vertices a step with the rest one by one: both must give each vertex exactly what the
-// matrix's own products and Vector3.normalized give it, zero and not-a-number directions too.
+// Four vertices a step with the rest one by one, channel by channel (the middle part, without
+// colours) or in one pass over the part's vertex block (the others, with every channel): each
+// must give each vertex exactly what the matrix's own products and Vector3.normalized give it,
+// zero and not-a-number directions too.
 TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -253,6 +257,20 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
         (*floats)[v] = OrmelEngine::Color{0.1f * static_cast<float>(v), 1.5f - 0.2f * static_cast<float>(v),
                                           v == 4 ? nan : 0.5f / 255.0f, -0.25f};
     parts[2]->set_colors(floats);
+    // Texture coordinates on the parts with colours, so that those go in one pass.
+    for (int i : {0, 2})
+    {
+        const int32_t count = parts[i]->get_vertexCount();
+        auto* uv = brevix::NewArray<OrmelEngine::Vector2>(count);
+        auto* uv2 = brevix::NewArray<OrmelEngine::Vector2>(count);
+        for (int32_t v = 0; v < count; ++v)
+        {
+            (*uv)[v] = OrmelEngine::Vector2{0.1f * static_cast<float>(v), -1.0f - static_cast<float>(i)};
+            (*uv2)[v] = OrmelEngine::Vector2{static_cast<float>(i), 3.0f * static_cast<float>(v)};
+        }
+        parts[i]->set_uv(uv);
+        parts[i]->set_uv2(uv2);
+    }
     OrmelEngine::Matrix4x4 projective = OrmelEngine::Matrix4x4::get_identity();
     projective.m01 = 0.75f;
     projective.m30 = 0.1f;
@@ -271,6 +289,8 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
     brevix::Array<Vector3>* normals = combined->get_normals();
     brevix::Array<OrmelEngine::Vector4>* tangents = combined->get_tangents();
     brevix::Array<OrmelEngine::Color32>* colours = combined->get_colors32();
+    brevix::Array<OrmelEngine::Vector2>* uvs = combined->get_uv();
+    brevix::Array<OrmelEngine::Vector2>* uv2s = combined->get_uv2();
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
     int32_t at = 0;
     for (int i = 0; i < 3; ++i)
@@ -280,10 +300,15 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
         brevix::Array<Vector3>* n = parts[i]->get_normals();
         brevix::Array<OrmelEngine::Vector4>* t = parts[i]->get_tangents();
         brevix::Array<OrmelEngine::Color32>* c = parts[i]->get_colors32();
+        brevix::Array<OrmelEngine::Vector2>* u = parts[i]->get_uv();
+        brevix::Array<OrmelEngine::Vector2>* u2 = parts[i]->get_uv2();
         for (int32_t v = 0; v < static_cast<int32_t>(p->Count()); ++v, ++at)
         {
             const OrmelEngine::Color32 colour = i == 1 ? OrmelEngine::Color32{0, 0, 0, 0} : (*c)[v];
             EXPECT_TRUE(same((*colours)[at], colour)) << "part " << i << " vertex " << v;
+            const OrmelEngine::Vector2 none{0.0f, 0.0f};
+            EXPECT_TRUE(same((*uvs)[at], i == 1 ? none : (*u)[v])) << "part " << i << " vertex " << v;
+            EXPECT_TRUE(same((*uv2s)[at], i == 1 ? none : (*u2)[v])) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*positions)[at], moves[i].MultiplyPoint((*p)[v]))) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*normals)[at], turn.MultiplyVector((*n)[v]).get_normalized()))
                 << "part " << i << " vertex " << v;
