@@ -19,6 +19,10 @@
 #include "Runtime/ScriptBindings/BindingConventions.h"
 #include "platform/script_runtime/ArrayFilling.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // The mesh when its data is readable; otherwise the refusal, with the mesh's name, is logged
@@ -328,6 +332,198 @@ int32_t Mesh_Internal_SetVertexChannelsAt(ScriptingObject* self, int32_t vertexC
     return (int32_t)mesh->SetVertexChannelsAt((uint32_t)vertexCount, (uint32_t)first, arrays);
 }
 
+#if defined(__SSE2__)
+// The combiner's arithmetic on four vertices at once, lane by lane the same products, sums,
+// square root, division and comparison as it makes for one vertex: a position moved by a
+// matrix with the projective divide, a direction turned by a matrix's upper 3x3 and
+// normalised (a result no longer than 0.00001, or not a number, becomes zeros).
+typedef float CombineLanes __attribute__((vector_size(16)));
+
+inline CombineLanes SplatLanes(float value)
+{
+    return CombineLanes{value, value, value, value};
+}
+
+// x, y and z (and w) of four vertices of a float channel, from one vertex's pointer each: the
+// rows of the loaded vertices transposed. Three floats are read as eight bytes and four, so
+// that nothing past the channel is read.
+inline void LoadThree(const uint8_t* const (&at)[4], __m128 (&rows)[4])
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        float z;
+        std::memcpy(&z, at[k] + 2 * sizeof(float), sizeof(float));
+        rows[k] = _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(at[k])), _mm_set_ss(z));
+    }
+    _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+}
+inline void LoadFour(const uint8_t* const (&at)[4], __m128 (&rows)[4])
+{
+    for (int k = 0; k < 4; ++k)
+        rows[k] = _mm_loadu_ps(reinterpret_cast<const float*>(at[k]));
+    _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+}
+// The lanes back into vertices, the first written ones of the four.
+inline void StoreThree(uint8_t* const (&at)[4], int written, __m128 (&rows)[4])
+{
+    _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+    for (int k = 0; k < written; ++k)
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(at[k]), rows[k]);
+        const float z = _mm_cvtss_f32(_mm_movehl_ps(rows[k], rows[k]));
+        std::memcpy(at[k] + 2 * sizeof(float), &z, sizeof(float));
+    }
+}
+inline void StoreFour(uint8_t* const (&at)[4], int written, __m128 (&rows)[4])
+{
+    _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]);
+    for (int k = 0; k < written; ++k)
+        _mm_storeu_ps(reinterpret_cast<float*>(at[k]), rows[k]);
+}
+
+// A matrix's rows, each element in every lane: held in registers over a part (the stores into
+// the vertex block might otherwise alias the matrix and have it loaded again).
+struct MatrixLanes
+{
+    CombineLanes m[4][4];
+    explicit MatrixLanes(const Matrix4x4f& matrix)
+    {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                m[row][column] = SplatLanes(matrix.Get(row, column));
+    }
+};
+
+inline void MoveLanes(const MatrixLanes& l, __m128 (&rows)[4])
+{
+    const CombineLanes x = (CombineLanes)rows[0], y = (CombineLanes)rows[1], z = (CombineLanes)rows[2];
+    const CombineLanes rx = l.m[0][0] * x + l.m[0][1] * y + l.m[0][2] * z + l.m[0][3];
+    const CombineLanes ry = l.m[1][0] * x + l.m[1][1] * y + l.m[1][2] * z + l.m[1][3];
+    const CombineLanes rz = l.m[2][0] * x + l.m[2][1] * y + l.m[2][2] * z + l.m[2][3];
+    const CombineLanes w = l.m[3][0] * x + l.m[3][1] * y + l.m[3][2] * z + l.m[3][3];
+    const CombineLanes scale = SplatLanes(1.0f) / w;
+    rows[0] = (__m128)(rx * scale);
+    rows[1] = (__m128)(ry * scale);
+    rows[2] = (__m128)(rz * scale);
+}
+
+inline void TurnLanes(const MatrixLanes& l, __m128 (&rows)[4])
+{
+    const CombineLanes x = (CombineLanes)rows[0], y = (CombineLanes)rows[1], z = (CombineLanes)rows[2];
+    const CombineLanes tx = l.m[0][0] * x + l.m[0][1] * y + l.m[0][2] * z;
+    const CombineLanes ty = l.m[1][0] * x + l.m[1][1] * y + l.m[1][2] * z;
+    const CombineLanes tz = l.m[2][0] * x + l.m[2][1] * y + l.m[2][2] * z;
+    const CombineLanes magnitude = (CombineLanes)_mm_sqrt_ps((__m128)(tx * tx + ty * ty + tz * tz));
+    const auto keep = magnitude > SplatLanes(0.00001f);
+    const CombineLanes zero = SplatLanes(0.0f);
+    rows[0] = (__m128)(keep ? tx / magnitude : zero);
+    rows[1] = (__m128)(keep ? ty / magnitude : zero);
+    rows[2] = (__m128)(keep ? tz / magnitude : zero);
+}
+
+struct CombineChannel
+{
+    uint8_t* at;
+    size_t stride;
+};
+
+// A channel laid out as the combiner copies it as it is: floats of exactly that many
+// components, or colours as bytes.
+bool CombineChannelOf(const VertexData& vertices, ShaderChannel channel, int floats, CombineChannel& out)
+{
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    const bool plain = floats != 0 ? info.format == kChannelFormatFloat && info.dimension == floats
+                                   : info.format == kChannelFormatColor && info.dimension != 0;
+    if (!plain || vertices.GetDataPtr() == nullptr)
+        return false;
+    const StreamInfo& stream = vertices.GetStream(info.stream);
+    out = {vertices.GetDataPtr() + stream.offset + info.offset, stream.stride};
+    return true;
+}
+#endif
+
+// The combiner's part in one pass: count vertices of the part mesh's six channels, its
+// positions moved by move, its normals and tangents turned by turn and normalised, written
+// into this mesh from vertex first on, the mesh laid out for vertexCount vertices and every
+// channel; the same bytes as the part's channels copied out (Internal_CopyChannelInto, the
+// colours as bytes), changed by the combiner and written with Internal_SetVertexChannelsAt,
+// without the part's values passing through arrays. Answers count, or -1 with nothing
+// changed and nothing logged where that path has more to do or say: a mesh that is not
+// readable, a part without all six channels or with another count, channels stored in
+// other forms, a range Internal_SetVertexChannelsAt refuses, compressed streams.
+int32_t Mesh_Internal_CombinePartAt(ScriptingObject* self, int32_t vertexCount, int32_t first, ScriptingObject* part,
+                                    int32_t count, Matrix4x4f& move, Matrix4x4f& turn)
+{
+    Mesh* mesh = GetNativeObjectOrThrow<Mesh>(self);
+#if defined(__SSE2__)
+    Mesh* source = GetNativeObject<Mesh>(part);
+    if (source == nullptr || !source->IsReadable() || !mesh->IsReadable() || mesh->GetStreamCompression() != 0 ||
+        count <= 0 || first < 0 || vertexCount <= 0 || vertexCount > 65535 ||
+        (uint32_t)vertexCount < mesh->GetVertexCount() || first > vertexCount || count > vertexCount - first)
+        return -1;
+    const VertexData& from = source->GetVertexData();
+    constexpr int kChannels = 6;
+    const ShaderChannel channels[kChannels] = {kShaderChannelVertex,    kShaderChannelNormal,
+                                               kShaderChannelColor,     kShaderChannelTexCoord0,
+                                               kShaderChannelTexCoord1, kShaderChannelTangent};
+    const int floats[kChannels] = {3, 3, 0, 2, 2, 4};
+    CombineChannel in[kChannels];
+    if (from.GetVertexCount() != (uint32_t)count)
+        return -1;
+    for (int c = 0; c < kChannels; ++c)
+        if (!CombineChannelOf(from, channels[c], floats[c], in[c]))
+            return -1;
+    mesh->WaitOnCPUFence();
+    const uint32_t every = (1u << kShaderChannelCount) - 1;
+    if (mesh->GetVertexCount() != (uint32_t)vertexCount || mesh->GetAvailableChannels() != every)
+        mesh->ResizeVertices((uint32_t)vertexCount, every);
+    CombineChannel out[kChannels];
+    for (int c = 0; c < kChannels; ++c)
+        if (!CombineChannelOf(mesh->GetVertexData(), channels[c], floats[c], out[c]))
+            return -1;
+    const MatrixLanes moving(move), turning(turn);
+    // Four vertices from vertex v on: vertex k of the four at lane k, the lanes past the last
+    // vertex repeating it and left unwritten.
+    auto four = [&](int32_t v, int written, auto lane) {
+        const uint8_t* read[kChannels][4];
+        uint8_t* write[kChannels][4];
+        for (int c = 0; c < kChannels; ++c)
+            for (int k = 0; k < 4; ++k)
+            {
+                const size_t vertex = (size_t)v + lane(k);
+                read[c][k] = in[c].at + vertex * in[c].stride;
+                write[c][k] = out[c].at + ((size_t)first + vertex) * out[c].stride;
+            }
+        __m128 rows[4];
+        LoadThree(read[0], rows);
+        MoveLanes(moving, rows);
+        StoreThree(write[0], written, rows);
+        LoadThree(read[1], rows);
+        TurnLanes(turning, rows);
+        StoreThree(write[1], written, rows);
+        LoadFour(read[5], rows);
+        TurnLanes(turning, rows);
+        StoreFour(write[5], written, rows);
+        for (int k = 0; k < written; ++k)
+        {
+            std::memcpy(write[2][k], read[2][k], sizeof(ColorRGBA32));
+            std::memcpy(write[3][k], read[3][k], sizeof(Vector2f));
+            std::memcpy(write[4][k], read[4][k], sizeof(Vector2f));
+        }
+    };
+    int32_t v = 0;
+    for (; v + 4 <= count; v += 4)
+        four(v, 4, [](int k) { return k; });
+    if (v < count)
+        four(v, count - v, [last = count - 1 - v](int k) { return std::min(k, last); });
+    mesh->SetChannelsDirty(every, false);
+    return count;
+#else
+    (void)mesh, (void)vertexCount, (void)first, (void)part, (void)count, (void)move, (void)turn;
+    return -1;
+#endif
+}
+
 // The colours into a Color32 array, as the mesh combiner takes them into the bytes it stores:
 // a channel kept as bytes copied as it is (the floats the other form answers, b / 255, would
 // come back to the same bytes), any other form converted as set_colors converts floats.
@@ -545,6 +741,7 @@ const InternalCallRegistration kMeshInternalCalls[] = {
     ORMEL_INTERNAL_CALL(Mesh, Internal_SetVertexChannels),
     ORMEL_INTERNAL_CALL(Mesh, Internal_CopyChannelInto),
     ORMEL_INTERNAL_CALL(Mesh, Internal_SetVertexChannelsAt),
+    ORMEL_INTERNAL_CALL(Mesh, Internal_CombinePartAt),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateBounds),
     ORMEL_INTERNAL_CALL(Mesh, RecalculateNormals),
     ORMEL_INTERNAL_CALL(Mesh, get_triangles),

@@ -360,8 +360,15 @@ OrmelEngine::Mesh* MeshCombineUtility::Combine(brevix::Array<MeshInstance>* comb
         if (!OrmelEngine::Object::op_Implicit(part.mesh))
             continue;
         const int32_t count = counts[live];
-        const OrmelEngine::Matrix4x4& turn = turns[live];
+        OrmelEngine::Matrix4x4& turn = turns[live];
         ++live;
+        // The usual part (every channel there, stored as the channels copy out) is read,
+        // changed and written in one pass by the engine, the same values as below.
+        if (inParts && mesh->Internal_CombinePartAt(vertexCount, start, part.mesh, count, part.transform, turn) == count)
+        {
+            start += count;
+            continue;
+        }
         // Outside the part-sized arrays the channels stand at the part's first vertex.
         const int32_t at = inParts ? 0 : start;
         OrmelEngine::Mesh* source = part.mesh;

@@ -43,6 +43,10 @@ InternalCallSlot<int32_t(Mesh*, int32_t, int32_t, brevix::Array<Vector3>*, brevi
                                           "System.Int32,System.Int32,OrmelEngine.Vector3[],OrmelEngine.Vector3[],"
                                           "OrmelEngine.Color32[],OrmelEngine.Vector2[],OrmelEngine.Vector2[],"
                                           "OrmelEngine.Vector4[],System.Int32"));
+InternalCallSlot<int32_t(Mesh*, int32_t, int32_t, Mesh*, int32_t, Matrix4x4&, Matrix4x4&)> s_CombinePartAt(
+    ORMEL_MESH_CALL("Mesh", "Internal_CombinePartAt",
+                    "System.Int32,System.Int32,OrmelEngine.Mesh,System.Int32,OrmelEngine.Matrix4x4&,"
+                    "OrmelEngine.Matrix4x4&"));
 InternalCallSlot<int32_t(Mesh*, int32_t, brevix::ArrayBase*, int32_t, int32_t)> s_CopyChannelInto(
     ORMEL_MESH_CALL("Mesh", "Internal_CopyChannelInto", "System.Int32,System.Array,System.Int32,System.Int32"));
 InternalCallSlot<void(Mesh*)> s_RecalculateBounds(ORMEL_MESH_CALL("Mesh", "RecalculateBounds", ""));
@@ -96,6 +100,11 @@ int32_t Mesh::Internal_SetVertexChannelsAt(int32_t vertexCount, int32_t first, b
                                            brevix::Array<Vector4>* tangents, int32_t count)
 {
     return s_SetVertexChannelsAt.Get()(this, vertexCount, first, vertices, normals, colors, uv, uv2, tangents, count);
+}
+int32_t Mesh::Internal_CombinePartAt(int32_t vertexCount, int32_t first, Mesh* part, int32_t count, Matrix4x4& move,
+                                     Matrix4x4& turn)
+{
+    return s_CombinePartAt.Get()(this, vertexCount, first, part, count, move, turn);
 }
 // The engine's channel numbers: vertex 0, normal 1, colour 2, uv 3, uv2 4, tangent 5.
 int32_t Mesh::Internal_CopyVerticesInto(brevix::Array<Vector3>* destination, int32_t offset, int32_t count)

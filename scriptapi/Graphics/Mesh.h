@@ -8,6 +8,7 @@
 #include "scriptapi/Core/Object.h"
 #include "scriptapi/Graphics/Renderer.h"
 #include "scriptapi/Math/Color.h"
+#include "scriptapi/Math/Matrix4x4.h"
 #include "scriptapi/Math/Vector2.h"
 #include "scriptapi/Math/Vector3.h"
 #include "scriptapi/Math/Vector4.h"
@@ -59,6 +60,15 @@ struct Mesh : Object
                                          brevix::Array<Vector3>* normals, brevix::Array<Color32>* colors,
                                          brevix::Array<Vector2>* uv, brevix::Array<Vector2>* uv2,
                                          brevix::Array<Vector4>* tangents, int32_t count);
+    // For the same code, not a script member: a part's count vertices read, changed and
+    // written in one pass: the part mesh's positions moved by move (the projective divide
+    // included), its normals and tangents turned by turn and normalised, its colours, uv and uv2
+    // as they are, all written from vertex first on as Internal_SetVertexChannelsAt writes
+    // them. Answers count, or -1 with nothing changed or logged where the channel-by-channel
+    // path has more to do or say (a mesh not readable, a part without all six channels, of
+    // another vertex count or with channels stored in other forms, a range that does not fit).
+    int32_t Internal_CombinePartAt(int32_t vertexCount, int32_t first, Mesh* part, int32_t count, Matrix4x4& move,
+                                   Matrix4x4& turn);
     // For the same code, not a script member: one channel, as its getter answers it, copied
     // into an existing array from the offset on instead of into a new one (at most count
     // vertices, never past the array). Answers how many were written: 0 without the channel,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Brevix/ScriptingObjects.h"
 #include "Runtime/Graphics/Mesh.h"
 #include "Runtime/Graphics/MeshFilter.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -21,6 +22,7 @@
 #include "scriptapi/Graphics/Renderer.h"
 #include "support/GameProcess.h"
 #include "tests/Runtime/Core/LogRecorder.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 #include "tests/game/framework/TouchTestSupport.h"
 
 namespace frameworktest
@@ -206,7 +208,9 @@ TEST_F(CombineTest, NoVerticesOrMoreThanAMeshHoldsLeaveTheCombinedMeshEmpty)
     }
 }
 
-// Four vertices a step with the rest one by one: both must give each vertex exactly what the
+// Four vertices a step with the rest one by one, channel by channel (the first three parts,
+// without texture coordinates) or in one pass over the part's vertex block (the last two, the
+// first and third again with every channel): each must give each vertex exactly what the
 // matrix's own products and Vector3.normalized give it, zero and not-a-number directions too.
 TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
 {
@@ -235,12 +239,18 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
         mesh->set_tangents(tangents);
         return mesh;
     };
-    // 23 vertices (five steps of four and three alone), one alone, and 13.
-    OrmelEngine::Mesh* parts[3] = {made(23, 0.5f, true), made(1, -3.0f, false), made(13, 2.0f, true)};
+    // 23 vertices (five steps of four and three alone), one alone, and 13; then the first and
+    // the last again.
+    constexpr int kParts = 5;
+    OrmelEngine::Mesh* parts[kParts] = {made(23, 0.5f, true), made(1, -3.0f, false), made(13, 2.0f, true),
+                                        made(23, 0.5f, true), made(13, 2.0f, true)};
     // A nan normal on a readable mesh is stored as given.
-    auto* withNan = parts[2]->get_normals();
-    (*withNan)[5] = Vector3{nan, 0.0f, 1.0f};
-    parts[2]->set_normals(withNan);
+    for (int i : {2, 4})
+    {
+        auto* withNan = parts[i]->get_normals();
+        (*withNan)[5] = Vector3{nan, 0.0f, 1.0f};
+        parts[i]->set_normals(withNan);
+    }
     // Colours set as bytes on the first part, as floats (clamped, rounded, not a number) on the
     // last; the middle one has none.
     auto* bytes = brevix::NewArray<OrmelEngine::Color32>(23);
@@ -248,42 +258,69 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
         (*bytes)[v] = OrmelEngine::Color32{static_cast<uint8_t>(11 * v), static_cast<uint8_t>(255 - v),
                                            static_cast<uint8_t>(v * v), static_cast<uint8_t>(128 + v)};
     parts[0]->set_colors32(bytes);
+    parts[3]->set_colors32(bytes);
     auto* floats = brevix::NewArray<OrmelEngine::Color>(13);
     for (int32_t v = 0; v < 13; ++v)
         (*floats)[v] = OrmelEngine::Color{0.1f * static_cast<float>(v), 1.5f - 0.2f * static_cast<float>(v),
                                           v == 4 ? nan : 0.5f / 255.0f, -0.25f};
     parts[2]->set_colors(floats);
+    parts[4]->set_colors(floats);
+    // Texture coordinates on the last two, so that those go in one pass.
+    for (int i : {3, 4})
+    {
+        const int32_t count = parts[i]->get_vertexCount();
+        auto* uv = brevix::NewArray<OrmelEngine::Vector2>(count);
+        auto* uv2 = brevix::NewArray<OrmelEngine::Vector2>(count);
+        for (int32_t v = 0; v < count; ++v)
+        {
+            (*uv)[v] = OrmelEngine::Vector2{0.1f * static_cast<float>(v), -1.0f - static_cast<float>(i)};
+            (*uv2)[v] = OrmelEngine::Vector2{static_cast<float>(i), 3.0f * static_cast<float>(v)};
+        }
+        parts[i]->set_uv(uv);
+        parts[i]->set_uv2(uv2);
+    }
     OrmelEngine::Matrix4x4 projective = OrmelEngine::Matrix4x4::get_identity();
     projective.m01 = 0.75f;
     projective.m30 = 0.1f;
     projective.m33 = 2.0f;
-    const OrmelEngine::Matrix4x4 moves[3] = {
+    const OrmelEngine::Matrix4x4 moves[kParts] = {
         OrmelEngine::Matrix4x4::TRS(Vector3{1, 2, 3}, OrmelEngine::Quaternion::Euler(30.0f, 45.0f, 10.0f),
                                     Vector3{2.0f, 0.5f, 1.0f}),
         OrmelEngine::Matrix4x4::TRS(Vector3{-4, 0, 0}, OrmelEngine::Quaternion::get_identity(), Vector3{1, 1, -3}),
+        projective,
+        // The first part's turn, mirrored.
+        OrmelEngine::Matrix4x4::TRS(Vector3{1, 2, 3}, OrmelEngine::Quaternion::Euler(30.0f, 45.0f, 10.0f),
+                                    Vector3{2.0f, 0.5f, -1.0f}),
         projective};
-    auto* combines = brevix::NewArray<Game::MeshInstance>(3);
-    for (int i = 0; i < 3; ++i)
+    auto* combines = brevix::NewArray<Game::MeshInstance>(kParts);
+    for (int i = 0; i < kParts; ++i)
         (*combines)[i] = Game::MeshInstance{parts[i], 0, moves[i]};
     OrmelEngine::Mesh* combined = Game::MeshCombineUtility::Combine(combines, false);
-    ASSERT_EQ(combined->get_vertexCount(), 37);
+    ASSERT_EQ(combined->get_vertexCount(), 73);
     brevix::Array<Vector3>* positions = combined->get_vertices();
     brevix::Array<Vector3>* normals = combined->get_normals();
     brevix::Array<OrmelEngine::Vector4>* tangents = combined->get_tangents();
     brevix::Array<OrmelEngine::Color32>* colours = combined->get_colors32();
+    brevix::Array<OrmelEngine::Vector2>* uvs = combined->get_uv();
+    brevix::Array<OrmelEngine::Vector2>* uv2s = combined->get_uv2();
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
     int32_t at = 0;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kParts; ++i)
     {
         const OrmelEngine::Matrix4x4 turn = moves[i].get_inverse().get_transpose();
         brevix::Array<Vector3>* p = parts[i]->get_vertices();
         brevix::Array<Vector3>* n = parts[i]->get_normals();
         brevix::Array<OrmelEngine::Vector4>* t = parts[i]->get_tangents();
         brevix::Array<OrmelEngine::Color32>* c = parts[i]->get_colors32();
+        brevix::Array<OrmelEngine::Vector2>* u = parts[i]->get_uv();
+        brevix::Array<OrmelEngine::Vector2>* u2 = parts[i]->get_uv2();
         for (int32_t v = 0; v < static_cast<int32_t>(p->Count()); ++v, ++at)
         {
             const OrmelEngine::Color32 colour = i == 1 ? OrmelEngine::Color32{0, 0, 0, 0} : (*c)[v];
             EXPECT_TRUE(same((*colours)[at], colour)) << "part " << i << " vertex " << v;
+            const OrmelEngine::Vector2 none{0.0f, 0.0f};
+            EXPECT_TRUE(same((*uvs)[at], i < 3 ? none : (*u)[v])) << "part " << i << " vertex " << v;
+            EXPECT_TRUE(same((*uv2s)[at], i < 3 ? none : (*u2)[v])) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*positions)[at], moves[i].MultiplyPoint((*p)[v]))) << "part " << i << " vertex " << v;
             EXPECT_TRUE(same((*normals)[at], turn.MultiplyVector((*n)[v]).get_normalized()))
                 << "part " << i << " vertex " << v;
@@ -294,6 +331,8 @@ TEST_F(CombineTest, CombinedChannelsAreTheMatrixProductsOfEachVertexBitForBit)
     }
     EXPECT_EQ((*normals)[1].x, 0.0f) << "a zero normal stays zero";
     EXPECT_EQ((*normals)[24 + 5].x, 0.0f) << "a normal that is not a number becomes zero";
+    EXPECT_EQ((*normals)[37 + 1].x, 0.0f) << "a zero normal stays zero in one pass";
+    EXPECT_EQ((*normals)[60 + 5].x, 0.0f) << "a normal that is not a number becomes zero in one pass";
 
     // The copying helper gives the same values from an offset.
     brevix::Array<Vector3>* source = parts[2]->get_normals();

@@ -130,14 +130,16 @@ TEST(MeshScript, EveryCallIsRegisteredUnderItsScriptName)
               expected);
     for (const std::string& text : expected)
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
-    // The three the game's mesh combiner calls from native code, which no script sees.
+    // The four the game's mesh combiner calls from native code, which no script sees.
     for (const char* text :
          {"OrmelEngine.Mesh::Internal_SetVertexChannels(OrmelEngine.Vector3[],OrmelEngine.Vector3[],OrmelEngine.Color[],"
           "OrmelEngine.Vector2[],OrmelEngine.Vector2[],OrmelEngine.Vector4[])",
           "OrmelEngine.Mesh::Internal_SetVertexChannelsAt(System.Int32,System.Int32,OrmelEngine.Vector3[],"
           "OrmelEngine.Vector3[],OrmelEngine.Color32[],OrmelEngine.Vector2[],OrmelEngine.Vector2[],"
           "OrmelEngine.Vector4[],System.Int32)",
-          "OrmelEngine.Mesh::Internal_CopyChannelInto(System.Int32,System.Array,System.Int32,System.Int32)"})
+          "OrmelEngine.Mesh::Internal_CopyChannelInto(System.Int32,System.Array,System.Int32,System.Int32)",
+          "OrmelEngine.Mesh::Internal_CombinePartAt(System.Int32,System.Int32,OrmelEngine.Mesh,System.Int32,"
+          "OrmelEngine.Matrix4x4&,OrmelEngine.Matrix4x4&)"})
         EXPECT_NE(brevix::ResolveInternalCall(text), nullptr) << text;
 }
 
@@ -312,6 +314,58 @@ TEST_F(ScriptMeshes, AChannelCopiedIntoAnArrayHoldsWhatItsGetterAnswersWithinThe
     check(Positions(4), mesh->get_vertices(),
           [&](auto* a, int32_t at, int32_t n) { return mesh->Internal_CopyVerticesInto(a, at, n); }, 0, 0, 0);
     EXPECT_EQ(mesh->Internal_CopyNormalsInto(nullptr, 0, 4), 0);
+}
+
+// The combiner's one-pass part declines (-1) whatever its channel-by-channel path must do or
+// say itself, leaving the combined mesh as it was and logging nothing.
+TEST_F(ScriptMeshes, APartInOnePassIsDeclinedWhereTheChannelPathHasMoreToDo)
+{
+    auto whole = [&] {
+        ScriptMesh* mesh = MakeQuad();
+        mesh->set_normals(ArrayOf<Vector3>({{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}}));
+        mesh->set_colors32(ArrayOf<Color32>({{255, 0, 51, 102}, {1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}));
+        mesh->set_uv(ArrayOf<Vector2>({{0, 1}, {2, 3}, {4, 5}, {6, 7}}));
+        mesh->set_uv2(ArrayOf<Vector2>({{0.5f, 1}, {2, 3}, {4, 5}, {6, 7}}));
+        mesh->set_tangents(ArrayOf<Vector4>({{1, 0, 0, -1}, {0, 1, 0, 1}, {0, 0, 1, -1}, {1, 0, 0, 1}}));
+        return mesh;
+    };
+    ScriptMesh* part = whole();
+    ScriptMesh* withoutUV2 = whole();
+    withoutUV2->set_uv2(nullptr);
+    ScriptMesh* locked = whole();
+    Native(locked)->SetIsReadable(false);
+    ScriptMesh* lockedTarget = Make();
+    Native(lockedTarget)->SetIsReadable(false);
+    OrmelEngine::Matrix4x4 identity = OrmelEngine::Matrix4x4::get_identity();
+    struct Case
+    {
+        const char* what;
+        ScriptMesh* into;
+        int32_t vertexCount, first;
+        ScriptMesh* from;
+        int32_t count;
+    };
+    ScriptMesh* target = Make();
+    const Case cases[] = {
+        {"a part without uv2", target, 8, 0, withoutUV2, 4},
+        {"a part that is not readable", target, 8, 0, locked, 4},
+        {"a combined mesh that is not readable", lockedTarget, 8, 0, part, 4},
+        {"another vertex count", target, 8, 0, part, 3},
+        {"a range past the vertex count", target, 8, 5, part, 4},
+        {"more vertices than a mesh holds", target, 65536, 0, part, 4},
+        {"no part", target, 8, 0, nullptr, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LogRecorder log;
+        EXPECT_EQ(c.into->Internal_CombinePartAt(c.vertexCount, c.first, c.from, c.count, identity, identity), -1);
+        EXPECT_EQ(log.Count(), 0u) << log.Texts();
+        EXPECT_EQ(c.into->get_vertexCount(), 0);
+    }
+    EXPECT_EQ(target->Internal_CombinePartAt(8, 4, part, 4, identity, identity), 4);
+    EXPECT_EQ(target->get_vertexCount(), 8);
+    EXPECT_EQ(target->get_uv2()->operator[](4).x, 0.5f);
 }
 
 TEST_F(ScriptMeshes, VerticesBeyondTheIndexLimitAreRefusedAndTheOldOnesKept)
